@@ -1,0 +1,76 @@
+# Helpers that keep each module's CMakeLists down to its sources and links.
+#
+#   tarlon_library(name SOURCES ... [DEPS ...] [QT])
+#   tarlon_module(name OUTPUT file-name SOURCES ... [DEPS ...])   shared library
+#                                                                 loaded by name
+#   tarlon_test(name SOURCES ... [DEPS ...] [QT])
+#   tarlon_fuzzer(name SOURCES ... [DEPS ...] CORPUS dir)
+#   tarlon_benchmark(name SOURCES ... [DEPS ...])
+
+function(_tarlon_common target)
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${target} PRIVATE tarlon_warnings)
+  target_link_libraries(${target} PUBLIC tarlon_sanitize)
+endfunction()
+
+function(tarlon_library name)
+  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  _tarlon_common(${name})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# A shared library with a fixed file name ("dornak.so", "quorldll32.so"), as
+# the programs load it by name from the program folder.
+function(tarlon_module name)
+  cmake_parse_arguments(A "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  _tarlon_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME "${A_OUTPUT}"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+function(tarlon_test name)
+  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  _tarlon_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} tarlon_testsupport GTest::gmock)
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${TARLON_BIN_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARLON_PROGRAM_DIR=${TARLON_BIN_DIR}")
+endfunction()
+
+# A fuzz target: one LLVMFuzzerTestOneInput in the sources. With TARLON_FUZZ
+# it builds as a libFuzzer binary (<name>_fuzz); it always builds as a plain
+# test that replays every file of its corpus, so ordinary CI runs the corpus.
+function(tarlon_fuzzer name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name}_replay ${A_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp")
+  _tarlon_common(${name}_replay)
+  target_link_libraries(${name}_replay PRIVATE ${A_DEPS})
+  add_test(NAME ${name}.corpus COMMAND ${name}_replay "${A_CORPUS}")
+  if(TARLON_FUZZ)
+    add_executable(${name}_fuzz ${A_SOURCES})
+    _tarlon_common(${name}_fuzz)
+    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name}_fuzz PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+function(tarlon_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT TARLON_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  _tarlon_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark_main)
+endfunction()

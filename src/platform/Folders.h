@@ -1,0 +1,36 @@
+#pragma once
+
+// Where the system finds its files. Every folder comes from here, so that
+// tests and installed copies can point them elsewhere through the
+// environment:
+//
+//   program folder   $TARLON_PROGRAM_DIR, else the folder of the running
+//                    executable (libraries, resource packs, default programs)
+//   "appdata"        $APPDATA, else $XDG_CONFIG_HOME, else ~/.config
+//   Windows folder   $WINDIR, else the "appdata" folder
+
+#include <filesystem>
+#include <string>
+
+namespace tarlon::platform {
+
+std::filesystem::path programFolder();
+std::filesystem::path appDataFolder();
+std::filesystem::path windowsFolder();
+
+// The folder of the shared object or executable that holds the given
+// address; the program folder when it cannot be told.
+std::filesystem::path moduleFolder(const void* addressInModule);
+
+// A file name in the program folder: everything up to the last path
+// separator ('/' or '\') of the name is dropped first.
+std::filesystem::path programFilePath(const std::string& name);
+
+// The operating-system generation the settings code asks for: the newest
+// one it knows (3), which keeps the settings in "appdata".
+int osGeneration();
+
+// The value of an environment variable, empty when unset.
+std::string environment(const char* name);
+
+} // namespace tarlon::platform

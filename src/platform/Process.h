@@ -1,0 +1,33 @@
+#pragma once
+
+// Starting other programs (Tessik, the restart of Tarlon, the packers, the
+// EPROM programmer, a text viewer): always with an argument vector and no
+// shell, so that blanks and shell characters in paths stay part of them.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarlon::platform {
+
+struct SpawnResult
+{
+    bool ok = false;
+    int pid = -1;
+    std::string error;
+};
+
+// Starts program with the arguments (argv[0] is the program itself); a
+// program without a folder is looked up on PATH.
+SpawnResult startProgram(const std::string& program, const std::vector<std::string>& arguments,
+    const std::filesystem::path& workingFolder = {});
+
+// Waits for a started program; its exit code, or -1.
+int waitForProgram(int pid);
+
+// Runs a program and waits for it; its exit code, or -1 when it could not
+// be started.
+int runProgram(const std::string& program, const std::vector<std::string>& arguments,
+    const std::filesystem::path& workingFolder = {});
+
+} // namespace tarlon::platform

@@ -1,0 +1,329 @@
+#include "platform/Profile.h"
+
+#include "platform/Codepage.h"
+
+#include <charconv>
+
+namespace tarlon::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
+{
+    Line line;
+    line.raw = std::move(raw);
+    line.eol = std::move(eol);
+    const std::string_view t = trim(line.raw);
+    if (t.empty() || t.front() == ';')
+        return line;
+    if (t.front() == '[') {
+        const size_t close = t.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = LineKind::Section;
+            line.name = std::string(trim(t.substr(1, close - 1)));
+        }
+        return line;
+    }
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return line;
+    line.kind = LineKind::Entry;
+    line.name = std::string(trim(t.substr(0, eq)));
+    std::string_view v = trim(t.substr(eq + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    line.value = std::string(v);
+    return line;
+}
+
+void IniFile::parse(std::string_view text)
+{
+    m_lines.clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        std::string eol;
+        if (end < text.size()) {
+            if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+                eol = "\r\n";
+            else
+                eol = std::string(1, text[end]);
+        }
+        m_lines.push_back(parseLine(std::string(text.substr(pos, end - pos)), eol));
+        pos = end + eol.size();
+    }
+    m_modified = false;
+}
+
+bool IniFile::load(const fs::path& path)
+{
+    m_path = path;
+    std::string bytes;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        m_lines.clear();
+        m_modified = false;
+        return true;
+    }
+    if (!readWholeFile(path, bytes))
+        return false;
+    parse(bytes);
+    return true;
+}
+
+std::string IniFile::text() const
+{
+    std::string out;
+    for (const Line& l : m_lines) {
+        out += l.raw;
+        out += l.eol;
+    }
+    return out;
+}
+
+WriteResult IniFile::save(bool force)
+{
+    if (!m_modified && !force)
+        return WriteResult { true, {} };
+    WriteResult r = writeFileAtomically(m_path, text());
+    if (r.ok)
+        m_modified = false;
+    return r;
+}
+
+WriteResult IniFile::saveAs(const fs::path& path)
+{
+    m_path = path;
+    return save(true);
+}
+
+std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind != LineKind::Section || !equalsNoCase(m_lines[i].name, section))
+            continue;
+        size_t end = i + 1;
+        while (end < m_lines.size() && m_lines[end].kind != LineKind::Section)
+            ++end;
+        return { i + 1, end };
+    }
+    return { npos, npos };
+}
+
+size_t IniFile::findEntry(std::string_view section, std::string_view key) const
+{
+    const auto [first, last] = sectionRange(section);
+    if (first == npos)
+        return npos;
+    for (size_t i = first; i < last; ++i) {
+        if (m_lines[i].kind == LineKind::Entry && equalsNoCase(m_lines[i].name, key))
+            return i;
+    }
+    return npos;
+}
+
+std::string IniFile::newLineEnd() const
+{
+    for (const Line& l : m_lines) {
+        if (!l.eol.empty())
+            return l.eol;
+    }
+    return "\r\n";
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const
+{
+    const size_t i = findEntry(section, key);
+    if (i == npos)
+        return std::nullopt;
+    return m_lines[i].value;
+}
+
+std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    const auto v = value(section, key);
+    return v ? *v : std::string(def);
+}
+
+long long IniFile::getInt(std::string_view section, std::string_view key, long long def) const
+{
+    const auto v = value(section, key);
+    if (!v || v->empty())
+        return def;
+    // Decimal, or hexadecimal after "0x", with an optional sign; parsing
+    // stops at the first character that does not belong to the number.
+    std::string_view s = *v;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    unsigned long long magnitude = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+    if (r.ec != std::errc())
+        return 0;
+    const auto result = static_cast<long long>(magnitude);
+    return negative ? -result : result;
+}
+
+void IniFile::setString(std::string_view section, std::string_view key, std::string_view value)
+{
+    const size_t i = findEntry(section, key);
+    if (i != npos) {
+        Line& l = m_lines[i];
+        if (l.value == value)
+            return; // the line keeps its bytes
+        l.raw = l.name + "=" + std::string(value);
+        l.value = std::string(value);
+        m_modified = true;
+        return;
+    }
+    const std::string eol = newLineEnd();
+    auto [first, last] = sectionRange(section);
+    if (first == npos) {
+        if (!m_lines.empty() && m_lines.back().eol.empty())
+            m_lines.back().eol = eol;
+        m_lines.push_back(parseLine("[" + std::string(section) + "]", eol));
+        first = last = m_lines.size();
+    }
+    // A new key goes behind the section's last entry, before any blank lines
+    // that separate it from the next section.
+    size_t at = last;
+    while (at > first && m_lines[at - 1].kind == LineKind::Other && trim(m_lines[at - 1].raw).empty())
+        --at;
+    if (at > 0 && m_lines[at - 1].eol.empty())
+        m_lines[at - 1].eol = eol;
+    m_lines.insert(m_lines.begin() + long(at), parseLine(std::string(key) + "=" + std::string(value), eol));
+    m_modified = true;
+}
+
+void IniFile::setInt(std::string_view section, std::string_view key, long long value)
+{
+    setString(section, key, std::to_string(value));
+}
+
+void IniFile::removeKey(std::string_view section, std::string_view key)
+{
+    const size_t i = findEntry(section, key);
+    if (i == npos)
+        return;
+    m_lines.erase(m_lines.begin() + long(i));
+    m_modified = true;
+}
+
+void IniFile::removeSection(std::string_view section)
+{
+    const auto [first, last] = sectionRange(section);
+    if (first == npos)
+        return;
+    m_lines.erase(m_lines.begin() + long(first - 1), m_lines.begin() + long(last));
+    m_modified = true;
+}
+
+bool IniFile::hasSection(std::string_view section) const
+{
+    return sectionRange(section).first != npos;
+}
+
+bool IniFile::hasKey(std::string_view section, std::string_view key) const
+{
+    return findEntry(section, key) != npos;
+}
+
+std::vector<std::string> IniFile::sectionNames() const
+{
+    std::vector<std::string> names;
+    for (const Line& l : m_lines) {
+        if (l.kind == LineKind::Section)
+            names.push_back(l.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const
+{
+    std::vector<std::string> out;
+    for (const auto& kv : this->section(section))
+        out.push_back(kv.first);
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::section(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto [first, last] = sectionRange(section);
+    if (first == npos)
+        return out;
+    for (size_t i = first; i < last; ++i) {
+        if (m_lines[i].kind == LineKind::Entry)
+            out.emplace_back(m_lines[i].name, m_lines[i].value);
+    }
+    return out;
+}
+
+std::string profileString(const fs::path& file, std::string_view section, std::string_view key, std::string_view def)
+{
+    IniFile ini;
+    ini.load(file);
+    return ini.getString(section, key, def);
+}
+
+long long profileInt(const fs::path& file, std::string_view section, std::string_view key, long long def)
+{
+    IniFile ini;
+    ini.load(file);
+    return ini.getInt(section, key, def);
+}
+
+bool writeProfileString(const fs::path& file, std::string_view section, std::string_view key,
+    std::optional<std::string_view> value)
+{
+    IniFile ini;
+    if (!ini.load(file))
+        return false;
+    if (value)
+        ini.setString(section, key, *value);
+    else
+        ini.removeKey(section, key);
+    return ini.save().ok;
+}
+
+bool removeProfileSection(const fs::path& file, std::string_view section)
+{
+    IniFile ini;
+    if (!ini.load(file))
+        return false;
+    ini.removeSection(section);
+    return ini.save().ok;
+}
+
+std::vector<std::pair<std::string, std::string>> profileSection(const fs::path& file, std::string_view section)
+{
+    IniFile ini;
+    ini.load(file);
+    return ini.section(section);
+}
+
+} // namespace tarlon::platform

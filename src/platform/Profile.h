@@ -1,0 +1,104 @@
+#pragma once
+
+// INI files with the semantics the settings code relies on:
+// - sections and keys compare case-insensitively (Windows-1252 letters,
+//   umlauts included); a key is everything before the first '=', so keys
+//   with blanks, '/', '&', ',' and umlauts work;
+// - values are raw 8-bit text, trimmed of surrounding blanks; a value in
+//   matching double quotes is handed out without them;
+// - a rewrite keeps the order of sections and keys, comments, unknown keys
+//   and the bytes of every line that did not change; a changed key keeps its
+//   spelling and place, a new key goes to the end of its section, a new
+//   section to the end of the file;
+// - a save goes through a temporary file and a rename.
+
+#include "platform/AtomicFile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarlon::platform {
+
+class IniFile
+{
+public:
+    IniFile() = default;
+
+    // Reads the file; a missing file gives an empty profile and true, an
+    // unreadable one false.
+    bool load(const std::filesystem::path& path);
+    // Parses text as the content of a file.
+    void parse(std::string_view text);
+
+    // Writes the profile to its file (or to path) when it was changed since
+    // it was loaded or saved; always writes with force.
+    WriteResult save(bool force = false);
+    WriteResult saveAs(const std::filesystem::path& path);
+
+    const std::filesystem::path& path() const { return m_path; }
+    void setPath(const std::filesystem::path& path) { m_path = path; }
+    bool isModified() const { return m_modified; }
+
+    // The file's bytes as they would be written.
+    std::string text() const;
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::string getString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    // The decimal integer at the start of the value ('-' allowed), 0 when the
+    // value does not start with one, def when the key is missing or empty.
+    long long getInt(std::string_view section, std::string_view key, long long def = 0) const;
+
+    // Sets a value; no change (and no modified mark) when it is the same.
+    void setString(std::string_view section, std::string_view key, std::string_view value);
+    void setInt(std::string_view section, std::string_view key, long long value);
+    void removeKey(std::string_view section, std::string_view key);
+    void removeSection(std::string_view section);
+
+    bool hasSection(std::string_view section) const;
+    bool hasKey(std::string_view section, std::string_view key) const;
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> keys(std::string_view section) const;
+    // The whole section as key and value pairs, in file order.
+    std::vector<std::pair<std::string, std::string>> section(std::string_view section) const;
+
+private:
+    enum class LineKind { Other, Section, Entry };
+    struct Line
+    {
+        LineKind kind = LineKind::Other;
+        std::string raw; // the line without its line end
+        std::string eol; // "\r\n", "\n", "\r" or "" for a last line
+        std::string name; // section name or key, trimmed
+        std::string value; // entry value, trimmed and unquoted
+    };
+
+    static Line parseLine(std::string raw, std::string eol);
+    // Index range [first, last) of a section's lines after its header;
+    // npos pair when the section is missing.
+    std::pair<size_t, size_t> sectionRange(std::string_view section) const;
+    size_t findEntry(std::string_view section, std::string_view key) const;
+    std::string newLineEnd() const;
+
+    std::filesystem::path m_path;
+    std::vector<Line> m_lines;
+    bool m_modified = false;
+};
+
+// Single calls on a file, for code that reads or writes one key at a time.
+// Each call reads the file; each write rewrites it through a rename.
+std::string profileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+    std::string_view def = {});
+long long profileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+    long long def = 0);
+// value nullopt removes the key.
+bool writeProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+    std::optional<std::string_view> value);
+bool removeProfileSection(const std::filesystem::path& file, std::string_view section);
+std::vector<std::pair<std::string, std::string>> profileSection(const std::filesystem::path& file,
+    std::string_view section);
+
+} // namespace tarlon::platform

@@ -1,0 +1,227 @@
+#include "platform/ResourcePack.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Codepage.h"
+#include "platform/Folders.h"
+#include "platform/StoredPath.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace tarlon::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+const ResourcePack* g_current = nullptr;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+const ResourcePack* currentResourcePack()
+{
+    return g_current;
+}
+
+void setCurrentResourcePack(const ResourcePack* pack)
+{
+    g_current = pack;
+}
+
+std::string ResourcePack::packFolderName(std::string_view libraryName)
+{
+    std::string name = cp1252ToLower(libraryName);
+    const size_t cut = name.find_last_of("/\\");
+    if (cut != std::string::npos)
+        name = name.substr(cut + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0)
+        name.resize(name.size() - 4);
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, ".pack") != 0)
+        name += ".pack";
+    return name;
+}
+
+bool ResourcePack::exists(std::string_view libraryName)
+{
+    std::error_code ec;
+    return fs::is_directory(resolveComponent(programFolder(), packFolderName(libraryName)), ec);
+}
+
+ResourcePack::Status ResourcePack::load(std::string_view libraryName)
+{
+    return loadFolder(resolveComponent(programFolder(), packFolderName(libraryName)));
+}
+
+bool ResourcePack::unescape(std::string_view utf8, std::string& out)
+{
+    out.clear();
+    std::string plain;
+    // Escapes are decoded first into a byte string in which \xHH bytes are
+    // already Windows-1252; the rest is UTF-8 and converted piecewise.
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
+        if (c != '\\') {
+            plain.push_back(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 >= utf8.size())
+            return false;
+        const char e = utf8[i + 1];
+        char decoded = 0;
+        size_t len = 2;
+        switch (e) {
+        case 'n': decoded = '\n'; break;
+        case 'r': decoded = '\r'; break;
+        case 't': decoded = '\t'; break;
+        case '\\': decoded = '\\'; break;
+        case 'x': {
+            if (i + 3 >= utf8.size())
+                return false;
+            const int hi = hexDigit(utf8[i + 2]);
+            const int lo = hexDigit(utf8[i + 3]);
+            if (hi < 0 || lo < 0)
+                return false;
+            decoded = char(hi * 16 + lo);
+            len = 4;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (!isValidUtf8(plain))
+            return false;
+        out += utf8ToCp1252(plain);
+        plain.clear();
+        out.push_back(decoded);
+        i += len;
+    }
+    if (!isValidUtf8(plain))
+        return false;
+    out += utf8ToCp1252(plain);
+    return true;
+}
+
+bool ResourcePack::parseStrings(std::string_view utf8, std::map<uint32_t, std::string>& out, std::string& error,
+    const std::string& fileName)
+{
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos < utf8.size()) {
+        size_t end = utf8.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = utf8.size();
+        std::string_view line = utf8.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        uint32_t id = 0;
+        const auto r = std::from_chars(line.data(), line.data() + line.size(), id);
+        const size_t digits = size_t(r.ptr - line.data());
+        if (r.ec != std::errc() || digits == 0 || digits >= line.size()
+            || (line[digits] != '\t' && line[digits] != ' ')) {
+            error = fileName + ":" + std::to_string(lineNo) + ": expected an id, a separator and a text";
+            return false;
+        }
+        std::string text;
+        if (!unescape(line.substr(digits + 1), text)) {
+            error = fileName + ":" + std::to_string(lineNo) + ": malformed escape or text";
+            return false;
+        }
+        if (!out.emplace(id, std::move(text)).second) {
+            error = fileName + ":" + std::to_string(lineNo) + ": id " + std::to_string(id) + " given twice";
+            return false;
+        }
+    }
+    return true;
+}
+
+ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
+{
+    m_strings.clear();
+    m_error.clear();
+    m_folder = folder;
+    m_name = folder.filename().string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        m_status = Status::Missing;
+        m_error = folder.string() + ": no such resource pack";
+        return m_status;
+    }
+    const fs::path stringsFile = resolveComponent(folder, "strings.txt");
+    if (fs::exists(stringsFile, ec)) {
+        std::string bytes;
+        if (!readWholeFile(stringsFile, bytes)) {
+            m_status = Status::Malformed;
+            m_error = stringsFile.string() + ": cannot be read";
+            return m_status;
+        }
+        if (!parseStrings(bytes, m_strings, m_error, stringsFile.string())) {
+            m_strings.clear();
+            m_status = Status::Malformed;
+            return m_status;
+        }
+    }
+    m_status = Status::Loaded;
+    return m_status;
+}
+
+std::optional<std::string> ResourcePack::string(uint32_t id) const
+{
+    const auto it = m_strings.find(id);
+    if (it == m_strings.end())
+        return std::nullopt;
+    return it->second;
+}
+
+fs::path ResourcePack::textPath(std::string_view name) const
+{
+    return resolveComponent(resolveComponent(m_folder, "text"), name);
+}
+
+bool ResourcePack::hasText(std::string_view name) const
+{
+    if (!isLoaded())
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(textPath(name), ec);
+}
+
+std::optional<std::string> ResourcePack::text(std::string_view name) const
+{
+    if (!hasText(name))
+        return std::nullopt;
+    std::string bytes;
+    if (!readWholeFile(textPath(name), bytes) || !isValidUtf8(bytes))
+        return std::nullopt;
+    return utf8ToCp1252(bytes);
+}
+
+std::string ResourcePack::textError(std::string_view name) const
+{
+    if (!isLoaded())
+        return m_error.empty() ? "no resource pack" : m_error;
+    if (!hasText(name))
+        return std::string(name) + ": no such text resource in " + m_name;
+    std::string bytes;
+    if (!readWholeFile(textPath(name), bytes))
+        return textPath(name).string() + ": cannot be read";
+    if (!isValidUtf8(bytes))
+        return textPath(name).string() + ": not valid UTF-8";
+    return {};
+}
+
+} // namespace tarlon::platform

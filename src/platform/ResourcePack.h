@@ -1,0 +1,103 @@
+#pragma once
+
+// Resource packs stand in for the language and instruction-set libraries.
+// A library the system names "tarlonger.dll" is the folder
+// "tarlonger.pack" in the program folder (matched without regard to case):
+//
+//   tarlonger.pack/strings.txt     strings by numeric id
+//   tarlonger.pack/text/ADEF.TXT   named text resources ("RC_DEFINES")
+//
+// Every file of a pack is UTF-8 on disk, so that it can be reviewed and
+// edited as text; a pack hands its texts out in Windows-1252, the system's
+// own character set.
+//
+// strings.txt holds one string per line: the decimal id, one TAB or blank,
+// then the text. Lines that are empty or start with '#' are skipped. In the
+// text, \n, \r, \t and \\ stand for line feed, carriage return, tab and
+// backslash, and \xHH for the Windows-1252 byte HH; a text that ends in a
+// blank is written with \x20 at its end.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarlon::platform {
+
+class ResourcePack
+{
+public:
+    enum class Status { NotLoaded, Loaded, Missing, Malformed };
+
+    // The pack's folder name for a library name: "TarlonGER.DLL" ->
+    // "tarlonger.pack".
+    static std::string packFolderName(std::string_view libraryName);
+    static bool exists(std::string_view libraryName);
+
+    // Loads a pack by its library name from the program folder, or from a
+    // folder given as a path.
+    Status load(std::string_view libraryName);
+    Status loadFolder(const std::filesystem::path& folder);
+
+    Status status() const { return m_status; }
+    bool isLoaded() const { return m_status == Status::Loaded; }
+    // What went wrong, with file and line, when the status says so.
+    const std::string& error() const { return m_error; }
+    const std::filesystem::path& folder() const { return m_folder; }
+    const std::string& name() const { return m_name; }
+
+    // The string of an id; nullopt when the pack has none.
+    std::optional<std::string> string(uint32_t id) const;
+    bool hasString(uint32_t id) const { return m_strings.count(id) != 0; }
+    const std::map<uint32_t, std::string>& strings() const { return m_strings; }
+
+    // A named text resource in Windows-1252 bytes; nullopt when the pack has
+    // none or its file is not valid UTF-8 (textError() then says why).
+    std::optional<std::string> text(std::string_view name) const;
+    std::string textError(std::string_view name) const;
+    bool hasText(std::string_view name) const;
+
+    // Parses the content of a strings file; false with error set on the
+    // first malformed line.
+    static bool parseStrings(std::string_view utf8, std::map<uint32_t, std::string>& out, std::string& error,
+        const std::string& fileName = "strings.txt");
+    // Decodes the escapes of one string text (UTF-8 in, Windows-1252 out).
+    static bool unescape(std::string_view utf8, std::string& out);
+
+private:
+    std::filesystem::path textPath(std::string_view name) const;
+
+    Status m_status = Status::NotLoaded;
+    std::string m_error;
+    std::string m_name;
+    std::filesystem::path m_folder;
+    std::map<uint32_t, std::string> m_strings;
+};
+
+// The pack the framework reads resources from: the user-interface language
+// pack, pointed elsewhere for the duration of a read (the instruction-set
+// pack while the statement engine loads its tables).
+const ResourcePack* currentResourcePack();
+void setCurrentResourcePack(const ResourcePack* pack);
+
+class ScopedResourcePack
+{
+public:
+    explicit ScopedResourcePack(const ResourcePack* pack)
+        : m_previous(currentResourcePack())
+    {
+        setCurrentResourcePack(pack);
+    }
+    ~ScopedResourcePack() { setCurrentResourcePack(m_previous); }
+    ScopedResourcePack(const ScopedResourcePack&) = delete;
+    ScopedResourcePack& operator=(const ScopedResourcePack&) = delete;
+
+private:
+    const ResourcePack* m_previous;
+};
+
+} // namespace tarlon::platform

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place. Each command first installs what
+# a fresh Debian 12 machine lacks, then configures and builds.
+#
+#   ./tarlon.sh run     build and start Tarlon with the emulated PLC and the
+#                       demo program
+#   ./tarlon.sh test    build and run every test (the CI job)
+#   ./tarlon.sh build   only build
+#   ./tarlon.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang
+#                       and run one of them on its corpus
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+
+packages=(g++ cmake ninja-build ccache git pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+  libbenchmark-dev clang libclang-rt-14-dev python3 python3-dbfread poppler-utils zip unzip socat)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+configure_and_build() { # dir, extra cmake args...
+  local dir=$1
+  shift
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() { # dir
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600
+}
+
+cmd=${1:-test}
+case "$cmd" in
+  build)
+    install_missing
+    configure_and_build build
+    ;;
+  test)
+    install_missing
+    configure_and_build build
+    run_tests build
+    # The core libraries and their tests once more under AddressSanitizer and
+    # UndefinedBehaviorSanitizer; the windowed programs are left out.
+    configure_and_build build-asan -DTARLON_SANITIZE=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    ;;
+  run)
+    install_missing
+    configure_and_build build
+    exec "$top/scripts/run-tarlon.sh" "$top/build" "${@:2}"
+    ;;
+  fuzz)
+    install_missing
+    target=${2:?which fuzz target}
+    seconds=${3:-60}
+    CC=clang CXX=clang++ configure_and_build build-fuzz -DTARLON_FUZZ=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF
+    corpus=$(ctest --test-dir build-fuzz -N -V -R "^${target}\.corpus$" | sed -n 's/.*_replay" "\(.*\)"$/\1/p' | head -1)
+    mkdir -p "build-fuzz/found/$target"
+    exec "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" "build-fuzz/found/$target" ${corpus:+"$corpus"}
+    ;;
+  *)
+    echo "usage: $0 run|test|build|fuzz TARGET [SECONDS]" >&2
+    exit 2
+    ;;
+esac

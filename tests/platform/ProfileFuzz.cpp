@@ -1,0 +1,24 @@
+// Parses arbitrary bytes as an INI file and checks the one promise the
+// rewriter makes: text that was not changed comes out byte for byte.
+#include "platform/Profile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    tarlon::platform::IniFile ini;
+    ini.parse(text);
+    if (ini.text() != text)
+        std::abort();
+    for (const auto& section : ini.sectionNames()) {
+        for (const auto& kv : ini.section(section))
+            (void)ini.getInt(section, kv.first, 0);
+    }
+    ini.setString("Fuzz", "Key", "Value");
+    if (ini.getString("fuzz", "key") != "Value")
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "platform/Profile.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using tarlon::platform::IniFile;
+using tarlon::test::readFile;
+using tarlon::test::TempDir;
+using tarlon::test::writeFile;
+
+namespace {
+
+// A hand-written file as users and older versions leave them: comments,
+// blanks around '=', keys with blanks, '/', '&', ',' and umlauts (bytes of
+// Windows-1252), a quoted value, mixed line ends and no line end at the end.
+const std::string kHandWritten =
+    "; written by hand\r\n"
+    "[Einstellungen]\r\n"
+    "Sprache = 1\r\n"
+    "Passwort ben\xFCtzen=0\r\n"
+    "Symbolik&abs.Operand=1\r\n"
+    "RMB abs.Operand=0\n"
+    "Druck/Seite,links=\"  2.50\"\r\n"
+    "Unbekannt=raw \xE4\xF6\xFC\xDF value\r\n"
+    "\r\n"
+    "[Schnittstelle]\r\n"
+    "Timeout=5000";
+
+} // namespace
+
+TEST(Profile, ReadsKeysCaseInsensitivelyWithRawValues)
+{
+    IniFile ini;
+    ini.parse(kHandWritten);
+    EXPECT_EQ(ini.getInt("einstellungen", "SPRACHE", -1), 1);
+    EXPECT_EQ(ini.getInt("Einstellungen", "PASSWORT BEN\xDCTZEN", -1), 0); // Ü matches ü
+    EXPECT_EQ(ini.getString("Einstellungen", "Symbolik&abs.Operand"), "1");
+    EXPECT_EQ(ini.getString("Einstellungen", "druck/seite,LINKS"), "  2.50");
+    EXPECT_EQ(ini.getString("Einstellungen", "Unbekannt"), "raw \xE4\xF6\xFC\xDF value");
+    EXPECT_EQ(ini.getInt("Schnittstelle", "Timeout", 0), 5000);
+    EXPECT_EQ(ini.getString("Schnittstelle", "missing", "def"), "def");
+    EXPECT_FALSE(ini.hasSection("Nirgends"));
+}
+
+TEST(Profile, IntegerReads)
+{
+    IniFile ini;
+    ini.parse("[s]\nneg=-1\nhex=0x1F\nlead=12abc\ntext=abc\nempty=\n");
+    EXPECT_EQ(ini.getInt("s", "neg", 7), -1);
+    EXPECT_EQ(ini.getInt("s", "hex", 7), 31);
+    EXPECT_EQ(ini.getInt("s", "lead", 7), 12);
+    EXPECT_EQ(ini.getInt("s", "text", 7), 0);
+    EXPECT_EQ(ini.getInt("s", "empty", 7), 7);
+    EXPECT_EQ(ini.getInt("s", "none", 7), 7);
+}
+
+TEST(Profile, RewriteKeepsEverythingButTheChangedValue)
+{
+    IniFile ini;
+    ini.parse(kHandWritten);
+    ini.setString("EINSTELLUNGEN", "sprache", "1"); // same value: the line keeps its blanks
+    EXPECT_FALSE(ini.isModified());
+    EXPECT_EQ(ini.text(), kHandWritten);
+
+    ini.setInt("einstellungen", "rmb ABS.operand", 1);
+    EXPECT_TRUE(ini.isModified());
+    std::string expected = kHandWritten;
+    expected.replace(expected.find("RMB abs.Operand=0"), 17, "RMB abs.Operand=1");
+    EXPECT_EQ(ini.text(), expected);
+}
+
+TEST(Profile, NewKeysAndSectionsGoToTheEnd)
+{
+    IniFile ini;
+    ini.parse(kHandWritten);
+    ini.setString("Einstellungen", "Neu", "x");
+    ini.setString("Druckformate", "Rand", "1");
+    ini.setString("Schnittstelle", "Com", "2");
+    const std::string text = ini.text();
+    // The new key of the first section stands before the blank line that
+    // separates it from the next one.
+    EXPECT_NE(text.find("value\r\nNeu=x\r\n\r\n[Schnittstelle]"), std::string::npos) << text;
+    // A file without a final line end gets one before what is appended.
+    EXPECT_NE(text.find("Timeout=5000\r\nCom=2\r\n[Druckformate]\r\nRand=1\r\n"), std::string::npos) << text;
+}
+
+TEST(Profile, RemoveKeyAndSection)
+{
+    IniFile ini;
+    ini.parse("[a]\nx=1\ny=2\n[b]\nz=3\n");
+    ini.removeKey("A", "X");
+    ini.removeSection("B");
+    EXPECT_EQ(ini.text(), "[a]\ny=2\n");
+    EXPECT_EQ(ini.sectionNames(), std::vector<std::string> { "a" });
+}
+
+TEST(Profile, WholeSectionInFileOrder)
+{
+    IniFile ini;
+    ini.parse("[Recent File List]\nFile3=c\nFile1=a\n;note\nFile2=b\n[x]\n");
+    const auto entries = ini.section("recent file list");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>("File3", "c")));
+    EXPECT_EQ(entries[2].second, "b");
+}
+
+TEST(Profile, SaveOnlyWhenChangedAndThroughRename)
+{
+    TempDir dir;
+    const auto path = dir / "Tarlon.ini";
+    writeFile(path, kHandWritten);
+
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    const auto before = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(ini.save().ok);
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+
+    ini.setString("Einstellungen", "Sprache", "2");
+    ASSERT_TRUE(ini.save().ok);
+    EXPECT_NE(readFile(path).find("Sprache=2\r\n"), std::string::npos);
+    // No temporary file is left behind.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Profile, FailedSaveLeavesTheOldFile)
+{
+    TempDir dir;
+    const auto path = dir / "sub" / "Tarlon.ini"; // folder does not exist
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    ini.setString("a", "b", "c");
+    const auto r = ini.save();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(ini.isModified());
+}
+
+TEST(Profile, SingleCallFunctions)
+{
+    TempDir dir;
+    const auto path = dir / "x.ini";
+    using namespace tarlon::platform;
+    EXPECT_EQ(profileString(path, "s", "k", "d"), "d");
+    ASSERT_TRUE(writeProfileString(path, "s", "k", "v"));
+    ASSERT_TRUE(writeProfileString(path, "s", "n", "5"));
+    EXPECT_EQ(profileString(path, "S", "K"), "v");
+    EXPECT_EQ(profileInt(path, "s", "n", 0), 5);
+    ASSERT_TRUE(writeProfileString(path, "s", "k", std::nullopt));
+    EXPECT_EQ(readFile(path), "[s]\r\nn=5\r\n");
+    EXPECT_EQ(profileSection(path, "s").size(), 1u);
+    ASSERT_TRUE(removeProfileSection(path, "s"));
+    EXPECT_EQ(readFile(path), "");
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tarlon::test {
+
+// A fresh folder below the system's temporary folder, removed again on
+// destruction.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Sets HOME, APPDATA, XDG_CONFIG_HOME and WINDIR to folders of its own for
+// the whole test run.
+class SandboxEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    static const std::filesystem::path& root();
+
+private:
+    static std::filesystem::path s_root;
+};
+
+// The bytes of a file, empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace tarlon::test
