@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/StoredPath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -161,10 +162,21 @@ ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
         m_error = folder.string() + ": no such resource pack";
         return m_status;
     }
-    const fs::path stringsFile = resolveComponent(folder, "strings.txt");
-    if (fs::exists(stringsFile, ec)) {
+    // Every "strings*.txt" of the pack, in name order, so that each part of
+    // the system can keep its texts in a file of its own; an id may stand in
+    // one of them only.
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = cp1252ToLower(it->path().filename().string());
+        if (it->is_regular_file(ec) && file.rfind("strings", 0) == 0 && file.size() >= 11
+            && file.compare(file.size() - 4, 4, ".txt") == 0)
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& stringsFile : files) {
         std::string bytes;
         if (!readWholeFile(stringsFile, bytes)) {
+            m_strings.clear();
             m_status = Status::Malformed;
             m_error = stringsFile.string() + ": cannot be read";
             return m_status;

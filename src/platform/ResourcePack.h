@@ -4,14 +4,18 @@
 // A library the system names "tarlonger.dll" is the folder
 // "tarlonger.pack" in the program folder (matched without regard to case):
 //
-//   tarlonger.pack/strings.txt     strings by numeric id
+//   tarlonger.pack/strings.txt     strings by numeric id; every file
+//                                  "strings*.txt" of the pack is read, so
+//                                  that each subsystem keeps its own
+//                                  ("strings-blocks.txt"); an id stands in
+//                                  one file only
 //   tarlonger.pack/text/ADEF.TXT   named text resources ("RC_DEFINES")
 //
 // Every file of a pack is UTF-8 on disk, so that it can be reviewed and
 // edited as text; a pack hands its texts out in Windows-1252, the system's
 // own character set.
 //
-// strings.txt holds one string per line: the decimal id, one TAB or blank,
+// A strings file holds one string per line: the decimal id, one TAB or blank,
 // then the text. Lines that are empty or start with '#' are skipped. In the
 // text, \n, \r, \t and \\ stand for line feed, carriage return, tab and
 // backslash, and \xHH for the Windows-1252 byte HH; a text that ends in a

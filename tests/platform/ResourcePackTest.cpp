@@ -46,6 +46,8 @@ TEST(ResourcePack, LoadsStringsAndTexts)
     const auto pack = dir / "demo.pack";
     std::filesystem::create_directories(pack / "text");
     writeFile(pack / "strings.txt", "1 eins\n");
+    writeFile(pack / "strings-blocks.txt", "20400 DB\n");
+    writeFile(pack / "notstrings.txt", "not a strings file");
     writeFile(pack / "text" / "ADEF.TXT", "U E\xC3\xA4\r\nlast");
     writeFile(pack / "text" / "BAD.TXT", "\xFF\xFE");
 
@@ -53,6 +55,7 @@ TEST(ResourcePack, LoadsStringsAndTexts)
     ASSERT_EQ(p.loadFolder(pack), ResourcePack::Status::Loaded) << p.error();
     EXPECT_EQ(p.string(1).value_or(""), "eins");
     EXPECT_FALSE(p.string(2).has_value());
+    EXPECT_EQ(p.string(20400).value_or(""), "DB");
     EXPECT_EQ(p.text("adef.txt").value_or(""), "U E\xE4\r\nlast");
     EXPECT_FALSE(p.text("BAD.TXT").has_value());
     EXPECT_NE(p.textError("BAD.TXT").find("UTF-8"), std::string::npos);
@@ -71,6 +74,11 @@ TEST(ResourcePack, MissingAndMalformedPacks)
     writeFile(dir / "bad.pack" / "strings.txt", "1 fine\nnot a line\n");
     EXPECT_EQ(p.loadFolder(dir / "bad.pack"), ResourcePack::Status::Malformed);
     EXPECT_NE(p.error().find(":2:"), std::string::npos) << p.error();
+
+    // One id in two files of a pack is refused as well.
+    writeFile(dir / "bad.pack" / "strings.txt", "1 fine\n");
+    writeFile(dir / "bad.pack" / "strings-more.txt", "1 again\n");
+    EXPECT_EQ(p.loadFolder(dir / "bad.pack"), ResourcePack::Status::Malformed);
 }
 
 TEST(ResourcePack, CurrentPackIsScoped)
