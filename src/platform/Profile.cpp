@@ -193,10 +193,12 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     const size_t i = findEntry(section, key);
     if (i != npos) {
         Line& l = m_lines[i];
-        if (l.value == value)
-            return; // the line keeps its bytes
-        l.raw = l.name + "=" + std::string(value);
-        l.value = std::string(value);
+        // A value that reads back the same as the line's (blanks around it
+        // do not count) leaves the line's bytes alone.
+        Line changed = parseLine(l.name + "=" + std::string(value), l.eol);
+        if (changed.value == l.value)
+            return;
+        l = std::move(changed);
         m_modified = true;
         return;
     }

@@ -52,7 +52,8 @@ public:
     // value does not start with one, def when the key is missing or empty.
     long long getInt(std::string_view section, std::string_view key, long long def = 0) const;
 
-    // Sets a value; no change (and no modified mark) when it is the same.
+    // Sets a value; no change (and no modified mark) when it reads back the
+    // same as the value there, blanks around it aside.
     void setString(std::string_view section, std::string_view key, std::string_view value);
     void setInt(std::string_view section, std::string_view key, long long value);
     void removeKey(std::string_view section, std::string_view key);

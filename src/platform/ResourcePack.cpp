@@ -113,8 +113,13 @@ bool ResourcePack::unescape(std::string_view utf8, std::string& out)
     return true;
 }
 
-bool ResourcePack::parseStrings(std::string_view utf8, std::map<uint32_t, std::string>& out, std::string& error,
-    const std::string& fileName)
+namespace {
+
+// The lines of a strings or dialogs file: idCount decimal ids, each followed
+// by one TAB or blank, then the text. store takes the ids and the decoded
+// text and answers false when the ids were given before.
+template <typename Store>
+bool parseTextLines(std::string_view utf8, int idCount, const std::string& fileName, std::string& error, Store store)
 {
     size_t pos = 0;
     int lineNo = 0;
@@ -129,30 +134,72 @@ bool ResourcePack::parseStrings(std::string_view utf8, std::map<uint32_t, std::s
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
-        uint32_t id = 0;
-        const auto r = std::from_chars(line.data(), line.data() + line.size(), id);
-        const size_t digits = size_t(r.ptr - line.data());
-        if (r.ec != std::errc() || digits == 0 || digits >= line.size()
-            || (line[digits] != '\t' && line[digits] != ' ')) {
-            error = fileName + ":" + std::to_string(lineNo) + ": expected an id, a separator and a text";
-            return false;
+        const std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
+        uint32_t ids[2] = {};
+        std::string_view rest = line;
+        for (int k = 0; k < idCount; ++k) {
+            const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), ids[k]);
+            const size_t digits = size_t(r.ptr - rest.data());
+            if (r.ec != std::errc() || digits == 0 || digits >= rest.size()
+                || (rest[digits] != '\t' && rest[digits] != ' ')) {
+                error = where + (idCount == 1 ? "expected an id, a separator and a text"
+                                              : "expected a dialog id, a control id, a separator and a text");
+                return false;
+            }
+            rest.remove_prefix(digits + 1);
         }
         std::string text;
-        if (!unescape(line.substr(digits + 1), text)) {
-            error = fileName + ":" + std::to_string(lineNo) + ": malformed escape or text";
+        if (!ResourcePack::unescape(rest, text)) {
+            error = where + "malformed escape or text";
             return false;
         }
-        if (!out.emplace(id, std::move(text)).second) {
-            error = fileName + ":" + std::to_string(lineNo) + ": id " + std::to_string(id) + " given twice";
+        if (!store(ids[0], ids[1], std::move(text))) {
+            error = where + "id " + std::to_string(ids[0]) + (idCount == 2 ? " " + std::to_string(ids[1]) : "")
+                + " given twice";
             return false;
         }
     }
     return true;
 }
 
+// The files of a pack whose names start with stem and end in ".txt", in name
+// order.
+std::vector<fs::path> packFiles(const fs::path& folder, std::string_view stem)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = cp1252ToLower(it->path().filename().string());
+        if (it->is_regular_file(ec) && file.rfind(stem, 0) == 0 && file.size() >= stem.size() + 4
+            && file.compare(file.size() - 4, 4, ".txt") == 0)
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+bool ResourcePack::parseStrings(std::string_view utf8, std::map<uint32_t, std::string>& out, std::string& error,
+    const std::string& fileName)
+{
+    return parseTextLines(utf8, 1, fileName, error, [&out](uint32_t id, uint32_t, std::string text) {
+        return out.emplace(id, std::move(text)).second;
+    });
+}
+
+bool ResourcePack::parseDialogTexts(std::string_view utf8, std::map<uint64_t, std::string>& out,
+    std::string& error, const std::string& fileName)
+{
+    return parseTextLines(utf8, 2, fileName, error, [&out](uint32_t dialog, uint32_t control, std::string text) {
+        return out.emplace(uint64_t(dialog) << 32 | control, std::move(text)).second;
+    });
+}
+
 ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
 {
     m_strings.clear();
+    m_dialogTexts.clear();
     m_error.clear();
     m_folder = folder;
     m_name = folder.filename().string();
@@ -162,30 +209,32 @@ ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
         m_error = folder.string() + ": no such resource pack";
         return m_status;
     }
-    // Every "strings*.txt" of the pack, in name order, so that each part of
-    // the system can keep its texts in a file of its own; an id may stand in
-    // one of them only.
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = cp1252ToLower(it->path().filename().string());
-        if (it->is_regular_file(ec) && file.rfind("strings", 0) == 0 && file.size() >= 11
-            && file.compare(file.size() - 4, 4, ".txt") == 0)
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& stringsFile : files) {
+    // Every "strings*.txt" and "dialogs*.txt" of the pack, in name order, so
+    // that each part of the system can keep its texts in files of its own;
+    // an id may stand in one of them only.
+    auto fail = [this](Status status) {
+        m_strings.clear();
+        m_dialogTexts.clear();
+        m_status = status;
+        return m_status;
+    };
+    for (const fs::path& file : packFiles(folder, "strings")) {
         std::string bytes;
-        if (!readWholeFile(stringsFile, bytes)) {
-            m_strings.clear();
-            m_status = Status::Malformed;
-            m_error = stringsFile.string() + ": cannot be read";
-            return m_status;
+        if (!readWholeFile(file, bytes)) {
+            m_error = file.string() + ": cannot be read";
+            return fail(Status::Malformed);
         }
-        if (!parseStrings(bytes, m_strings, m_error, stringsFile.string())) {
-            m_strings.clear();
-            m_status = Status::Malformed;
-            return m_status;
+        if (!parseStrings(bytes, m_strings, m_error, file.string()))
+            return fail(Status::Malformed);
+    }
+    for (const fs::path& file : packFiles(folder, "dialogs")) {
+        std::string bytes;
+        if (!readWholeFile(file, bytes)) {
+            m_error = file.string() + ": cannot be read";
+            return fail(Status::Malformed);
         }
+        if (!parseDialogTexts(bytes, m_dialogTexts, m_error, file.string()))
+            return fail(Status::Malformed);
     }
     m_status = Status::Loaded;
     return m_status;
@@ -199,6 +248,14 @@ std::optional<std::string> ResourcePack::string(uint32_t id) const
     return it->second;
 }
 
+std::optional<std::string> ResourcePack::dialogText(uint32_t dialog, uint32_t control) const
+{
+    const auto it = m_dialogTexts.find(uint64_t(dialog) << 32 | control);
+    if (it == m_dialogTexts.end())
+        return std::nullopt;
+    return it->second;
+}
+
 fs::path ResourcePack::textPath(std::string_view name) const
 {
     return resolveComponent(resolveComponent(m_folder, "text"), name);
@@ -206,7 +263,10 @@ fs::path ResourcePack::textPath(std::string_view name) const
 
 bool ResourcePack::hasText(std::string_view name) const
 {
-    if (!isLoaded())
+    // A resource name is a plain file name; anything that could lead out of
+    // the pack's text folder is not one.
+    if (!isLoaded() || name.empty() || name == "." || name == ".."
+        || name.find_first_of("/\\") != std::string_view::npos)
         return false;
     std::error_code ec;
     return fs::is_regular_file(textPath(name), ec);

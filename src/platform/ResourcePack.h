@@ -9,6 +9,9 @@
 //                                  that each subsystem keeps its own
 //                                  ("strings-blocks.txt"); an id stands in
 //                                  one file only
+//   tarlonger.pack/dialogs*.txt    texts of dialog templates: caption and
+//                                  control texts by dialog id and control
+//                                  id (control 0 is the caption)
 //   tarlonger.pack/text/ADEF.TXT   named text resources ("RC_DEFINES")
 //
 // Every file of a pack is UTF-8 on disk, so that it can be reviewed and
@@ -20,6 +23,9 @@
 // text, \n, \r, \t and \\ stand for line feed, carriage return, tab and
 // backslash, and \xHH for the Windows-1252 byte HH; a text that ends in a
 // blank is written with \x20 at its end.
+//
+// A dialogs file holds one text per line: the dialog id, a blank, the
+// control id, one TAB or blank, then the text, with the same escapes.
 
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +65,10 @@ public:
     bool hasString(uint32_t id) const { return m_strings.count(id) != 0; }
     const std::map<uint32_t, std::string>& strings() const { return m_strings; }
 
+    // The text of a control of a dialog template (control 0: the caption);
+    // nullopt when the pack has none.
+    std::optional<std::string> dialogText(uint32_t dialog, uint32_t control) const;
+
     // A named text resource in Windows-1252 bytes; nullopt when the pack has
     // none or its file is not valid UTF-8 (textError() then says why).
     std::optional<std::string> text(std::string_view name) const;
@@ -69,6 +79,9 @@ public:
     // first malformed line.
     static bool parseStrings(std::string_view utf8, std::map<uint32_t, std::string>& out, std::string& error,
         const std::string& fileName = "strings.txt");
+    // Parses the content of a dialogs file, keyed dialog << 32 | control.
+    static bool parseDialogTexts(std::string_view utf8, std::map<uint64_t, std::string>& out, std::string& error,
+        const std::string& fileName = "dialogs.txt");
     // Decodes the escapes of one string text (UTF-8 in, Windows-1252 out).
     static bool unescape(std::string_view utf8, std::string& out);
 
@@ -80,6 +93,7 @@ private:
     std::string m_name;
     std::filesystem::path m_folder;
     std::map<uint32_t, std::string> m_strings;
+    std::map<uint64_t, std::string> m_dialogTexts;
 };
 
 // The pack the framework reads resources from: the user-interface language

@@ -93,3 +93,27 @@ TEST(ResourcePack, CurrentPackIsScoped)
     EXPECT_EQ(tarlon::platform::currentResourcePack(), &a);
     tarlon::platform::setCurrentResourcePack(nullptr);
 }
+
+TEST(ResourcePack, DialogTexts)
+{
+    TempDir dir;
+    writeFile(dir / "strings.txt", "1 eins\n");
+    writeFile(dir / "dialogs-a.txt", "# captions\n143 0\tFrage\n200 2556 &Ja \\xE4\n");
+    ResourcePack pack;
+    ASSERT_EQ(pack.loadFolder(dir.path()), ResourcePack::Status::Loaded) << pack.error();
+    EXPECT_EQ(pack.dialogText(143, 0), "Frage");
+    EXPECT_EQ(pack.dialogText(200, 2556), "&Ja \xE4");
+    EXPECT_FALSE(pack.dialogText(200, 26));
+    EXPECT_EQ(pack.string(1), "eins");
+
+    // The same control twice, in two files, makes the pack malformed.
+    writeFile(dir / "dialogs-b.txt", "143 0\tNochmal\n");
+    EXPECT_EQ(pack.loadFolder(dir.path()), ResourcePack::Status::Malformed);
+    EXPECT_NE(pack.error().find("dialogs-b.txt:1: id 143 0 given twice"), std::string::npos) << pack.error();
+    EXPECT_FALSE(pack.dialogText(143, 0));
+
+    std::map<uint64_t, std::string> texts;
+    std::string error;
+    EXPECT_FALSE(ResourcePack::parseDialogTexts("143 Frage\n", texts, error, "d.txt"));
+    EXPECT_EQ(error, "d.txt:1: expected a dialog id, a control id, a separator and a text");
+}
