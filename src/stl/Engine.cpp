@@ -1,0 +1,55 @@
+#include "stl/Engine.h"
+
+#include "platform/ResourcePack.h"
+
+namespace tarlon::stl {
+
+namespace {
+
+EngineContext& defaultContext()
+{
+    static EngineContext context;
+    return context;
+}
+
+EngineContext* g_current = nullptr;
+
+} // namespace
+
+void EngineUi::reportError(uint32_t, const std::string&) { }
+int EngineUi::askOkCancel(uint32_t, const std::string&) { return 2; }
+int EngineUi::askYesNo(uint32_t, const std::string&) { return 1; }
+void EngineUi::setStatusText(const std::string&) { }
+void EngineUi::drawProgressBar(uint32_t, uint32_t) { }
+bool EngineUi::checkUserAbort() { return false; }
+
+EngineContext::EngineContext()
+    : m_ui(&m_defaultUi)
+{
+}
+
+std::string EngineContext::languageText(uint32_t id) const
+{
+    const platform::ResourcePack* pack = platform::currentResourcePack();
+    if (!pack)
+        return {};
+    return pack->string(id).value_or(std::string());
+}
+
+EngineContext& engine()
+{
+    return g_current ? *g_current : defaultContext();
+}
+
+ScopedEngineContext::ScopedEngineContext(EngineContext& context)
+    : m_previous(g_current)
+{
+    g_current = &context;
+}
+
+ScopedEngineContext::~ScopedEngineContext()
+{
+    g_current = m_previous;
+}
+
+} // namespace tarlon::stl

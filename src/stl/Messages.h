@@ -1,0 +1,21 @@
+#pragma once
+
+// Ids of the messages and status texts that the statement engine shows;
+// their wording lives in the language packs (strings-stl.txt).
+
+#include <cstdint>
+
+namespace tarlon::stl {
+
+enum MessageId : uint32_t {
+    MsgListingFailed = 5510, // caller's message for listing status 1
+    MsgMissingBlocks = 5533, // called blocks that the program lacks: %1
+    MsgUnknownStatement = 5610,
+    MsgOperandUnreadable = 5611,
+    MsgOperandRange = 5612,
+    MsgStatementIncomplete = 5616,
+    MsgCopyFromLibrary = 5659, // copy block %1 from the default library?
+    MsgUndecodableCode = 5712, // caller's message for listing status 5
+};
+
+} // namespace tarlon::stl
