@@ -306,16 +306,16 @@ bool ParseKG(std::string_view text, uint16_t& low, uint16_t& high, size_t width,
         return false;
     }
     if (s7Mode) {
-        uint32_t special = 0;
+        uint32_t nonFinite = 0;
         if (t == "+Inf")
-            special = 0x7F800000;
+            nonFinite = 0x7F800000;
         else if (t == "-Inf")
-            special = 0xFF800000;
+            nonFinite = 0xFF800000;
         else if (t == "NaN")
-            special = 0x7FC00000;
-        if (special) {
-            low = uint16_t(special & 0xFFFF);
-            high = uint16_t(special >> 16);
+            nonFinite = 0x7FC00000;
+        if (nonFinite) {
+            low = uint16_t(nonFinite & 0xFFFF);
+            high = uint16_t(nonFinite >> 16);
             return true;
         }
     }

@@ -299,7 +299,7 @@ std::vector<std::string> SplitResourceLines(std::string_view text, size_t n)
             }
         }
         if (!complete && take < n)
-            break; // the data ended before a line feed: that piece is lost
+            break; // the data ended before a line feed: those bytes are lost
         lines.emplace_back(text.substr(pos, take));
         pos += take;
     }

@@ -7,7 +7,7 @@
 // lists or assembles.
 //
 // Format of ADEF.TXT (8-bit text; lines of at most 255 characters, longer
-// ones are read in pieces of 255; a last line without line end is not read;
+// ones are read in runs of 255; a last line without line end is not read;
 // everything from the first ';' is a comment; empty lines are skipped):
 //
 //   key|pattern|ranges|template|flags|class
@@ -213,7 +213,7 @@ int DisassembleInstruction(std::span<const uint8_t> code, std::string& text, uin
 int Assemble(std::string& text, std::vector<uint8_t>& code, uint16_t& flags, uint32_t& instrClass);
 const std::string& GetAsmErrorText();
 
-// Reads the n-byte pieces of a text resource the way the system's resource
+// Reads the lines of a text resource in runs of n bytes, the way the system's resource
 // line reader hands them out: up to n bytes, ending after a line feed; a last
 // line without line feed is not handed out.
 std::vector<std::string> SplitResourceLines(std::string_view text, size_t n = 255);

@@ -127,11 +127,11 @@ TEST(InstrTable, CommentsBlankLinesAndLineEnds)
     EXPECT_EQ(t.at(0).flags, 0xE);
     EXPECT_EQ(t.at(0).instrClass, 0xFu);
 
-    // A line of 300 characters is read as a piece of 255 and the rest.
-    const auto pieces = SplitResourceLines(std::string(300, 'x') + "\n");
-    ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[0].size(), 255u);
-    EXPECT_EQ(pieces[1].size(), 46u);
+    // A line of 300 characters is read as 255 characters and the rest.
+    const auto runs = SplitResourceLines(std::string(300, 'x') + "\n");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].size(), 255u);
+    EXPECT_EQ(runs[1].size(), 46u);
     EXPECT_EQ(SplitResourceLines("ab\r\n").size(), 1u);
 }
 
