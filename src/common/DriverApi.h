@@ -71,13 +71,13 @@
     X(S5BstInfo, int32_t, (S7 * ag, S7BST * block, int32_t type, int32_t number, uint16_t* address)) \
     X(S5ClearAll, int32_t, (S7 * ag))                                                                \
     X(S5StatusInit, int32_t, (S7 * ag, StatusOperand * items, int32_t count))                        \
-    X(S5StatusVarData, int32_t, (S7 * ag, StatusOperand * items, int32_t count, int32_t reserved))   \
+    X(S5StatusVarData, int32_t, (S7 * ag, StatusOperand * items, int32_t count, uint8_t * status))   \
     X(S5StatusExit, int32_t, (S7 * ag, int32_t reserved))                                            \
     X(S5DelBst, int32_t, (S7 * ag, int32_t type, int32_t number))                                    \
     X(S5StatusBstInit, int32_t,                                                                      \
         (S7 * ag, StatusOperand * items, int32_t count, int32_t type, int32_t number, int32_t start)) \
     X(S5StatusBstRequestData, int32_t, (S7 * ag))                                                    \
-    X(S5StatusBstData, int32_t, (S7 * ag, StatusOperand * items, int32_t count, int32_t reserved))   \
+    X(S5StatusBstData, int32_t, (S7 * ag, StatusOperand * items, int32_t count, uint16_t * first))   \
     X(S5SetTimeOut, int32_t, (int32_t ticks))                                                        \
     X(S5SetRepeat, int32_t, (int32_t count))                                                         \
     X(S5SetFlags, int32_t, (int32_t flags))                                                          \

@@ -1,0 +1,24 @@
+// The library's own start and end: Dornak runs its line on serial ports,
+// DornakIP also on LAN adapters (TARLON_DORNAK_LAN).
+
+#include "common/DriverEntries.h"
+#include "drivers/s5/As511.h"
+
+namespace {
+
+struct DriverLifetime
+{
+    DriverLifetime()
+    {
+#if TARLON_DORNAK_LAN
+        tarlon::s5::initDriver(tarlon::s5::DriverBuild::DornakIP);
+#else
+        tarlon::s5::initDriver(tarlon::s5::DriverBuild::Dornak);
+#endif
+    }
+    ~DriverLifetime() { WEP(0); }
+};
+
+const DriverLifetime g_lifetime;
+
+} // namespace
