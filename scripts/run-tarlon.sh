@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Starts Tarlon from a build folder with a settings folder of its own below
-# the build, so that a trial run leaves the home folder alone. The demo
-# program and the emulated PLC come with the build.
+# the build, so that a trial run leaves the home folder alone.
 set -euo pipefail
 build=${1:?build folder}
 shift || true

@@ -62,6 +62,24 @@ const fs::path& SandboxEnvironment::root()
     return s_root;
 }
 
+ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value)
+    : m_name(name)
+{
+    const char* previous = std::getenv(name);
+    m_wasSet = previous != nullptr;
+    if (previous)
+        m_previous = previous;
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_wasSet)
+        ::setenv(m_name.c_str(), m_previous.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}
+
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

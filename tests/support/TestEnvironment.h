@@ -38,6 +38,22 @@ private:
     static std::filesystem::path s_root;
 };
 
+// Sets an environment variable for its lifetime ("TARLON_PROGRAM_DIR" to
+// an empty folder, say); the old value comes back after.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_previous;
+    bool m_wasSet;
+};
+
 // The bytes of a file, empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

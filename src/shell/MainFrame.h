@@ -1,0 +1,47 @@
+#pragma once
+
+// The main program's frame window: the area of the document windows and
+// the status bar. The title shows the settings version; the window
+// placement and the visibility of the status bar are kept in the settings,
+// which are saved when the frame is destroyed.
+
+#include "shell/SettingsTypes.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QMdiArea;
+
+namespace tarlon::shell {
+
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The idle text of the status bar's first pane.
+    static constexpr uint32_t kIdleText = 57345;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+
+    // Shows the frame at the stored placement; a show command other than
+    // "normal" (1) replaces the stored one.
+    void ShowMainWindow(uint32_t showCommand);
+    // The frame's placement in the stored form, and back.
+    WindowPlacement placement() const;
+    void setPlacement(const WindowPlacement& placement);
+
+    void SetStatusText(const QString& text);
+    void EndProgress();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMdiArea* m_mdi;
+    QLabel* m_pane0;
+};
+
+} // namespace tarlon::shell

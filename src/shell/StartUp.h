@@ -1,0 +1,57 @@
+#pragma once
+
+// The start-up steps of the main program that need no window: where the
+// settings files live and which of them exist, the text of the missing-files
+// question, and the loading of the user-interface language pack.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tarlon::platform {
+class ResourcePack;
+}
+
+namespace tarlon::shell {
+
+struct SettingsLocation
+{
+    static constexpr const char* kFiles[3] = { "Tarlon.ini", "ZqContrl.ini", "Pelvar.ini" };
+    static constexpr uint64_t kAllFound = 7;
+
+    std::filesystem::path folder; // "Tarlon" below the "appdata" folder
+    std::filesystem::path profile; // the settings file, "Tarlon.ini" there
+    uint64_t found = 0; // bit n: kFiles[n] exists
+
+    std::filesystem::path file(int n) const { return folder / kFiles[n]; }
+};
+
+// The settings folder and the files found in it; on generations without an
+// "appdata" folder the profile is "tarlon.ini" in the Windows folder and no
+// file counts as found.
+SettingsLocation SetProfileLocation();
+
+// The missing files, each as a full path followed by a carriage return.
+std::string missingSettingsFiles(const SettingsLocation& location);
+// The question asked when some but not all of the files exist.
+std::string missingFilesMessage(int language, const std::string& missing, const std::string& windowsFolder);
+
+// What the missing-files check has to do.
+enum class SettingsFilesCheck {
+    Complete, // all three are there
+    FirstStart, // none is there: the files of a new installation are created
+    Ask, // some are missing: ask, then create them or end
+};
+SettingsFilesCheck checkSettingsFiles(const SettingsLocation& location);
+
+// Creates the settings folder and, empty, the missing files other than the
+// settings file (which the settings code writes); false with the name of
+// the first one that could not be created.
+bool createMissingSettingsFiles(const SettingsLocation& location, std::string& failed);
+
+// Loads the user-interface pack of the language; on failure the message to
+// show: the program's own text for that language, and what was wrong with a
+// damaged pack.
+bool LoadLanguageLibrary(int language, platform::ResourcePack& pack, std::string& message);
+
+} // namespace tarlon::shell

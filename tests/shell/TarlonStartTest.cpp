@@ -1,0 +1,177 @@
+#include "framework/CommandIds.h"
+#include "framework/MessageBoxes.h"
+#include "platform/Folders.h"
+#include "platform/Profile.h"
+#include "shell/MainFrame.h"
+#include "shell/ProfileSettings.h"
+#include "shell/TarlonApp.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace tarlon::shell;
+using tarlon::framework::MessageBoxRequest;
+using tarlon::framework::ScopedMessageBoxAnswerer;
+using tarlon::test::writeFile;
+
+namespace {
+
+// Clicks, in turn, the buttons named by the ids in the modal windows that
+// come up.
+class DialogClicker
+{
+public:
+    explicit DialogClicker(std::deque<std::vector<int>> clicks)
+        : m_clicks(std::move(clicks))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_clicks.empty())
+                return;
+            const std::vector<int> ids = m_clicks.front();
+            m_clicks.pop_front();
+            for (int id : ids) {
+                auto* button = modal->findChild<QAbstractButton*>(QString::number(id));
+                ASSERT_NE(button, nullptr) << id;
+                button->click();
+            }
+        });
+        m_timer.start(5);
+    }
+    bool done() const { return m_clicks.empty(); }
+
+private:
+    std::deque<std::vector<int>> m_clicks;
+    QTimer m_timer;
+};
+
+std::filesystem::path settingsFolder()
+{
+    return tarlon::platform::appDataFolder() / "Tarlon";
+}
+
+void freshStart()
+{
+    std::filesystem::remove_all(settingsFolder());
+    theSettings = ProfileSettings();
+    theSavedSettings = ProfileSettings();
+}
+
+} // namespace
+
+// The first start asks for the language and the default set, shows the
+// frame with the version in its title, and writes every section when the
+// program ends; the next start asks nothing and shows the same frame.
+TEST(TarlonStart, FirstStartAndSecondStart)
+{
+    tarlon::test::qtApp();
+    freshStart();
+    {
+        DialogClicker clicker({ { 1836, 1840, 1 }, { 15078 } }); // English, French mnemonics, OK; set 1
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance(), 1);
+        EXPECT_TRUE(clicker.done());
+        EXPECT_EQ(theSettings.language, 1);
+        EXPECT_EQ(app.modeWord(), 2);
+        EXPECT_EQ(theSettings.printSymbolLength, 8); // the default set was applied
+        ASSERT_NE(app.mainFrame(), nullptr);
+        EXPECT_EQ(app.mainFrame()->windowTitle(), "Tarlon V 6.00");
+        EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), "");
+        EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "Pelvar.ini"));
+        EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "ZqContrl.ini"));
+        app.mainFrame()->resize(700, 500);
+        app.mainFrame()->close();
+        QCoreApplication::processEvents();
+        app.ExitInstance();
+    }
+    tarlon::platform::IniFile ini;
+    ASSERT_TRUE(ini.load(settingsFolder() / "Tarlon.ini"));
+    EXPECT_EQ(ini.getInt("Einstellungen", "Sprache", -1), 1);
+    EXPECT_EQ(ini.getInt("Einstellungen", "Befehlssatz", -1), 2);
+    EXPECT_EQ(ini.getInt("Einstellungen", "Version", 0), 1536);
+    EXPECT_EQ(ini.getInt("Druckformate", "Symboliklaenge beim Drucken", 0), 8);
+    EXPECT_FALSE(ini.getString("Settings", "WindowPos").empty());
+
+    theSettings = ProfileSettings();
+    theSavedSettings = ProfileSettings();
+    const std::string before = tarlon::test::readFile(settingsFolder() / "Tarlon.ini");
+    {
+        ScopedMessageBoxAnswerer nothing([](const MessageBoxRequest& r) -> int {
+            ADD_FAILURE() << r.text;
+            return 0;
+        });
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance(), 1);
+        EXPECT_EQ(app.mainFrame()->windowTitle(), "Tarlon V 6.00");
+        EXPECT_EQ(app.mainFrame()->width(), 700);
+        app.ExitInstance();
+    }
+    // Nothing changed: the file is as it was.
+    EXPECT_EQ(tarlon::test::readFile(settingsFolder() / "Tarlon.ini"), before);
+}
+
+TEST(TarlonStart, CancelledLanguageChoiceEndsTheStart)
+{
+    tarlon::test::qtApp();
+    freshStart();
+    DialogClicker clicker(std::deque<std::vector<int>> { { 2 } });
+    CTarlonApp app;
+    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(app.mainFrame(), nullptr);
+    app.ExitInstance();
+    EXPECT_FALSE(std::filesystem::exists(settingsFolder() / "Tarlon.ini"));
+}
+
+// Without its language pack the program says so in the language chosen and
+// does not start.
+TEST(TarlonStart, MissingLanguagePack)
+{
+    tarlon::test::qtApp();
+    freshStart();
+    std::filesystem::create_directories(settingsFolder());
+    writeFile(settingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=1\r\n");
+    tarlon::test::TempDir empty;
+    tarlon::test::ScopedEnvironment programFolder("TARLON_PROGRAM_DIR", empty.path().string());
+    std::vector<std::string> shown;
+    {
+        ScopedMessageBoxAnswerer answerer([&](const MessageBoxRequest& r) {
+            shown.push_back(r.text);
+            return tarlon::framework::answer::kOk;
+        });
+        CTarlonApp app;
+        EXPECT_EQ(app.InitInstance(), 0);
+        app.ExitInstance();
+    }
+    EXPECT_EQ(shown, std::vector<std::string> { "Error loading TarlonENG.DLL.\nCannot start program." });
+}
+
+// With one of the three settings files missing, the user is asked; OK
+// creates it and the start goes on.
+TEST(TarlonStart, MissingSettingsFileIsAskedFor)
+{
+    tarlon::test::qtApp();
+    freshStart();
+    std::filesystem::create_directories(settingsFolder());
+    writeFile(settingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    writeFile(settingsFolder() / "ZqContrl.ini", "");
+    std::vector<std::string> asked;
+    ScopedMessageBoxAnswerer answerer([&](const MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return tarlon::framework::answer::kOk;
+    });
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance(), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Folgende Dateien wurde nicht gefunden:\r\r" + (settingsFolder() / "Pelvar.ini").string()
+                  + "\r\r"),
+        std::string::npos)
+        << asked[0];
+    EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "Pelvar.ini"));
+    app.ExitInstance();
+}
