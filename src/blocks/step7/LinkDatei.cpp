@@ -1,0 +1,243 @@
+#include "blocks/step7/LinkDatei.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/ByteOrder.h"
+#include "platform/StoredPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <system_error>
+
+namespace tarlon::step7 {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr uint32_t kHeaderLength = 512;
+constexpr uint32_t kEntryLength = 24;
+constexpr uint32_t kEntriesAt = 16;
+} // namespace
+
+void CLinkDatei::Init()
+{
+    DateiIsOpen = false;
+    m_changed = false;
+    m_new = false;
+    m_path.clear();
+    m_bytes.clear();
+    m_position = 0;
+}
+
+uint32_t CLinkDatei::word(uint64_t offset) const
+{
+    return offset + 4 <= m_bytes.size() ? loadLe32(m_bytes.data() + offset) : 0;
+}
+
+void CLinkDatei::setWord(uint64_t offset, uint32_t value)
+{
+    if (offset + 4 > m_bytes.size())
+        m_bytes.resize(size_t(offset + 4), 0);
+    storeLe32(m_bytes.data() + offset, value);
+}
+
+int CLinkDatei::LINKOpen(const fs::path& path)
+{
+    Init();
+    m_message = {};
+    const fs::path folder = path.parent_path();
+    m_path = platform::resolveComponent(folder.empty() ? fs::path(".") : folder, path.filename().string());
+    std::error_code ec;
+    if (fs::exists(m_path, ec)) {
+        std::string bytes;
+        if (!platform::readWholeFile(m_path, bytes) || bytes.size() < kHeaderLength
+            || loadLe32(reinterpret_cast<const uint8_t*>(bytes.data())) != kKennung) {
+            m_message = { StoreMessageId::LinkFileDamaged, { platform::toStoredPath(m_path) } };
+            return 0;
+        }
+        m_bytes.assign(bytes.begin(), bytes.end());
+    } else {
+        m_bytes.assign(kHeaderLength + kPageLength, 0);
+        setWord(0, kKennung);
+        setWord(4, 1);
+        setWord(8, kHeaderLength);
+        setWord(16, kHeaderLength + kPageLength);
+        setWord(kHeaderLength, kPageLength);
+        m_changed = true;
+        m_new = true;
+    }
+    DateiIsOpen = true;
+    return 1;
+}
+
+bool CLinkDatei::isPage(uint64_t offset) const
+{
+    return offset >= kHeaderLength && offset % kPageLength == 0 && offset + kPageLength <= m_bytes.size()
+        && word(offset) == kPageLength;
+}
+
+std::vector<CLinkDatei::Page> CLinkDatei::chain() const
+{
+    std::vector<Page> pages;
+    std::set<uint64_t> seen;
+    uint64_t offset = word(8);
+    while (isPage(offset) && seen.insert(offset).second) {
+        pages.push_back({ uint32_t(offset), word(offset + 8) });
+        offset = word(offset + 12);
+    }
+    // Files whose pages follow each other without a chain: slot 1 tells
+    // where the pages end.
+    if (pages.size() == 1) {
+        const uint64_t end = std::min<uint64_t>(word(16), m_bytes.size());
+        for (uint64_t next = uint64_t(pages[0].offset) + kPageLength; next + kPageLength <= end && isPage(next); next += kPageLength)
+            pages.push_back({ uint32_t(next), word(next + 8) });
+        if (pages.size() > 1 && word(uint64_t(pages[0].offset) + 12) != 0)
+            pages.resize(1);
+    }
+    // A first page that counts more than it can hold counts the entries of
+    // all pages.
+    if (!pages.empty() && pages[0].count > kEntriesPerPage) {
+        uint32_t total = pages[0].count;
+        for (Page& p : pages) {
+            p.count = std::min(total, kEntriesPerPage);
+            total -= p.count;
+        }
+    }
+    for (Page& p : pages)
+        p.count = std::min(p.count, kEntriesPerPage);
+    return pages;
+}
+
+std::vector<DataElem> CLinkDatei::pageEntries(uint64_t offset) const
+{
+    std::vector<DataElem> out;
+    if (!isPage(offset))
+        return out;
+    const uint32_t count = std::min(word(offset + 8), kEntriesPerPage);
+    for (uint32_t i = 0; i < count; ++i) {
+        DataElem e;
+        for (int w = 0; w < 6; ++w)
+            e.Data[size_t(w)] = word(offset + kEntriesAt + uint64_t(i) * kEntryLength + 4u * uint32_t(w));
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<DataElem> CLinkDatei::entries() const
+{
+    std::vector<DataElem> out;
+    for (const Page& p : chain()) {
+        for (uint32_t i = 0; i < p.count; ++i) {
+            DataElem e;
+            for (int w = 0; w < 6; ++w)
+                e.Data[size_t(w)] = word(uint64_t(p.offset) + kEntriesAt + uint64_t(i) * kEntryLength + 4u * uint32_t(w));
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+std::vector<DataElem> CLinkDatei::allEntries() const
+{
+    std::vector<DataElem> out;
+    for (uint64_t offset = kHeaderLength; offset + kPageLength <= m_bytes.size(); offset += kPageLength) {
+        const auto page = pageEntries(offset);
+        out.insert(out.end(), page.begin(), page.end());
+    }
+    return out;
+}
+
+int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
+{
+    if (!DateiIsOpen)
+        return 0;
+    entry.Data[3] = id;
+    const auto present = entries();
+    if (std::find(present.begin(), present.end(), entry) != present.end())
+        return 0;
+    std::vector<Page> pages = chain();
+    if (pages.empty()) {
+        // No usable first page: start the chain at the end of the file.
+        const uint32_t at = uint32_t(std::max<size_t>(kHeaderLength, (m_bytes.size() + kPageLength - 1) / kPageLength * kPageLength));
+        m_bytes.resize(at + kPageLength, 0);
+        std::fill(m_bytes.begin() + at, m_bytes.begin() + at + kPageLength, 0);
+        setWord(at, kPageLength);
+        setWord(8, at);
+        setWord(16, at + kPageLength);
+        pages.push_back({ at, 0 });
+    }
+    Page last = pages.back();
+    if (last.count >= kEntriesPerPage) {
+        const uint32_t at = uint32_t((m_bytes.size() + kPageLength - 1) / kPageLength * kPageLength);
+        m_bytes.resize(at + kPageLength, 0);
+        setWord(at, kPageLength);
+        setWord(uint64_t(last.offset) + 12, at);
+        setWord(16, std::max(word(16), at + kPageLength));
+        last = { at, 0 };
+    }
+    // Each page counts its own entries from now on.
+    if (word(uint64_t(pages[0].offset) + 8) > kEntriesPerPage) {
+        for (const Page& p : pages)
+            setWord(uint64_t(p.offset) + 8, p.count);
+    }
+    const uint64_t at = uint64_t(last.offset) + kEntriesAt + uint64_t(last.count) * kEntryLength;
+    for (int w = 0; w < 6; ++w)
+        setWord(at + 4u * uint32_t(w), entry.Data[size_t(w)]);
+    setWord(uint64_t(last.offset) + 8, last.count + 1);
+    m_changed = true;
+    return 1;
+}
+
+int CLinkDatei::LINKClose()
+{
+    if (!DateiIsOpen)
+        return 0;
+    int result = 1;
+    if (m_changed) {
+        // Pages without entries at the end of a new file are not written
+        // (a new file without entries is its header alone).
+        std::vector<uint8_t> bytes = m_bytes;
+        while (m_new && bytes.size() > kHeaderLength && bytes.size() % kPageLength == 0
+            && loadLe32(bytes.data() + bytes.size() - kPageLength + 8) == 0
+            && loadLe32(bytes.data() + bytes.size() - kPageLength) == kPageLength) {
+            bool referenced = false;
+            const uint32_t offset = uint32_t(bytes.size() - kPageLength);
+            for (uint64_t p = kHeaderLength; p + kPageLength < bytes.size(); p += kPageLength)
+                referenced = referenced || loadLe32(bytes.data() + p + 12) == offset;
+            if (referenced)
+                break;
+            bytes.resize(bytes.size() - kPageLength);
+        }
+        const auto written = platform::writeFileAtomically(m_path, bytes);
+        if (!written) {
+            m_message = { StoreMessageId::WriteFailed, { platform::toStoredPath(m_path), written.error } };
+            result = 0;
+        }
+    }
+    Init();
+    return result;
+}
+
+int CLinkDatei::Seek(uint32_t offset)
+{
+    if (!DateiIsOpen)
+        return 0;
+    m_position = offset;
+    return 1;
+}
+
+int CLinkDatei::Read(void* buffer, uint16_t count)
+{
+    if (!DateiIsOpen)
+        return 0;
+    if (uint64_t(m_position) + count > m_bytes.size()) {
+        std::memset(buffer, 0, count);
+        m_position = uint32_t(m_bytes.size());
+        return 0;
+    }
+    std::memcpy(buffer, m_bytes.data() + m_position, count);
+    m_position += count;
+    return 1;
+}
+
+} // namespace tarlon::step7

@@ -1,0 +1,88 @@
+#pragma once
+
+// The link files of a STEP 7 project folder ("LINK.LNK", "HRS\LINKHRS.LNK",
+// "LINKS.LNK" of a block container) relate the project's objects through
+// entries of six 32-bit words. Layout, all integers little-endian:
+//
+//   0     identifier 0x4C494E4B ("KNIL" on disk), then 1
+//   8     63 slots of two words; slot 0 = offset of the first page (512),
+//         slot 1 = end of the pages (1024 for one page)
+//   512   pages of 512 bytes: length 512, 0, number of entries, offset of
+//         the next page (0 for the last), 20 entries of 24 bytes, 16 zero
+//
+// The file is held in memory as it was read; entries go to the last page of
+// the chain that starts at slot 0, a full page gets a successor at the end
+// of the file, and pages of other chains stay as they are. Closing writes
+// the file back (through a temporary file) only when an entry was added.
+
+#include "blocks/step7/StoreMessage.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace tarlon::step7 {
+
+struct DataElem
+{
+    std::array<uint32_t, 6> Data {};
+    bool operator==(const DataElem&) const = default;
+};
+
+class CLinkDatei
+{
+public:
+    static constexpr uint32_t kKennung = 0x4C494E4B;
+    static constexpr uint32_t kPageLength = 512;
+    static constexpr uint32_t kEntriesPerPage = 20;
+
+    CLinkDatei() = default;
+    ~CLinkDatei() = default; // nothing is written without LINKClose
+
+    // Opens the file, or prepares a new one when it does not exist; 0 when
+    // an existing file cannot be read or is no link file.
+    int LINKOpen(const std::filesystem::path& path);
+    // Sets word 4 of the entry to the id and appends it unless an equal entry
+    // (all six words) is already in the chain; 1 appended, 0 not.
+    int LINKSetData(DataElem entry, uint32_t id);
+    // Writes the file back when something was added and closes it; 0 when
+    // it was not open or the write failed.
+    int LINKClose();
+    // Forgets the file without writing.
+    void Init();
+
+    // Bytes of the file as read, at a position (Seek/Read).
+    int Seek(uint32_t offset);
+    int Read(void* buffer, uint16_t count);
+
+    bool isOpen() const { return DateiIsOpen; }
+    // The entries of the chain from slot 0.
+    std::vector<DataElem> entries() const;
+    // The entries of every page of the file, in file order (all chains).
+    std::vector<DataElem> allEntries() const;
+    // The entries of the page at a file offset; empty when none lies there.
+    std::vector<DataElem> pageEntries(uint64_t offset) const;
+    const StoreMessage& lastMessage() const { return m_message; }
+
+private:
+    struct Page
+    {
+        uint32_t offset = 0;
+        uint32_t count = 0;
+    };
+    std::vector<Page> chain() const;
+    bool isPage(uint64_t offset) const;
+    uint32_t word(uint64_t offset) const;
+    void setWord(uint64_t offset, uint32_t value);
+
+    bool DateiIsOpen = false;
+    bool m_changed = false;
+    bool m_new = false;
+    std::filesystem::path m_path;
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_position = 0;
+    StoreMessage m_message;
+};
+
+} // namespace tarlon::step7

@@ -1,0 +1,187 @@
+#include "blocks/step7/LinkDatei.h"
+
+#include "DbaseTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tarlon::step7 {
+namespace {
+
+using test::fileBytes;
+using test::TempDir;
+
+DataElem elem(uint32_t a, uint32_t b, uint32_t c, uint32_t e, uint32_t f)
+{
+    DataElem d;
+    d.Data = { a, b, c, 0, e, f };
+    return d;
+}
+
+TEST(LinkDatei, NewFileWithThreeEntries)
+{
+    TempDir dir;
+    const auto path = dir / "LINK.LNK";
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    EXPECT_EQ(link.LINKSetData(elem(0, 0, 0x144101, 4, 2), 1), 1);
+    EXPECT_EQ(link.LINKSetData(elem(0, 0, 0x144103, 4, 2), 1), 1);
+    EXPECT_EQ(link.LINKSetData(elem(0, 0, 0x119001, 0x4E, 2), 1), 1);
+    EXPECT_EQ(link.LINKSetData(elem(0, 0, 0x144103, 4, 2), 1), 0); // already there
+    ASSERT_EQ(link.LINKClose(), 1);
+
+    const auto b = fileBytes(path);
+    ASSERT_EQ(b.size(), 1024u);
+    const uint8_t magic[] = { 0x4B, 0x4E, 0x49, 0x4C };
+    EXPECT_EQ(std::memcmp(b.data(), magic, 4), 0);
+    EXPECT_EQ(loadLe32(&b[4]), 1u);
+    EXPECT_EQ(loadLe32(&b[8]), 512u);
+    EXPECT_EQ(loadLe32(&b[16]), 1024u);
+    EXPECT_EQ(loadLe32(&b[512]), 512u);
+    EXPECT_EQ(loadLe32(&b[520]), 3u);
+    EXPECT_EQ(loadLe32(&b[524]), 0u);
+    EXPECT_EQ(loadLe32(&b[528 + 8]), 0x144101u);
+    EXPECT_EQ(loadLe32(&b[528 + 12]), 1u);
+    EXPECT_EQ(loadLe32(&b[528 + 48 + 16]), 0x4Eu);
+
+    // Reopened: the entries are found and nothing changes.
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    EXPECT_EQ(link.entries().size(), 3u);
+    EXPECT_EQ(link.LINKSetData(elem(0, 0, 0x119001, 0x4E, 2), 1), 0);
+    ASSERT_EQ(link.LINKClose(), 1);
+    EXPECT_EQ(fileBytes(path), b);
+}
+
+TEST(LinkDatei, NewFileWithoutEntriesIsItsHeader)
+{
+    TempDir dir;
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(dir / "E.LNK"), 1);
+    ASSERT_EQ(link.LINKClose(), 1);
+    EXPECT_EQ(fileBytes(dir / "E.LNK").size(), 512u);
+    EXPECT_EQ(link.LINKClose(), 0); // not open
+}
+
+TEST(LinkDatei, EntriesBeyondOnePageAreChainedAndKept)
+{
+    // Entries past the first page used to be written over one another and
+    // the further pages were never written back.
+    TempDir dir;
+    const auto path = dir / "L.LNK";
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    for (uint32_t i = 0; i < 30; ++i)
+        ASSERT_EQ(link.LINKSetData(elem(0, 0, 0x113001, i, 2), i + 1), 1);
+    ASSERT_EQ(link.LINKClose(), 1);
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    for (uint32_t i = 30; i < 45; ++i)
+        ASSERT_EQ(link.LINKSetData(elem(0, 0, 0x113001, i, 2), i + 1), 1);
+    ASSERT_EQ(link.LINKClose(), 1);
+
+    const auto b = fileBytes(path);
+    ASSERT_EQ(b.size(), 512u * 4);
+    EXPECT_EQ(loadLe32(&b[16]), 2048u); // end of the pages
+    EXPECT_EQ(loadLe32(&b[512 + 8]), 20u);
+    EXPECT_EQ(loadLe32(&b[512 + 12]), 1024u);
+    EXPECT_EQ(loadLe32(&b[1024 + 8]), 20u);
+    EXPECT_EQ(loadLe32(&b[1024 + 12]), 1536u);
+    EXPECT_EQ(loadLe32(&b[1536 + 8]), 5u);
+    EXPECT_EQ(loadLe32(&b[1536 + 12]), 0u);
+
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    const auto all = link.entries();
+    ASSERT_EQ(all.size(), 45u);
+    for (uint32_t i = 0; i < 45; ++i) {
+        EXPECT_EQ(all[i].Data[3], i + 1);
+        EXPECT_EQ(all[i].Data[4], i);
+    }
+    EXPECT_EQ(link.LINKSetData(elem(0, 0, 0x113001, 44, 2), 45), 0);
+}
+
+TEST(LinkDatei, PagesOfOtherWriters)
+{
+    TempDir dir;
+    const auto path = dir / "F.LNK";
+    // Two pages one behind the other without a chain, the first counting
+    // all 23 entries; and a page of another chain at 1536.
+    std::vector<uint8_t> b(2048, 0);
+    storeLe32(&b[0], CLinkDatei::kKennung);
+    storeLe32(&b[4], 1);
+    storeLe32(&b[8], 512);
+    storeLe32(&b[16], 1536);
+    for (uint32_t page : { 512u, 1024u, 1536u })
+        storeLe32(&b[page], 512);
+    storeLe32(&b[512 + 8], 23);
+    for (uint32_t i = 0; i < 23; ++i) {
+        const uint32_t at = (i < 20 ? 512 : 1024) + 16 + (i % 20) * 24;
+        storeLe32(&b[at + 8], 0x116001);
+        storeLe32(&b[at + 12], i + 1);
+    }
+    storeLe32(&b[1536 + 8], 1);
+    storeLe32(&b[1536 + 16 + 8], 0x999999);
+    test::writeBytes(path, b);
+
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    EXPECT_EQ(link.entries().size(), 23u);
+    EXPECT_EQ(link.allEntries().size(), 20u + 1u); // per page, as each page counts
+    EXPECT_EQ(link.pageEntries(1536).size(), 1u);
+    EXPECT_TRUE(link.pageEntries(100).empty());
+    ASSERT_EQ(link.LINKSetData(elem(0, 0, 0x116001, 0, 0), 99), 1);
+    ASSERT_EQ(link.LINKClose(), 1);
+    const auto after = fileBytes(path);
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 1536, after.end()), std::vector<uint8_t>(b.begin() + 1536, b.end()));
+    ASSERT_EQ(link.LINKOpen(path), 1);
+    const auto all = link.entries();
+    ASSERT_EQ(all.size(), 24u);
+    EXPECT_EQ(all.back().Data[3], 99u);
+
+    uint8_t head[8];
+    ASSERT_EQ(link.Seek(1536 + 16), 1);
+    ASSERT_EQ(link.Read(head, 8), 1);
+    ASSERT_EQ(link.Seek(uint32_t(after.size()) - 4), 1);
+    EXPECT_EQ(link.Read(head, 8), 0); // ends first
+    EXPECT_EQ(link.Read(head, 0), 1);
+}
+
+TEST(LinkDatei, DamagedFilesAreRefused)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> wrongMagic(1024, 0);
+    storeLe32(wrongMagic.data(), 0x12345678);
+    std::vector<uint8_t> shortFile(100, 0);
+    storeLe32(shortFile.data(), CLinkDatei::kKennung);
+    for (const Case& c : { Case { "wrong identifier", wrongMagic }, Case { "short", shortFile } }) {
+        SCOPED_TRACE(c.name);
+        test::writeBytes(dir / "D.LNK", c.bytes);
+        CLinkDatei link;
+        EXPECT_EQ(link.LINKOpen(dir / "D.LNK"), 0);
+        EXPECT_EQ(link.lastMessage().id, StoreMessageId::LinkFileDamaged);
+        EXPECT_EQ(link.LINKSetData(elem(0, 0, 1, 2, 3), 4), 0);
+        EXPECT_EQ(link.LINKClose(), 0);
+        EXPECT_EQ(fileBytes(dir / "D.LNK"), c.bytes);
+    }
+
+    // A chain that loops back to itself, a page count far beyond a page and
+    // an end of pages far beyond the file read as one page of 20 entries.
+    std::vector<uint8_t> loop(1024, 0);
+    storeLe32(&loop[0], CLinkDatei::kKennung);
+    storeLe32(&loop[8], 512);
+    storeLe32(&loop[16], 0x7FFFFFFF);
+    storeLe32(&loop[512], 512);
+    storeLe32(&loop[520], 0xFFFFFFFF);
+    storeLe32(&loop[524], 512);
+    test::writeBytes(dir / "LOOP.LNK", loop);
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(dir / "LOOP.LNK"), 1);
+    EXPECT_EQ(link.entries().size(), 20u);
+}
+
+} // namespace
+} // namespace tarlon::step7
