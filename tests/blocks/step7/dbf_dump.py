@@ -21,10 +21,19 @@ def value(v):
     return "S:" + v.encode("latin-1").hex()
 
 
+class Parser(dbfread.FieldParser):
+    # The symbol directory of a STEP 7 project stores the byte 0x00 in its
+    # logical field "_SAVED"; it reads as "not set".
+    def parseL(self, field, data):
+        if data == b"\x00":
+            return None
+        return dbfread.FieldParser.parseL(self, field, data)
+
+
 def main():
     out = open(sys.argv[1], "w")
     for path in sys.argv[2:]:
-        table = dbfread.DBF(path, encoding="latin-1", char_decode_errors="strict")
+        table = dbfread.DBF(path, encoding="latin-1", char_decode_errors="strict", parserclass=Parser)
         out.write("TABLE %d\n" % len(table.field_names))
         for record in table:
             out.write("REC\n")

@@ -1,0 +1,590 @@
+#include "blocks/step7/ProjectExport.h"
+
+#include "blocks/step7/PgFile.h"
+#include "blocks/step7/ProjectFolder.h"
+#include "blocks/step7/ProjectTables.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteOrder.h"
+#include "platform/StoredPath.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace tarlon::step7 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The lists that go into the block tables, by main list: its companions
+// first (pre-header, comment), then the list itself.
+std::vector<uint8_t> groupOrder(uint8_t type)
+{
+    switch (type) {
+    case 1:
+        return { 6, 91, 1 };
+    case 8:
+        return { 13, 65, 8 };
+    case 16:
+        return { 243, 81, 16 };
+    case 244:
+        return { 245, 246, 244 };
+    case 250:
+        return { 252, 251, 250 };
+    case 253:
+        return { 255, 254, 253 };
+    case 100:
+    case 242:
+        return { type };
+    default:
+        if (type >= 225 && type <= 237)
+            return { type };
+        return {};
+    }
+}
+
+// Every type code the block tables hold.
+bool writtenToBlockTables(uint8_t type)
+{
+    for (uint8_t main : { 1, 8, 16, 244, 250, 253, 100, 242 }) {
+        const auto order = groupOrder(main);
+        if (std::find(order.begin(), order.end(), type) != order.end())
+            return true;
+    }
+    return type >= 225 && type <= 237;
+}
+
+std::string subKey(unsigned subType, unsigned number)
+{
+    return zeroFilled(subType, 5) + zeroFilled(number, 5);
+}
+
+// The sub-block pairs of a block record: (sub-block type, SUBBLK record).
+std::vector<std::pair<unsigned, unsigned>> candidatePairs(unsigned subType)
+{
+    switch (subType) {
+    case 0x08:
+        return { { 3, 0 }, { 17, 0 }, { 8, 0 } };
+    case 0x0A:
+        return { { 6, 0 }, { 20, 0 }, { 10, 0 } };
+    case 0x0C:
+        return { { 5, 0 }, { 19, 0 }, { 12, 0 } };
+    case 0x0E:
+        return { { 4, 0 }, { 18, 0 }, { 14, 0 } };
+    default:
+        return { { subType, 0 } };
+    }
+}
+
+class BlockTableWriter
+{
+public:
+    BlockTableWriter(const fs::path& folder, ProjectObserver& observer)
+        : m_folder(folder)
+        , m_observer(observer)
+    {
+    }
+
+    bool open()
+    {
+        const TableOpen b = openOrCreate(m_bst, platform::resolveComponent(m_folder, kBausteinTable.fileName), kBausteinTable);
+        const TableOpen s = openOrCreate(m_blk, platform::resolveComponent(m_folder, kSubblkTable.fileName), kSubblkTable);
+        if (b == TableOpen::Failed || s == TableOpen::Failed) {
+            for (const CDBASEDatei* t : { &m_bst, &m_blk }) {
+                if (!t->lastMessage().empty())
+                    m_observer.report(t->lastMessage());
+            }
+            return false;
+        }
+        readExisting();
+        return true;
+    }
+
+    // Next id: above every id in the tables and the id file.
+    void startCounter(uint32_t fromIdFile) { m_counter = std::max({ m_counter, fromIdFile, uint32_t(1) }); }
+    uint32_t counter() const { return m_counter; }
+
+    int writeGroup(const ProjectProgram& program, uint8_t mainType);
+    int markRemoved();
+    int close()
+    {
+        int failures = 0;
+        for (CDBASEDatei* t : { &m_bst, &m_blk }) {
+            if (!t->DBASEClose()) {
+                m_observer.report(t->lastMessage());
+                ++failures;
+            }
+        }
+        return failures;
+    }
+
+private:
+    void readExisting()
+    {
+        const uint16_t bId = fieldNumber(m_bst, "ID");
+        const uint16_t bTyp = fieldNumber(m_bst, "TYP");
+        const uint16_t bNr = fieldNumber(m_bst, "NUMMER");
+        for (uint32_t r = 0; r < m_bst.GetAnzDS(); ++r) {
+            m_counter = std::max(m_counter, uint32_t(AtoL(m_bst.fieldOf(r, bId))) + 1);
+            if (!m_bst.isDeleted(r))
+                m_bstRecords.emplace(subKey(unsigned(AtoL(m_bst.fieldOf(r, bTyp))), unsigned(AtoL(m_bst.fieldOf(r, bNr)))), r);
+        }
+        const uint16_t sId = fieldNumber(m_blk, "OBJECTID");
+        const uint16_t sTyp = fieldNumber(m_blk, "SUBBLKTYP");
+        const uint16_t sNr = fieldNumber(m_blk, "BLKNUMMER");
+        for (uint32_t r = 0; r < m_blk.GetAnzDS(); ++r) {
+            m_counter = std::max(m_counter, uint32_t(AtoL(m_blk.fieldOf(r, sId))) + 1);
+            if (!m_blk.isDeleted(r))
+                m_blkRecords.emplace(subKey(unsigned(AtoL(m_blk.fieldOf(r, sTyp))), unsigned(AtoL(m_blk.fieldOf(r, sNr)))), r);
+        }
+    }
+
+    bool writeBlock(uint8_t listType, const ProjectBlock& block, uint32_t id);
+    bool memo(CDBASEDatei& table, const uint8_t* data, size_t length, std::string& field)
+    {
+        if (length == 0) {
+            field = rightAligned(0, 10);
+            return true;
+        }
+        const uint32_t block = table.MemoAddDataB(std::span<const uint8_t>(data, length));
+        field = rightAligned(block, 10);
+        return block != 0;
+    }
+
+    fs::path m_folder;
+    ProjectObserver& m_observer;
+    CDBASEDatei m_bst;
+    CDBASEDatei m_blk;
+    uint32_t m_counter = 1;
+    std::map<std::string, uint32_t> m_bstRecords; // TYP + NUMMER -> record
+    std::map<std::string, uint32_t> m_blkRecords; // SUBBLKTYP + BLKNUMMER -> record
+    std::set<std::string> m_present; // sub-block keys of the program's blocks
+};
+
+bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, uint32_t id)
+{
+    const std::string name = projectBlockName(listType, block.number);
+    auto refuse = [&](StoreMessageId why) {
+        m_observer.report({ why, { name } });
+        return false;
+    };
+    const std::vector<uint8_t>& image = block.image;
+    if (image.size() < 36 || image[0] != 0x70 || image[1] != 0x70)
+        return refuse(StoreMessageId::BlockImageTooShort);
+    // The import takes blocks of up to 65,535 bytes; a longer one would not
+    // come back.
+    if (image.size() > 0xFFFF)
+        return refuse(StoreMessageId::BlockTooLong);
+    const uint8_t* h = image.data();
+    // Blocks without the flag of a complete image are not stored.
+    if (!(h[3] & 1))
+        return refuse(StoreMessageId::BlockNotWritten);
+    const uint32_t total = loadBe32(h + 8);
+    const uint16_t ssb = loadBe16(h + 28);
+    const uint16_t add = loadBe16(h + 30);
+    const uint16_t code = loadBe16(h + 34);
+    if (36u + code + ssb + add > image.size())
+        return refuse(StoreMessageId::BlockImageTooShort);
+    // The sub-block type: the image's type byte when it belongs to the list,
+    // else the list's own, so that the block comes back into its list.
+    const unsigned subType = SubBlockTypeMap(h[5]) == listType ? h[5] : SubBlockTypeOf(listType);
+    if (subType == 0)
+        return refuse(StoreMessageId::BlockNotWritten);
+
+    std::string codeMemo;
+    std::string ssbMemo;
+    std::string addMemo;
+    if (!memo(m_blk, h + 36, code, codeMemo) || !memo(m_blk, h + 36 + code, ssb, ssbMemo)
+        || !memo(m_blk, h + 36 + code + ssb, add, addMemo)) {
+        m_observer.report(m_blk.lastMessage());
+        return false;
+    }
+    const std::string key = subKey(subType, block.number);
+    std::vector<FieldValue> values = {
+        { "BLKLANG", "00001" },
+        { "SUBBLKTYP", zeroFilled(subType, 5) },
+        { "BLKNUMMER", zeroFilled(block.number, 5) },
+        { "ATTRIBUTE", rightAligned(1, 3) },
+        { "AGRESERVED", rightAligned(1, 3) },
+        { "BLKTOTLEN", rightAligned(total, 11) },
+        { "MC5LEN", rightAligned(code, 11) },
+        { "SSBLEN", rightAligned(ssb, 11) },
+        { "ADDLEN", rightAligned(add, 11) },
+        { "LOCDATALEN", rightAligned(loadBe16(h + 32), 5) },
+        { "TIMESTAMP1", std::string(h + 16, h + 22) },
+        { "TIMESTAMP2", std::string(h + 22, h + 28) },
+        { "PASSWORD", rightAligned(0, 11) },
+        { "VERSION", rightAligned(1, 3) },
+        { "RESERVED1", rightAligned(0, 3) },
+        { "CHECKSUM", rightAligned(0, 5) },
+        { "CPUTYPE", rightAligned(0, 11) },
+        { "RESERVED2", rightAligned(0, 11) },
+        { "MC5CODE", codeMemo },
+        { "SSBPART", ssbMemo },
+        { "ADDINFO", addMemo },
+    };
+    // The block's name goes with it; author and family of a record that is
+    // there already stay as they are.
+    std::string blockName(block.secondName.substr(0, 8));
+    blockName.resize(8, '\0');
+    auto found = m_blkRecords.find(key);
+    if (found == m_blkRecords.end()) {
+        if (!m_blk.DBASEAddData() || !m_blk.DBASESetData(rightAligned(id, 11), fieldNumber(m_blk, "OBJECTID"))) {
+            m_observer.report(m_blk.lastMessage());
+            return false;
+        }
+        found = m_blkRecords.emplace(key, m_blk.GetAktDSNr()).first;
+        values.push_back({ "USERNAME", zeroBytes(8) });
+        values.push_back({ "BLOCKFNAME", zeroBytes(8) });
+        values.push_back({ "BLOCKNAME", blockName });
+    } else {
+        m_blk.setCurrent(found->second);
+        if (!block.secondName.empty())
+            values.push_back({ "BLOCKNAME", blockName });
+    }
+    if (!writeFields(m_blk, values)) {
+        m_observer.report(m_blk.lastMessage());
+        return false;
+    }
+    if (!IsBausteinType(subType))
+        return true;
+
+    // The block record with the list of its sub-blocks.
+    ByteWriter pairs;
+    for (auto [type, record] : candidatePairs(subType)) {
+        const auto it = m_blkRecords.find(subKey(type, block.number));
+        if (it == m_blkRecords.end())
+            continue;
+        pairs.le32(type);
+        pairs.le32(it->second + 1);
+    }
+    std::string pairsMemo;
+    if (!memo(m_bst, pairs.buffer().data(), pairs.size(), pairsMemo)) {
+        m_observer.report(m_bst.lastMessage());
+        return false;
+    }
+    std::vector<FieldValue> record = {
+        { "TYP", zeroFilled(subType, 5) },
+        { "NUMMER", zeroFilled(block.number, 5) },
+        { "SUBBLOCKS", pairsMemo },
+    };
+    const auto bst = m_bstRecords.find(key);
+    if (bst == m_bstRecords.end()) {
+        if (!m_bst.DBASEAddData() || !m_bst.DBASESetData(zeroFilled(id, 11), fieldNumber(m_bst, "ID"))) {
+            m_observer.report(m_bst.lastMessage());
+            return false;
+        }
+        m_bstRecords.emplace(key, m_bst.GetAktDSNr());
+        record.push_back({ "ATTRIBS", zeroBytes(40) });
+        record.push_back({ "LINKS", rightAligned(0, 11) });
+        record.push_back({ "UDA", blanks(10) });
+    } else {
+        m_bst.setCurrent(bst->second);
+    }
+    if (!writeFields(m_bst, record)) {
+        m_observer.report(m_bst.lastMessage());
+        return false;
+    }
+    return true;
+}
+
+int BlockTableWriter::writeGroup(const ProjectProgram& program, uint8_t mainType)
+{
+    int failures = 0;
+    const ProjectBlockList* main = program.find(mainType);
+    // The ids of the group's blocks: a block in the tables keeps its id, a
+    // new one gets the next; the pre-header and comment of a block carry the
+    // id of their block.
+    std::map<uint16_t, uint32_t> ids;
+    const unsigned mainSub = SubBlockTypeOf(mainType);
+    if (main) {
+        for (const ProjectBlock& b : main->blocks) {
+            const auto it = m_bstRecords.find(subKey(mainSub, b.number));
+            ids[b.number] = it != m_bstRecords.end()
+                ? uint32_t(AtoL(m_bst.fieldOf(it->second, fieldNumber(m_bst, "ID"))))
+                : m_counter++;
+        }
+    }
+    for (uint8_t type : groupOrder(mainType)) {
+        const ProjectBlockList* list = program.find(type);
+        if (!list)
+            continue;
+        for (const ProjectBlock& b : list->blocks) {
+            m_observer.pump();
+            const unsigned sub = SubBlockTypeOf(type);
+            m_present.insert(subKey(sub, b.number));
+            auto id = ids.find(b.number);
+            if (id == ids.end())
+                id = ids.emplace(b.number, m_counter++).first;
+            if (!writeBlock(type, b, id->second))
+                ++failures;
+        }
+    }
+    return failures;
+}
+
+int BlockTableWriter::markRemoved()
+{
+    int failures = 0;
+    auto sweep = [&](CDBASEDatei& table, std::map<std::string, uint32_t>& records) {
+        for (const auto& [key, record] : records) {
+            const unsigned sub = unsigned(AtoL(key.substr(0, 5)));
+            if (!writtenToBlockTables(SubBlockTypeMap(sub)) || m_present.count(key))
+                continue;
+            if (!table.setCurrent(record) || !table.DBASEDeleteData()) {
+                m_observer.report(table.lastMessage());
+                ++failures;
+            }
+        }
+    };
+    sweep(m_blk, m_blkRecords);
+    sweep(m_bst, m_bstRecords);
+    return failures;
+}
+
+} // namespace
+
+int CopyBstS7(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer)
+{
+    const fs::path folder = inProject(state.ProjectFolder, { "OMBSTX", "OFFLINE", state.OfflineContainerName });
+    BlockTableWriter writer(folder, observer);
+    if (!writer.open()) {
+        int blocks = 0;
+        for (const ProjectBlockList& l : program.lists)
+            blocks += writtenToBlockTables(l.type) ? int(l.blocks.size()) : 0;
+        return std::max(blocks, 1);
+    }
+    const fs::path idFile = platform::resolveComponent(folder, "baustein.id");
+    std::string idBytes;
+    if (platform::readWholeFile(idFile, idBytes) && idBytes.size() >= 4)
+        writer.startCounter(loadLe32(reinterpret_cast<const uint8_t*>(idBytes.data())));
+
+    int failures = 0;
+    uint32_t position = 0;
+    for (const ProjectBlockList& list : program.lists) {
+        observer.progress(uint32_t(program.lists.size()), ++position);
+        const auto order = groupOrder(list.type);
+        if (!order.empty() && order.back() == list.type)
+            failures += writer.writeGroup(program, list.type);
+    }
+    // Companion lists whose block list is missing.
+    for (uint8_t main : { 1, 8, 16, 244, 250, 253 }) {
+        if (!program.find(main)) {
+            ProjectProgram orphans;
+            for (uint8_t t : groupOrder(main)) {
+                if (const ProjectBlockList* l = program.find(t))
+                    orphans.lists.push_back(*l);
+            }
+            if (!orphans.lists.empty())
+                failures += writer.writeGroup(orphans, main);
+        }
+    }
+    failures += writer.markRemoved();
+    failures += writer.close();
+
+    uint8_t next[4];
+    storeLe32(next, writer.counter());
+    const auto written = platform::writeFileAtomically(idFile, std::span<const uint8_t>(next, 4));
+    if (!written) {
+        observer.report({ StoreMessageId::WriteFailed, { platform::toStoredPath(idFile), written.error } });
+        ++failures;
+    }
+    return failures;
+}
+
+} // namespace tarlon::step7
+
+namespace tarlon::step7 {
+
+namespace {
+
+std::vector<FieldValue> sdbContainerLink()
+{
+    return {
+        { "SOT", rightAligned(kTypeSdbContainer, 11) },
+        { "SOI", rightAligned(1, 11) },
+        { "TUT", rightAligned(0, 11) },
+        { "TUI", rightAligned(0, 11) },
+        { "TOT", rightAligned(kTypeProgram, 11) },
+        { "TOI", rightAligned(1, 11) },
+        { "RID", rightAligned(29, 11) },
+    };
+}
+
+} // namespace
+
+int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer)
+{
+    const fs::path sdbRoot = inProject(state.ProjectFolder, { "SDB" });
+    const std::string& s = state.SdbContainerName;
+    const fs::path container = platform::resolveComponent(sdbRoot, s);
+    int failures = 0;
+    auto failed = [&](const CDBASEDatei& t) {
+        if (!t.lastMessage().empty())
+            observer.report(t.lastMessage());
+        ++failures;
+    };
+    const uint32_t containerId = containerNumber(s);
+
+    // The system-data object table lists the container.
+    {
+        CDBASEDatei objects;
+        const TableOpen how = openOrCreate(objects, platform::resolveComponent(sdbRoot, kSdbObjectTable.fileName), kSdbObjectTable);
+        if (how == TableOpen::Failed) {
+            failed(objects);
+        } else {
+            const uint16_t idField = fieldNumber(objects, "ID");
+            bool listed = false;
+            for (uint32_t r = 0; r < objects.GetAnzDS() && !listed; ++r)
+                listed = !objects.isDeleted(r) && uint32_t(AtoL(objects.fieldOf(r, idField))) == containerId;
+            if (!listed
+                && !(objects.DBASEAddData()
+                    && writeFields(objects,
+                        { { "ID", zeroFilled(containerId, 11) }, { "SDBHNAME", paddedText("Systemdaten", 24) },
+                            { "MLFB", blanks(20) }, { "LASTID", zeroFilled(1, 11) } })))
+                failed(objects);
+            if (!objects.DBASEClose())
+                failed(objects);
+        }
+    }
+    // The container link: one record more with every export.
+    {
+        CDBASEDatei link;
+        const fs::path path = platform::resolveComponent(inProject(container, { "LINK" }), s + ".DBF");
+        const TableOpen how = openOrCreate(link, path, kSdbLinkTable);
+        if (how == TableOpen::Failed)
+            failed(link);
+        else if (!(link.DBASEAddData() && writeFields(link, sdbContainerLink())))
+            failed(link);
+        if (how != TableOpen::Failed && !link.DBASEClose())
+            failed(link);
+    }
+
+    CDBASEDatei list;
+    const fs::path listPath = platform::resolveComponent(inProject(container, { "LIST" }), s + ".DBF");
+    if (openOrCreate(list, listPath, kSdbListTable) == TableOpen::Failed) {
+        failed(list);
+        const ProjectBlockList* sdbs = program.find(247);
+        return failures + (sdbs ? int(sdbs->blocks.size()) : 0);
+    }
+    const uint16_t idField = fieldNumber(list, "ID");
+    const uint16_t numberField = fieldNumber(list, "NUMBER");
+    uint32_t nextId = 1;
+    std::map<uint32_t, uint32_t> byNumber; // SDB number -> record
+    std::map<uint32_t, uint32_t> byId; // id -> record
+    for (uint32_t r = 0; r < list.GetAnzDS(); ++r) {
+        const uint32_t id = uint32_t(AtoL(list.fieldOf(r, idField)));
+        nextId = std::max(nextId, id + 1);
+        if (list.isDeleted(r))
+            continue;
+        byNumber.emplace(uint32_t(AtoL(list.fieldOf(r, numberField))), r);
+        byId.emplace(id, r);
+    }
+
+    std::set<uint32_t> present;
+    if (const ProjectBlockList* sdbs = program.find(247)) {
+        for (const ProjectBlock& b : sdbs->blocks) {
+            observer.pump();
+            present.insert(b.number);
+            const std::string name = projectBlockName(247, b.number);
+            StoreMessage why;
+            const auto file = pgFileFromImage(b.image, name, why);
+            if (!file) {
+                observer.report(why);
+                ++failures;
+                continue;
+            }
+            // A listed SDB keeps its id; a new one gets an id above all.
+            const auto listed = byNumber.find(b.number);
+            const uint32_t id = listed != byNumber.end() ? uint32_t(AtoL(list.fieldOf(listed->second, idField))) : nextId++;
+            char hexName[16];
+            std::snprintf(hexName, sizeof hexName, "%08X.PG", id);
+            const fs::path pg = platform::resolveComponent(container, hexName);
+            const auto written = platform::writeFileAtomically(pg, *file);
+            if (!written) {
+                observer.report({ StoreMessageId::WriteFailed, { platform::toStoredPath(pg), written.error } });
+                ++failures;
+            }
+            const bool mc7 = b.image.size() >= 2 && b.image[0] == 0x70 && b.image[1] == 0x70;
+            const std::string dates = imageDates(b.image);
+            const uint8_t attribute = mc7 && b.image.size() > 3 ? b.image[3] : (b.image.size() > 6 ? b.image[6] : 0);
+            std::vector<FieldValue> values = {
+                { "ID", zeroFilled(id, 11) },
+                { "NUMBER", zeroFilled(b.number, 11) },
+                { "TYPE", zeroFilled(0, 11) },
+                { "SIZE", zeroFilled(long(mc7 ? imageTotalLength(b.image) : b.image.size()), 11) },
+                { "PRODUCER", "STEP 7  " },
+                { "ATTRIBUTE", rightAligned(attribute, 11) },
+                { "VERSION", rightAligned(0, 11) },
+                { "TS1", dates.substr(0, 6) },
+                { "TS2", dates.substr(6, 6) },
+            };
+            const auto record = byId.find(id);
+            bool ok = true;
+            if (record == byId.end()) {
+                ok = list.DBASEAddData();
+                byId.emplace(id, list.GetAktDSNr());
+                byNumber.emplace(b.number, list.GetAktDSNr());
+                values.push_back({ "SDBNAME", blanks(24) });
+            } else {
+                list.setCurrent(record->second);
+            }
+            if (!(ok && writeFields(list, values)))
+                failed(list);
+        }
+    }
+    // SDBs that left the program: their records are marked deleted and their
+    // files removed, so that they do not come back with the next import.
+    for (const auto& [number, record] : byNumber) {
+        if (present.count(number))
+            continue;
+        char hexName[16];
+        std::snprintf(hexName, sizeof hexName, "%08X.PG", unsigned(AtoL(list.fieldOf(record, idField))));
+        if (!list.setCurrent(record) || !list.DBASEDeleteData()) {
+            failed(list);
+            continue;
+        }
+        std::error_code ec;
+        fs::remove(platform::resolveComponent(container, hexName), ec);
+    }
+    if (!list.DBASEClose())
+        failed(list);
+    return failures;
+}
+
+int WriteS7Project(const fs::path& projectFile, const ProjectProgram& program, const ExportOptions& options,
+    ProjectObserver& observer)
+{
+    const fs::path path = projectFile.empty() ? fs::path("NONAME.S7P") : projectFile;
+    ProjectState& state = projectStateFor(path);
+    state.ProjectFormat = options.saveAsV3 ? 2 : 3;
+    if (state.OfflineContainerName.empty()) {
+        state.OfflineContainerName = "00000001";
+        state.ContainerId = 1;
+    }
+    if (state.SdbContainerName.empty())
+        state.SdbContainerName = "00000001";
+
+    int failures = 0;
+    ErzVerzeichnis(state, path);
+    StoreMessage message;
+    if (!WriteS7P(state, path, message)) {
+        observer.report(message);
+        ++failures;
+    }
+    failures += CopyBstS7(state, program, observer);
+    failures += CopyBstSDB(state, program, observer);
+    if (options.symbols)
+        failures += WriteS7SymbolTable(state, *options.symbols, options.operandPrefixes, observer);
+    // The resource step runs last: the container record counts the blocks.
+    failures += ErzLinks(state, program, observer);
+    if (failures > 0) {
+        observer.report({ StoreMessageId::ExportIncomplete, { platform::toStoredPath(path), std::to_string(failures) } });
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace tarlon::step7

@@ -1,0 +1,317 @@
+#include "blocks/step7/ProjectFolder.h"
+
+#include "blocks/step7/LinkDatei.h"
+#include "blocks/step7/ProjectTables.h"
+#include "platform/AtomicFile.h"
+#include "platform/Codepage.h"
+#include "platform/StoredPath.h"
+
+#include <system_error>
+
+namespace tarlon::step7 {
+
+namespace fs = std::filesystem;
+
+void WriteStr(ByteWriter& out, std::string_view text)
+{
+    if (text.empty())
+        return;
+    out.u8(uint8_t(text.size() % 256));
+    out.bytes(text.data(), text.size());
+}
+
+void WriteBytes(ByteWriter& out, const uint8_t* bytes, size_t n)
+{
+    out.bytes(bytes, n);
+}
+
+void WriteLong(ByteWriter& out, uint32_t value)
+{
+    out.le32(value);
+}
+
+std::vector<uint8_t> projectFileBytes(std::string_view fileName, uint8_t format)
+{
+    if (format == 2)
+        return {};
+    const std::string_view name = fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
+    static const uint8_t zeros[16] = {};
+    ByteWriter out;
+    WriteLong(out, 0);
+    WriteStr(out, name);
+    WriteStr(out, "Programmer von ZQ");
+    WriteBytes(out, zeros, 3);
+    WriteStr(out, "{00000000-0000-0000-0000-000000000000}");
+    WriteLong(out, 3);
+    WriteLong(out, kTypeSdbObject);
+    WriteBytes(out, zeros, 12);
+    WriteLong(out, 512);
+    WriteBytes(out, zeros, 16);
+    return out.buffer();
+}
+
+fs::path ensureFolder(const fs::path& parent, std::string_view name)
+{
+    const fs::path p = platform::resolveComponent(parent, name);
+    std::error_code ec;
+    fs::create_directory(p, ec);
+    return p;
+}
+
+fs::path inProject(const fs::path& folder, std::initializer_list<std::string_view> parts)
+{
+    fs::path p = folder;
+    for (std::string_view part : parts)
+        p = platform::resolveComponent(p, part);
+    return p;
+}
+
+void ErzVerzeichnis(ProjectState& state, const fs::path& projectFile)
+{
+    const fs::path parent = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    std::error_code ec;
+    if (fs::is_directory(platform::resolveComponent(parent, "HRS"), ec))
+        state.ProjectFolder = parent;
+    else
+        state.ProjectFolder = ensureFolder(parent, platform::cp1252ToUpper(projectFile.stem().string()));
+    fs::create_directories(state.ProjectFolder, ec);
+    const fs::path& root = state.ProjectFolder;
+    ensureFolder(root, "HRS");
+    const fs::path offline = ensureFolder(ensureFolder(root, "OMBSTX"), "OFFLINE");
+    ensureFolder(offline, state.OfflineContainerName);
+    const fs::path sdb = ensureFolder(ensureFolder(root, "SDB"), state.SdbContainerName);
+    ensureFolder(sdb, "LIST");
+    ensureFolder(sdb, "LINK");
+    ensureFolder(root, "YDBs");
+}
+
+int WriteS7P(const ProjectState& state, const fs::path& projectFile, StoreMessage& message)
+{
+    // The file keeps the name the user gave it, in its own letter case.
+    const std::string name = projectFile.filename().string();
+    const fs::path target = platform::resolveComponent(state.ProjectFolder, name);
+    const auto written = platform::writeFileAtomically(target, projectFileBytes(name, state.ProjectFormat));
+    if (!written) {
+        message = { StoreMessageId::ProjectFileNotWritten, { platform::toStoredPath(target), written.error } };
+        return 0;
+    }
+    return 1;
+}
+
+uint32_t containerNumber(std::string_view hexName)
+{
+    uint32_t value = 0;
+    for (char c : hexName) {
+        const int digit = (c >= '0' && c <= '9') ? c - '0'
+            : (c >= 'A' && c <= 'F')             ? c - 'A' + 10
+            : (c >= 'a' && c <= 'f')             ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            break;
+        value = value * 16 + uint32_t(digit);
+    }
+    return value;
+}
+
+uint32_t imageTotalLength(const std::vector<uint8_t>& image)
+{
+    return image.size() >= 12 ? loadBe32(image.data() + 8) : 0;
+}
+
+namespace {
+
+DataElem linkEntry(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w5, uint32_t w6)
+{
+    DataElem e;
+    e.Data = { w1, w2, w3, 0, w5, w6 };
+    return e;
+}
+
+// The fields that both resource records share: the head and, from a given
+// field on, the reserved fields.
+std::vector<FieldValue> resourceHead()
+{
+    return {
+        { "ID", rightAligned(1, 11) },
+        { "NAME", paddedText("S7-Programm(1)", 24) },
+        { "CREATDATE", zeroBytes(6) },
+        { "LASTMODIF", zeroBytes(6) },
+        { "CREATOR", paddedText("VESTRAL-OMNIK", 40) },
+        { "COMMENT", blanks(255) },
+    };
+}
+
+void addReserved(std::vector<FieldValue>& values, int firstBlankLong)
+{
+    static const char* const longs[] = { "RSRVD1_L", "RSRVD2_L", "RSRVD3_L", "RSRVD4_L", "RSRVD5_L", "RSRVD6_L",
+        "RSRVD7_L", "RSRVD8_L" };
+    for (int i = firstBlankLong; i < 8; ++i)
+        values.push_back({ longs[i], blanks(11) });
+    for (const char* name : { "RSRVD9_C", "RSRVD10_C", "RSRVD11_C", "RSRVD12_C" })
+        values.push_back({ name, blanks(32) });
+}
+
+// The record of an S7 program in the offline resource table; "RSRVD4_L" is
+// the position of the program's page in "HRS\LINKHRS.LNK".
+std::vector<FieldValue> resOffRecord()
+{
+    std::vector<FieldValue> v = resourceHead();
+    v.push_back({ "HWTYPE", paddedText("S7 CPU", 24) });
+    v.push_back({ "INTVERSION", rightAligned(100, 11) });
+    for (const char* name : { "RSRVD1_L", "RSRVD2_L", "RSRVD3_L" })
+        v.push_back({ name, blanks(11) });
+    v.push_back({ "RSRVD4_L", rightAligned(512, 11) });
+    addReserved(v, 4);
+    return v;
+}
+
+std::vector<FieldValue> resOnlRecord()
+{
+    std::vector<FieldValue> v = resourceHead();
+    v.push_back({ "CONTYP", std::string(1, '\x01') });
+    v.push_back({ "USERMPI", rightAligned(-51, 11) });
+    v.push_back({ "FLGUSERMPI", zeroBytes(1) });
+    v.push_back({ "INTVERSION", rightAligned(105, 11) });
+    v.push_back({ "RSRVD1_L", rightAligned(-1, 11) });
+    v.push_back({ "RSRVD2_L", rightAligned(0, 11) });
+    v.push_back({ "RSRVD3_L", rightAligned(0, 11) });
+    v.push_back({ "RSRVD4_L", rightAligned(512, 11) });
+    addReserved(v, 4);
+    return v;
+}
+
+// The counts and lengths of the container record.
+std::vector<FieldValue> containerCounts(const ProjectProgram& program)
+{
+    auto count = [&](uint8_t type) {
+        const ProjectBlockList* l = program.find(type);
+        return rightAligned(l ? long(l->blocks.size()) : 0, 11);
+    };
+    long long total = 0;
+    long long load = 0;
+    for (const ProjectBlockList& l : program.lists) {
+        const bool loads = l.type == 1 || l.type == 8 || l.type == 16 || l.type == 244;
+        for (const ProjectBlock& b : l.blocks) {
+            total += imageTotalLength(b.image);
+            if (loads)
+                load += imageTotalLength(b.image);
+        }
+    }
+    return {
+        { "ANZFB", count(8) },
+        { "ANZFC", count(244) },
+        { "ANZDB", count(1) },
+        { "ANZMAB", rightAligned(0, 11) },
+        { "ANZOB", count(16) },
+        { "ANZSFB", count(253) },
+        { "ANZSFC", count(250) },
+        { "ANZUDT", rightAligned(0, 11) },
+        { "ANZVAT", count(242) },
+        { "GESLEN", rightAligned(total, 11) },
+        { "LOADLEN", rightAligned(load, 11) },
+    };
+}
+
+} // namespace
+
+int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer)
+{
+    const fs::path& root = state.ProjectFolder;
+    const uint32_t containerId = containerNumber(state.OfflineContainerName);
+    int failures = 0;
+    auto reportTable = [&](const CDBASEDatei& t) {
+        if (!t.lastMessage().empty())
+            observer.report(t.lastMessage());
+        ++failures;
+    };
+
+    const std::vector<std::pair<fs::path, std::vector<std::pair<DataElem, uint32_t>>>> links = {
+        { inProject(root, { "LINK.LNK" }),
+            { { linkEntry(0, 0, kTypeSymbolTable, 4, 2), 1 }, { linkEntry(0, 0, kTypeProgramRoot, 4, 2), 1 },
+                { linkEntry(0, 0, kTypeProjectRoot, 0x4E, 2), 1 } } },
+        { inProject(root, { "HRS", "LINKHRS.LNK" }),
+            { { linkEntry(0, 0, kTypeProgram, 0x1E, 2), 1 }, { linkEntry(0, 0, kTypeProgramRoot, 0x66, 4), 1 },
+                { linkEntry(0, 0, kTypeSdbObject, 5, 1), 0 },
+                { linkEntry(0, 0, kTypeOfflineContainer, 0x18, 2), containerId } } },
+        { inProject(root, { "OMBSTX", "OFFLINE", state.OfflineContainerName, "LINKS.LNK" }),
+            { { linkEntry(kTypeProgram, 1, kTypeSdbContainer, 0x1C, 2), 1 },
+                { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), 1 } } },
+    };
+    for (const auto& [path, entries] : links) {
+        CLinkDatei link;
+        if (!link.LINKOpen(path)) {
+            observer.report(link.lastMessage());
+            ++failures;
+            continue;
+        }
+        for (const auto& [entry, id] : entries)
+            link.LINKSetData(entry, id);
+        if (!link.LINKClose()) {
+            observer.report(link.lastMessage());
+            ++failures;
+        }
+    }
+
+    {
+        CDBASEDatei t;
+        const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOffTable.fileName }), kS7ResOffTable);
+        if (how == TableOpen::Failed)
+            reportTable(t);
+        else if (how == TableOpen::Created && !(t.DBASEAddData() && writeFields(t, resOffRecord())))
+            reportTable(t);
+        if (how != TableOpen::Failed && !t.DBASEClose())
+            reportTable(t);
+    }
+    {
+        // Every export adds one more record to the online table.
+        CDBASEDatei t;
+        const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOnlTable.fileName }), kS7ResOnlTable);
+        if (how == TableOpen::Failed)
+            reportTable(t);
+        else if (!(t.DBASEAddData() && writeFields(t, resOnlRecord())))
+            reportTable(t);
+        if (how != TableOpen::Failed && !t.DBASEClose())
+            reportTable(t);
+    }
+    {
+        // The container record: the one whose ID is the container's, so that
+        // the containers of other programs in the table stay as they are.
+        // An existing record keeps its name and dates and gets new counts.
+        CDBASEDatei t;
+        const TableOpen how
+            = openOrCreate(t, inProject(root, { "OMBSTX", "OFFLINE", kBstCntOfTable.fileName }), kBstCntOfTable);
+        if (how == TableOpen::Failed) {
+            reportTable(t);
+        } else {
+            std::vector<FieldValue> values = containerCounts(program);
+            bool found = false;
+            const uint16_t idField = fieldNumber(t, "ID");
+            for (uint32_t r = 0; r < t.GetAnzDS() && !found; ++r) {
+                if (!t.isDeleted(r) && uint32_t(AtoL(t.fieldOf(r, idField))) == containerId)
+                    found = t.setCurrent(r);
+            }
+            if (!found) {
+                const std::vector<FieldValue> head = {
+                    { "ID", rightAligned(containerId, 11) },
+                    { "NAME", paddedText("Bausteine", 24) },
+                    { "CRDATE", zeroBytes(6) },
+                    { "LASTMOD", zeroBytes(6) },
+                    { "CREATOR", paddedText("VESTRAL-OMNIK", 40) },
+                    { "COMMENT", blanks(254) },
+                    { "TAG", rightAligned(3, 11) },
+                    { "VERSION", rightAligned(3, 11) },
+                    { "LINK_ID", rightAligned(512, 11) },
+                };
+                values.insert(values.begin(), head.begin(), head.end());
+                found = t.DBASEAddData();
+            }
+            if (!(found && writeFields(t, values)))
+                reportTable(t);
+            if (!t.DBASEClose())
+                reportTable(t);
+        }
+    }
+    return failures;
+}
+
+} // namespace tarlon::step7

@@ -1,0 +1,63 @@
+#pragma once
+
+// The STEP 7 project folder: its tree of folders, the project file, the
+// resource and container tables and the link files. The byte writers of the
+// project file are shared with the hardware configuration program.
+
+#include "blocks/step7/ProjectModel.h"
+#include "platform/ByteReader.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <string_view>
+
+namespace tarlon::step7 {
+
+// Project file writers: a text as one length byte (the length modulo 256)
+// and its characters, nothing at all for an empty text; n bytes; a 32-bit
+// value, least significant byte first.
+void WriteStr(ByteWriter& out, std::string_view text);
+void WriteBytes(ByteWriter& out, const uint8_t* bytes, size_t n);
+void WriteLong(ByteWriter& out, uint32_t value);
+
+// The project file of the main program (format 3: 105 + n bytes, n the
+// length of the project name; format 2: empty).
+std::vector<uint8_t> projectFileBytes(std::string_view fileName, uint8_t format);
+
+// A folder below a parent: the existing entry of that name in any letter
+// case, else a new folder of the name as given. A failure to create it is
+// not reported here (the writers into it fail instead).
+std::filesystem::path ensureFolder(const std::filesystem::path& parent, std::string_view name);
+// A path below the project folder, each component resolved without regard
+// to letter case ("OMBSTX", "ombstx").
+std::filesystem::path inProject(const std::filesystem::path& folder, std::initializer_list<std::string_view> parts);
+
+// Sets the project folder from the project file path and creates the tree:
+// the folder that holds the file when it already holds "HRS", else a new
+// folder beside it named like the file in upper case.
+void ErzVerzeichnis(ProjectState& state, const std::filesystem::path& projectFile);
+// Writes the project file into the project folder (through a temporary
+// file); 1, or 0 with the message.
+int WriteS7P(const ProjectState& state, const std::filesystem::path& projectFile, StoreMessage& message);
+// The three link files and the tables S7RESOFF, S7RESONL and BSTCNTOF;
+// failures are reported to the observer and counted.
+int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer);
+
+// Link entries and object types of the project.
+constexpr uint32_t kTypeSdbObject = 0x112001;
+constexpr uint32_t kTypeOfflineContainer = 0x113001;
+constexpr uint32_t kTypeProgram = 0x116001;
+constexpr uint32_t kTypeSdbContainer = 0x11610B;
+constexpr uint32_t kTypeProjectRoot = 0x119001;
+constexpr uint32_t kTypeSymbolTable = 0x144101;
+constexpr uint32_t kTypeProgramRoot = 0x144103;
+constexpr uint32_t kTypeStation300 = 0x141099;
+constexpr uint32_t kTypeStation400 = 0x14109A;
+
+// The number of a container folder name of 8 hexadecimal digits.
+uint32_t containerNumber(std::string_view hexName);
+
+// Total length of an MC7 image (header bytes 8-11), 0 for a shorter image.
+uint32_t imageTotalLength(const std::vector<uint8_t>& image);
+
+} // namespace tarlon::step7

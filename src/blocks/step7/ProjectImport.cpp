@@ -1,0 +1,457 @@
+#include "blocks/step7/ProjectImport.h"
+
+#include "blocks/step7/LinkDatei.h"
+#include "blocks/step7/PgFile.h"
+#include "blocks/step7/ProjectFolder.h"
+#include "blocks/step7/ProjectTables.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteOrder.h"
+#include "platform/Codepage.h"
+#include "platform/StoredPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace tarlon::step7 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t kLargestPgFile = 1 << 20;
+
+// The records of a small table, every field as text; empty when the table
+// cannot be opened.
+std::vector<std::vector<std::string>> loadRecords(const fs::path& path)
+{
+    std::vector<std::vector<std::string>> records;
+    CDBASEDatei t;
+    if (!t.DBASEOpen(path))
+        return records;
+    for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
+        if (t.isDeleted(r))
+            continue;
+        std::vector<std::string> fields;
+        for (unsigned f = 0; f < t.fieldCount(); ++f)
+            fields.push_back(t.fieldOf(r, f));
+        records.push_back(std::move(fields));
+    }
+    return records;
+}
+
+std::string fieldText(const std::vector<std::string>& record, size_t field)
+{
+    return field < record.size() ? record[field] : std::string();
+}
+
+long fieldNumberValue(const std::vector<std::string>& record, size_t field)
+{
+    return AtoL(fieldText(record, field).substr(0, 11));
+}
+
+// The value of the named field of a table record set read by loadRecords.
+struct NamedTable
+{
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> records;
+
+    static NamedTable load(const fs::path& path)
+    {
+        NamedTable t;
+        CDBASEDatei table;
+        if (!table.DBASEOpen(path))
+            return t;
+        for (unsigned f = 0; f < table.fieldCount(); ++f)
+            t.names.push_back(table.DBASEGetFeldName(f));
+        table.DBASEClose();
+        t.records = loadRecords(path);
+        return t;
+    }
+    size_t field(std::string_view name) const
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (platform::equalsNoCase(names[i], name))
+                return i;
+        }
+        return size_t(-1);
+    }
+};
+
+// The chain from a station to the container of a program: the station's
+// relation to its rack, the rack's relation to the program's resource, the
+// resource's page in "HRS\LINKHRS.LNK" and the container entry on it.
+// The module lookup keeps the rack relation's first two fields.
+bool stationChain(const fs::path& folder, std::string_view containerIdText, bool module, std::string& out)
+{
+    out.clear();
+    const long containerId = AtoL(containerIdText.substr(0, std::min<size_t>(containerIdText.size(), 11)));
+    CLinkDatei projectLinks;
+    std::error_code ec;
+    const fs::path linkPath = inProject(folder, { "LINK.LNK" });
+    if (!fs::exists(linkPath, ec) || !projectLinks.LINKOpen(linkPath))
+        return false;
+    const fs::path stationFolder = inProject(folder, { "homsave7", "s7hstatx" });
+    const auto stations = loadRecords(platform::resolveComponent(stationFolder, "hrelati1.dbf"));
+    const NamedTable resources = NamedTable::load(inProject(folder, { "hrs", "s7resoff.dbf" }));
+    CLinkDatei programLinks;
+    const fs::path hrsLinks = inProject(folder, { "HRS", "LINKHRS.LNK" });
+    const bool haveProgramLinks = fs::exists(hrsLinks, ec) && programLinks.LINKOpen(hrsLinks);
+
+    for (const DataElem& station : projectLinks.entries()) {
+        const char* rackName = station.Data[2] == kTypeStation300 ? "s7hk31ax"
+            : station.Data[2] == kTypeStation400                  ? "s7hk41ax"
+                                                                  : nullptr;
+        if (!rackName)
+            continue;
+        const fs::path rackFolder = inProject(folder, { "homsave7", rackName });
+        const auto racks = loadRecords(platform::resolveComponent(rackFolder, "hrelati1.dbf"));
+        for (const auto& s : stations) {
+            if (fieldText(s, 2).substr(0, 11) != "    1315838" || fieldNumberValue(s, 0) != long(station.Data[3]))
+                continue;
+            const long rackId = fieldNumberValue(s, 3);
+            for (const auto& r : racks) {
+                if (fieldText(r, 2).substr(0, 11) != "         16" || fieldNumberValue(r, 0) != rackId)
+                    continue;
+                const long resourceId = fieldNumberValue(r, 3);
+                const size_t idField = resources.field("ID");
+                const size_t posField = resources.field("RSRVD4_L");
+                for (const auto& res : resources.records) {
+                    if (fieldNumberValue(res, idField) != resourceId || !haveProgramLinks)
+                        continue;
+                    const long position = fieldNumberValue(res, posField);
+                    if (position < 0)
+                        continue;
+                    bool linked = false;
+                    for (const DataElem& e : programLinks.pageEntries(uint64_t(position)))
+                        linked = linked || (e.Data[2] == kTypeProgram && long(e.Data[3]) == containerId);
+                    if (!linked)
+                        continue;
+                    const fs::path objects = platform::resolveComponent(module ? rackFolder : stationFolder, "hobject1.dbf");
+                    for (const auto& o : loadRecords(objects)) {
+                        const bool match = module ? fieldNumberValue(o, 0) == fieldNumberValue(r, 0)
+                                && fieldNumberValue(o, 1) == fieldNumberValue(r, 1)
+                                                  : fieldNumberValue(o, 0) == long(station.Data[3]);
+                        if (match) {
+                            out = fieldText(o, 4).substr(0, 24);
+                            break;
+                        }
+                    }
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+std::string trimmedPart(std::string text)
+{
+    const size_t end = text.find_last_not_of(std::string(" \0", 2));
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+} // namespace
+
+bool FindStationName(const fs::path& projectFolder, std::string_view containerIdText, std::string& out)
+{
+    return stationChain(projectFolder, containerIdText, false, out);
+}
+
+bool FindModuleName(const fs::path& projectFolder, std::string_view containerIdText, std::string& out)
+{
+    return stationChain(projectFolder, containerIdText, true, out);
+}
+
+bool GetS7ProgramPath(const fs::path& projectFile, uint32_t n, ProgramChoice& out)
+{
+    const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    const NamedTable containers = NamedTable::load(inProject(folder, { "ombstx", "offline", "bstcntof.dbf" }));
+    if (containers.names.empty() || n >= containers.records.size())
+        return false;
+    const auto& record = containers.records[n];
+    out.idText = fieldText(record, containers.field("ID")).substr(0, 11);
+    const std::string containerName = trimmedPart(fieldText(record, containers.field("NAME")));
+
+    // The program's name: the resource record with the container's id, in
+    // the offline table, else in the online one.
+    std::string programName;
+    for (const char* table : { "s7resoff.dbf", "s7resonl.dbf" }) {
+        const NamedTable resources = NamedTable::load(inProject(folder, { "hrs", table }));
+        for (const auto& r : resources.records) {
+            if (programName.empty() && fieldText(r, resources.field("ID")) == out.idText)
+                programName = trimmedPart(fieldText(r, resources.field("NAME")));
+        }
+        if (!programName.empty())
+            break;
+    }
+    std::string station;
+    std::string module;
+    FindStationName(folder, out.idText, station);
+    FindModuleName(folder, out.idText, module);
+    std::string path;
+    for (const std::string& part : { trimmedPart(station), trimmedPart(module) }) {
+        if (!part.empty())
+            path += (path.empty() ? "" : "\\") + part;
+    }
+    if (!programName.empty())
+        path += "\\" + programName;
+    // The container's name ends every path, so that the containers of a
+    // project without resource records can still be told apart.
+    if (!containerName.empty())
+        path += "\\" + containerName;
+    out.path = path.empty() ? "\\Bausteine" : path;
+    return true;
+}
+
+uint8_t projectFormatOf(const fs::path& projectFile)
+{
+    std::string bytes;
+    const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    if (!platform::readWholeFile(platform::resolveComponent(folder, projectFile.filename().string()), bytes))
+        return 3;
+    if (bytes.size() < 4)
+        return 2;
+    return loadLe32(reinterpret_cast<const uint8_t*>(bytes.data())) != 0 ? 2 : 3;
+}
+
+int ImportS7Project(const fs::path& projectFile, ProjectProgram& program, ProjectObserver& observer)
+{
+    const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    ProjectState& state = projectStateFor(projectFile);
+    state.ProjectFormat = projectFormatOf(projectFile);
+
+    std::vector<ProgramChoice> choices;
+    ProgramChoice choice;
+    for (uint32_t n = 0; GetS7ProgramPath(projectFile, n, choice); ++n) {
+        if (!choice.path.empty())
+            choices.push_back(choice);
+    }
+    if (choices.empty()) {
+        observer.report({ StoreMessageId::NoS7Program, { platform::toStoredPath(projectFile) } });
+        return 0;
+    }
+    int chosen = 0;
+    if (choices.size() > 1) {
+        std::vector<std::string> paths;
+        for (const ProgramChoice& c : choices)
+            paths.push_back(c.path);
+        chosen = observer.chooseProgram(paths);
+        if (chosen < 0 || size_t(chosen) >= choices.size())
+            return 0;
+    }
+    const std::string id = BlanksToZeros(choices[size_t(chosen)].idText.substr(0, 11));
+    state.ContainerId = uint32_t(AtoL(id));
+    state.OfflineContainerName = FormatHex8(id);
+    state.ProjectFolder = folder;
+    ImportS7Blocks(state, folder, program, observer);
+    return 1;
+}
+
+std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, StoreMessage& message)
+{
+    const uint32_t record = table.GetAktDSNr();
+    auto text = [&](const char* name, unsigned v3Field) {
+        const uint16_t n = format == 2 ? uint16_t(v3Field) : fieldNumber(table, name);
+        return n == CDBASEDatei::kNoField ? std::string() : table.fieldOf(record, n);
+    };
+    auto value = [&](const char* name, unsigned v3Field) { return AtoL(text(name, v3Field)); };
+    const long number = value("BLKNUMMER", 6);
+    const long subType = value("SUBBLKTYP", 5);
+    const std::string blockName = "SUBBLK " + std::to_string(record + 1);
+    if (number < 0 || number > 0xFFFF || subType < 0 || subType > 255) {
+        message = { StoreMessageId::BlockNumberInvalid, { platform::toStoredPath(table.path()), std::to_string(record + 1) } };
+        return std::nullopt;
+    }
+
+    struct Part
+    {
+        const char* field;
+        unsigned v3Field;
+        long length;
+        std::vector<uint8_t> data;
+    };
+    Part parts[3] = { { "MC5CODE", 25, 0, {} }, { "SSBPART", 26, 0, {} }, { "ADDINFO", 27, 0, {} } };
+    for (Part& p : parts) {
+        const long memo = value(p.field, p.v3Field);
+        if (memo <= 0)
+            continue;
+        table.clearMessage();
+        table.MemoCopyData(p.data, uint32_t(memo));
+        if (!table.lastMessage().empty()) {
+            message = table.lastMessage();
+            return std::nullopt;
+        }
+    }
+    long total = 0;
+    if (format == 2) {
+        for (Part& p : parts)
+            p.length = long(p.data.size());
+        total = parts[0].length + parts[1].length + parts[2].length + 76;
+    } else {
+        parts[0].length = value("MC5LEN", 0);
+        parts[1].length = value("SSBLEN", 0);
+        parts[2].length = value("ADDLEN", 0);
+        total = value("BLKTOTLEN", 0);
+    }
+    // The header must fit, and no length may be negative or leave the 16
+    // bits of the header fields.
+    const bool lengthsFit = total >= 36 && total <= 0xFFFF
+        && std::all_of(std::begin(parts), std::end(parts), [](const Part& p) { return p.length >= 0 && p.length <= 0xFFFF; });
+    if (!lengthsFit) {
+        message = { StoreMessageId::SubblkLengths, { projectBlockName(uint8_t(SubBlockTypeMap(unsigned(subType))), uint16_t(number)), platform::toStoredPath(table.path()) } };
+        return std::nullopt;
+    }
+    const long localData = format == 2 ? value("", 28) : value("LOCDATALEN", 0);
+
+    ProjectBlock b;
+    b.number = uint16_t(number);
+    b.image.assign(size_t(total), 0);
+    uint8_t* h = b.image.data();
+    h[0] = 0x70;
+    h[1] = 0x70;
+    h[2] = h[3] = h[4] = 1;
+    h[5] = uint8_t(subType);
+    storeBe16(h + 6, b.number);
+    storeBe32(h + 8, uint32_t(total));
+    const std::string stamp1 = text("TIMESTAMP1", 14);
+    const std::string stamp2 = text("TIMESTAMP2", 15);
+    std::copy_n(stamp1.begin(), std::min<size_t>(stamp1.size(), 6), h + 16);
+    std::copy_n(stamp2.begin(), std::min<size_t>(stamp2.size(), 6), h + 22);
+    storeBe16(h + 28, uint16_t(parts[1].length));
+    storeBe16(h + 30, uint16_t(parts[2].length));
+    storeBe16(h + 32, uint16_t(std::clamp<long>(localData, 0, 0xFFFF)));
+    storeBe16(h + 34, uint16_t(parts[0].length));
+    // Code, interface and additional part in turn, each at its place by the
+    // lengths and only when it fits into the image.
+    size_t at = 36;
+    for (const Part& p : parts) {
+        const size_t length = size_t(p.length);
+        if (at + length <= b.image.size())
+            std::copy_n(p.data.begin(), std::min(length, p.data.size()), b.image.begin() + long(at));
+        at += length;
+    }
+    if (format == 3) {
+        const std::string name = text("BLOCKNAME", 0);
+        b.secondName = std::string(name.c_str(), strnlen(name.c_str(), std::min<size_t>(name.size(), 8)));
+    }
+    return b;
+}
+
+void ImportS7Sdbs(ProjectState& state, const fs::path& projectFolder, ProjectProgram& program, ProjectObserver& observer)
+{
+    const fs::path sdbRoot = inProject(projectFolder, { "SDB" });
+    {
+        CDBASEDatei objects;
+        if (objects.DBASEOpen(platform::resolveComponent(sdbRoot, "S0112001.DBF"))) {
+            const uint16_t idField = fieldNumber(objects, "ID") != CDBASEDatei::kNoField ? fieldNumber(objects, "ID") : 0;
+            bool any = false;
+            bool found = false;
+            for (uint32_t r = 0; r < objects.GetAnzDS() && !found; ++r) {
+                if (objects.isDeleted(r))
+                    continue;
+                any = true;
+                const std::string s = FormatHex8(objects.fieldOf(r, idField).substr(0, 11));
+                const NamedTable links = NamedTable::load(inProject(sdbRoot, { s, "LINK", s + ".DBF" }));
+                for (const auto& l : links.records)
+                    found = found || AtoL(fieldText(l, links.field("TOI"))) == 1;
+                if (found)
+                    state.SdbContainerName = s;
+            }
+            if (any && !found)
+                state.SdbContainerName.clear();
+        }
+    }
+    if (state.SdbContainerName.empty())
+        return;
+    const std::string& s = state.SdbContainerName;
+    const NamedTable list = NamedTable::load(inProject(sdbRoot, { s, "LIST", s + ".DBF" }));
+    const size_t idField = list.field("ID");
+    for (const auto& record : list.records) {
+        const std::string id = BlanksToZeros(fieldText(record, idField).substr(0, 11));
+        char name[16];
+        std::snprintf(name, sizeof name, "%s.PG", FormatHex8(id).c_str());
+        // The files lie in the folder of the system-data container; projects
+        // of earlier writers put them in the folder named like the offline
+        // block container.
+        fs::path file = inProject(sdbRoot, { s, name });
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec) && !state.OfflineContainerName.empty())
+            file = inProject(sdbRoot, { state.OfflineContainerName, name });
+        if (!fs::is_regular_file(file, ec))
+            continue;
+        const auto size = fs::file_size(file, ec);
+        std::string bytes;
+        StoreMessage why;
+        if (ec || size > kLargestPgFile) {
+            why = { StoreMessageId::PgFileLength, { platform::toStoredPath(file) } };
+        } else if (platform::readWholeFile(file, bytes)) {
+            const auto block = imageFromPgFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), platform::toStoredPath(file), why);
+            if (block) {
+                const ProjectBlockList* sdbs = program.find(247);
+                const bool known = sdbs && std::any_of(sdbs->blocks.begin(), sdbs->blocks.end(),
+                    [&](const ProjectBlock& b) { return b.number == block->number; });
+                if (!known)
+                    program.insertSorted(247, ProjectBlock { block->number, block->image, {} });
+                continue;
+            }
+        }
+        if (!why.empty())
+            observer.report(why);
+    }
+}
+
+void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectProgram& program, ProjectObserver& observer)
+{
+    ImportS7Sdbs(state, projectFolder, program, observer);
+    const fs::path container = inProject(projectFolder, { "ombstx", "offline", state.OfflineContainerName });
+    // The table generation is told by what the container holds: the current
+    // form keeps sub-blocks in "SUBBLK.DBF", the V3 form whole blocks in a
+    // "BAUSTEIN.DBF" of 29 fields or more.
+    CDBASEDatei table;
+    uint8_t format = 3;
+    if (!table.DBASEOpen(platform::resolveComponent(container, "SUBBLK.DBF"))) {
+        if (!table.lastMessage().empty()) {
+            observer.report(table.lastMessage());
+            return;
+        }
+        if (!table.DBASEOpen(platform::resolveComponent(container, "BAUSTEIN.DBF")) || table.fieldCount() < 29) {
+            if (!table.lastMessage().empty())
+                observer.report(table.lastMessage());
+            return;
+        }
+        format = 2;
+    }
+    const uint32_t count = table.GetAnzDS();
+    const uint16_t typeField = format == 2 ? 5 : fieldNumber(table, "SUBBLKTYP");
+    const uint16_t baseField = 1;
+    for (uint32_t r = 0; r < count; ++r) {
+        if (table.isDeleted(r))
+            continue;
+        observer.progress(count, r);
+        const std::string typeText = table.fieldOf(r, typeField).substr(0, 5);
+        const long s = AtoL(typeText);
+        const uint8_t type = (s >= 0 && s < 256) ? SubBlockTypeMap(unsigned(s)) : 0;
+        if (type == 0)
+            continue;
+        // In the V3 form a block's own record names its type in field 1 too.
+        if (format == 2 && table.fieldOf(r, baseField).substr(0, 5).rfind(typeText, 0) != 0)
+            continue;
+        table.setCurrent(r);
+        StoreMessage why;
+        auto block = ReadFromSubblk(table, format, why);
+        if (!block) {
+            observer.report(why);
+            continue;
+        }
+        const ProjectBlockList* list = program.find(type);
+        const bool known = list && std::any_of(list->blocks.begin(), list->blocks.end(),
+            [&](const ProjectBlock& b) { return b.number == block->number; });
+        if (!known)
+            program.insertSorted(type, std::move(*block));
+    }
+    table.DBASEClose();
+}
+
+} // namespace tarlon::step7

@@ -1,0 +1,50 @@
+#pragma once
+
+// Reading a STEP 7 project: which table generation it uses, which of its S7
+// programs the user wants (with a display path of station, CPU, program and
+// container for each), and the blocks of that program's offline container
+// (from "SUBBLK.DBF", or from the STEP 7 V3 "BAUSTEIN.DBF") and the system
+// data blocks of its ".PG" files. Nothing is written.
+
+#include "blocks/step7/DBASEDatei.h"
+#include "blocks/step7/ProjectModel.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tarlon::step7 {
+
+// The display path of one S7 program and the "ID" text of its container.
+struct ProgramChoice
+{
+    std::string path;
+    std::string idText; // 11 characters as stored
+};
+
+// The n-th container of the project (from 0); false when the container
+// table cannot be opened or has no such record.
+bool GetS7ProgramPath(const std::filesystem::path& projectFile, uint32_t n, ProgramChoice& out);
+// The names of the station and the CPU module that hold a container, from
+// the hardware tables of the project; false when the chain of tables breaks.
+bool FindStationName(const std::filesystem::path& projectFolder, std::string_view containerIdText, std::string& out);
+bool FindModuleName(const std::filesystem::path& projectFolder, std::string_view containerIdText, std::string& out);
+
+// Imports the chosen program into `program`; 1 when a program was chosen and
+// read, 0 when the choice was cancelled or the project has no S7 program.
+int ImportS7Project(const std::filesystem::path& projectFile, ProjectProgram& program, ProjectObserver& observer);
+
+void ImportS7Blocks(ProjectState& state, const std::filesystem::path& projectFolder, ProjectProgram& program,
+    ProjectObserver& observer);
+void ImportS7Sdbs(ProjectState& state, const std::filesystem::path& projectFolder, ProjectProgram& program,
+    ProjectObserver& observer);
+
+// The block of the current record of "SUBBLK.DBF" (format 3) or of the V3
+// "BAUSTEIN.DBF" (format 2); nothing, with the message, when its lengths do
+// not make an image or a memo cannot be read.
+std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, StoreMessage& message);
+
+// The table generation from the first four bytes of the project file.
+uint8_t projectFormatOf(const std::filesystem::path& projectFile);
+
+} // namespace tarlon::step7

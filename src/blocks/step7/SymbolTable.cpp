@@ -1,0 +1,400 @@
+#include "blocks/step7/SymbolTable.h"
+
+#include "blocks/step7/LinkDatei.h"
+#include "blocks/step7/ProjectFolder.h"
+#include "blocks/step7/ProjectTables.h"
+#include "platform/Codepage.h"
+#include "platform/StoredPath.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace tarlon::step7 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class DataType { Named, IecForm, Blank };
+
+struct OperandRow
+{
+    const char* german;
+    const char* iec;
+    long area;
+    long size;
+    DataType kind;
+    const char* dataType;
+};
+
+// The 33 operand rows, in the order of the prefix list.
+const OperandRow kRows[33] = {
+    { "ED", "ID", 2, 4, DataType::Named, "DWORD" },
+    { "EW", "IW", 2, 3, DataType::Named, "WORD" },
+    { "EB", "IB", 2, 2, DataType::Named, "BYTE" },
+    { "E", "I", 2, 1, DataType::Named, "BOOL" },
+    { "AD", "QD", 3, 4, DataType::Named, "DWORD" },
+    { "AW", "QW", 3, 3, DataType::Named, "WORD" },
+    { "AB", "QB", 3, 2, DataType::Named, "BYTE" },
+    { "A", "Q", 3, 1, DataType::Named, "BOOL" },
+    { "MD", "MD", 4, 4, DataType::Named, "DWORD" },
+    { "MW", "MW", 4, 3, DataType::Named, "WORD" },
+    { "MB", "MB", 4, 2, DataType::Named, "BYTE" },
+    { "M", "M", 4, 1, DataType::Named, "BOOL" },
+    { "DBD", "DBD", 1, 4, DataType::Named, "DWORD" },
+    { "DBW", "DBW", 1, 3, DataType::Named, "WORD" },
+    { "DBB", "DBB", 1, 2, DataType::Named, "BYTE" },
+    { "DBX", "DBX", 1, 1, DataType::Named, "BOOL" },
+    { "T", "T", 8, 3, DataType::Named, "TIMER" },
+    { "Z", "C", 9, 3, DataType::Named, "COUNTER" },
+    { "SDB", "SDB", 6, 5, DataType::IecForm, "" },
+    { "SFC", "SFC", 14, 5, DataType::IecForm, "" },
+    { "SFB", "SFB", 15, 5, DataType::IecForm, "" },
+    { "FB", "FB", 13, 5, DataType::IecForm, "" },
+    { "FC", "FC", 12, 5, DataType::IecForm, "" },
+    { "OB", "OB", 18, 5, DataType::IecForm, "" },
+    { "DB", "DB", 5, 5, DataType::IecForm, "" },
+    { "VAT", "VAT", 17, 5, DataType::Blank, "" },
+    { "UDT", "UDT", 19, 5, DataType::IecForm, "" },
+    { "PED", "PID", 23, 4, DataType::Named, "DWORD" },
+    { "PEW", "PIW", 23, 3, DataType::Named, "WORD" },
+    { "PEB", "PIB", 23, 2, DataType::Named, "BYTE" },
+    { "PAD", "PQD", 24, 4, DataType::Named, "DWORD" },
+    { "PAW", "PQW", 24, 3, DataType::Named, "WORD" },
+    { "PAB", "PQB", 24, 2, DataType::Named, "BYTE" },
+};
+
+int findRow(std::string_view operand, const std::vector<std::string>& prefixes)
+{
+    int row = -1;
+    size_t longest = 0;
+    for (size_t i = 0; i < prefixes.size() && i < 33; ++i) {
+        const std::string& p = prefixes[i];
+        if (p.empty() || p.size() <= longest || p.size() > operand.size())
+            continue;
+        if (platform::equalsNoCase(operand.substr(0, p.size()), p)) {
+            row = int(i);
+            longest = p.size();
+        }
+    }
+    return row;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// One 12-column form: the number's last digit in column 8, the point and
+// bit in columns 9 and 10, the area letters from column 0. Every write
+// stays inside the 12 columns.
+std::string formOf(std::string_view operand, const char* letters, long& number, long& bit)
+{
+    std::string out(12, ' ');
+    bit = -1;
+    const size_t point = operand.find('.');
+    if (point != std::string_view::npos) {
+        out[9] = '.';
+        if (point + 1 < operand.size())
+            out[10] = operand[point + 1];
+        bit = AtoL(operand.substr(point + 1));
+    }
+    number = -1;
+    const auto first = std::find_if(operand.begin(), operand.end(), isDigit);
+    if (first != operand.end()) {
+        const auto last = std::find_if_not(first, operand.end(), isDigit);
+        const std::string_view run(&*first, size_t(last - first));
+        number = AtoL(run);
+        const size_t n = std::to_string(number).size();
+        size_t column = n <= 9 ? 9 - n : 0;
+        for (char c : run) {
+            if (column >= out.size())
+                break;
+            out[column++] = c;
+        }
+    }
+    for (size_t i = 0; letters[i] && i < out.size(); ++i)
+        out[i] = letters[i];
+    return out;
+}
+
+std::string withoutBlanks(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != ' ')
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+OperandForms ToIecOperand(std::string_view operand, const std::vector<std::string>& prefixes)
+{
+    OperandForms forms;
+    const int row = findRow(operand, prefixes);
+    if (row < 0) {
+        // Without a known prefix both forms are the operand as it stands;
+        // its number and bit are still read.
+        formOf(operand, "", forms.number, forms.bit);
+        std::string same(operand.substr(0, std::min<size_t>(operand.size(), 11)));
+        same.resize(12, ' ');
+        forms.iec = forms.german = same;
+        return forms;
+    }
+    const OperandRow& r = kRows[row];
+    forms.iec = formOf(operand, r.iec, forms.number, forms.bit);
+    forms.german = formOf(operand, r.german, forms.number, forms.bit);
+    forms.areaCode = r.area;
+    forms.sizeCode = r.size;
+    switch (r.kind) {
+    case DataType::Named:
+        forms.dataType = paddedText(r.dataType, 10);
+        break;
+    case DataType::IecForm:
+        forms.dataType = forms.iec.substr(0, 10);
+        break;
+    case DataType::Blank:
+        break;
+    }
+    return forms;
+}
+
+std::string ToGermanOperand(std::string_view operand, const std::vector<std::string>& prefixes)
+{
+    return ToIecOperand(operand, prefixes).german;
+}
+
+std::string FromProjectOperand(std::string_view stored)
+{
+    return withoutBlanks(stored.substr(0, std::min<size_t>(stored.size(), 11)));
+}
+
+std::vector<std::string> splitOperandPrefixes(std::string_view text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(start, end - start));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        out.push_back(line);
+        start = end + 1;
+    }
+    while (!out.empty() && out.back().empty())
+        out.pop_back();
+    return out;
+}
+
+uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
+{
+    CLinkDatei link;
+    std::error_code ec;
+    const fs::path path = inProject(projectFolder, { "HRS", "LINKHRS.LNK" });
+    if (!fs::exists(path, ec) || !link.LINKOpen(path))
+        return 1;
+    for (const DataElem& e : link.allEntries()) {
+        if (e.Data[2] == objectType)
+            return e.Data[3];
+    }
+    return 1;
+}
+
+int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
+    const std::vector<std::string>& prefixes, ProjectObserver& observer)
+{
+    int failures = 0;
+    const uint32_t id = LookupHrsLink(state.ProjectFolder, kTypeOfflineContainer);
+    const std::string folderName = std::to_string(id);
+    const fs::path ydbs = ensureFolder(state.ProjectFolder, "YDBs");
+    const fs::path folder = ensureFolder(ydbs, folderName);
+
+    // The table is built beside the old one and put in its place when it is
+    // complete, so that a failed save leaves the old table.
+    {
+        const fs::path work = folder / ".new-symlist";
+        std::error_code ec;
+        fs::remove_all(work, ec);
+        fs::create_directory(work, ec);
+        const fs::path built = work / kSymlistTable.fileName;
+        CDBASEDatei t;
+        bool ok = createTable(t, built, kSymlistTable);
+        long n = 0;
+        for (const SymbolRow& s : symbols) {
+            if (!ok)
+                break;
+            const OperandForms f = ToIecOperand(s.operand, prefixes);
+            ok = t.DBASEAddData()
+                && writeFields(t,
+                    {
+                        { "_ID", rightAligned(++n, 10) },
+                        { "_PARID", rightAligned(id, 10) },
+                        { "_CHANGED", rightAligned(0, 10) },
+                        { "_TIME", rightAligned(0, 10) },
+                        { "_STATE", rightAligned(0, 1) },
+                        { "_MD", blanks(24) },
+                        { "_MDFLAG", blanks(1) },
+                        { "_PV", blanks(24) },
+                        { "_PVFLAG", blanks(1) },
+                        { "_KV", blanks(32) },
+                        { "_KVFLAG", blanks(1) },
+                        { "_SIGNAL", blanks(1) },
+                        { "_USERDEF", blanks(1) },
+                        { "_SKZ", paddedText(s.symbol, 24) },
+                        { "_OPIEC", f.iec },
+                        { "_OPHIST", f.german },
+                        { "_OPCODE", rightAligned(f.areaCode, 10) },
+                        { "_OPTYPE", rightAligned(f.sizeCode, 10) },
+                        { "_OPBYTEO", rightAligned(f.number, 10) },
+                        { "_OPBITO", rightAligned(f.bit, 10) },
+                        { "_DATATYP", f.dataType },
+                        { "_COMMENT", paddedText(s.comment, 80) },
+                    });
+        }
+        const StoreMessage built_message = t.lastMessage();
+        ok = t.DBASEClose() && ok;
+        if (ok) {
+            for (const fs::path& file : { built, CDBASEDatei::indexPathOf(built) }) {
+                const fs::path target = platform::resolveComponent(folder, file.filename().string());
+                fs::rename(file, target, ec);
+                if (ec)
+                    ok = false;
+            }
+        }
+        if (!ok) {
+            observer.report(built_message.empty() ? StoreMessage { StoreMessageId::SymbolTableNotWritten,
+                                                        { platform::toStoredPath(folder / kSymlistTable.fileName) } }
+                                                  : built_message);
+            ++failures;
+        }
+        fs::remove_all(work, ec);
+    }
+
+    // The link from the block container to the symbol table.
+    {
+        CDBASEDatei t;
+        const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kYlnklistTable.fileName), kYlnklistTable);
+        bool ok = how != TableOpen::Failed;
+        if (ok) {
+            const uint16_t sot = fieldNumber(t, "SOT");
+            const uint16_t soi = fieldNumber(t, "SOI");
+            bool found = false;
+            for (uint32_t r = 0; r < t.GetAnzDS() && !found; ++r) {
+                found = !t.isDeleted(r) && AtoL(t.fieldOf(r, sot)) == long(kTypeOfflineContainer)
+                    && AtoL(t.fieldOf(r, soi)) == long(state.ContainerId) && t.setCurrent(r);
+            }
+            if (!found) {
+                ok = t.DBASEAddData()
+                    && writeFields(t,
+                        { { "SOT", rightAligned(kTypeOfflineContainer, 11) }, { "TUT", rightAligned(0, 11) },
+                            { "TUI", rightAligned(0, 11) }, { "TOT", rightAligned(kTypeSymbolTable, 11) },
+                            { "RID", rightAligned(25, 11) } });
+            }
+            ok = ok
+                && writeFields(t, { { "SOI", rightAligned(state.ContainerId, 11) }, { "TOI", rightAligned(id, 11) } });
+            ok = t.DBASEClose() && ok;
+        }
+        if (!ok) {
+            observer.report(t.lastMessage());
+            ++failures;
+        }
+    }
+
+    // The directory entry of the table.
+    {
+        CDBASEDatei t;
+        const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kSymlistsTable.fileName), kSymlistsTable);
+        bool ok = how != TableOpen::Failed;
+        if (ok) {
+            if (!t.DBASESearch(rightAligned(id, 10), fieldNumber(t, "_ID"))) {
+                ok = t.DBASEAddData()
+                    && writeFields(t,
+                        { { "_PARID", rightAligned(152, 10) }, { "_CHANGED", rightAligned(0, 10) },
+                            { "_TIME", rightAligned(0, 10) }, { "_UNAME", paddedText("Symbole", 80) },
+                            { "_VERSION", rightAligned(3, 10) }, { "_CREATOR", blanks(80) },
+                            { "_COMMENT", blanks(255) }, { "_SAVED", zeroBytes(1) }, { "_DELETED", blanks(1) } });
+            }
+            ok = ok
+                && writeFields(t, { { "_ID", rightAligned(id, 10) }, { "_DBPATH", paddedText(folderName, 255) } });
+            ok = t.DBASEClose() && ok;
+        }
+        if (!ok) {
+            observer.report(t.lastMessage());
+            ++failures;
+        }
+    }
+    return failures;
+}
+
+SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<SymbolRow>& rows, ProjectObserver& observer)
+{
+    rows.clear();
+    if (projectFile.empty())
+        return SymbolReadResult::TableNotOpened;
+    std::error_code ec;
+    const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    if (!fs::exists(platform::resolveComponent(folder, projectFile.filename().string()), ec))
+        return SymbolReadResult::ProjectFileMissing;
+    const uint32_t id = LookupHrsLink(folder, kTypeOfflineContainer);
+
+    std::string tableFolder = std::to_string(id);
+    {
+        CDBASEDatei lists;
+        if (!lists.DBASEOpen(inProject(folder, { "YDBs", "SYMLISTS.DBF" }))) {
+            if (!lists.lastMessage().empty())
+                observer.report(lists.lastMessage());
+            return SymbolReadResult::DirectoryNotOpened;
+        }
+        const uint16_t idField = fieldNumber(lists, "_ID") != CDBASEDatei::kNoField ? fieldNumber(lists, "_ID") : 0;
+        const uint16_t pathField = fieldNumber(lists, "_DBPATH") != CDBASEDatei::kNoField ? fieldNumber(lists, "_DBPATH") : 4;
+        std::string entry;
+        if (lists.DBASESearch(rightAligned(id, 10), idField))
+            lists.DBASEGetNextData(entry, pathField, 0);
+        else
+            lists.DBASEGetFirstData(entry, pathField);
+        entry = TrimTrailingBlanks(entry);
+        if (entry == " ")
+            entry.clear();
+        // The entry becomes part of a path: only one component of digits is
+        // taken, so that a table cannot lead outside the project.
+        const bool digits = !entry.empty() && entry.size() <= 10 && std::all_of(entry.begin(), entry.end(), isDigit);
+        if (digits)
+            tableFolder = entry;
+        else if (!entry.empty())
+            observer.report({ StoreMessageId::SymbolFolderRefused, { entry } });
+        lists.DBASEClose();
+    }
+
+    CDBASEDatei t;
+    if (!t.DBASEOpen(inProject(folder, { "YDBs", tableFolder, "SYMLIST.DBF" }))) {
+        if (!t.lastMessage().empty())
+            observer.report(t.lastMessage());
+        return SymbolReadResult::TableNotOpened;
+    }
+    auto field = [&](const char* name, uint16_t fallback) {
+        const uint16_t n = fieldNumber(t, name);
+        return n != CDBASEDatei::kNoField ? n : fallback;
+    };
+    const uint16_t opHist = field("_OPHIST", 7);
+    const uint16_t opIec = field("_OPIEC", 6);
+    const uint16_t skz = field("_SKZ", 5);
+    const uint16_t comment = field("_COMMENT", 20);
+    for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
+        if (t.isDeleted(r))
+            continue;
+        SymbolRow row;
+        row.operand = FromProjectOperand(t.fieldOf(r, opHist));
+        row.operandIec = FromProjectOperand(t.fieldOf(r, opIec));
+        row.symbol = t.fieldOf(r, skz).substr(0, 24);
+        row.comment = t.fieldOf(r, comment).substr(0, 80);
+        rows.push_back(std::move(row));
+    }
+    t.DBASEClose();
+    return rows.empty() ? SymbolReadResult::TableEmpty : SymbolReadResult::Read;
+}
+
+} // namespace tarlon::step7

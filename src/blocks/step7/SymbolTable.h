@@ -1,0 +1,77 @@
+#pragma once
+
+// The symbol table of an S7 program in a STEP 7 project: "SYMLIST.DBF" in a
+// folder below "YDBs", listed in "YDBs\SYMLISTS.DBF" and linked to the
+// program's block container through "YDBs\YLNKLIST.DBF". Every operand is
+// stored in both mnemonics: IEC ("_OPIEC": inputs I, outputs Q, counters C)
+// and German ("_OPHIST": inputs E, outputs A, counters Z), with its area
+// code, size code, byte and bit number and STEP 7 data type.
+
+#include "blocks/step7/ProjectModel.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarlon::step7 {
+
+// One symbol: operand (at most 11 characters, the program's own form, for
+// example "E1.5"), symbol (24) and comment (80).
+struct SymbolRow
+{
+    std::string operand;
+    std::string symbol;
+    std::string comment;
+    // As read from a project: the IEC form of the operand beside the German
+    // one in `operand` (both without blanks).
+    std::string operandIec;
+};
+
+// Both 12-character forms of an operand and its codes.
+struct OperandForms
+{
+    std::string iec = std::string(12, ' ');
+    std::string german = std::string(12, ' ');
+    long areaCode = -1;
+    long sizeCode = -1;
+    long number = -1;
+    long bit = -1;
+    std::string dataType = std::string(10, ' ');
+};
+
+// The operand in both forms. The prefixes are the 33 operand prefixes of the
+// current mnemonic language in their fixed order (string 20406); the longest
+// one that begins the operand (letter case ignored) gives the row.
+OperandForms ToIecOperand(std::string_view operand, const std::vector<std::string>& prefixes);
+std::string ToGermanOperand(std::string_view operand, const std::vector<std::string>& prefixes);
+// The operand of a stored 12-character form: its first 11 characters
+// without blanks.
+std::string FromProjectOperand(std::string_view stored);
+// Splits the text of string 20406 (prefixes separated by line feeds).
+std::vector<std::string> splitOperandPrefixes(std::string_view text);
+
+// The id of the program's symbol table: the id of the offline block
+// container in "HRS\LINKHRS.LNK", or 1 without that file or entry.
+uint32_t LookupHrsLink(const std::filesystem::path& projectFolder, uint32_t objectType);
+
+// Writes the three tables (SYMLIST anew, the two directory records kept or
+// added); the number of parts that could not be written.
+int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
+    const std::vector<std::string>& prefixes, ProjectObserver& observer);
+
+enum class SymbolReadResult {
+    Read = 0,
+    ProjectFileMissing = 1,
+    DirectoryNotOpened = 2, // "SYMLISTS.DBF"
+    TableNotOpened = 3, // "SYMLIST.DBF", or no project file name
+    TableEmpty = 4,
+};
+// Reads the symbol table of the program filed under the container of the
+// project's "HRS\LINKHRS.LNK". The folder named by the directory entry
+// ("_DBPATH") is taken only when it is one component of digits inside
+// "YDBs"; otherwise the folder of the table's id is read.
+SymbolReadResult ReadS7SymbolList(const std::filesystem::path& projectFile, std::vector<SymbolRow>& rows,
+    ProjectObserver& observer);
+
+} // namespace tarlon::step7

@@ -1,0 +1,461 @@
+#include "blocks/step7/PgFile.h"
+#include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectImport.h"
+#include "blocks/step7/ProjectTables.h"
+
+#include "DbaseTestSupport.h"
+#include "TableColumn.h"
+#include "IndependentReader.h"
+#include "ProjectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace tarlon::step7 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::block;
+using test::column;
+using test::fileBytes;
+using test::mc7Image;
+using test::TempDir;
+
+// A program with blocks of every group the tables hold: OB 1 with its
+// pre-header and comment, FB 10 with a name, FC 5 with an additional part,
+// DB 1 and DB 2 with their pre-headers, SFC 20, a variable table, and two
+// SDBs.
+ProjectProgram sample()
+{
+    ProjectProgram p;
+    p.insertSorted(16, block(1, mc7Image(0x08, 1, 40, 0, 0, 1, 0, 20)));
+    p.insertSorted(243, block(1, mc7Image(0x03, 1, 6, 0, 0, 2)));
+    p.insertSorted(81, block(1, mc7Image(0x11, 1, 30, 0, 0, 3)));
+    p.insertSorted(8, block(10, mc7Image(0x0E, 10, 700, 90, 0, 4), "MOTOR"));
+    p.insertSorted(244, block(5, mc7Image(0x0C, 5, 12, 6, 520, 5)));
+    p.insertSorted(1, block(1, mc7Image(0x0A, 1, 0, 10, 0, 6)));
+    p.insertSorted(1, block(2, mc7Image(0x0A, 2, 0, 14, 0, 7)));
+    p.insertSorted(6, block(1, mc7Image(0x06, 1, 8, 0, 0, 8)));
+    p.insertSorted(6, block(2, mc7Image(0x06, 2, 8, 0, 0, 9)));
+    p.insertSorted(250, block(20, mc7Image(0x0D, 20, 16, 4, 0, 10)));
+    p.insertSorted(242, block(3, mc7Image(0x1B, 3, 5, 0, 0, 11)));
+    p.insertSorted(247, block(0, test::sdbImage(0, 64, 12)));
+    p.insertSorted(247, block(1, test::sdbImage(1, 200, 13)));
+    return p;
+}
+
+void expectSamePrograms(const ProjectProgram& a, const ProjectProgram& b)
+{
+    ASSERT_EQ(a.lists.size(), b.lists.size());
+    for (size_t i = 0; i < a.lists.size(); ++i) {
+        SCOPED_TRACE(int(a.lists[i].type));
+        ASSERT_EQ(a.lists[i].type, b.lists[i].type);
+        ASSERT_EQ(a.lists[i].blocks.size(), b.lists[i].blocks.size());
+        for (size_t k = 0; k < a.lists[i].blocks.size(); ++k) {
+            const ProjectBlock& x = a.lists[i].blocks[k];
+            const ProjectBlock& y = b.lists[i].blocks[k];
+            EXPECT_EQ(x.number, y.number);
+            EXPECT_EQ(x.image, y.image) << "block " << x.number;
+            EXPECT_EQ(x.secondName, y.secondName);
+        }
+    }
+}
+
+struct Saved
+{
+    TempDir dir;
+    fs::path file = dir / "Anlage.S7P";
+    fs::path root = dir / "ANLAGE";
+    test::RecordingObserver observer;
+
+    Saved() { forgetProjectStates(); }
+    int save(const ProjectProgram& p) { return WriteS7Project(file, p, {}, observer); }
+    ProjectProgram load()
+    {
+        forgetProjectStates();
+        ProjectProgram p;
+        EXPECT_EQ(ImportS7Project(root / "Anlage.S7P", p, observer), 1);
+        return p;
+    }
+    fs::path container() const { return root / "OMBSTX" / "OFFLINE" / "00000001"; }
+};
+
+
+TEST(ProjectRoundTrip, SavedProgramImportsWithTheSameBlocks)
+{
+    Saved s;
+    const ProjectProgram program = sample();
+    ASSERT_EQ(s.save(program), 1);
+    EXPECT_TRUE(s.observer.messages.empty()) << s.observer.messages[0].text();
+    expectSamePrograms(s.load(), program);
+    EXPECT_TRUE(s.observer.offered.empty()); // one program: no choice shown
+}
+
+TEST(ProjectRoundTrip, BlockRecordsAndSubBlockLists)
+{
+    Saved s;
+    ASSERT_EQ(s.save(sample()), 1);
+    const fs::path bst = s.container() / "BAUSTEIN.DBF";
+    const fs::path blk = s.container() / "SUBBLK.DBF";
+    EXPECT_EQ(column(blk, "SUBBLKTYP").size(), 11u);
+    EXPECT_EQ(column(bst, "TYP"), (std::vector<std::string> { "00010", "00010", "00014", "00008", "00027", "00012", "00013" }));
+    // DB 1 and 2 get ids 1 and 2, their pre-headers the ids of their blocks.
+    EXPECT_EQ(column(bst, "ID")[0], "00000000001");
+    EXPECT_EQ(column(bst, "ID")[1], "00000000002");
+    const auto objectIds = column(blk, "OBJECTID");
+    const auto types = column(blk, "SUBBLKTYP");
+    const auto numbers = column(blk, "BLKNUMMER");
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (types[i] == "00006") {
+            EXPECT_EQ(AtoL(objectIds[i]), AtoL(numbers[i]));
+        }
+    }
+    EXPECT_EQ(column(blk, "BLOCKNAME")[std::find(types.begin(), types.end(), "00014") - types.begin()],
+        std::string("MOTOR\0\0\0", 8));
+
+    // The sub-block list of DB 2: (6, its pre-header), (10, itself); of OB 1
+    // all three; the memo of a part that is empty has the number 0.
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(bst), 1);
+    auto pairsOf = [&](uint32_t record) {
+        std::vector<uint8_t> memo;
+        t.MemoCopyData(memo, uint32_t(AtoL(t.fieldOf(record, fieldNumber(t, "SUBBLOCKS")))));
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+        for (size_t i = 0; i + 8 <= memo.size(); i += 8)
+            pairs.emplace_back(loadLe32(&memo[i]), loadLe32(&memo[i + 4]));
+        return pairs;
+    };
+    const auto db2 = pairsOf(1);
+    ASSERT_EQ(db2.size(), 2u);
+    EXPECT_EQ(db2[0].first, 6u);
+    EXPECT_EQ(types[db2[0].second - 1], "00006");
+    EXPECT_EQ(numbers[db2[0].second - 1], "00002");
+    EXPECT_EQ(db2[1].first, 10u);
+    EXPECT_EQ(pairsOf(2).size(), 1u); // FB 10 alone
+    EXPECT_EQ(pairsOf(3).size(), 3u); // OB 1 with pre-header and comment
+    t.DBASEClose();
+    const auto ssb = column(blk, "SSBPART");
+    EXPECT_EQ(ssb[std::find(types.begin(), types.end(), "00008") - types.begin()], "         0");
+    EXPECT_EQ(loadLe32(fileBytes(s.container() / "baustein.id").data()), 8u);
+}
+
+TEST(ProjectRoundTrip, SecondSaveUpdatesInPlace)
+{
+    Saved s;
+    ProjectProgram program = sample();
+    ASSERT_EQ(s.save(program), 1);
+    const auto ids = column(s.container() / "BAUSTEIN.DBF", "ID");
+    program.lists[0].blocks[0].image[40] ^= 0xFF; // DB 1 changes
+    ASSERT_EQ(s.save(program), 1);
+    EXPECT_EQ(column(s.container() / "BAUSTEIN.DBF", "ID"), ids);
+    EXPECT_EQ(column(s.container() / "SUBBLK.DBF", "OBJECTID").size(), 11u);
+    EXPECT_EQ(column(s.root / "SDB" / "00000001" / "LINK" / "00000001.DBF", "TOI").size(), 2u);
+    EXPECT_EQ(column(s.root / "SDB" / "S0112001.DBF", "ID"), std::vector<std::string> { "00000000001" });
+    EXPECT_EQ(column(s.root / "SDB" / "00000001" / "LIST" / "00000001.DBF", "ID").size(), 2u);
+    expectSamePrograms(s.load(), program);
+}
+
+TEST(ProjectRoundTrip, NewBlocksGetIdsAboveEveryExistingOne)
+{
+    // New ids used to start at 1 whatever the tables held, so a new block
+    // could get the id of a block already there.
+    Saved s;
+    ProjectProgram first;
+    first.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    ASSERT_EQ(s.save(first), 1);
+    // Another tool left ids up to 40 in the id file.
+    std::vector<uint8_t> idFile(4);
+    storeLe32(idFile.data(), 41);
+    test::writeBytes(s.container() / "baustein.id", idFile);
+    ProjectProgram second = first;
+    second.insertSorted(244, block(7, mc7Image(0x0C, 7, 4, 0, 0, 2)));
+    second.insertSorted(244, block(8, mc7Image(0x0C, 8, 4, 0, 0, 3)));
+    ASSERT_EQ(s.save(second), 1);
+    EXPECT_EQ(column(s.container() / "BAUSTEIN.DBF", "ID"),
+        (std::vector<std::string> { "00000000001", "00000000041", "00000000042" }));
+    EXPECT_EQ(loadLe32(fileBytes(s.container() / "baustein.id").data()), 43u);
+}
+
+TEST(ProjectRoundTrip, RemovedBlocksDoNotComeBack)
+{
+    // Records and ".PG" files of blocks deleted from the program used to
+    // stay, and the next import brought the blocks back.
+    Saved s;
+    ProjectProgram program = sample();
+    ASSERT_EQ(s.save(program), 1);
+    ASSERT_TRUE(fs::exists(s.root / "SDB" / "00000001" / "00000002.PG"));
+    program.lists.erase(std::remove_if(program.lists.begin(), program.lists.end(),
+                            [](const ProjectBlockList& l) { return l.type == 8 || l.type == 243; }),
+        program.lists.end());
+    program.getOrCreate(247).blocks.pop_back(); // SDB 1
+    ASSERT_EQ(s.save(program), 1);
+    EXPECT_FALSE(fs::exists(s.root / "SDB" / "00000001" / "00000002.PG"));
+    EXPECT_EQ(column(s.container() / "SUBBLK.DBF", "OBJECTID").size(), 9u);
+    expectSamePrograms(s.load(), program);
+}
+
+TEST(ProjectRoundTrip, BadBlockIsSkippedAndTheSaveSaysSo)
+{
+    // A block that could not be written used to end its whole list while
+    // the save reported success.
+    Saved s;
+    ProjectProgram program;
+    program.insertSorted(244, block(1, mc7Image(0x0C, 1, 4, 0, 0, 1)));
+    auto bad = mc7Image(0x0C, 2, 4, 0, 0, 2);
+    bad[3] = 0; // not a complete image
+    program.insertSorted(244, block(2, bad));
+    program.insertSorted(244, block(3, mc7Image(0x0C, 3, 4, 0, 0, 3)));
+    auto shortImage = mc7Image(0x0C, 4, 4, 0, 0, 4);
+    shortImage.resize(20);
+    program.insertSorted(244, block(4, shortImage));
+    program.insertSorted(247, block(5, std::vector<uint8_t>(50, 0x11))); // an SDB that is no image
+    EXPECT_EQ(s.save(program), 0);
+    EXPECT_TRUE(s.observer.has(StoreMessageId::ExportIncomplete));
+    EXPECT_TRUE(s.observer.has(StoreMessageId::BlockNotWritten));
+    EXPECT_TRUE(s.observer.has(StoreMessageId::BlockImageTooShort));
+    EXPECT_EQ(s.observer.messages.back().args.at(1), "3");
+    const ProjectProgram back = s.load();
+    ASSERT_EQ(back.lists.size(), 1u);
+    ASSERT_EQ(back.lists[0].blocks.size(), 2u);
+    EXPECT_EQ(back.lists[0].blocks[1].number, 3);
+}
+
+TEST(ProjectRoundTrip, ImageBytesBehindThePartsComeBackAsZeros)
+{
+    Saved s;
+    ProjectProgram program;
+    auto uploaded = mc7Image(0x0C, 9, 10, 4, 2, 1, 36);
+    std::fill(uploaded.end() - 36, uploaded.end(), 0xEE);
+    program.insertSorted(244, block(9, uploaded));
+    ASSERT_EQ(s.save(program), 1);
+    const ProjectProgram back = s.load();
+    auto expected = uploaded;
+    std::fill(expected.end() - 36, expected.end(), 0);
+    ASSERT_EQ(back.lists.size(), 1u);
+    EXPECT_EQ(back.lists[0].blocks[0].image, expected);
+}
+
+TEST(ProjectRoundTrip, SystemDataFileForm)
+{
+    // SDB 0 of 100 bytes: a file of 106 bytes whose length field reads 106;
+    // bytes 20-23 hold the additional-part length in their low half and the
+    // interface length in their high half, as the hardware configuration
+    // program writes them.
+    auto image = mc7Image(0x0B, 0, 20, 6, 2, 1, 36);
+    ASSERT_EQ(image.size(), 100u);
+    StoreMessage why;
+    const auto file = pgFileFromImage(image, "SDB 0", why);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), 106u);
+    EXPECT_EQ(loadLe32(&(*file)[8]), 106u);
+    EXPECT_EQ(loadLe32(&(*file)[20]), (6u << 16) | 2u);
+    EXPECT_EQ(loadLe16(&(*file)[12]), 20);
+    const auto back = imageFromPgFile(*file, "x", why);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->image, image);
+
+    // SDB 0 as the hardware configuration program stores it: 74-byte head,
+    // parameter blocks of P bytes, the count word and n rack entries.
+    const uint32_t p = 28;
+    const uint32_t n = 4;
+    const uint32_t length = 80 + p + 12 * n;
+    std::vector<uint8_t> station(length, 0);
+    const uint8_t head[] = { 0x07, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x03 };
+    std::copy(std::begin(head), std::end(head), station.begin());
+    storeLe32(&station[8], length);
+    storeLe32(&station[12], p);
+    storeLe32(&station[20], 12 * n + 6);
+    const uint8_t date[] = { 0, 0, 0, 0, 0x0E, 0x45 };
+    std::copy(std::begin(date), std::end(date), station.begin() + 26);
+    std::copy(std::begin(date), std::end(date), station.begin() + 32);
+    storeLe32(&station[38], 0x80000000);
+    station[78] = 28; // MPI parameter block
+    station[79] = 3;
+    storeBe16(&station[78 + p], n - 1);
+    const auto read = imageFromPgFile(station, "00000001.PG", why);
+    ASSERT_TRUE(read);
+    const auto& h = read->image;
+    ASSERT_EQ(h.size(), length - 6);
+    EXPECT_EQ(read->number, 0);
+    EXPECT_EQ(h[5], 0x0B);
+    EXPECT_EQ(std::vector<uint8_t>(h.begin() + 2, h.begin() + 5), (std::vector<uint8_t> { 3, 2, 7 }));
+    EXPECT_EQ(loadBe16(&h[28]), 0); // interface
+    EXPECT_EQ(loadBe16(&h[30]), 12 * n + 6); // additional part
+    EXPECT_EQ(loadBe16(&h[34]), p); // code
+    EXPECT_EQ(loadBe32(&h[12]), 0x80000000u);
+    EXPECT_EQ(h[36], 28);
+    // Written back, the file is the same bytes.
+    const auto again = pgFileFromImage(h, "SDB 0", why);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, station);
+}
+
+TEST(ProjectRoundTrip, DamagedInputGivesMessages)
+{
+    StoreMessage why;
+    EXPECT_FALSE(imageFromPgFile(std::vector<uint8_t>(77, 0), "A.PG", why));
+    EXPECT_EQ(why.id, StoreMessageId::PgFileTooShort);
+    std::vector<uint8_t> pg(200, 0);
+    for (uint32_t stored : { 0u, 77u, 300u, 70000u }) {
+        storeLe32(&pg[8], stored);
+        why = {};
+        EXPECT_FALSE(imageFromPgFile(pg, "B.PG", why)) << stored;
+        EXPECT_EQ(why.id, StoreMessageId::PgFileLength);
+    }
+
+    Saved s;
+    ASSERT_EQ(s.save(sample()), 1);
+    // A sub-block whose total length is below its header, and one whose memo
+    // pointer lies behind the memo file: both are skipped with a message,
+    // the other blocks come in; a ".PG" file cut short likewise.
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
+        t.setCurrent(0);
+        t.DBASESetData(rightAligned(20, 11), fieldNumber(t, "BLKTOTLEN"));
+        t.setCurrent(1);
+        t.DBASESetData(rightAligned(999999, 10), fieldNumber(t, "MC5CODE"));
+        t.DBASEClose();
+    }
+    auto pgFile = fileBytes(s.root / "SDB" / "00000001" / "00000001.PG");
+    pgFile.resize(60);
+    test::writeBytes(s.root / "SDB" / "00000001" / "00000001.PG", pgFile);
+    const ProjectProgram back = s.load();
+    size_t blocks = 0;
+    for (const auto& l : back.lists)
+        blocks += l.blocks.size();
+    EXPECT_EQ(blocks, 13u - 3u);
+    EXPECT_TRUE(s.observer.has(StoreMessageId::SubblkLengths));
+    EXPECT_TRUE(s.observer.has(StoreMessageId::MemoPastEnd));
+    EXPECT_TRUE(s.observer.has(StoreMessageId::PgFileTooShort));
+}
+
+void lowerCaseTree(const fs::path& root)
+{
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        entries.push_back(e.path());
+    // Deepest first, so that a folder is renamed after its content.
+    std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) { return a.string().size() > b.string().size(); });
+    for (const fs::path& p : entries) {
+        std::string name = p.filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        fs::rename(p, p.parent_path() / name);
+    }
+}
+
+TEST(ProjectRoundTrip, NamesAreMatchedWithoutRegardToCase)
+{
+    Saved s;
+    const ProjectProgram program = sample();
+    ASSERT_EQ(s.save(program), 1);
+    lowerCaseTree(s.root);
+    forgetProjectStates();
+    ProjectProgram back;
+    ASSERT_EQ(ImportS7Project(s.root / "anlage.s7p", back, s.observer), 1);
+    expectSamePrograms(back, program);
+    // Saving into the lower-case tree updates its files; no second tree.
+    ASSERT_EQ(WriteS7Project(s.root / "anlage.s7p", program, {}, s.observer), 1);
+    EXPECT_FALSE(fs::exists(s.root / "OMBSTX"));
+    EXPECT_FALSE(fs::exists(s.root / "ombstx" / "offline" / "00000001" / "BAUSTEIN.DBF"));
+    EXPECT_EQ(column(s.root / "ombstx" / "offline" / "00000001" / "baustein.dbf", "ID").size(), 7u);
+}
+
+TEST(ProjectRoundTrip, SystemDataFilesOfEarlierWriters)
+{
+    // Earlier writers put the ".PG" files into the folder named like the
+    // offline block container while the list named another container.
+    Saved s;
+    const ProjectProgram program = sample();
+    ASSERT_EQ(s.save(program), 1);
+    const fs::path sdb = s.root / "SDB";
+    fs::rename(sdb / "00000001", sdb / "00000005");
+    fs::rename(sdb / "00000005" / "LIST" / "00000001.DBF", sdb / "00000005" / "LIST" / "00000005.DBF");
+    fs::rename(sdb / "00000005" / "LIST" / "00000001.MDX", sdb / "00000005" / "LIST" / "00000005.MDX");
+    fs::rename(sdb / "00000005" / "LINK" / "00000001.DBF", sdb / "00000005" / "LINK" / "00000005.DBF");
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(sdb / "S0112001.DBF"), 1);
+        t.setCurrent(0);
+        t.DBASESetData(zeroFilled(5, 11), 0);
+        t.DBASEClose();
+    }
+    fs::create_directories(sdb / "00000001");
+    for (const char* pg : { "00000001.PG", "00000002.PG" })
+        fs::rename(sdb / "00000005" / pg, sdb / "00000001" / pg);
+    expectSamePrograms(s.load(), program);
+}
+
+TEST(ProjectRoundTrip, ProgramChoiceOfAProjectWithTwoPrograms)
+{
+    Saved s;
+    ProjectProgram one;
+    one.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    ASSERT_EQ(s.save(one), 1);
+    // A second container, "00000002", holding FC 2.
+    ProjectProgram two;
+    two.insertSorted(244, block(2, mc7Image(0x0C, 2, 4, 0, 0, 2)));
+    ProjectState& state = projectStateFor(s.file);
+    state.OfflineContainerName = "00000002";
+    state.ContainerId = 2;
+    ASSERT_EQ(s.save(two), 1);
+
+    forgetProjectStates();
+    ProjectProgram chosen;
+    s.observer.choice = -1;
+    EXPECT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 0);
+    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "\\S7-Programm(1)\\Bausteine", "\\Bausteine" }));
+    s.observer.choice = 1;
+    ASSERT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 1);
+    expectSamePrograms(chosen, two);
+    EXPECT_EQ(projectStateFor(s.root / "Anlage.S7P").OfflineContainerName, "00000002");
+}
+
+TEST(ProjectRoundTrip, FormatFromTheProjectFile)
+{
+    TempDir dir;
+    test::writeBytes(dir / "A.S7P", std::vector<uint8_t>(8, 0));
+    test::writeBytes(dir / "B.S7P", {});
+    test::writeBytes(dir / "C.S7P", { 1, 0, 0, 0 });
+    EXPECT_EQ(projectFormatOf(dir / "A.S7P"), 3);
+    EXPECT_EQ(projectFormatOf(dir / "B.S7P"), 2);
+    EXPECT_EQ(projectFormatOf(dir / "C.S7P"), 2);
+    EXPECT_EQ(projectFormatOf(dir / "MISSING.S7P"), 3);
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    ExportOptions v3;
+    v3.saveAsV3 = true;
+    ASSERT_EQ(WriteS7Project(s.file, p, v3, s.observer), 1);
+    EXPECT_EQ(fs::file_size(s.root / "Anlage.S7P"), 0u);
+    expectSamePrograms(s.load(), p); // the tables tell the form, not the file
+}
+
+TEST(ProjectRoundTrip, TablesReadByTheIndependentReader)
+{
+    if (!test::independentReaderAvailable())
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    Saved s;
+    const std::vector<SymbolRow> symbols = { { "E1.5", "Start", "Taster \xe4", {} }, { "MW100", "Zaehler", "", {} } };
+    ExportOptions options;
+    options.symbols = &symbols;
+    options.operandPrefixes = test::germanPrefixes();
+    ASSERT_EQ(WriteS7Project(s.file, sample(), options, s.observer), 1);
+    ASSERT_EQ(WriteS7Project(s.file, sample(), options, s.observer), 1);
+    std::vector<fs::path> tables;
+    for (const auto& e : fs::recursive_directory_iterator(s.root)) {
+        if (e.path().extension() == ".DBF")
+            tables.push_back(e.path());
+    }
+    std::sort(tables.begin(), tables.end());
+    ASSERT_EQ(tables.size(), 11u);
+    std::string error;
+    const std::string theirs = test::dumpWithIndependentReader(tables, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(theirs, test::dumpWithEngine(tables));
+}
+
+} // namespace
+} // namespace tarlon::step7

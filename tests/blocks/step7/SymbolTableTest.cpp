@@ -1,0 +1,206 @@
+#include "blocks/step7/SymbolTable.h"
+
+#include "blocks/step7/LinkDatei.h"
+#include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectTables.h"
+
+#include "DbaseTestSupport.h"
+#include "ProjectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tarlon::step7 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+TEST(SymbolTable, OperandForms)
+{
+    struct Case
+    {
+        const char* operand;
+        const char* german;
+        const char* iec;
+        long area;
+        long size;
+        long number;
+        long bit;
+        const char* dataType;
+    };
+    const Case cases[] = {
+        { "E1.5", "E       1.5 ", "I       1.5 ", 2, 1, 1, 5, "BOOL      " },
+        { "E 1.5", "E       1.5 ", "I       1.5 ", 2, 1, 1, 5, "BOOL      " },
+        { "MW100", "MW    100   ", "MW    100   ", 4, 3, 100, -1, "WORD      " },
+        // The block's IEC form is its data type: FB, five blanks, 12, a blank.
+        { "FB12", "FB     12   ", "FB     12   ", 13, 5, 12, -1, "FB     12 " },
+        { "Z3", "Z       3   ", "C       3   ", 9, 3, 3, -1, "COUNTER   " },
+        { "AB7", "AB      7   ", "QB      7   ", 3, 2, 7, -1, "BYTE      " },
+        { "PEW256", "PEW   256   ", "PIW   256   ", 23, 3, 256, -1, "WORD      " },
+        { "DBX4.0", "DBX     4.0 ", "DBX     4.0 ", 1, 1, 4, 0, "BOOL      " },
+        { "VAT1", "VAT     1   ", "VAT     1   ", 17, 5, 1, -1, "          " },
+        { "db5", "DB      5   ", "DB      5   ", 5, 5, 5, -1, "DB      5 " },
+        // Leading zeros push the digits over the point columns.
+        { "MW010", "MW     010  ", "MW     010  ", 4, 3, 10, -1, "WORD      " },
+        // A long run of zeros stays inside the 12 columns.
+        { "MW0000000000000100", "MW    000000", "MW    000000", 4, 3, 100, -1, "WORD      " },
+        { "XY", "XY          ", "XY          ", -1, -1, -1, -1, "          " },
+        { "XY12.3", "XY12.3      ", "XY12.3      ", -1, -1, 12, 3, "          " },
+        { "", "            ", "            ", -1, -1, -1, -1, "          " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operand);
+        const OperandForms f = ToIecOperand(c.operand, test::germanPrefixes());
+        EXPECT_EQ(f.german, std::string(c.german).substr(0, 12));
+        EXPECT_EQ(f.iec, std::string(c.iec).substr(0, 12));
+        EXPECT_EQ(f.areaCode, c.area);
+        EXPECT_EQ(f.sizeCode, c.size);
+        EXPECT_EQ(f.number, c.number);
+        EXPECT_EQ(f.bit, c.bit);
+        EXPECT_EQ(f.dataType, c.dataType);
+        EXPECT_EQ(ToGermanOperand(c.operand, test::germanPrefixes()), f.german);
+    }
+    // With English prefixes the same rows come from the English letters.
+    const OperandForms english = ToIecOperand("Q2.1", test::englishPrefixes());
+    EXPECT_EQ(english.german, "A       2.1 ");
+    EXPECT_EQ(english.iec, "Q       2.1 ");
+    EXPECT_EQ(FromProjectOperand("A       2.1 "), "A2.1");
+    EXPECT_EQ(splitOperandPrefixes("ED\nEW\r\nE\n"), (std::vector<std::string> { "ED", "EW", "E" }));
+}
+
+struct Project
+{
+    TempDir dir;
+    fs::path file = dir / "Sym.S7P";
+    fs::path root = dir / "SYM";
+    test::RecordingObserver observer;
+
+    int save(const std::vector<SymbolRow>& symbols)
+    {
+        ExportOptions options;
+        options.symbols = &symbols;
+        options.operandPrefixes = test::germanPrefixes();
+        ProjectProgram program;
+        program.insertSorted(16, test::block(1, test::mc7Image(0x08, 1, 4, 0, 0, 1)));
+        return WriteS7Project(file, program, options, observer);
+    }
+};
+
+size_t liveRecords(const fs::path& table)
+{
+    CDBASEDatei t;
+    if (!t.DBASEOpen(table))
+        return 0;
+    size_t n = 0;
+    for (uint32_t r = 0; r < t.GetAnzDS(); ++r)
+        n += t.isDeleted(r) ? 0 : 1;
+    return n;
+}
+
+TEST(SymbolTable, WrittenAndReadBack)
+{
+    forgetProjectStates();
+    Project p;
+    const std::vector<SymbolRow> symbols = {
+        { "E1.5", "Start", "Taster am Schrank", {} },
+        { "MW100", "Zaehler \xe4", "", {} },
+        // The block's IEC form is its data type: FB, five blanks, 12, a blank.
+        { "FB12", "Motor", "Antrieb", {} },
+    };
+    ASSERT_EQ(p.save(symbols), 1);
+    // On the first export the table is filed under id 1, before the link
+    // file that names the container is written.
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "1" / "SYMLIST.DBF"), 3u);
+    EXPECT_TRUE(fs::exists(p.root / "YDBs" / "1" / "SYMLIST.MDX"));
+    EXPECT_FALSE(fs::exists(p.root / "YDBs" / "1" / ".new-symlist"));
+
+    std::vector<SymbolRow> rows;
+    ASSERT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].operand, "E1.5");
+    EXPECT_EQ(rows[0].operandIec, "I1.5");
+    EXPECT_EQ(rows[0].symbol, paddedText("Start", 24));
+    EXPECT_EQ(rows[0].comment, paddedText("Taster am Schrank", 80));
+    EXPECT_EQ(rows[1].symbol, paddedText("Zaehler \xe4", 24));
+
+    // A second export replaces the table and keeps the directory records.
+    ASSERT_EQ(p.save({ symbols[2] }), 1);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "1" / "SYMLIST.DBF"), 1u);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "SYMLISTS.DBF"), 1u);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "YLNKLIST.DBF"), 1u);
+    ASSERT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].operand, "FB12");
+    EXPECT_TRUE(p.observer.messages.empty());
+}
+
+TEST(SymbolTable, ReadResults)
+{
+    forgetProjectStates();
+    Project p;
+    std::vector<SymbolRow> rows;
+    EXPECT_EQ(ReadS7SymbolList({}, rows, p.observer), SymbolReadResult::TableNotOpened);
+    EXPECT_EQ(ReadS7SymbolList(p.dir / "NONE.S7P", rows, p.observer), SymbolReadResult::ProjectFileMissing);
+    ASSERT_EQ(p.save({}), 1);
+    EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::TableEmpty);
+    fs::remove(p.root / "YDBs" / "1" / "SYMLIST.DBF");
+    EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::TableNotOpened);
+    fs::remove(p.root / "YDBs" / "SYMLISTS.DBF");
+    EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::DirectoryNotOpened);
+}
+
+TEST(SymbolTable, DirectoryEntryCannotLeadOutOfTheProject)
+{
+    // The folder named in "_DBPATH" used to become part of the path as it
+    // stood, so "..\" or an absolute path read a table outside the project.
+    forgetProjectStates();
+    Project p;
+    ASSERT_EQ(p.save({ { "M1.0", "Merker", "", {} } }), 1);
+    fs::create_directories(p.dir / "outside");
+    fs::copy_file(p.root / "YDBs" / "1" / "SYMLIST.DBF", p.dir / "outside" / "SYMLIST.DBF");
+    for (const char* entry : { "..\\..\\outside", "../../outside", "/tmp", "12a", "" }) {
+        SCOPED_TRACE(entry);
+        {
+            CDBASEDatei t;
+            ASSERT_EQ(t.DBASEOpen(p.root / "YDBs" / "SYMLISTS.DBF"), 1);
+            t.setCurrent(0);
+            t.DBASESetData(entry, fieldNumber(t, "_DBPATH"));
+            t.DBASEClose();
+        }
+        p.observer.messages.clear();
+        std::vector<SymbolRow> rows;
+        EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
+        EXPECT_EQ(rows.size(), 1u);
+        EXPECT_EQ(p.observer.has(StoreMessageId::SymbolFolderRefused), *entry != 0);
+    }
+    // Digits name another folder of the project.
+    fs::create_directories(p.root / "YDBs" / "77");
+    fs::rename(p.root / "YDBs" / "1" / "SYMLIST.DBF", p.root / "YDBs" / "77" / "SYMLIST.DBF");
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(p.root / "YDBs" / "SYMLISTS.DBF"), 1);
+    t.setCurrent(0);
+    t.DBASESetData("77", fieldNumber(t, "_DBPATH"));
+    t.DBASEClose();
+    std::vector<SymbolRow> rows;
+    EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
+}
+
+TEST(SymbolTable, TableIdFromTheProgramLinks)
+{
+    TempDir dir;
+    EXPECT_EQ(LookupHrsLink(dir.path(), 0x113001), 1u);
+    fs::create_directories(dir / "HRS");
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(dir / "HRS" / "LINKHRS.LNK"), 1);
+    DataElem e;
+    e.Data = { 0, 0, 0x116001, 0, 0x1E, 2 };
+    link.LINKSetData(e, 1);
+    e.Data = { 0, 0, 0x113001, 0, 0x18, 2 };
+    link.LINKSetData(e, 9);
+    ASSERT_EQ(link.LINKClose(), 1);
+    EXPECT_EQ(LookupHrsLink(dir.path(), 0x113001), 9u);
+    EXPECT_EQ(LookupHrsLink(dir.path(), 0x999999), 1u);
+}
+
+} // namespace
+} // namespace tarlon::step7
