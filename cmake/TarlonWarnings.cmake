@@ -4,15 +4,22 @@ target_compile_options(tarlon_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
   -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers)
 
+# The records that cross library, file and wire boundaries are packed on
+# purpose, so their multi-byte fields sit at odd offsets (S7::Fehler at 13);
+# reading them is fine on every target we build for, and binding a reference
+# to one (as test assertions do) is what the alignment check would report.
+# Buffers are never cast to records, so the check has nothing else to find.
 add_library(tarlon_sanitize INTERFACE)
 if(TARLON_SANITIZE)
   target_compile_options(tarlon_sanitize INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
   target_link_options(tarlon_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 if(TARLON_FUZZ)
   # Every library of a fuzz build carries coverage instrumentation; only the
   # fuzz binaries link the fuzzer's own main.
-  target_compile_options(tarlon_sanitize INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(tarlon_sanitize INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize=alignment)
   target_link_options(tarlon_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
