@@ -79,7 +79,7 @@ TEST(BlockList, FbKeysTakeTheNameOfTheParameterHeader)
     EXPECT_EQ(std::string(keys[0].secondName, 8), "MOTOR  1");
     EXPECT_EQ(std::string(keys[1].secondName, 8), "VALVE   ");
     EXPECT_EQ(keys[2].secondName[0], 0);
-    EXPECT_EQ(keys[0].length, image.size());
+    EXPECT_EQ(+keys[0].length, image.size());
 }
 
 TEST(BlockList, SumLengthsCountsCodeTypesTwice)

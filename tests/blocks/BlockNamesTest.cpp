@@ -82,7 +82,7 @@ TEST(BlockNames, KeyNameFieldStaysInsideItsNineBytes)
         EXPECT_EQ(c.key.secondName[0], 'X');
         BlockKey back;
         EXPECT_EQ(ParseBlockName(c.key.name, back), 1);
-        EXPECT_EQ(back.number, c.key.number);
+        EXPECT_EQ(+back.number, +c.key.number);
     }
 
     char small[6];
@@ -106,8 +106,8 @@ TEST(BlockNames, EveryFormattedNameReadsBack)
             }
             BlockKey back;
             EXPECT_EQ(ParseBlockName(typed, back), 1) << typed;
-            EXPECT_EQ(back.type, type) << typed;
-            EXPECT_EQ(back.number, number) << typed;
+            EXPECT_EQ(+back.type, type) << typed;
+            EXPECT_EQ(+back.number, number) << typed;
         }
     }
 }
@@ -119,32 +119,32 @@ TEST(BlockNames, ParseBlockName)
 
     BlockKey k;
     EXPECT_EQ(ParseBlockName("DB 300", k), 0); // S5 numbers end at 255
-    EXPECT_EQ(k.type, 1);
-    EXPECT_EQ(k.number, 300);
+    EXPECT_EQ(+k.type, 1);
+    EXPECT_EQ(+k.number, 300);
     app.s7Mode = true;
     EXPECT_EQ(ParseBlockName("DB 300", k), 1);
     app.s7Mode = false;
 
     EXPECT_EQ(ParseBlockName("DB -1", k), 0);
-    EXPECT_EQ(k.number, 65535);
+    EXPECT_EQ(+k.number, 65535);
     EXPECT_EQ(ParseBlockName("FB", k), 1);
-    EXPECT_EQ(k.type, 8);
-    EXPECT_EQ(k.number, 0);
+    EXPECT_EQ(+k.type, 8);
+    EXPECT_EQ(+k.number, 0);
 
     // The longest prefix decides, whatever its position.
     EXPECT_EQ(ParseBlockName("dxv 3", k), 1);
-    EXPECT_EQ(k.type, 17);
+    EXPECT_EQ(+k.type, 17);
     EXPECT_EQ(ParseBlockName("SFCK 4", k), 1);
-    EXPECT_EQ(k.type, 251);
+    EXPECT_EQ(+k.type, 251);
 
     EXPECT_EQ(ParseBlockName("#text1", k), 1);
-    EXPECT_EQ(k.type, 32);
+    EXPECT_EQ(+k.type, 32);
     EXPECT_STREQ(k.name, "TEXT1   ");
 
     BlockKey untouched = key(16, 1);
     EXPECT_EQ(ParseBlockName("QQ 1", untouched), 0);
-    EXPECT_EQ(untouched.type, 16);
-    EXPECT_EQ(untouched.number, 1);
+    EXPECT_EQ(+untouched.type, 16);
+    EXPECT_EQ(+untouched.number, 1);
     EXPECT_EQ(ParseBlockName(std::string(300, 'D'), untouched), 0);
 }
 
@@ -248,13 +248,13 @@ TEST(BlockTypes, DocumentationFileKeys)
     for (const Case& c : cases) {
         BlockKey out;
         EXPECT_EQ(MakeDocFileKey(key(c.type, c.number), out), c.result);
-        EXPECT_EQ(out.type, 32);
+        EXPECT_EQ(+out.type, 32);
         EXPECT_STREQ(out.name, c.name);
     }
     BlockKey out;
     EXPECT_EQ(MakeDocFileKey(key(91, 3), out), 0);
-    EXPECT_EQ(out.type, 32);
-    EXPECT_EQ(out.number, 3);
+    EXPECT_EQ(+out.type, 32);
+    EXPECT_EQ(+out.number, 3);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ std::vector<uint8_t> bytesOf(const Block& b)
 TEST(Block, ConstructionAndSetDataWithoutImage)
 {
     Block b(12);
-    EXPECT_EQ(b.number, 12);
-    EXPECT_EQ(b.libFlags, 0x80);
+    EXPECT_EQ(+b.number, 12);
+    EXPECT_EQ(+b.libFlags, 0x80);
     EXPECT_FALSE(b.hasData());
     Block named(std::string_view("TEXT1   "));
     EXPECT_STREQ(named.name, "TEXT1   ");
@@ -54,11 +54,11 @@ TEST(Block, ConstructionAndSetDataWithoutImage)
     BlockKey k = keyFor(8, 99, 40, 0x12);
     k.libNumber[0] = 1;
     b.SetData(std::nullopt, k);
-    EXPECT_EQ(b.length, 40);
-    EXPECT_EQ(b.libFlags, 0x12);
+    EXPECT_EQ(+b.length, 40);
+    EXPECT_EQ(+b.libFlags, 0x12);
     EXPECT_EQ(b.libNumber[0], 1);
-    EXPECT_EQ(b.type, 4); // only the three fields change
-    EXPECT_EQ(b.number, 12);
+    EXPECT_EQ(+b.type, 4); // only the three fields change
+    EXPECT_EQ(+b.number, 12);
     EXPECT_FALSE(b.loaded);
 }
 
@@ -184,7 +184,7 @@ TEST(Block, TrailerIsRemovedWhenItsCheckWordIsRight)
     FakeAppContext app;
     const std::vector<uint8_t> good = s5ImageWithTrailer(BlockType::PB, 1, { 1, 2, 3, 4 });
     Block b = blockWith(BlockType::PB, 1, good, 0x00);
-    EXPECT_EQ(b.length, good.size() - 4);
+    EXPECT_EQ(+b.length, good.size() - 4);
     EXPECT_EQ(loadBe16(b.image().data() + 8), loadBe16(good.data() + 8) - 2);
     EXPECT_EQ(b.image()[b.length - 2], 0x65);
 
@@ -196,8 +196,8 @@ TEST(Block, TrailerIsRemovedWhenItsCheckWordIsRight)
     std::vector<uint8_t> flagged = bad;
     flagged[4] = 0x10;
     Block unchecked = blockWith(BlockType::PB, 1, flagged, 0x10);
-    EXPECT_EQ(unchecked.length, bad.size() - 4);
-    EXPECT_EQ(unchecked.libFlags, 0x00);
+    EXPECT_EQ(+unchecked.length, bad.size() - 4);
+    EXPECT_EQ(+unchecked.libFlags, 0x00);
     EXPECT_EQ(unchecked.image()[4], 0x00);
 
     // Nothing of this in S7 mode.
@@ -241,14 +241,14 @@ TEST(Block, LibraryQuestionIsRememberedForTheRun)
         app.answerDialog(MessageKind::QuestionDialog, 7);
         app.answerDialog(MessageKind::QuestionDialog, 26);
         Block first = blockWith(BlockType::FB, 5, libraryFb(5));
-        EXPECT_EQ(first.libFlags, 0x80);
+        EXPECT_EQ(+first.libFlags, 0x80);
         ASSERT_EQ(app.messages.size(), 1u);
         EXPECT_EQ(app.messages[0].text, "FB 005?");
         Block second = blockWith(BlockType::FB, 6, libraryFb(6));
-        EXPECT_EQ(second.libFlags, 0x84);
+        EXPECT_EQ(+second.libFlags, 0x84);
         EXPECT_EQ(second.image()[4], 0x84);
         Block third = blockWith(BlockType::FB, 7, libraryFb(7));
-        EXPECT_EQ(third.libFlags, 0x84);
+        EXPECT_EQ(+third.libFlags, 0x84);
         EXPECT_EQ(app.messages.size(), 2u); // 26 answers for the rest of the run
     }
     {
@@ -256,7 +256,7 @@ TEST(Block, LibraryQuestionIsRememberedForTheRun)
         app.answerDialog(MessageKind::QuestionDialog, 27);
         Block first = blockWith(BlockType::FB, 5, libraryFb(5));
         Block second = blockWith(BlockType::FB, 6, libraryFb(6));
-        EXPECT_EQ(second.libFlags, 0x80);
+        EXPECT_EQ(+second.libFlags, 0x80);
         EXPECT_EQ(app.messages.size(), 1u);
     }
 }
@@ -278,7 +278,7 @@ TEST_F(UploadTest, BlockOfThePlcIsUploadedOnFirstUse)
     ASSERT_TRUE(image);
     EXPECT_EQ(std::vector<uint8_t>(image->begin(), image->end()), *plc.block(2, 4));
     EXPECT_TRUE(b.loaded);
-    EXPECT_EQ(b.length, 16);
+    EXPECT_EQ(+b.length, 16);
     EXPECT_EQ(app.opens, 1); // opened for the upload and closed again
     EXPECT_EQ(app.closes, 1);
 
@@ -346,8 +346,8 @@ TEST(Upload, S7BlockArrivesWithItsMc7Header)
     const auto image = fc.GetData();
     ASSERT_TRUE(image);
     EXPECT_EQ(std::vector<uint8_t>(image->begin(), image->end()), *plc.block(5, 300));
-    EXPECT_EQ(fc.libFlags, 0x84);
-    EXPECT_EQ(fc.length, 36 + 53);
+    EXPECT_EQ(+fc.libFlags, 0x84);
+    EXPECT_EQ(+fc.length, 36 + 53);
 }
 
 } // namespace

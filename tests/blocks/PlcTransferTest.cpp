@@ -76,7 +76,7 @@ TEST_F(S5Transfer, FullReadingUploadsEveryBlock)
     EXPECT_FALSE(pb->inPlc);
     EXPECT_TRUE(container.FindBlock(keyOf(BlockType::DB, 2))->inPlc); // data blocks are fetched afresh
     for (const FakePlc::Call& call : plc.calls())
-        EXPECT_NE(call.type, 1) << call.entry;
+        EXPECT_NE(+call.type, 1) << call.entry;
     EXPECT_EQ(plc.callCount("S5RdDir"), 6);
     EXPECT_FALSE(app.IsBusy());
     EXPECT_FALSE(app.Connection().AGIstInitialisiert); // closed again
@@ -93,7 +93,7 @@ TEST_F(S5Transfer, DirectoryReadingLeavesTheBlocksInThePlc)
     ASSERT_NE(fb, nullptr);
     EXPECT_TRUE(fb->inPlc);
     EXPECT_FALSE(fb->hasData());
-    EXPECT_EQ(fb->length, plc.block(3, 3)->size());
+    EXPECT_EQ(+fb->length, plc.block(3, 3)->size());
     EXPECT_EQ(std::string(fb->bodyHead.begin(), fb->bodyHead.end()), std::string("\x2D\x06PUMP    ", 10));
     container.BuildKeyList();
     const auto named = std::find_if(container.keyList().begin(), container.keyList().end(),
@@ -135,7 +135,7 @@ TEST_F(S5Transfer, ReadingRefusedWhileBusyOrUnconnectable)
     plc.failNext("S5RdDir", 2);
     EXPECT_EQ(container.ReadPlcDirectory(), 0);
     ASSERT_EQ(app.reported(0), 2);
-    EXPECT_EQ(app.reports.back().key.type, BlockType::DB);
+    EXPECT_EQ(+app.reports.back().key.type, BlockType::DB);
 }
 
 TEST_F(S5Transfer, RefreshKeepsUnchangedBlocksAndDropsVanishedOnes)
@@ -152,7 +152,7 @@ TEST_F(S5Transfer, RefreshKeepsUnchangedBlocksAndDropsVanishedOnes)
     for (const FakePlc::Call& call : plc.calls())
         if (call.entry == "S5RdBst") {
             ++uploads;
-            EXPECT_EQ(call.type, 0);
+            EXPECT_EQ(+call.type, 0);
         }
     EXPECT_EQ(uploads, 1);
     EXPECT_EQ(container.FindBlock(keyOf(BlockType::DB, 2))->length, 22);
@@ -429,7 +429,7 @@ TEST_F(S7Transfer, DirectoryListsEveryNumber)
     Block* fc = container.FindBlock(keyOf(BlockType::FC, 5000));
     ASSERT_NE(fc, nullptr);
     EXPECT_TRUE(fc->inPlc);
-    EXPECT_EQ(fc->length, 56); // bytes, as the S7 drivers give them
+    EXPECT_EQ(+fc->length, 56); // bytes, as the S7 drivers give them
     EXPECT_EQ(plc.callCount("S5RdBst"), 0);
     const auto image = fc->GetData();
     ASSERT_TRUE(image);

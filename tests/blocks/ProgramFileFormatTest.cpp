@@ -204,7 +204,7 @@ TEST(ProgramFileFormat, S5ProgramRoundTripIsByteIdentical)
     EXPECT_EQ(back.typeLists().size(), 6u);
     const Block* fb = back.FindTypeList(BlockType::FB)->Find(2);
     ASSERT_NE(fb, nullptr);
-    EXPECT_EQ(fb->libFlags, 0x04);
+    EXPECT_EQ(+fb->libFlags, 0x04);
     EXPECT_EQ(fb->libNumber[0], 0x12);
     EXPECT_EQ(saved(back), first);
 }
