@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -87,7 +89,11 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path)
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<SerialDevice>(new SerialDevice(fd));
+    auto device = std::unique_ptr<SerialDevice>(new SerialDevice(fd));
+    struct stat st {};
+    device->m_pseudoTerminal = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136
+        && major(st.st_rdev) <= 143;
+    return device;
 }
 
 SerialDevice::~SerialDevice()
@@ -96,6 +102,7 @@ SerialDevice::~SerialDevice()
         return;
     int dtr = TIOCM_DTR;
     ::ioctl(m_fd, TIOCMBIC, &dtr);
+    ::ioctl(m_fd, TIOCNXCL); // the next open of the line may take it again
     ::close(m_fd);
 }
 
@@ -120,12 +127,16 @@ bool SerialDevice::setLine(const LineParams& params)
         t.c_cflag |= CS8;
         break;
     }
-    if (params.parity == 1)
-        t.c_cflag |= PARENB | PARODD;
-    else if (params.parity == 2)
-        t.c_cflag |= PARENB;
-    if (params.parity != 0)
-        t.c_iflag |= INPCK;
+    // A pseudo terminal carries bytes without framing: parity means nothing
+    // there, and it refuses it.
+    if (!m_pseudoTerminal) {
+        if (params.parity == 1)
+            t.c_cflag |= PARENB | PARODD;
+        else if (params.parity == 2)
+            t.c_cflag |= PARENB;
+        if (params.parity != 0)
+            t.c_iflag |= INPCK;
+    }
     if (params.stopBits == 2)
         t.c_cflag |= CSTOPB;
     t.c_cflag |= CLOCAL | CREAD;

@@ -31,6 +31,7 @@ private:
     }
 
     int m_fd = -1;
+    bool m_pseudoTerminal = false; // the far side of a pseudo-terminal pair (tests, the emulator)
     ReadTimeouts m_timeouts;
 };
 

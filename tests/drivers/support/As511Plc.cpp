@@ -178,8 +178,25 @@ Bytes As511Plc::lastRouteTelegram() const
     return m_routeTelegram;
 }
 
+std::vector<std::pair<uint16_t, uint16_t>> As511Plc::readRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reads;
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> As511Plc::writeRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_writes;
+}
+
 void As511Plc::clearLogs()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reads.clear();
+        m_writes.clear();
+    }
     std::lock_guard<std::mutex> lock(m_logMutex);
     m_received.clear();
     m_sent.clear();
@@ -326,6 +343,8 @@ void As511Plc::run()
             }
             std::lock_guard<std::mutex> lock(m_mutex);
             serveJob(code);
+        } else if ((c & 0x80) && !busAnswer.empty()) {
+            sendRaw(busAnswer);
         } else if ((c & 0x80) && pgBusStation != 0 && (c & 0x7F) == pgBusStation) {
             sendRaw({ pgBusStation }); // the selected station echoes its number
         }
@@ -532,6 +551,7 @@ void As511Plc::jobReadMemory()
         return;
     const uint16_t start = wordAt(data, 0);
     const uint16_t end = wordAt(data, 2);
+    m_reads.push_back({ start, end });
     Bytes answer = { 0x00 };
     putWord(answer, refusedStart);
     putWord(answer, refusedEnd);
@@ -552,6 +572,7 @@ void As511Plc::jobWriteMemory()
     if (!accept() || !readPgData(data) || data.size() < 2)
         return;
     const uint16_t start = wordAt(data, 0);
+    m_writes.push_back({ start, uint16_t(data.size() - 2) });
     for (size_t i = 2; i < data.size() && start + i - 2 < memory.size(); ++i)
         memory[start + i - 2] = data[i];
     finish();

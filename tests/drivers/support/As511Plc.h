@@ -41,6 +41,7 @@ public:
     S7SYSDATEN sys {}; // sent as 22 big-endian words
     Bytes memory = Bytes(0x10000, 0); // byte-addressed PLC memory
     uint8_t pgBusStation = 0; // answers the PG-bus selection 0x80 + n when not 0
+    Bytes busAnswer; // sent to every PG-bus selection in place of the echo
     uint8_t runFlag = 0xFF;
 
     // A block at the next free place: its header (0x70 0x70, type code,
@@ -88,6 +89,9 @@ public:
     std::vector<std::pair<uint8_t, uint16_t>> statusItems() const;
     Bytes lastBlockStatusRequest() const;
     Bytes lastRouteTelegram() const;
+    // (start, end) of every memory read, (start, byte count) of every write.
+    std::vector<std::pair<uint16_t, uint16_t>> readRequests() const;
+    std::vector<std::pair<uint16_t, uint16_t>> writeRequests() const;
     void clearLogs();
 
     // Primitives of the PLC's side, for handlers.
@@ -154,6 +158,8 @@ private:
     bool m_bstArmed = false;
     Bytes m_bstRequest;
     Bytes m_routeTelegram;
+    std::vector<std::pair<uint16_t, uint16_t>> m_reads;
+    std::vector<std::pair<uint16_t, uint16_t>> m_writes;
 };
 
 // The system data of a byte-addressed CPU (block header length 10, CPU
