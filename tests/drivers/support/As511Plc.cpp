@@ -4,6 +4,7 @@
 #include <chrono>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -64,9 +65,25 @@ As511Plc::As511Plc(int fd, std::function<void()> hangUp)
 {
 }
 
+As511Plc::As511Plc(std::function<int()> acceptLine)
+    : sys(byteAddressedSystemData())
+    , m_fd(-1)
+    , m_acceptLine(std::move(acceptLine))
+{
+    m_hangUp = [this] {
+        const int fd = m_fd.exchange(-1);
+        if (fd >= 0) {
+            ::shutdown(fd, SHUT_RDWR);
+            ::close(fd);
+        }
+    };
+}
+
 As511Plc::~As511Plc()
 {
     stop();
+    if (m_acceptLine)
+        m_hangUp();
 }
 
 void As511Plc::start()
@@ -89,7 +106,7 @@ bool As511Plc::waitIdle(int timeoutMs)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         int pending = 0;
-        if (m_gone)
+        if (m_gone || m_fd < 0)
             return true;
         if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0) {
             // Stable for a moment: nothing more in flight.
@@ -138,8 +155,11 @@ Bytes As511Plc::blockImage(uint8_t typeCode, uint8_t number) const
 
 void As511Plc::onJob(uint8_t code, Handler handler)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_handlers[code] = std::move(handler);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (handler)
+        m_handlers[code] = std::move(handler);
+    else
+        m_handlers.erase(code);
 }
 
 Bytes As511Plc::received() const
@@ -162,38 +182,38 @@ std::vector<uint8_t> As511Plc::jobCodes() const
 
 std::vector<std::pair<uint8_t, uint16_t>> As511Plc::statusItems() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_statusItems;
 }
 
 Bytes As511Plc::lastBlockStatusRequest() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_bstRequest;
 }
 
 Bytes As511Plc::lastRouteTelegram() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_routeTelegram;
 }
 
 std::vector<std::pair<uint16_t, uint16_t>> As511Plc::readRequests() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_reads;
 }
 
 std::vector<std::pair<uint16_t, uint16_t>> As511Plc::writeRequests() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_writes;
 }
 
 void As511Plc::clearLogs()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_reads.clear();
         m_writes.clear();
     }
@@ -207,6 +227,8 @@ bool As511Plc::readChar(uint8_t& c, int timeoutMs)
 {
     if (m_gone)
         return false;
+    if (timeoutMs < 0)
+        timeoutMs = charTimeoutMs;
     pollfd p { m_fd, POLLIN, 0 };
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -315,12 +337,15 @@ void As511Plc::reject()
 
 void As511Plc::run()
 {
+    while (m_fd < 0 && m_acceptLine && !m_stop)
+        m_fd = m_acceptLine();
     while (!m_stop && !m_gone) {
         m_idle = true;
         uint8_t c = 0;
         if (!readChar(c, 20))
             continue;
         m_idle = false;
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (silent)
             continue;
         if (c == STX) {
@@ -338,10 +363,9 @@ void As511Plc::run()
             if (!readChar(code))
                 continue;
             {
-                std::lock_guard<std::mutex> lock(m_logMutex);
+                std::lock_guard<std::mutex> logLock(m_logMutex);
                 m_jobs.push_back(code);
             }
-            std::lock_guard<std::mutex> lock(m_mutex);
             serveJob(code);
         } else if ((c & 0x80) && !busAnswer.empty()) {
             sendRaw(busAnswer);

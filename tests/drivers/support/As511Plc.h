@@ -26,6 +26,9 @@ class As511Plc
 public:
     // fd is the line; hangUp drops it (the line's owner closes it).
     As511Plc(int fd, std::function<void()> hangUp);
+    // A line that comes later: the peer's thread takes it from acceptLine
+    // (a LAN adapter's connection) and closes it at the end.
+    explicit As511Plc(std::function<int()> acceptLine);
     ~As511Plc();
     As511Plc(const As511Plc&) = delete;
     As511Plc& operator=(const As511Plc&) = delete;
@@ -37,7 +40,7 @@ public:
     bool waitIdle(int timeoutMs = 2000);
 
     // The model. Tests change it before start() or under lock().
-    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(m_mutex); }
     S7SYSDATEN sys {}; // sent as 22 big-endian words
     Bytes memory = Bytes(0x10000, 0); // byte-addressed PLC memory
     uint8_t pgBusStation = 0; // answers the PG-bus selection 0x80 + n when not 0
@@ -67,6 +70,10 @@ public:
     // bytes after STX (0x00, the first word, the items).
     Bytes blockStatusAnswer;
 
+    // How long the PLC waits for a character inside a job before it gives
+    // the job up.
+    std::atomic<int> charTimeoutMs { 2000 };
+
     // Faults.
     std::atomic<bool> silent { false }; // reads everything, answers nothing
     std::atomic<bool> nakAll { false }; // answers every STX with DLE NAK
@@ -76,7 +83,8 @@ public:
     bool endBlockEarly = false; // a block read answer one byte short
     int blockLengthOverride = -1; // length word of block read answers
 
-    // A test's own handler for a job code, run after the job code arrived.
+    // A test's own handler for a job code, run after the job code arrived;
+    // an empty handler gives the job back to the model.
     using Handler = std::function<void(As511Plc&)>;
     void onJob(uint8_t code, Handler handler);
 
@@ -95,7 +103,8 @@ public:
     void clearLogs();
 
     // Primitives of the PLC's side, for handlers.
-    bool readChar(uint8_t& c, int timeoutMs = 2000);
+    // A character within timeoutMs (-1: charTimeoutMs).
+    bool readChar(uint8_t& c, int timeoutMs = -1);
     void sendRaw(const Bytes& bytes);
     void sendData(const Bytes& bytes); // DLE doubled
     bool expectDleAck();
@@ -139,13 +148,14 @@ private:
     Bytes addressList(uint8_t code) const;
     void writeLog(const uint8_t* p, size_t n);
 
-    int m_fd;
+    std::atomic<int> m_fd;
     std::function<void()> m_hangUp;
+    std::function<int()> m_acceptLine;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     std::atomic<bool> m_idle { true };
     std::atomic<bool> m_gone { false };
-    mutable std::mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     mutable std::mutex m_logMutex;
     Bytes m_received;
     Bytes m_sent;

@@ -1,0 +1,110 @@
+// Faults on the line end a job with its status word within the configured
+// time-outs: never a hang, never a write outside the caller's buffer.
+
+#include "DriverFixture.h"
+
+#include <functional>
+
+using tarlon::test::As511Plc;
+using tarlon::test::Bytes;
+using tarlon::test::S5Driver;
+namespace status = tarlon::s5::status;
+namespace line = tarlon::drivers;
+
+namespace {
+
+struct Fault
+{
+    const char* name;
+    std::function<void(As511Plc&)> arrange;
+    uint16_t word; // status word after the failed block read
+    bool recovers; // the next job succeeds once the PLC behaves again
+};
+
+class LineFaults : public S5Driver, public testing::WithParamInterface<Fault>
+{
+};
+
+// A block answer that stops after a part of the body.
+void shortAnswer(As511Plc& p)
+{
+    p.onJob(0x06, [](As511Plc& q) {
+        Bytes data;
+        if (!q.accept() || !q.readPgData(data))
+            return;
+        Bytes answer = { 0x00, 0x70, 0x70, 0x04, 0x01, 0x80, 0, 0, 0, 0x00, 105 };
+        answer.resize(answer.size() + 50, 0x44); // 50 of 200 body bytes
+        q.frame(answer);
+        q.finish();
+    });
+}
+
+// A DLE followed by a character that no DLE sequence knows.
+void brokenSequence(As511Plc& p)
+{
+    p.onJob(0x06, [](As511Plc& q) {
+        Bytes data;
+        if (!q.accept() || !q.readPgData(data))
+            return;
+        q.sendRaw({ 0x02 });
+        if (!q.expectDleAck())
+            return;
+        q.sendRaw({ 0x00, 0x70, 0x70, 0x10, 0x41 });
+    });
+}
+
+const Fault kFaults[] = {
+    { "NoAnswer", [](As511Plc& p) { p.silent = true; }, 0, true },
+    { "DroppedLine", [](As511Plc& p) { p.dropAfterSent = 40; }, status::NoCharacter, false },
+    { "NakStorm", [](As511Plc& p) { p.nakAll = true; }, 0, true },
+    { "Garbage", [](As511Plc& p) { p.garbageOnce = { 0x55, 0xAA, 0x10, 0x99 }; }, 0, true },
+    { "ShortFrame", shortAnswer, status::Unexpected, true },
+    { "BrokenDleSequence", brokenSequence, status::Unexpected, true },
+    { "LengthPastTheBuffer", [](As511Plc& p) { p.blockLengthOverride = 40000; }, status::BadItem, true },
+    { "LengthBelowTheHeader", [](As511Plc& p) { p.blockLengthOverride = 2; }, status::BadItem, true },
+};
+
+TEST_P(LineFaults, BlockReadEndsWithItsStatusInTime)
+{
+    const Fault& fault = GetParam();
+    plc->addBlock(0x04, 1, Bytes(200, 0x33));
+    plc->charTimeoutMs = 300; // a PLC that gives up a broken job soon
+    connect();
+    {
+        auto lock = plc->lock();
+        fault.arrange(*plc);
+    }
+    // Exactly the buffer the callers give: 65,534 bytes.
+    std::vector<uint8_t> buffer(65534);
+    S7BST block {};
+    block.Buffer = buffer.data();
+    const uint32_t start = line::lineTickMs();
+    EXPECT_EQ(S5RdBst(&ag, &block, 2, 1, 1), 0);
+    const uint32_t spent = line::lineTickMs() - start;
+    EXPECT_EQ(ag.Fehler, fault.word) << std::hex << ag.Fehler;
+    // The answer time-out (one read of at most a second on a serial line)
+    // and a recovery pause of 495 ms bound every wait of a failed job.
+    EXPECT_LT(spent, 4000u);
+    if (!fault.recovers)
+        return;
+    {
+        auto lock = plc->lock();
+        plc->silent = false;
+        plc->nakAll = false;
+        plc->blockLengthOverride = -1;
+        plc->onJob(0x06, {});
+    }
+    plc->waitIdle(3000); // the PLC gives up its half-done job
+    // As the main program does before every online job: flush the line.
+    int32_t ok = 0;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+        S5FlushCom(&ag);
+        ok = S5RdBst(&ag, &block, 2, 1, 1);
+    }
+    EXPECT_EQ(ok, 1) << std::hex << ag.Fehler;
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, LineFaults, testing::ValuesIn(kFaults),
+    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,234 @@
+// Memory, operand areas, the stop bit, start/stop, memory use and the
+// control job that sets outputs.
+
+#include "DriverFixture.h"
+
+#include <cstring>
+
+using tarlon::test::As511Plc;
+using tarlon::test::Bytes;
+using tarlon::test::S5Driver;
+namespace status = tarlon::s5::status;
+
+namespace {
+
+using Ranges = std::vector<std::pair<uint16_t, uint16_t>>;
+
+uint16_t word(const Bytes& b, size_t i)
+{
+    return uint16_t((b[i] << 8) | b[i + 1]);
+}
+
+TEST_F(S5Driver, AbsoluteAccessGoesInTelegramSizedPieces)
+{
+    for (int i = 0; i < 600; ++i)
+        plc->memory[0x2000 + i] = uint8_t(i);
+    connect();
+    std::vector<uint8_t> buffer(600);
+    ASSERT_EQ(S5RdAdr(&ag, 0x2000, buffer.data(), 1, 600), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(plc->readRequests(), (Ranges { { 0x2000, 0x21FF }, { 0x2200, 0x2257 } }));
+    EXPECT_EQ(buffer[599], uint8_t(599));
+
+    std::vector<uint8_t> data(600, 0x5C);
+    ASSERT_EQ(S5WrAdr(&ag, 0x3000, data.data(), 1, 600), 1) << std::hex << ag.Fehler;
+    ASSERT_TRUE(plc->waitIdle());
+    EXPECT_EQ(plc->writeRequests(), (Ranges { { 0x3000, 256 }, { 0x3100, 256 }, { 0x3200, 88 } }));
+    auto lock = plc->lock();
+    EXPECT_EQ(plc->memory[0x3257], 0x5C);
+    EXPECT_EQ(plc->memory[0x3258], 0x00);
+}
+
+TEST_F(S5Driver, WordsAreBigEndianOnTheLine)
+{
+    plc->memory[0x2000] = 0x12;
+    plc->memory[0x2001] = 0x34;
+    connect();
+    uint16_t w = 0;
+    ASSERT_EQ(S5RdASW(&ag, 0x2000, 1, &w), 1);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(S5RdAdr(&ag, 0x2000, &w, 3, 1), 0); // no such unit
+}
+
+TEST_F(S5Driver, RefusedRangesFailWith0040)
+{
+    for (int i = 0; i < 100; ++i)
+        plc->memory[0x3000 + i] = uint8_t(0xA0 + i);
+    plc->refusedStart = 0x3000;
+    plc->refusedEnd = 0x3063;
+    connect();
+    std::vector<uint8_t> buffer(100, 0);
+    EXPECT_EQ(S5RdAdr(&ag, 0x3000, buffer.data(), 1, 100), 0);
+    EXPECT_EQ(ag.Fehler, status::BadItem);
+    EXPECT_EQ(buffer[0], 0);
+    // The tail refused: what came before it is read.
+    {
+        auto lock = plc->lock();
+        plc->refusedStart = 0x305A;
+        plc->refusedEnd = 0x3063;
+    }
+    EXPECT_EQ(S5RdAdr(&ag, 0x3000, buffer.data(), 1, 100), 0);
+    EXPECT_EQ(ag.Fehler, status::BadItem);
+    EXPECT_EQ(buffer[89], 0xA0 + 89);
+    EXPECT_EQ(buffer[90], 0);
+}
+
+TEST_F(S5Driver, AreaWithoutBaseTestsThePlcOnceThenFails)
+{
+    plc->sys.AdrM = 0;
+    connect();
+    uint16_t words[2] = {};
+    EXPECT_EQ(S5RdMW(&ag, 0, 2, words), 0);
+    EXPECT_EQ(ag.Fehler, status::AreaAbsent);
+    EXPECT_EQ(plc->jobCodes(), (std::vector<uint8_t> { 0x18 }));
+}
+
+TEST_F(S5Driver, AreaWordsOfAByteAddressedCpu)
+{
+    plc->memory[0xEE00 + 20] = 0xAB;
+    plc->memory[0xEE00 + 21] = 0xCD;
+    connect();
+    uint16_t w = 0;
+    ASSERT_EQ(S5RdMW(&ag, 10, 1, &w), 1);
+    EXPECT_EQ(w, 0xABCD);
+    EXPECT_EQ(plc->readRequests(), (Ranges { { 0xEE00 + 20, 0xEE00 + 21 } }));
+    uint8_t b = 0x7E;
+    ASSERT_EQ(S5WrMB(&ag, 3, 1, &b), 1);
+    uint16_t t = 0x0123;
+    ASSERT_EQ(S5WrTW(&ag, 4, 1, &t), 1); // timer 4: AdrT + 4 x 2
+    ASSERT_TRUE(plc->waitIdle());
+    auto lock = plc->lock();
+    EXPECT_EQ(plc->memory[0xEE03], 0x7E);
+    EXPECT_EQ(plc->memory[0xED08], 0x01);
+    EXPECT_EQ(plc->memory[0xED09], 0x23);
+}
+
+// A word-addressed CPU of kind 1 reads flags below 0xB000 with the paired
+// job (a filler byte before every byte), from 0xB000 on like memory.
+TEST_F(S5Driver, KindOneReadsLowAreasWithThePairedJob)
+{
+    plc->sys.BstKopfLaenge = 5;
+    plc->sys.ZweiteCPUKennung = 0x0017;
+    plc->sys.AdrM = 0x0100;
+    Bytes request;
+    plc->onJob(0x04, [&request](As511Plc& p) {
+        Bytes data;
+        if (!p.accept() || !p.readPgData(data))
+            return;
+        request = data;
+        Bytes answer = { 0x01, 0x02, 0x03, 0x04, 0x05 }; // dropped
+        answer.insert(answer.end(), { 0x00, 0x12, 0x00, 0x34, 0x00, 0x10, 0x00, 0x78 });
+        if (p.frame(answer))
+            p.finish();
+    });
+    connect();
+    uint16_t words[2] = {};
+    ASSERT_EQ(S5RdMW(&ag, 4, 2, words), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(words[0], 0x1234);
+    EXPECT_EQ(words[1], 0x1078);
+    EXPECT_EQ(request, (Bytes { 0x01, 0x08, 0x01, 0x0B })); // 0x108 to 0x10B
+    EXPECT_EQ(tarlon::s5::S5CpuKind(ag.Sys), 1);
+}
+
+// A word-addressed read of N words whose answer list ended after N - 1
+// words was reported as a success, the last word left stale; success now
+// needs every word.
+TEST_F(S5Driver, WordAddressedReadNeedsEveryWord)
+{
+    plc->sys.BstKopfLaenge = 5;
+    plc->sys.ZweiteCPUKennung = 0x0003; // kind 2
+    int words = 10;
+    plc->onJob(0x04, [&words](As511Plc& p) {
+        Bytes data;
+        if (!p.accept() || !p.readPgData(data))
+            return;
+        Bytes answer = { 0x00, 0, 0, 0, 0 };
+        for (int i = 0; i < words; ++i)
+            answer.insert(answer.end(), { 0x10, uint8_t(i) });
+        if (p.frame(answer))
+            p.finish();
+    });
+    connect();
+    uint16_t buffer[11] = {};
+    ASSERT_EQ(S5RdAdr(&ag, 0x4000, buffer, 2, 10), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(buffer[9], 0x1009);
+    {
+        auto lock = plc->lock();
+        words = 9;
+    }
+    EXPECT_EQ(S5RdAdr(&ag, 0x4000, buffer, 2, 10), 0);
+    EXPECT_EQ(ag.Fehler, status::BadItem);
+    // More words than asked for are counted but not stored.
+    {
+        auto lock = plc->lock();
+        words = 11;
+    }
+    buffer[10] = 0xCAFE;
+    ASSERT_EQ(S5RdAdr(&ag, 0x4000, buffer, 2, 10), 1);
+    EXPECT_EQ(buffer[10], 0xCAFE);
+}
+
+TEST_F(S5Driver, StopAndStartChangeOnlyTheStopBit)
+{
+    plc->memory[0xEA0C] = 0x12;
+    plc->memory[0xEA0D] = 0x34;
+    connect();
+    ASSERT_EQ(S5AGStop(&ag), 1) << std::hex << ag.Fehler;
+    ASSERT_TRUE(plc->waitIdle());
+    {
+        auto lock = plc->lock();
+        EXPECT_EQ(plc->memory[0xEA0C], 0x92);
+        EXPECT_EQ(plc->memory[0xEA0D], 0x34);
+    }
+    ASSERT_EQ(S5AGStart(&ag), 1);
+    ASSERT_TRUE(plc->waitIdle());
+    auto lock = plc->lock();
+    EXPECT_EQ(plc->memory[0xEA0C], 0x12);
+}
+
+TEST_F(S5Driver, StartStopJobAndMemoryUse)
+{
+    connect();
+    EXPECT_EQ(S5AGStartStopEx(&ag, 4), 0);
+    ASSERT_TRUE(plc->waitIdle());
+    EXPECT_TRUE(plc->jobCodes().empty());
+    EXPECT_EQ(S5AGStartStopEx(&ag, 0), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(S5AGStartStopEx(&ag, 2), 1) << std::hex << ag.Fehler;
+    uint32_t first = 99;
+    uint32_t second = 99;
+    ASSERT_EQ(S5SPAus(&ag, &first, &second), 1);
+    EXPECT_EQ(first, 0x1000u);
+    EXPECT_EQ(second, 0x1000u);
+}
+
+TEST_F(S5Driver, ControlJobRefusedLikeAnUnknownJob)
+{
+    connect();
+    uint8_t pairs[4] = { 0x02, 0xFF, 0x03, 0x01 };
+    EXPECT_EQ(S5SetAB(&ag, 4, pairs), 0);
+    EXPECT_EQ(ag.Fehler, status::ErrorTelegram);
+    EXPECT_EQ(ag.FehlerZeichen, 0x0D);
+    // The link stays usable.
+    std::vector<uint16_t> list(256);
+    EXPECT_EQ(S5RdDir(&ag, 0, list.data(), nullptr), 1);
+}
+
+TEST_F(S5Driver, ControlJobAcceptedMarksEveryByte)
+{
+    plc->onJob(0x17, [](As511Plc& p) {
+        Bytes data;
+        if (p.accept() && p.readPgData(data))
+            p.frame({ 0x10 });
+    });
+    Bytes control;
+    plc->onJob(0x13, [&control](As511Plc& p) {
+        if (p.accept() && p.readPgData(control))
+            p.frame({ 0x12 });
+    });
+    connect();
+    uint8_t pairs[4] = { 0x02, 0x10, 0x03, 0x01 };
+    ASSERT_EQ(S5SetAB(&ag, 4, pairs), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(control, (Bytes { 0x02, 0x10, 0x03, 0x01 }));
+    EXPECT_EQ(Bytes(pairs, pairs + 4), Bytes(4, 0xFF));
+}
+
+} // namespace
