@@ -11,6 +11,7 @@
 
 #include "stl/InstrTable.h"
 #include "stl/ListingTexts.h"
+#include "stl/TextLine.h"
 
 #include "common/SharedTypes.h"
 
@@ -19,8 +20,6 @@
 #include <unordered_map>
 
 namespace tarlon::stl {
-
-struct TextLine;
 
 // What the engine asks of the application: messages, questions, the status
 // bar, the progress bar and the Esc test. The defaults answer as a user who
@@ -85,7 +84,7 @@ public:
 
     // The program-wide jump-label map of the FB listings: word address to the
     // target line, emptied at the start of every FB listing.
-    std::unordered_map<uint16_t, TextLine*> labelMap;
+    std::unordered_map<uint16_t, LinePos> labelMap;
 
     EngineUi& ui() { return *m_ui; }
     void setUi(EngineUi* ui) { m_ui = ui ? ui : &m_defaultUi; }

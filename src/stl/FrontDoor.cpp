@@ -1,0 +1,159 @@
+#include "stl/FrontDoor.h"
+
+#include "stl/BlockSource.h"
+#include "stl/Compiler.h"
+#include "stl/Engine.h"
+#include "stl/FbListing.h"
+
+#include <array>
+
+namespace tarlon::stl {
+
+namespace {
+
+struct KindEntry
+{
+    BlockListing listing = nullptr;
+    NewBlockListing skeleton = nullptr;
+    BlockCompiler compiler = nullptr;
+};
+
+std::array<KindEntry, 5>& kinds()
+{
+    static std::array<KindEntry, 5> table {};
+    return table;
+}
+
+const KindEntry& kind(BlockKind k)
+{
+    return kinds()[size_t(k)];
+}
+
+bool isCommentType(uint8_t t)
+{
+    return t == 33 || t == 49 || t == 65 || t == 81 || t == 90 || t == 91 || t == 92;
+}
+
+LineListPtr viaKind(BlockKind k, BlockKey& key, BlockSource* document, bool withoutComments)
+{
+    return kind(k).listing ? kind(k).listing(key, document, withoutComments) : nullptr;
+}
+
+LineListPtr skeletonOf(BlockKind k, BlockKey& key, BlockSource* document)
+{
+    return kind(k).skeleton ? kind(k).skeleton(key, document) : nullptr;
+}
+
+int compileVia(BlockKind k, LineList& list, BlockSource* document, const BlockKey& key)
+{
+    return kind(k).compiler ? kind(k).compiler(list, document, key) : 0;
+}
+
+void renameToGroup(LineList& list, uint8_t type)
+{
+    const int offset = type == 4 ? 5 : type == 2 ? 10 : 0;
+    if (offset == 0)
+        return;
+    for (TextLine& line : list)
+        if (line.lineType >= 15 && line.lineType <= 19)
+            line.lineType += offset;
+}
+
+} // namespace
+
+void SetBlockListing(BlockKind k, BlockListing listing, NewBlockListing skeleton, BlockCompiler compiler)
+{
+    kinds()[size_t(k)] = KindEntry { listing, skeleton, compiler };
+}
+
+int GetListingStatus()
+{
+    return engine().listingStatus;
+}
+
+void SetListingStatus(int status)
+{
+    engine().listingStatus = status;
+}
+
+LineListPtr BlockToLines(BlockKey& key, BlockSource* document, bool withoutComments)
+{
+    SetListingStatus(0);
+    const bool s7 = engine().settings.s7Mode;
+    switch (key.type) {
+    case 1: case 12: case 247:
+        return viaKind(s7 ? BlockKind::S7Data : BlockKind::S5Data, key, document, withoutComments);
+    case 2: return SbBlockToLines(key, document, withoutComments);
+    case 4: return PbBlockToLines(key, document, withoutComments);
+    case 5: case 8: case 244: case 250: case 253:
+        if (s7)
+            return viaKind(BlockKind::S7Block, key, document, withoutComments);
+        return key.type == 5 || key.type == 8 ? FbBlockToLines(key, document, withoutComments) : nullptr;
+    case 16:
+        if (s7)
+            return viaKind(BlockKind::S7Block, key, document, withoutComments);
+        return CodeBlockToLines(key, document, withoutComments);
+    case 32: return viaKind(BlockKind::Named, key, document, withoutComments);
+    default:
+        if (isCommentType(key.type))
+            return viaKind(BlockKind::Comment, key, document, withoutComments);
+        return nullptr;
+    }
+}
+
+LineListPtr NewBlockToLines(BlockKey& key, BlockSource* document)
+{
+    SetListingStatus(0);
+    const bool s7 = engine().settings.s7Mode;
+    if (document && document->defaultProgramHas(key)) {
+        DefaultProgramLookup lookup(document);
+        LineListPtr list = s7 ? viaKind(BlockKind::S7Block, key, document, false) : BlockToLines(key, document, false);
+        if (list)
+            return list;
+    }
+    switch (key.type) {
+    case 1: case 12: case 247:
+        return skeletonOf(s7 ? BlockKind::S7Block : BlockKind::S5Data, key, document);
+    case 5: case 8: case 244: case 250: case 253:
+        if (s7)
+            return skeletonOf(BlockKind::S7Block, key, document);
+        return key.type == 5 || key.type == 8 ? NewFbLines(key, document) : nullptr;
+    case 16:
+        if (s7)
+            return skeletonOf(BlockKind::S7Block, key, document);
+        return NewCodeBlockLines(key, document);
+    case 2: case 4: {
+        LineListPtr list = NewCodeBlockLines(key, document);
+        if (list)
+            renameToGroup(*list, key.type);
+        return list;
+    }
+    case 32: return skeletonOf(BlockKind::Named, key, document);
+    default:
+        if (isCommentType(key.type))
+            return skeletonOf(BlockKind::Comment, key, document);
+        return nullptr;
+    }
+}
+
+int LinesToBlock(LineList& list, BlockSource* document, const BlockKey& key)
+{
+    const bool s7 = engine().settings.s7Mode;
+    switch (key.type) {
+    case 1: case 12: case 247:
+        return compileVia(s7 ? BlockKind::S7Block : BlockKind::S5Data, list, document, key);
+    case 2: case 4: case 16:
+        return s7 ? compileVia(BlockKind::S7Block, list, document, key) : LinesToCodeBlock(list, document, key);
+    case 5: case 8: case 244: case 250: case 253:
+        if (s7)
+            return compileVia(BlockKind::S7Block, list, document, key);
+        return key.type == 5 || key.type == 8 ? LinesToFbBlock(list, document, key) : 0;
+    case 32: return compileVia(BlockKind::Named, list, document, key);
+    default:
+        if (isCommentType(key.type))
+            return compileVia(BlockKind::Comment, list, document, key);
+        return 0;
+    }
+}
+
+} // namespace tarlon::stl

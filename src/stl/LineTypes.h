@@ -1,0 +1,90 @@
+#pragma once
+
+// The line-type table: for every line type the layout of its 255 columns,
+// the fields the caret may enter, the checks of a typed character, of a left
+// field and of a committed line, and the handlers that insert and delete a
+// line of the type. Editors, formatter, listings and compilers take every
+// column from here.
+
+#include "stl/TextLine.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tarlon::stl {
+
+class BlockSource;
+
+enum LineTypeFlag : uint16_t {
+    RowChecksTypedChar = 0x004,
+    RowChecksLeftField = 0x008,
+    RowShowsAddress = 0x010,
+    RowAddressPrefix = 0x020,
+    RowToClipboard = 0x080,
+    RowAcceptsPaste = 0x100,
+};
+
+enum FieldFlag : uint16_t {
+    FieldEditable = 0x1,
+    FieldFreeLength = 0x2,
+    FieldPasteTarget = 0x4,
+};
+
+constexpr uint8_t kListEnd = 0xFF;
+
+struct LineTypeRow
+{
+    uint16_t flags = 0;
+    std::array<uint8_t, 17> tabStops {}; // ascending, ended by 0xFF
+    std::array<uint8_t, 17> fieldStarts {}; // ascending, the last is the line width, then 0xFF
+    std::array<uint16_t, 16> fieldFlags {};
+    std::array<int32_t, 16> fieldChecks {};
+    std::array<int32_t, 16> lineChecks {}; // code 1 ends the list
+    int32_t insertKind = 0;
+    int32_t deleteKind = 0;
+};
+
+constexpr int kLineTypeCount = 47; // rows 0..46
+
+// The row of a line type; row 0 (empty) for types outside 0..46.
+const LineTypeRow& GetLineTypeRow(int type);
+
+// Field start n of a line type's row; 0 when the row has none.
+int FieldStart(int type, int n);
+
+// Column accessors (0 for types outside 1..45 where the table says so).
+int GetLabelCol(int type);
+int GetColonCol(int type);
+int GetOpCol(int type);
+int GetOperandCol(int type);
+int GetStatementEndCol(int type);
+int GetParamNameCol(int type);
+int GetCommentCol(int type);
+int GetCommentPrefixCol(int type);
+int GetLineEndCol(int type);
+int GetS7OwnPartEndCol(int type);
+int GetCaretStartCol(int type);
+int GetPrintTextCol(int type, bool s7Mode, bool wide);
+int GetPrintTextWidth(int type, bool s7Mode, bool wide);
+
+// The display lists, which follow the symbol display settings of the
+// engine and, for the tab stops, the line's flags 0x80 and 0x20.
+std::vector<int> GetLineTabStops(const TextLine& line);
+std::vector<int> GetLineFieldStarts(int type);
+std::array<uint8_t, 16> GetLineFieldKinds(const TextLine& line);
+
+// A line check: above 0 when the line passes, otherwise 0 or minus the
+// column for the caret. The checks of codes other than 1 (end) and 3 (no
+// check) are installed by the parts of the engine that own them; a code
+// without a check does nothing.
+using LineCheck = int (*)(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key);
+void SetLineCheck(int code, LineCheck check);
+LineCheck GetLineCheck(int code);
+
+constexpr int kKeyEnter = 13;
+
+// Runs the line checks of the edited line's type when the line is committed.
+int CheckLine(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key);
+
+} // namespace tarlon::stl

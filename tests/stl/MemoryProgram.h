@@ -1,0 +1,126 @@
+#pragma once
+
+// A program held in memory for the engine's tests: blocks by type and
+// number, a symbol table, the default-program look-up and the reference
+// copies of an online program.
+
+#include "stl/BlockSource.h"
+#include "stl/Compiler.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarlon::stl::test {
+
+class MemoryProgram : public BlockSource
+{
+public:
+    void put(uint8_t type, uint16_t number, std::vector<uint8_t> image) { m_blocks[{ type, number }] = std::move(image); }
+    const std::vector<uint8_t>* get(uint8_t type, uint16_t number) const
+    {
+        const auto it = m_blocks.find({ type, number });
+        return it == m_blocks.end() ? nullptr : &it->second;
+    }
+    void addSymbol(const std::string& operand, const std::string& symbol, const std::string& comment)
+    {
+        SymbolEntry e;
+        std::memset(&e, ' ', sizeof e);
+        std::memcpy(e.operand, operand.data(), std::min(operand.size(), sizeof e.operand));
+        std::memcpy(e.symbol, symbol.data(), std::min(symbol.size(), sizeof e.symbol));
+        std::memcpy(e.comment, comment.data(), std::min(comment.size(), sizeof e.comment));
+        m_symbols[compact(operand)] = e;
+    }
+
+    const std::vector<uint8_t>* blockData(const BlockKey& key) override { return get(key.type, key.number); }
+    bool hasBlock(const BlockKey& key) override { return get(key.type, key.number) != nullptr; }
+    bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override
+    {
+        BuildS5Header(image, key);
+        m_blocks[{ key.type, key.number }] = std::move(image);
+        ++stores;
+        return true;
+    }
+    void removeBlock(const BlockKey& key) override { m_blocks.erase({ key.type, key.number }); }
+    void copyToReference(const BlockKey& key) override { referenceCopies.push_back(key.type); }
+    bool isOnline() const override { return online; }
+    void setDefaultProgramLookup(bool on) override { lookups += on ? 1 : 0; }
+    const SymbolEntry* findSymbolByOperand(std::string_view operand) override
+    {
+        const auto it = m_symbols.find(compact(std::string(operand)));
+        return it == m_symbols.end() ? nullptr : &it->second;
+    }
+
+    bool online = false;
+    int stores = 0;
+    int lookups = 0;
+    std::vector<uint8_t> referenceCopies;
+
+private:
+    static std::string compact(const std::string& s)
+    {
+        std::string out;
+        for (char c : s)
+            if (c != ' ')
+                out += c;
+        return out;
+    }
+
+    std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> m_blocks;
+    std::map<std::string, SymbolEntry> m_symbols;
+};
+
+// An S5 image with its header: the code words behind the 10-byte header.
+inline std::vector<uint8_t> s5Image(uint8_t type, uint16_t number, std::vector<uint8_t> body, uint8_t libFlags = 0x80,
+    uint32_t libNumber = 0)
+{
+    std::vector<uint8_t> image(10, 0);
+    image.insert(image.end(), body.begin(), body.end());
+    BlockKey key;
+    key.type = type;
+    key.number = number;
+    key.libFlags = libFlags;
+    key.libNumber[0] = uint8_t(libNumber >> 16);
+    key.libNumber[1] = uint8_t(libNumber >> 8);
+    key.libNumber[2] = uint8_t(libNumber);
+    BuildS5Header(image, key);
+    return image;
+}
+
+// Comment block records: network title or statement comment.
+struct CommentRecord
+{
+    bool statement;
+    unsigned key;
+    std::string text;
+};
+
+inline std::vector<uint8_t> commentImage(uint8_t type, uint16_t number, const std::vector<CommentRecord>& records,
+    uint8_t libFlags = 0x80)
+{
+    std::vector<uint8_t> image(26, 0);
+    for (const CommentRecord& r : records) {
+        image.push_back(uint8_t(r.key & 0xFF));
+        image.push_back(uint8_t(((r.key >> 8) & 0x7F) | (r.statement ? 0x80 : 0)));
+        image.push_back(uint8_t(0x80 | r.text.size()));
+        image.insert(image.end(), r.text.begin(), r.text.end());
+    }
+    BlockKey key;
+    key.type = type;
+    key.number = number;
+    key.libFlags = libFlags;
+    BuildS5Header(image, key);
+    return image;
+}
+
+inline BlockKey keyOf(uint8_t type, uint16_t number)
+{
+    BlockKey key;
+    key.type = type;
+    key.number = number;
+    return key;
+}
+
+} // namespace tarlon::stl::test
