@@ -31,12 +31,12 @@ def op(mnemonic, operand=''):
     return (mnemonic.ljust(5) + operand).rstrip() if operand else mnemonic
 
 
-def form(pattern, template, ranges='', flags=0, cls=0, key=None):
+def form(pattern, template, ranges='', flags=0, cls=0, key=None, note=None):
     key = key if key is not None else key_of(pattern)
     bits = template.replace(' ', '')
     assert len(bits) % 8 == 0 and len(bits) <= 80, pattern
     assert len(key) <= 16 and len(pattern) <= 32, pattern
-    lines.append('%s|%s|%s|%s|%X|%X' % (key, pattern, ranges, template, flags, cls))
+    lines.append('%s|%s|%s|%s|%X|%X' % (key, pattern, ranges, template, flags, cls) + (' ; ' + note if note else ''))
 
 
 def comment(text=''):
@@ -224,7 +224,8 @@ for sub, mnemonic in ((0x00, ':F'), (0x03, ':G'), (0x04, 'xF'), (0x07, 'xG'), (0
                       (0x0B, '-G'), (0x0D, '+D'), (0x0F, '+G')):
     form(op(mnemonic), '01100000 ' + byte(sub))
 form(op('ADD', 'DH @A[w]'), '01100000 00000101 ' + 'A' * 32, '0-65535 ')
-form(op('SPZ', '=@A[e]'), '01100000 00001100 00000000 AAAAAAAA', '0-255 ', FB_ONLY | JUMP, REL_JUMP)
+form(op('SPZ', '=@A[e]'), '01100000 00001100 00000000 AAAAAAAA', '0-255 ', FB_ONLY | JUMP, REL_JUMP,
+     note='(decode only) the assembler writes SPZ= in its one-word form')
 comment('Floating point and double word comparison')
 for code, kind in ((0x31, 'G'), (0x39, 'D')):
     for sub, relation in ((0x20, '>'), (0x40, '<'), (0x60, '><'), (0x80, '!='), (0xA0, '>='), (0xC0, '<=')):

@@ -428,6 +428,11 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     case KindChars2:
     case KindChars4: {
         const size_t n = desc.kind == KindChars2 ? 2 : 4;
+        // More characters than the constant holds are refused rather than
+        // cut, and four characters must be four: 'ABCD' and 'AB' each find
+        // their own form of a key that has both.
+        if (operand.size() > n || (desc.kind == KindChars4 && operand.size() != n))
+            return false;
         std::string chars(operand.substr(0, std::min(n, operand.size())));
         chars.resize(n, ' ');
         for (char c : chars)
