@@ -280,13 +280,15 @@ def build(lang):
             line(first, rel + suffix, '', tmpl(first, cc))
 
     # ----------------------------------------------------------------
-    # Constants. The 32-bit forms stand first: the assembler tries lines of
-    # one key in file order, and a 16-bit form would take the head of a
-    # longer constant ("B#(1,2,3,4)", 'ABCD').
+    # Constants. The assembler tries the forms of one key in file order and
+    # takes the first that accepts the text; the 32-bit forms stand first,
+    # since a 16-bit form would take the head of a longer constant
+    # ("B#(1,2,3,4)": its second operand reads as the number 2). A
+    # four-character form takes exactly four characters.
     # ----------------------------------------------------------------
     t.comment(0x38, '38: 32-bit constants; format in the second byte')
     line(0x38, op('L', '0.0'), '', tmpl(0x38, 0x01, ('0', 32)),
-         note='REAL zero, which the floating-point operand does not take')
+         note='REAL zero as it is written; the REAL form would list it as +0.000000e+000')
     line(0x38, op('L', '@A[f]'), '0 ', tmpl(0x38, 0x01, ('A', 32)), note='REAL')
     line(0x38, op('L', '2#@A[b]_@B[b]'), '0-65535 0-65535 ', tmpl(0x38, 0x02, ('A', 16), ('B', 16)),
          note='32 binary digits, high and low word')
@@ -305,6 +307,7 @@ def build(lang):
     line(0x38, op('L', 'T#@A[T]'), '0 ', tmpl(0x38, 0x09, ('A', 32)), note='TIME, milliseconds')
     line(0x38, op('L', 'TOD#@A[X]'), '0-86399999 ', tmpl(0x38, 0x0B, ('A', 32)),
          note='TIME_OF_DAY, milliseconds since midnight')
+
 
     t.comment(0x30, '30: 16-bit constants; format in the second byte')
     line(0x30, op('L', '2#@A[b]'), '0-65535 ', tmpl(0x30, 0x02, ('A', 16)))
