@@ -1,4 +1,5 @@
 #include "platform/ResourcePack.h"
+#include "shell/CommandStateTable.h"
 #include "shell/OwnStrings.h"
 #include "shell/ResourceStrings.h"
 #include "shell/ResourceTextFile.h"
@@ -180,4 +181,26 @@ TEST(ResourceTextFile, MissingEmptyOrDamaged)
         char buffer[16];
         EXPECT_EQ(file.ReadLine(buffer, 15), nullptr);
     }
+}
+
+// Five rows of 32 slots; anything out of range answers 0 and changes
+// nothing.
+TEST(CommandStateTable, RowsAndSlots)
+{
+    tarlon::shell::CommandStateTable table;
+    EXPECT_EQ(table.GetFKeyState(0, 3), 1);
+    for (int slot : { 4, 5, 6, 16 })
+        EXPECT_EQ(table.GetFKeyState(0, slot), 0) << slot;
+    EXPECT_EQ(table.GetFKeyState(4, 31), 1);
+    EXPECT_EQ(table.GetFKeyState(5, 0), 0);
+    EXPECT_EQ(table.GetFKeyState(0, 32), 0);
+    EXPECT_EQ(table.GetFKeyState(-1, 0), 0);
+
+    EXPECT_TRUE(table.EnableFKeyLevel(2, 0));
+    EXPECT_EQ(table.GetFKeyState(2, 7), 0);
+    EXPECT_EQ(table.GetFKeyState(1, 7), 1);
+    EXPECT_TRUE(table.EnableFKeyLevel(0, 1));
+    EXPECT_EQ(table.GetFKeyState(0, 5), 0); // stays off
+    EXPECT_EQ(table.GetFKeyState(0, 13), 1);
+    EXPECT_FALSE(table.EnableFKeyLevel(5, 0));
 }
