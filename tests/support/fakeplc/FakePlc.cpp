@@ -126,6 +126,63 @@ int32_t fakeSetBlockPause(int32_t pause)
     return g_active ? g_active->SetBlockPause(pause) : 0;
 }
 
+// The area and block word entries, by name: area, write, bytes; block type
+// index, write.
+#define FAKE_AREA_ENTRIES(X)                              \
+    X(S5RdMW, Flags, false, false)                        \
+    X(S5WrMW, Flags, true, false)                         \
+    X(S5WrMB, Flags, true, true)                          \
+    X(S5RdSW, SFlags, false, false)                       \
+    X(S5WrSW, SFlags, true, false)                        \
+    X(S5WrSY, SFlags, true, true)                         \
+    X(S5RdEW, Inputs, false, false)                       \
+    X(S5WrEW, Inputs, true, false)                        \
+    X(S5WrEB, Inputs, true, true)                         \
+    X(S5RdAW, Outputs, false, false)                      \
+    X(S5WrAW, Outputs, true, false)                       \
+    X(S5WrAB, Outputs, true, true)                        \
+    X(S5RdPEW, PeripheralInputs, false, false)            \
+    X(S5WrPEW, PeripheralInputs, true, false)             \
+    X(S5RdPAW, PeripheralOutputs, false, false)           \
+    X(S5WrPAW, PeripheralOutputs, true, false)            \
+    X(S5RdTW, Timers, false, false)                       \
+    X(S5WrTW, Timers, true, false)                        \
+    X(S5RdZW, Counters, false, false)                     \
+    X(S5WrZW, Counters, true, false)
+
+#define FAKE_BLOCK_WORD_ENTRIES(X) \
+    X(S5RdDB, 0, false)            \
+    X(S5WrDB, 0, true)             \
+    X(S5RdSB, 1, false)            \
+    X(S5WrSB, 1, true)             \
+    X(S5RdPB, 2, false)            \
+    X(S5WrPB, 2, true)             \
+    X(S5RdFB, 3, false)            \
+    X(S5WrFB, 3, true)             \
+    X(S5RdOB, 4, false)            \
+    X(S5WrOB, 4, true)             \
+    X(S5RdFX, 5, false)            \
+    X(S5WrFX, 5, true)             \
+    X(S5RdDX, 6, false)            \
+    X(S5WrDX, 6, true)
+
+#define FAKE_AREA_TRAMPOLINE(name, which, write, bytes)                                               \
+    int32_t fake##name(S7* ag, int32_t start, int32_t count, void* buffer)                            \
+    {                                                                                                 \
+        return g_active ? g_active->AreaAccess(ag, #name, FakePlc::Area::which, write, bytes, start, count, buffer) \
+                        : 0;                                                                          \
+    }
+FAKE_AREA_ENTRIES(FAKE_AREA_TRAMPOLINE)
+#undef FAKE_AREA_TRAMPOLINE
+
+#define FAKE_BLOCK_WORD_TRAMPOLINE(name, index, write)                                      \
+    int32_t fake##name(S7* ag, int32_t number, int32_t start, int32_t count, void* buffer) \
+    {                                                                                       \
+        return g_active ? g_active->BlockWords(ag, #name, index, write, number, start, count, buffer) : 0; \
+    }
+FAKE_BLOCK_WORD_ENTRIES(FAKE_BLOCK_WORD_TRAMPOLINE)
+#undef FAKE_BLOCK_WORD_TRAMPOLINE
+
 // The first 8 header bytes travel unchanged between image and record.
 void headerToRecord(const uint8_t* image, S7BST* record)
 {
@@ -164,6 +221,8 @@ FakePlc::FakePlc(Family family)
     : m_family(family)
     , m_memory(kMemoryBytes, 0)
 {
+    for (std::vector<uint8_t>& a : m_areas)
+        a.assign(65536, 0);
     if (family == Family::S5) {
         m_system.BstKopfLaenge = 5;
         m_system.ZweiteCPUKennung = 0x0002;
@@ -206,6 +265,10 @@ void FakePlc::bind(DriverApi& api)
     api.S5SetRepeat = fakeSetRepeat;
     api.S5SetFlags = fakeSetFlags;
     api.S5SetBlockPause = fakeSetBlockPause;
+#define FAKE_BIND(name, ...) api.name = fake##name;
+    FAKE_AREA_ENTRIES(FAKE_BIND)
+    FAKE_BLOCK_WORD_ENTRIES(FAKE_BIND)
+#undef FAKE_BIND
 }
 
 bool FakePlc::fail(S7* ag, uint16_t status, uint16_t answer)
@@ -624,6 +687,64 @@ int32_t FakePlc::GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer,
     if (at == m_statusLists.end())
         return fail(ag, 0x4000, 0x8104);
     std::memcpy(buffer, at->second.data(), std::min<size_t>(at->second.size(), size_t(std::max(size, 0))));
+    return 1;
+}
+
+int32_t FakePlc::AreaAccess(
+    S7* ag, const char* entry, Area which, bool write, bool bytes, int32_t start, int32_t count, void* buffer)
+{
+    if (!begin(ag, entry, -1, start))
+        return 0;
+    std::vector<uint8_t>& a = area(which);
+    const size_t at = size_t(uint32_t(start)) * (bytes ? 1 : 2);
+    const size_t length = size_t(uint32_t(count)) * (bytes ? 1 : 2);
+    if (start < 0 || count < 0 || at > a.size() || length > a.size() - at)
+        return fail(ag, 0x0100);
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (size_t i = 0; i < length; i += bytes ? 1 : 2) {
+        if (bytes) {
+            if (write)
+                a[at + i] = out[i];
+            else
+                out[i] = a[at + i];
+        } else if (write) {
+            storeBe16(a.data() + at + i, loadLe16(out + i));
+        } else {
+            storeLe16(out + i, loadBe16(a.data() + at + i));
+        }
+    }
+    return 1;
+}
+
+int32_t FakePlc::BlockWords(
+    S7* ag, const char* entry, int driverIndex, bool write, int32_t number, int32_t start, int32_t count, void* buffer)
+{
+    if (!begin(ag, entry, driverIndex, number))
+        return 0;
+    auto stored = m_blocks.find({ driverIndex, uint16_t(number) });
+    if (stored == m_blocks.end())
+        return fail(ag, 0x0200);
+    std::vector<uint8_t>& image = stored->second.image;
+    // S5: the words behind the 5-word header; S7: the code part of the MC7
+    // image, which holds a data block's values.
+    size_t first = kS5HeaderSize;
+    size_t words = image.size() > kS5HeaderSize ? (image.size() - kS5HeaderSize) / 2 : 0;
+    if (m_family == Family::S7) {
+        first = kMc7HeaderSize;
+        words = image.size() >= kMc7HeaderSize ? std::min<size_t>(loadBe16(image.data() + 34), image.size() - kMc7HeaderSize) / 2 : 0;
+    }
+    if (start < 0 || count < 0 || size_t(start) + size_t(count) > words)
+        return fail(ag, 0x0100);
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (size_t i = 0; i < size_t(count); ++i) {
+        uint8_t* word = image.data() + first + 2 * (size_t(start) + i);
+        if (write)
+            storeBe16(word, loadLe16(out + 2 * i));
+        else
+            storeLe16(out + 2 * i, loadBe16(word));
+    }
+    if (write && m_family == Family::S5)
+        std::memcpy(m_memory.data() + stored->second.bodyAddress - kS5HeaderSize, image.data(), image.size());
     return 1;
 }
 

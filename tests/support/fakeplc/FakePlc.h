@@ -90,6 +90,12 @@ public:
     // The PLC memory, 1 MiB of bytes; S5RdAdr and S5WrAdr address it in the
     // units the system data imply.
     std::vector<uint8_t>& memory() { return m_memory; }
+    // The operand areas the area entries read and write (S5RdMW, S5WrEB,
+    // S5RdTW ...), 65,536 bytes each. Word w of an area is its bytes 2w
+    // (high) and 2w + 1 (low); timers and counters are one word each, by
+    // number.
+    enum class Area { Inputs, Outputs, Flags, SFlags, Timers, Counters, PeripheralInputs, PeripheralOutputs };
+    std::vector<uint8_t>& area(Area which) { return m_areas[size_t(which)]; }
     bool isRunning() const { return m_running; }
     void setRunning(bool running) { m_running = running; }
 
@@ -129,6 +135,14 @@ public:
     virtual int32_t WrAdr(S7* ag, int32_t address, void* buffer, int32_t unit, int32_t count);
     virtual int32_t RdBSW(S7* ag, int32_t start, int32_t count, void* buffer);
     virtual int32_t GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size);
+    // The area entries: words or bytes from start; the block word entries
+    // (S5RdDB, S5WrFB ...): data words of a block's body from start, 0x0200
+    // for an absent block, 0x0100 beyond its end. Words are host-order
+    // numbers.
+    virtual int32_t AreaAccess(
+        S7* ag, const char* entry, Area area, bool write, bool bytes, int32_t start, int32_t count, void* buffer);
+    virtual int32_t BlockWords(
+        S7* ag, const char* entry, int driverIndex, bool write, int32_t number, int32_t start, int32_t count, void* buffer);
     virtual int32_t SetTimeOut(int32_t ticks);
     virtual int32_t SetRepeat(int32_t count);
     virtual int32_t SetFlags(int32_t flags);
@@ -166,6 +180,7 @@ private:
     std::vector<Call> m_calls;
     S7SYSDATEN m_system {};
     std::vector<uint8_t> m_memory;
+    std::vector<uint8_t> m_areas[8];
     uint32_t m_nextAddress = 0x100;
     size_t m_memorySize = 0;
     size_t m_garbage = 0;
