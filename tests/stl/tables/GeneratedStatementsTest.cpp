@@ -7,6 +7,8 @@
 
 #include "TableFiles.h"
 
+#include "platform/ResourcePack.h"
+
 #include <gtest/gtest.h>
 
 namespace tarlon::stl::test {
@@ -319,6 +321,60 @@ TEST(GeneratedStatements, S7NamedOperandsLeaveRoomForTheName)
             }
         }
         EXPECT_GT(named, 50) << file.pack;
+    }
+}
+
+} // namespace
+} // namespace tarlon::stl::test
+
+namespace tarlon::stl::test {
+namespace {
+
+TEST(GeneratedStatements, MnemonicTextsOfEveryPackAssembleInItsTable)
+{
+    // The parameter checks put a mnemonic of the pack in front of an actual
+    // operand and assemble it; the S7 call expansion does the same with the
+    // open and swap operations of the data block registers.
+    struct Use
+    {
+        uint32_t id;
+        const char* s5German;
+        const char* s5International; // S5 flags are F in the international mnemonics
+        const char* s7Operand;
+    };
+    const Use uses[] = {
+        { 20225, "M 1.0", "F 1.0", "M 1.0" }, // bit operands
+        { 20227, "MW 10", "FW 10", "MW 10" }, // byte, word, double word; timers and counters
+        { 20227, "T 5", "T 5", "T 5" },
+        { 20228, "FB 5", "FB 5", "FB 5" }, // block operands
+        { 20228, nullptr, nullptr, "FC 5" },
+        { 20231, "DB 5", "DB 5", "DB 5" }, // data block operands
+        { 20233, nullptr, nullptr, "MW 10" }, // outputs in S7
+        { 19038, nullptr, nullptr, "DI 5" }, // open a data block
+        { 19109, nullptr, nullptr, "" }, // exchange the data block registers
+    };
+    for (const TableFile& file : AllTableFiles()) {
+        LoadedTable loaded = LoadTableFile(file);
+        ASSERT_TRUE(loaded.error.empty()) << loaded.error;
+        platform::ResourcePack pack;
+        ASSERT_EQ(pack.load(std::string(file.pack) + ".dll"), platform::ResourcePack::Status::Loaded);
+        for (const Use& use : uses) {
+            const bool german = std::string(file.language) == "de";
+            const char* operand = file.set == InstructionSet::S7 ? use.s7Operand
+                : german                                      ? use.s5German
+                                                              : use.s5International;
+            const auto mnemonic = pack.string(use.id);
+            if (!operand || (!mnemonic && use.id < 20000))
+                continue; // not used in this mode, or the keywords are not in the pack yet
+            ASSERT_TRUE(mnemonic.has_value()) << file.pack << " lacks text " << use.id;
+            std::string text = *mnemonic + " " + operand;
+            const std::string typed = text;
+            std::vector<uint8_t> code;
+            uint16_t flags = 0;
+            uint32_t cls = 0;
+            EXPECT_EQ(loaded.table.assemble(text, code, flags, cls), -1)
+                << file.pack << ": text " << use.id << " gives '" << typed << "'";
+        }
     }
 }
 
