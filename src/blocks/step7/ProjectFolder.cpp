@@ -151,9 +151,9 @@ void addReserved(std::vector<FieldValue>& values, int firstBlankLong)
         values.push_back({ name, blanks(32) });
 }
 
-// The record of an S7 program in the offline resource table; "RSRVD4_L" is
-// the position of the program's page in "HRS\LINKHRS.LNK".
-std::vector<FieldValue> resOffRecord()
+} // namespace
+
+std::vector<FieldValue> S7ResOffRecord()
 {
     std::vector<FieldValue> v = resourceHead();
     v.push_back({ "HWTYPE", paddedText("S7 CPU", 24) });
@@ -165,7 +165,7 @@ std::vector<FieldValue> resOffRecord()
     return v;
 }
 
-std::vector<FieldValue> resOnlRecord()
+std::vector<FieldValue> S7ResOnlRecord()
 {
     std::vector<FieldValue> v = resourceHead();
     v.push_back({ "CONTYP", std::string(1, '\x01') });
@@ -179,6 +179,23 @@ std::vector<FieldValue> resOnlRecord()
     addReserved(v, 4);
     return v;
 }
+
+int WriteResOffData(CDBASEDatei& table, const std::vector<FieldValue>& record)
+{
+    return table.DBASEAddData() && writeFields(table, record) ? 1 : 0;
+}
+
+int WriteResOnlData(CDBASEDatei& table, const std::vector<FieldValue>& record)
+{
+    return table.DBASEAddData() && writeFields(table, record) ? 1 : 0;
+}
+
+int WriteCntOffData(CDBASEDatei& table, const std::vector<FieldValue>& record)
+{
+    return writeFields(table, record) ? 1 : 0;
+}
+
+namespace {
 
 // The counts and lengths of the container record.
 std::vector<FieldValue> containerCounts(const ProjectProgram& program)
@@ -257,7 +274,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
         const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOffTable.fileName }), kS7ResOffTable);
         if (how == TableOpen::Failed)
             reportTable(t);
-        else if (how == TableOpen::Created && !(t.DBASEAddData() && writeFields(t, resOffRecord())))
+        else if (how == TableOpen::Created && !WriteResOffData(t, S7ResOffRecord()))
             reportTable(t);
         if (how != TableOpen::Failed && !t.DBASEClose())
             reportTable(t);
@@ -268,7 +285,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
         const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOnlTable.fileName }), kS7ResOnlTable);
         if (how == TableOpen::Failed)
             reportTable(t);
-        else if (!(t.DBASEAddData() && writeFields(t, resOnlRecord())))
+        else if (!WriteResOnlData(t, S7ResOnlRecord()))
             reportTable(t);
         if (how != TableOpen::Failed && !t.DBASEClose())
             reportTable(t);
@@ -305,7 +322,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
                 values.insert(values.begin(), head.begin(), head.end());
                 found = t.DBASEAddData();
             }
-            if (!(found && writeFields(t, values)))
+            if (!(found && WriteCntOffData(t, values)))
                 reportTable(t);
             if (!t.DBASEClose())
                 reportTable(t);

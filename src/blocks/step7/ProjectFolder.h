@@ -5,6 +5,7 @@
 // project file are shared with the hardware configuration program.
 
 #include "blocks/step7/ProjectModel.h"
+#include "blocks/step7/ProjectTables.h"
 #include "platform/ByteReader.h"
 
 #include <filesystem>
@@ -42,6 +43,16 @@ int WriteS7P(const ProjectState& state, const std::filesystem::path& projectFile
 // The three link files and the tables S7RESOFF, S7RESONL and BSTCNTOF;
 // failures are reported to the observer and counted.
 int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer);
+
+// The records of an S7 program in the resource tables as both programs write
+// them ("RSRVD4_L": the position of the program's page in LINKHRS.LNK), and
+// their writers: the resource writers append a record, the container writer
+// fills the current one.
+std::vector<FieldValue> S7ResOffRecord();
+std::vector<FieldValue> S7ResOnlRecord();
+int WriteResOffData(CDBASEDatei& table, const std::vector<FieldValue>& record);
+int WriteResOnlData(CDBASEDatei& table, const std::vector<FieldValue>& record);
+int WriteCntOffData(CDBASEDatei& table, const std::vector<FieldValue>& record);
 
 // Link entries and object types of the project.
 constexpr uint32_t kTypeSdbObject = 0x112001;
