@@ -600,6 +600,26 @@ int CDBASEDatei::DBASESetData(std::string_view value, unsigned field)
     return 1;
 }
 
+int CDBASEDatei::DBASESetFields(const std::vector<std::pair<unsigned, std::string_view>>& values)
+{
+    if (!ensureWritable() || DSAkt >= m_recordCount || !readRecord(DSAkt))
+        return 0;
+    std::vector<uint8_t> record = m_record;
+    for (const auto& [field, value] : values) {
+        if (field >= m_fields.size())
+            return 0;
+        const Field& f = m_fields[field];
+        const std::string bytes = padded(value, f.length);
+        std::memcpy(record.data() + f.offset, bytes.data(), bytes.size());
+    }
+    if (!writeAt(DBASEFile, uint64_t(m_dataOffset) + uint64_t(DSAkt) * DSSize, record.data(), record.size(), m_path))
+        return 0;
+    m_record = std::move(record);
+    m_cachedRecord = DSAkt;
+    IsChanged = true;
+    return 1;
+}
+
 int CDBASEDatei::DBASEDeleteData()
 {
     if (!ensureWritable() || DSAkt >= m_recordCount)

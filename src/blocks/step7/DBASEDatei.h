@@ -86,6 +86,9 @@ public:
     // blanks to the field's width. 1, or 0 without a current record or when
     // the table cannot be written.
     int DBASESetData(std::string_view value, unsigned field);
+    // Writes several fields of the current record in one write, each as
+    // DBASESetData would; 0 when a field number is beyond the fields.
+    int DBASESetFields(const std::vector<std::pair<unsigned, std::string_view>>& values);
     // Marks the current record deleted ("*"); 1/0.
     int DBASEDeleteData();
     // Makes the first record that is not deleted and whose field equals the
@@ -119,6 +122,7 @@ public:
     // The message of the last failure, empty when there was none.
     const StoreMessage& lastMessage() const { return m_message; }
     void clearMessage() { m_message = {}; }
+    void setLastMessage(StoreMessage message) { m_message = std::move(message); }
 
     // The dBASE IV numeric key of a field text (12 bytes).
     static std::vector<uint8_t> numericKey(std::string_view text);

@@ -1,6 +1,7 @@
 #include "blocks/step7/ProjectTables.h"
 
 #include "platform/Codepage.h"
+#include "platform/StoredPath.h"
 
 #include <cstdio>
 #include <system_error>
@@ -259,12 +260,17 @@ uint16_t fieldNumber(const CDBASEDatei& table, std::string_view name)
 
 bool writeFields(CDBASEDatei& table, const std::vector<FieldValue>& values)
 {
-    bool ok = true;
+    std::vector<std::pair<unsigned, std::string_view>> fields;
+    fields.reserve(values.size());
     for (const FieldValue& v : values) {
         const uint16_t n = fieldNumber(table, v.name);
-        ok = n != CDBASEDatei::kNoField && table.DBASESetData(v.value, n) && ok;
+        if (n == CDBASEDatei::kNoField) {
+            table.setLastMessage({ StoreMessageId::FieldMissing, { platform::toStoredPath(table.path()), v.name } });
+            return false;
+        }
+        fields.emplace_back(n, v.value);
     }
-    return ok;
+    return table.DBASESetFields(fields) == 1;
 }
 
 std::string rightAligned(long long value, int width)

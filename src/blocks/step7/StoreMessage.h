@@ -37,6 +37,7 @@ enum class StoreMessageId : uint32_t {
     BlockTooLong = 27121, // %1 block
     SymbolTableNotWritten = 27122, // %1 table
     BlockNumberInvalid = 27123, // %1 table, %2 record
+    FieldMissing = 27124, // %1 table, %2 field
 };
 
 // One message with its arguments, as the store reports it.

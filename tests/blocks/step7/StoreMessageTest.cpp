@@ -13,7 +13,7 @@ TEST(StoreMessage, EveryMessageHasItsTextInEveryLanguage)
         SCOPED_TRACE(library);
         platform::ResourcePack pack;
         ASSERT_EQ(pack.load(library), platform::ResourcePack::Status::Loaded) << pack.error();
-        for (uint32_t id = uint32_t(StoreMessageId::TableTooShort); id <= uint32_t(StoreMessageId::BlockNumberInvalid); ++id) {
+        for (uint32_t id = uint32_t(StoreMessageId::TableTooShort); id <= uint32_t(StoreMessageId::FieldMissing); ++id) {
             const auto text = pack.string(id);
             ASSERT_TRUE(text) << id;
             EXPECT_NE(text->find("%1"), std::string::npos) << id;

@@ -1,0 +1,73 @@
+// Saving and reading back a STEP 7 project of 1,000 blocks with their
+// pre-headers (3,000 sub-blocks, 2,000 block records): the export matches
+// records by type and number and the index is rebuilt on closing, both of
+// which must stay well below quadratic cost.
+#include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectImport.h"
+
+#include "ProjectTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace tarlon;
+
+step7::ProjectProgram bigProgram(int blocks)
+{
+    step7::ProjectProgram p;
+    for (int i = 1; i <= blocks; ++i) {
+        const uint16_t n = uint16_t(i);
+        if (i % 2) {
+            p.insertSorted(244, test::block(n, test::mc7Image(0x0C, n, 200, 40, 10, uint8_t(i))));
+            p.insertSorted(245, test::block(n, test::mc7Image(0x05, n, 20, 0, 0, uint8_t(i + 1))));
+        } else {
+            p.insertSorted(1, test::block(n, test::mc7Image(0x0A, n, 0, 60, 0, uint8_t(i))));
+            p.insertSorted(6, test::block(n, test::mc7Image(0x06, n, 20, 0, 0, uint8_t(i + 1))));
+        }
+    }
+    return p;
+}
+
+std::filesystem::path freshFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarlon-bench-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
+void SaveProject(benchmark::State& state)
+{
+    const auto program = bigProgram(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = freshFolder();
+        step7::forgetProjectStates();
+        step7::ProjectObserver quiet;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(step7::WriteS7Project(folder / "Big.S7P", program, {}, quiet));
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SaveProject)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void SaveIntoExistingAndLoad(benchmark::State& state)
+{
+    const auto program = bigProgram(int(state.range(0)));
+    const auto folder = freshFolder();
+    step7::ProjectObserver quiet;
+    step7::WriteS7Project(folder / "Big.S7P", program, {}, quiet);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(step7::WriteS7Project(folder / "Big.S7P", program, {}, quiet));
+        step7::ProjectProgram back;
+        benchmark::DoNotOptimize(step7::ImportS7Project(folder / "BIG" / "Big.S7P", back, quiet));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(SaveIntoExistingAndLoad)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
