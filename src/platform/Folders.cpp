@@ -54,6 +54,14 @@ fs::path windowsFolder()
     return appDataFolder();
 }
 
+fs::path emulatorDataFolder()
+{
+    const std::string v = environment("TARLON_EMULATOR_DIR");
+    if (!v.empty())
+        return fs::path(v);
+    return appDataFolder() / "Tarlon";
+}
+
 fs::path moduleFolder(const void* addressInModule)
 {
     Dl_info info {};

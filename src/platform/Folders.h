@@ -8,6 +8,9 @@
 //                    executable (libraries, resource packs, default programs)
 //   "appdata"        $APPDATA, else $XDG_CONFIG_HOME, else ~/.config
 //   Windows folder   $WINDIR, else the "appdata" folder
+//   emulator data    $TARLON_EMULATOR_DIR, else the folder "Tarlon" in
+//                    "appdata" (the program image "S5PROG.BIN" of the
+//                    emulated PLC, shared by every program that uses it)
 
 #include <filesystem>
 #include <string>
@@ -17,6 +20,11 @@ namespace tarlon::platform {
 std::filesystem::path programFolder();
 std::filesystem::path appDataFolder();
 std::filesystem::path windowsFolder();
+
+// One folder for the emulated PLC's program image, whatever program uses the
+// engine: the front end and the main program share one PLC, and an
+// installed program folder is not writable.
+std::filesystem::path emulatorDataFolder();
 
 // The folder of the shared object or executable that holds the given
 // address; the program folder when it cannot be told.

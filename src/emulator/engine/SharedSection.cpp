@@ -1,0 +1,227 @@
+#include "emulator/engine/SharedSection.h"
+
+#include "emulator/engine/Interface.h"
+#include "emulator/engine/EngineProcess.h"
+
+#include "platform/Folders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarlon::emulator {
+
+namespace {
+
+// Lock bytes of the object: the gate serialises attaching processes, the
+// presence byte is held shared by every attached process, and one byte per
+// client bit is held by the process that attached that client.
+constexpr off_t kGateByte = 0;
+constexpr off_t kPresenceByte = 1;
+constexpr off_t kClientByteBase = 8;
+
+struct Mapping
+{
+    int fd = -1;
+    EngineShared* section = nullptr;
+    uint16_t heldBits = 0;
+};
+
+Mapping& mapping()
+{
+    static Mapping m;
+    return m;
+}
+
+bool ofdLock(int fd, short type, off_t start, bool wait)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+// Whether another process holds a lock on the byte.
+bool heldElsewhere(int fd, off_t start)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        return true; // cannot tell: keep the bit
+    return fl.l_type != F_UNLCK;
+}
+
+void setError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+std::string sharedSectionName()
+{
+    std::string name = platform::environment("TARLON_EMULATOR_SHM");
+    if (name.empty())
+        name = "/quorldll32-" + std::to_string(::getuid());
+    if (name.front() != '/')
+        name.insert(name.begin(), '/');
+    return name;
+}
+
+void initialiseSection(EngineShared& e)
+{
+    std::memset(static_cast<void*>(&e), 0, sizeof e);
+    e.magic = kSectionMagic;
+    e.version = kSectionVersion;
+    e.size = sizeof(EngineShared);
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(&e.lock, &attr);
+    pthread_mutexattr_destroy(&attr);
+
+    EmuCpuState& c = e.cpu;
+    std::memcpy(c.KennungText, "ZQ-EMU \r123\r", 12);
+    c.Sys = S7SYSDATEN { 0xF000, 0xF000, 0xEF00, 0xEF80, 0xEE00, 0xEC00, 0xED00, 0xEA00, 0x8B02, 0xD7FF, 0,
+        { 0x0200, 0x0200, 0x0200, 0x0200, 0x0200, 0, 0 }, 0x0A00, 0xEF04, 10, 0x0200 };
+    // DB, SB, PB, FB, OB; FX and DX have no lists.
+    const uint16_t lists[7] = { 0xE400, 0xE200, 0xE000, 0xDE00, 0xDC00, 0, 0 };
+    std::memcpy(c.BstListeAdr, lists, sizeof lists);
+    c.reserved1 = 1;
+    c.FestBstEnde = 0xB000;
+    c.FestBstLaenge = 0x4000;
+    c.AnwSpeicherAdr = 0x8000;
+    c.AnwSpeicherLaenge = 0x5800;
+    c.IntBstAdr = 0xD800;
+    c.IntBstLaenge = 0x0300;
+    e.PgPort = kNoPort;
+}
+
+EngineShared* attachSharedSection(std::string* error)
+{
+    Mapping& m = mapping();
+    if (m.section)
+        return m.section;
+    const std::string name = sharedSectionName();
+    const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        setError(error, "shm_open " + name + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    auto fail = [&](const std::string& text) -> EngineShared* {
+        setError(error, text);
+        ::close(fd);
+        return nullptr;
+    };
+    if (!ofdLock(fd, F_WRLCK, kGateByte, true))
+        return fail("cannot lock " + name + ": " + std::strerror(errno));
+    const bool first = ofdLock(fd, F_WRLCK, kPresenceByte, false);
+    if (first && ::ftruncate(fd, off_t(sizeof(EngineShared))) != 0)
+        return fail("cannot size " + name + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || size_t(st.st_size) < sizeof(EngineShared))
+        return fail(name + " belongs to another build of the engine");
+    void* p = ::mmap(nullptr, sizeof(EngineShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED)
+        return fail("mmap " + name + ": " + std::strerror(errno));
+    auto* section = static_cast<EngineShared*>(p);
+    if (first) {
+        initialiseSection(*section);
+    } else if (section->magic != kSectionMagic || section->version != kSectionVersion
+        || section->size != sizeof(EngineShared)) {
+        ::munmap(p, sizeof(EngineShared));
+        return fail(name + " belongs to another build of the engine");
+    }
+    ofdLock(fd, F_RDLCK, kPresenceByte, false);
+    ofdLock(fd, F_UNLCK, kGateByte, false);
+    m.fd = fd;
+    m.section = section;
+    engineProcess().shared = section;
+    return section;
+}
+
+void detachSharedSection()
+{
+    Mapping& m = mapping();
+    if (!m.section)
+        return;
+    ::munmap(m.section, sizeof(EngineShared));
+    ::close(m.fd); // drops every lock this process held on the object
+    m = Mapping {};
+    engineProcess().shared = nullptr;
+}
+
+void holdClientBit(unsigned bit)
+{
+    Mapping& m = mapping();
+    if (m.fd < 0 || bit >= 16)
+        return;
+    if (ofdLock(m.fd, F_RDLCK, kClientByteBase + bit, false))
+        m.heldBits = uint16_t(m.heldBits | (1u << bit));
+}
+
+void releaseClientBit(unsigned bit)
+{
+    Mapping& m = mapping();
+    if (m.fd < 0 || bit >= 16)
+        return;
+    ofdLock(m.fd, F_UNLCK, kClientByteBase + bit, false);
+    m.heldBits = uint16_t(m.heldBits & ~(1u << bit));
+}
+
+bool sweepStaleClients(EngineShared& e)
+{
+    Mapping& m = mapping();
+    if (m.fd < 0 || &e != m.section)
+        return false;
+    bool cleared = false;
+    const uint16_t clients = e.cpu.Clients;
+    for (unsigned bit = 0; bit < 16; ++bit) {
+        const uint16_t mask = uint16_t(1u << bit);
+        if (!(clients & mask) || (m.heldBits & mask))
+            continue;
+        if (heldElsewhere(m.fd, kClientByteBase + bit))
+            continue;
+        connectionStop(e, mask);
+        cleared = true;
+    }
+    return cleared;
+}
+
+SectionLock::SectionLock(EngineShared& e)
+    : m_e(e)
+{
+    const int r = pthread_mutex_lock(&e.lock);
+    if (r == EOWNERDEAD) {
+        // A process died inside a batch. Every access is bounded, so the
+        // state is consistent enough to go on with.
+        pthread_mutex_consistent(&e.lock);
+        m_locked = true;
+    } else {
+        m_locked = r == 0;
+    }
+}
+
+SectionLock::~SectionLock()
+{
+    if (m_locked)
+        pthread_mutex_unlock(&m_e.lock);
+}
+
+} // namespace tarlon::emulator

@@ -1,0 +1,61 @@
+#pragma once
+
+// The engine's state shared by every process that uses it: a POSIX
+// shared-memory object named after the library ("/quorldll32-<uid>", or
+// $TARLON_EMULATOR_SHM), mapped by each process.
+//
+// Who initialises it: the section lives as long as one process has it
+// mapped. Every attached process holds a shared lock on the object; a
+// process that attaches while nobody else holds one is the first and fills
+// the section with the engine's initial image, so a section left behind by
+// processes that all ended (or crashed) starts afresh.
+//
+// Clients: a process that attaches a client bit (QuorlConnectionStart)
+// also holds a lock for that bit. A bit whose holder has gone (a crashed
+// front end or driver) is stale: the next look at the mask clears it, as a
+// detach of that client would.
+//
+// The process-shared lock of the section is robust (a holder that dies
+// releases it) and is taken per interface call, per batch of steps and per
+// state access of a programming-device job, never per instruction.
+
+#include "emulator/engine/EngineState.h"
+
+#include <string>
+
+namespace tarlon::emulator {
+
+// The object's name for this user, or the override from the environment.
+std::string sharedSectionName();
+
+// Maps the section into this process (once); null with the reason when it
+// cannot be mapped or an incompatible build owns it.
+EngineShared* attachSharedSection(std::string* error = nullptr);
+// Unmaps it again (tests; the engine itself keeps it for the process).
+void detachSharedSection();
+
+// The engine's initial image: what a freshly created section holds.
+void initialiseSection(EngineShared& e);
+
+// Client bits: hold while attached, release when detached.
+void holdClientBit(unsigned bit);
+void releaseClientBit(unsigned bit);
+// Clears the client bits whose holders have gone; true when one was
+// cleared. Call with the section lock held.
+bool sweepStaleClients(EngineShared& e);
+
+// The section lock for one batch of work.
+class SectionLock
+{
+public:
+    explicit SectionLock(EngineShared& e);
+    ~SectionLock();
+    SectionLock(const SectionLock&) = delete;
+    SectionLock& operator=(const SectionLock&) = delete;
+
+private:
+    EngineShared& m_e;
+    bool m_locked = false;
+};
+
+} // namespace tarlon::emulator
