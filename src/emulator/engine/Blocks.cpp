@@ -161,6 +161,20 @@ void EmuKomprimieren(EmuCpuState& c)
     if (free >= base && free <= limit)
         end = (free - base) / 2;
 
+    // Every list entry into user memory is given again by the walk, so a
+    // block it drops (a damaged header) leaves no entry pointing at data.
+    for (int i = 0; i < 7; ++i) {
+        const uint16_t list = c.BstListeAdr[i];
+        if (list == 0)
+            continue;
+        for (unsigned n = 0; n < 256; ++n) {
+            const uint16_t at = uint16_t(list + 2 * n);
+            const uint16_t entry = rdWord(c, at);
+            if (entry >= base + 10 && entry < limit)
+                wrWord(c, at, 0);
+        }
+    }
+
     uint32_t read = 0;
     uint32_t write = 0;
     while (read < end) {
@@ -287,6 +301,10 @@ int createBlock(EngineShared& e, unsigned type, unsigned number, const uint8_t* 
     EmuCpuState& c = e.cpu;
     type &= 0xFF;
     number &= 0xFF;
+    if (blocktype::listIndex(type) < 0) {
+        c.Fehler = fehler::badTypeOrRun;
+        return 0;
+    }
     const uint16_t words = uint16_t(header[8] | (header[9] << 8)); // host order
     // A header that does not describe this block is refused: wrong sync
     // word, type or number, or a length below the header's own.
@@ -308,6 +326,7 @@ int createBlock(EngineShared& e, unsigned type, unsigned number, const uint8_t* 
     c.Fehler = 0;
     for (int i = 0; i < 8; ++i)
         wrByte(c, uint16_t(at + i), header[i]);
+    wrByte(c, uint16_t(at + 2), uint8_t(type)); // the engine sets the flags
     wrWord(c, uint16_t(at + 8), words);
     for (uint32_t i = 0; i < 2u * (words - 5u); ++i)
         wrByte(c, uint16_t(at + 10 + i), body[i]);

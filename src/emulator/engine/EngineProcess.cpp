@@ -11,11 +11,7 @@ namespace {
 constexpr size_t kMaxPending = 16;
 }
 
-EngineProcess& engineProcess()
-{
-    static EngineProcess process;
-    return process;
-}
+constinit EngineProcess theEngineProcess;
 
 uint32_t EngineProcess::nowMs() const
 {

@@ -8,6 +8,7 @@
 // and reach the host once the lock is released.
 
 #include "emulator/engine/EngineState.h"
+#include "emulator/engine/Execution.h"
 
 #include <cstdint>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
     uint16_t pgPort = kNoPort;
     uint8_t carry[3] = {}; // 10 ms -> 100 ms, 100 ms -> 1 s, 1 s -> 10 s
     uint8_t lastErrorCode = 0; // the run-time error this process reported last
+    uint32_t cycleStepLimit = kCycleStepLimit; // instructions one PLC cycle may take
 
     MessageHook messageHook = nullptr;
     void* messageContext = nullptr;
@@ -58,6 +60,10 @@ private:
     std::vector<std::pair<std::string, std::string>> m_pending;
 };
 
-EngineProcess& engineProcess();
+extern EngineProcess theEngineProcess;
+inline EngineProcess& engineProcess()
+{
+    return theEngineProcess;
+}
 
 } // namespace tarlon::emulator

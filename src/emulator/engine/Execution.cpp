@@ -331,7 +331,7 @@ int EmuStep(EngineShared& e)
     c.BSWorte[bs::befehl] = word;
     if (sv.StatusBstAktiv)
         EmuStatusStarten(e);
-    if (++e.globals.cycleSteps > kCycleStepLimit) {
+    if (++e.globals.cycleSteps > engineProcess().cycleStepLimit) {
         EmuFehlerMeldung(e, kErrorCycleTime);
         return kStepStopped;
     }
