@@ -182,9 +182,9 @@ int expandS5FbCall(std::span<const uint8_t> code, LineList& list, LinePos positi
     const int paramEnd = std::min(callWords + distance, wordsInCode);
     const std::span<const uint8_t> entryBytes(fb.data() + 20, size_t(entries) * 6);
     int running = paramStart;
-    TextLine* previous = name;
     for (int i = 0; i < entries; ++i) {
-        TextLine* param = InsertNewLineAfterLine(list, previous);
+        TextLine* param = InsertNewLineAfter(list, at);
+        ++at;
         param->lineType = GetCallParamLineType(call.lineType);
         param->network = call.network;
         param->depth = call.depth;
@@ -198,9 +198,12 @@ int expandS5FbCall(std::span<const uint8_t> code, LineList& list, LinePos positi
             PutText(*param, GetCommentCol(param->lineType), "????");
             param->flags |= LineFirstFlag;
         }
-        previous = param;
     }
-    name->code[1] = uint8_t(running - callWords);
+    // The jump word keeps the distance it had: when the FB declares other
+    // parameters than the call supplies, or the code ends before the jump's
+    // end, rewriting it would change what the PLC runs. The words the
+    // entries did not take list as statements behind the parameter lines.
+    name->code[1] = uint8_t(distance);
     return running;
 }
 
