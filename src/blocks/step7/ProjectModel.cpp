@@ -121,6 +121,20 @@ bool IsBausteinType(unsigned subBlockType)
     }
 }
 
+bool IsParamBlockType(uint8_t typeCode)
+{
+    switch (typeCode) {
+    case 5:
+    case 8:
+    case 244:
+    case 250:
+    case 253:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string projectBlockName(uint8_t type, uint16_t number)
 {
     static const std::map<uint8_t, const char*> names = {

@@ -6,6 +6,7 @@
 // progress, report messages and let the user choose a program.
 
 #include "blocks/step7/StoreMessage.h"
+#include "platform/ByteOrder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -80,6 +81,17 @@ unsigned SubBlockTypeOf(uint8_t typeCode);
 // Sub-blocks that also get a record in "BAUSTEIN.DBF": DB, FB, OB, 242, FC,
 // SDB, SFC, SFB.
 bool IsBausteinType(unsigned subBlockType);
+
+// Block types with a parameter interface and a name: FX (5), FB (8), FC
+// (244), SFC (250), SFB (253); the block directory shows their second name.
+bool IsParamBlockType(uint8_t typeCode);
+
+// The byte order of a 32-bit value reversed (the big-endian fields of the
+// MC7 header).
+constexpr uint32_t SwapDword(uint32_t value)
+{
+    return swap32(value);
+}
 
 // A block's name for messages ("FB 10"); companions by their block.
 std::string projectBlockName(uint8_t type, uint16_t number);

@@ -413,6 +413,29 @@ TEST(ProjectRoundTrip, ProgramChoiceOfAProjectWithTwoPrograms)
     EXPECT_EQ(projectStateFor(s.root / "Anlage.S7P").OfflineContainerName, "00000002");
 }
 
+TEST(ProjectRoundTrip, TypePredicatesAndSubBlockTypes)
+{
+    // Every sub-block type the map takes is written back under the same
+    // type, so a block returns to its own list.
+    for (unsigned s = 0; s < 256; ++s) {
+        if (const uint8_t code = SubBlockTypeMap(s)) {
+            EXPECT_EQ(SubBlockTypeOf(code), s) << s;
+        }
+    }
+    EXPECT_EQ(SubBlockTypeMap(2), 0);
+    EXPECT_EQ(SubBlockTypeMap(11), 247);
+    EXPECT_EQ(SubBlockTypeMap(300), 0);
+    for (unsigned s : { 8u, 10u, 11u, 12u, 13u, 14u, 15u, 27u })
+        EXPECT_TRUE(IsBausteinType(s)) << s;
+    for (unsigned s : { 3u, 4u, 17u, 20u, 38u, 2u })
+        EXPECT_FALSE(IsBausteinType(s)) << s;
+    for (uint8_t t : { 5, 8, 244, 250, 253 })
+        EXPECT_TRUE(IsParamBlockType(t));
+    for (uint8_t t : { 1, 16, 247, 65 })
+        EXPECT_FALSE(IsParamBlockType(t));
+    EXPECT_EQ(SwapDword(0x11223344), 0x44332211u);
+}
+
 TEST(ProjectRoundTrip, FormatFromTheProjectFile)
 {
     TempDir dir;
