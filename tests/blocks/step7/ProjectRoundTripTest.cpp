@@ -1,3 +1,4 @@
+#include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/PgFile.h"
 #include "blocks/step7/ProjectExport.h"
 #include "blocks/step7/ProjectImport.h"
@@ -434,6 +435,109 @@ TEST(ProjectRoundTrip, TypePredicatesAndSubBlockTypes)
     for (uint8_t t : { 1, 16, 247, 65 })
         EXPECT_FALSE(IsParamBlockType(t));
     EXPECT_EQ(SwapDword(0x11223344), 0x44332211u);
+}
+
+// A table of numbered generic fields ("F0", "F1" ...) with the given records.
+void genericTable(const fs::path& path, const std::vector<std::vector<std::string>>& records, unsigned fields = 5,
+    uint16_t width = 24)
+{
+    CDBASEDatei t;
+    for (unsigned f = 0; f < fields; ++f)
+        t.DBASEDefineFeld(f, "F" + std::to_string(f), 'C', width);
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(t.DBASEInit(path, 0), 1);
+    for (const auto& r : records) {
+        t.DBASEAddData();
+        for (unsigned f = 0; f < r.size(); ++f)
+            t.DBASESetData(r[f], f);
+    }
+    t.DBASEClose();
+}
+
+TEST(ProjectRoundTrip, StationAndCpuInTheProgramChoice)
+{
+    // The hardware tables of a station lead from the project's link file
+    // through the station and rack relations to the program's resource and
+    // its page in "HRS\LINKHRS.LNK", which names the container.
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    ASSERT_EQ(s.save(p), 1);
+    CLinkDatei link;
+    ASSERT_EQ(link.LINKOpen(s.root / "LINK.LNK"), 1);
+    DataElem station;
+    station.Data = { 0x112001, 6, 0x141099, 0, 2, 2 };
+    link.LINKSetData(station, 7);
+    ASSERT_EQ(link.LINKClose(), 1);
+    const fs::path hw = s.root / "homsave7";
+    genericTable(hw / "s7hstatx" / "hrelati1.dbf", { { "          7", "x", "    1315838", "         21" } }, 4, 11);
+    genericTable(hw / "s7hk31ax" / "hrelati1.dbf", { { "         21", "          3", "         16", "          1" } }, 4, 11);
+    genericTable(hw / "s7hstatx" / "hobject1.dbf", { { "          7", "", "", "", "SIMATIC 300(1)" } });
+    genericTable(hw / "s7hk31ax" / "hobject1.dbf",
+        { { "         21", "          9", "", "", "Other" }, { "         21", "          3", "", "", "CPU 315-2 DP" } });
+    forgetProjectStates();
+    ProgramChoice choice;
+    ASSERT_TRUE(GetS7ProgramPath(s.root / "Anlage.S7P", 0, choice));
+    EXPECT_EQ(choice.path, "SIMATIC 300(1)\\CPU 315-2 DP\\S7-Programm(1)\\Bausteine");
+    EXPECT_EQ(choice.idText, "          1");
+    EXPECT_FALSE(GetS7ProgramPath(s.root / "Anlage.S7P", 1, choice));
+    // A chain that breaks leaves the station out.
+    fs::remove(hw / "s7hk31ax" / "hrelati1.dbf");
+    std::string name;
+    EXPECT_FALSE(FindStationName(s.root, "          1", name));
+}
+
+TEST(ProjectRoundTrip, BlocksOfTheVersion3Table)
+{
+    // A container of the STEP 7 V3 form holds whole blocks in one record
+    // of "BAUSTEIN.DBF": the type in fields 1 and 5, the number in 6, the
+    // time stamps in 14 and 15, the three parts as memos in 25 to 27 and
+    // the local data length in 28.
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    ASSERT_EQ(s.save(p), 1);
+    fs::remove(s.container() / "SUBBLK.DBF");
+    fs::remove(s.container() / "SUBBLK.DBT");
+    fs::remove(s.container() / "BAUSTEIN.DBF");
+    fs::remove(s.container() / "BAUSTEIN.DBT");
+    fs::remove(s.container() / "BAUSTEIN.MDX");
+    CDBASEDatei t;
+    for (unsigned f = 0; f < 29; ++f)
+        t.DBASEDefineFeld(f, "V" + std::to_string(f), f >= 25 && f <= 27 ? 'M' : 'C', 10);
+    ASSERT_EQ(t.DBASEInit(s.container() / "BAUSTEIN.DBF", CDBASEDatei::kWithMemo), 1);
+    const std::vector<uint8_t> code = { 1, 2, 3, 4, 5 };
+    const std::vector<uint8_t> iface = { 9, 8 };
+    for (const char* type : { "00012", "00003" }) {
+        t.DBASEAddData();
+        t.DBASESetData(type, 1);
+        t.DBASESetData(type, 5);
+        t.DBASESetData("00007", 6);
+        t.DBASESetData(std::string("\x01\x02\x03\x04\x05\x06", 6), 14);
+        t.DBASESetData(std::string("\x11\x12\x13\x14\x15\x16", 6), 15);
+        t.DBASESetData(rightAligned(t.MemoAddDataB(code), 10), 25);
+        t.DBASESetData(rightAligned(t.MemoAddDataB(iface), 10), 26);
+        t.DBASESetData("    12", 28);
+    }
+    // A sub-block of a block: its type in field 5 only.
+    t.DBASEAddData();
+    t.DBASESetData("00012", 1);
+    t.DBASESetData("00005", 5);
+    t.DBASESetData("00007", 6);
+    t.DBASEClose();
+    const ProjectProgram back = s.load();
+    ASSERT_EQ(back.lists.size(), 2u);
+    EXPECT_EQ(back.lists[0].type, 243);
+    EXPECT_EQ(back.lists[1].type, 244);
+    const auto& fc = back.lists[1].blocks.at(0);
+    EXPECT_EQ(fc.number, 7);
+    ASSERT_EQ(fc.image.size(), 5u + 2u + 76u);
+    EXPECT_EQ(loadBe16(&fc.image[34]), 5);
+    EXPECT_EQ(loadBe16(&fc.image[28]), 2);
+    EXPECT_EQ(loadBe16(&fc.image[32]), 12);
+    EXPECT_EQ(fc.image[16], 1);
+    EXPECT_EQ(fc.image[27], 0x16);
+    EXPECT_EQ(std::vector<uint8_t>(fc.image.begin() + 36, fc.image.begin() + 43), (std::vector<uint8_t> { 1, 2, 3, 4, 5, 9, 8 }));
 }
 
 TEST(ProjectRoundTrip, FormatFromTheProjectFile)
