@@ -4,7 +4,7 @@ namespace tarlon::stl {
 
 bool BlockSource::blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags)
 {
-    const std::vector<uint8_t>* data = blockData(key);
+    BlockImage data = blockData(key);
     if (!data)
         return false;
     if (data->size() >= 8 && (*data)[0] == 0x70 && (*data)[1] == 0x70) {

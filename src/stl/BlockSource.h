@@ -8,6 +8,8 @@
 #include "common/SharedTypes.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct SymbolEntry
 #pragma pack(pop)
 static_assert(sizeof(SymbolEntry) == 115);
 
+// The image of a block, or nothing.
+using BlockImage = std::optional<std::span<const uint8_t>>;
+
 class BlockSource
 {
 public:
@@ -31,7 +36,7 @@ public:
 
     // The image of a block (header and body), or null when the program
     // lacks the block or its data cannot be had.
-    virtual const std::vector<uint8_t>* blockData(const BlockKey& key) = 0;
+    virtual BlockImage blockData(const BlockKey& key) = 0;
     // Whether the program has the block (its data may still be unreadable).
     virtual bool hasBlock(const BlockKey& key) = 0;
     // Stores an image as the block of the key (created when missing) and

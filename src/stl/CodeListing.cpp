@@ -44,7 +44,7 @@ const CodeBlockKind* CodeBlockKindOf(uint8_t blockType)
     return nullptr;
 }
 
-CommentRecords::CommentRecords(const std::vector<uint8_t>& image)
+CommentRecords::CommentRecords(std::span<const uint8_t> image)
     : m_image(image)
 {
     // The length in words stands in bytes 8-9 of the comment block header.
@@ -150,7 +150,7 @@ int DecodeStatementList(int baseType, std::span<const uint8_t> image, LineList& 
     return ReportMissingBlocks(missing, false);
 }
 
-int MergeCommentBlock(const std::vector<uint8_t>* image, LineList& list)
+int MergeCommentBlock(BlockImage image, LineList& list)
 {
     if (!image)
         return 1;
@@ -208,12 +208,12 @@ LineListPtr CodeBlockToLines(BlockKey& key, BlockSource* document, bool withoutC
     if (!kind || !document)
         return nullptr;
     BlockKey blockKey = key;
-    const std::vector<uint8_t>* image = document->blockData(blockKey);
+    BlockImage image = document->blockData(blockKey);
     if (!image)
         return nullptr;
     BlockKey commentKey = blockKey;
     commentKey.type = kind->commentType;
-    const std::vector<uint8_t>* comments = nullptr;
+    BlockImage comments;
     if (!withoutComments && document->hasBlock(commentKey))
         comments = document->blockData(commentKey);
 

@@ -5,6 +5,7 @@
 // the same number with its network titles and statement comments. They turn
 // into the statement lines of one list, split into networks.
 
+#include "stl/BlockSource.h"
 #include "stl/Decoder.h"
 #include "stl/TextLine.h"
 
@@ -16,7 +17,7 @@
 
 namespace tarlon::stl {
 
-class BlockSource;
+
 
 using LineListPtr = std::unique_ptr<LineList>;
 
@@ -42,7 +43,7 @@ int DecodeStatementList(int baseType, std::span<const uint8_t> image, LineList& 
 int ReportMissingBlocks(MissingBlocks& missing, bool failure);
 // Network titles and statement comments from a comment block image; 1
 // merged or nothing to merge, 0 when the records ran past the image.
-int MergeCommentBlock(const std::vector<uint8_t>* image, LineList& list);
+int MergeCommentBlock(BlockImage image, LineList& list);
 void StoreLibraryInHeadLine(LineList& list, const BlockKey& key);
 
 // Reads the statement comment records of a comment block image: calls
@@ -51,7 +52,7 @@ void StoreLibraryInHeadLine(LineList& list, const BlockKey& key);
 class CommentRecords
 {
 public:
-    explicit CommentRecords(const std::vector<uint8_t>& image);
+    explicit CommentRecords(std::span<const uint8_t> image);
 
     bool atEnd() const { return m_done; }
     bool overran() const { return m_overran; }
@@ -65,7 +66,7 @@ public:
 private:
     void readCurrent();
 
-    const std::vector<uint8_t>& m_image;
+    std::span<const uint8_t> m_image;
     size_t m_pos = 26;
     long m_remaining = 0;
     bool m_done = false;

@@ -36,12 +36,6 @@ void appendCode(std::vector<uint8_t>& image, const TextLine& line)
     image.insert(image.end(), line.code, line.code + n);
 }
 
-void putBe16(std::vector<uint8_t>& image, size_t at, size_t value)
-{
-    image[at] = uint8_t(value >> 8);
-    image[at + 1] = uint8_t(value);
-}
-
 std::string lineComment(const TextLine& line)
 {
     const int t = line.lineType;
@@ -75,40 +69,6 @@ void TakeLibraryNumber(const LineList& list, BlockKey& key)
         return;
     key.libFlags = list.front().libFlags;
     std::memcpy(key.libNumber, list.front().libNumber, 3);
-}
-
-void BuildS5Header(std::vector<uint8_t>& image, const BlockKey& key)
-{
-    const uint8_t t = key.type;
-    if (t == 6 || t == 10 || t == 13 || t == 17) {
-        if (image.size() < 8)
-            return;
-        image[0] = t;
-        image[1] = uint8_t(key.number);
-        image[2] = 0;
-        image[3] = 0;
-        putBe16(image, 4, (image.size() + 1) / 2);
-        putBe16(image, 6, (image.size() - 8 + 1) / 2);
-        return;
-    }
-    if (image.size() < 10)
-        return;
-    image[0] = 0x70;
-    image[1] = 0x70;
-    image[2] = t;
-    image[3] = uint8_t(key.number);
-    image[4] = key.libFlags;
-    const bool comment = t == 33 || t == 49 || t == 65 || t == 81 || t == 90 || t == 91 || t == 92;
-    if (comment) {
-        image[5] = key.libNumber[0];
-        putBe16(image, 6, image.size());
-        putBe16(image, 8, (image.size() + 1) / 2);
-        return;
-    }
-    image[5] = key.libNumber[0];
-    image[6] = key.libNumber[1];
-    image[7] = key.libNumber[2];
-    putBe16(image, 8, (image.size() + 1) / 2);
 }
 
 std::optional<std::vector<uint8_t>> BuildCodeImage(const LineList& list, BlockKey& key)

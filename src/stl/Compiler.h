@@ -42,9 +42,4 @@ std::optional<std::vector<uint8_t>> BuildFbLabelImage(const LineList& list, Bloc
 // The library number and flags of the list's first line into the key.
 void TakeLibraryNumber(const LineList& list, BlockKey& key);
 
-// Writes the header of an S5 image for the key's type: code and data blocks
-// (1, 2, 4, 5, 8, 12, 16), label and format pre-headers (6, 10, 13, 17) and
-// comment blocks (33, 49, 65, 81, 90, 91, 92).
-void BuildS5Header(std::vector<uint8_t>& image, const BlockKey& key);
-
 } // namespace tarlon::stl

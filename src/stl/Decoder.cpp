@@ -1,5 +1,7 @@
 #include "stl/Decoder.h"
 
+#include "blocks/BlockNames.h"
+
 #include "stl/BlockSource.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
@@ -13,43 +15,6 @@
 namespace tarlon::stl {
 
 namespace {
-
-// The block-type names of text 20400, in their list order (DB SB PB FB OB
-// FX DX FC SDB SFC SFB); the short names stand in while the pack lacks it.
-std::vector<std::string> typeNames()
-{
-    std::string all = engine().languageText(20400);
-    if (all.empty())
-        all = "DB\nSB\nPB\nFB\nOB\nFX\nDX\nFC\nSDB\nSFC\nSFB";
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos)
-            end = all.size();
-        names.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-int typeIndex(uint8_t type)
-{
-    switch (type) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    case 16: return 4;
-    case 5: return 5;
-    case 12: return 6;
-    case 244: return 7;
-    case 247: return 8;
-    case 250: return 9;
-    case 253: return 10;
-    default: return -1;
-    }
-}
 
 uint16_t be16(const uint8_t* p)
 {
@@ -141,9 +106,9 @@ int expandS5FbCall(std::span<const uint8_t> code, LineList& list, LinePos positi
     const int callWords = formA ? 1 : 2;
     const BlockKey key = GetCalledBlockKey(call);
     call.lineType = GetCallLineType(call.lineType);
-    const std::vector<uint8_t>* image = document ? document->blockData(key) : nullptr;
+    const BlockImage image = document ? document->blockData(key) : std::nullopt;
     if (!image) {
-        addMissing(missing, FormatBlockKeyName(key));
+        addMissing(missing, FormatBlockName(key));
         return expandUnknownFbCall(code, list, position, callWords);
     }
 
@@ -161,7 +126,7 @@ int expandS5FbCall(std::span<const uint8_t> code, LineList& list, LinePos positi
     name->depth = call.depth;
 
     // The FB's parameter part: 0x2D n, the name, (2n - 10) / 6 entries.
-    const std::vector<uint8_t>& fb = *image;
+    const std::span<const uint8_t> fb = *image;
     const bool hasPart = fb.size() >= 20 && fb[10] == 0x2D && fb[11] > 4;
     if (!hasPart) {
         PutText(*name, GetOpCol(name->lineType), "NONAMEFB");
@@ -209,16 +174,6 @@ int expandS5FbCall(std::span<const uint8_t> code, LineList& list, LinePos positi
 
 } // namespace
 
-std::string FormatBlockKeyName(const BlockKey& key)
-{
-    const auto names = typeNames();
-    const int index = typeIndex(key.type);
-    std::string name = (index >= 0 && size_t(index) < names.size() ? names[size_t(index)] : std::string()) + "   ";
-    if (name.size() < 5)
-        name.resize(5, ' ');
-    return name.substr(0, 5) + formatDecimal(key.number, false, 3);
-}
-
 BlockKey GetCalledBlockKey(const TextLine& line)
 {
     BlockKey key;
@@ -254,9 +209,7 @@ BlockKey GetCalledBlockKey(const TextLine& line)
         key.type = 5;
         key.number = c[3];
     }
-    const std::string name = FormatBlockKeyName(key);
-    std::memset(key.name, 0, sizeof key.name);
-    std::memcpy(key.name, name.data(), std::min(name.size(), sizeof key.name - 1));
+    SetFormattedKeyName(key);
     return key;
 }
 

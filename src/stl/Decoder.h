@@ -32,10 +32,6 @@ int DecodeStatementAt(std::span<const uint8_t> code, LineList& list, LinePos pos
 // The block that a call line calls; the key's name field holds its name.
 BlockKey GetCalledBlockKey(const TextLine& line);
 
-// The printable name of a numbered block: type name, blanks, three digits
-// ("FB   012").
-std::string FormatBlockKeyName(const BlockKey& key);
-
 // One S5 parameter line from the FB's parameter entries (6 bytes each: kind,
 // type, 4 name characters) and the call's actual parameter words; the
 // result is the number of words the line takes (2 for a KG data parameter).

@@ -223,7 +223,7 @@ int FbParamsToLines(std::span<const uint8_t> image, LineList& list)
     return 1;
 }
 
-int MergeFbComments(const std::vector<uint8_t>* image, LineList& list)
+int MergeFbComments(BlockImage image, LineList& list)
 {
     if (!image)
         return 1;
@@ -276,13 +276,13 @@ void MarkParameterOperandLines(LineList& list)
     }
 }
 
-void ApplyLabelTable(const std::vector<uint8_t>* image, LineList& list)
+void ApplyLabelTable(BlockImage image, LineList& list)
 {
     if (!image) {
         GenerateLabels(list, 0xFFFF);
         return;
     }
-    const std::vector<uint8_t>& labels = *image;
+    const std::span<const uint8_t> labels = *image;
     size_t entries = labels.size() >= 8 ? size_t((labels[6] << 8) | labels[7]) * 2 / 6 : 0;
     entries = std::min(entries, labels.size() >= 8 ? (labels.size() - 8) / 6 : 0);
     size_t k = 0;
@@ -397,16 +397,16 @@ LineListPtr FbBlockToLines(BlockKey& key, BlockSource* document, bool withoutCom
     const FbBlockKind* kind = FbBlockKindOf(key.type);
     if (!kind || !document)
         return nullptr;
-    const std::vector<uint8_t>* image = document->blockData(key);
+    BlockImage image = document->blockData(key);
     if (!image)
         return nullptr;
     BlockKey labelKey = key;
     labelKey.type = kind->labelType;
-    const std::vector<uint8_t>* labels = document->hasBlock(labelKey) ? document->blockData(labelKey) : nullptr;
+    const BlockImage labels = document->hasBlock(labelKey) ? document->blockData(labelKey) : std::nullopt;
     BlockKey commentKey = key;
     commentKey.type = kind->commentType;
-    const std::vector<uint8_t>* comments
-        = !withoutComments && document->hasBlock(commentKey) ? document->blockData(commentKey) : nullptr;
+    const BlockImage comments
+        = !withoutComments && document->hasBlock(commentKey) ? document->blockData(commentKey) : std::nullopt;
 
     auto list = std::make_unique<LineList>();
     FbParamsToLines(*image, *list);

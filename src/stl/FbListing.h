@@ -24,9 +24,9 @@ LineListPtr NewFbLines(BlockKey& key, BlockSource* document);
 
 // The name line and the parameter declaration lines of an FB image.
 int FbParamsToLines(std::span<const uint8_t> image, LineList& list);
-int MergeFbComments(const std::vector<uint8_t>* image, LineList& list);
+int MergeFbComments(BlockImage image, LineList& list);
 void MarkParameterOperandLines(LineList& list);
-void ApplyLabelTable(const std::vector<uint8_t>* image, LineList& list);
+void ApplyLabelTable(BlockImage image, LineList& list);
 void ResolveJumps(LineList& list);
 void GenerateLabels(LineList& list, unsigned network);
 void DropUnusedLabels(LineList& list);

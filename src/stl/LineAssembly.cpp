@@ -1,5 +1,7 @@
 #include "stl/LineAssembly.h"
 
+#include "blocks/BlockNames.h"
+
 #include "stl/BlockSource.h"
 #include "stl/Decoder.h"
 #include "stl/Engine.h"
@@ -96,7 +98,7 @@ int AssembleLine(TextLine& line, BlockSource* document)
         db.type = 1;
         db.number = uint16_t((line.code[4] << 8) | line.code[5]);
         if (document && !document->hasBlock(db) && e.lineCheckMessages) {
-            const std::string dbName = FormatBlockKeyName(db);
+            const std::string dbName = FormatBlockName(db);
             if (e.ui().askYesNo(MsgCopyFromLibrary, dbName) == 2 && g_creator)
                 g_creator(document, line, 1);
         }

@@ -4,13 +4,13 @@
 #include "MemoryProgram.h"
 #include "StlTestSupport.h"
 
-#include "stl/Compiler.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarlon::stl;
+using tarlon::stl::test::BuildS5Header;
 using tarlon::stl::test::commentImage;
 using tarlon::stl::test::keyOf;
 using tarlon::stl::test::MemoryProgram;

@@ -5,7 +5,8 @@
 // copies of an online program.
 
 #include "stl/BlockSource.h"
-#include "stl/Compiler.h"
+
+#include "blocks/Block.h"
 
 #include <cstring>
 #include <map>
@@ -14,6 +15,19 @@
 #include <vector>
 
 namespace tarlon::stl::test {
+
+// Writes an S5 header for the key into an image, as the block store does.
+inline void BuildS5Header(std::vector<uint8_t>& image, const BlockKey& key)
+{
+    BlockKey k = key;
+    k.length = uint16_t(image.size());
+    Block block(k.number);
+    block.type = k.type;
+    block.SetData(image, k);
+    block.BuildHeader(k.type, HeaderForm::S5);
+    const auto bytes = block.image();
+    image.assign(bytes.begin(), bytes.end());
+}
 
 class MemoryProgram : public BlockSource
 {
@@ -34,7 +48,11 @@ public:
         m_symbols[compact(operand)] = e;
     }
 
-    const std::vector<uint8_t>* blockData(const BlockKey& key) override { return get(key.type, key.number); }
+    BlockImage blockData(const BlockKey& key) override
+    {
+        const std::vector<uint8_t>* image = get(key.type, key.number);
+        return image ? BlockImage(*image) : std::nullopt;
+    }
     bool hasBlock(const BlockKey& key) override { return get(key.type, key.number) != nullptr; }
     bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override
     {

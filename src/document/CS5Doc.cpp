@@ -1,0 +1,367 @@
+#include "document/CS5Doc.h"
+
+#include "blocks/BlockTypes.h"
+#include "platform/StoredPath.h"
+
+#include <cstring>
+
+namespace tarlon {
+
+namespace {
+
+ProgramPathExpander g_expander;
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+// Base name and extension of a stripped path ("\" and "/" separate folders).
+void splitName(std::string_view path, std::string& base, std::string& extension)
+{
+    const size_t slash = path.find_last_of("\\/:");
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) {
+        base = std::string(name);
+        extension.clear();
+    } else {
+        base = std::string(name.substr(0, dot));
+        extension = std::string(name.substr(dot));
+    }
+}
+
+std::string unquote(std::string_view s)
+{
+    if (s.size() > 2 && s.front() == '"')
+        return std::string(s.substr(1, s.size() - 2));
+    return std::string(s);
+}
+
+constexpr uint8_t kDirectoryS5[7] = { 1, 2, 4, 8, 16, 5, 12 };
+constexpr uint8_t kDirectoryS7[7] = { 1, 247, 250, 8, 16, 244, 253 };
+constexpr uint8_t kDownloadS5[7] = { 2, 4, 8, 16, 5, 1, 12 };
+constexpr uint8_t kDownloadS7[7] = { 244, 8, 250, 253, 16, 1, 247 };
+constexpr uint8_t kRereadS5[7] = { 1, 2, 4, 8, 16, 5, 12 };
+constexpr uint8_t kRereadS7[7] = { 16, 253, 250, 1, 8, 244, 247 };
+
+bool isSymbolTableKey(const BlockKey& key)
+{
+    return key.type == 1 && std::strncmp(key.secondName, "SYMBOL", 6) == 0;
+}
+
+} // namespace
+
+const uint8_t* DirectoryOrder(bool s7Mode)
+{
+    return s7Mode ? kDirectoryS7 : kDirectoryS5;
+}
+
+const uint8_t* DownloadOrder(bool s7Mode)
+{
+    return s7Mode ? kDownloadS7 : kDownloadS5;
+}
+
+const uint8_t* RereadOrder(bool s7Mode)
+{
+    return s7Mode ? kRereadS7 : kRereadS5;
+}
+
+std::string StripWhitespace(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+bool IsOnlinePath(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    std::string base;
+    std::string extension;
+    splitName(StripWhitespace(path.substr(0, std::min<size_t>(path.size(), 255))), base, extension);
+    base = upper(base);
+    return (base == "AG" && extension.empty()) || base == "SIMUL";
+}
+
+bool IsSimulatorPath(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    std::string base;
+    std::string extension;
+    splitName(StripWhitespace(path), base, extension);
+    return upper(base) == "SIMUL";
+}
+
+bool IsEpromPath(std::string_view path)
+{
+    std::string base;
+    std::string extension;
+    splitName(StripWhitespace(path), base, extension);
+    return upper(base) == "EPROM" && extension.empty();
+}
+
+bool IsS7Path(std::string_view path, bool s7Mode)
+{
+    std::string base;
+    std::string extension;
+    splitName(StripWhitespace(path), base, extension);
+    extension = upper(extension);
+    if (extension == ".S7D" || extension == ".S7P" || extension == ".S7L")
+        return true;
+    return IsOnlinePath(path) && s7Mode;
+}
+
+void SetProgramPathExpander(ProgramPathExpander expander)
+{
+    g_expander = std::move(expander);
+}
+
+bool IsSameFilePath(std::string_view a, std::string_view b, bool s7Mode)
+{
+    const std::string pa = unquote(a);
+    const std::string pb = unquote(b);
+    if (IsOnlinePath(pa) || IsOnlinePath(pb)) {
+        std::string baseA;
+        std::string baseB;
+        std::string ext;
+        splitName(StripWhitespace(pa), baseA, ext);
+        splitName(StripWhitespace(pb), baseB, ext);
+        return baseA == baseB;
+    }
+    const std::string ea = g_expander ? g_expander(pa, s7Mode) : pa;
+    const std::string eb = g_expander ? g_expander(pb, s7Mode) : pb;
+    return upper(ea) == upper(eb);
+}
+
+bool BlockKeyEquals(const BlockKey& a, const BlockKey& b)
+{
+    if (a.type != b.type)
+        return false;
+    if (a.type == BlockType::Named || isSymbolTableKey(a) || isSymbolTableKey(b)) {
+        if (isSymbolTableKey(a) != isSymbolTableKey(b))
+            return false;
+        return std::strncmp(a.name, b.name, 8) == 0;
+    }
+    return a.number == b.number;
+}
+
+CS5Doc::CS5Doc() = default;
+CS5Doc::~CS5Doc() = default;
+
+void CS5Doc::SetPathName(std::string_view path)
+{
+    m_path = std::string(path);
+    m_program.SetPath(path);
+}
+
+bool CS5Doc::IsOnline() const
+{
+    return IsOnlinePath(m_path);
+}
+
+bool CS5Doc::IsSimulator() const
+{
+    return IsSimulatorPath(m_path);
+}
+
+bool CS5Doc::IsS7Project() const
+{
+    if (m_defaultLookup || IsOnline() || IsSimulator() || m_path.size() < 4)
+        return false;
+    const std::string tail = upper(std::string_view(m_path).substr(m_path.size() - 4));
+    return tail == ".S7P" || tail == ".S7L";
+}
+
+void CS5Doc::RebuildKeyLists()
+{
+    m_program.BuildKeyList();
+    if (IsOnline())
+        m_reference.BuildKeyList();
+}
+
+BlockKey* CS5Doc::GetKeyAt(size_t i)
+{
+    auto& keys = m_program.keyList();
+    return i < keys.size() && i <= 0xFFFF ? &keys[i] : nullptr;
+}
+
+BlockKey* CS5Doc::FindKey(const BlockKey& key)
+{
+    std::vector<BlockKey>& keys = IsOnline() && !IsPlcBlockType(key.type, s7Mode) ? m_reference.keyList()
+                                                                                 : m_program.keyList();
+    for (BlockKey& k : keys)
+        if (BlockKeyEquals(k, key))
+            return &k;
+    return nullptr;
+}
+
+Block* CS5Doc::withDefault(Block* found, const BlockKey& key) const
+{
+    if (found || !m_defaultLookup || !m_defaultProgram)
+        return found;
+    return m_defaultProgram->FindBlock(key);
+}
+
+Block* CS5Doc::FindBlock(const BlockKey& key)
+{
+    if (!IsOnline())
+        return withDefault(m_program.FindBlock(key), key);
+    if (IsPlcBlockType(key.type, s7Mode)) {
+        Block* block = withDefault(m_program.FindBlock(key), key);
+        if (settings.useReferenceFile && !settings.crossReferenceFromPlc && m_crossReferenceRun)
+            if (Block* reference = m_reference.FindBlock(key))
+                return reference;
+        return block;
+    }
+    if (settings.useReferenceFile)
+        return withDefault(m_reference.FindBlock(key), key);
+    return withDefault(m_program.FindBlock(key), key);
+}
+
+Block* CS5Doc::GetOrCreateBlock(const BlockKey& key)
+{
+    if (IsOnline() && !IsPlcBlockType(key.type, s7Mode))
+        return m_reference.GetOrCreateBlock(key);
+    return m_program.GetOrCreateBlock(key);
+}
+
+void CS5Doc::RemoveBlock(const BlockKey& key)
+{
+    if (IsOnline()) {
+        if (IsPlcBlockType(key.type, s7Mode))
+            m_program.RemoveBlock(key);
+        m_reference.RemoveBlock(key);
+        return;
+    }
+    if (addOnProject != 0 && addOnReport) {
+        if (const BlockKey* listed = FindKey(key)) {
+            if (Block* block = m_program.FindBlock(*listed)) {
+                std::vector<uint8_t> record(sizeof(BlockKey));
+                std::memcpy(record.data(), listed, sizeof(BlockKey));
+                if (const auto data = block->GetData(true))
+                    record.insert(record.end(), data->begin(), data->end());
+                addOnReport(addOnProject, 4103, key.type, key.number, record);
+            }
+        }
+    }
+    m_program.RemoveBlock(key);
+}
+
+void CS5Doc::AddChangedType(int position)
+{
+    if (position == -1) {
+        m_changedTypes = 0;
+        return;
+    }
+    if (position < 0 || position >= 7)
+        return;
+    const uint8_t type = DownloadOrder(s7Mode)[position];
+    const uint8_t* reread = RereadOrder(s7Mode);
+    for (int i = 0; i < 7; ++i)
+        if (reread[i] == type)
+            m_changedTypes |= 1u << i;
+}
+
+uint32_t CS5Doc::TakeChangedTypes()
+{
+    if (m_changedTypes == 0)
+        return 0;
+    const uint32_t hint = 0x80000000u | (~m_changedTypes & 0x7Fu);
+    m_changedTypes = 0;
+    return hint;
+}
+
+void CS5Doc::SetChangedType(const BlockKey& key)
+{
+    m_changedTypes = 0;
+    const uint8_t* download = DownloadOrder(s7Mode);
+    for (int i = 0; i < 7; ++i)
+        if (download[i] == key.type)
+            AddChangedType(i);
+}
+
+void CS5Doc::SetSymbols(std::vector<stl::SymbolEntry> symbols)
+{
+    m_symbols = std::move(symbols);
+    m_symbolsByOperand.clear();
+    for (size_t i = 0; i < m_symbols.size(); ++i)
+        m_symbolsByOperand[StripWhitespace(std::string_view(m_symbols[i].operand, sizeof m_symbols[i].operand))] = i;
+}
+
+stl::BlockImage CS5Doc::blockData(const BlockKey& key)
+{
+    Block* block = FindBlock(key);
+    if (!block)
+        return std::nullopt;
+    const auto data = block->GetData(true);
+    if (!data)
+        return std::nullopt;
+    return stl::BlockImage(std::span<const uint8_t>(data->data(), data->size()));
+}
+
+bool CS5Doc::hasBlock(const BlockKey& key)
+{
+    return FindBlock(key) != nullptr;
+}
+
+bool CS5Doc::storeBlock(const BlockKey& key, std::vector<uint8_t> image)
+{
+    Block* block = GetOrCreateBlock(key);
+    if (!block)
+        return false;
+    BlockKey sized = key;
+    sized.length = uint16_t(image.size());
+    block->SetData(std::move(image), sized);
+    block->BuildHeader(key.type, this);
+    return true;
+}
+
+void CS5Doc::copyToReference(const BlockKey& key)
+{
+    if (!IsPlcBlockType(key.type, s7Mode))
+        return;
+    Block* from = m_program.FindBlock(key);
+    if (!from || !from->hasData())
+        return;
+    Block* to = m_reference.GetOrCreateBlock(key);
+    if (!to || to == from)
+        return;
+    const auto bytes = from->image();
+    BlockKey sized = key;
+    sized.length = uint16_t(bytes.size());
+    std::memcpy(sized.libNumber, from->libNumber, 3);
+    sized.libFlags = from->libFlags;
+    to->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()), sized);
+}
+
+bool CS5Doc::defaultProgramHas(const BlockKey& key)
+{
+    return m_defaultProgram && m_defaultProgram->FindBlock(key);
+}
+
+bool CS5Doc::blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags)
+{
+    Block* block = FindBlock(key);
+    if (!block)
+        return false;
+    std::memcpy(number, block->libNumber, 3);
+    flags = block->libFlags;
+    return true;
+}
+
+const stl::SymbolEntry* CS5Doc::findSymbolByOperand(std::string_view operand)
+{
+    const auto it = m_symbolsByOperand.find(StripWhitespace(operand));
+    return it == m_symbolsByOperand.end() ? nullptr : &m_symbols[it->second];
+}
+
+} // namespace tarlon

@@ -1,0 +1,148 @@
+#pragma once
+
+// The program document without its windows: one PLC program that is open in
+// the main program, whose target its path names (a program file or STEP 7
+// project, the connected PLC "AG", or the emulator "SIMUL"). It owns the
+// program container, a second container for the reference program of an
+// online document, and the document's symbol table; every part of the main
+// program finds, creates and removes the blocks of an open program through
+// it, so that the rules on where a block lives (PLC image, reference
+// program, default program) are applied in one place.
+//
+// The Qt document of the main program wraps this class; the statement
+// engine reaches it as its block source.
+
+#include "blocks/ProgramDocument.h"
+#include "blocks/ProgramFile.h"
+#include "common/SharedTypes.h"
+#include "stl/BlockSource.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarlon {
+
+// Path tests (a path of at most 255 characters).
+std::string StripWhitespace(std::string_view text);
+bool IsOnlinePath(std::string_view path);
+bool IsSimulatorPath(std::string_view path);
+bool IsEpromPath(std::string_view path);
+bool IsS7Path(std::string_view path, bool s7Mode);
+// The program-file form of a path for the current mode; the application
+// installs its file-name convention, the default keeps the path.
+using ProgramPathExpander = std::function<std::string(std::string_view path, bool s7Mode)>;
+void SetProgramPathExpander(ProgramPathExpander expander);
+bool IsSameFilePath(std::string_view a, std::string_view b, bool s7Mode);
+
+// Same block: same type and, for named blocks and the symbol table, the same
+// 8 name characters, otherwise the same number.
+bool BlockKeyEquals(const BlockKey& a, const BlockKey& b);
+
+// The settings the document reads.
+struct DocumentSettings
+{
+    bool useReferenceFile = false; // "Referenzdatei verwenden"
+    bool crossReferenceFromPlc = false; // "QVL von AG"
+};
+
+// Change reports to the project-control add-on (message code, block type and
+// number, the 28-byte key followed by the block's data as it was).
+using AddOnReport = std::function<void(int32_t project, int32_t code, uint8_t type, uint16_t number,
+    std::span<const uint8_t> before)>;
+
+class CS5Doc : public ProgramDocument, public stl::BlockSource
+{
+public:
+    CS5Doc();
+    ~CS5Doc() override;
+
+    void SetPathName(std::string_view path);
+    const std::string& GetPathName() const { return m_path; }
+
+    bool IsOnline() const override;
+    bool IsSimulator() const;
+    bool IsS7Project() const override;
+
+    // The block directory as listed.
+    std::vector<BlockKey>& GetKeyList() { return m_program.keyList(); }
+    void RebuildKeyLists();
+    size_t GetKeyCount() const { return m_program.keyList().size(); }
+    BlockKey* GetKeyAt(size_t i);
+    // The listed key equal to a key: in the reference container's list for
+    // an online document and a type that is no PLC block type, else in the
+    // program container's list.
+    BlockKey* FindKey(const BlockKey& key);
+
+    Block* FindBlock(const BlockKey& key);
+    Block* GetOrCreateBlock(const BlockKey& key);
+    void RemoveBlock(const BlockKey& key);
+
+    ProgramFile& GetProgramFile() { return m_program; }
+    ProgramFile& GetReferenceContainer() { return m_reference; }
+
+    void SetContentChanged(bool changed) { m_contentChanged = changed; }
+    bool IsContentChanged() const { return m_contentChanged; }
+    void SetLocalRefresh(bool on) { m_localRefresh = on; }
+    bool IsLocalRefresh() const { return m_localRefresh; }
+    void SetCrossReferenceRun(bool on) { m_crossReferenceRun = on; }
+
+    // The block types changed by transfers since the last refresh: bit i for
+    // the i-th type of the re-read order.
+    void AddChangedType(int position);
+    uint32_t TakeChangedTypes();
+    void SetChangedType(const BlockKey& key);
+
+    // The application's default program, in which look-ups also search
+    // while the default-program look-up is on; null when none is in use.
+    void SetDefaultProgram(ProgramFile* program) { m_defaultProgram = program; }
+    bool DefaultProgramLookup() const { return m_defaultLookup; }
+
+    // The document's symbols, found by their absolute operand.
+    void SetSymbols(std::vector<stl::SymbolEntry> symbols);
+    const std::vector<stl::SymbolEntry>& Symbols() const { return m_symbols; }
+
+    DocumentSettings settings;
+    bool s7Mode = false;
+    int32_t addOnProject = 0;
+    AddOnReport addOnReport;
+
+    // The statement engine's block source.
+    stl::BlockImage blockData(const BlockKey& key) override;
+    bool hasBlock(const BlockKey& key) override;
+    bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override;
+    void removeBlock(const BlockKey& key) override { RemoveBlock(key); }
+    void copyToReference(const BlockKey& key) override;
+    bool isOnline() const override { return IsOnline(); }
+    bool isS7Project() const override { return IsS7Project(); }
+    void setDefaultProgramLookup(bool on) override { m_defaultLookup = on; }
+    bool defaultProgramHas(const BlockKey& key) override;
+    bool blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags) override;
+    const stl::SymbolEntry* findSymbolByOperand(std::string_view operand) override;
+
+private:
+    Block* withDefault(Block* found, const BlockKey& key) const;
+
+    std::string m_path;
+    ProgramFile m_program;
+    ProgramFile m_reference;
+    bool m_contentChanged = false;
+    bool m_localRefresh = false;
+    uint32_t m_changedTypes = 0;
+    bool m_crossReferenceRun = false;
+    bool m_defaultLookup = false;
+    ProgramFile* m_defaultProgram = nullptr;
+    std::vector<stl::SymbolEntry> m_symbols;
+    std::map<std::string, size_t> m_symbolsByOperand;
+};
+
+// The seven PLC block types of a mode in the three orders of the directory.
+const uint8_t* DirectoryOrder(bool s7Mode);
+const uint8_t* DownloadOrder(bool s7Mode);
+const uint8_t* RereadOrder(bool s7Mode);
+
+} // namespace tarlon
