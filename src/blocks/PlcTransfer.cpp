@@ -334,13 +334,13 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
             if (!reread && (addresses[size_t(j)] != 0 || (j & 0x3FF) == 0) && CheckUserAbort())
                 return finish(0, false);
             BlockKey key = typeKey(type, uint16_t(j));
-            SetFormattedKeyName(key);
             const uint16_t address = addresses[size_t(j)];
             if (address == 0) {
                 if (reread)
                     RemoveBlock(key);
                 continue;
             }
+            SetFormattedKeyName(key);
 
             if (fullReading) {
                 S7BST bst {};

@@ -117,6 +117,8 @@ public:
     // With bit 31 of the mask set, every read position i whose bit i is set
     // is left out.
     int RereadPlcDirectory(uint32_t mask);
+    // Downloads the blocks of the key list (BuildKeyList first) in the
+    // order of the mode's download table.
     int DownloadAll();
     int DownloadBlock(const BlockKey& key, int driverIndex, int& yesToAll, int& goOn, int& answer, bool askOnly);
     int CreatePlcBlock(S7BST& record, const BlockKey& key, int& goOn);
