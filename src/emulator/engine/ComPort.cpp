@@ -2,7 +2,8 @@
 
 #include "emulator/engine/EngineProcess.h"
 
-#include "platform/Folders.h"
+#include "drivers/common/LineClock.h"
+#include "platform/ComPorts.h"
 #include "platform/Ticks.h"
 
 #include <algorithm>
@@ -117,11 +118,7 @@ void recordSettings(unsigned port, bool open, int count, uint32_t baud, int data
 
 std::string comDeviceName(unsigned port)
 {
-    const std::string key = "TARLON_COM" + std::to_string(port + 1);
-    std::string name = platform::environment(key.c_str());
-    if (name.empty())
-        name = "/dev/ttyS" + std::to_string(port);
-    return name;
+    return platform::comDevicePath(int(port) + 1);
 }
 
 int comDescriptor(unsigned port)
@@ -189,14 +186,14 @@ int EmuComTxC(unsigned port, uint8_t character)
     PortState* p = openPort(port);
     if (!p)
         return 0;
-    uint32_t start = platform::tickCount55();
+    uint32_t start = drivers::ComClock();
     for (;;) {
         const ssize_t n = ::write(p->fd, &character, 1);
         if (n == 1)
             return 1;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             break;
-        const uint32_t now = platform::tickCount55();
+        const uint32_t now = drivers::ComClock();
         if (now < start)
             start = now; // the tick count went backwards: measure again
         if (now - start > 4)

@@ -4,10 +4,11 @@
 // device: open and close a COM port by index, send one character, test for
 // and read one received character, read the line's error state.
 //
-// Port n (0 is COM1) is the device named by $TARLON_COM<n+1>, else
-// /dev/ttyS<n>. The name "fd:<number>" adopts a descriptor the host opened
-// already (the master side of a pseudo-terminal, say). A device belongs to
-// the process that opened it; the shared section only records its settings.
+// Port n (0 is COM1) is the device the settings give for COM n+1
+// (platform/ComPorts.h: $TARLON_COM<n+1>, "ports.ini", else /dev/ttyS<n>).
+// The name "fd:<number>" adopts a descriptor the host opened already (the
+// master side of a pseudo-terminal, say). A device belongs to the process
+// that opened it; the shared section only records its settings.
 
 #include <cstdint>
 #include <string>

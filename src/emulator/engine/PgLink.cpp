@@ -8,7 +8,7 @@
 #include "emulator/engine/Memory.h"
 #include "emulator/engine/SharedSection.h"
 
-#include "platform/Ticks.h"
+#include "drivers/common/LineClock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,7 +72,9 @@ As511Server::As511Server(EngineShared& e, PgLine& line, int charTimeoutMs)
 
 bool As511Server::waitChar(uint8_t* c)
 {
-    const uint32_t start = platform::tickCountMs();
+    // Time in the line layer's clock, so a link under test can run on a
+    // faster or a virtual clock.
+    const uint32_t start = drivers::lineTickMs();
     for (;;) {
         const int state = m_line.lineState();
         if (state == -2) {
@@ -81,10 +83,12 @@ bool As511Server::waitChar(uint8_t* c)
         }
         if (m_line.inputWaiting() && m_line.receive(c))
             return true;
-        const uint32_t spent = platform::tickCountMs() - start;
+        const uint32_t spent = drivers::lineTickMs() - start;
         if (spent >= uint32_t(m_timeoutMs))
             return false;
-        m_line.waitInput(int(uint32_t(m_timeoutMs) - spent));
+        const uint32_t left = uint32_t(m_timeoutMs) - spent;
+        if (!m_line.waitInput(drivers::lineRealWaitMs(left)))
+            drivers::lineWaitPassed(left);
     }
 }
 
@@ -211,10 +215,14 @@ void As511Server::reply(const std::vector<uint8_t>& data)
 
 void As511Server::finishAndSave()
 {
-    if (!frame({ kFinished }))
-        return;
-    SectionLock lock(m_e);
-    EmuProgrammSichern(m_e);
+    // The program image is saved before the end telegram: the change is in
+    // memory already, and a device may look at the file as soon as the job
+    // has ended.
+    {
+        SectionLock lock(m_e);
+        EmuProgrammSichern(m_e);
+    }
+    frame({ kFinished });
 }
 
 bool As511Server::stoppedOrReject(bool* stopped)
@@ -304,22 +312,28 @@ void As511Server::writeMemory()
         sendDle(NAK);
         return;
     }
-    if (!sendDle(ACK) || !frame({ kFinished }))
+    if (!sendDle(ACK))
         return;
-    SectionLock lock(m_e);
-    EmuCpuState& cpu = m_e.cpu;
-    refreshBsMirror(cpu);
-    bool systemData = false;
-    for (size_t i = 0; i < data.size(); ++i) {
-        const uint16_t a = uint16_t(start + i);
-        wrByte(cpu, a, data[i]);
-        systemData = systemData || overlapsBs(cpu, a);
+    {
+        // The bytes go in once acknowledged, before the end telegram, so a
+        // device that reads them back right after the job finds them.
+        SectionLock lock(m_e);
+        EmuCpuState& cpu = m_e.cpu;
+        refreshBsMirror(cpu);
+        bool systemData = false;
+        for (size_t i = 0; i < data.size(); ++i) {
+            const uint16_t a = uint16_t(start + i);
+            wrByte(cpu, a, data[i]);
+            systemData = systemData || overlapsBs(cpu, a);
+        }
+        // The image's system data area mirrors the live words: a write
+        // there reaches them (a programming device stops and starts the
+        // PLC so).
+        if (systemData)
+            copyBackBsMirror(cpu);
+        EmuProgrammSichern(m_e);
     }
-    // The image's system data area mirrors the live words: a write there
-    // reaches them (a programming device stops and starts the PLC so).
-    if (systemData)
-        copyBackBsMirror(cpu);
-    EmuProgrammSichern(m_e);
+    frame({ kFinished });
 }
 
 void As511Server::readMemory()

@@ -22,6 +22,7 @@
 #include "emulator/engine/QuorlApi.h"
 
 #include "platform/Codepage.h"
+#include "platform/ComPorts.h"
 #include "platform/Folders.h"
 #include "platform/Ticks.h"
 
@@ -163,12 +164,8 @@ int main(int argc, char** argv)
         std::printf("PTY %s\n", name);
     } else {
         std::string device = o.device;
-        if (device.empty()) {
-            const std::string key = "TARLON_COM" + std::to_string(o.port + 1);
-            device = tarlon::platform::environment(key.c_str());
-            if (device.empty())
-                device = "/dev/ttyS" + std::to_string(o.port);
-        }
+        if (device.empty())
+            device = tarlon::platform::comDevicePath(o.port + 1);
         fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             std::fprintf(stderr, "quorl-pgport: %s: %s\n", device.c_str(), std::strerror(errno));
