@@ -17,6 +17,8 @@ import argparse
 import pathlib
 import sys
 
+from outputs import write_or_check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GERMAN = ROOT / 'resources' / 'tarlonger.pack' / 'text' / 'ADEF.TXT'
 
@@ -201,21 +203,8 @@ def main():
     parser.add_argument('--check', action='store_true', help='compare instead of writing')
     args = parser.parse_args()
     german = GERMAN.read_bytes().decode('utf-8')
-    stale = []
-    for pack in HEADERS:
-        path = ROOT / 'resources' / (pack + '.pack') / 'text' / 'ADEF.TXT'
-        text = render(pack, german)
-        if args.check:
-            if not path.exists() or path.read_bytes() != text.encode('utf-8'):
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(text.encode('utf-8'))
-    if stale:
-        print('out of date against the German table (run scripts/adef/mc5_tables.py):\n  '
-              + '\n  '.join(stale), file=sys.stderr)
-        return 1
-    return 0
+    files = {ROOT / 'resources' / (pack + '.pack') / 'text' / 'ADEF.TXT': render(pack, german) for pack in HEADERS}
+    return write_or_check(files, args.check, 'scripts/adef/mc5_tables.py after a change of the German table')
 
 
 if __name__ == '__main__':

@@ -19,6 +19,8 @@ import argparse
 import pathlib
 import sys
 
+from outputs import write_or_check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 # German mnemonic or operand word -> international (English) one. Words not
@@ -716,20 +718,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--check', action='store_true', help='compare instead of writing')
     args = parser.parse_args()
-    stale = []
-    for pack in LANGUAGES:
-        path = ROOT / 'resources' / (pack + '.pack') / 'text' / 'ADEF.TXT'
-        text = render(pack)
-        if args.check:
-            if not path.exists() or path.read_text(encoding='utf-8') != text:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding='utf-8')
-    if stale:
-        print('out of date (run scripts/adef/mc7_tables.py):\n  ' + '\n  '.join(stale), file=sys.stderr)
-        return 1
-    return 0
+    files = {ROOT / 'resources' / (pack + '.pack') / 'text' / 'ADEF.TXT': render(pack) for pack in LANGUAGES}
+    return write_or_check(files, args.check, 'scripts/adef/mc7_tables.py')
 
 
 if __name__ == '__main__':

@@ -19,6 +19,8 @@ import argparse
 import pathlib
 import sys
 
+from outputs import write_or_check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 PACKS = {'tarlons7g': ('tarlonger', 'German'), 'tarlons7e': ('tarloneng', 'English'),
@@ -70,20 +72,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--check', action='store_true', help='compare instead of writing')
     args = parser.parse_args()
-    stale = []
-    for s7pack in PACKS:
-        path = ROOT / 'resources' / (s7pack + '.pack') / 'strings-stl.txt'
-        text = render(s7pack)
-        if args.check:
-            if not path.exists() or path.read_text(encoding='utf-8') != text:
-                stale.append(str(path))
-            continue
-        path.write_text(text, encoding='utf-8')
-    if stale:
-        print('out of date against the language packs (run scripts/adef/s7_texts.py):\n  '
-              + '\n  '.join(stale), file=sys.stderr)
-        return 1
-    return 0
+    files = {ROOT / 'resources' / (pack + '.pack') / 'strings-stl.txt': render(pack) for pack in PACKS}
+    return write_or_check(files, args.check, 'scripts/adef/s7_texts.py after a change of the language packs')
 
 
 if __name__ == '__main__':
