@@ -1,17 +1,633 @@
 #include "stl/S7Calls.h"
 
+#include "stl/BlockSource.h"
+#include "stl/Engine.h"
+#include "stl/Formatter.h"
+#include "stl/InstrTable.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineTypes.h"
+#include "stl/TextScan.h"
+
+#include "blocks/BlockNames.h"
+
+#include <algorithm>
+
 namespace tarlon::stl {
+
+namespace {
+
+uint16_t be16(const uint8_t* p)
+{
+    return uint16_t((p[0] << 8) | p[1]);
+}
+
+uint32_t be32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void addMissing(MissingBlocks& missing, const std::string& name)
+{
+    if (std::find(missing.begin(), missing.end(), name) == missing.end())
+        missing.push_back(name);
+}
+
+// One statement into a scratch line: its text at the operation column,
+// code, flags and class; the words it takes, 0 when undecodable.
+int decodeInto(std::span<const uint8_t> code, TextLine& line)
+{
+    std::string text;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+    const int bytes = DisassembleInstruction(code, text, flags, cls);
+    std::memset(line.code, 0, sizeof line.code);
+    if (bytes == 0) {
+        line.code[0] = code.size() > 0 ? code[0] : 0;
+        line.code[1] = code.size() > 1 ? code[1] : 0;
+        return 0;
+    }
+    std::memcpy(line.code, code.data(), size_t(bytes));
+    line.codeLength = uint8_t(bytes / 2);
+    line.stmtFlags = flags;
+    line.instrClass = cls;
+    const int opCol = GetOpCol(line.lineType);
+    BlankColumns(line, opCol, GetStatementEndCol(line.lineType));
+    PutTextN(line, opCol, text, GetStatementEndCol(line.lineType) - opCol);
+    return bytes / 2;
+}
+
+bool is(const TextLine& l, uint8_t c0, uint8_t c1)
+{
+    return l.code[0] == c0 && l.code[1] == c1;
+}
+
+// A parameter line collected from the statements of a sequence.
+struct Collected
+{
+    TextLine line;
+    bool hasAddress = false;
+};
+
+// The S7 parameter table records (0x02 0x65, section, type, 24-character
+// name) that a block of a program file carries from byte 10 on.
+struct ParamRecord
+{
+    uint8_t section;
+    uint8_t type;
+    std::string_view name;
+};
+
+std::vector<ParamRecord> parameterTable(std::span<const uint8_t> image)
+{
+    std::vector<ParamRecord> records;
+    for (size_t at = 10; at + 28 <= image.size(); at += 128) {
+        if (image[at] != 0x02 || image[at + 1] != 0x65)
+            break;
+        records.push_back({ image[at + 2], image[at + 3],
+            std::string_view(reinterpret_cast<const char*>(image.data() + at + 4), 24) });
+    }
+    return records;
+}
+
+bool isParameterSection(uint8_t section)
+{
+    const int s = section & 7;
+    return s == 1 || s == 2 || s == 3 || s == 6;
+}
+
+// The byte*8+bit address of a temporary operand ("LW 22", "L 4.1"), read
+// behind the operand column.
+bool temporaryAddress(const TextLine& line, uint32_t& address)
+{
+    const int col = GetOperandCol(line.lineType) + 2;
+    const std::string_view text = LineText(line, col, GetStatementEndCol(line.lineType) - col);
+    size_t p = 0;
+    while (p < text.size() && !(text[p] >= '0' && text[p] <= '9'))
+        ++p;
+    TextScanner scan(text.substr(p));
+    int64_t byte = 0;
+    if (!scan.decimal(byte))
+        return false;
+    int64_t bit = 0;
+    if (scan.literal('.'))
+        scan.decimal(bit);
+    address = uint32_t(byte * 8 + bit);
+    return true;
+}
+
+std::string_view opField(const TextLine& line)
+{
+    const int col = GetOpCol(line.lineType);
+    return LineText(line, col, GetOperandCol(line.lineType) - col);
+}
+
+std::string_view operandField(const TextLine& line)
+{
+    const int col = GetOperandCol(line.lineType);
+    return LineText(line, col, GetStatementEndCol(line.lineType) - col);
+}
+
+int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos position, BlockSource* document,
+    MissingBlocks& missing, int firstWords)
+{
+    TextLine& call = *position;
+    const uint8_t bld = call.code[1];
+    int state = bld == 1 ? 8 : bld == 7 ? 10 : 0;
+    int consumed = firstWords;
+    const int totalWords = int(code.size() / 2);
+
+    TextLine scratch = NewClearedLine();
+    TextLine instanceDb = NewClearedLine();
+    TextLine callStatement = NewClearedLine();
+    bool haveCall = false;
+    bool haveInstanceDb = false;
+    uint16_t multiOffset = 0;
+    int dbNumber = 0;
+    bool dbPending = false;
+    std::vector<Collected> collected;
+    int pending = -1;
+    size_t pointerStart = 0;
+    int pointerWords = 0;
+    struct Pair
+    {
+        TextLine first;
+        TextLine second;
+    };
+    std::vector<Pair> pairs;
+    std::vector<TextLine> counted;
+
+    auto countForPairs = [&](bool beforeCall) {
+        counted.push_back(scratch);
+        const size_t n = counted.size();
+        if (n >= 4 && n % 2 == 0) {
+            const TextLine& odd = counted[n - 2];
+            const TextLine& even = counted[n - 1];
+            pairs.push_back(beforeCall ? Pair { odd, even } : Pair { even, odd });
+        }
+    };
+    auto pendingLine = [&]() -> Collected& {
+        if (pending < 0) {
+            collected.push_back(Collected { NewClearedLine(), false });
+            pending = int(collected.size()) - 1;
+        }
+        return collected[size_t(pending)];
+    };
+
+    bool ended = false;
+    while (!ended && consumed < totalWords) {
+        scratch = NewClearedLine();
+        scratch.lineType = GetBaseLineType(call.lineType);
+        const int n = decodeInto(code.subspan(size_t(consumed) * 2), scratch);
+        if (n == 0) {
+            engine().listingStatus = 5;
+            break;
+        }
+        consumed += n;
+        const uint8_t c0 = scratch.code[0];
+        const uint8_t c1 = scratch.code[1];
+        const uint16_t o = be16(scratch.code + 2);
+        switch (state) {
+        case 0:
+            if (is(scratch, 0xFB, 0x7C))
+                state = 1;
+            break;
+        case 1:
+            if (is(scratch, 0xFB, 0x79) || is(scratch, 0xFB, 0x69)) {
+                instanceDb = scratch;
+                haveInstanceDb = true;
+                state = 2;
+            }
+            break;
+        case 2:
+            if (is(scratch, 0xFE, 0x6F))
+                state = 3;
+            break;
+        case 3:
+            if (is(scratch, 0xFE, 0x0B)) {
+                state = 5;
+            } else if (is(scratch, 0xFE, 0x0A)) {
+                multiOffset = uint16_t(o * 2);
+                state = 5;
+            } else if (c0 == 0x10 && (c1 == 0x04 || c1 == 0x0A || c1 == 0x0F || c1 == 0x11)) {
+                ended = true;
+            } else if (is(scratch, 0xFB, 0x7C)) {
+                state = 7;
+            } else if (is(scratch, 0xFB, 0x79)) {
+                dbNumber = o;
+                dbPending = true;
+            } else {
+                // An actual-operand statement.
+                const bool fresh = pending < 0;
+                Collected& p = pendingLine();
+                const uint16_t keptAddress = p.line.address;
+                p.line = scratch;
+                if (p.hasAddress)
+                    p.line.address = keptAddress;
+                const std::string_view operand = operandField(p.line);
+                if (dbPending && operand.substr(0, 2) == "DI") {
+                    const std::string rest(operand.substr(2));
+                    const int col = GetOperandCol(p.line.lineType);
+                    BlankColumns(p.line, col, GetStatementEndCol(p.line.lineType));
+                    PutText(p.line, col, "DB " + formatDecimal(dbNumber, false, 1, 3) + ".DB" + rest);
+                    AssembleLine(p.line, document);
+                }
+                if (!fresh && p.hasAddress) {
+                    pending = -1;
+                    dbPending = false;
+                }
+                state = 4;
+            }
+            break;
+        case 4:
+            if (is(scratch, 0xFB, 0x7C)) {
+                state = 7;
+            } else if (is(scratch, 0xFB, 0x79)) {
+            } else {
+                // The parameter address.
+                const bool fresh = pending < 0;
+                Collected& p = pendingLine();
+                const uint8_t c2 = scratch.code[2];
+                const uint8_t c3 = scratch.code[3];
+                uint32_t address = 0;
+                if (c0 == 0x7E)
+                    address = uint32_t(o) * 16;
+                else
+                    address = ((((uint32_t(c2) << 8) | (c3 & 0xF8)) * 2) + (c3 & 7)) * 16;
+                if (c0 == 0x00 && (c1 & 0xF0) == 0x50)
+                    address = uint32_t(o) * 16 + (c1 & 0x0F);
+                else if (c0 == 0x41 && (c1 & 0xF0) == 0x50)
+                    address += (c1 & 0x0F);
+                p.line.address = uint16_t(address);
+                p.hasAddress = true;
+                if (!fresh)
+                    pending = -1;
+                state = 3;
+            }
+            break;
+        case 5:
+            if (c0 == 0x75 || is(scratch, 0xFB, 0x76) || is(scratch, 0xFB, 0x72)) {
+                callStatement = scratch;
+                haveCall = true;
+                state = 6;
+            }
+            break;
+        case 6:
+            if (is(scratch, 0xFE, 0x6B))
+                state = 4;
+            break;
+        case 7:
+            ended = true;
+            break;
+        case 8:
+        case 10:
+            if ((state == 8 && (c0 == 0x3D || is(scratch, 0xFB, 0x70))) || (state == 10 && is(scratch, 0xFB, 0x74))) {
+                callStatement = scratch;
+                haveCall = true;
+                const bool short3D = c0 == 0x3D;
+                const size_t lengthAt = short3D ? 4 : 6;
+                const size_t statementStart = size_t(consumed - n) * 2;
+                if (statementStart + lengthAt + 2 <= code.size()) {
+                    const int b = be16(code.data() + statementStart + lengthAt);
+                    pointerStart = statementStart + (short3D ? 6 : 8);
+                    pointerWords = std::max(0, std::min(b - 2, totalWords - int(pointerStart / 2)));
+                    consumed = std::min(totalWords, consumed + std::max(0, b - 2));
+                }
+                state = state == 8 ? 9 : 11;
+            } else if (state == 8 && (is(scratch, 0xFE, 0x6F) || is(scratch, 0xFE, 0x6B))) {
+            } else {
+                countForPairs(true);
+            }
+            break;
+        case 9:
+        case 11:
+            if ((state == 9 && is(scratch, 0x10, 0x02)) || (state == 11 && is(scratch, 0x10, 0x08)))
+                ended = true;
+            else
+                countForPairs(false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (consumed < 2)
+        return consumed;
+    BlockKey key;
+    if (haveCall)
+        key = GetCalledBlockKey(callStatement);
+    BlockImage image;
+    bool found = false;
+    if (haveCall && document) {
+        DefaultProgramLookup lookup(document);
+        found = document->hasBlock(key);
+        if (found)
+            image = document->blockData(key);
+    }
+    if (!found) {
+        if (haveCall)
+            addMissing(missing, FormatBlockName(key));
+        return 1;
+    }
+    if (!image) {
+        addMissing(missing, FormatBlockName(key));
+        return 0;
+    }
+    call.lineType = GetCallLineType(call.lineType);
+
+    // The CALL record.
+    int typeIndex = BlockTypeIndex(key.type, 0, true);
+    if (typeIndex < 0)
+        typeIndex = 0;
+    std::memset(call.code + 2, 0, sizeof call.code - 2);
+    call.code[2] = uint8_t(typeIndex);
+    call.code[3] = uint8_t(key.number);
+    if ((bld == 3 || bld == 9) && haveInstanceDb) {
+        call.code[4] = instanceDb.code[2];
+        call.code[5] = instanceDb.code[3];
+    }
+    call.code[6] = uint8_t(multiOffset & 0xFF);
+    call.code[7] = uint8_t(multiOffset >> 8);
+    call.code[8] = uint8_t(key.number >> 8);
+    call.code[9] = uint8_t(key.number);
+    call.codeLength = 5;
+
+    const std::vector<ParamRecord> records = parameterTable(*image);
+    LinePos at = position;
+    const int paramType = GetCallParamLineType(call.lineType);
+    uint16_t running = 0;
+    if (bld == 3 || bld == 9 || bld == 14 || bld == 16) {
+        size_t next = 0;
+        for (const ParamRecord& r : records) {
+            if (!isParameterSection(r.section))
+                break;
+            TextLine* line = InsertNewLineAfter(list, at);
+            ++at;
+            if (next < collected.size())
+                *line = collected[next++].line;
+            line->lineType = paramType;
+            line->kind = r.section;
+            line->paramType = r.type;
+            line->address = running;
+            PutTextN(*line, 0, r.name, 24);
+            PutText(*line, 24, r.type == 20 ? "P#" : "  :=   ");
+            running = NextDeclAddress(running, r.type);
+        }
+    } else if ((bld == 1 || bld == 7) && pointerWords > 0 && consumed > 8) {
+        size_t pointer = pointerStart;
+        const size_t pointerEnd = std::min(code.size(), pointerStart + size_t(pointerWords) * 2);
+        for (const ParamRecord& r : records) {
+            if (!isParameterSection(r.section))
+                break;
+            if (pointer + 4 > pointerEnd)
+                break;
+            TextLine* line = InsertNewLineAfter(list, at);
+            ++at;
+            line->lineType = paramType;
+            line->kind = uint8_t((r.section & 7) | 0x80);
+            line->paramType = r.type;
+            line->address = running;
+            running = NextDeclAddress(running, r.type);
+            PutTextN(*line, 0, r.name, 24);
+            const uint32_t p = be32(code.data() + pointer);
+            pointer += 4;
+            MakeS7ParamOperand(*line, p);
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                uint32_t address = 0;
+                if (!temporaryAddress(pairs[i].second, address) || (0x87000000u | address) != p)
+                    continue;
+                const std::string_view op = opField(pairs[i].first);
+                std::string text;
+                if (r.type == 1 && op.find("SET") != std::string_view::npos)
+                    text = "TRUE";
+                else if (r.type == 1 && op.find("CLR") != std::string_view::npos)
+                    text = "FALSE";
+                else
+                    text = std::string(operandField(pairs[i].first));
+                BlankColumns(*line, 31, GetStatementEndCol(line->lineType));
+                PutText(*line, 31, text);
+                if (IsS7CompoundType(r.type) && i + 1 < pairs.size()) {
+                    uint32_t compound = 0;
+                    if (temporaryAddress(pairs[i + 1].first, compound)) {
+                        const uint32_t value = 0x87000000u | compound;
+                        line->code[4] = uint8_t(value >> 24);
+                        line->code[5] = uint8_t(value >> 16);
+                        line->code[6] = uint8_t(value >> 8);
+                        line->code[7] = uint8_t(value);
+                    }
+                }
+                break;
+            }
+        }
+    }
+    return consumed;
+}
+
+// The pointer blocks of UC/CC calls of FCs: one parameter line per pointer.
+void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, LinePos position, int words)
+{
+    LinePos at = position;
+    size_t p = 0;
+    uint16_t running = 0;
+    while (words > 0 && p + 4 <= pointers.size()) {
+        TextLine* line = InsertNewLineAfter(list, at);
+        ++at;
+        line->lineType = LtS7CallParam;
+        line->kind = 0x81;
+        line->paramType = 20;
+        line->address = running;
+        running = NextDeclAddress(running, 20);
+        MakeS7ParamOperand(*line, be32(pointers.data() + p));
+        p += 4;
+        words -= words < 3 ? words : 2;
+    }
+}
+
+} // namespace
+
+uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)
+{
+    unsigned byte = address / 16;
+    unsigned bit = address % 16;
+    auto aligned = [&](unsigned size) {
+        if (bit)
+            ++byte;
+        bit = 0;
+        if (byte & 1)
+            ++byte;
+        byte += size;
+    };
+    switch (typeCode) {
+    case 1:
+        if (++bit > 7) {
+            bit = 0;
+            ++byte;
+        }
+        break;
+    case 2:
+    case 3:
+        if (bit)
+            ++byte;
+        bit = 0;
+        byte += 1;
+        break;
+    case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: aligned(2); break;
+    case 6: case 7: case 8: case 10: case 11: aligned(4); break;
+    case 14: aligned(8); break;
+    case 20:
+        if (bit)
+            ++byte;
+        bit = 0;
+        byte += 5;
+        break;
+    case 22: aligned(10); break;
+    case 0:
+        if (bit)
+            ++byte;
+        bit = 0;
+        byte += 5;
+        break;
+    default: break;
+    }
+    return uint16_t(byte * 16 + bit);
+}
+
+void MakeS7ParamOperand(TextLine& line, uint32_t pointer)
+{
+    const int area = int((pointer >> 24) & 7);
+    const long byteAddress = long((pointer >> 3) & 0xFFFF);
+    const int bit = int(pointer & 7);
+    line.code[0] = uint8_t(pointer >> 24);
+    line.code[1] = uint8_t(pointer >> 16);
+    line.code[2] = uint8_t(pointer >> 8);
+    line.code[3] = uint8_t(pointer);
+    line.codeLength = 2;
+    const int opCol = GetOpCol(line.lineType);
+    int col = 0;
+    if (line.paramType == 20) {
+        PutText(line, 24, "P#");
+        col = opCol + 2;
+    } else {
+        PutText(line, 24, "  :=   ");
+        col = opCol + 5;
+    }
+    std::string text;
+    switch (area) {
+    case 0: text = "PEW"; break;
+    case 1: text = "E"; break;
+    case 2: text = "A"; break;
+    case 3: text = "M"; break;
+    case 4: text = "DB"; break;
+    case 5: text = "DI"; break;
+    case 7: text = "L"; break;
+    default: break;
+    }
+    const uint8_t t = line.paramType;
+    char width = 0;
+    if (t == 1) {
+        if (area == 4 || area == 5)
+            width = 'X';
+    } else if (t == 2 || t == 3) {
+        width = 'B';
+    } else if (t == 4 || t == 5 || t == 9 || t == 12) {
+        width = 'W';
+    } else if (t == 6 || t == 7 || t == 8 || t == 10 || t == 11) {
+        width = 'D';
+    }
+    // The periphery's "PEW" starts one column early, so that its width
+    // letter stands where the others' does: PEB, PEW, PED.
+    if (width && area == 0)
+        text[2] = width;
+    else if (width)
+        text += width;
+    long number = byteAddress;
+    switch (t) {
+    case 21: case 23: text = "FB"; number = long(pointer >> 16); break;
+    case 24: text = "FC"; number = long(pointer >> 16); break;
+    case 25: text = "DB"; number = long(pointer >> 16); break;
+    case 26: text = "SDB"; number = long(pointer >> 16); break;
+    case 27: text = "SFB"; number = long(pointer >> 16); break;
+    case 28: text = " Z "; number = long(pointer >> 16); break;
+    case 29: text = " T "; number = long(pointer >> 16); break;
+    default: break;
+    }
+    // The periphery's three letters start one column early.
+    if (text.rfind("PEW", 0) == 0)
+        col = std::max(0, col - 1);
+    text += "  " + formatDecimal(number, false, 1, 5);
+    if (t == 1 || t == 20)
+        text += "." + formatDecimal(bit);
+    PutText(line, col, text);
+}
+
+int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, TextLine& line)
+{
+    if (code.size() < 30)
+        return 0;
+    const uint8_t* c = code.data();
+    if (!(c[0] == 0x7E && c[1] == 0x67 && c[4] == 0x70 && c[5] == 0x02 && c[6] == 0x7E && c[7] == 0x67 && c[10] == 0xBE
+            && c[11] == 0x5A && c[14] == 0x7E && c[15] == 0x66 && c[18] == 0x7E && c[19] == 0x63 && c[22] == 0x7E
+            && c[23] == 0x63 && c[26] == 0xBF && (c[27] & 0x70) == 0x60))
+        return 0;
+    std::memset(line.code, 0, sizeof line.code);
+    std::memcpy(line.code, c, 30);
+    line.codeLength = 15;
+    TextLine scratch = NewClearedLine();
+    scratch.lineType = GetBaseLineType(line.lineType);
+    auto undecodable = [&] {
+        scratch.lineType = LtUndecodable;
+        scratch.flags |= LineUndecodable;
+        engine().listingStatus = 5;
+        return "??? " + formatHex(c[0], 2) + " " + formatHex(c[1], 2);
+    };
+    const int opCol = GetOpCol(line.lineType);
+    const int operandCol = GetOperandCol(line.lineType);
+    const int endCol = GetStatementEndCol(line.lineType);
+    BlankColumns(line, opCol, endCol);
+    if (decodeInto(code.subspan(26, 4), scratch) == 0)
+        PutText(line, opCol, undecodable());
+    else
+        PutTextN(line, opCol, LineText(scratch, GetOpCol(scratch.lineType), endCol - opCol), endCol - opCol);
+    TextLine addressing = NewClearedLine();
+    addressing.lineType = GetBaseLineType(line.lineType);
+    BlankColumns(line, operandCol, endCol);
+    if (decodeInto(code.subspan(10, 4), addressing) == 0) {
+        PutText(line, operandCol, undecodable());
+        return 15;
+    }
+    const int from = GetOperandCol(addressing.lineType);
+    PutTextN(line, operandCol, LineText(addressing, from, endCol - from), endCol - operandCol);
+    if (TextLine* decl = FindParamDecl(list, addressing)) {
+        BlankColumns(line, operandCol, endCol);
+        PutText(line, operandCol, "#");
+        PutTextN(line, operandCol + 1, LineText(*decl, GetOpCol(decl->lineType), 24), 24);
+    }
+    return 15;
+}
 
 int DecodeS7Sequence(std::span<const uint8_t> code, LineList& list, LinePos position, BlockSource* document,
     MissingBlocks& missing, int words)
 {
-    // The recognition of CALL sequences is not built yet: every statement of
-    // a sequence lists as a plain statement.
-    (void)code;
-    (void)list;
-    (void)position;
-    (void)document;
-    (void)missing;
+    TextLine& line = *position;
+    const uint8_t* c = line.code;
+    if (!engine().settings.noS7Call && c[0] == 0x10
+        && (c[1] == 0x01 || c[1] == 0x03 || c[1] == 0x07 || c[1] == 0x09 || c[1] == 0x0E || c[1] == 0x10))
+        return recognizeS7Call(code, list, position, document, missing, words);
+    if ((c[0] == 0x3D || c[0] == 0x1D) && c[2] == 0x70 && c[3] == 0x0B && code.size() >= 6) {
+        const int b = be16(code.data() + 4);
+        const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - 3));
+        addPointerParamLines(code.subspan(6, size_t(extra) * 2), list, position, extra);
+        return words + extra;
+    }
+    if (c[0] == 0xFB && c[1] >= 0x70 && c[1] <= 0x75 && c[4] == 0x70 && c[5] == 0x0B && code.size() >= 8) {
+        const int b = be16(code.data() + 6);
+        const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - 4));
+        addPointerParamLines(code.subspan(8, size_t(extra) * 2), list, position, extra);
+        return words + extra;
+    }
+    if (c[0] == 0x7E && c[1] == 0x67) {
+        const int n = RecogniseMultiInstanceCall(code, list, line);
+        return n ? n : words;
+    }
     return words;
 }
 
