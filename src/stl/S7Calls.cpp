@@ -551,7 +551,7 @@ void MakeS7ParamOperand(TextLine& line, uint32_t pointer)
     default: break;
     }
     // The periphery's three letters start one column early.
-    if (text.rfind("PEW", 0) == 0)
+    if (text.rfind("PE", 0) == 0)
         col = std::max(0, col - 1);
     text += "  " + formatDecimal(number, false, 1, 5);
     if (t == 1 || t == 20)
