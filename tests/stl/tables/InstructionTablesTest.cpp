@@ -65,6 +65,8 @@ TEST_P(InstructionTable, EveryFormListsItsCodeAndAssemblesItBack)
         const InstrDef& def = table.at(i);
         const std::string& line = m_loaded.lines[i];
         const std::vector<std::vector<uint8_t>> codes = CodeSamples(def);
+        InstrTable oneLine;
+        ASSERT_EQ(oneLine.loadText(line + "\n"), 0) << line;
         EXPECT_FALSE(codes.empty()) << "no value of the form's ranges fits its template: " << line;
         for (const std::vector<uint8_t>& code : codes) {
             ++samples;
@@ -72,7 +74,7 @@ TEST_P(InstructionTable, EveryFormListsItsCodeAndAssemblesItBack)
             uint16_t flags = 0;
             uint32_t cls = 0;
             const int length = table.disassemble(code, text, flags, cls);
-            const std::string own = RecordText(line, code);
+            const std::string own = RecordText(oneLine, code);
             if (length != def.codeLength || text != own || flags != def.flags || cls != def.instrClass) {
                 shadowed.add(Hex(code) + " lists as '" + text + "' (" + std::to_string(length) + " bytes), not as '" + own
                     + "' of " + line);

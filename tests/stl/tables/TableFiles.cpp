@@ -284,15 +284,12 @@ bool MatchesFixedBits(const InstrDef& def, const std::vector<uint8_t>& code)
     return true;
 }
 
-std::string RecordText(const std::string& line, const std::vector<uint8_t>& code)
+std::string RecordText(const InstrTable& oneLine, const std::vector<uint8_t>& code)
 {
-    InstrTable one;
-    if (one.loadText(line + "\n") != 0)
-        return "<" + one.lastError() + ">";
     std::string text;
     uint16_t flags = 0;
     uint32_t cls = 0;
-    if (one.disassemble(code, text, flags, cls) == 0)
+    if (oneLine.disassemble(code, text, flags, cls) == 0)
         return "<no match>";
     return text;
 }

@@ -55,8 +55,8 @@ uint32_t OperandValue(const InstrDef& def, const std::vector<uint8_t>& code, uin
 // True when every fixed bit of the record's template matches the code.
 bool MatchesFixedBits(const InstrDef& def, const std::vector<uint8_t>& code);
 
-// The text the record alone gives for a code (a table of that one line).
-std::string RecordText(const std::string& line, const std::vector<uint8_t>& code);
+// The text a table of the one line gives for a code.
+std::string RecordText(const InstrTable& oneLine, const std::vector<uint8_t>& code);
 
 std::string Hex(const std::vector<uint8_t>& bytes);
 
