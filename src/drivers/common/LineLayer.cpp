@@ -296,7 +296,9 @@ int32_t ComRxC(uint16_t p, uint8_t* c)
 
 int32_t ComWaitC(uint16_t p, uint8_t* c, uint32_t ticks)
 {
-    if (ComCInQ(p))
+    // A character put back comes first, on a LAN port as well.
+    ComPort* ringPort = portRecord(p);
+    if ((ringPort && ringPort->ringCount > 0) || ComCInQ(p))
         return ComRxC(p, c);
     if (isLanPort(p))
         return LanWaitC(p, c, ticks);

@@ -674,15 +674,16 @@ int32_t S5SetAB(S7* ag, int32_t count, void* bytes)
         std::memset(data, 0xFF, size_t(count));
     if (c == DC2)
         return AsCloseAnswer(r) ? 1 : 0;
-    // Refused: the PLC names the refused bytes, each stored with a 0x00
-    // after it, never beyond the caller's count bytes.
-    line::ComUngetC(linePort(r), c);
+    // Refused: the PLC names the refused bytes (c is the first of them),
+    // each stored with a 0x00 after it, never beyond the caller's count.
     uint32_t stored = 0;
     bool ended = false;
+    bool haveFirst = true;
     for (int32_t i = 0; i < (count + 1) / 2 && !ended; ++i) {
-        uint8_t b = 0;
-        if (!line::ComWaitC(linePort(r), &b, line::driverSettings().answerTimeout))
+        uint8_t b = c;
+        if (!haveFirst && !line::ComWaitC(linePort(r), &b, line::driverSettings().answerTimeout))
             continue;
+        haveFirst = false;
         if (b == DLE) {
             uint8_t next = 0;
             if (!AsRxChar(r, next))

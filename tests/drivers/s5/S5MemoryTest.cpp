@@ -231,4 +231,30 @@ TEST_F(S5Driver, ControlJobAcceptedMarksEveryByte)
     EXPECT_EQ(Bytes(pairs, pairs + 4), Bytes(4, 0xFF));
 }
 
+// Refused outputs come back as a list of the PLC's bytes, each followed by
+// a 0x00 in the caller's buffer; an odd count once let the last pair run one
+// byte past it.
+TEST_F(S5Driver, ControlJobRefusedNamesTheBytesWithinTheBuffer)
+{
+    plc->onJob(0x17, [](As511Plc& p) {
+        Bytes data;
+        if (p.accept() && p.readPgData(data))
+            p.frame({ 0x10 });
+    });
+    plc->onJob(0x13, [](As511Plc& p) {
+        Bytes data;
+        if (p.accept() && p.readPgData(data) && p.frame({ 0x05, 0x02, 0x07 }))
+            p.finish();
+    });
+    connect();
+    std::vector<uint8_t> pairs = { 0x05, 0x01, 0x02, 0x01, 0x07 };
+    EXPECT_EQ(S5SetAB(&ag, 5, pairs.data()), 0);
+    EXPECT_EQ(ag.Fehler, status::OutputsRefused);
+    EXPECT_EQ(pairs, (Bytes { 0x05, 0x00, 0x02, 0x00, 0x07 }));
+    // The control job was closed (job 0x1C) and the link is in step.
+    EXPECT_EQ(plc->jobCodes(), (std::vector<uint8_t> { 0x17, 0x13, 0x1C }));
+    std::vector<uint16_t> list(256);
+    EXPECT_EQ(S5RdDir(&ag, 0, list.data(), nullptr), 1) << std::hex << ag.Fehler;
+}
+
 } // namespace
