@@ -34,10 +34,20 @@ function(tarlon_module name)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# Test sources compile without optimisation and with line tables only: they
+# build more than twice as fast that way, and the code under test keeps the
+# build's own flags.
+function(_tarlon_quick target)
+  if(TARLON_QUICK_TESTS)
+    target_compile_options(${target} PRIVATE -O0 -g1)
+  endif()
+endfunction()
+
 function(tarlon_test name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   _tarlon_common(${name})
+  _tarlon_quick(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tarlon_testsupport GTest::gmock)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -54,6 +64,7 @@ function(tarlon_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name}_replay ${A_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp")
   _tarlon_common(${name}_replay)
+  _tarlon_quick(${name}_replay)
   target_link_libraries(${name}_replay PRIVATE ${A_DEPS})
   add_test(NAME ${name}.corpus COMMAND ${name}_replay "${A_CORPUS}")
   if(TARLON_FUZZ)

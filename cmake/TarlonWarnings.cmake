@@ -13,7 +13,7 @@ add_library(tarlon_sanitize INTERFACE)
 if(TARLON_SANITIZE)
   target_compile_options(tarlon_sanitize INTERFACE
     -fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=undefined
-    -fno-omit-frame-pointer)
+    -fno-omit-frame-pointer -O1 -g1)
   target_link_options(tarlon_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 if(TARLON_FUZZ)
