@@ -30,7 +30,7 @@ LineBuild lineBuild();
 bool isLanPort(uint16_t port);
 
 constexpr uint16_t kFirstTelnetPort = 257;
-constexpr uint16_t kPortCount = 265; // COM ports and eight TELNET numbers
+constexpr uint16_t kPortCount = 1024; // the COM ports, then TELNET numbers up to 1023
 constexpr int kRingSize = 16;
 
 int32_t ComOpen(uint16_t port, int32_t baud, uint8_t dataBits, char parity, uint8_t stopBits);

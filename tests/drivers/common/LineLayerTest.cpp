@@ -102,14 +102,14 @@ TEST_F(LineLayer, PortNumbersChooseTheDevice)
     ASSERT_EQ(ComOpen(0, 9600, 8, 'e', 2), 1);
     ASSERT_EQ(ComOpen(256, 9600, 8, 'e', 2), 1);
     ASSERT_EQ(ComOpen(257, 9600, 8, 'e', 2), 1);
-    ASSERT_EQ(ComOpen(260, 9600, 8, 'e', 2), 1);
+    ASSERT_EQ(ComOpen(300, 9600, 8, 'e', 2), 1);
     EXPECT_EQ(line.state().openedPaths,
         (std::vector<std::string> { "/dev/ttyS0", "/dev/ttyS256", "/dev/redirector", "/dev/redirector" }));
     // Port numbers come from the settings: beyond the table nothing opens.
     EXPECT_EQ(ComOpen(kPortCount, 9600, 8, 'e', 2), 0);
     EXPECT_EQ(ComOpen(0xFFFF, 9600, 8, 'e', 2), 0);
     ComClose(257);
-    ComClose(260);
+    ComClose(300);
     // The TCP/IP build has no TELNET port.
     setLineBuild(LineBuild::TcpIp);
     EXPECT_EQ(ComOpen(300, 9600, 8, 'e', 2), 0);

@@ -102,6 +102,82 @@ TEST_F(S5Driver, AreaWordsOfAByteAddressedCpu)
     EXPECT_EQ(plc->memory[0xED09], 0x23);
 }
 
+// Every area entry reaches its own area of the system data.
+TEST_F(S5Driver, AreaEntriesUseTheirBaseAddresses)
+{
+    connect();
+    ag.SysErw.AdrS = 0xE000; // the S flags' area, as the main program sets it
+    const S7SYSDATEN& s = ag.Sys;
+    using Entry = int32_t (*)(S7*, int32_t, int32_t, void*);
+    struct Case
+    {
+        const char* name;
+        Entry entry;
+        bool write;
+        uint16_t first; // first address of start 3
+        uint16_t size; // bytes of count 2
+    };
+    const Case cases[] = {
+        { "RdPEW", S5RdPEW, false, uint16_t(s.AdrPE + 6), 4 },
+        { "RdPAW", S5RdPAW, false, uint16_t(s.AdrPA + 6), 4 },
+        { "RdEW", S5RdEW, false, uint16_t(s.AdrPAE + 6), 4 },
+        { "RdAW", S5RdAW, false, uint16_t(s.AdrPAA + 6), 4 },
+        { "RdMW", S5RdMW, false, uint16_t(s.AdrM + 6), 4 },
+        { "RdSW", S5RdSW, false, 0xE006, 4 },
+        { "RdTW", S5RdTW, false, uint16_t(s.AdrT + 6), 4 },
+        { "RdZW", S5RdZW, false, uint16_t(s.AdrZ + 6), 4 },
+        { "RdBSW", S5RdBSW, false, uint16_t(s.AdrBS + 6), 4 },
+        { "WrPEW", S5WrPEW, true, uint16_t(s.AdrPE + 6), 4 },
+        { "WrPAW", S5WrPAW, true, uint16_t(s.AdrPA + 6), 4 },
+        { "WrEW", S5WrEW, true, uint16_t(s.AdrPAE + 6), 4 },
+        { "WrAW", S5WrAW, true, uint16_t(s.AdrPAA + 6), 4 },
+        { "WrMW", S5WrMW, true, uint16_t(s.AdrM + 6), 4 },
+        { "WrSW", S5WrSW, true, 0xE006, 4 },
+        { "WrEB", S5WrEB, true, uint16_t(s.AdrPAE + 3), 2 },
+        { "WrAB", S5WrAB, true, uint16_t(s.AdrPAA + 3), 2 },
+        { "WrMB", S5WrMB, true, uint16_t(s.AdrM + 3), 2 },
+        { "WrSY", S5WrSY, true, 0xE003, 2 },
+        { "WrTW", S5WrTW, true, uint16_t(s.AdrT + 6), 4 },
+        { "WrZW", S5WrZW, true, uint16_t(s.AdrZ + 6), 4 },
+        { "WrBSW", S5WrBSW, true, uint16_t(s.AdrBS + 6), 4 },
+    };
+    for (const Case& c : cases) {
+        plc->clearLogs();
+        uint16_t words[2] = { 0x0102, 0x0304 };
+        ASSERT_EQ(c.entry(&ag, 3, 2, words), 1) << c.name << " " << std::hex << ag.Fehler;
+        ASSERT_TRUE(plc->waitIdle());
+        if (c.write)
+            EXPECT_EQ(plc->writeRequests(), (Ranges { { c.first, c.size } })) << c.name;
+        else
+            EXPECT_EQ(plc->readRequests(), (Ranges { { c.first, uint16_t(c.first + c.size - 1) } })) << c.name;
+    }
+}
+
+// The data-word entries of each block type ask for their own type.
+TEST_F(S5Driver, BlockWordEntriesNameTheirBlockType)
+{
+    std::vector<uint8_t> asked;
+    plc->onJob(0x1A, [&asked](As511Plc& p) {
+        Bytes data;
+        if (!p.accept() || !p.readPgData(data))
+            return;
+        asked.push_back(data.empty() ? 0 : data[0]);
+        if (p.frame({ 0x14 }))
+            p.finish();
+    });
+    connect();
+    using Entry = int32_t (*)(S7*, int32_t, int32_t, int32_t, void*);
+    const Entry entries[] = { S5RdDB, S5WrDB, S5RdSB, S5WrSB, S5RdPB, S5WrPB, S5RdFB, S5WrFB, S5RdOB, S5WrOB,
+        S5RdFX, S5WrFX, S5RdDX, S5WrDX };
+    uint16_t words[1] = {};
+    for (Entry entry : entries) {
+        EXPECT_EQ(entry(&ag, 1, 0, 1, words), 0);
+        EXPECT_EQ(ag.Fehler, status::AreaAbsent);
+    }
+    EXPECT_EQ(asked, (std::vector<uint8_t> { 0x01, 0x01, 0x02, 0x02, 0x04, 0x04, 0x08, 0x08, 0x10, 0x10, 0x05, 0x05,
+                         0x0C, 0x0C }));
+}
+
 // A word-addressed CPU of kind 1 reads flags below 0xB000 with the paired
 // job (a filler byte before every byte), from 0xB000 on like memory.
 TEST_F(S5Driver, KindOneReadsLowAreasWithThePairedJob)
