@@ -26,9 +26,23 @@ bool isS7()
     return engine().settings.s7Mode;
 }
 
+// The instruction class bits of a line's statement, from the instruction
+// table: in a graphic editor mode the line's class field holds the graphic
+// element class instead.
+uint32_t definedClass(const TextLine& line)
+{
+    if (engine().settings.editorMode == 0)
+        return line.instrClass;
+    std::string text;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+    const size_t available = line.codeLength ? std::min<size_t>(size_t(line.codeLength) * 2, sizeof line.code) : 2;
+    return DisassembleInstruction(std::span<const uint8_t>(line.code, available), text, flags, cls) ? cls : 0;
+}
+
 bool isJumpLine(const TextLine& line)
 {
-    return (IsFbInstructionLineType(line.lineType) || isS7()) && (line.instrClass & ClassRelativeJump);
+    return (IsFbInstructionLineType(line.lineType) || isS7()) && (definedClass(line) & ClassRelativeJump);
 }
 
 bool hasLabel(const TextLine& line)
@@ -267,7 +281,8 @@ int MergeFbComments(BlockImage image, LineList& list)
 void MarkParameterOperandLines(LineList& list)
 {
     for (TextLine& line : list) {
-        if (!(line.instrClass & ClassBlockParameter))
+        if ((line.lineType != LtFbStatement && line.lineType != LtS7Statement)
+            || !(definedClass(line) & ClassBlockParameter))
             continue;
         if (line.lineType == LtFbStatement)
             line.lineType = LtFbParamOperand;

@@ -6,6 +6,7 @@
 
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
+#include "stl/Networks.h"
 
 #include <gtest/gtest.h>
 
@@ -433,4 +434,22 @@ TEST_F(CodeListing, CommentImagesOfLinesWithoutComments)
     ASSERT_EQ(LinesToBlock(*list, &program, key), 1);
     EXPECT_EQ(*program.get(49, 8),
         commentImage(49, 8, { { false, 1, "" }, { true, 1, std::string(32, 'x') }, { false, 2, "" } }));
+}
+
+TEST_F(CodeListing, FbListsTheSameInAGraphicEditorMode)
+{
+    // The graphic model writes its element classes into the lines while the
+    // networks are split; jumps and parameter operands are still told by
+    // the instruction table's classes.
+    SetStatementClassifier([](TextLine& line) { line.instrClass = 0x40000000; });
+    engine.context().settings.editorMode = 1;
+    BlockKey key = keyOf(8, 5);
+    LineListPtr list = BlockToLines(key, &program, false);
+    engine.context().settings.editorMode = 0;
+    SetStatementClassifier(nullptr);
+    ASSERT_TRUE(list);
+    auto at = [&](int i) { return std::next(list->begin(), i); };
+    EXPECT_EQ(at(5)->lineType, LtFbParamOperand);
+    EXPECT_EQ(at(6)->lineType, LtFbJump);
+    EXPECT_EQ(std::string(at(9)->label, 4), "M001");
 }
