@@ -3,6 +3,7 @@
 #include "stl/BlockSource.h"
 #include "stl/Engine.h"
 #include "stl/LineTypes.h"
+#include "stl/Messages.h"
 
 #include <algorithm>
 
@@ -53,6 +54,13 @@ void appendRecord(std::vector<uint8_t>& image, unsigned key, bool statement, std
     image.push_back(uint8_t(((key >> 8) & 0x7F) | (statement ? 0x80 : 0)));
     image.push_back(uint8_t(0x80 | text.size()));
     image.insert(image.end(), text.begin(), text.end());
+}
+
+// A list whose image would not fit the 16-bit lengths of a block.
+int refuseTooLong()
+{
+    engine().ui().reportError(MsgBlockTooLong, std::string());
+    return 0;
 }
 
 bool store(BlockSource* document, BlockKey key, std::vector<uint8_t> image)
@@ -183,7 +191,7 @@ int LinesToCodeBlock(LineList& list, BlockSource* document, const BlockKey& call
     }
     auto code = BuildCodeImage(list, key);
     if (!code)
-        return 0;
+        return refuseTooLong();
     if (!store(document, key, std::move(*code)))
         return 0;
     if (document->isOnline())
@@ -207,19 +215,25 @@ int LinesToFbBlock(LineList& list, BlockSource* document, const BlockKey& caller
     if (!fb && key.type != 5)
         return 0;
     auto code = BuildFbCodeImage(list, key);
-    if (!code || !store(document, key, std::move(*code)))
+    if (!code)
+        return refuseTooLong();
+    if (!store(document, key, std::move(*code)))
         return 0;
     if (document->isOnline())
         document->copyToReference(key);
     BlockKey labelKey = key;
     labelKey.type = fb ? 13 : 10;
     auto labels = BuildFbLabelImage(list, labelKey);
-    if (!labels || !store(document, labelKey, std::move(*labels)))
+    if (!labels)
+        return refuseTooLong();
+    if (!store(document, labelKey, std::move(*labels)))
         return 0;
     BlockKey commentKey = key;
     commentKey.type = fb ? 65 : 90;
     auto comments = BuildCommentImage(list, commentKey, true);
-    if (!comments || !store(document, commentKey, std::move(*comments)))
+    if (!comments)
+        return refuseTooLong();
+    if (!store(document, commentKey, std::move(*comments)))
         return 0;
     return 1;
 }

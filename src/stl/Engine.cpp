@@ -41,6 +41,13 @@ EngineContext& engine()
     return g_current ? *g_current : defaultContext();
 }
 
+int LoadInstructionSet(const platform::ResourcePack& pack)
+{
+    platform::ScopedResourcePack scope(&pack);
+    engine().texts.LoadListingTexts();
+    return LoadInstrTable("ADEF.TXT");
+}
+
 ScopedEngineContext::ScopedEngineContext(EngineContext& context)
     : m_previous(g_current)
 {

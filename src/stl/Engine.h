@@ -19,6 +19,10 @@
 #include <string>
 #include <unordered_map>
 
+namespace tarlon::platform {
+class ResourcePack;
+}
+
 namespace tarlon::stl {
 
 // What the engine asks of the application: messages, questions, the status
@@ -100,6 +104,12 @@ private:
 
 // The engine's current context.
 EngineContext& engine();
+
+// Loads the instruction table ("ADEF.TXT") and the listing texts of the
+// current context from an instruction-set pack (in S5 mode the language
+// pack itself), as the program does at start and at every mode switch; 0
+// done, -1 when the table is missing or invalid (the table is then empty).
+int LoadInstructionSet(const platform::ResourcePack& pack);
 
 // Installs a context for the lifetime of the guard (tests, and the shell at
 // start).

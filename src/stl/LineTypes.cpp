@@ -450,6 +450,46 @@ std::array<uint8_t, 16> GetLineFieldKinds(const TextLine& line)
     return kinds;
 }
 
+std::array<CharacterCheck, 64>& characterChecks()
+{
+    static std::array<CharacterCheck, 64> table {};
+    return table;
+}
+
+void SetCharacterCheck(int code, CharacterCheck check)
+{
+    if (code >= 0 && code < int(characterChecks().size()))
+        characterChecks()[size_t(code)] = check;
+}
+
+int CheckFieldCharacter(TextLine& line, int field, int character)
+{
+    const LineTypeRow& row = GetLineTypeRow(line.lineType);
+    if (!(row.flags & RowChecksTypedChar) || field < 0 || field >= 16)
+        return 1;
+    const int code = row.fieldChecks[size_t(field)];
+    const bool erase = character == kKeyBackspace || character == kKeyDelete;
+    if (erase && (code == 4 || code == 5 || code == 9 || code == 10))
+        return 1;
+    if (code < 0 || code >= int(characterChecks().size()))
+        return 1;
+    const CharacterCheck check = characterChecks()[size_t(code)];
+    return check ? check(line, field, character) : 1;
+}
+
+int CheckLeftField(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int field)
+{
+    const LineTypeRow& row = GetLineTypeRow(edited.lineType);
+    if (!(row.flags & RowChecksLeftField) || field < 0 || field >= 16)
+        return 1;
+    const int code = row.fieldChecks[size_t(field)];
+    const bool lineMeaning = code == 2 || code == 4 || code == 5 || code == 6 || (code >= 7 && code <= 14);
+    if (!lineMeaning)
+        return 1;
+    const LineCheck check = GetLineCheck(code);
+    return check ? check(document, list, edited, stored, 0) : 1;
+}
+
 void SetLineCheck(int code, LineCheck check)
 {
     if (code >= 0 && code < int(checks().size()))

@@ -83,6 +83,18 @@ void SetLineCheck(int code, LineCheck check);
 LineCheck GetLineCheck(int code);
 
 constexpr int kKeyEnter = 13;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyDelete = 127;
+
+// A typed character in a field (row flag 0x004): the field check of that
+// field decides; codes without a character check accept. For Backspace and
+// Delete, codes 4, 5, 9 and 10 accept at once. 1 accepted, 0 refused.
+using CharacterCheck = int (*)(TextLine& line, int field, int character);
+void SetCharacterCheck(int code, CharacterCheck check);
+int CheckFieldCharacter(TextLine& line, int field, int character);
+// Leaving a field (row flag 0x008): its field check with the meaning of a
+// line check, for codes 2, 4, 5, 6 and 7 to 14; other codes pass (1).
+int CheckLeftField(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int field);
 
 // Runs the line checks of the edited line's type when the line is committed.
 int CheckLine(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key);

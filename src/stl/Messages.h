@@ -10,6 +10,7 @@ namespace tarlon::stl {
 enum MessageId : uint32_t {
     MsgListingFailed = 5510, // caller's message for listing status 1
     MsgMissingBlocks = 5533, // called blocks that the program lacks: %1
+    MsgBlockTooLong = 5636, // the block's image passes the lengths a block can have
     MsgUnknownStatement = 5610,
     MsgOperandUnreadable = 5611,
     MsgOperandRange = 5612,

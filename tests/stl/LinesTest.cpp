@@ -336,3 +336,29 @@ TEST(LineAssembly, CallsChangeTheLineTypeAndNeedTheirBlock)
     EXPECT_EQ(AssembleLine(line, &program), -(6 + 5)) << "the column of the error in the line";
     EXPECT_EQ(engine.context().asmErrorId, MsgOperandRange);
 }
+
+TEST(LineTypeTable, TypedCharactersAndLeftFieldsRunTheFieldChecks)
+{
+    SetCharacterCheck(4, [](TextLine&, int, int c) { return c == 'x' ? 0 : 1; });
+    static int leftChecks = 0;
+    leftChecks = 0;
+    SetLineCheck(4, [](BlockSource*, LineList&, TextLine&, TextLine&, int) {
+        ++leftChecks;
+        return -3;
+    });
+    TextLine line = NewClearedLine();
+    line.lineType = LtDbLine; // field 3: the data format, check code 4
+    EXPECT_EQ(CheckFieldCharacter(line, 3, 'x'), 0);
+    EXPECT_EQ(CheckFieldCharacter(line, 3, 'K'), 1);
+    EXPECT_EQ(CheckFieldCharacter(line, 3, kKeyBackspace), 1) << "erasing needs no check";
+    EXPECT_EQ(CheckFieldCharacter(line, 1, 'x'), 1) << "a field without a check";
+    LineList list;
+    TextLine stored = line;
+    EXPECT_EQ(CheckLeftField(nullptr, list, line, stored, 3), -3);
+    EXPECT_EQ(CheckLeftField(nullptr, list, line, stored, 5), 1) << "code 5 has no check installed here";
+    EXPECT_EQ(leftChecks, 1);
+    line.lineType = LtObStatement; // no field checks on statement lines
+    EXPECT_EQ(CheckFieldCharacter(line, 2, 'x'), 1);
+    SetCharacterCheck(4, nullptr);
+    SetLineCheck(4, nullptr);
+}

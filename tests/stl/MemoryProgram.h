@@ -8,6 +8,7 @@
 
 #include "blocks/Block.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -94,8 +95,8 @@ private:
 inline std::vector<uint8_t> s5Image(uint8_t type, uint16_t number, std::vector<uint8_t> body, uint8_t libFlags = 0x80,
     uint32_t libNumber = 0)
 {
-    std::vector<uint8_t> image(10, 0);
-    image.insert(image.end(), body.begin(), body.end());
+    std::vector<uint8_t> image(10 + body.size(), 0);
+    std::copy(body.begin(), body.end(), image.begin() + 10);
     BlockKey key;
     key.type = type;
     key.number = number;
