@@ -227,7 +227,8 @@ int BuildParamLineFromEntry(TextLine& line, std::span<const uint8_t> entries, st
     int count = (line.kind == 4 && line.paramType == 0x08) ? 2 : 1;
     count = std::min<int>(count, int(words.size() / 2));
     std::memset(line.code, 0, sizeof line.code);
-    std::memcpy(line.code, words.data(), size_t(count) * 2);
+    if (count > 0)
+        std::memcpy(line.code, words.data(), size_t(count) * 2);
     line.codeLength = uint8_t(count);
     return count;
 }
