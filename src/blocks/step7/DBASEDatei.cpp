@@ -653,36 +653,70 @@ uint32_t CDBASEDatei::memoBlockLength() const
     return (n >= 64 && n <= 32768) ? n : kMemoBlockLength;
 }
 
-uint32_t CDBASEDatei::MemoGetSize(uint32_t block)
+bool CDBASEDatei::memoSpan(uint32_t block, uint64_t& offset, uint32_t& length)
 {
+    length = 0;
     if (!MemoOpen || block == 0)
-        return 0;
+        return false;
     const uint64_t at = uint64_t(block) * memoBlockLength();
     uint8_t head[8];
     if (at + 8 > m_memoFileSize || !readAt(MEMOFile, at, head, 8)) {
         fail(StoreMessageId::MemoPastEnd, { displayName(m_memoPath), std::to_string(block) });
-        return 0;
+        return false;
     }
-    if (head[0] != 0xFF || head[1] != 0xFF || head[2] != 0x08 || head[3] != 0x00)
-        return 0;
+    if (head[0] != 0xFF || head[1] != 0xFF || head[2] != 0x08 || head[3] != 0x00) {
+        // The memos of dBASE III tables have no head: they end with two
+        // bytes 0x1A.
+        if (Kopf.Typ != 0x83)
+            return false;
+        std::vector<uint8_t> chunk(4096);
+        uint64_t pos = at;
+        bool previousEnd = false;
+        while (pos < m_memoFileSize) {
+            const size_t n = size_t(std::min<uint64_t>(chunk.size(), m_memoFileSize - pos));
+            if (!readAt(MEMOFile, pos, chunk.data(), n))
+                break;
+            for (size_t i = 0; i < n; ++i) {
+                if (chunk[i] == 0x1A && previousEnd) {
+                    offset = at;
+                    length = uint32_t(std::min<uint64_t>(pos + i - 1 - at, 0xFFFFFFFFu));
+                    return length > 0;
+                }
+                previousEnd = chunk[i] == 0x1A;
+            }
+            pos += n;
+        }
+        fail(StoreMessageId::MemoPastEnd, { displayName(m_memoPath), std::to_string(block) });
+        return false;
+    }
     const uint32_t total = loadLe32(head + 4);
     if (total <= 8)
-        return 0;
+        return false;
     if (at + total > m_memoFileSize) {
         fail(StoreMessageId::MemoPastEnd, { displayName(m_memoPath), std::to_string(block) });
-        return 0;
+        return false;
     }
-    return total - 8;
+    offset = at + 8;
+    length = total - 8;
+    return true;
+}
+
+uint32_t CDBASEDatei::MemoGetSize(uint32_t block)
+{
+    uint64_t offset = 0;
+    uint32_t length = 0;
+    return memoSpan(block, offset, length) ? length : 0;
 }
 
 uint32_t CDBASEDatei::MemoCopyData(std::vector<uint8_t>& out, uint32_t block)
 {
     out.clear();
-    const uint32_t length = MemoGetSize(block);
-    if (length == 0)
+    uint64_t offset = 0;
+    uint32_t length = 0;
+    if (!memoSpan(block, offset, length))
         return 0;
     out.resize(length);
-    if (!readAt(MEMOFile, uint64_t(block) * memoBlockLength() + 8, out.data(), length)) {
+    if (!readAt(MEMOFile, offset, out.data(), length)) {
         out.clear();
         fail(StoreMessageId::MemoPastEnd, { displayName(m_memoPath), std::to_string(block) });
         return 0;
@@ -701,9 +735,13 @@ uint32_t CDBASEDatei::MemoAddDataB(std::span<const uint8_t> data)
     const uint32_t bs = memoBlockLength();
     const uint64_t length = data.size();
     // Never write over memos that lie behind the header's next free block
-    // (a memo file from a writer that did not keep it up to date).
-    uint64_t block = std::max<uint64_t>(MEMOKopf.MEMONext.value(), 1);
+    // (a memo file from a writer that did not keep it up to date), and never
+    // far behind the end of the file (a next block that a damaged header
+    // puts there would make a file of terabytes).
     const uint64_t used = m_memoFileSize > 8 ? (m_memoFileSize - 8 + bs - 1) / bs : 1;
+    uint64_t block = std::max<uint64_t>(MEMOKopf.MEMONext.value(), 1);
+    if (block > used + 1)
+        block = used;
     block = std::max(block, used);
     const uint64_t advance = (length + 8) / bs + 1;
     if (block + advance > 0xFFFFFFFFu || length + 8 > 0xFFFFFFFFu)

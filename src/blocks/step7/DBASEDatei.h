@@ -103,7 +103,8 @@ public:
 
     // Memos, referred to by their first block. The copy is bounded by the
     // memo file: a memo whose length reaches past the end reads as empty and
-    // leaves a message.
+    // leaves a message. The memos of dBASE III tables (type 0x83, ended by
+    // two bytes 0x1A) are read as well; new memos are always of dBASE IV.
     uint32_t MemoCopyData(std::vector<uint8_t>& out, uint32_t block);
     uint32_t MemoGetSize(uint32_t block);
     uint32_t MemoAddData(uint32_t length);
@@ -157,6 +158,7 @@ private:
     bool writeMemoHeader();
     bool writeIndexHeader();
     uint32_t memoBlockLength() const;
+    bool memoSpan(uint32_t block, uint64_t& offset, uint32_t& length);
     void fail(StoreMessageId id, std::vector<std::string> args);
     std::string displayName(const std::filesystem::path& p) const;
     void closeFiles();

@@ -295,7 +295,8 @@ int CDBASEDatei::MDXAdd(std::string_view tagName, char keyType, bool unique, std
     if (!MDXOpen || m_indexReadOnly || n >= uint32_t(kMdxTagEntries) || keyLength == 0 || keyLength > 100)
         return 0;
     const uint32_t pageBlocks = std::max<uint32_t>(MKopf.BlockLen.value() / 512, 1);
-    const uint32_t pos = MKopf.AnzBlock.value();
+    const uint32_t fileBlocks = uint32_t(std::min<uint64_t>((fileSize(MDXFile) + 511) / 512, 0xFFFFFFF0u));
+    const uint32_t pos = std::min(MKopf.AnzBlock.value(), std::max(fileBlocks, 4u));
     MDXVerz& entry = MVerz[n];
     entry = {};
     entry.Pos.set(pos);
@@ -346,6 +347,7 @@ int CDBASEDatei::MDXSort()
         bool usable = false;
     };
     std::vector<Tag> list(tags);
+    const uint64_t indexSize = std::min<uint64_t>(fileSize(MDXFile), uint64_t(0x7FFFFFFF) * 512);
     bool allUsable = true;
     uint32_t firstFree = 4;
     for (uint32_t t = 0; t < tags; ++t) {
@@ -359,8 +361,10 @@ int CDBASEDatei::MDXSort()
         const uint16_t entryLen = tag.head.RecLen.value();
         const std::string_view expression(tag.head.Key, strnlen(tag.head.Key, sizeof tag.head.Key));
         const uint32_t root = tag.head.Pos.value();
+        // The root page must lie inside the file, apart from the tag header.
         tag.usable = keyLength > 0 && entryLen >= keyLength + 4 && entryLen <= pageLength - 8 && tag.headBlock >= 4
-            && root >= 4 && (root >= tag.headBlock + 2 || root + pageBlocks <= tag.headBlock);
+            && root >= 4 && (root >= tag.headBlock + 2 || root + pageBlocks <= tag.headBlock)
+            && uint64_t(root + pageBlocks) * 512 <= indexSize;
         for (uint32_t r = 0; tag.usable && r < m_recordCount; ++r) {
             if (isDeleted(r))
                 continue;
@@ -381,8 +385,7 @@ int CDBASEDatei::MDXSort()
     // cannot be rebuilt its old pages stay where they are, so the new ones go
     // behind the end of the file.
     if (!allUsable)
-        firstFree = std::max<uint32_t>(
-            { firstFree, MKopf.AnzBlock.value(), uint32_t((fileSize(MDXFile) + 511) / 512) });
+        firstFree = std::max<uint32_t>(firstFree, uint32_t((indexSize + 511) / 512));
     ulAnzZaehler = firstFree;
 
     bool ok = true;

@@ -418,6 +418,44 @@ TEST(DBASEDatei, ReadsTablesOfOtherWriters)
     EXPECT_EQ(t.MemoCopyData(memo, 1), 70u);
 }
 
+TEST(DBASEDatei, MemosOfDbase3Tables)
+{
+    TempDir dir;
+    const auto path = dir / "D3.DBF";
+    {
+        CDBASEDatei t;
+        t.DBASEDefineFeld(0, "TEXT", 'M', 10);
+        ASSERT_EQ(t.DBASEInit(path, CDBASEDatei::kWithMemo), 1);
+        t.DBASEAddData();
+        t.DBASESetData("         1", 0);
+        t.DBASEClose();
+    }
+    auto table = fileBytes(path);
+    table[0] = 0x83;
+    test::writeBytes(path, table);
+    std::vector<uint8_t> memo(512 * 3, 0);
+    storeLe32(&memo[0], 3);
+    const std::string text = "Zwei Zeilen\r\nText";
+    std::copy(text.begin(), text.end(), memo.begin() + 512);
+    memo[512 + text.size()] = 0x1A;
+    memo[512 + text.size() + 1] = 0x1A;
+    std::vector<uint8_t> unterminated = memo;
+    test::writeBytes(CDBASEDatei::memoPathOf(path), memo);
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(path), 1);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(t.MemoCopyData(out, 1), text.size());
+    EXPECT_EQ(std::string(out.begin(), out.end()), text);
+    t.DBASEClose();
+    // Without its end bytes the memo runs to the end of the file: refused.
+    unterminated[512 + text.size()] = 'x';
+    unterminated[512 + text.size() + 1] = 'y';
+    test::writeBytes(CDBASEDatei::memoPathOf(path), unterminated);
+    ASSERT_EQ(t.DBASEOpen(path), 1);
+    EXPECT_EQ(t.MemoCopyData(out, 1), 0u);
+    EXPECT_EQ(t.lastMessage().id, StoreMessageId::MemoPastEnd);
+}
+
 TEST(DBASEDatei, DamagedTablesGiveMessages)
 {
     TempDir dir;
@@ -492,6 +530,35 @@ TEST(DBASEDatei, MemoPointerPastTheEnd)
     EXPECT_EQ(t.lastMessage().id, StoreMessageId::MemoPastEnd);
     EXPECT_EQ(t.MemoCopyData(out, 4000000), 0u); // block far behind the file
     EXPECT_EQ(t.MemoGetSize(4000000), 0u);
+}
+
+TEST(DBASEDatei, DamagedHeadersDoNotSendWritesFarBehindTheFile)
+{
+    // A next free block far behind the end of the memo file, and an index
+    // whose next free block and root page lie there, used to send the new
+    // memo and the rebuilt pages terabytes behind the end of the files.
+    TempDir dir;
+    const auto path = indexedTable(dir, 20);
+    auto memo = fileBytes(CDBASEDatei::memoPathOf(path));
+    storeLe32(&memo[0], 0xFFFFFF00);
+    test::writeBytes(CDBASEDatei::memoPathOf(path), memo);
+    auto mdx = fileBytes(CDBASEDatei::indexPathOf(path));
+    storeLe32(&mdx[32], 0x7FFFFFF0);
+    storeLe32(&mdx[8 * 512], 0x40000000); // root page of the second tag
+    test::writeBytes(CDBASEDatei::indexPathOf(path), mdx);
+
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(path), 1);
+    const uint32_t block = t.MemoAddDataB(bytesOf("abc"));
+    EXPECT_EQ(block, 1u);
+    t.DBASEAddData();
+    t.DBASESetData("         99", 0);
+    EXPECT_EQ(t.DBASEClose(), 1);
+    EXPECT_LT(std::filesystem::file_size(CDBASEDatei::memoPathOf(path)), 4096u);
+    EXPECT_LT(std::filesystem::file_size(CDBASEDatei::indexPathOf(path)), 64u * 1024);
+    std::vector<test::MdxEntry> entries;
+    ASSERT_TRUE(test::walkMdxTag(fileBytes(CDBASEDatei::indexPathOf(path)), 0, entries));
+    EXPECT_EQ(entries.size(), 21u);
 }
 
 TEST(DBASEDatei, ReadOnlyTableRefusesWrites)

@@ -8,17 +8,36 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace tarlon::test {
 
+// Removed again when the process ends.
+class FuzzFolder
+{
+public:
+    FuzzFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarlon-fuzz-XXXXXX").string();
+        if (const char* made = mkdtemp(pattern.data()))
+            m_path = made;
+    }
+    ~FuzzFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 inline const std::filesystem::path& fuzzFolder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarlon-fuzz-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::filesystem::path(made ? made : ".");
-    }();
-    return folder;
+    static const FuzzFolder folder;
+    return folder.path();
 }
 
 inline void putFile(const std::filesystem::path& path, const uint8_t* data, size_t size)
