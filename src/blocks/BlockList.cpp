@@ -303,6 +303,17 @@ int BlockList::SaveEntries(SectorFile& file, const uint8_t* fileName8, uint32_t 
     const uint8_t code = typeCode();
     uint32_t rel = loadLe16(typeHeader.data() + TypeHeader::DirectorySectors);
     bool error = false;
+    // A block that still lives in the PLC is uploaded to build its header.
+    // When that fails there is no image to write: the area stays unfinished
+    // (so the save fails and leaves the old file) and the block stays in the
+    // PLC.
+    auto buildHeader = [&](Block& block) {
+        block.BuildHeader(code, form);
+        if (block.inPlc && !block.loaded)
+            return false;
+        block.inPlc = 0;
+        return true;
+    };
     for (size_t i = 0; i < m_blocks.size() && !error; ++i) {
         Block& block = *m_blocks[i];
         uint8_t* entry = directory.data() + TypeHeader::Size + i * entrySize;
@@ -320,14 +331,18 @@ int BlockList::SaveEntries(SectorFile& file, const uint8_t* fileName8, uint32_t 
             storeBe16(entry + 9, block.length);
             storeLe16(entry + 11, block.length);
             storeLe16(entry + 13, uint16_t(rel));
-            block.BuildHeader(code, form);
-            block.inPlc = 0;
+            if (!buildHeader(block)) {
+                error = true;
+                break;
+            }
         } else {
             entry[6] = uint8_t(block.number);
             std::memcpy(entry + 8, block.libNumber, 3);
             storeLe16(entry + 13, uint16_t(rel));
-            block.BuildHeader(code, form);
-            block.inPlc = 0;
+            if (!buildHeader(block)) {
+                error = true;
+                break;
+            }
             storeLe16(entry + 11, block.length);
             entry[7] = block.libFlags;
         }

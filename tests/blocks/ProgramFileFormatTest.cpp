@@ -256,6 +256,45 @@ TEST(ProgramFileFormat, NumbersAbove255AreRefusedAndTheOldFileStays)
     EXPECT_EQ(test::readFile(path), "old contents");
 }
 
+// A block that still lives in the PLC is uploaded while its type area is
+// written. When that upload failed, the writer once put zero bytes in the
+// block's place and the save reported success; now the save fails, the old
+// file stays and the block still lives in the PLC.
+TEST(ProgramFileFormat, BlockThatCannotBeUploadedFailsTheSave)
+{
+    TempDir dir;
+    test::FakePlc plc(test::FakePlc::Family::S5);
+    FakeAppContext app(&plc);
+    plc.putS5Block(BlockType::PB, 7, Bytes(40, 0x22));
+    const std::string path = (dir / "PLC.S5D").string();
+    test::writeFile(path, "old contents");
+    ProgramFile p;
+    p.SetPath(path);
+    put(p, BlockType::OB, 1, s5Image(BlockType::OB, 1, Bytes(30, 1)));
+    BlockKey k;
+    k.type = BlockType::PB;
+    k.number = 7;
+    k.length = 50;
+    Block* pb = p.GetOrCreateBlock(k);
+    pb->type = BlockType::PB;
+    pb->inPlc = 1;
+    pb->SetData(std::nullopt, k);
+
+    plc.failNext("S5RdBst", 0x20);
+    EXPECT_EQ(p.Save(), 0);
+    EXPECT_EQ(app.reported(msg::kUploadFailedS5), 1);
+    EXPECT_EQ(test::readFile(path), "old contents");
+    EXPECT_TRUE(pb->inPlc);
+
+    ASSERT_EQ(p.Save(), 1);
+    ProgramFile back;
+    back.SetPath(path);
+    ASSERT_EQ(back.Load(), 1);
+    const Block* read = back.FindTypeList(BlockType::PB)->Find(7);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Bytes(read->image().begin(), read->image().end()), *plc.block(2, 7));
+}
+
 TEST(ProgramFileFormat, SaveReplacesALongerFileAndLoadReadsIt)
 {
     TempDir dir;
