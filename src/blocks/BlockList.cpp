@@ -53,6 +53,16 @@ uint32_t directorySectors(uint32_t entries, size_t entrySize)
     return uint32_t((TypeHeader::Size + entrySize * entries + kSectorSize - 1) / kSectorSize);
 }
 
+// Counts the sectors of an image about to be read; a file whose blocks
+// would take more sectors than it has is damaged, and reading stops.
+bool claimImage(SectorFile& file, uint16_t length)
+{
+    if (file.claimSectors(SectorsFor(length)))
+        return true;
+    file.fail(false, "the directories name the same sectors for several blocks");
+    return false;
+}
+
 void writeLinks(uint8_t* entry, size_t index)
 {
     storeLe16(entry + 0, index == 0 ? kNoLink : uint16_t(index - 1));
@@ -200,12 +210,14 @@ int BlockList::Load(SectorFile& file, uint32_t firstSector)
             for (size_t i = 0; i < probeCount; ++i) {
                 const std::span<const uint8_t> entry(
                     directory.data() + TypeHeader::Size + i * kEntrySize, kEntrySize);
-                if (loadLe16(entry.data() + 11) == 0)
+                const uint16_t length = loadLe16(entry.data() + 11);
+                if (length == 0)
                     continue;
-                Block probe;
-                probe.LoadFromDirEntry(file, entry, firstSector, false);
-                if (probe.image().size() > 2)
-                    code = probe.image()[2];
+                // Only the type byte of the image is wanted: directories
+                // that name such an area many times cost no more than that.
+                uint8_t head[3] = {};
+                if (length > 2 && ReadBytesAtSector(head, firstSector + loadLe16(entry.data() + 13), file))
+                    code = head[2];
                 break;
             }
         }
@@ -241,8 +253,11 @@ void BlockList::LoadEntries(SectorFile& file, uint32_t firstSector, std::span<co
     const bool flagsFromImage = check && !appContext().IsS7Mode();
     for (size_t i = 0; i < count; ++i) {
         const std::span<const uint8_t> entry = directory.subspan(i * kEntrySize, kEntrySize);
-        if (loadLe16(entry.data() + 11) == 0)
+        const uint16_t length = loadLe16(entry.data() + 11);
+        if (length == 0)
             continue;
+        if (!claimImage(file, length))
+            return;
         auto block = std::make_unique<Block>();
         block->type = code;
         block->LoadFromDirEntry(file, entry, firstSector, flagsFromImage);
@@ -254,8 +269,11 @@ void BlockList::LoadNamedEntries(
     SectorFile& file, uint32_t firstSector, std::span<const uint8_t> directory, uint16_t count)
 {
     for (size_t i = 0; i < count; ++i) {
+        const std::span<const uint8_t> entry = directory.subspan(i * kNamedEntrySize, kNamedEntrySize);
+        if (!claimImage(file, loadLe16(entry.data() + 15)))
+            return;
         auto block = std::make_unique<Block>();
-        block->LoadNamedFromDirEntry(file, directory.subspan(i * kNamedEntrySize, kNamedEntrySize), firstSector);
+        block->LoadNamedFromDirEntry(file, entry, firstSector);
         InsertSortedByName(std::move(block));
     }
 }

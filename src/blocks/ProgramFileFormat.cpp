@@ -171,7 +171,7 @@ int ProgramFile::LoadImage(std::span<const uint8_t> bytes)
         file.fail(false, "the file directory holds fewer type entries than it counts");
         count = room;
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !file.overclaimed(); ++i) {
         const uint8_t* entry = directory.data() + FileHeader::Size + i * kTypeEntrySize;
         auto list = std::make_unique<BlockList>();
         list->Load(file, loadLe16(entry + 17));

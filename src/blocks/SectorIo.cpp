@@ -4,6 +4,9 @@
 #include "blocks/Messages.h"
 #include "blocks/ProgramDocument.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tarlon {
 
 namespace {
@@ -73,6 +76,19 @@ void SectorFile::setLength(size_t length)
     m_bytes.resize(length, 0);
     if (m_position > length)
         m_position = length;
+}
+
+bool SectorFile::claimSectors(uint32_t sectors)
+{
+    if (m_overclaimed)
+        return false;
+    const size_t fileSectors = (m_bytes.size() + kSectorSize - 1) / kSectorSize;
+    if (sectors > fileSectors - std::min(m_claimedSectors, fileSectors)) {
+        m_overclaimed = true;
+        return false;
+    }
+    m_claimedSectors += sectors;
+    return true;
 }
 
 void SectorFile::fail(bool saving, const std::string& reason)

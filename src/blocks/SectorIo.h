@@ -50,6 +50,14 @@ public:
     bool write(std::span<const uint8_t> buffer);
     void setLength(size_t length);
 
+    // The sectors of the block images read so far. In a sound file every
+    // image lies in sectors of its own, so together they take no more
+    // sectors than the file has: false (for this and every later claim)
+    // when a claim would go beyond that, which only directories that name
+    // the same sectors again and again can make happen.
+    bool claimSectors(uint32_t sectors);
+    bool overclaimed() const { return m_overclaimed; }
+
     // True once a routine failed on this file.
     bool failed() const { return m_failed; }
     // Reports a failure of this file through the context, once per file.
@@ -58,6 +66,8 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
     size_t m_position = 0;
+    size_t m_claimedSectors = 0;
+    bool m_overclaimed = false;
     bool m_failed = false;
 };
 

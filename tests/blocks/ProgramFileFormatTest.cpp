@@ -407,6 +407,50 @@ TEST(ProgramFileFormat, DamagedFilesGiveOneLoadError)
         EXPECT_EQ(app.fileErrors[0].messageId, msg::kFileLoadError) << c.what;
     }
 
+    // Directories that name the same sectors again and again: 40 type
+    // entries name one type area whose 10 entries all name one image. Each
+    // count and range is within the file, yet read as it stood a file of 10
+    // sectors gave 400 blocks (and a somewhat larger one of this kind more
+    // than the memory holds). In a sound file every image has sectors of its
+    // own, so the blocks read never take more sectors than the file has.
+    for (const bool named : { false, true }) {
+        const int lists = 40;
+        const uint16_t area = 7; // the file directory takes sectors 0-6
+        const uint16_t total = 10;
+        Bytes b(size_t(total) * 128, 0);
+        storeLe16(b.data(), 1);
+        storeLe16(b.data() + 18, area);
+        storeLe16(b.data() + 20, total);
+        storeLe16(b.data() + 22, lists);
+        for (int i = 0; i < lists; ++i)
+            storeLe16(b.data() + 66 + 19 * i + 17, area);
+        uint8_t* header = b.data() + area * 128;
+        header[8] = named ? BlockType::Named : BlockType::PB;
+        storeLe16(header + 16, named ? 1 : 257);
+        storeLe16(header + 18, 2);
+        storeLe16(header + 20, 3);
+        storeLe16(header + 22, 10);
+        for (int e = 0; e < 10; ++e) {
+            uint8_t* entry = header + 66 + (named ? 19 : 15) * e;
+            if (named) {
+                entry[7] = uint8_t('A' + e); // length 0: one sector each
+                storeLe16(entry + 17, 2);
+            } else {
+                entry[6] = uint8_t(e + 1);
+                storeLe16(entry + 11, 128);
+                storeLe16(entry + 13, 2);
+            }
+        }
+        app.fileErrors.clear();
+        ProgramFile shared;
+        EXPECT_EQ(shared.LoadImage(b), 0) << named;
+        EXPECT_EQ(app.fileErrors.size(), 1u) << named;
+        size_t blocks = 0;
+        for (const auto& list : shared.typeLists())
+            blocks += list->count();
+        EXPECT_LE(blocks, size_t(total)) << named;
+    }
+
     // An unknown type code is not damage: that area is left out.
     Bytes unknown = good;
     unknown[2 * 128 + 8] = 7;
