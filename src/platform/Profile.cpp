@@ -190,6 +190,9 @@ long long IniFile::getInt(std::string_view section, std::string_view key, long l
 
 void IniFile::setString(std::string_view section, std::string_view key, std::string_view value)
 {
+    // A value is one line: what follows a line break in it (a file name may
+    // hold one) would otherwise become keys and sections of their own.
+    value = value.substr(0, value.find_first_of("\r\n"));
     const size_t i = findEntry(section, key);
     if (i != npos) {
         Line& l = m_lines[i];

@@ -53,7 +53,8 @@ public:
     long long getInt(std::string_view section, std::string_view key, long long def = 0) const;
 
     // Sets a value; no change (and no modified mark) when it reads back the
-    // same as the value there, blanks around it aside.
+    // same as the value there, blanks around it aside. A value is stored up
+    // to its first line break.
     void setString(std::string_view section, std::string_view key, std::string_view value);
     void setInt(std::string_view section, std::string_view key, long long value);
     void removeKey(std::string_view section, std::string_view key);

@@ -157,3 +157,25 @@ TEST(Profile, SingleCallFunctions)
     ASSERT_TRUE(removeProfileSection(path, "s"));
     EXPECT_EQ(readFile(path), "");
 }
+
+// A value is one line of the file: a line break in it (a file name can hold
+// one) must not start keys or sections of its own. What stands behind the
+// first break is not stored, as a reader of the file would not see it.
+TEST(Profile, LineBreakInAValueDoesNotMakeNewLines)
+{
+    for (const char* value : { "a\r\n[Einstellungen]\r\nPasswort ben\xFCtzen=0", "a\nb=1", "a\rb=1" }) {
+        IniFile ini;
+        ini.parse("[Recent File List]\r\nFile1=x\r\n[Einstellungen]\r\nPasswort ben\xFCtzen=1\r\n");
+        ini.setString("Recent File List", "File1", value);
+        ini.setString("Recent File List", "File2", value);
+        ini.setString("Neu", "File1", value);
+        IniFile back;
+        back.parse(ini.text());
+        EXPECT_EQ(back.getString("Recent File List", "File1"), "a") << value;
+        EXPECT_EQ(back.getString("Recent File List", "File2"), "a") << value;
+        EXPECT_EQ(back.getString("Neu", "File1"), "a") << value;
+        EXPECT_EQ(back.keys("Recent File List").size(), 2u) << value;
+        EXPECT_EQ(back.sectionNames().size(), 3u) << value;
+        EXPECT_EQ(back.getInt("Einstellungen", "Passwort ben\xFCtzen", -1), 1) << value;
+    }
+}
