@@ -70,13 +70,19 @@ void CMainFrame::ShowMainWindow(uint32_t showCommand)
 {
     WindowPlacement p;
     if (!theSettings.ReadWindowPlacement(p)) {
-        show();
+        // No placement stored, or not a whole one: the show command alone.
+        showWith(showCommand);
         return;
     }
     if (showCommand != WindowPlacement::kShowNormal)
         p.showCmd = showCommand;
     setPlacement(p);
-    switch (p.showCmd) {
+    showWith(p.showCmd);
+}
+
+void CMainFrame::showWith(uint32_t showCommand)
+{
+    switch (showCommand) {
     case WindowPlacement::kShowMinimized:
     case 6: // minimised, another window active
     case 7:

@@ -40,6 +40,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the frame as a stored show command says: minimised, maximised
+    // or normal.
+    void showWith(uint32_t showCommand);
+
     QMdiArea* m_mdi;
     QLabel* m_pane0;
 };

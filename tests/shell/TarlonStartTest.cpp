@@ -175,3 +175,42 @@ TEST(TarlonStart, MissingSettingsFileIsAskedFor)
     EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "Pelvar.ini"));
     app.ExitInstance();
 }
+
+// The frame opens at the stored placement; a show command other than
+// "normal" replaces the stored one, and without a placement (none stored or
+// not ten numbers) the show command alone decides.
+TEST(TarlonStart, MainWindowPlacement)
+{
+    tarlon::test::qtApp();
+    struct Case
+    {
+        const char* windowPos;
+        uint32_t showCommand;
+        Qt::WindowState state;
+    };
+    const Case cases[] = {
+        { "2,3,-1,-1,-1,-1,10,10,800,600", WindowPlacement::kShowNormal, Qt::WindowMaximized },
+        { "2,3,-1,-1,-1,-1,10,10,800,600", WindowPlacement::kShowMinimized, Qt::WindowMinimized },
+        { "0,1,-1,-1,-1,-1,10,10,800,600", WindowPlacement::kShowNormal, Qt::WindowNoState },
+        { nullptr, WindowPlacement::kShowMaximized, Qt::WindowMaximized },
+        { "2,3,-1,-1,-1,-1,10,10,800", WindowPlacement::kShowMinimized, Qt::WindowMinimized },
+        { nullptr, WindowPlacement::kShowNormal, Qt::WindowNoState },
+    };
+    tarlon::test::TempDir dir;
+    BasicSettingsHost host;
+    host.setSettingsFile(dir / "Tarlon.ini");
+    setSettingsHost(&host);
+    for (const Case& c : cases) {
+        writeFile(dir / "Tarlon.ini",
+            c.windowPos ? std::string("[Settings]\r\nWindowPos=") + c.windowPos + "\r\n" : std::string());
+        auto* frame = new CMainFrame;
+        frame->ShowMainWindow(c.showCommand);
+        EXPECT_EQ(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.state)
+            << (c.windowPos ? c.windowPos : "none") << " " << c.showCommand;
+        if (c.windowPos && c.state == Qt::WindowNoState)
+            EXPECT_EQ(frame->geometry(), QRect(10, 10, 790, 590));
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete frame;
+    }
+    setSettingsHost(nullptr);
+}
