@@ -11,23 +11,20 @@
 namespace tarlon::emulator {
 
 // Combines a scanned operand state s into the RLO: STA takes s itself; the
-// OR memory is folded into the RLO at every scan.
+// OR memory is folded into the RLO at every scan; a first check starts the
+// chain. Computed without branches: scan results follow the process data.
 inline void scanCombine(EmuCpuState& c, bool s, bool inverted, bool isAnd)
 {
-    uint8_t st = statusByte(c);
-    st = s ? uint8_t(st | status::STA) : uint8_t(st & ~status::STA);
-    const bool x = inverted ? !s : s;
-    const bool orMemory = (st & status::OR) != 0;
-    bool vke;
-    if (st & status::ER) {
-        st = uint8_t(st & ~status::ER);
-        vke = x || orMemory;
-    } else if (isAnd) {
-        vke = ((st & status::VKE) && x) || orMemory;
-    } else {
-        vke = (st & status::VKE) || x || orMemory;
-    }
-    setStatusByte(c, vke ? uint8_t(st | status::VKE) : uint8_t(st & ~status::VKE));
+    const unsigned st = statusByte(c);
+    const unsigned x = unsigned(s) ^ unsigned(inverted);
+    const unsigned er = st & status::ER;
+    const unsigned vke = (st >> 1) & 1;
+    const unsigned orMemory = (st >> 3) & 1;
+    const unsigned chained = isAnd ? ((vke & x) | orMemory) : (vke | x | orMemory);
+    const unsigned first = x | orMemory;
+    const unsigned result = er ? first : chained;
+    setStatusByte(c,
+        uint8_t((st & ~unsigned(status::ER | status::VKE | status::STA)) | (result << 1) | (unsigned(s) << 2)));
 }
 
 template <uint8_t Op>
@@ -46,20 +43,18 @@ uint16_t bitInstruction(EngineShared& e)
         scanCombine(c, (byte & mask) != 0, kind >= 0x20, kind == 0x00 || kind == 0x20);
         return 0;
     } else if constexpr (kind == 0x10 || kind == 0x18 || kind == 0x30) {
-        uint8_t st = statusByte(c);
-        const bool value = (st & (status::VKE | status::OR)) != 0;
-        uint8_t out = byte;
+        const unsigned st = statusByte(c);
+        const unsigned value = (st & (status::VKE | status::OR)) != 0;
+        uint8_t out;
         if constexpr (kind == 0x18)
-            out = value ? uint8_t(byte | mask) : uint8_t(byte & ~mask);
+            out = uint8_t((byte & ~mask) | (value << bit));
         else if constexpr (kind == 0x10)
-            out = value ? uint8_t(byte | mask) : byte;
+            out = uint8_t(byte | (value << bit));
         else
-            out = value ? uint8_t(byte & ~mask) : byte;
-        if (out != byte)
-            wrByte(c, a, out);
-        st = (out & mask) ? uint8_t(st | status::STA) : uint8_t(st & ~status::STA);
-        st = uint8_t((st & ~status::OR) | status::ER);
-        setStatusByte(c, st);
+            out = uint8_t(byte & ~(value << bit));
+        wrByte(c, a, out);
+        const unsigned sta = (out >> bit) & 1;
+        setStatusByte(c, uint8_t((st & ~unsigned(status::STA | status::OR)) | status::ER | (sta << 2)));
         return 0;
     } else {
         return runtimeError(1);

@@ -8,6 +8,7 @@
 #include "emulator/engine/OpcodeTable.h"
 #include "emulator/engine/Timers.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace tarlon::emulator {
@@ -352,10 +353,61 @@ int EmuStep(EngineShared& e)
     return result;
 }
 
+namespace {
+
+// Whether the next step needs the whole of EmuStep: mode handling due, no
+// block, or block status armed.
+inline bool needsFullStep(const EngineShared& e)
+{
+    const EmuCpuState& c = e.cpu;
+    return (c.BSWorte[bs::zustand] & 0xC000u) != 0
+        || (steuerbits(c) & (control::stopRequest | control::transferError)) != 0
+        || (e.VorherZustand & (mode::STOP | mode::HALT)) != 0 || (c.BstTyp == 0 && c.BstNr == 0)
+        || e.status.StatusBstAktiv != 0 || e.status.StatusBstLaeuft != 0;
+}
+
+} // namespace
+
 int runSteps(EngineShared& e, uint32_t& cyclesLeft, uint64_t maxSteps)
 {
-    for (uint64_t i = 0; maxSteps == 0 || i < maxSteps; ++i) {
-        const int r = EmuStep(e);
+    EmuCpuState& c = e.cpu;
+    const uint32_t limit = engineProcess().cycleStepLimit;
+    const uint64_t end = maxSteps ? maxSteps : UINT64_MAX;
+    uint64_t done = 0;
+    while (done < end) {
+        int r = kStepDone;
+        if (needsFullStep(e) || e.globals.cycleSteps >= limit) {
+            r = EmuStep(e);
+            ++done;
+        } else {
+            // Plain steps, as EmuStep takes them when nothing else is due,
+            // until a handler reports something. Within a batch only an
+            // instruction can change what is due, and one that does not
+            // report it (a substituted instruction that stopped the PLC)
+            // changes the mode, which is tested after each step.
+            for (;;) {
+                const uint16_t at = saz(c);
+                const uint16_t word = rdWord(c, at);
+                c.BSWorte[bs::befehl] = word;
+                ++e.globals.cycleSteps;
+                setSaz(c, uint16_t(at + 2));
+                const uint16_t h = Mc5OpcodeTable[word >> 8].handler(e);
+                ++done;
+                if (h != 0) {
+                    if ((h & 0xFF00u) == kResultError) {
+                        EmuFehlerMeldung(e, uint8_t(h));
+                        r = kStepStopped;
+                    } else if ((h & 0xFF00u) == kResultCycleEnd) {
+                        setStatusByte(c, status::ER);
+                        e.globals.cycleSteps = 0;
+                        r = kStepCycleEnd;
+                    }
+                    break;
+                }
+                if ((c.BSWorte[bs::zustand] & 0xC000u) != 0 || e.globals.cycleSteps >= limit || done >= end)
+                    break;
+            }
+        }
         if (r == kStepStopped)
             return kStepStopped;
         if (r == kStepCycleEnd && --cyclesLeft == 0)
