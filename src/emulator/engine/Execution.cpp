@@ -149,6 +149,22 @@ void coldRestart(EngineShared& e)
     e.globals.cycleSteps = 0;
 }
 
+// What a handler's result makes of the step: a run-time error stops the
+// PLC, the end of OB 1 ends the cycle.
+int stepResult(EngineShared& e, uint16_t handlerResult)
+{
+    if ((handlerResult & 0xFF00u) == kResultError) {
+        EmuFehlerMeldung(e, uint8_t(handlerResult));
+        return kStepStopped;
+    }
+    if ((handlerResult & 0xFF00u) == kResultCycleEnd) {
+        setStatusByte(e.cpu, status::ER);
+        e.globals.cycleSteps = 0;
+        return kStepCycleEnd;
+    }
+    return kStepDone;
+}
+
 } // namespace
 
 const char* errorText(int code, uint32_t language)
@@ -337,17 +353,7 @@ int EmuStep(EngineShared& e)
         return kStepStopped;
     }
     setSaz(c, uint16_t(at + 2));
-    const uint16_t r = Mc5OpcodeTable[word >> 8].handler(e);
-
-    int result = kStepDone;
-    if ((r & 0xFF00u) == kResultError) {
-        EmuFehlerMeldung(e, uint8_t(r));
-        result = kStepStopped;
-    } else if ((r & 0xFF00u) == kResultCycleEnd) {
-        setStatusByte(c, status::ER);
-        e.globals.cycleSteps = 0;
-        result = kStepCycleEnd;
-    }
+    const int result = stepResult(e, Mc5OpcodeTable[word >> 8].handler(e));
     if (sv.StatusBstLaeuft)
         EmuStatusAufzeichnen(e);
     return result;
@@ -394,14 +400,7 @@ int runSteps(EngineShared& e, uint32_t& cyclesLeft, uint64_t maxSteps)
                 const uint16_t h = Mc5OpcodeTable[word >> 8].handler(e);
                 ++done;
                 if (h != 0) {
-                    if ((h & 0xFF00u) == kResultError) {
-                        EmuFehlerMeldung(e, uint8_t(h));
-                        r = kStepStopped;
-                    } else if ((h & 0xFF00u) == kResultCycleEnd) {
-                        setStatusByte(c, status::ER);
-                        e.globals.cycleSteps = 0;
-                        r = kStepCycleEnd;
-                    }
+                    r = stepResult(e, h);
                     break;
                 }
                 if ((c.BSWorte[bs::zustand] & 0xC000u) != 0 || e.globals.cycleSteps >= limit || done >= end)
