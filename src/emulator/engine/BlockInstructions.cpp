@@ -59,6 +59,36 @@ uint16_t endOfCycle(EngineShared& e)
     return kResultCycleEnd;
 }
 
+// Instructions that themselves take their operation from elsewhere: the
+// formal operands and the processing of flag and data words.
+inline bool isIndirectOpcode(uint8_t op)
+{
+    switch (op) {
+    case 0x06:
+    case 0x07:
+    case 0x0E:
+    case 0x0F:
+    case 0x16:
+    case 0x17:
+    case 0x1E:
+    case 0x1F:
+    case 0x26:
+    case 0x27:
+    case 0x2E:
+    case 0x2F:
+    case 0x36:
+    case 0x37:
+    case 0x3E:
+    case 0x46:
+    case 0x4E:
+    case 0x66:
+    case 0x6E:
+    case 0x76:
+    case 0x7E: return true;
+    default: return false;
+    }
+}
+
 // Executes the word in the substitution slot until it returns to the word
 // after the slot. A called block runs to its end inside this instruction
 // (bounded by the cycle watch); a word that jumps takes its jump from the
@@ -66,6 +96,10 @@ uint16_t endOfCycle(EngineShared& e)
 uint16_t executeInSlot(EngineShared& e, uint16_t word, uint16_t saved, bool untilReturn)
 {
     EmuCpuState& c = e.cpu;
+    // A substituted word that is itself indirect would take its own place
+    // again (a formal operand naming itself) and never end.
+    if (isIndirectOpcode(uint8_t(word >> 8)))
+        return runtimeError(16);
     const uint16_t slot = substitutionSlot(c);
     wrWord(c, slot, word);
     setSaz(c, slot);

@@ -263,6 +263,8 @@ static std::string imageLoadFailedText(uint32_t language, const std::string& pat
 
 bool EmuProgrammSichern(EngineShared& e)
 {
+    if (!engineProcess().saveProgramImage)
+        return true;
     EmuCpuState& c = e.cpu;
     const fs::path path = EmuDateiPfad(kImageFile);
     const uint32_t base = c.AnwSpeicherAdr;

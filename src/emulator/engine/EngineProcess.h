@@ -32,6 +32,7 @@ public:
     uint8_t carry[3] = {}; // 10 ms -> 100 ms, 100 ms -> 1 s, 1 s -> 10 s
     uint8_t lastErrorCode = 0; // the run-time error this process reported last
     uint32_t cycleStepLimit = kCycleStepLimit; // instructions one PLC cycle may take
+    bool saveProgramImage = true; // off: changes stay in memory (fuzzing)
 
     MessageHook messageHook = nullptr;
     void* messageContext = nullptr;

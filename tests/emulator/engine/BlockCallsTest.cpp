@@ -220,6 +220,21 @@ TEST_F(FbCall, aFormalJumpDoesNotHangAndCountsFromItsOwnPlace)
     EXPECT_EQ(p.c().BearbeiteAktiv, 0u);
 }
 
+TEST_F(FbCall, aFormalOperandNamingItselfStopsInsteadOfRecursing)
+{
+    // BX =1 whose parameter is BX =1 again took its own place for ever and
+    // ran the engine's stack out.
+    load({ op(0x76, 1), BE }, { op(0x76, 1) });
+    EXPECT_EQ(p.runToError(3), 16);
+}
+
+TEST(ProcessWord, aProcessedProcessingInstructionStops)
+{
+    Plc p;
+    p.program({ op(0x4E, 0), op(0x4E, 0) });
+    EXPECT_EQ(p.runToError(1), 16);
+}
+
 TEST_F(FbCall, aFormalCallRunsTheCalledBlockInsideTheInstruction)
 {
     ASSERT_TRUE(p.load(blocktype::PB, 3, { L_KB(33), T_MB(40), BE }));
