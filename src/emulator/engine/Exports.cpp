@@ -14,6 +14,7 @@
 #include "emulator/engine/SharedSection.h"
 #include "emulator/engine/Timers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -198,6 +199,31 @@ QUORL_EXPORT int32_t QuorlRunZyklus(EmulatorHandle h, int32_t cycles)
         if (r != kStepDone)
             return r;
     }
+}
+
+QUORL_EXPORT int32_t QuorlRunSteps(EmulatorHandle h, int32_t steps, int32_t* cyclesEnded)
+{
+    EngineShared* e = sectionOf(h);
+    if (cyclesEnded)
+        *cyclesEnded = 0;
+    if (!e)
+        return 2;
+    int32_t ended = 0;
+    int r = kStepDone;
+    for (int32_t left = steps; left > 0 && r != kStepStopped;) {
+        const int32_t batch = std::min<int32_t>(left, int32_t(kBatchSteps));
+        uint32_t cycles = UINT32_MAX;
+        {
+            SectionLock lock(*e);
+            r = runSteps(*e, cycles, uint64_t(batch));
+        }
+        process().deliverMessages();
+        ended += int32_t(UINT32_MAX - cycles);
+        left -= batch;
+    }
+    if (cyclesEnded)
+        *cyclesEnded = ended;
+    return r == kStepStopped ? 2 : ended > 0 ? 1 : 0;
 }
 
 QUORL_EXPORT int32_t QuorlEnableTimer(int32_t flag)

@@ -30,6 +30,10 @@ typedef void* EmulatorHandle;
 // that cannot be saved): title and text in Windows-1252. Without a hook
 // they go to the standard error stream.
 typedef void (*QuorlMessageHook)(void* context, const char* title, const char* text);
+// QuorlRunSteps runs up to that many steps as one batch (a run loop's pass
+// without a lock per instruction): 2 when the PLC stopped, else 1 when a
+// cycle ended in the batch, else 0; the number of cycle ends in
+// cyclesEnded.
 // The host's 55 ms timer: start returns an identifier (0: none) and calls
 // TimFn at every tick; stop removes it.
 typedef uintptr_t (*QuorlTimerStart)(void* context, uint32_t intervalMs);
@@ -44,6 +48,7 @@ typedef void (*QuorlTimerStop)(void* context, uintptr_t timerId);
     X(QuorlGetStatus, int32_t, (EmulatorHandle h))                                                                \
     X(QuorlStep, int32_t, (EmulatorHandle h))                                                                     \
     X(QuorlRunZyklus, int32_t, (EmulatorHandle h, int32_t cycles))                                                \
+    X(QuorlRunSteps, int32_t, (EmulatorHandle h, int32_t steps, int32_t * cyclesEnded))                          \
     X(QuorlEnableTimer, int32_t, (int32_t flag))                                                                  \
     X(QuorlConnectionStart, void, (EmulatorHandle h, int32_t client))                                             \
     X(QuorlConnectionStop, void, (EmulatorHandle h, int32_t client))                                              \

@@ -111,6 +111,20 @@ TEST_F(Exports, openedEngineIsFoundAgainAndRunsWithoutOb1)
     EXPECT_EQ(q().WEP(0), 1);
 }
 
+TEST_F(Exports, aBatchOfStepsCountsItsCycleEnds)
+{
+    ASSERT_TRUE(create(OB, 1, { 0x2801, 0x1200, 0x7900, 0x1300, 0x6500 })); // five words a cycle
+    q().QuorlSetStatus(h, 0);
+    int32_t cycles = -1;
+    EXPECT_EQ(q().QuorlRunSteps(h, 50, &cycles), 1);
+    EXPECT_EQ(cycles, 10);
+    EXPECT_EQ(q().QuorlRunSteps(h, 3, &cycles), 0);
+    EXPECT_EQ(cycles, 0);
+    q().QuorlSetStatus(h, 2);
+    EXPECT_EQ(q().QuorlRunSteps(h, 10, &cycles), 2);
+    EXPECT_EQ(q().QuorlRunSteps(nullptr, 10, &cycles), 2);
+}
+
 TEST_F(Exports, operandsAndTheirByteOrder)
 {
     ASSERT_EQ(q().QuorlWrB(h, 'M', 1, 0x12), 1);
