@@ -85,6 +85,8 @@ void configure(int fd, uint32_t baud, int dataBits, int parity, int stopBits)
         t.c_cflag |= PARENB | PARODD;
     if (t.c_cflag & PARENB)
         t.c_iflag |= INPCK;
+    else
+        t.c_iflag &= ~tcflag_t(INPCK);
     if (stopBits == 2)
         t.c_cflag |= CSTOPB;
     t.c_cflag |= CLOCAL | CREAD;
