@@ -107,6 +107,11 @@ constexpr uint16_t S_Z(int n) { return op(0x5C, uint8_t(n)); }
 constexpr uint16_t R_Z(int n) { return op(0x7C, uint8_t(n)); }
 constexpr uint16_t FR_Z(int n) { return op(0x44, uint8_t(n)); }
 constexpr uint16_t AF = 0x0880; // enable the timed interrupt
+// Status bits, short.
+constexpr uint8_t ER = status::ER;
+constexpr uint8_t VKE = status::VKE;
+constexpr uint8_t STA = status::STA;
+constexpr uint8_t OR = status::OR;
 constexpr uint16_t AS = 0x0800;
 } // namespace mc5
 

@@ -10,10 +10,6 @@ namespace tarlon::emulator::test {
 namespace {
 
 using namespace mc5;
-constexpr uint8_t ER = status::ER;
-constexpr uint8_t VKE = status::VKE;
-constexpr uint8_t STA = status::STA;
-constexpr uint8_t OR = status::OR;
 
 TEST(Brackets, sixNestWellAndTheSeventhOverflows)
 {
