@@ -209,3 +209,28 @@ TEST(Document, BlocksListAndCompileThroughTheDocument)
     EXPECT_EQ(imageOf(reread, BlockType::PB, 1), before);
     EXPECT_EQ(imageOf(reread, BlockType::PBComment, 1), comments);
 }
+
+TEST(Document, NewBlocksStartFromTheDefaultProgram)
+{
+    platform::ResourcePack pack;
+    ASSERT_EQ(pack.load("tarlonger.dll"), platform::ResourcePack::Status::Loaded);
+    platform::ScopedResourcePack packScope(&pack);
+    stl::EngineContext context;
+    stl::ScopedEngineContext scope(context);
+    ASSERT_EQ(stl::LoadInstructionSet(pack), 0);
+
+    ProgramFile library;
+    put(library, BlockType::PB, 7, { 0xC0, 0x00, 0xD8, 0x80, 0x65, 0x00 });
+    CS5Doc doc;
+    doc.SetPathName("/tmp/neu.s5d");
+    doc.SetDefaultProgram(&library);
+    BlockKey key = keyOf(BlockType::PB, 7);
+    stl::LineListPtr lines = stl::NewBlockToLines(key, &doc);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 4u) << "the default program's lines, not the skeleton";
+    EXPECT_FALSE(doc.DefaultProgramLookup()) << "the look-up is off again";
+    BlockKey other = keyOf(BlockType::PB, 8);
+    lines = stl::NewBlockToLines(other, &doc);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 2u);
+}

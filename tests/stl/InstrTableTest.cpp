@@ -2,7 +2,11 @@
 #include "stl/InstrTable.h"
 #include "stl/Messages.h"
 
+#include "platform/ResourcePack.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace tarlon::stl;
 
@@ -244,4 +248,34 @@ TEST(InstrTable, AssemblerMessagesAndPositions)
     EXPECT_EQ(text, "L    MB   7");
     EXPECT_EQ(context.asmErrorId, 0u);
     EXPECT_TRUE(GetAsmErrorText().empty());
+}
+
+TEST(InstrTable, BlockTypeNamesAsOperands)
+{
+    // Kind 21: the operand is one of the block-type names of text 20400,
+    // its value the name's position counted from 1.
+    tarlon::platform::ResourcePack pack;
+    ASSERT_EQ(pack.load("tarlonger.dll"), tarlon::platform::ResourcePack::Status::Loaded);
+    tarlon::platform::ScopedResourcePack scope(&pack);
+    EngineContext context;
+    ScopedEngineContext engineScope(context);
+    InstrTable t = tableOf("T|TYP @A[s]|1-11 |11110000 0000AAAA|0|0\n");
+    const char* names[] = { "DB", "SB", "PB", "FB", "OB", "FX", "DX", "FC", "SDB", "SFC", "SFB" };
+    for (int i = 0; i < 11; ++i) {
+        std::string text = std::string("typ ") + names[i];
+        std::vector<uint8_t> code;
+        uint16_t flags = 0;
+        uint32_t cls = 0;
+        ASSERT_EQ(t.assemble(text, code, flags, cls), -1) << names[i];
+        EXPECT_EQ(code[1], i + 1) << names[i];
+        std::string back;
+        ASSERT_EQ(t.disassemble(code, back, flags, cls), 2);
+        EXPECT_EQ(back, std::string("TYP ") + (std::strlen(names[i]) < 3 ? " " : "") + names[i]);
+    }
+    std::string text = "TYP XY";
+    std::vector<uint8_t> code;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+    EXPECT_EQ(t.assemble(text, code, flags, cls), 4);
+    EXPECT_EQ(t.errorId(), MsgOperandUnreadable);
 }
