@@ -16,6 +16,8 @@ namespace tarlon::stl {
 
 namespace {
 
+InterfaceLister g_interfaceLister = nullptr;
+
 uint16_t be16(const uint8_t* p)
 {
     return uint16_t((p[0] << 8) | p[1]);
@@ -351,11 +353,57 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     call.code[9] = uint8_t(key.number);
     call.codeLength = 5;
 
-    const std::vector<ParamRecord> records = parameterTable(*image);
+    // The called block's parameters: its interface as the S7 listing reads
+    // it, for a STEP 7 project or the PLC; otherwise the parameter table a
+    // block of a program file carries.
+    std::vector<ParamRecord> records;
+    std::unique_ptr<LineList> interface;
+    const bool useInterface = document
+        && (document->isS7Project() || document->isOnline()) && g_interfaceLister;
+    if (useInterface)
+        interface = g_interfaceLister(key, document);
+    std::vector<uint16_t> declAddresses;
+    if (interface) {
+        for (const TextLine& d : *interface) {
+            if (d.lineType != LtS7DeclObDb && d.lineType != LtS7DeclFb)
+                continue;
+            records.push_back({ d.kind, d.paramType, LineText(d, GetParamNameCol(d.lineType), 24) });
+            declAddresses.push_back(d.address);
+        }
+    } else {
+        records = parameterTable(*image);
+    }
     LinePos at = position;
     const int paramType = GetCallParamLineType(call.lineType);
     uint16_t running = 0;
-    if (bld == 3 || bld == 9 || bld == 14 || bld == 16) {
+    if ((bld == 3 || bld == 9 || bld == 14 || bld == 16) && interface) {
+        // The collected lines by address, one per address, against the
+        // declarations of the parameter sections.
+        std::stable_sort(collected.begin(), collected.end(),
+            [](const Collected& a, const Collected& b) { return a.line.address < b.line.address; });
+        collected.erase(std::unique(collected.begin(), collected.end(),
+                            [](const Collected& a, const Collected& b) { return a.line.address == b.line.address; }),
+            collected.end());
+        size_t next = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const ParamRecord& r = records[i];
+            if (!isParameterSection(r.section))
+                continue;
+            const unsigned wanted = unsigned(declAddresses[i]) + unsigned(multiOffset) * 16;
+            while (next < collected.size() && collected[next].line.address < wanted)
+                ++next;
+            TextLine* line = InsertNewLineAfter(list, at);
+            ++at;
+            if (next < collected.size() && collected[next].line.address == wanted)
+                *line = collected[next++].line;
+            line->lineType = paramType;
+            line->kind = uint8_t(r.section & 7);
+            line->paramType = r.type;
+            line->address = declAddresses[i];
+            PutTextN(*line, 0, r.name, 24);
+            PutText(*line, 24, r.type == 20 ? "P#" : "  :=   ");
+        }
+    } else if (bld == 3 || bld == 9 || bld == 14 || bld == 16) {
         size_t next = 0;
         for (const ParamRecord& r : records) {
             if (!isParameterSection(r.section))
@@ -375,9 +423,13 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     } else if ((bld == 1 || bld == 7) && pointerWords > 0 && consumed > 8) {
         size_t pointer = pointerStart;
         const size_t pointerEnd = std::min(code.size(), pointerStart + size_t(pointerWords) * 2);
-        for (const ParamRecord& r : records) {
-            if (!isParameterSection(r.section))
+        for (size_t i = 0; i < records.size(); ++i) {
+            const ParamRecord& r = records[i];
+            if (!isParameterSection(r.section)) {
+                if (interface)
+                    continue;
                 break;
+            }
             if (pointer + 4 > pointerEnd)
                 break;
             TextLine* line = InsertNewLineAfter(list, at);
@@ -385,29 +437,29 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
             line->lineType = paramType;
             line->kind = uint8_t((r.section & 7) | 0x80);
             line->paramType = r.type;
-            line->address = running;
+            line->address = interface ? declAddresses[i] : running;
             running = NextDeclAddress(running, r.type);
             PutTextN(*line, 0, r.name, 24);
             const uint32_t p = be32(code.data() + pointer);
             pointer += 4;
             MakeS7ParamOperand(*line, p);
-            for (size_t i = 0; i < pairs.size(); ++i) {
+            for (size_t k = 0; k < pairs.size(); ++k) {
                 uint32_t address = 0;
-                if (!temporaryAddress(pairs[i].second, address) || (0x87000000u | address) != p)
+                if (!temporaryAddress(pairs[k].second, address) || (0x87000000u | address) != p)
                     continue;
-                const std::string_view op = opField(pairs[i].first);
+                const std::string_view op = opField(pairs[k].first);
                 std::string text;
                 if (r.type == 1 && op.find("SET") != std::string_view::npos)
                     text = "TRUE";
                 else if (r.type == 1 && op.find("CLR") != std::string_view::npos)
                     text = "FALSE";
                 else
-                    text = std::string(operandField(pairs[i].first));
+                    text = std::string(operandField(pairs[k].first));
                 BlankColumns(*line, 31, GetStatementEndCol(line->lineType));
                 PutText(*line, 31, text);
-                if (IsS7CompoundType(r.type) && i + 1 < pairs.size()) {
+                if (IsS7CompoundType(r.type) && k + 1 < pairs.size()) {
                     uint32_t compound = 0;
-                    if (temporaryAddress(pairs[i + 1].first, compound)) {
+                    if (temporaryAddress(pairs[k + 1].first, compound)) {
                         const uint32_t value = 0x87000000u | compound;
                         line->code[4] = uint8_t(value >> 24);
                         line->code[5] = uint8_t(value >> 16);
@@ -443,6 +495,11 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
 }
 
 } // namespace
+
+void SetInterfaceLister(InterfaceLister lister)
+{
+    g_interfaceLister = lister;
+}
 
 uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)
 {

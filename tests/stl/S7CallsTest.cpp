@@ -212,3 +212,35 @@ TEST_F(S7Calls, ParameterOperandsFromAreaPointers)
         EXPECT_EQ(line.code[0], uint8_t(r.pointer >> 24));
     }
 }
+
+TEST_F(S7Calls, WithAnInterfaceTheActualOperandsGoToTheirDeclarations)
+{
+    // The PLC's FB 1 declares IN1 at byte 0 and IN2 at byte 2; the call
+    // supplies IN2 only (T DIW 2).
+    SetInterfaceLister([](const BlockKey&, BlockSource*) {
+        auto decls = std::make_unique<LineList>();
+        for (int i = 0; i < 2; ++i) {
+            TextLine* d = AddNewLineTail(*decls);
+            d->lineType = LtS7DeclFb;
+            d->kind = 1;
+            d->paramType = 5;
+            d->address = uint16_t(i * 32);
+            PutText(*d, GetParamNameCol(LtS7DeclFb), i == 0 ? "IN1" : "IN2");
+        }
+        return decls;
+    });
+    program.online = true;
+    std::vector<uint8_t> code = kFbCall;
+    code[15] = 0x02; // T DIW 2
+    MissingBlocks missing;
+    LineList list = decode(code, missing);
+    SetInterfaceLister(nullptr);
+    ASSERT_EQ(list.size(), 3u);
+    auto first = std::next(list.begin());
+    auto second = std::next(first);
+    EXPECT_EQ(std::string(first->text, 3), "IN1");
+    EXPECT_EQ(first->code[0], 0) << "no actual operand";
+    EXPECT_EQ(std::string(second->text, 3), "IN2");
+    EXPECT_EQ(second->code[0], 0x12);
+    EXPECT_EQ(second->address, 32);
+}
