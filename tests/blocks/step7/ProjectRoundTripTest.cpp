@@ -197,6 +197,57 @@ TEST(ProjectRoundTrip, RemovedBlocksDoNotComeBack)
     expectSamePrograms(s.load(), program);
 }
 
+TEST(ProjectRoundTrip, SystemDataIdsAboveEveryListedOne)
+{
+    // An SDB that the list names keeps its id and file; a new one gets the
+    // id above the highest listed one, never one that is taken.
+    Saved s;
+    ProjectProgram first;
+    first.insertSorted(247, block(5, test::sdbImage(5, 10, 1)));
+    first.insertSorted(247, block(9, test::sdbImage(9, 10, 2)));
+    ASSERT_EQ(s.save(first), 1);
+    const fs::path list = s.root / "SDB" / "00000001" / "LIST" / "00000001.DBF";
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(list), 1);
+        t.setCurrent(0);
+        t.DBASESetData(zeroFilled(7, 11), 0); // SDB 5 is listed as id 7
+        t.DBASEClose();
+        fs::rename(s.root / "SDB" / "00000001" / "00000001.PG", s.root / "SDB" / "00000001" / "00000007.PG");
+    }
+    ProjectProgram second = first;
+    second.insertSorted(247, block(6, test::sdbImage(6, 10, 3)));
+    ASSERT_EQ(s.save(second), 1);
+    EXPECT_EQ(column(list, "ID"), (std::vector<std::string> { "00000000007", "00000000002", "00000000008" }));
+    EXPECT_EQ(column(list, "NUMBER"), (std::vector<std::string> { "00000000005", "00000000009", "00000000006" }));
+    EXPECT_TRUE(fs::exists(s.root / "SDB" / "00000001" / "00000008.PG"));
+    expectSamePrograms(s.load(), second);
+}
+
+TEST(ProjectRoundTrip, SubBlocksOfTypesTheStoreDoesNotTake)
+{
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    ASSERT_EQ(s.save(p), 1);
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
+        for (const char* type : { "00002", "00011" }) {
+            t.DBASEAddData();
+            writeFields(t, { { "SUBBLKTYP", type }, { "BLKNUMMER", "00004" }, { "BLKTOTLEN", rightAligned(40, 11) },
+                               { "MC5LEN", rightAligned(4, 11) }, { "SSBLEN", rightAligned(0, 11) },
+                               { "ADDLEN", rightAligned(0, 11) } });
+        }
+        t.DBASEClose();
+    }
+    const ProjectProgram back = s.load();
+    ASSERT_EQ(back.lists.size(), 2u);
+    EXPECT_EQ(back.lists[1].type, 247); // 11 is an SDB; 2 is not taken
+    EXPECT_EQ(back.lists[1].blocks.at(0).number, 4);
+    EXPECT_EQ(back.lists[1].blocks.at(0).image.size(), 40u);
+}
+
 TEST(ProjectRoundTrip, BadBlockIsSkippedAndTheSaveSaysSo)
 {
     // A block that could not be written used to end its whole list while
