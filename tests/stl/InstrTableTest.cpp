@@ -32,7 +32,7 @@ std::string disassemble(const InstrTable& t, std::vector<uint8_t> code, int* len
 
 } // namespace
 
-TEST(InstrTable, RangesFieldIsReadAsSpecifiedByItsBlanks)
+TEST(InstrTable, RangeListsEndWithABlank)
 {
     struct Row
     {
