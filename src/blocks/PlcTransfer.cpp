@@ -117,6 +117,17 @@ int32_t s7ErrorMessage(unsigned code)
     }
 }
 
+// The bytes of an MC7 image the S7 drivers read when they download it: the
+// header, the code, the additional and the interface part, each rounded up
+// to even (one byte more where a data block's code length is odd), and a
+// trailer of up to 36 bytes.
+size_t mc7DownloadReach(std::span<const uint8_t> image)
+{
+    auto even = [](size_t n) { return n + (n & 1); };
+    const uint8_t* h = image.data();
+    return 36 + even(loadBe16(h + 34)) + even(loadBe16(h + 30)) + even(loadBe16(h + 28)) + 36;
+}
+
 BlockKey typeKey(uint8_t type, uint16_t number = 0)
 {
     BlockKey key;
@@ -575,6 +586,15 @@ int ProgramFile::DownloadBlock(
         bst.PGKennung = 0x84;
         bst.LaengeMitKopf = uint16_t(loadBe32(image->data() + 8));
         bst.Buffer = image->data();
+        // The driver reads as much of the image as its header claims; an
+        // image that holds less (a damaged file) goes as a copy that holds
+        // that much, the rest zero, never what lies behind the image.
+        const size_t reach = mc7DownloadReach(*image);
+        if (image->size() < reach) {
+            body.assign(reach, 0);
+            std::memcpy(body.data(), image->data(), image->size());
+            bst.Buffer = body.data();
+        }
     } else {
         const size_t headerLength = record.Sys.BstKopfLaenge == 5 ? kS5HeaderSize : record.Sys.BstKopfLaenge;
         if (image->size() < kS5HeaderSize || image->size() < headerLength)

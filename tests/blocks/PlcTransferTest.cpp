@@ -450,6 +450,75 @@ TEST_F(S7Transfer, DownloadBuildsTheRecordFromTheMc7Header)
     EXPECT_EQ(*plc.block(5, 12), image);
 }
 
+// The S7 drivers read as much of a downloaded image as its MC7 header
+// claims: code, additional and interface part, each rounded up to even,
+// and a trailer of up to 36 bytes. An image from a file whose header claims
+// more than it holds once went to the driver as it was, and the driver read
+// past its end; now the driver gets a copy that holds what the header
+// claims, the rest zero. A sound image goes to the driver as it is.
+TEST_F(S7Transfer, ImageShorterThanItsHeaderIsPaddedForTheDriver)
+{
+    struct Reader : FakePlc
+    {
+        Reader()
+            : FakePlc(Family::S7)
+        {
+        }
+        const uint8_t* container = nullptr;
+        size_t containerSize = 0;
+        Bytes read;
+        const uint8_t* buffer = nullptr;
+        int32_t CreateBst(S7* ag, S7BST* block, int32_t unit) override
+        {
+            const uint8_t* h = block->Buffer;
+            buffer = h;
+            auto even = [](size_t n) { return n + (n & 1); };
+            const size_t reach
+                = 36 + even(loadBe16(h + 34)) + even(loadBe16(h + 30)) + even(loadBe16(h + 28)) + 36;
+            if (h == container && reach > containerSize) {
+                ADD_FAILURE() << "the driver would read " << reach << " bytes of an image of " << containerSize;
+                return 0;
+            }
+            read.assign(h, h + reach);
+            return FakePlc::CreateBst(ag, block, unit);
+        }
+    } reader;
+    reader.bind(app.driver());
+
+    BlockKey key = keyOf(BlockType::FC, 12);
+    Bytes image = mc7Image(0x0C, 12, 30, 6);
+    storeBe16(image.data() + 34, 301); // claims more code than it holds
+    key.length = uint16_t(image.size());
+    Block* block = container.GetOrCreateBlock(key);
+    block->SetData(image, key);
+    reader.container = block->image().data();
+    reader.containerSize = block->image().size();
+    container.BuildKeyList();
+    ASSERT_EQ(container.DownloadAll(), 1);
+    ASSERT_EQ(reader.read.size(), 36u + 302 + 0 + 6 + 36);
+    EXPECT_EQ(Bytes(reader.read.begin(), reader.read.begin() + long(image.size())), image);
+    EXPECT_EQ(std::count(reader.read.begin() + long(image.size()), reader.read.end(), 0),
+        long(reader.read.size() - image.size()));
+
+    // A sound image is handed over in place.
+    Bytes sound = mc7Image(0x0C, 13, 30, 6);
+    sound.resize(sound.size() + 36);
+    storeBe32(sound.data() + 8, uint32_t(sound.size()));
+    BlockKey soundKey = keyOf(BlockType::FC, 13);
+    soundKey.length = uint16_t(sound.size());
+    Block* soundBlock = container.GetOrCreateBlock(soundKey);
+    soundBlock->SetData(sound, soundKey);
+    reader.container = soundBlock->image().data();
+    reader.containerSize = soundBlock->image().size();
+    int yesToAll = 1;
+    int goOn = 1;
+    int answer = 0;
+    ASSERT_TRUE(app.OpenPlcConnection(app.Connection(), true));
+    ASSERT_EQ(container.DownloadBlock(soundKey, 5, yesToAll, goOn, answer, false), 1);
+    EXPECT_EQ(reader.buffer, soundBlock->image().data());
+    EXPECT_EQ(reader.read, sound);
+}
+
 // An SDB the PLC holds was deleted while only asking whether to replace
 // it: a cancel afterwards left the CPU without it. It is now deleted just
 // before the new one is created.
