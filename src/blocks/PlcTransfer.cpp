@@ -264,17 +264,16 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
     }
 
     // Every way out closes the connection (a refresh only one it opened),
-    // gives the busy flag back and, unless the user aborted, ends the
-    // progress display.
-    auto finish = [&](int result, bool endProgress) {
+    // gives the busy flag back and ends the progress display, an abort with
+    // Esc too.
+    auto finish = [&](int result) {
         if (!reread || openedHere) {
             if (!app.ClosePlcConnection(record))
                 app.ReportError(msg::kCloseFailed, ReportArg::forNumber(record.Fehler));
         }
         if (!reread)
             app.LeaveBusy();
-        if (endProgress)
-            app.EndProgress();
+        app.EndProgress();
         return result;
     };
 
@@ -327,7 +326,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
             if (!driver.S5RdDir || !driver.S5RdDir(&record, 4, addresses.data(), app.ProgressWindow())) {
                 const BlockKey ob = typeKey(BlockType::OB);
                 app.ReportError(0, ReportArg::forKey(&ob));
-                return finish(0, true);
+                return finish(0);
             }
         }
 
@@ -335,7 +334,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
         if (!driver.S5RdDir || !driver.S5RdDir(&record, index, addresses.data(), app.ProgressWindow())) {
             const BlockKey key = typeKey(type);
             app.ReportError(0, ReportArg::forKey(&key));
-            return finish(0, true);
+            return finish(0);
         }
 
         const int first = type == BlockType::DB ? 1 : 0;
@@ -343,7 +342,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
             // The Esc test for every listed block, and now and then while
             // the empty numbers of a long S7 list go by.
             if (!reread && (addresses[size_t(j)] != 0 || (j & 0x3FF) == 0) && CheckUserAbort())
-                return finish(0, false);
+                return finish(0);
             BlockKey key = typeKey(type, uint16_t(j));
             const uint16_t address = addresses[size_t(j)];
             if (address == 0) {
@@ -361,7 +360,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
                     if (!driver.S5BstInfo || !driver.S5BstInfo(&record, &bst, index, j, &infoAddress)) {
                         app.EndProgress();
                         app.ReportError(0, ReportArg::forKey(&key));
-                        return finish(0, true);
+                        return finish(0);
                     }
                     const Block* existing = FindBlock(key);
                     if (existing && existing->length == uint16_t(2u * bst.LaengeMitKopf)
@@ -374,7 +373,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
                 if (!driver.S5RdBst || !driver.S5RdBst(&record, &bst, index, j, 1)) {
                     app.EndProgress();
                     app.ReportError(0, ReportArg::forKey(&key));
-                    return finish(0, true);
+                    return finish(0);
                 }
                 const uint16_t words = bst.LaengeMitKopf;
                 if (words == 0 || words >= 32768) {
@@ -382,7 +381,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
                         continue;
                     if (app.AskOkCancelIdStr(msg::kOddBlockSize, FormatText("%s %3d", { typeName, j })) == 2)
                         continue;
-                    return finish(0, true);
+                    return finish(0);
                 }
                 key.length = uint16_t(2u * words);
                 std::memcpy(key.libNumber, bst.BibNr, 3);
@@ -393,7 +392,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
                         image.assign(key.length, 0);
                 } catch (const std::bad_alloc&) {
                     app.ReportError(msg::kNoMemory);
-                    return finish(0, true);
+                    return finish(0);
                 }
                 Block* block = GetOrCreateBlock(key);
                 if (!block)
@@ -426,7 +425,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
                 uint16_t infoAddress = 0;
                 if (!driver.S5BstInfo || !driver.S5BstInfo(&record, &bst, index, j, &infoAddress)) {
                     app.ReportError(0, ReportArg::forKey(&key));
-                    return finish(0, true);
+                    return finish(0);
                 }
                 // The S7 drivers give the length in bytes, the S5 drivers in
                 // words.
@@ -447,7 +446,7 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
             }
         }
     }
-    return finish(1, true);
+    return finish(1);
 }
 
 int ProgramFile::DropKeysBeyondPlcRange(std::vector<BlockKey>& keys)

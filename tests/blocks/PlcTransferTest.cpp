@@ -108,6 +108,8 @@ TEST_F(S5Transfer, DirectoryReadingLeavesTheBlocksInThePlc)
     EXPECT_EQ(plc.callCount("S5RdBst"), 1);
 }
 
+// An abort with Esc once left the progress display (and its wait cursor)
+// on after the job had ended.
 TEST_F(S5Transfer, EscapeEndsTheReadingAndKeepsWhatWasRead)
 {
     app.escapeAtTest = 2;
@@ -117,6 +119,7 @@ TEST_F(S5Transfer, EscapeEndsTheReadingAndKeepsWhatWasRead)
     EXPECT_EQ(blocksOf(container), (std::vector<std::pair<uint8_t, uint16_t>> { { 1, 2 } }));
     EXPECT_FALSE(app.IsBusy());
     EXPECT_FALSE(app.Connection().AGIstInitialisiert);
+    EXPECT_GE(app.progressEnds, 1);
 }
 
 TEST_F(S5Transfer, ReadingRefusedWhileBusyOrUnconnectable)
