@@ -243,6 +243,76 @@ TEST_F(S5Driver, WordAddressedReadNeedsEveryWord)
     EXPECT_EQ(buffer[10], 0xCAFE);
 }
 
+// The CPU kind decides the form of a memory job: byte addresses in pieces
+// (kinds 0 and 4, and kind 1 from 0xB000), one word-addressed job whose end
+// is inclusive except on kind 5 (and kind 3 on the serial driver), 32-bit
+// addresses with a four-word refused range on kinds 3 and 4.
+TEST_F(S5Driver, MemoryJobsTakeTheFormOfTheCpuKind)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t headerLength;
+        uint16_t secondId;
+        bool lanDriver;
+        uint32_t address;
+        Bytes read; // parameters of the read job
+        Bytes write; // address part of the write job
+    };
+    const Case cases[] = {
+        { "kind 0", 10, 0x0000, false, 0x2000, { 0x20, 0x00, 0x20, 0x07 }, { 0x20, 0x00 } },
+        { "kind 1 low", 5, 0x0017, false, 0x2000, { 0x20, 0x00, 0x20, 0x03 }, { 0x20, 0x00 } },
+        { "kind 1 high", 5, 0x0017, false, 0xB000, { 0xB0, 0x00, 0xB0, 0x07 }, { 0xB0, 0x00 } },
+        { "kind 2", 5, 0x0003, false, 0x2000, { 0x20, 0x00, 0x20, 0x03 }, { 0x20, 0x00 } },
+        { "kind 3", 5, 0x0008, false, 0x2000, { 0, 0, 0x20, 0x00, 0, 0, 0x20, 0x04 },
+            { 0, 0, 0x20, 0x00, 0, 0, 0x20, 0x03 } },
+        { "kind 3 LAN", 5, 0x0008, true, 0x2000, { 0, 0, 0x20, 0x00, 0, 0, 0x20, 0x03 },
+            { 0, 0, 0x20, 0x00, 0, 0, 0x20, 0x03 } },
+        { "kind 4", 10, 0x0005, false, 0x12000, { 0, 1, 0x20, 0x00, 0, 1, 0x20, 0x07 },
+            { 0, 1, 0x20, 0x00, 0, 1, 0x20, 0x07 } },
+        { "kind 5", 5, 0x0009, false, 0x2000, { 0x20, 0x00, 0x20, 0x04 }, { 0x20, 0x00 } },
+    };
+    const Bytes data = { 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88 };
+    Bytes readParams;
+    Bytes writeParams;
+    size_t refusedWords = 2;
+    plc->onJob(0x04, [&](As511Plc& p) {
+        if (!p.accept() || !p.readPgData(readParams))
+            return;
+        Bytes answer(1 + 2 * refusedWords, 0x00);
+        answer.insert(answer.end(), data.begin(), data.end());
+        if (p.frame(answer))
+            p.finish();
+    });
+    plc->onJob(0x03, [&](As511Plc& p) {
+        if (p.accept() && p.readPgData(writeParams))
+            p.finish();
+    });
+    connect();
+    const uint16_t words[4] = { 0x1122, 0x3344, 0x5566, 0x7788 };
+    for (const Case& c : cases) {
+        tarlon::s5::setDriverBuild(c.lanDriver ? tarlon::s5::DriverBuild::DornakIP : tarlon::s5::DriverBuild::Dornak);
+        ag.Sys.BstKopfLaenge = c.headerLength;
+        ag.Sys.ZweiteCPUKennung = c.secondId;
+        {
+            auto lock = plc->lock();
+            refusedWords = c.read.size() / 2;
+        }
+        uint16_t buffer[4] = {};
+        ASSERT_EQ(S5RdAdr(&ag, int32_t(c.address), buffer, 2, 4), 1) << c.name << std::hex << " " << ag.Fehler;
+        ASSERT_TRUE(plc->waitIdle());
+        EXPECT_EQ(readParams, c.read) << c.name;
+        EXPECT_EQ(std::memcmp(buffer, words, sizeof words), 0) << c.name;
+        ASSERT_EQ(S5WrAdr(&ag, int32_t(c.address), const_cast<uint16_t*>(words), 2, 4), 1)
+            << c.name << std::hex << " " << ag.Fehler;
+        ASSERT_TRUE(plc->waitIdle());
+        Bytes expectedWrite = c.write;
+        expectedWrite.insert(expectedWrite.end(), data.begin(), data.end());
+        EXPECT_EQ(writeParams, expectedWrite) << c.name;
+    }
+    tarlon::s5::setDriverBuild(tarlon::s5::DriverBuild::Dornak);
+}
+
 TEST_F(S5Driver, StopAndStartChangeOnlyTheStopBit)
 {
     plc->memory[0xEA0C] = 0x12;

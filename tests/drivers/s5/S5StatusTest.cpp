@@ -148,6 +148,75 @@ TEST_F(S5Driver, BlockStatusAnswerFillsTheItems)
     ASSERT_EQ(S5StatusExit(&ag, 0), 1);
 }
 
+// CPUs of kinds 3 and 4 address their memory with 32 bits: the status
+// telegrams carry base x 16 plus the operand as two words, the items keep
+// their caller's addresses (a DB item gets its block's address), and the
+// statement headers of the answer lead with a word that is dropped.
+TEST_F(S5Driver, StatusOfAWideAddressCpu)
+{
+    plc->sys.ZweiteCPUKennung = 0x0005; // kind 4
+    const uint16_t db = plc->addBlock(0x01, 7, Bytes(20, 0));
+    Bytes armed;
+    plc->onJob(0x14, [&armed](As511Plc& p) {
+        if (!p.accept())
+            return;
+        for (uint8_t c = 0, next = 0; p.readChar(c);) {
+            if (c == 0x10 && p.readChar(next)) {
+                if (next == 0x04)
+                    break;
+                armed.push_back(c);
+                c = next;
+            }
+            armed.push_back(c);
+        }
+        p.ack();
+        p.frame({ 0x10 });
+    });
+    connect();
+    ASSERT_EQ(tarlon::s5::S5CpuKind(ag.Sys), 4);
+
+    StatusOperand vars[3] = { item(3, 5), item(5, 2), item(6, 3, 7) };
+    ASSERT_EQ(S5StatusInit(&ag, vars, 3), 1) << std::hex << ag.Fehler;
+    ASSERT_TRUE(plc->waitIdle());
+    const uint32_t dw3 = uint32_t(db) * 16 + 3 * 2;
+    const Bytes expectedVars = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x10, 0x3F, //
+        0x10, 0x32, 0x00, 0x0E, 0xE0, 0x05, // MB 5: AdrM x 16 + 5
+        0x10, 0x34, 0x00, 0x0E, 0xD0, 0x04, // T 2: AdrT x 16 + 2 x 2
+        0x10, 0x37, uint8_t(dw3 >> 24), uint8_t(dw3 >> 16), uint8_t(dw3 >> 8), uint8_t(dw3) };
+    EXPECT_EQ(armed, expectedVars);
+    EXPECT_EQ(vars[0].codeAddress, 0);
+    EXPECT_EQ(vars[2].codeAddress, db);
+    EXPECT_EQ(vars[2].area, 0x37);
+
+    StatusOperand lines[5] = { item(3, 1), item(23, 0), item(6, 4), item(25, 0), item(24, 0) };
+    lines[4].codeAddress = 0x1234;
+    {
+        auto lock = plc->lock();
+        plc->blockStatusAnswer = { 0x00, 0x12, 0x34, // first word
+            0xAA, 0xAA, 0x00, 0x40, 0x81, 0x5A, // M byte: dropped word, statement, status, value
+            0x01, 0x02 }; // the data word inside the bracket, without a header
+    }
+    ASSERT_EQ(S5StatusBstInit(&ag, lines, 5, 2, 7, 0x0020), 1) << std::hex << ag.Fehler;
+    // M outside with its 32-bit address, the bracket with the data word's
+    // offset as one word (0x5A), its end, then the caller's address of item
+    // 24 as one word.
+    const Bytes expectedLines = { 0x00, 0x20, 0x01, 0x00, 0x04, 0x07, 0x10, //
+        0x32, 0x00, 0x0E, 0xE0, 0x01, 0x10, //
+        0x39, 0x5A, 0x00, 0x08, 0xF0, 0x10, //
+        0x70, 0x12, 0x34 };
+    EXPECT_EQ(plc->lastBlockStatusRequest(), expectedLines);
+    EXPECT_EQ(lines[0].codeAddress, 0);
+    ASSERT_EQ(S5StatusBstRequestData(&ag), 1);
+    ASSERT_TRUE(answerArrives(kPort));
+    uint16_t first = 0;
+    ASSERT_EQ(S5StatusBstData(&ag, lines, 5, &first), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(lines[0].statementAddress, 0x0040);
+    EXPECT_EQ(lines[0].statusS5, 0x81);
+    EXPECT_EQ(lines[0].value, 0x5A);
+    EXPECT_EQ(lines[2].value, 0x0102);
+    ASSERT_EQ(S5StatusExit(&ag, 0), 1) << std::hex << ag.Fehler;
+}
+
 TEST_F(S5Driver, StatusExitWaitsForAPendingStatusWord)
 {
     connect();
