@@ -105,6 +105,6 @@ TEST_P(LineFaults, BlockReadEndsWithItsStatusInTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, LineFaults, testing::ValuesIn(kFaults),
-    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Fault>& fault) { return fault.param.name; });
 
 } // namespace

@@ -14,11 +14,6 @@ namespace {
 
 using Ranges = std::vector<std::pair<uint16_t, uint16_t>>;
 
-uint16_t word(const Bytes& b, size_t i)
-{
-    return uint16_t((b[i] << 8) | b[i + 1]);
-}
-
 TEST_F(S5Driver, AbsoluteAccessGoesInTelegramSizedPieces)
 {
     for (int i = 0; i < 600; ++i)
