@@ -94,6 +94,16 @@ bool isDecimalText(std::string_view t)
     return t.find('E') == std::string_view::npos;
 }
 
+// A number operand is the number and nothing else: "1.0" is no integer and
+// "5 Q" no byte number, so that such a text cannot pass as another form.
+bool onlyBlanksLeft(const TextScanner& scan)
+{
+    for (char c : scan.rest())
+        if (!isBlank(c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int InstrTable::disassemble(std::span<const uint8_t> code, std::string& text, uint16_t& flags, uint32_t& instrClass) const
@@ -345,7 +355,7 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     case KindHex4:
     case KindHex2:
     case KindHex3: {
-        if (!scan.hexadecimal(number))
+        if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
         const uint32_t low = uint32_t(number) & 0xFFFF;
         if (!inRanges(desc, low, false))
@@ -355,7 +365,7 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
         break;
     }
     case KindHex5:
-        if (!scan.hexadecimal(number))
+        if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
         if (number < 0 || number > 0xFFFFF)
             return refuse(MsgOperandRange);
@@ -363,14 +373,14 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
         value = uint64_t(number);
         break;
     case KindHex8:
-        if (!scan.hexadecimal(number))
+        if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
         value = uint32_t(number);
         normalised = formatHex(value, 8);
         break;
     case KindSigned8:
     case KindUnsigned8: {
-        if (!scan.decimal(number))
+        if (!scan.decimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
         if (number > 255 || number < (desc.kind == KindSigned8 ? -128 : 0))
             return refuse(MsgOperandRange);
@@ -386,7 +396,7 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     case KindDecimal32: {
         if (!isDecimalText(operand))
             return refuse(MsgOperandRange);
-        if (!scan.decimal(number))
+        if (!scan.decimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
         const int64_t low = desc.kind == KindSigned16 || desc.kind == KindDecimal16 ? -32768 : -2147483648LL;
         const int64_t high = desc.kind == KindSigned16 ? 32767 : desc.kind == KindDecimal16 ? 65535 : 4294967295LL;
@@ -446,7 +456,8 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
         if (operand.find('E') == std::string_view::npos)
             return refuse(MsgOperandUnreadable);
         double v = 0;
-        if (!parseDouble(operand, v))
+        size_t used = 0;
+        if (!parseDouble(operand, v, &used) || operand.substr(used).find_first_not_of(" \t") != std::string_view::npos)
             return refuse(MsgOperandUnreadable);
         const double a = std::fabs(v);
         if (v != 0 && (a < 1.175495e-38 || a > 3.402823e38))

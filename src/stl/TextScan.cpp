@@ -120,7 +120,7 @@ std::string formatExponent(double value, bool upper)
     return out;
 }
 
-bool parseDouble(std::string_view text, double& value)
+bool parseDouble(std::string_view text, double& value, size_t* used)
 {
     value = 0;
     size_t p = 0;
@@ -144,6 +144,8 @@ bool parseDouble(std::string_view text, double& value)
         const bool tiny = ePos + 1 < r.ptr && ePos[1] == '-';
         v = tiny ? 0.0 : HUGE_VAL;
     }
+    if (used)
+        *used = size_t(r.ptr - text.data());
     value = negative ? -v : v;
     return true;
 }

@@ -64,7 +64,8 @@ std::string formatExponent(double value, bool upper);
 
 // A decimal floating-point text to a double, without the locale; characters
 // the conversion does not take are ignored. False when no number could be
-// read (value is then 0).
-bool parseDouble(std::string_view text, double& value);
+// read (value is then 0). used, when given, receives the number of
+// characters the number took (leading blanks and sign included).
+bool parseDouble(std::string_view text, double& value, size_t* used = nullptr);
 
 } // namespace tarlon::stl

@@ -237,17 +237,60 @@ TEST(InstrTable, AssemblerMessagesAndPositions)
     EXPECT_EQ(Assemble(text, code, flags, cls), 4) << "no digits is no number";
     EXPECT_EQ(context.asmErrorId, MsgOperandUnreadable);
 
-    // The operand runs to the end of the text and is read as a number: what
-    // follows the digits is not looked at.
+    // The operand runs to the end of the text and must be the number alone.
     text = "L MB 5 Q";
-    EXPECT_EQ(Assemble(text, code, flags, cls), -1);
-    EXPECT_EQ(text, "L    MB   5");
+    EXPECT_EQ(Assemble(text, code, flags, cls), 5);
+    EXPECT_EQ(context.asmErrorId, MsgOperandUnreadable);
 
     text = "l mb 7";
     EXPECT_EQ(Assemble(text, code, flags, cls), -1);
     EXPECT_EQ(text, "L    MB   7");
     EXPECT_EQ(context.asmErrorId, 0u);
     EXPECT_TRUE(GetAsmErrorText().empty());
+}
+
+TEST(InstrTable, ANumberOperandIsTheNumberAlone)
+{
+    // With an integer form in front of a REAL form, a text that is no integer
+    // must not pass as the integer its digits begin with.
+    EngineContext context;
+    ScopedEngineContext scope(context);
+    InstrTable t = tableOf("L|L    @A[f]|0 |00111000 00000001 AAAAAAAA AAAAAAAA AAAAAAAA AAAAAAAA|0|0\n"
+                           "L|L    @A[v]|0-65535 |00110000 00000011 AAAAAAAA AAAAAAAA|0|0\n"
+                           "LKH|L    KH @A[h]|0-65535 |00110000 01000000 AAAAAAAA AAAAAAAA|0|0\n"
+                           "LKB|L    KB @A[c]|0-255 |00101000 AAAAAAAA|0|0\n"
+                           "LDH|L    DH @A[w]|0 |00111000 01000000 AAAAAAAA AAAAAAAA AAAAAAAA AAAAAAAA|0|0\n");
+    struct Row
+    {
+        const char* in;
+        bool accepted;
+        std::vector<uint8_t> code;
+    };
+    const Row rows[] = {
+        { "L 1.0", false, {} },
+        { "L 12 3", false, {} },
+        { "L 1.5E+00 X", false, {} },
+        { "L KH 12G4", false, {} },
+        { "L KB 7,", false, {} },
+        { "L DH 0012FFFFX", false, {} },
+        { "L 12 ", true, { 0x30, 0x03, 0x00, 0x0C } },
+        { "L 1.0E+00", true, { 0x38, 0x01, 0x3F, 0x80, 0x00, 0x00 } },
+        { "L KH 12AB  ", true, { 0x30, 0x40, 0x12, 0xAB } },
+    };
+    for (const Row& r : rows) {
+        std::string text = r.in;
+        std::vector<uint8_t> code;
+        uint16_t flags = 0;
+        uint32_t cls = 0;
+        const int result = t.assemble(text, code, flags, cls);
+        if (r.accepted) {
+            EXPECT_EQ(result, -1) << r.in;
+            EXPECT_EQ(code, r.code) << r.in;
+        } else {
+            EXPECT_GT(result, 0) << r.in;
+            EXPECT_NE(t.errorId(), 0u) << r.in;
+        }
+    }
 }
 
 TEST(InstrTable, BlockTypeNamesAsOperands)

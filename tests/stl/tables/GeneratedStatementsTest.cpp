@@ -199,6 +199,35 @@ TEST(GeneratedStatements, S7ConstantsOfEveryType)
         });
 }
 
+TEST(GeneratedStatements, TextsOfNoFormAreRefused)
+{
+    // A constant that is no integer must not load as the integer its digits
+    // begin with, in any table.
+    const std::vector<std::pair<InstructionSet, const char*>> rows = {
+        { InstructionSet::S7, "L 1.0" },
+        { InstructionSet::S7, "L -7.25" },
+        { InstructionSet::S7, "L L#5.5" },
+        { InstructionSet::S7, "L B#16#2AZ" },
+        { InstructionSet::S5, "L KF 1.5" },
+        { InstructionSet::S5, "L KH 12G4" },
+        { InstructionSet::S5, "L MB 5 Q" },
+    };
+    for (const TableFile& file : AllTableFiles()) {
+        LoadedTable loaded = LoadTableFile(file);
+        ASSERT_TRUE(loaded.error.empty()) << loaded.error;
+        for (const auto& [set, statement] : rows) {
+            if (set != file.set)
+                continue;
+            std::string text = statement;
+            std::vector<uint8_t> code;
+            uint16_t flags = 0;
+            uint32_t cls = 0;
+            EXPECT_NE(loaded.table.assemble(text, code, flags, cls), -1)
+                << file.pack << ": '" << statement << "' assembled as " << Hex(code);
+        }
+    }
+}
+
 struct Decoded
 {
     std::vector<uint8_t> code;
