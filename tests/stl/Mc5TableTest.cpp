@@ -257,7 +257,7 @@ TEST(Mc5Table, StatementsTheEngineWritesItself)
         { "BLD 130", { 0x10, 0x82 }, 0 }, // the statement of a new OB, PB or SB
         { "***", { 0x10, 0xFF }, 0x0010 }, // network end
         { "BE", { 0x65, 0x00 }, 0x0100 },
-        { "SPA =5", { 0x2D, 0x05 }, 0x0005 }, // the FB's jump over its parameters
+        { "SPA 5", { 0x2D, 0x05 }, 0x0005 }, // the FB's jump over its parameters
         { "SPA FB 12", { 0x3D, 0x0C }, 0x0020 },
         { "BA FX 3", { 0x78, 0x01, 0x01, 0x03 }, 0x0200 },
         { "U(", { 0xBA, 0x00 }, 0x0040 },
@@ -270,7 +270,8 @@ TEST(Mc5Table, StatementsTheEngineWritesItself)
         { "P D 10.3", { 0x70, 0x46, 0xC3, 0x0A }, 0 },
         { "= D 10.15", { 0x78, 0x3F, 0x6F, 0x0A }, 0 },
         { "UX 3", { 0x07, 0x03 }, 0x0001 },
-        { "SPZ =-3", { 0x45, 0xFD }, 0x0005 },
+        { "SPZ -3", { 0x45, 0xFD }, 0x0005 },
+        { "SPB +000", { 0xFA, 0x00 }, 0x0005 }, // a jump to a label before the label is resolved
     };
     for (const Row& r : rows) {
         std::string text = r.text;

@@ -58,8 +58,17 @@ TEST(GeneratedStatements, S5)
             { "BE", "BE", { 0x65, 0x00 }, 0x0100, 0 },
             // the jump of an FB over its name and parameters, and of a call
             // over its parameter words
-            { "SPA =5", "JU =5", { 0x2D, 0x05 }, 0x0005, 0x4 },
-            { "SPA =1", "JU =1", { 0x2D, 0x01 }, 0x0005, 0x4 },
+            { "SPA 5", "JU 5", { 0x2D, 0x05 }, 0x0005, 0x4 },
+            { "SPA 1", "JU 1", { 0x2D, 0x01 }, 0x0005, 0x4 },
+            // the jump-label check writes +000 over the '=' of the label
+            // and assembles the jump before it resolves the label
+            { "SPA  +000", "JU   +000", { 0x2D, 0x00 }, 0x0005, 0x4 },
+            { "SPB  +000", "JC   +000", { 0xFA, 0x00 }, 0x0005, 0x4 },
+            { "SPZ  +000", "JZ   +000", { 0x45, 0x00 }, 0x0005, 0x4 },
+            { "SPN  +000", "JN   +000", { 0x35, 0x00 }, 0x0005, 0x4 },
+            { "SPP  +000", "JP   +000", { 0x15, 0x00 }, 0x0005, 0x4 },
+            { "SPM  +000", "JM   +000", { 0x25, 0x00 }, 0x0005, 0x4 },
+            { "SPO  +000", "JO   +000", { 0x0D, 0x00 }, 0x0005, 0x4 },
             { "SPA FB 12", "JU FB 12", { 0x3D, 0x0C }, 0x0020, 0 },
             { "SPB FB 12", "JC FB 12", { 0x1D, 0x0C }, 0x0020, 0 },
             { "BA FX 3", "DO FX 3", { 0x78, 0x01, 0x01, 0x03 }, 0x0200, 0 },
