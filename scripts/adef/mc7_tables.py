@@ -461,9 +461,7 @@ def build(lang):
             for pointer, pnib in DWORD_POINTERS:
                 for p, load_area, transfer_area in areas:
                     area = load_area if name == 'L' else transfer_area
-                    # The byte forms name their pointer in a way the
-                    # parameter reference does not read: no class there.
-                    cls = C_PARAMETER if pointer == 'LD' and first == 0xBB else 0
+                    cls = C_PARAMETER if pointer == 'LD' else 0
                     line(first, op(name, '%s [%s @A[D]]' % (w(area), pointer)), '0-65535 ',
                          tmpl(first, bits(tbit + pnib, 4), bits(p, 4), ('A', 16)), cls=cls)
 
@@ -491,7 +489,8 @@ def build(lang):
         for pointer, pnib in WORD_POINTERS:
             for code, name in ops:
                 line(0xBF, op(name, '%s [%s @A[D]]' % (w(area), pointer)), '0-65535 ',
-                     tmpl(0xBF, bits(base + pnib, 4), bits(code, 4), ('A', 16)))
+                     tmpl(0xBF, bits(base + pnib, 4), bits(code, 4), ('A', 16)),
+                     cls=C_PARAMETER if pointer == 'LW' else 0)
 
     # ----------------------------------------------------------------
     # The FB prefix.
@@ -561,8 +560,9 @@ def build(lang):
     # and is blank for bits and blocks.
     t.comment(0xFB, 'FB 80-D8: FC parameters; the operand shows as #name once the FC declares it')
     named = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x90, 0x91, 0x92, 0x94, 0x95,
-             0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE,
-             0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7}
+             0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF,
+             0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB8, 0xB9, 0xBA, 0xBB, 0xBD, 0xBF,
+             0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xD0, 0xD2, 0xD8}
 
     def param(second, name, letter, extra=(), **kw):
         body = (' ' if not letter else letter) + '[DID @A[D]]'
@@ -587,7 +587,7 @@ def build(lang):
          note='(decode only) doubtful, see CB', decode_only=True)
     param(0xD0, 'UC', '', SPA_EMPTY, note='call of a BLOCK_FC parameter')
     param(0xD0, 'UC', '', (), note='(decode only) without the jump word', decode_only=True)
-    line(0xFB, op('UC', 'FB [DID @A[D]]'), '0-65535 ', tmpl(0xFB, 0xD2, ('A', 16)),
+    line(0xFB, op('UC', 'FB  [DID @A[D]]'), '0-65535 ', tmpl(0xFB, 0xD2, ('A', 16)), cls=C_PARAMETER,
          note='call of a BLOCK_FB parameter')
     param(0xD8, 'AUF', '', note='open a BLOCK_DB parameter')
 
@@ -611,7 +611,8 @@ def build(lang):
              tmpl(0xFE, second, 0x00, '00000', ('A', 16), ('B', 3)))
         for area, code in POINTER_AREAS:
             line(0xFE, op(name, 'P#%s @A[D].@B[e]' % w(area)), '0-65535 0-7 ',
-                 tmpl(0xFE, second, code, '00000', ('A', 16), ('B', 3)))
+                 tmpl(0xFE, second, code, '00000', ('A', 16), ('B', 3)),
+                 cls=C_PARAMETER if area == 'L' else 0)
 
     ar_pointer(0x03, 'LAR1')
     line(0xFE, 'LAR1', '', tmpl(0xFE, 0x04))
@@ -626,7 +627,8 @@ def build(lang):
     line(0xFE, '+AR2', '', tmpl(0xFE, 0x0E))
     for low, name in [(3, 'LAR1'), (7, 'TAR1'), (0xB, 'LAR2'), (0xF, 'TAR2')]:
         for pointer, pnib in DWORD_POINTERS:
-            line(0xFE, op(name, '%s @A[D]' % pointer), '0-65535 ', tmpl(0xFE, pnib * 16 + low, ('A', 16)))
+            line(0xFE, op(name, '%s @A[D]' % pointer), '0-65535 ', tmpl(0xFE, pnib * 16 + low, ('A', 16)),
+                 cls=C_PARAMETER if pointer == 'LD' else 0)
     line(0xFE, 'SRD   @A[d]', '0-32 ', tmpl(0xFE, '11', ('A', 6)),
          note='second byte C0 + n; n above 15 is doubtful')
 

@@ -535,11 +535,15 @@ uint32_t be16(const uint8_t* p)
     return uint32_t((p[0] << 8) | p[1]);
 }
 
+// The FB forms that address an FC parameter by its position: bits, timers
+// (R T included), counters, bytes, words and double words, and the block
+// parameters that are called or opened.
 bool isOrdinalForm(uint8_t c1)
 {
     return (c1 >= 0x80 && c1 <= 0x85) || (c1 >= 0x90 && c1 <= 0x92) || c1 == 0x94 || c1 == 0x95
-        || (c1 >= 0xA0 && c1 <= 0xA6) || (c1 >= 0xA8 && c1 <= 0xAE) || (c1 >= 0xC1 && c1 <= 0xC3)
-        || (c1 >= 0xC5 && c1 <= 0xC7);
+        || (c1 >= 0xA0 && c1 <= 0xA6) || (c1 >= 0xA8 && c1 <= 0xAF) || (c1 >= 0xB0 && c1 <= 0xB6)
+        || (c1 >= 0xB8 && c1 <= 0xBB) || c1 == 0xBD || c1 == 0xBF || (c1 >= 0xC1 && c1 <= 0xC3)
+        || (c1 >= 0xC5 && c1 <= 0xC7) || c1 == 0xD0 || c1 == 0xD2 || c1 == 0xD8;
 }
 
 TextLine* findS7DeclByAddress(LineList& list, uint32_t address, int minimumSection)
@@ -621,12 +625,18 @@ TextLine* FindParamDecl(LineList& list, const TextLine& line)
         }
     } else {
         minimum = 5;
-        if (c[0] == 0xFE)
-            wanted = be16(c + 4) * 2;
-        else if (c[0] == 0x7E || c[0] == 0x59 || c[0] == 0x58 || c[0] == 0x51 || c[0] == 0xBB)
+        if (c[0] == 0xFE && (c[1] == 0x03 || c[1] == 0x0B)) {
+            // LAR1 / LAR2 P#..: the pointer's bit address (byte * 8 + bit).
+            const uint32_t bitAddress = (uint32_t(c[3]) << 16) | be16(c + 4);
+            wanted = (bitAddress / 8) * 16 + (bitAddress & 7);
+        } else if (c[0] == 0x7E || c[0] == 0x59 || c[0] == 0x58 || c[0] == 0x51 || c[0] == 0xBA || c[0] == 0xBB
+            || c[0] == 0xBF || c[0] == 0xFE) {
+            // A byte, word or double word in the temporary area, or the
+            // pointer word of a memory-indirect operand: its byte number.
             wanted = s * 16;
-        else
+        } else {
             wanted = s * 16 + (c[1] & 7);
+        }
     }
     return findS7DeclByAddress(list, wanted & 0xFFFF, minimum);
 }
