@@ -262,11 +262,18 @@ int32_t areaWriteAt(S7* ag, uint32_t base, int32_t start, int32_t count, const v
     if (r.Sys.BstKopfLaenge == 10 || kind == 4)
         return S5WrAdr(ag, int32_t(address), const_cast<void*>(buffer), unit, count);
     if (unit == 2 && r.Sys.ZweiteCPUKennung == 0xD10A && r.Sys.BstKopfLaenge == 5) {
-        // This CPU takes its words as two byte writes: the high bytes to the
-        // even addresses, then the low bytes to the odd ones.
-        const auto* bytes = static_cast<const uint8_t*>(buffer);
-        areaWriteAt(ag, base, 2 * start, count, bytes + 1, 1);
-        return areaWriteAt(ag, base, 2 * start + 1, count, bytes, 1);
+        // This CPU takes its words as byte writes: each word's high byte to
+        // its even address, then its low byte to the odd one; the low
+        // byte's write decides.
+        for (int32_t i = 0; i < count; ++i) {
+            const uint16_t w = loadWord(buffer, uint32_t(i));
+            const uint8_t high = uint8_t(w >> 8);
+            const uint8_t low = uint8_t(w);
+            areaWriteAt(ag, base, 2 * (start + i), 1, &high, 1);
+            if (!areaWriteAt(ag, base, 2 * (start + i) + 1, 1, &low, 1))
+                return 0;
+        }
+        return 1;
     }
     return pairedWrite(r, address, buffer, unit, uint32_t(count), kind);
 }

@@ -4,6 +4,7 @@
 #include "DriverFixture.h"
 
 #include <cstring>
+#include <map>
 
 using tarlon::test::As511Plc;
 using tarlon::test::Bytes;
@@ -306,6 +307,52 @@ TEST_F(S5Driver, MemoryJobsTakeTheFormOfTheCpuKind)
         EXPECT_EQ(writeParams, expectedWrite) << c.name;
     }
     tarlon::s5::setDriverBuild(tarlon::s5::DriverBuild::Dornak);
+}
+
+// The CPU with the second identification 0xD10A takes area words as byte
+// writes: each word's high byte to its even byte address, then its low byte
+// to the odd one. Two contiguous byte writes of all the words (count bytes
+// from the buffer's second byte, then count from its first) put the right
+// bytes in place for one word only: from the second word on, the high byte
+// of one word landed where the next belonged and the last low bytes were
+// never written.
+TEST_F(S5Driver, D10AWordWritesPutEveryByteInPlace)
+{
+    plc->sys.BstKopfLaenge = 5;
+    plc->sys.ZweiteCPUKennung = 0xD10A; // kind 3: 32-bit addresses, paired bytes
+    std::map<uint32_t, uint8_t> written;
+    std::vector<uint32_t> jobs; // first address of every write job
+    plc->onJob(0x03, [&](As511Plc& p) {
+        Bytes data;
+        if (!p.accept() || !p.readPgData(data) || data.size() < 8)
+            return;
+        const uint32_t start = uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3];
+        jobs.push_back(start);
+        for (size_t i = 8; i + 1 < data.size(); i += 2)
+            written[start + uint32_t(i - 8) / 2] = data[i + 1]; // each byte after a filler
+        p.finish();
+    });
+    connect();
+    ASSERT_EQ(tarlon::s5::S5CpuKind(ag.Sys), 3);
+    const uint32_t flags = uint32_t(ag.Sys.AdrM) * 16;
+
+    uint16_t one = 0x1122;
+    ASSERT_EQ(S5WrMW(&ag, 3, 1, &one), 1) << std::hex << ag.Fehler;
+    ASSERT_TRUE(plc->waitIdle());
+    EXPECT_EQ(jobs, (std::vector<uint32_t> { flags + 6, flags + 7 })); // high byte first
+    EXPECT_EQ(written, (std::map<uint32_t, uint8_t> { { flags + 6, 0x11 }, { flags + 7, 0x22 } }));
+
+    {
+        auto lock = plc->lock();
+        jobs.clear();
+        written.clear();
+    }
+    uint16_t three[3] = { 0x1122, 0x3344, 0x5566 };
+    ASSERT_EQ(S5WrMW(&ag, 3, 3, three), 1) << std::hex << ag.Fehler;
+    ASSERT_TRUE(plc->waitIdle());
+    const std::map<uint32_t, uint8_t> expected = { { flags + 6, 0x11 }, { flags + 7, 0x22 }, { flags + 8, 0x33 },
+        { flags + 9, 0x44 }, { flags + 10, 0x55 }, { flags + 11, 0x66 } };
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(S5Driver, StopAndStartChangeOnlyTheStopBit)
