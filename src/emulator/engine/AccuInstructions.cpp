@@ -291,8 +291,8 @@ uint16_t hByteArithmetic(EngineShared& e)
     switch (befehl(c) >> 8) {
     case 0x11: setAkku1(c, uint16_t((a & 0xFF00) | uint8_t(a + n))); break;
     case 0x19: setAkku1(c, uint16_t((a & 0xFF00) | uint8_t(a - n))); break;
-    default: // 0x50: sign and magnitude
-        setAkku1(c, (n & 0x80) ? uint16_t(a - (n & 0x7F)) : uint16_t(a + n));
+    default: // 0x50: a signed byte, -128 to +127, as the programming device encodes it
+        setAkku1(c, uint16_t(a + int8_t(n)));
         break;
     }
     return 0;
@@ -304,7 +304,9 @@ uint16_t hAddConstant(EngineShared& e)
     const uint16_t k = rdWord(c, saz(c));
     setSaz(c, uint16_t(saz(c) + 2));
     const uint16_t a = akku1(c);
-    setAkku1(c, (k & 0x8000) ? uint16_t(a - (k & 0x7FFF)) : uint16_t(a + k));
+    // A signed word, -32768 to +32767: two's complement, as the programming
+    // device encodes ADD KF.
+    setAkku1(c, uint16_t(a + k));
     return 0;
 }
 

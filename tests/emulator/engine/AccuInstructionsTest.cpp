@@ -71,11 +71,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, Arithmetic,
         ArithCase { "slw_200", 0, 0xFFFF, { SLW(200) }, 0, ZERO },
         ArithCase { "srw_16_negative", 0, 0x8000, { SRW(16) }, 0xFFFF, POS },
         ArithCase { "srw_255_positive", 0, 0x7FFF, { SRW(255) }, 0, ZERO },
-        ArithCase { "add_bf_sign_magnitude", 0, 200, { ADD_BF(0xFF) }, 73, ZERO },
+        // ADD BF and ADD KF take two's complement constants, as the statement
+        // assembler writes them: ADD BF -1 is 50 FF, ADD KF -32765 is 58 00 80 03.
+        // Read as sign and magnitude they added -127 and -3 instead.
+        ArithCase { "add_bf_minus_one", 0, 200, { ADD_BF(0xFF) }, 199, ZERO },
+        ArithCase { "add_bf_minus_128", 0, 200, { ADD_BF(0x80) }, 72, ZERO },
         ArithCase { "add_bf_positive", 0, 200, { ADD_BF(0x7F) }, 327, ZERO },
         ArithCase { "increment_low_byte_wraps", 0, 0x12FF, { INC(1) }, 0x1200, ZERO },
         ArithCase { "decrement_low_byte_wraps", 0, 0x1200, { DEC(1) }, 0x12FF, ZERO },
-        ArithCase { "add_kf_sign_magnitude", 0, 10, { ADD_KF, 0x8003 }, 7, ZERO },
+        ArithCase { "add_kf_negative", 0, 10, { ADD_KF, 0x8003 }, 0x800D, ZERO },
+        ArithCase { "add_kf_minus_one", 0, 10, { ADD_KF, 0xFFFF }, 9, ZERO },
         ArithCase { "swap", 0x1111, 0x2222, { TAK }, 0x1111, ZERO }),
     [](const auto& row) { return std::string(row.param.name); });
 
