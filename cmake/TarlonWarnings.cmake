@@ -1,8 +1,13 @@
 # Warnings for the project's own code; third-party headers come in as SYSTEM.
 add_library(tarlon_warnings INTERFACE)
 target_compile_options(tarlon_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wcast-align
   -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers)
+# Our own code builds without warnings under GCC, the compiler of the normal
+# and CI builds; a new one stops the build. (The clang fuzz build warns only.)
+if(TARLON_WERROR)
+  target_compile_options(tarlon_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Werror>)
+endif()
 
 # The records that cross library, file and wire boundaries are packed on
 # purpose, so their multi-byte fields sit at odd offsets (S7::Fehler at 13);

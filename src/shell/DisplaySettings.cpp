@@ -51,7 +51,6 @@ constexpr ColorRef kGfxColorDefaults[56] = {
     makeColorRef(192, 192, 192),
 };
 
-constexpr const char* kGrxSection = "GRX";
 constexpr const char* kWindowSection = "Settings";
 constexpr const char* kWindowKey = "WindowPos";
 

@@ -207,8 +207,9 @@ TEST(TarlonStart, MainWindowPlacement)
         frame->ShowMainWindow(c.showCommand);
         EXPECT_EQ(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.state)
             << (c.windowPos ? c.windowPos : "none") << " " << c.showCommand;
-        if (c.windowPos && c.state == Qt::WindowNoState)
+        if (c.windowPos && c.state == Qt::WindowNoState) {
             EXPECT_EQ(frame->geometry(), QRect(10, 10, 790, 590));
+        }
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         delete frame;
     }
