@@ -43,7 +43,7 @@ function(_tarlon_quick target)
   if(TARLON_QUICK_TESTS)
     target_compile_options(${target} PRIVATE -O0 -g1)
   endif()
-  target_compile_options(${target} PRIVATE -Wno-shadow)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-shadow=local>)
 endfunction()
 
 function(tarlon_test name)
