@@ -37,13 +37,11 @@ endfunction()
 # Test sources compile without optimisation and with line tables only: they
 # build more than twice as fast that way, and the code under test keeps the
 # build's own flags.
-# Test names from a parameter table are made by a lambda whose parameter
-# gtest's macro shadows, so tests do without the shadow warning.
 function(_tarlon_quick target)
+  set_target_properties(${target} PROPERTIES TARLON_TEST ON)
   if(TARLON_QUICK_TESTS)
     target_compile_options(${target} PRIVATE -O0 -g1)
   endif()
-  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-shadow=local>)
 endfunction()
 
 function(tarlon_test name)

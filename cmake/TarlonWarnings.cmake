@@ -1,7 +1,10 @@
 # Warnings for the project's own code; third-party headers come in as SYSTEM.
+# Test binaries (target property TARLON_TEST) go without the local shadow
+# warning: gtest's parameter-name macro shadows the lambda parameter tests
+# write for it.
 add_library(tarlon_warnings INTERFACE)
 target_compile_options(tarlon_warnings INTERFACE
-  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wcast-align
+  -Wall -Wextra -Wpedantic $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARLON_TEST>>>>:-Wshadow=local> -Wnon-virtual-dtor -Wcast-align
   -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers)
 # Our own code builds without warnings under GCC, the compiler of the normal
 # and CI builds; a new one stops the build. (The clang fuzz build warns only.)
