@@ -506,6 +506,7 @@ int ProgramFile::DownloadAll()
     const PlcTypeTables& tables = plcTypeTables(app.IsS7Mode());
     int yesToAll = 0;
     int goOn = 1;
+    bool anyGivenUp = false;
     // The keys are copied: a download may refresh the container.
     const std::vector<BlockKey> keys = m_keyList;
     for (int position = 0; position < 7 && goOn; ++position) {
@@ -514,13 +515,20 @@ int ProgramFile::DownloadAll()
             if (key.type != type || (type == BlockType::DB && key.number == 0))
                 continue;
             int answer = 0;
-            if (!DownloadBlock(key, tables.downloadIndex[size_t(position)], yesToAll, goOn, answer, false))
-                return finish(0);
+            m_blockGivenUp = false;
+            if (!DownloadBlock(key, tables.downloadIndex[size_t(position)], yesToAll, goOn, answer, false)) {
+                // A refused block the user chose to go on past costs only
+                // itself; every other failure ends the job.
+                if (!m_blockGivenUp || !goOn)
+                    return finish(0);
+                anyGivenUp = true;
+            }
             if (!goOn)
                 break;
         }
     }
-    return finish(1);
+    m_blockGivenUp = false;
+    return finish(anyGivenUp ? 0 : 1);
 }
 
 int ProgramFile::DownloadBlock(
@@ -643,8 +651,10 @@ int ProgramFile::CreatePlcBlock(S7BST& bst, const BlockKey& key, int& goOn)
 
     // Answer to a question that lets the job go on (OK) or stops it.
     auto askGoOn = [&](int okAnswer) {
-        if (okAnswer == 2)
+        if (okAnswer == 2) {
+            m_blockGivenUp = true;
             return 0;
+        }
         goOn = 0;
         return 1;
     };

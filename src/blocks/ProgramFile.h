@@ -137,6 +137,10 @@ private:
     uint16_t m_kind = ProgramKind::None;
     std::vector<std::unique_ptr<BlockList>> m_typeLists;
     std::vector<BlockKey> m_keyList;
+    // Set while a download runs when the user answered OK to a refusal
+    // question ("continue the transfer?"): the block is given up and the job
+    // goes on with the next one.
+    bool m_blockGivenUp = false;
 };
 
 // The STEP 7 project store fills these at start; ProgramFile::Load and Save

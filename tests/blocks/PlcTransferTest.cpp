@@ -221,6 +221,31 @@ TEST_F(S5Transfer, CreationTriesThreeTimes)
     EXPECT_TRUE(plc.hasBlock(2, 9));
 }
 
+// The refusal questions ("Continue the transfer?", "Continue with the next
+// block?") decide whether the job goes on: OK once ended the whole download
+// with 0, exactly as Cancel did, so the user's answer changed nothing.
+TEST_F(S5Transfer, RefusedBlockQuestionLetsTheDownloadGoOn)
+{
+    addBlock(BlockType::PB, 9, Bytes(20, 0x77));
+    addBlock(BlockType::PB, 10, Bytes(20, 0x78));
+    container.BuildKeyList();
+    plc.failNext("S5CreateBst", 0x0123, 0, 1);
+    app.answer(msg::kUnexpectedStatus, 2);
+    EXPECT_EQ(container.DownloadAll(), 0); // not everything was written
+    EXPECT_EQ(app.asked(msg::kUnexpectedStatus), 1);
+    EXPECT_FALSE(plc.hasBlock(2, 9));
+    EXPECT_TRUE(plc.hasBlock(2, 10));
+    EXPECT_FALSE(app.Connection().AGIstInitialisiert);
+
+    // Cancel stops at the refused block.
+    plc.removeBlock(2, 10);
+    plc.failNext("S5CreateBst", 0x0123, 0, 1);
+    app.answer(msg::kUnexpectedStatus, 0);
+    EXPECT_EQ(container.DownloadAll(), 1);
+    EXPECT_FALSE(plc.hasBlock(2, 9));
+    EXPECT_FALSE(plc.hasBlock(2, 10));
+}
+
 TEST_F(S5Transfer, NoRoomOffersCompressionWhichCostsNoAttempt)
 {
     // Deleted blocks leave garbage that only compression gives back.
