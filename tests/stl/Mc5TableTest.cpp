@@ -23,7 +23,7 @@ const std::set<int> kIllegal = { 0x18, 0x1A, 0x1B, 0x29, 0x31, 0x38, 0x39, 0x3A,
 // Of those, the rows that the larger S5 CPUs use and the table therefore
 // carries as well.
 const std::set<int> kLargerCpuRows = { 0x1A, 0x1B, 0x29, 0x31, 0x38, 0x39, 0x3A, 0x3B, 0x57, 0x5A, 0x5B, 0x5F, 0x60,
-    0x64, 0x71, 0x74, 0x77, 0x7F };
+    0x64, 0x68, 0x71, 0x74, 0x77, 0x7F };
 
 // Rows whose low byte is an operand of any value: byte, word, timer, counter
 // or block numbers, bit addresses, constants, displacements.
@@ -289,4 +289,40 @@ TEST(Mc5Table, StatementsTheEngineWritesItself)
     uint16_t flags = 0;
     uint32_t cls = 0;
     EXPECT_NE(Assemble(text, code, flags, cls), -1);
+}
+
+TEST(Mc5Table, ConversionsOfTheLargerCpusListAndAssemble)
+{
+    test::S5Engine engine;
+    struct Row
+    {
+        std::vector<uint8_t> code;
+        const char* text;
+    };
+    const Row rows[] = {
+        { { 0x68, 0x02 }, "GFD" },
+        { { 0x68, 0x06 }, "FDG" },
+        { { 0x68, 0x07 }, "KZD" },
+        { { 0x68, 0x08 }, "DUF" },
+        { { 0x68, 0x0A }, "DUD" },
+        { { 0x68, 0x0C }, "DEF" },
+        { { 0x68, 0x0E }, "DED" },
+        { { 0x68, 0x31 }, "SVW    3" },
+        { { 0x68, 0xF1 }, "SVW   15" },
+    };
+    for (const Row& r : rows) {
+        std::string text;
+        uint16_t flags = 0;
+        uint32_t cls = 0;
+        ASSERT_EQ(DisassembleInstruction(r.code, text, flags, cls), 2) << r.text;
+        EXPECT_EQ(text, r.text);
+        std::vector<uint8_t> code;
+        ASSERT_EQ(Assemble(text, code, flags, cls), -1) << r.text;
+        EXPECT_EQ(code, r.code) << r.text;
+    }
+    // Words of the group that no form names stay undecodable.
+    std::string text;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+    EXPECT_EQ(DisassembleInstruction(std::vector<uint8_t> { 0x68, 0x03 }, text, flags, cls), 0) << text;
 }
