@@ -478,6 +478,10 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
         break;
     }
     case KindS5Time: {
+        // The time readers pass over characters they do not know; a minus
+        // sign would be dropped and give the positive time instead.
+        if (operand.find('-') != std::string_view::npos)
+            return refuse(MsgOperandUnreadable);
         const int32_t word = ParseS5Time(operand);
         if (word < 0)
             return refuse(MsgOperandUnreadable);
@@ -486,6 +490,8 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
         break;
     }
     case KindTime: {
+        if (operand.find('-') != std::string_view::npos)
+            return refuse(MsgOperandUnreadable);
         const uint32_t ms = ParseTime(operand);
         if (ms == 0xFFFFFFFFu)
             return refuse(MsgOperandUnreadable);

@@ -211,13 +211,16 @@ TEST(GeneratedStatements, S7ConstantsOfEveryType)
 
 TEST(GeneratedStatements, TextsOfNoFormAreRefused)
 {
-    // A constant that is no integer must not load as the integer its digits
-    // begin with, in any table.
+    // A constant that no form reads as it is written must not load as
+    // another value: not as the integer its digits begin with, not as a
+    // time without its sign.
     const std::vector<std::pair<InstructionSet, const char*>> rows = {
         { InstructionSet::S7, "L 1.0" },
         { InstructionSet::S7, "L -7.25" },
         { InstructionSet::S7, "L L#5.5" },
         { InstructionSet::S7, "L B#16#2AZ" },
+        { InstructionSet::S7, "L T#-5S" }, // a time is not negative here; it must not read as T#5S
+        { InstructionSet::S7, "L S5T#-1S" },
         { InstructionSet::S5, "L KF 1.5" },
         { InstructionSet::S5, "L KH 12G4" },
         { InstructionSet::S5, "L MB 5 Q" },
