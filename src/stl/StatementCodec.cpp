@@ -357,6 +357,10 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     case KindHex3: {
         if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
+        // A fifth digit would be dropped with the high bits: "KH 12345" is
+        // no 2345.
+        if (number < 0 || number > 0xFFFF)
+            return refuse(MsgOperandRange);
         const uint32_t low = uint32_t(number) & 0xFFFF;
         if (!inRanges(desc, low, false))
             return refuse(MsgOperandRange);
@@ -375,6 +379,8 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     case KindHex8:
         if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
             return refuse(MsgOperandUnreadable);
+        if (number < 0 || number > 0xFFFFFFFFLL)
+            return refuse(MsgOperandRange);
         value = uint32_t(number);
         normalised = formatHex(value, 8);
         break;

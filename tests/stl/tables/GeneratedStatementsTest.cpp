@@ -213,7 +213,7 @@ TEST(GeneratedStatements, TextsOfNoFormAreRefused)
 {
     // A constant that no form reads as it is written must not load as
     // another value: not as the integer its digits begin with, not as a
-    // time without its sign.
+    // time without its sign, not as the low digits of a hexadecimal number.
     const std::vector<std::pair<InstructionSet, const char*>> rows = {
         { InstructionSet::S7, "L 1.0" },
         { InstructionSet::S7, "L -7.25" },
@@ -224,6 +224,10 @@ TEST(GeneratedStatements, TextsOfNoFormAreRefused)
         { InstructionSet::S5, "L KF 1.5" },
         { InstructionSet::S5, "L KH 12G4" },
         { InstructionSet::S5, "L MB 5 Q" },
+        { InstructionSet::S5, "L KH 12345" }, // not KH 2345
+        { InstructionSet::S5, "L KZ 10999" },
+        { InstructionSet::S7, "L W#16#12345" },
+        { InstructionSet::S7, "L DW#16#123456789" },
     };
     for (const TableFile& file : AllTableFiles()) {
         LoadedTable loaded = LoadTableFile(file);
