@@ -418,6 +418,7 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     case KindBinary16:
     case KindBinary32: {
         bool digits = false;
+        int count = 0;
         for (char c : operand) {
             if (c == ' ')
                 continue;
@@ -425,7 +426,11 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
                 return refuse(MsgOperandUnreadable);
             value = (value << 1) | uint64_t(c - '0');
             digits = true;
+            ++count;
         }
+        // More digits than the word holds would lose the leading ones.
+        if (count > (desc.kind == KindBinary16 ? 16 : 32))
+            return refuse(MsgOperandRange);
         if (!digits && operand.find_first_not_of(' ') == std::string_view::npos && !operand.empty())
             digits = true; // a text of blanks reads as 0
         if (!digits)

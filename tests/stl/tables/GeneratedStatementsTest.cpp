@@ -226,6 +226,8 @@ TEST(GeneratedStatements, TextsOfNoFormAreRefused)
         { InstructionSet::S5, "L MB 5 Q" },
         { InstructionSet::S5, "L KH 12345" }, // not KH 2345
         { InstructionSet::S5, "L KZ 10999" },
+        { InstructionSet::S5, "L KM 1 00000000 00000000" }, // 17 binary digits
+        { InstructionSet::S7, "L 2#10000000000000000" },
         { InstructionSet::S7, "L W#16#12345" },
         { InstructionSet::S7, "L DW#16#123456789" },
     };
