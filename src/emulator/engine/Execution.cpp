@@ -389,8 +389,10 @@ int runSteps(EngineShared& e, uint32_t& cyclesLeft, uint64_t maxSteps)
             // Plain steps, as EmuStep takes them when nothing else is due,
             // until a handler reports something. Within a batch only an
             // instruction can change what is due, and one that does not
-            // report it (a substituted instruction that stopped the PLC)
-            // changes the mode, which is tested after each step.
+            // report it changes the mode (a substituted instruction that
+            // stopped the PLC) or leaves no block (the return of an OB 13
+            // that interrupted a PLC without OB 1); both are tested after
+            // each step.
             for (;;) {
                 const uint16_t at = saz(c);
                 const uint16_t word = rdWord(c, at);
@@ -403,7 +405,8 @@ int runSteps(EngineShared& e, uint32_t& cyclesLeft, uint64_t maxSteps)
                     r = stepResult(e, h);
                     break;
                 }
-                if ((c.BSWorte[bs::zustand] & 0xC000u) != 0 || e.globals.cycleSteps >= limit || done >= end)
+                if ((c.BSWorte[bs::zustand] & 0xC000u) != 0 || (c.BstTyp | c.BstNr) == 0
+                    || e.globals.cycleSteps >= limit || done >= end)
                     break;
             }
         }

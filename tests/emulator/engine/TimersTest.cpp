@@ -189,5 +189,25 @@ TEST(TimedInterrupt, everyTenthPassAndNotRecursive)
     EXPECT_EQ(engineProcess().lastErrorCode, 57);
 }
 
+TEST(TimedInterrupt, withoutOb1TheReturnEndsTheCycle)
+{
+    // OB 13 arrives before OB 1 (a download in progress). It interrupts "no
+    // block"; its block end returns there. The batch loop ran on from the
+    // return address through memory and stopped at the first block header
+    // with error 7, where a single step ends the cycle.
+    Plc p;
+    ASSERT_TRUE(p.load(blocktype::OB, 13, { L_KB(1), T_MB(0), BE }));
+    p.e().globals.ZeitbasisFreigabe = 1;
+    uint32_t now = 1000;
+    timFnAt(p.e(), now);
+    for (int i = 0; i < 30 && p.c().BstNr != 13; ++i)
+        timFnAt(p.e(), now += 55);
+    ASSERT_EQ(p.c().BstNr, 13);
+    EXPECT_EQ(p.cycle(), kStepCycleEnd);
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.flagByte(0), 1);
+    EXPECT_EQ(p.c().BStackTiefe, 0);
+}
+
 } // namespace
 } // namespace tarlon::emulator::test
