@@ -315,14 +315,16 @@ int createBlock(EngineShared& e, unsigned type, unsigned number, const uint8_t* 
         c.Fehler = fehler::badHeader;
         return 0;
     }
-    const uint16_t present = EmuBstAdresse(c, type, number, false);
-    if (present != 0 && (rdByte(c, uint16_t(present - 8)) & kFlagFixed) == kFlagFixed) {
-        c.Fehler = fehler::fixedBlock;
-        return 0;
-    }
+    // No room overrides what the lookup found, as on the programming-device
+    // link.
     const uint16_t at = EmuPlatzFrei(c, words);
     if (at == 0) {
         c.Fehler = fehler::noRoom;
+        return 0;
+    }
+    const uint16_t present = EmuBstAdresse(c, type, number, false);
+    if (present != 0 && (rdByte(c, uint16_t(present - 8)) & kFlagFixed) == kFlagFixed) {
+        c.Fehler = fehler::fixedBlock;
         return 0;
     }
     c.Fehler = 0;

@@ -87,6 +87,11 @@ TEST(Blocks, refusalsLeaveMemoryAndFileAlone)
     EXPECT_EQ(p.c().Fehler, fehler::fixedBlock);
     EXPECT_EQ(deleteBlock(p.e(), blocktype::PB, 9), 0);
     EXPECT_EQ(p.c().Fehler, fehler::deleteAbsent);
+    // Without room the answer is "no room" even for an integrated block, as
+    // the programming-device link answers job 5.
+    const BlockImage bigFb = makeBlock(blocktype::FB, 240, std::vector<uint16_t>(0x2C00, 0));
+    EXPECT_EQ(createBlock(p.e(), blocktype::FB, 240, bigFb.header, bigFb.body.data()), 0);
+    EXPECT_EQ(p.c().Fehler, fehler::noRoom);
 
     EXPECT_EQ(freiZeiger(p.c()), free);
     EXPECT_EQ(tarlon::test::readFile(imageFile(p)), before);
