@@ -7,8 +7,10 @@ target_compile_options(tarlon_warnings INTERFACE
   -Wall -Wextra -Wpedantic $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARLON_TEST>>>>:-Wshadow=local> -Wnon-virtual-dtor -Wcast-align
   -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers)
 # Our own code builds without warnings under GCC, the compiler of the normal
-# and CI builds; a new one stops the build. (The clang fuzz build warns only.)
-if(TARLON_WERROR)
+# and CI builds; a new one stops the build. The sanitizer and clang fuzz
+# builds only warn: GCC's flow warnings give false alarms on instrumented
+# code (a memset bound of 2^64-5 inside std::vector at -O1).
+if(TARLON_WERROR AND NOT TARLON_SANITIZE)
   target_compile_options(tarlon_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Werror>)
 endif()
 
