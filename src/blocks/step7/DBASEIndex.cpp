@@ -360,11 +360,13 @@ int CDBASEDatei::MDXSort()
         const uint16_t keyLength = tag.head.KeyLen.value();
         const uint16_t entryLen = tag.head.RecLen.value();
         const std::string_view expression(tag.head.Key, strnlen(tag.head.Key, sizeof tag.head.Key));
-        const uint32_t root = tag.head.Pos.value();
-        // The root page must lie inside the file, apart from the tag header.
+        // The root page must lie inside the file, apart from the tag header
+        // (block sums in 64 bits: a root at the top of the 32-bit range must
+        // not wrap round to a small block).
+        const uint64_t root = tag.head.Pos.value();
         tag.usable = keyLength > 0 && entryLen >= keyLength + 4 && entryLen <= pageLength - 8 && tag.headBlock >= 4
-            && root >= 4 && (root >= tag.headBlock + 2 || root + pageBlocks <= tag.headBlock)
-            && uint64_t(root + pageBlocks) * 512 <= indexSize;
+            && root >= 4 && (root >= uint64_t(tag.headBlock) + 2 || root + pageBlocks <= tag.headBlock)
+            && (root + pageBlocks) * 512 <= indexSize;
         for (uint32_t r = 0; tag.usable && r < m_recordCount; ++r) {
             if (isDeleted(r))
                 continue;

@@ -536,29 +536,34 @@ TEST(DBASEDatei, DamagedHeadersDoNotSendWritesFarBehindTheFile)
 {
     // A next free block far behind the end of the memo file, and an index
     // whose next free block and root page lie there, used to send the new
-    // memo and the rebuilt pages terabytes behind the end of the files.
-    TempDir dir;
-    const auto path = indexedTable(dir, 20);
-    auto memo = fileBytes(CDBASEDatei::memoPathOf(path));
-    storeLe32(&memo[0], 0xFFFFFF00);
-    test::writeBytes(CDBASEDatei::memoPathOf(path), memo);
-    auto mdx = fileBytes(CDBASEDatei::indexPathOf(path));
-    storeLe32(&mdx[32], 0x7FFFFFF0);
-    storeLe32(&mdx[8 * 512], 0x40000000); // root page of the second tag
-    test::writeBytes(CDBASEDatei::indexPathOf(path), mdx);
+    // memo and the rebuilt pages terabytes behind the end of the files. A
+    // root page at the top of the 32-bit block range, where the page's end
+    // wraps round to a small block, must be refused as well.
+    for (uint32_t root : { 0x40000000u, 0xFFFFFFFEu, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(root);
+        TempDir dir;
+        const auto path = indexedTable(dir, 20);
+        auto memo = fileBytes(CDBASEDatei::memoPathOf(path));
+        storeLe32(&memo[0], 0xFFFFFF00);
+        test::writeBytes(CDBASEDatei::memoPathOf(path), memo);
+        auto mdx = fileBytes(CDBASEDatei::indexPathOf(path));
+        storeLe32(&mdx[32], 0x7FFFFFF0);
+        storeLe32(&mdx[8 * 512], root); // root page of the second tag
+        test::writeBytes(CDBASEDatei::indexPathOf(path), mdx);
 
-    CDBASEDatei t;
-    ASSERT_EQ(t.DBASEOpen(path), 1);
-    const uint32_t block = t.MemoAddDataB(bytesOf("abc"));
-    EXPECT_EQ(block, 1u);
-    t.DBASEAddData();
-    t.DBASESetData("         99", 0);
-    EXPECT_EQ(t.DBASEClose(), 1);
-    EXPECT_LT(std::filesystem::file_size(CDBASEDatei::memoPathOf(path)), 4096u);
-    EXPECT_LT(std::filesystem::file_size(CDBASEDatei::indexPathOf(path)), 64u * 1024);
-    std::vector<test::MdxEntry> entries;
-    ASSERT_TRUE(test::walkMdxTag(fileBytes(CDBASEDatei::indexPathOf(path)), 0, entries));
-    EXPECT_EQ(entries.size(), 21u);
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(path), 1);
+        const uint32_t block = t.MemoAddDataB(bytesOf("abc"));
+        EXPECT_EQ(block, 1u);
+        t.DBASEAddData();
+        t.DBASESetData("         99", 0);
+        EXPECT_EQ(t.DBASEClose(), 1);
+        EXPECT_LT(std::filesystem::file_size(CDBASEDatei::memoPathOf(path)), 4096u);
+        ASSERT_LT(std::filesystem::file_size(CDBASEDatei::indexPathOf(path)), 64u * 1024);
+        std::vector<test::MdxEntry> entries;
+        ASSERT_TRUE(test::walkMdxTag(fileBytes(CDBASEDatei::indexPathOf(path)), 0, entries));
+        EXPECT_EQ(entries.size(), 21u);
+    }
 }
 
 TEST(DBASEDatei, ReadOnlyTableRefusesWrites)
