@@ -251,11 +251,14 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
     if (!IsBausteinType(subType))
         return true;
 
-    // The block record with the list of its sub-blocks.
+    // The block record with the list of its sub-blocks: those the program
+    // holds (a pre-header or comment that left it has a record that is
+    // marked deleted at the end of the save).
     ByteWriter pairs;
     for (auto [type, record] : candidatePairs(subType)) {
-        const auto it = m_blkRecords.find(subKey(type, block.number));
-        if (it == m_blkRecords.end())
+        const std::string pairKey = subKey(type, block.number);
+        const auto it = m_blkRecords.find(pairKey);
+        if (it == m_blkRecords.end() || !m_present.count(pairKey))
             continue;
         pairs.le32(type);
         pairs.le32(it->second + 1);

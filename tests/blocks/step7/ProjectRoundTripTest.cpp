@@ -194,6 +194,26 @@ TEST(ProjectRoundTrip, RemovedBlocksDoNotComeBack)
     ASSERT_EQ(s.save(program), 1);
     EXPECT_FALSE(fs::exists(s.root / "SDB" / "00000001" / "00000002.PG"));
     EXPECT_EQ(column(s.container() / "SUBBLK.DBF", "OBJECTID").size(), 9u);
+    // The sub-block lists name live records only: OB 1 lost its pre-header.
+    CDBASEDatei bst;
+    CDBASEDatei blk;
+    ASSERT_EQ(bst.DBASEOpen(s.container() / "BAUSTEIN.DBF"), 1);
+    ASSERT_EQ(blk.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
+    size_t obPairs = 0;
+    for (uint32_t r = 0; r < bst.GetAnzDS(); ++r) {
+        if (bst.isDeleted(r))
+            continue;
+        std::vector<uint8_t> memo;
+        bst.MemoCopyData(memo, uint32_t(AtoL(bst.fieldOf(r, fieldNumber(bst, "SUBBLOCKS")))));
+        for (size_t i = 0; i + 8 <= memo.size(); i += 8) {
+            const uint32_t record = loadLe32(&memo[i + 4]) - 1;
+            EXPECT_FALSE(blk.isDeleted(record)) << "type " << loadLe32(&memo[i]);
+            EXPECT_EQ(AtoL(blk.fieldOf(record, fieldNumber(blk, "SUBBLKTYP"))), long(loadLe32(&memo[i])));
+        }
+        if (bst.fieldOf(r, fieldNumber(bst, "TYP")) == "00008")
+            obPairs = memo.size() / 8;
+    }
+    EXPECT_EQ(obPairs, 2u);
     expectSamePrograms(s.load(), program);
 }
 
