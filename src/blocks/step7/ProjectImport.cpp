@@ -277,6 +277,11 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
         const long memo = value(p.field, p.v3Field);
         if (memo <= 0)
             continue;
+        // Without its memo file a block would come in with empty parts.
+        if (!table.memoOpen()) {
+            message = { StoreMessageId::MemoFileMissing, { platform::toStoredPath(table.path()) } };
+            return std::nullopt;
+        }
         table.clearMessage();
         table.MemoCopyData(p.data, uint32_t(memo));
         if (!table.lastMessage().empty()) {
@@ -426,6 +431,7 @@ void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectP
     const uint32_t count = table.GetAnzDS();
     const uint16_t typeField = format == 2 ? 5 : fieldNumber(table, "SUBBLKTYP");
     const uint16_t baseField = 1;
+    bool memoMissingTold = false;
     for (uint32_t r = 0; r < count; ++r) {
         if (table.isDeleted(r))
             continue;
@@ -442,7 +448,10 @@ void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectP
         StoreMessage why;
         auto block = ReadFromSubblk(table, format, why);
         if (!block) {
-            observer.report(why);
+            // A missing memo file is told once, not for every block.
+            if (why.id != StoreMessageId::MemoFileMissing || !memoMissingTold)
+                observer.report(why);
+            memoMissingTold = memoMissingTold || why.id == StoreMessageId::MemoFileMissing;
             continue;
         }
         const ProjectBlockList* list = program.find(type);

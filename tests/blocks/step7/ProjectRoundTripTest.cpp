@@ -402,6 +402,18 @@ TEST(ProjectRoundTrip, DamagedInputGivesMessages)
     EXPECT_TRUE(s.observer.has(StoreMessageId::SubblkLengths));
     EXPECT_TRUE(s.observer.has(StoreMessageId::MemoPastEnd));
     EXPECT_TRUE(s.observer.has(StoreMessageId::PgFileTooShort));
+
+    // Without the memo file of the sub-blocks their parts cannot be read:
+    // the blocks are not taken as empty ones, and the loss is told once.
+    Saved noMemo;
+    ASSERT_EQ(noMemo.save(sample()), 1);
+    fs::remove(noMemo.container() / "SUBBLK.DBT");
+    const ProjectProgram without = noMemo.load();
+    ASSERT_EQ(without.lists.size(), 1u);
+    EXPECT_EQ(without.lists[0].type, 247);
+    EXPECT_EQ(std::count_if(noMemo.observer.messages.begin(), noMemo.observer.messages.end(),
+                  [](const StoreMessage& m) { return m.id == StoreMessageId::MemoFileMissing; }),
+        1);
 }
 
 void lowerCaseTree(const fs::path& root)
