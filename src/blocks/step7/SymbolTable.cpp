@@ -7,6 +7,9 @@
 #include "platform/StoredPath.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
 #include <system_error>
 
 namespace tarlon::step7 {
@@ -204,11 +207,50 @@ uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
     return 1;
 }
 
+uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, bool newTable)
+{
+    std::map<uint32_t, uint32_t> linked; // container -> table id
+    std::set<uint32_t> inUse;
+    {
+        CDBASEDatei links;
+        if (links.DBASEOpen(inProject(projectFolder, { "YDBs", kYlnklistTable.fileName }))) {
+            const uint16_t sot = fieldNumber(links, "SOT");
+            const uint16_t soi = fieldNumber(links, "SOI");
+            const uint16_t toi = fieldNumber(links, "TOI");
+            for (uint32_t r = 0; r < links.GetAnzDS(); ++r) {
+                if (links.isDeleted(r) || AtoL(links.fieldOf(r, sot)) != long(kTypeOfflineContainer))
+                    continue;
+                const long table = AtoL(links.fieldOf(r, toi));
+                if (table <= 0 || table >= long(UINT32_MAX))
+                    continue;
+                linked.emplace(uint32_t(AtoL(links.fieldOf(r, soi))), uint32_t(table));
+                inUse.insert(uint32_t(table));
+            }
+        }
+    }
+    if (const auto it = linked.find(containerId); it != linked.end())
+        return it->second;
+    const uint32_t id = LookupHrsLink(projectFolder, kTypeOfflineContainer);
+    if (!newTable || !inUse.count(id))
+        return id;
+    // The id belongs to another container's table: a new one above all.
+    CDBASEDatei lists;
+    if (lists.DBASEOpen(inProject(projectFolder, { "YDBs", kSymlistsTable.fileName }))) {
+        const uint16_t field = fieldNumber(lists, "_ID");
+        for (uint32_t r = 0; r < lists.GetAnzDS(); ++r) {
+            const long table = AtoL(lists.fieldOf(r, field));
+            if (table > 0 && table < long(UINT32_MAX))
+                inUse.insert(uint32_t(table));
+        }
+    }
+    return std::max(*inUse.rbegin(), id) + 1;
+}
+
 int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
     const std::vector<std::string>& prefixes, ProjectObserver& observer)
 {
     int failures = 0;
-    const uint32_t id = LookupHrsLink(state.ProjectFolder, kTypeOfflineContainer);
+    const uint32_t id = SymbolTableIdFor(state.ProjectFolder, state.ContainerId, true);
     const std::string folderName = std::to_string(id);
     const fs::path ydbs = ensureFolder(state.ProjectFolder, "YDBs");
     const fs::path folder = ensureFolder(ydbs, folderName);
@@ -339,7 +381,7 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
     const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
     if (!fs::exists(platform::resolveComponent(folder, projectFile.filename().string()), ec))
         return SymbolReadResult::ProjectFileMissing;
-    const uint32_t id = LookupHrsLink(folder, kTypeOfflineContainer);
+    const uint32_t id = SymbolTableIdFor(folder, projectStateFor(projectFile).ContainerId);
 
     std::string tableFolder = std::to_string(id);
     {

@@ -55,6 +55,14 @@ std::vector<std::string> splitOperandPrefixes(std::string_view text);
 // container in "HRS\LINKHRS.LNK", or 1 without that file or entry.
 uint32_t LookupHrsLink(const std::filesystem::path& projectFolder, uint32_t objectType);
 
+// The id under which the symbol table of a block container is filed: the
+// one "YDBs\YLNKLIST.DBF" links the container to; without such a link the
+// id of the program links (LookupHrsLink). A table that is to be written
+// anew never takes an id that another container's link holds: it gets one
+// above every id in use, so that the programs of a project keep their own
+// tables.
+uint32_t SymbolTableIdFor(const std::filesystem::path& projectFolder, uint32_t containerId, bool newTable = false);
+
 // Writes the three tables (SYMLIST anew, the two directory records kept or
 // added); the number of parts that could not be written.
 int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
@@ -67,8 +75,8 @@ enum class SymbolReadResult {
     TableNotOpened = 3, // "SYMLIST.DBF", or no project file name
     TableEmpty = 4,
 };
-// Reads the symbol table of the program filed under the container of the
-// project's "HRS\LINKHRS.LNK". The folder named by the directory entry
+// Reads the symbol table of the program: the table of the block container
+// that the import of the project chose (SymbolTableIdFor). The folder named by the directory entry
 // ("_DBPATH") is taken only when it is one component of digits inside
 // "YDBs"; otherwise the folder of the table's id is read.
 SymbolReadResult ReadS7SymbolList(const std::filesystem::path& projectFile, std::vector<SymbolRow>& rows,

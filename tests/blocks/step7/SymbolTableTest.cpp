@@ -2,10 +2,12 @@
 
 #include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectImport.h"
 #include "blocks/step7/ProjectTables.h"
 
 #include "DbaseTestSupport.h"
 #include "ProjectTestSupport.h"
+#include "TableColumn.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,42 @@ TEST(SymbolTable, WrittenAndReadBack)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].operand, "FB12");
     EXPECT_TRUE(p.observer.messages.empty());
+}
+
+TEST(SymbolTable, EveryContainerKeepsItsOwnTable)
+{
+    // The table id came from the first container entry of the program links,
+    // so saving a second program of the project replaced the symbol table
+    // of the first one and linked both containers to it.
+    forgetProjectStates();
+    Project p;
+    ASSERT_EQ(p.save({ { "E1.0", "Erster", "", {} } }), 1);
+    ProjectState& state = projectStateFor(p.file);
+    state.OfflineContainerName = "00000002";
+    state.ContainerId = 2;
+    ASSERT_EQ(p.save({ { "A2.0", "Zweiter", "", {} }, { "M3.0", "Dritter", "", {} } }), 1);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "1" / "SYMLIST.DBF"), 1u);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "2" / "SYMLIST.DBF"), 2u);
+    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI"),
+        (std::vector<std::string> { rightAligned(1, 11), rightAligned(2, 11) }));
+    EXPECT_EQ(test::column(p.root / "YDBs" / "SYMLISTS.DBF", "_ID"),
+        (std::vector<std::string> { rightAligned(1, 10), rightAligned(2, 10) }));
+    // Saved again, each program finds its own table; so does the reader of
+    // the program that the import chose.
+    ASSERT_EQ(p.save({ { "A2.1", "Zweiter", "", {} } }), 1);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "1" / "SYMLIST.DBF"), 1u);
+    EXPECT_EQ(liveRecords(p.root / "YDBs" / "2" / "SYMLIST.DBF"), 1u);
+    forgetProjectStates();
+    ProjectProgram chosen;
+    p.observer.choice = 1;
+    ASSERT_EQ(ImportS7Project(p.root / "Sym.S7P", chosen, p.observer), 1);
+    ASSERT_EQ(p.observer.offered.size(), 2u);
+    std::vector<SymbolRow> rows;
+    ASSERT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].operand, "A2.1");
+    EXPECT_EQ(SymbolTableIdFor(p.root, 1), 1u);
+    EXPECT_EQ(SymbolTableIdFor(p.root, 2), 2u);
 }
 
 TEST(SymbolTable, ReadResults)
