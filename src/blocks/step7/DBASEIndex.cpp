@@ -364,7 +364,9 @@ int CDBASEDatei::MDXSort()
         // (block sums in 64 bits: a root at the top of the 32-bit range must
         // not wrap round to a small block).
         const uint64_t root = tag.head.Pos.value();
-        tag.usable = keyLength > 0 && entryLen >= keyLength + 4 && entryLen <= pageLength - 8 && tag.headBlock >= 4
+        // A page must hold two entries at least, or no level of the tree
+        // would be shorter than the one below it.
+        tag.usable = keyLength > 0 && entryLen >= keyLength + 4 && entryLen <= (pageLength - 8) / 2 && tag.headBlock >= 4
             && root >= 4 && (root >= uint64_t(tag.headBlock) + 2 || root + pageBlocks <= tag.headBlock)
             && (root + pageBlocks) * 512 <= indexSize;
         for (uint32_t r = 0; tag.usable && r < m_recordCount; ++r) {
@@ -404,7 +406,7 @@ int CDBASEDatei::MDXSort()
         const uint16_t entryLen = tag.head.RecLen.value();
         const uint32_t maxEntries = (pageLength - 8) / entryLen;
         uint32_t perPage = tag.head.KeyAnz.value();
-        if (perPage == 0 || perPage > maxEntries)
+        if (perPage < 2 || perPage > maxEntries)
             perPage = maxEntries;
 
         auto writePage = [&](uint32_t block, uint32_t count, const std::vector<std::pair<uint32_t, const std::vector<uint8_t>*>>& entries) {

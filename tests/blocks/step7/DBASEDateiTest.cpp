@@ -566,6 +566,36 @@ TEST(DBASEDatei, DamagedHeadersDoNotSendWritesFarBehindTheFile)
     }
 }
 
+TEST(DBASEDatei, TagsWithOneKeyPerPageDoNotGrowTheIndexForever)
+{
+    // A tag header that allows one key per page (or an entry length that
+    // leaves room for only one) made every level of the rebuilt tree as
+    // long as the one below it: the rebuild never ended and filled the disk.
+    for (uint16_t keysPerPage : { uint16_t(1), uint16_t(0) }) {
+        SCOPED_TRACE(keysPerPage);
+        TempDir dir;
+        const auto path = indexedTable(dir, 5);
+        auto mdx = fileBytes(CDBASEDatei::indexPathOf(path));
+        uint8_t* head = &mdx[4 * 512];
+        storeLe16(head + 14, keysPerPage);
+        if (keysPerPage == 0)
+            storeLe16(head + 18, 600); // entry length: one entry per page
+        test::writeBytes(CDBASEDatei::indexPathOf(path), mdx);
+
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(path), 1);
+        t.setCurrent(0);
+        t.DBASESetData("         99", 0);
+        t.DBASEClose();
+        ASSERT_LT(std::filesystem::file_size(CDBASEDatei::indexPathOf(path)), 64u * 1024);
+        std::vector<test::MdxEntry> entries;
+        if (keysPerPage == 1) {
+            ASSERT_TRUE(test::walkMdxTag(fileBytes(CDBASEDatei::indexPathOf(path)), 0, entries));
+            EXPECT_EQ(entries.size(), 5u);
+        }
+    }
+}
+
 TEST(DBASEDatei, ReadOnlyTableRefusesWrites)
 {
     TempDir dir;
