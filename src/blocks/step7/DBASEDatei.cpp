@@ -309,8 +309,9 @@ void CDBASEDatei::openIndex()
         && readAt(MDXFile, sizeof(MKopf), MVerz, kMdxTagEntries * sizeof(MDXVerz));
     ok = ok && MKopf.AnzIndex.value() <= uint32_t(kMdxTagEntries);
     if (ok) {
+        // Pages of 1 to 32 blocks of 512 bytes.
         const uint32_t page = MKopf.BlockLen.value();
-        ok = page >= 512 && page % 512 == 0;
+        ok = page >= 512 && page <= 32 * 512 && page % 512 == 0;
         for (uint32_t i = 0; ok && i < MKopf.AnzIndex.value(); ++i)
             ok = uint64_t(MVerz[i].Pos.value()) * 512 + sizeof(MDXSKopf) <= size;
     }

@@ -365,8 +365,10 @@ int CDBASEDatei::MDXSort()
         // not wrap round to a small block).
         const uint64_t root = tag.head.Pos.value();
         // A page must hold two entries at least, or no level of the tree
-        // would be shorter than the one below it.
-        tag.usable = keyLength > 0 && entryLen >= keyLength + 4 && entryLen <= (pageLength - 8) / 2 && tag.headBlock >= 4
+        // would be shorter than the one below it; an entry is its key (of
+        // at most 100 bytes) rounded up to whole words and its pointer.
+        tag.usable = keyLength > 0 && keyLength <= 100 && entryLen >= keyLength + 4 && entryLen <= keyLength + 8
+            && entryLen <= (pageLength - 8) / 2 && tag.headBlock >= 4
             && root >= 4 && (root >= uint64_t(tag.headBlock) + 2 || root + pageBlocks <= tag.headBlock)
             && (root + pageBlocks) * 512 <= indexSize;
         for (uint32_t r = 0; tag.usable && r < m_recordCount; ++r) {
@@ -405,8 +407,10 @@ int CDBASEDatei::MDXSort()
         const uint16_t keyLength = tag.head.KeyLen.value();
         const uint16_t entryLen = tag.head.RecLen.value();
         const uint32_t maxEntries = (pageLength - 8) / entryLen;
+        // The header's keys per page, unless it would make the pages far
+        // emptier than they can be.
         uint32_t perPage = tag.head.KeyAnz.value();
-        if (perPage < 2 || perPage > maxEntries)
+        if (perPage < std::max(2u, maxEntries / 2) || perPage > maxEntries)
             perPage = maxEntries;
 
         auto writePage = [&](uint32_t block, uint32_t count, const std::vector<std::pair<uint32_t, const std::vector<uint8_t>*>>& entries) {

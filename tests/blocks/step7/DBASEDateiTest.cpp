@@ -566,20 +566,35 @@ TEST(DBASEDatei, DamagedHeadersDoNotSendWritesFarBehindTheFile)
     }
 }
 
-TEST(DBASEDatei, TagsWithOneKeyPerPageDoNotGrowTheIndexForever)
+TEST(DBASEDatei, TagHeadersDoNotMakeTheRebuiltIndexHuge)
 {
     // A tag header that allows one key per page (or an entry length that
     // leaves room for only one) made every level of the rebuilt tree as
     // long as the one below it: the rebuild never ended and filled the disk.
-    for (uint16_t keysPerPage : { uint16_t(1), uint16_t(0) }) {
-        SCOPED_TRACE(keysPerPage);
+    // Two keys per page, or pages of 64 KB, made an index hundreds of times
+    // the size its records need.
+    struct Case
+    {
+        const char* name;
+        uint16_t keysPerPage;
+        uint16_t entryLength; // 0: as written
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        { "one key per page", 1, 0, true },
+        { "two keys per page", 2, 0, true },
+        { "room for one entry", 0, 600, false },
+        { "entry far longer than its key", 0, 200, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir dir;
-        const auto path = indexedTable(dir, 5);
+        const auto path = indexedTable(dir, 300);
         auto mdx = fileBytes(CDBASEDatei::indexPathOf(path));
         uint8_t* head = &mdx[4 * 512];
-        storeLe16(head + 14, keysPerPage);
-        if (keysPerPage == 0)
-            storeLe16(head + 18, 600); // entry length: one entry per page
+        storeLe16(head + 14, c.keysPerPage);
+        if (c.entryLength)
+            storeLe16(head + 18, c.entryLength);
         test::writeBytes(CDBASEDatei::indexPathOf(path), mdx);
 
         CDBASEDatei t;
@@ -588,12 +603,27 @@ TEST(DBASEDatei, TagsWithOneKeyPerPageDoNotGrowTheIndexForever)
         t.DBASESetData("         99", 0);
         t.DBASEClose();
         ASSERT_LT(std::filesystem::file_size(CDBASEDatei::indexPathOf(path)), 64u * 1024);
-        std::vector<test::MdxEntry> entries;
-        if (keysPerPage == 1) {
+        if (c.rebuilt) {
+            std::vector<test::MdxEntry> entries;
             ASSERT_TRUE(test::walkMdxTag(fileBytes(CDBASEDatei::indexPathOf(path)), 0, entries));
-            EXPECT_EQ(entries.size(), 5u);
+            EXPECT_EQ(entries.size(), 300u);
         }
     }
+    // Pages of more than 16 KB are no dBASE IV index: left as they are.
+    TempDir dir;
+    const auto path = indexedTable(dir, 300);
+    auto mdx = fileBytes(CDBASEDatei::indexPathOf(path));
+    storeLe16(&mdx[20], 127);
+    storeLe16(&mdx[22], 127 * 512);
+    test::writeBytes(CDBASEDatei::indexPathOf(path), mdx);
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(path), 1);
+    EXPECT_FALSE(t.indexOpen());
+    EXPECT_EQ(t.lastMessage().id, StoreMessageId::IndexDamaged);
+    t.setCurrent(0);
+    t.DBASESetData("         99", 0);
+    t.DBASEClose();
+    EXPECT_EQ(fileBytes(CDBASEDatei::indexPathOf(path)), mdx);
 }
 
 TEST(DBASEDatei, ReadOnlyTableRefusesWrites)
