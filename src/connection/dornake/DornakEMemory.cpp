@@ -6,6 +6,8 @@
 #include "connection/dornake/DornakE.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace tarlon::dornake;
 
@@ -35,11 +37,9 @@ bool readMemory(S7& ag, uint32_t address, void* buffer, int unit, uint32_t count
         return false;
     }
     auto* out = static_cast<uint8_t*>(buffer);
-    for (uint32_t i = 0; i < bytes; ++i) {
-        if (!link().readByte(address + i, out[i])) {
-            setStatus(ag, status::BadItem);
-            return false;
-        }
+    if (!link().readBytes(address, out, uint32_t(bytes))) {
+        setStatus(ag, status::BadItem);
+        return false;
     }
     // PLC words are big-endian; the caller's words are native.
     if (unit == 2)
@@ -56,13 +56,14 @@ bool writeMemory(S7& ag, uint32_t address, const void* buffer, int unit, uint32_
         return false;
     }
     const auto* in = static_cast<const uint8_t*>(buffer);
-    for (uint32_t i = 0; i < bytes; ++i) {
-        // A native word's high byte goes to the lower address.
-        const uint8_t b = unit == 2 ? in[i ^ 1] : in[i];
-        if (!link().writeByte(address + i, b)) {
-            setStatus(ag, status::BadItem);
-            return false;
-        }
+    std::vector<uint8_t> plc(in, in + bytes);
+    // A native word's high byte goes to the lower address.
+    if (unit == 2)
+        for (uint32_t i = 0; i + 1 < bytes; i += 2)
+            std::swap(plc[i], plc[i + 1]);
+    if (!link().writeBytes(address, plc.data(), uint32_t(bytes))) {
+        setStatus(ag, status::BadItem);
+        return false;
     }
     return true;
 }

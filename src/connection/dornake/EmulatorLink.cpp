@@ -3,6 +3,7 @@
 #include "platform/Ticks.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace tarlon::dornake {
 
@@ -44,6 +45,13 @@ bool EmulatorLink::bindEngine()
     }
     m_api = api;
     m_bound = true;
+    // At the end of the process the clock stops before the engine's own
+    // objects go: handlers run in the reverse order of their registration.
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit([] { emulatorLink().stopClock(); });
+    }
     return true;
 }
 
@@ -128,21 +136,40 @@ S7SYSDATEN EmulatorLink::systemData() const
     return sys;
 }
 
-bool EmulatorLink::inBsWords(uint32_t address, uint16_t& word) const
+bool EmulatorLink::inBsWords(uint32_t address, uint32_t base, uint16_t& word)
 {
-    const uint32_t base = systemData().AdrBS;
     if (base == 0 || address < base || address >= base + kBsBytes)
         return false;
     word = uint16_t((address - base) / 2);
     return true;
 }
 
-bool EmulatorLink::readByte(uint32_t address, uint8_t& value) const
+bool EmulatorLink::readBytes(uint32_t address, uint8_t* out, uint32_t count) const
 {
-    if (!m_handle || address >= kMemoryEnd)
+    if (!m_handle || uint64_t(address) + count > kMemoryEnd)
         return false;
+    const uint32_t base = systemData().AdrBS;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!readByte(address + i, base, out[i]))
+            return false;
+    return true;
+}
+
+bool EmulatorLink::writeBytes(uint32_t address, const uint8_t* in, uint32_t count) const
+{
+    if (!m_handle || uint64_t(address) + count > kMemoryEnd)
+        return false;
+    const uint32_t base = systemData().AdrBS;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!writeByte(address + i, base, in[i]))
+            return false;
+    return true;
+}
+
+bool EmulatorLink::readByte(uint32_t address, uint32_t bsBase, uint8_t& value) const
+{
     uint16_t bs = 0;
-    if (inBsWords(address, bs)) {
+    if (inBsWords(address, bsBase, bs)) {
         uint16_t w = 0;
         if (!m_api.QuorlRdW(m_handle, kBsWords, 0, bs, &w))
             return false;
@@ -152,12 +179,10 @@ bool EmulatorLink::readByte(uint32_t address, uint8_t& value) const
     return m_api.QuorlRdB(m_handle, kAbsolute, int32_t(address), &value) != 0;
 }
 
-bool EmulatorLink::writeByte(uint32_t address, uint8_t value) const
+bool EmulatorLink::writeByte(uint32_t address, uint32_t bsBase, uint8_t value) const
 {
-    if (!m_handle || address >= kMemoryEnd)
-        return false;
     uint16_t bs = 0;
-    if (inBsWords(address, bs)) {
+    if (inBsWords(address, bsBase, bs)) {
         uint16_t w = 0;
         if (!m_api.QuorlRdW(m_handle, kBsWords, 0, bs, &w))
             return false;

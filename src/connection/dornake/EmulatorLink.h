@@ -49,17 +49,19 @@ public:
 
     // The engine's own system data.
     S7SYSDATEN systemData() const;
-    // One PLC byte by S5 address (0 to 0xFFFF). The BS words are read and
-    // written through the engine's live copy, not its memory mirror.
-    bool readByte(uint32_t address, uint8_t& value) const;
-    bool writeByte(uint32_t address, uint8_t value) const;
+    // PLC bytes by S5 address, within 0 to 0xFFFF. The BS words are read
+    // and written through the engine's live copy, not its memory mirror.
+    bool readBytes(uint32_t address, uint8_t* out, uint32_t count) const;
+    bool writeBytes(uint32_t address, const uint8_t* in, uint32_t count) const;
     // 0 while the PLC runs, 2 in STOP.
     int32_t plcState() const;
 
 private:
     void startClock();
     void stopClock();
-    bool inBsWords(uint32_t address, uint16_t& word) const;
+    static bool inBsWords(uint32_t address, uint32_t bsBase, uint16_t& word);
+    bool readByte(uint32_t address, uint32_t bsBase, uint8_t& value) const;
+    bool writeByte(uint32_t address, uint32_t bsBase, uint8_t value) const;
 
     platform::DynamicLibrary m_library;
     emulator::QuorlApi m_api {};
