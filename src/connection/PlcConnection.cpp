@@ -227,7 +227,10 @@ int PlcConnection::openOnce(S7& record, int retry, bool& again)
         result = dialRemote(record, settings, mode);
     if (result == 1) {
         api().S5AGTest(&record);
-        tuneBlockPause(record, true);
+        // The CPU name is read on the connection just made; a driver that
+        // answered 1 without marking the record connected gets no second
+        // opening for it.
+        tuneBlockPause(record, record.AGIstInitialisiert != 0);
     }
     chooseSFlagArea(record, m_host.Settings(), result);
     if (result == 1 && s7 && !emulator)

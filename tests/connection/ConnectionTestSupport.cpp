@@ -152,7 +152,8 @@ int32_t ScriptedDriver::dispatch(const char* entry, const intptr_t* args, size_t
     if (name == "S5Init" || name == "S5InitPGBus" || name == "S5InitForPath") {
         if (result && name == "S5Init")
             record->Fehler = 0;
-        record->AGIstInitialisiert = result;
+        if (name != "S5Init" || initMarksConnected)
+            record->AGIstInitialisiert = result;
     } else if (name == "S5Exit") {
         record->AGIstInitialisiert = 0;
     } else if (name == "S5AGTest" && result) {

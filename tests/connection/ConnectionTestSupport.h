@@ -96,6 +96,8 @@ public:
     std::map<std::string, int32_t> openResults;
     // The status word a failing PLC entry leaves.
     uint16_t failStatus = 0x0001;
+    // Off: S5Init answers without marking the record connected.
+    bool initMarksConnected = true;
 
     S7SYSDATEN sys {}; // what S5AGTest puts into the record
     std::array<char, 8> cpuName {}; // the bytes at 0xEA50

@@ -477,6 +477,17 @@ TEST_F(Connection, Cpu94xIsReadFromTheCpuAndClosedWhenOpenedHere)
     EXPECT_EQ(connection.IsCpu94x(record), 0);
 }
 
+// A driver that answered the open without marking the record connected
+// made the CPU test open the connection again, and so on without end.
+TEST_F(Connection, AnOpenThatLeavesTheRecordUnmarkedIsNotRepeated)
+{
+    start();
+    driver.initMarksConnected = false;
+    EXPECT_EQ(connection.OpenPlcConnection(record, 1), 1);
+    EXPECT_EQ(driver.count("S5Init"), 1);
+    EXPECT_EQ(driver.count("S5RdAdr"), 0);
+}
+
 // ---- emulator ----
 
 TEST_F(Connection, AnEmulatorDocumentBindsDornakEForTheJob)
