@@ -242,7 +242,10 @@ TEST_F(DornakE, StopsStartsAndShowsItsStacks)
     EXPECT_EQ(count, 1);
     uint16_t stack[454] = {};
     ASSERT_EQ(d().S5BStack(&ag, &count, stack), 1);
-    EXPECT_EQ(count, 1) << "no call open: the word list counts one";
+    // No call open: no words. The count is the number of words stored, as
+    // Dornak gives it; the word list's extra count for a list ending at a
+    // word boundary reported a word that never came.
+    EXPECT_EQ(count, 0);
     force[0] = 4;
     force[1] = 0x81;
     ASSERT_EQ(d().S5SetAB(&ag, 2, force), 1);

@@ -453,9 +453,8 @@ int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, ui
         *first = words[from++];
     const int n = kStackWords - from;
     std::memcpy(buffer, words + from, size_t(n) * 2);
-    // The word list counts one more than it holds when it ends at a word
-    // boundary; the callers count on that.
-    *count = entryWords > 0 ? uint16_t((n + 1) / entryWords) : 0;
+    // Whole levels of the caller's size, as the serial driver counts them.
+    *count = entryWords > 0 ? uint16_t(n / entryWords) : 0;
     return 1;
 }
 
@@ -487,7 +486,8 @@ int32_t S5BStack(S7* ag, uint16_t* count, void* buffer)
     }
     n = std::min<uint16_t>(n, uint16_t(kEngineBStackWords));
     std::memcpy(buffer, words, size_t(std::min<uint16_t>(n, kBStackWords)) * 2);
-    // As the word list counts it: one more than the words.
-    *count = uint16_t(n + 1);
+    // The words stored, as the serial driver counts them: a list that ends
+    // at a word boundary has no extra word.
+    *count = std::min<uint16_t>(n, uint16_t(kBStackWords));
     return 1;
 }
