@@ -49,10 +49,7 @@ constexpr uint8_t kDownloadS7[7] = { 244, 8, 250, 253, 16, 1, 247 };
 constexpr uint8_t kRereadS5[7] = { 1, 2, 4, 8, 16, 5, 12 };
 constexpr uint8_t kRereadS7[7] = { 16, 253, 250, 1, 8, 244, 247 };
 
-bool isSymbolTableKey(const BlockKey& key)
-{
-    return key.type == 1 && std::strncmp(key.secondName, "SYMBOL", 6) == 0;
-}
+constexpr char kSymbolTableName[] = "SYMBOL";
 
 } // namespace
 
@@ -146,12 +143,22 @@ bool BlockKeyEquals(const BlockKey& a, const BlockKey& b)
 {
     if (a.type != b.type)
         return false;
-    if (a.type == BlockType::Named || isSymbolTableKey(a) || isSymbolTableKey(b)) {
-        if (isSymbolTableKey(a) != isSymbolTableKey(b))
-            return false;
+    if (a.type == BlockType::Named || IsSymbolTableKey(a))
         return std::strncmp(a.name, b.name, 8) == 0;
-    }
     return a.number == b.number;
+}
+
+void MarkSymbolTableKey(BlockKey& key)
+{
+    key.type = BlockType::DB;
+    std::memset(key.secondName, 0, sizeof key.secondName);
+    std::memcpy(key.secondName, kSymbolTableName, sizeof kSymbolTableName - 1);
+}
+
+bool IsSymbolTableKey(const BlockKey& key)
+{
+    return key.type == BlockType::DB && strnlen(key.secondName, sizeof key.secondName) == sizeof kSymbolTableName - 1
+        && std::memcmp(key.secondName, kSymbolTableName, sizeof kSymbolTableName - 1) == 0;
 }
 
 CS5Doc::CS5Doc() = default;
@@ -198,8 +205,10 @@ BlockKey* CS5Doc::FindKey(const BlockKey& key)
 {
     std::vector<BlockKey>& keys = IsOnline() && !IsPlcBlockType(key.type, s7Mode) ? m_reference.keyList()
                                                                                  : m_program.keyList();
+    // The key looked for goes first: a symbol-table key is found by its
+    // name, never as the DB of its number.
     for (BlockKey& k : keys)
-        if (BlockKeyEquals(k, key))
+        if (BlockKeyEquals(key, k))
             return &k;
     return nullptr;
 }

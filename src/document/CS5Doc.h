@@ -39,9 +39,15 @@ using ProgramPathExpander = std::function<std::string(std::string_view path, boo
 void SetProgramPathExpander(ProgramPathExpander expander);
 bool IsSameFilePath(std::string_view a, std::string_view b, bool s7Mode);
 
-// Same block: same type and, for named blocks and the symbol table, the same
-// 8 name characters, otherwise the same number.
+// Same block: same type and, for named blocks and when the first key is a
+// symbol-table key, the same 8 name characters, otherwise the same number.
+// Only the first key decides whether names are compared.
 bool BlockKeyEquals(const BlockKey& a, const BlockKey& b);
+
+// The key of a program's symbol table, edited as text like a block: type 1
+// (DB) with the second name "SYMBOL".
+void MarkSymbolTableKey(BlockKey& key);
+bool IsSymbolTableKey(const BlockKey& key);
 
 // The settings the document reads.
 struct DocumentSettings
@@ -63,6 +69,12 @@ public:
 
     void SetPathName(std::string_view path);
     const std::string& GetPathName() const { return m_path; }
+    // The title a document without a path shows.
+    void SetTitle(std::string_view title) { m_title = std::string(title); }
+    const std::string& GetTitle() const { return m_title; }
+    // The document's symbol file, empty when it has none.
+    void SetSymbolFileName(std::string_view name) { m_symbolFileName = std::string(name); }
+    const std::string& GetSymbolFileName() const { return m_symbolFileName; }
 
     bool IsOnline() const override;
     bool IsSimulator() const;
@@ -128,6 +140,8 @@ private:
     Block* withDefault(Block* found, const BlockKey& key) const;
 
     std::string m_path;
+    std::string m_title;
+    std::string m_symbolFileName;
     ProgramFile m_program;
     ProgramFile m_reference;
     bool m_contentChanged = false;

@@ -4,8 +4,10 @@
 #include "shell/ProfileSettings.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QMdiArea>
+#include <QProgressBar>
 #include <QStatusBar>
 
 namespace tarlon::shell {
@@ -19,12 +21,16 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
     , m_mdi(new QMdiArea(this))
     , m_pane0(new QLabel(this))
+    , m_progress(new QProgressBar(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(framework::loadQString(kMainTitle) + QStringLiteral(" V ")
         + QString::fromLatin1(theSettings.versionText().c_str()));
     setCentralWidget(m_mdi);
     statusBar()->addWidget(m_pane0, 1);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumWidth(200);
+    statusBar()->addWidget(m_progress);
     statusBar()->setVisible(theSettings.statusBar != 0);
     EndProgress();
 }
@@ -39,9 +45,27 @@ void CMainFrame::SetStatusText(const QString& text)
     m_pane0->setText(text);
 }
 
+void CMainFrame::ShowProgressText(const QString& text, int maximum, int position)
+{
+    m_pane0->setText(text);
+    ShowProgressBar(maximum, position);
+}
+
+void CMainFrame::ShowProgressBar(int maximum, int position)
+{
+    if (maximum <= 0) {
+        m_progress->hide();
+        return;
+    }
+    m_progress->setRange(0, maximum);
+    m_progress->setValue(std::clamp(position, 0, maximum));
+    m_progress->show();
+}
+
 void CMainFrame::EndProgress()
 {
     m_pane0->setText(framework::loadQString(kIdleText));
+    m_progress->hide();
 }
 
 WindowPlacement CMainFrame::placement() const

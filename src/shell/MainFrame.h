@@ -11,6 +11,7 @@
 
 class QLabel;
 class QMdiArea;
+class QProgressBar;
 
 namespace tarlon::shell {
 
@@ -34,6 +35,10 @@ public:
     void setPlacement(const WindowPlacement& placement);
 
     void SetStatusText(const QString& text);
+    // The status text with a progress bar filled position / maximum; no bar
+    // when the maximum is 0.
+    void ShowProgressText(const QString& text, int maximum, int position);
+    void ShowProgressBar(int maximum, int position);
     void EndProgress();
 
 protected:
@@ -46,6 +51,7 @@ private:
 
     QMdiArea* m_mdi;
     QLabel* m_pane0;
+    QProgressBar* m_progress;
 };
 
 } // namespace tarlon::shell

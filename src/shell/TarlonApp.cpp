@@ -1,26 +1,36 @@
 #include "shell/TarlonApp.h"
 
+#include "framework/CommandIds.h"
+#include "framework/LongJob.h"
 #include "framework/MessageBoxes.h"
+#include "framework/QuestionDlg.h"
+#include "framework/Texts.h"
 #include "platform/Folders.h"
+#include "shell/DriverChoice.h"
 #include "shell/FirstStartDialogs.h"
 #include "shell/MainFrame.h"
+#include "shell/PelvarBinding.h"
 #include "shell/ProfileSettings.h"
+#include "shell/ResourceStrings.h"
+#include "shell/ShellDialogs.h"
+
+#include <QApplication>
 
 #include <cstdlib>
 
 namespace tarlon::shell {
 
-CTarlonApp::CTarlonApp()
-{
-    setSettingsHost(this);
-}
+namespace {
+const char* const kPelvarLibrary = "Pelvar.DLL";
+} // namespace
+
+CTarlonApp::CTarlonApp() = default;
 
 CTarlonApp::~CTarlonApp()
 {
+    m_job.reset();
     if (platform::currentResourcePack() == &m_languagePack)
         platform::setCurrentResourcePack(nullptr);
-    if (settingsHost() == this)
-        setSettingsHost(nullptr);
 }
 
 CMainFrame* CTarlonApp::mainFrame() const
@@ -46,11 +56,6 @@ void CTarlonApp::chooseDefaultSet(ProfileSettings& settings)
     dialog.DoModal();
 }
 
-void CTarlonApp::reportMessage(uint32_t id)
-{
-    framework::ShowMessageId(id);
-}
-
 bool CTarlonApp::CheckSettingsFiles()
 {
     std::string failed;
@@ -74,8 +79,12 @@ bool CTarlonApp::CheckSettingsFiles()
     return true;
 }
 
-int CTarlonApp::InitInstance()
+int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
 {
+    m_commandLine = ParseCommandLine(arguments);
+    m_noParam = m_commandLine.noParam;
+    m_noS7Call = m_commandLine.noS7Call;
+
     m_location = SetProfileLocation();
     setSettingsFile(m_location.profile);
 
@@ -90,10 +99,14 @@ int CTarlonApp::InitInstance()
         // Cancel at the missing-files question ends the program at once.
         std::exit(0);
     }
+    BindPelvar(kPelvarLibrary);
     theSettings.LoadSettings();
+    InstallServices();
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->ShowMainWindow(WindowPlacement::kShowNormal);
+    if (driverBinding())
+        SelectDriver(1, 0);
     m_bStarted = true;
     return 1;
 }
@@ -104,7 +117,129 @@ int CTarlonApp::ExitInstance(int exitCode)
         delete m_mainFrame.data();
     if (m_bStarted)
         theSettings.SaveSettings();
+    LeaveBusy();
+    if (DriverBinding* binding = driverBinding())
+        binding->UnloadDriver();
+    UnbindPelvar();
+    RemoveServices();
     return exitCode;
+}
+
+// ---- the windows' answers ----
+
+int CTarlonApp::ShowBox(const BoxRequest& r)
+{
+    using Kind = BoxRequest::Kind;
+    namespace fw = framework;
+    switch (r.kind) {
+    case Kind::ShowMessageId:
+        return fw::ShowMessageId(r.id);
+    case Kind::ShowMessageText:
+        return fw::ShowMessageText(r.text);
+    case Kind::ShowMessageIdStr:
+        return fw::ShowMessageIdStr(r.id, r.text);
+    case Kind::ShowMessageIdNum:
+        return fw::ShowMessageIdNum(r.id, int(r.number));
+    case Kind::AskYesNoId:
+        return fw::AskYesNoId(r.id);
+    case Kind::AskYesNoIdStr:
+        return fw::AskYesNoIdStr(r.id, r.text);
+    case Kind::AskOkCancelId:
+        return fw::AskOkCancelId(r.id);
+    case Kind::AskOkCancelIdFlags:
+        return fw::AskOkCancelIdFlags(r.id, r.flags);
+    case Kind::AskOkCancelIdStr:
+        return fw::AskOkCancelIdStr(r.id, r.text);
+    case Kind::AskOkCancelIdNum:
+        return fw::AskOkCancelIdNum(r.id, int(r.number));
+    case Kind::AskYesNoCancelIdStr:
+        return fw::AskYesNoCancelIdStr(r.id, r.text);
+    case Kind::QuestionDialog: {
+        fw::CQuestionDlg dialog(QApplication::activeWindow());
+        dialog.m_text = r.text;
+        return dialog.DoModal();
+    }
+    case Kind::TransferAskDialog: {
+        CTransferAskDlg dialog(QApplication::activeWindow());
+        dialog.m_text = r.text;
+        return dialog.DoModal();
+    }
+    case Kind::SystemModalMessageId:
+        return fw::MapMsgBoxResult(fw::showMessageBox(fw::loadString(r.id), fw::style::kOk | fw::style::kIconExclamation));
+    case Kind::RetryCancelMessageId: {
+        const int answer = fw::showMessageBox(fw::loadString(r.id), fw::style::kRetryCancel | fw::style::kIconStop);
+        return answer == fw::answer::kRetry ? 2 : 0;
+    }
+    }
+    return 0;
+}
+
+bool CTarlonApp::AskPlcPassword(std::string& password)
+{
+    CPasswordDlg dialog(QApplication::activeWindow());
+    if (dialog.DoModal() != 1)
+        return false;
+    password = dialog.m_password;
+    dialog.m_password.assign(dialog.m_password.size(), '\0');
+    return true;
+}
+
+int CTarlonApp::ChooseS7Program(const std::vector<std::string>& paths)
+{
+    if (paths.size() <= 1)
+        return paths.empty() ? -1 : 0;
+    CS7ProgramSelectDlg dialog(QApplication::activeWindow());
+    dialog.m_paths = paths;
+    return dialog.DoModal();
+}
+
+void CTarlonApp::SetStatusText(const std::string& text)
+{
+    if (m_mainFrame)
+        m_mainFrame->SetStatusText(framework::toQString(text));
+}
+
+void CTarlonApp::ShowProgress(uint32_t stringId, int maximum, int position)
+{
+    if (!m_mainFrame)
+        return;
+    if (stringId == 0)
+        m_mainFrame->ShowProgressBar(maximum, position);
+    else
+        m_mainFrame->ShowProgressText(framework::loadQString(stringId), maximum, position);
+}
+
+void CTarlonApp::ShowProgressText(const std::string& text, int maximum, int position)
+{
+    if (m_mainFrame)
+        m_mainFrame->ShowProgressText(framework::toQString(text), maximum, position);
+}
+
+void CTarlonApp::EndProgress()
+{
+    if (m_mainFrame)
+        m_mainFrame->EndProgress();
+    // The job that showed the progress has ended.
+    m_job.reset();
+}
+
+bool CTarlonApp::PumpMessages()
+{
+    if (!m_job)
+        m_job = std::make_unique<framework::LongJob>();
+    m_job->pump();
+    return !m_job->quitRequested();
+}
+
+bool CTarlonApp::TakeEscapePressed()
+{
+    return m_job && m_job->takeEsc();
+}
+
+void CTarlonApp::ClearEscapeState()
+{
+    if (m_job)
+        m_job->takeEsc();
 }
 
 } // namespace tarlon::shell
