@@ -11,6 +11,7 @@
 #include "shell/DriverChoice.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/OwnStrings.h"
+#include "shell/PelvarBinding.h"
 #include "shell/ProfileSettings.h"
 #include "shell/ProjectPaths.h"
 #include "shell/ResourceStrings.h"
@@ -41,6 +42,10 @@ const char* const kAddOnHelpEnglish = "CONENG.CHM";
 
 constexpr uint32_t kAskChooseSymbolFile = 5113;
 constexpr int32_t kPasswordRefused = 5648;
+
+constexpr int32_t kCloseFailed = 5512;
+constexpr int32_t kInitLineOnly = 1;
+constexpr int32_t kScanNoStation = 5;
 
 constexpr char kPasswordPad = ' ';
 constexpr uint8_t kPasswordKey = 0x55;
@@ -306,7 +311,12 @@ int TarlonAppCore::ToggleSymbolOption(int current, CS5Doc* document)
 
 void TarlonAppCore::ReportError(int32_t id, const ReportArg& arg)
 {
-    const ErrorReport report = DecideReportError(id, arg, AG, IsS7Mode() != 0);
+    ReportErrorOf(AG, id, arg);
+}
+
+void TarlonAppCore::ReportErrorOf(const S7& record, int32_t id, const ReportArg& arg)
+{
+    const ErrorReport report = DecideReportError(id, arg, record, IsS7Mode() != 0);
     const ErrorMessage& m = report.message;
     switch (m.form) {
     case ErrorMessage::Form::None:
@@ -329,7 +339,7 @@ void TarlonAppCore::ReportError(int32_t id, const ReportArg& arg)
             FormatText(LoadResString(m.id), { (long long)m.number, (long long)m.number2 }), 0, 0 });
         break;
     }
-    if (report.clearErrorDetail)
+    if (report.clearErrorDetail && &record == &AG)
         AG.FehlerZeichen = 0;
     if (report.forgetPassword)
         m_plcPassword = {};
@@ -466,8 +476,38 @@ std::array<uint8_t, 8> EncodePlcPassword(std::string_view password)
 const DriverApi& TarlonAppCore::Driver() const
 {
     static const DriverApi kNone {};
-    const DriverApi* driver = m_binding ? m_binding->Driver() : nullptr;
+    const DriverApi* driver = m_plcAccess ? m_plcAccess->Driver() : nullptr;
     return driver ? *driver : kNone;
+}
+
+void TarlonAppCore::ReleaseConnectionAtExit()
+{
+    const DriverApi& driver = Driver();
+    if (m_bModemOpen) {
+        // The hang-up needs the open line; its answer changes nothing now.
+        if (!AG.AGIstInitialisiert) {
+            AG.Com = OpenLanCom(AG.Com);
+            if (driver.S5Init)
+                driver.S5Init(&AG, kInitLineOnly);
+        }
+        const int32_t handle = driver.ComGetHandle ? driver.ComGetHandle(AG.Com & 0xFFFF) : 0;
+        PelvarApi().Hangup(handle);
+    }
+    if (AG.AGIstInitialisiert) {
+        // The keep-open setting is off for this one close.
+        int32_t& keepOpen = IsS7Mode() ? theSettings.dynamicAccessS7 : theSettings.dynamicAccess;
+        const int32_t remembered = keepOpen;
+        keepOpen = 0;
+        if (!ClosePlcConnection(AG))
+            ReportError(kCloseFailed, ReportArg::forNumber(AG.Fehler));
+        keepOpen = remembered;
+    }
+    LeaveBusy();
+    if (m_plcAccess) {
+        m_plcAccess->UnloadDriver();
+        m_plcAccess->UnloadEmulatorEngine();
+    }
+    UnbindPelvar();
 }
 
 // ---- defaults without windows ----
@@ -513,17 +553,20 @@ void TarlonAppCore::Pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-int TarlonAppCore::OpenPlcConnection(S7&, bool)
+int TarlonAppCore::OpenPlcConnection(S7& record, bool retry)
 {
-    return 0;
+    return m_plcAccess ? m_plcAccess->OpenPlcConnection(record, retry) : 0;
 }
 
 int TarlonAppCore::ClosePlcConnection(S7& record)
 {
-    if (!record.AGIstInitialisiert)
-        return 1;
-    const DriverApi& driver = Driver();
-    return driver.S5Exit ? driver.S5Exit(&record, 0) : 0;
+    return m_plcAccess ? m_plcAccess->ClosePlcConnection(record) : 0;
+}
+
+int32_t TarlonAppCore::RunStationScan(int32_t&)
+{
+    // Without the scan dialog there is no station to choose.
+    return kScanNoStation;
 }
 
 } // namespace tarlon::shell

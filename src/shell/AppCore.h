@@ -38,7 +38,7 @@ class CS5Doc;
 
 namespace tarlon::shell {
 
-class DriverBinding;
+class PlcAccess;
 
 // A message box or question as the message-box helpers show it. The boxes
 // answer 2 (OK or Yes), 1 (No) and 0 (anything else); the two dialogs
@@ -113,6 +113,8 @@ public:
     // id: a message id, or 0 (the connection's last error), 1 (a status/force
     // table job), 2 (a data-logger table job), 3 (the given text).
     void ReportError(int32_t id, const ReportArg& arg = {});
+    // The same on a connection record other than AG (the station scan's).
+    void ReportErrorOf(const S7& record, int32_t id, const ReportArg& arg = {});
 
     // ---- INI access to an explicit file ----
     static std::string GetFileProfileString(
@@ -148,10 +150,16 @@ public:
     void SelectDriver(int atStart, int reportBaudRate);
     // A channel to the configured LAN adapter, or the port given.
     int32_t OpenLanCom(int32_t port);
-    void setDriverBinding(DriverBinding* binding) { m_binding = binding; }
-    DriverBinding* driverBinding() const { return m_binding; }
+    // The PLC connection subsystem; none: no driver, no connection.
+    void setPlcAccess(PlcAccess* access) { m_plcAccess = access; }
+    PlcAccess* plcAccess() const { return m_plcAccess; }
     // The bound driver's entries; an empty table while none is bound.
     const DriverApi& Driver() const;
+    // The end of the program: an open modem line is hung up (opening the
+    // line first when the record is not connected), the connection is
+    // closed with the keep-open setting off, the busy flag cleared, the
+    // driver, the emulator engine and Pelvar released.
+    void ReleaseConnectionAtExit();
 
     // ---- the services of the other libraries ----
     void InstallServices();
@@ -188,11 +196,16 @@ public:
     // The PLC connection, by the connection subsystem.
     virtual int OpenPlcConnection(S7& record, bool retry);
     virtual int ClosePlcConnection(S7& record);
+    // The program document of the active view works on the emulator.
+    virtual bool IsActiveDocSimulator() const { return false; }
+    // The station scan of an S7 connection: 1 with the station chosen, 2
+    // cancelled, 5 no station found.
+    virtual int32_t RunStationScan(int32_t& station);
 
 private:
     class Services;
 
-    DriverBinding* m_binding = nullptr;
+    PlcAccess* m_plcAccess = nullptr;
     std::unique_ptr<Services> m_services;
 };
 

@@ -15,9 +15,6 @@ namespace tarlon::shell {
 namespace {
 
 // Messages of the driver choice.
-constexpr int32_t kFileMissing = 5162; // file name
-constexpr int32_t kFileRefused = 5690; // file name
-constexpr uint32_t kEmulatorFiles = 10153; // what 5162 names for the emulator
 constexpr int32_t kBaudRateSet = 5201; // rate text
 constexpr int32_t kBaudRateRefused = 5202; // rate text
 
@@ -36,11 +33,6 @@ constexpr BaudRate kBaudRates[] = {
     { 0x1000, 21203, 0x2000 },
 };
 
-// The first bus-path entry names the programming device's access to the
-// bus; kind 4 there is an H1 communication processor.
-constexpr uint16_t kPathKindMask = 0x7FF;
-constexpr uint16_t kH1Access = 4;
-
 constexpr int32_t kTickMs = 55;
 constexpr int32_t kDefaultBlockPause = 275;
 constexpr int32_t kDefaultS7Station = 2;
@@ -54,36 +46,7 @@ constexpr int32_t kLanProtocolS7 = 2;
 
 } // namespace
 
-DriverPlan PlanDriver(int32_t interfaceType, bool s7Mode, const ProfileSettings& settings)
-{
-    DriverPlan plan;
-    plan.type = interfaceType;
-    switch (interfaceType) {
-    case interface_type::kOutside:
-        plan.file = s7Mode ? driver_file::kTivrelO : driver_file::kDornakO;
-        plan.fallback = s7Mode ? "" : driver_file::kDornak;
-        break;
-    case interface_type::kEmulator:
-        plan.file = driver_file::kDornakE;
-        plan.emulator = true;
-        plan.fallback = s7Mode ? driver_file::kTivrel : driver_file::kDornak;
-        break;
-    case interface_type::kS5Lan:
-    case interface_type::kS7Lan:
-        plan.file = s7Mode ? driver_file::kTivrelIP : driver_file::kDornakIP;
-        plan.type = s7Mode ? interface_type::kS7Lan : interface_type::kS5Lan;
-        plan.fallback = s7Mode ? "" : driver_file::kDornak;
-        break;
-    default:
-        plan.file = s7Mode ? driver_file::kTivrel : driver_file::kDornak;
-        plan.h1 = !s7Mode && settings.busPathSelect == 1
-            && (settings.busPaths[0].type & kPathKindMask) == kH1Access;
-        break;
-    }
-    return plan;
-}
-
-bool DriverBinding::AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const
+bool PlcAccess::AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const
 {
     return FindNetworkAdapter(name, address, mask);
 }
@@ -143,51 +106,14 @@ void TarlonAppCore::SelectDriver(int atStart, int reportBaudRate)
 {
     ProfileSettings& settings = theSettings;
     const bool s7 = IsS7Mode() != 0;
-    const std::string emulatorFiles = LoadResString(kEmulatorFiles);
-    DriverBinding* binding = m_binding;
-    if (!binding)
+    PlcAccess* access = m_plcAccess;
+    if (!access)
         return;
     if (!atStart)
-        binding->UnloadDriver();
-
-    // Binds one file: 1 bound; otherwise the file's message.
-    auto bind = [&](const std::string& file) {
-        if (!binding->ProgramFileExists(file)) {
-            ReportError(kFileMissing, ReportArg::forText(file));
-            return false;
-        }
-        if (binding->LoadDriver(file) == DriverBinding::Load::Bound)
-            return true;
-        ReportError(kFileRefused, ReportArg::forText(file));
-        return false;
-    };
-
-    const DriverPlan plan = PlanDriver(settings.interfaceType, s7, settings);
-    int32_t type = plan.type;
-    bool bound = false;
-    if (plan.emulator) {
-        if (binding->ProgramFileExists(plan.file) && binding->ProgramFileExists(driver_file::kEmulatorEngine)) {
-            binding->LoadEmulatorEngine();
-            bound = binding->LoadDriver(plan.file) == DriverBinding::Load::Bound;
-            if (!bound)
-                ReportError(kFileRefused, ReportArg::forText(plan.file));
-        } else {
-            ReportError(kFileMissing, ReportArg::forText(emulatorFiles));
-        }
-    } else {
-        bound = bind(plan.file);
-        if (bound && plan.h1)
-            bound = bind(driver_file::kDornakH1);
-    }
-    if (!bound) {
-        type = interface_type::kNone;
-        if (!plan.fallback.empty()) {
-            type = interface_type::kSerial;
-            if (!bind(plan.fallback))
-                type = interface_type::kNone;
-        }
-    }
-    settings.interfaceType = type;
+        access->UnloadDriver();
+    // The choice by mode and interface type, its fallback and messages; the
+    // interface type really bound comes back into the settings.
+    access->LoadDefaultDriver();
 
     // The connection record.
     AG.Com = s7 ? settings.portS7 : settings.port;
@@ -205,7 +131,7 @@ void TarlonAppCore::SelectDriver(int atStart, int reportBaudRate)
     }
 
     // Without a driver there is nothing to hand the settings to.
-    const DriverApi* driver = binding->Driver();
+    const DriverApi* driver = access->Driver();
     if (!driver)
         return;
     if (s7) {
@@ -245,14 +171,14 @@ void TarlonAppCore::SelectDriver(int atStart, int reportBaudRate)
 
 int32_t TarlonAppCore::OpenLanCom(int32_t port)
 {
-    const DriverApi* driver = m_binding ? m_binding->Driver() : nullptr;
+    const DriverApi* driver = m_plcAccess ? m_plcAccess->Driver() : nullptr;
     if (!driver || !driver->NewZorbetCom)
         return port;
     const bool s7 = IsS7Mode() != 0;
     const std::string address = DottedAddress(s7 ? theSettings.s7IpAddress : theSettings.ipAddress);
     uint32_t adapter = 0;
     uint32_t mask = 0;
-    m_binding->AdapterAddress(theSettings.h1AdapterName, adapter, mask);
+    m_plcAccess->AdapterAddress(theSettings.h1AdapterName, adapter, mask);
     const int32_t r = driver->NewZorbetCom(address.c_str(), kLanReceiveTimeout, kLanSendTimeout, kLanConnectTimeout,
         s7 ? kLanProtocolS7 : kLanProtocolS5, adapter, mask);
     return r >= 1 ? r : port;

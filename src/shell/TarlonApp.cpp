@@ -6,7 +6,7 @@
 #include "framework/QuestionDlg.h"
 #include "framework/Texts.h"
 #include "platform/Folders.h"
-#include "shell/DriverChoice.h"
+#include "shell/ShellConnection.h"
 #include "shell/FirstStartDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/PelvarBinding.h"
@@ -24,11 +24,17 @@ namespace {
 const char* const kPelvarLibrary = "Pelvar.DLL";
 } // namespace
 
-CTarlonApp::CTarlonApp() = default;
+CTarlonApp::CTarlonApp()
+    : m_connection(std::make_unique<ShellConnection>(*this))
+{
+    setPlcAccess(m_connection.get());
+}
 
 CTarlonApp::~CTarlonApp()
 {
     m_job.reset();
+    setPlcAccess(nullptr);
+    m_connection.reset();
     if (platform::currentResourcePack() == &m_languagePack)
         platform::setCurrentResourcePack(nullptr);
 }
@@ -105,8 +111,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->ShowMainWindow(WindowPlacement::kShowNormal);
-    if (driverBinding())
-        SelectDriver(1, 0);
+    SelectDriver(1, 0);
     m_bStarted = true;
     return 1;
 }
@@ -117,10 +122,7 @@ int CTarlonApp::ExitInstance(int exitCode)
         delete m_mainFrame.data();
     if (m_bStarted)
         theSettings.SaveSettings();
-    LeaveBusy();
-    if (DriverBinding* binding = driverBinding())
-        binding->UnloadDriver();
-    UnbindPelvar();
+    ReleaseConnectionAtExit();
     RemoveServices();
     return exitCode;
 }

@@ -28,6 +28,7 @@ class LongJob;
 namespace tarlon::shell {
 
 class CMainFrame;
+class ShellConnection;
 
 class CTarlonApp : public TarlonAppCore
 {
@@ -68,6 +69,8 @@ private:
     CommandLine m_commandLine;
     platform::ResourcePack m_languagePack;
     QPointer<CMainFrame> m_mainFrame;
+    // The PLC connection: driver binding and connection jobs.
+    std::unique_ptr<ShellConnection> m_connection;
     // The long job whose events are taken while a job pumps them; it ends
     // with the job's progress display.
     std::unique_ptr<framework::LongJob> m_job;

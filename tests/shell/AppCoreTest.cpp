@@ -10,7 +10,7 @@
 
 using namespace tarlon;
 using namespace tarlon::shell;
-using test::FakeDriverBinding;
+using test::FakePlcAccess;
 using test::ShellTestApp;
 namespace fs = std::filesystem;
 
@@ -156,10 +156,10 @@ int32_t doPassword(S7* ag, const char* password)
 TEST(AppCore, SendS7Password)
 {
     ShellTestApp app;
-    FakeDriverBinding binding;
-    binding.bound = "Tivrel.DLL";
-    binding.api.S7DoPassword = doPassword;
-    app.setDriverBinding(&binding);
+    FakePlcAccess access;
+    access.bound = true;
+    access.api.S7DoPassword = doPassword;
+    app.setPlcAccess(&access);
     app.setModeWord(4);
     g_job = {};
 
@@ -239,4 +239,100 @@ TEST(AppCore, InstalledServices)
 
     app.RemoveServices();
     EXPECT_NE(&appContext(), &context);
+}
+
+namespace {
+
+struct ExitJobs
+{
+    std::vector<std::string> calls;
+    int32_t hangupHandle = -1;
+};
+ExitJobs g_exit;
+
+} // namespace
+
+// At the end an open modem line is hung up, opening the line first when
+// the record is not connected; a connected record is closed with the
+// keep-open setting off for that close.
+TEST(AppCore, ReleaseAtExit)
+{
+    ShellTestApp app;
+    FakePlcAccess access;
+    access.bound = true;
+    access.api.S5Init = [](S7* ag, int32_t mode) {
+        g_exit.calls.push_back("S5Init " + std::to_string(mode));
+        ag->AGIstInitialisiert = 1;
+        return 1;
+    };
+    access.api.ComGetHandle = [](int32_t port) {
+        g_exit.calls.push_back("ComGetHandle " + std::to_string(port));
+        return port + 40;
+    };
+    app.setPlcAccess(&access);
+    g_exit = {};
+    app.m_bModemOpen = 1;
+    app.AG.Com = 0x10002;
+    app.TryEnterBusy();
+    theSettings.dynamicAccess = 1;
+    app.ReleaseConnectionAtExit();
+    EXPECT_EQ(g_exit.calls, (std::vector<std::string> { "S5Init 1", "ComGetHandle 2" }));
+    EXPECT_EQ(access.closes, 1);
+    EXPECT_EQ(theSettings.dynamicAccess, 1);
+    EXPECT_EQ(app.IsBusy(), 0);
+    EXPECT_EQ(access.unloads, 1);
+    EXPECT_EQ(access.engineUnloads, 1);
+    EXPECT_TRUE(app.boxes.empty());
+}
+
+namespace {
+
+struct LanCall
+{
+    std::string address;
+    int32_t protocol = 0;
+    uint32_t local = 0;
+    uint32_t mask = 0;
+    int32_t answer = -3;
+};
+LanCall g_lan;
+
+} // namespace
+
+// The LAN adapter channel of the mode, through the PC's adapter named by
+// "H1-Adaptername"; a driver that opens none keeps the port.
+TEST(AppCore, OpenLanCom)
+{
+    ShellTestApp app;
+    FakePlcAccess access;
+    access.bound = true;
+    access.api.NewZorbetCom = [](const char* address, int32_t, int32_t, int32_t, int32_t protocol, uint32_t local,
+                                  uint32_t mask) {
+        g_lan.address = address;
+        g_lan.protocol = protocol;
+        g_lan.local = local;
+        g_lan.mask = mask;
+        return g_lan.answer;
+    };
+    app.setPlcAccess(&access);
+    g_lan = {};
+    theSettings.ipAddress = 0xC0A80017;
+    theSettings.s7IpAddress = 0x0A000001;
+    theSettings.h1AdapterName = "eth0";
+    access.adapters["eth0"] = { 0x0100007F, 0x000000FF };
+    EXPECT_EQ(app.OpenLanCom(1), 1);
+    EXPECT_EQ(g_lan.address, "192.168.0.23");
+    EXPECT_EQ(g_lan.protocol, 1);
+    EXPECT_EQ(g_lan.local, 0x0100007Fu);
+    EXPECT_EQ(g_lan.mask, 0xFFu);
+    g_lan.answer = 130;
+    app.setModeWord(4);
+    EXPECT_EQ(app.OpenLanCom(1), 130);
+    EXPECT_EQ(g_lan.address, "10.0.0.1");
+    EXPECT_EQ(g_lan.protocol, 2);
+    access.bound = false;
+    EXPECT_EQ(app.OpenLanCom(9), 9);
+    EXPECT_EQ(DottedAddress(0xFFFFFFFF), "255.255.255.255");
+    EXPECT_EQ(BaudRateText(0x8), "???k");
+    EXPECT_EQ(BaudRateFromReport(0, 0x1000), 0x1000);
 }

@@ -75,27 +75,29 @@ void ShellTestApp::OpenHelpFile(const std::filesystem::path& file, uint32_t)
     helpFiles.push_back(file);
 }
 
-FakeDriverBinding::Load FakeDriverBinding::LoadDriver(std::string_view file)
-{
-    loads.emplace_back(file);
-    if (missing.count(std::string(file)))
-        return Load::Missing;
-    bound.clear();
-    if (refused.count(std::string(file)))
-        return Load::Refused;
-    bound = std::string(file);
-    return Load::Bound;
-}
-
-int FakeDriverBinding::UnloadDriver()
+int FakePlcAccess::UnloadDriver()
 {
     ++unloads;
-    const bool was = !bound.empty();
-    bound.clear();
+    const bool was = bound;
+    bound = false;
     return was ? 1 : 0;
 }
 
-bool FakeDriverBinding::AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const
+int FakePlcAccess::OpenPlcConnection(S7& record, bool)
+{
+    ++opens;
+    record.AGIstInitialisiert = openResult;
+    return openResult;
+}
+
+int FakePlcAccess::ClosePlcConnection(S7& record)
+{
+    ++closes;
+    record.AGIstInitialisiert = 0;
+    return 1;
+}
+
+bool FakePlcAccess::AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const
 {
     const auto it = adapters.find(std::string(name));
     address = it == adapters.end() ? 0 : it->second.first;

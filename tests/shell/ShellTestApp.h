@@ -64,29 +64,38 @@ private:
     const platform::ResourcePack* m_previousPack;
 };
 
-// A driver binding with driver files that are missing or refuse to load,
-// and the entry table of the bound driver (filled by the test).
-class FakeDriverBinding : public shell::DriverBinding
+// The PLC connection subsystem for tests of the application alone: a
+// driver table filled by the test, bound once LoadDefaultDriver ran (unless
+// nothing is to bind), and the network adapters by name.
+class FakePlcAccess : public shell::PlcAccess
 {
 public:
-    std::set<std::string> missing;
-    std::set<std::string> refused;
-    std::vector<std::string> loads; // every LoadDriver, in order
-    int unloads = 0;
-    int engineLoads = 0;
     DriverApi api {};
-    std::string bound; // empty: none
+    bool bindable = true;
+    bool bound = false;
+    int defaultLoads = 0;
+    int unloads = 0;
+    int engineUnloads = 0;
+    int opens = 0;
+    int closes = 0;
+    int openResult = 1;
     std::map<std::string, std::pair<uint32_t, uint32_t>> adapters;
 
-    bool ProgramFileExists(std::string_view file) override { return !missing.count(std::string(file)); }
-    Load LoadDriver(std::string_view file) override;
-    int UnloadDriver() override;
-    int LoadEmulatorEngine() override
+    int LoadDefaultDriver() override
     {
-        ++engineLoads;
-        return 1;
+        ++defaultLoads;
+        bound = bindable;
+        return bound ? 1 : 0;
     }
-    const DriverApi* Driver() const override { return bound.empty() ? nullptr : &api; }
+    int UnloadDriver() override;
+    int UnloadEmulatorEngine() override
+    {
+        ++engineUnloads;
+        return 0;
+    }
+    const DriverApi* Driver() const override { return bound ? &api : nullptr; }
+    int OpenPlcConnection(S7& record, bool retry) override;
+    int ClosePlcConnection(S7& record) override;
     bool AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const override;
 };
 

@@ -2,6 +2,7 @@
 #include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
 #include "platform/Folders.h"
+#include "shell/DriverChoice.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/ProfileSettings.h"
 #include "shell/ShellDialogs.h"
@@ -60,6 +61,13 @@ TEST(TarlonServices, InstalledAtStart)
     StartedApp s;
     ASSERT_TRUE(s.started);
     EXPECT_EQ(&appContext().Connection(), &s.app.AG);
+    // The serial S5 driver of the program folder is bound, and the record
+    // carries the caller's identification.
+    ASSERT_NE(s.app.plcAccess(), nullptr);
+    EXPECT_NE(s.app.plcAccess()->Driver(), nullptr);
+    EXPECT_NE(appContext().Driver().S5Init, nullptr);
+    EXPECT_EQ(s.app.AG.Code, kCallerCode);
+    EXPECT_EQ(theSettings.interfaceType, 0);
     EXPECT_TRUE(stl::engine().settings.noParam);
     EXPECT_TRUE(s.app.commandLine().noParam);
 
@@ -68,7 +76,7 @@ TEST(TarlonServices, InstalledAtStart)
     stl::engine().ui().reportError(5162, "Dornak.DLL");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "Der Baustein ist im AG nicht vorhanden.");
-    EXPECT_EQ(shown[1].text, "Die Datei Dornak.DLL wurde im Programmverzeichnis nicht gefunden.");
+    EXPECT_EQ(shown[1].text, "Nicht im Programmverzeichnis gefunden: Dornak.DLL");
 }
 
 TEST(TarlonServices, BoxesAndDialogs)
