@@ -1,10 +1,12 @@
 #include "platform/Process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -43,6 +45,15 @@ SpawnResult startProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+SpawnResult startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments,
+    const std::filesystem::path& workingFolder)
+{
+    SpawnResult r = startProgram(program, arguments, workingFolder);
+    if (r.ok)
+        std::thread([pid = r.pid] { waitForProgram(pid); }).detach();
+    return r;
+}
+
 int waitForProgram(int pid)
 {
     int status = 0;
@@ -67,6 +78,11 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
     if (!r.ok)
         return -1;
     return waitForProgram(r.pid);
+}
+
+void ignoreFileSizeSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace tarlon::platform

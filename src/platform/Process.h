@@ -22,6 +22,11 @@ struct SpawnResult
 SpawnResult startProgram(const std::string& program, const std::vector<std::string>& arguments,
     const std::filesystem::path& workingFolder = {});
 
+// Starts program as startProgram does and leaves it to run on its own: a
+// thread of this process waits for it, so that it never stays a zombie.
+SpawnResult startDetachedProgram(const std::string& program, const std::vector<std::string>& arguments,
+    const std::filesystem::path& workingFolder = {});
+
 // Waits for a started program; its exit code, or -1.
 int waitForProgram(int pid);
 
@@ -29,5 +34,11 @@ int waitForProgram(int pid);
 // be started.
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
     const std::filesystem::path& workingFolder = {});
+
+// What every program sets up for its whole process at start: a write past
+// the file-size limit (RLIMIT_FSIZE) fails with EFBIG, which every save
+// reports, instead of raising SIGXFSZ, which would end the program with its
+// unsaved work.
+void ignoreFileSizeSignal();
 
 } // namespace tarlon::platform

@@ -184,8 +184,9 @@ long long IniFile::getInt(std::string_view section, std::string_view key, long l
     const auto r = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
     if (r.ec != std::errc())
         return 0;
-    const auto result = static_cast<long long>(magnitude);
-    return negative ? -result : result;
+    // Negated in unsigned arithmetic, which wraps as the 64-bit value always
+    // did; negating the smallest long long itself would be undefined.
+    return static_cast<long long>(negative ? 0ull - magnitude : magnitude);
 }
 
 void IniFile::setString(std::string_view section, std::string_view key, std::string_view value)
@@ -193,6 +194,10 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     // A value is one line: what follows a line break in it (a file name may
     // hold one) would otherwise become keys and sections of their own.
     value = value.substr(0, value.find_first_of("\r\n"));
+    // A section or key name with a line break in it would write a line of
+    // its own, a new section even; such a name is refused.
+    if (section.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n") != std::string_view::npos)
+        return;
     const size_t i = findEntry(section, key);
     if (i != npos) {
         Line& l = m_lines[i];

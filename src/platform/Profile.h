@@ -54,7 +54,8 @@ public:
 
     // Sets a value; no change (and no modified mark) when it reads back the
     // same as the value there, blanks around it aside. A value is stored up
-    // to its first line break.
+    // to its first line break; a section or key name with a line break is
+    // refused (nothing is written).
     void setString(std::string_view section, std::string_view key, std::string_view value);
     void setInt(std::string_view section, std::string_view key, long long value);
     void removeKey(std::string_view section, std::string_view key);

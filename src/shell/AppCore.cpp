@@ -428,7 +428,7 @@ void TarlonAppCore::OpenHelpFile(const fs::path& file, uint32_t)
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         return;
-    platform::startProgram("xdg-open", { "xdg-open", file.string() });
+    platform::startDetachedProgram("xdg-open", { file.string() });
 }
 
 // ---- S7 password ----

@@ -3,12 +3,15 @@
 #include "shell/TarlonApp.h"
 #include "shell/TarlonApplication.h"
 
+#include "platform/Process.h"
+
 #include <clocale>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    tarlon::platform::ignoreFileSizeSignal();
     tarlon::shell::TarlonApplication qapp(argc, argv);
     // Numbers in files and on the wire never take the desktop's decimal
     // comma.

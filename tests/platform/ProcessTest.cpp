@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace tarlon::platform;
 
 TEST(Process, ArgumentsReachTheProgramUnsplitAndUnexpanded)
@@ -24,4 +28,20 @@ TEST(Process, MissingProgramIsReported)
     } else {
         EXPECT_FALSE(r.error.empty());
     }
+}
+
+// A program left to run on its own is waited for by the process, so it
+// does not stay behind as a zombie.
+TEST(Process, DetachedProgramIsReaped)
+{
+    const SpawnResult r = startDetachedProgram("/bin/true", {});
+    ASSERT_TRUE(r.ok);
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        siginfo_t info {};
+        gone = ::waitid(P_PID, id_t(r.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+        if (!gone)
+            ::usleep(10000);
+    }
+    EXPECT_TRUE(gone);
 }

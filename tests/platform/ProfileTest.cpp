@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using tarlon::platform::IniFile;
 using tarlon::test::readFile;
 using tarlon::test::TempDir;
@@ -178,4 +181,34 @@ TEST(Profile, LineBreakInAValueDoesNotMakeNewLines)
         EXPECT_EQ(back.sectionNames().size(), 3u) << value;
         EXPECT_EQ(back.getInt("Einstellungen", "Passwort ben\xFCtzen", -1), 1) << value;
     }
+}
+
+// Only values were cut at a line break: a key or section name with one
+// wrote lines of its own, here a section that switches the password off.
+TEST(Profile, LineBreakInANameIsRefused)
+{
+    const std::string before = "[Einstellungen]\r\nPasswort ben\xFCtzen=1\r\n";
+    for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>> {
+             { "Recent File List", "File1\r\n[Einstellungen]\r\nPasswort ben\xFCtzen" },
+             { "Recent File List", "a\nb" },
+             { "Neu]\n[Einstellungen", "Passwort ben\xFCtzen" },
+             { "Einstellungen\r", "x" },
+         }) {
+        IniFile ini;
+        ini.parse(before);
+        ini.setString(section, key, "0");
+        EXPECT_EQ(ini.text(), before) << key;
+        EXPECT_FALSE(ini.isModified()) << key;
+    }
+}
+
+// The smallest 64-bit number was read by negating it as a signed value,
+// which is undefined; it reads back as itself.
+TEST(Profile, SmallestIntegerReadsBack)
+{
+    IniFile ini;
+    ini.parse("[s]\nmin=-9223372036854775808\nhexmin=-0x8000000000000000\nmax=9223372036854775807\n");
+    EXPECT_EQ(ini.getInt("s", "min"), std::numeric_limits<long long>::min());
+    EXPECT_EQ(ini.getInt("s", "hexmin"), std::numeric_limits<long long>::min());
+    EXPECT_EQ(ini.getInt("s", "max"), std::numeric_limits<long long>::max());
 }

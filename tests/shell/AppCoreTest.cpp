@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace tarlon;
 using namespace tarlon::shell;
 using test::FakePlcAccess;
@@ -335,4 +339,30 @@ TEST(AppCore, OpenLanCom)
     EXPECT_EQ(DottedAddress(0xFFFFFFFF), "255.255.255.255");
     EXPECT_EQ(BaudRateText(0x8), "???k");
     EXPECT_EQ(BaudRateFromReport(0, 0x1000), 0x1000);
+}
+
+// Help passed "xdg-open" as its own first argument, so the viewer was asked
+// to open a file named "xdg-open" and the finished child stayed a zombie.
+TEST(AppCore, HelpFileGoesToTheDesktopViewerAlone)
+{
+    test::TempDir dir;
+    const fs::path help = dir / "Tarlonger.chm";
+    test::writeFile(help, "help");
+    const fs::path seen = dir / "seen.txt";
+    test::writeFile(dir / "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + seen.string() + ".part\"\nmv \""
+            + seen.string() + ".part\" \"" + seen.string() + "\"\n");
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const test::ScopedEnvironment path("PATH", dir.path().string() + ":/usr/bin:/bin");
+
+    ShellTestApp app;
+    app.TarlonAppCore::OpenHelpFile(help, 0);
+    bool reaped = false;
+    for (int i = 0; i < 300 && !reaped; ++i) {
+        siginfo_t info {};
+        reaped = fs::exists(seen) && ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+        if (!reaped)
+            ::usleep(10000);
+    }
+    EXPECT_EQ(test::readFile(seen), help.string() + "|");
+    EXPECT_TRUE(reaped);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarlon::drivers {
@@ -29,15 +30,23 @@ TraceState& state()
     return s;
 }
 
-// Opens the file for appending, creating it readable and writable by its
-// owner only.
+// Opens the file for appending, readable and writable by its owner only.
+// The characters on the line may hold passwords: a symbolic link planted
+// under the name is not followed, and a file of that name that is not a
+// plain file of this user is left alone (no trace then).
 std::FILE* openTrace()
 {
     TraceState& s = state();
     const std::filesystem::path path = s.folder.empty() ? std::filesystem::path(kTraceFile) : s.folder / kTraceFile;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
     std::FILE* f = ::fdopen(fd, "ab");
     if (!f)
         ::close(fd);

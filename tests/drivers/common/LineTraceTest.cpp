@@ -84,6 +84,40 @@ TEST_F(LineTrace, FileIsPrivateAndSecretsAreMasked)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The trace followed a symbolic link planted under its name (the line's
+// characters went wherever it pointed) and kept the mode of a file that was
+// there, readable by everyone.
+TEST_F(LineTrace, PlantedLinkIsNotFollowedAndAnOldFileBecomesPrivate)
+{
+    const std::filesystem::path target = m_dir / "elsewhere.txt";
+    tarlon::test::writeFile(target, "");
+    std::filesystem::create_symlink(target, m_dir / "RS232DMP.TXT");
+    {
+        tarlon::test::MemoryLine line;
+        ASSERT_EQ(ComOpen(0, 9600, 8, 'e', 2), 1);
+        setFlags(kFlagTrace);
+        ComTxC(0, 0x45);
+        ComCloseAll();
+    }
+    EXPECT_EQ(tarlon::test::readFile(target), "");
+
+    resetTraceState();
+    std::filesystem::remove(m_dir / "RS232DMP.TXT");
+    tarlon::test::writeFile(m_dir / "RS232DMP.TXT", "old\r\n");
+    ::chmod((m_dir / "RS232DMP.TXT").c_str(), 0644);
+    {
+        tarlon::test::MemoryLine line;
+        ASSERT_EQ(ComOpen(0, 9600, 8, 'e', 2), 1);
+        setFlags(kFlagTrace);
+        ComTxC(0, 0x45);
+        ComCloseAll();
+    }
+    EXPECT_NE(trace().find("T:45 "), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat((m_dir / "RS232DMP.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(LineTrace, CloseOfAPortThatIsNotOpenStillClosesTheTrace)
 {
     tarlon::test::MemoryLine line;

@@ -24,6 +24,7 @@
 #include "platform/Codepage.h"
 #include "platform/ComPorts.h"
 #include "platform/Folders.h"
+#include "platform/Process.h"
 #include "platform/Ticks.h"
 
 #include <cerrno>
@@ -124,6 +125,7 @@ bool parse(int argc, char** argv, Options& o)
 
 int main(int argc, char** argv)
 {
+    tarlon::platform::ignoreFileSizeSignal();
     Options o;
     if (!parse(argc, argv, o))
         return usage();
