@@ -668,8 +668,11 @@ bool CDBASEDatei::memoSpan(uint32_t block, uint64_t& offset, uint32_t& length)
     if (head[0] != 0xFF || head[1] != 0xFF || head[2] != 0x08 || head[3] != 0x00) {
         // The memos of dBASE III tables have no head: they end with two
         // bytes 0x1A.
-        if (Kopf.Typ != 0x83)
+        if (Kopf.Typ != 0x83) {
+            // No memo begins there: the pointer leads into the middle of one.
+            fail(StoreMessageId::MemoNotAtStart, { displayName(m_memoPath), std::to_string(block) });
             return false;
+        }
         std::vector<uint8_t> chunk(4096);
         uint64_t pos = at;
         bool previousEnd = false;

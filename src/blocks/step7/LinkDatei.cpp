@@ -56,6 +56,11 @@ int CLinkDatei::LINKOpen(const fs::path& path)
             return 0;
         }
         m_bytes.assign(bytes.begin(), bytes.end());
+        if (!wholePages()) {
+            m_bytes.clear();
+            m_message = { StoreMessageId::LinkFileTruncated, { platform::toStoredPath(m_path) } };
+            return 0;
+        }
     } else {
         m_bytes.assign(kHeaderLength + kPageLength, 0);
         setWord(0, kKennung);
@@ -70,10 +75,28 @@ int CLinkDatei::LINKOpen(const fs::path& path)
     return 1;
 }
 
+bool CLinkDatei::wholePages() const
+{
+    // The file ends at a page boundary, and the chain from slot 0 runs
+    // through pages that lie inside the file.
+    if (m_bytes.size() % kPageLength != 0)
+        return false;
+    if (m_bytes.size() == kHeaderLength)
+        return true;
+    std::set<uint64_t> seen;
+    for (uint64_t offset = word(8); offset != 0 && seen.insert(offset).second; offset = word(offset + 12)) {
+        if (!isPage(offset))
+            return false;
+    }
+    return true;
+}
+
 bool CLinkDatei::isPage(uint64_t offset) const
 {
+    // A page's first word is its own offset, as STEP 7 writes it; older
+    // writers put the page length there (the same for the first page).
     return offset >= kHeaderLength && offset % kPageLength == 0 && offset + kPageLength <= m_bytes.size()
-        && word(offset) == kPageLength;
+        && (word(offset) == offset || word(offset) == kPageLength);
 }
 
 std::vector<CLinkDatei::Page> CLinkDatei::chain() const
@@ -161,7 +184,7 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
         const uint32_t at = uint32_t(std::max<size_t>(kHeaderLength, (m_bytes.size() + kPageLength - 1) / kPageLength * kPageLength));
         m_bytes.resize(at + kPageLength, 0);
         std::fill(m_bytes.begin() + at, m_bytes.begin() + at + kPageLength, 0);
-        setWord(at, kPageLength);
+        setWord(at, at);
         setWord(8, at);
         setWord(16, at + kPageLength);
         pages.push_back({ at, 0 });
@@ -170,7 +193,7 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
     if (last.count >= kEntriesPerPage) {
         const uint32_t at = uint32_t((m_bytes.size() + kPageLength - 1) / kPageLength * kPageLength);
         m_bytes.resize(at + kPageLength, 0);
-        setWord(at, kPageLength);
+        setWord(at, at);
         setWord(uint64_t(last.offset) + 12, at);
         setWord(16, std::max(word(16), at + kPageLength));
         last = { at, 0 };
@@ -199,7 +222,8 @@ int CLinkDatei::LINKClose()
         std::vector<uint8_t> bytes = m_bytes;
         while (m_new && bytes.size() > kHeaderLength && bytes.size() % kPageLength == 0
             && loadLe32(bytes.data() + bytes.size() - kPageLength + 8) == 0
-            && loadLe32(bytes.data() + bytes.size() - kPageLength) == kPageLength) {
+            && (loadLe32(bytes.data() + bytes.size() - kPageLength) == kPageLength
+                || loadLe32(bytes.data() + bytes.size() - kPageLength) == bytes.size() - kPageLength)) {
             bool referenced = false;
             const uint32_t offset = uint32_t(bytes.size() - kPageLength);
             for (uint64_t p = kHeaderLength; p + kPageLength < bytes.size(); p += kPageLength)

@@ -7,8 +7,9 @@
 //   0     identifier 0x4C494E4B ("KNIL" on disk), then 1
 //   8     63 slots of two words; slot 0 = offset of the first page (512),
 //         slot 1 = end of the pages (1024 for one page)
-//   512   pages of 512 bytes: length 512, 0, number of entries, offset of
-//         the next page (0 for the last), 20 entries of 24 bytes, 16 zero
+//   512   pages of 512 bytes: the page's own offset (512 for the first;
+//         older writers put 512 on every page), 0, number of entries, offset
+//         of the next page (0 for the last), 20 entries of 24 bytes, 16 zero
 //
 // The file is held in memory as it was read; entries go to the last page of
 // the chain that starts at slot 0, a full page gets a successor at the end
@@ -41,7 +42,8 @@ public:
     ~CLinkDatei() = default; // nothing is written without LINKClose
 
     // Opens the file, or prepares a new one when it does not exist; 0 when
-    // an existing file cannot be read or is no link file.
+    // an existing file cannot be read, is no link file, or is cut short (it
+    // ends inside a page, or its chain of pages leads out of it).
     int LINKOpen(const std::filesystem::path& path);
     // Sets word 4 of the entry to the id and appends it unless an equal entry
     // (all six words) is already in the chain; 1 appended, 0 not.
@@ -73,6 +75,7 @@ private:
     };
     std::vector<Page> chain() const;
     bool isPage(uint64_t offset) const;
+    bool wholePages() const;
     uint32_t word(uint64_t offset) const;
     void setWord(uint64_t offset, uint32_t value);
 

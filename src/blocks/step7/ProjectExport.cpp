@@ -1,6 +1,7 @@
 #include "blocks/step7/ProjectExport.h"
 
 #include "blocks/step7/PgFile.h"
+#include "blocks/step7/ProjectImport.h"
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
 #include "platform/AtomicFile.h"
@@ -81,8 +82,9 @@ std::vector<std::pair<unsigned, unsigned>> candidatePairs(unsigned subType)
 class BlockTableWriter
 {
 public:
-    BlockTableWriter(const fs::path& folder, ProjectObserver& observer)
+    BlockTableWriter(const fs::path& folder, const std::set<uint32_t>& unreadRecords, ProjectObserver& observer)
         : m_folder(folder)
+        , m_unread(unreadRecords)
         , m_observer(observer)
     {
     }
@@ -133,11 +135,17 @@ private:
         }
         const uint16_t sId = fieldNumber(m_blk, "OBJECTID");
         const uint16_t sTyp = fieldNumber(m_blk, "SUBBLKTYP");
-        const uint16_t sNr = fieldNumber(m_blk, "BLKNUMMER");
+        const uint16_t sNr = blockNumberField(m_blk);
         for (uint32_t r = 0; r < m_blk.GetAnzDS(); ++r) {
             m_counter = std::max(m_counter, uint32_t(AtoL(m_blk.fieldOf(r, sId))) + 1);
-            if (!m_blk.isDeleted(r))
-                m_blkRecords.emplace(subKey(unsigned(AtoL(m_blk.fieldOf(r, sTyp))), unsigned(AtoL(m_blk.fieldOf(r, sNr)))), r);
+            if (m_blk.isDeleted(r))
+                continue;
+            const std::string key = subKey(unsigned(AtoL(m_blk.fieldOf(r, sTyp))), unsigned(AtoL(m_blk.fieldOf(r, sNr))));
+            // A record the import could not read is kept with its block
+            // record; it is not the program's to remove.
+            if (m_unread.count(r))
+                m_kept.insert(key);
+            m_blkRecords.emplace(key, r);
         }
     }
 
@@ -154,13 +162,16 @@ private:
     }
 
     fs::path m_folder;
+    const std::set<uint32_t>& m_unread; // SUBBLK records the import could not read
+    std::set<std::string> m_kept; // their sub-block keys
     ProjectObserver& m_observer;
     CDBASEDatei m_bst;
     CDBASEDatei m_blk;
     uint32_t m_counter = 1;
     std::map<std::string, uint32_t> m_bstRecords; // TYP + NUMMER -> record
-    std::map<std::string, uint32_t> m_blkRecords; // SUBBLKTYP + BLKNUMMER -> record
+    std::map<std::string, uint32_t> m_blkRecords; // SUBBLKTYP + BLKNUMBER -> record
     std::set<std::string> m_present; // sub-block keys of the program's blocks
+    std::set<std::string> m_added; // sub-block keys that got a new record in this save
 };
 
 bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, uint32_t id)
@@ -193,58 +204,120 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
     if (subType == 0)
         return refuse(StoreMessageId::BlockNotWritten);
 
-    std::string codeMemo;
-    std::string ssbMemo;
-    std::string addMemo;
-    if (!memo(m_blk, h + 36, code, codeMemo) || !memo(m_blk, h + 36 + code, ssb, ssbMemo)
-        || !memo(m_blk, h + 36 + code + ssb, add, addMemo)) {
-        m_observer.report(m_blk.lastMessage());
-        return false;
-    }
     const std::string key = subKey(subType, block.number);
-    std::vector<FieldValue> values = {
-        { "BLKLANG", "00001" },
-        { "SUBBLKTYP", zeroFilled(subType, 5) },
-        { "BLKNUMMER", zeroFilled(block.number, 5) },
-        { "ATTRIBUTE", rightAligned(1, 3) },
-        { "AGRESERVED", rightAligned(1, 3) },
-        { "BLKTOTLEN", rightAligned(total, 11) },
-        { "MC5LEN", rightAligned(code, 11) },
-        { "SSBLEN", rightAligned(ssb, 11) },
-        { "ADDLEN", rightAligned(add, 11) },
-        { "LOCDATALEN", rightAligned(loadBe16(h + 32), 5) },
-        { "TIMESTAMP1", std::string(h + 16, h + 22) },
-        { "TIMESTAMP2", std::string(h + 22, h + 28) },
-        { "PASSWORD", rightAligned(0, 11) },
-        { "VERSION", rightAligned(1, 3) },
-        { "RESERVED1", rightAligned(0, 3) },
-        { "CHECKSUM", rightAligned(0, 5) },
-        { "CPUTYPE", rightAligned(0, 11) },
-        { "RESERVED2", rightAligned(0, 11) },
-        { "MC5CODE", codeMemo },
-        { "SSBPART", ssbMemo },
-        { "ADDINFO", addMemo },
+    struct MemoPart
+    {
+        const char* field;
+        const uint8_t* data;
+        size_t length;
     };
+    const MemoPart memos[3] = { { "MC5CODE", h + 36, code }, { "SSBPART", h + 36 + code, ssb },
+        { "ADDINFO", h + 36 + code + ssb, add } };
+    // The fields the image gives; numbers are compared by value, so that
+    // a record of another writer keeps its own way of writing them.
+    struct Derived
+    {
+        const char* field;
+        std::string text;
+        long long value;
+    };
+    const Derived derived[] = {
+        { "BLKTOTLEN", rightAligned(total, 11), total },
+        { "MC5LEN", rightAligned(code, 11), code },
+        { "SSBLEN", rightAligned(ssb, 11), ssb },
+        { "ADDLEN", rightAligned(add, 11), add },
+        { "LOCDATALEN", rightAligned(loadBe16(h + 32), 5), loadBe16(h + 32) },
+    };
+    const std::string stamps[2] = { std::string(h + 16, h + 22), std::string(h + 22, h + 28) };
     // The block's name goes with it; author and family of a record that is
     // there already stay as they are.
     std::string blockName(block.secondName.substr(0, 8));
     blockName.resize(8, '\0');
+
     auto found = m_blkRecords.find(key);
+    std::vector<FieldValue> values;
     if (found == m_blkRecords.end()) {
+        std::string memoFields[3];
+        for (int i = 0; i < 3; ++i) {
+            if (!memo(m_blk, memos[i].data, memos[i].length, memoFields[i])) {
+                m_observer.report(m_blk.lastMessage());
+                return false;
+            }
+        }
         if (!m_blk.DBASEAddData() || !m_blk.DBASESetData(rightAligned(id, 11), fieldNumber(m_blk, "OBJECTID"))) {
             m_observer.report(m_blk.lastMessage());
             return false;
         }
         found = m_blkRecords.emplace(key, m_blk.GetAktDSNr()).first;
-        values.push_back({ "USERNAME", zeroBytes(8) });
-        values.push_back({ "BLOCKFNAME", zeroBytes(8) });
-        values.push_back({ "BLOCKNAME", blockName });
+        m_added.insert(key);
+        values = {
+            { "BLKLANG", "00001" },
+            { "SUBBLKTYP", zeroFilled(subType, 5) },
+            { blockNumberFieldName(m_blk), zeroFilled(block.number, 5) },
+            { "ATTRIBUTE", rightAligned(1, 3) },
+            { "AGRESERVED", rightAligned(1, 3) },
+            { "TIMESTAMP1", stamps[0] },
+            { "TIMESTAMP2", stamps[1] },
+            { "PASSWORD", rightAligned(0, 11) },
+            { "VERSION", rightAligned(1, 3) },
+            { "RESERVED1", rightAligned(0, 3) },
+            { "CHECKSUM", rightAligned(0, 5) },
+            { "CPUTYPE", rightAligned(0, 11) },
+            { "RESERVED2", rightAligned(0, 11) },
+            { "USERNAME", zeroBytes(8) },
+            { "BLOCKFNAME", zeroBytes(8) },
+            { "BLOCKNAME", blockName },
+        };
+        for (const Derived& d : derived)
+            values.push_back({ d.field, d.text });
+        for (int i = 0; i < 3; ++i)
+            values.push_back({ memos[i].field, memoFields[i] });
     } else {
-        m_blk.setCurrent(found->second);
-        if (!block.secondName.empty())
+        // A record that is there already gets only what changed: a memo
+        // whose bytes are the same keeps its block, and the fields that the
+        // image does not give (language, attributes, password, version)
+        // stay as the record holds them.
+        const uint32_t record = found->second;
+        auto stored = [&](const char* field) {
+            const uint16_t n = fieldNumber(m_blk, field);
+            return n == CDBASEDatei::kNoField ? std::string() : m_blk.fieldOf(record, n);
+        };
+        for (const Derived& d : derived) {
+            if (AtoL(stored(d.field)) != d.value || TrimTrailingBlanks(stored(d.field)) == " ")
+                values.push_back({ d.field, d.text });
+        }
+        const char* stampFields[2] = { "TIMESTAMP1", "TIMESTAMP2" };
+        for (int i = 0; i < 2; ++i) {
+            if (stored(stampFields[i]) != stamps[i])
+                values.push_back({ stampFields[i], stamps[i] });
+        }
+        bool codeChanged = false;
+        for (int i = 0; i < 3; ++i) {
+            const long pointer = AtoL(stored(memos[i].field));
+            std::vector<uint8_t> old;
+            if (pointer > 0 && m_blk.memoOpen())
+                m_blk.MemoCopyData(old, uint32_t(pointer));
+            m_blk.clearMessage();
+            const bool same = pointer > 0 ? std::equal(old.begin(), old.end(), memos[i].data, memos[i].data + memos[i].length)
+                                          : memos[i].length == 0;
+            if (same)
+                continue;
+            std::string field;
+            if (!memo(m_blk, memos[i].data, memos[i].length, field)) {
+                m_observer.report(m_blk.lastMessage());
+                return false;
+            }
+            values.push_back({ memos[i].field, field });
+            codeChanged = codeChanged || i == 0;
+        }
+        // The checksum of the old code does not hold for the new one.
+        if (codeChanged && AtoL(stored("CHECKSUM")) != 0)
+            values.push_back({ "CHECKSUM", rightAligned(0, 5) });
+        if (!block.secondName.empty() && stored("BLOCKNAME") != blockName)
             values.push_back({ "BLOCKNAME", blockName });
+        m_blk.setCurrent(record);
     }
-    if (!writeFields(m_blk, values)) {
+    if (!values.empty() && !writeFields(m_blk, values)) {
         m_observer.report(m_blk.lastMessage());
         return false;
     }
@@ -254,6 +327,18 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
     // The block record with the list of its sub-blocks: those the program
     // holds (a pre-header or comment that left it has a record that is
     // marked deleted at the end of the save).
+    // A block record that is there already changes only when one of its
+    // sub-blocks got a record of its own in this save or leaves it.
+    if (const auto bst = m_bstRecords.find(key); bst != m_bstRecords.end()) {
+        bool changed = false;
+        for (auto [type, record] : candidatePairs(subType)) {
+            const std::string pairKey = subKey(type, block.number);
+            changed = changed || m_added.count(pairKey)
+                || (m_blkRecords.count(pairKey) && !m_present.count(pairKey) && !m_kept.count(pairKey));
+        }
+        if (!changed)
+            return true;
+    }
     ByteWriter pairs;
     for (auto [type, record] : candidatePairs(subType)) {
         const std::string pairKey = subKey(type, block.number);
@@ -334,7 +419,7 @@ int BlockTableWriter::markRemoved()
     auto sweep = [&](CDBASEDatei& table, std::map<std::string, uint32_t>& records) {
         for (const auto& [key, record] : records) {
             const unsigned sub = unsigned(AtoL(key.substr(0, 5)));
-            if (!writtenToBlockTables(SubBlockTypeMap(sub)) || m_present.count(key))
+            if (!writtenToBlockTables(SubBlockTypeMap(sub)) || m_present.count(key) || m_kept.count(key))
                 continue;
             if (!table.setCurrent(record) || !table.DBASEDeleteData()) {
                 m_observer.report(table.lastMessage());
@@ -352,7 +437,7 @@ int BlockTableWriter::markRemoved()
 int CopyBstS7(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer)
 {
     const fs::path folder = inProject(state.ProjectFolder, { "OMBSTX", "OFFLINE", state.OfflineContainerName });
-    BlockTableWriter writer(folder, observer);
+    BlockTableWriter writer(folder, state.unreadRecords, observer);
     if (!writer.open()) {
         int blocks = 0;
         for (const ProjectBlockList& l : program.lists)
@@ -403,15 +488,17 @@ namespace tarlon::step7 {
 
 namespace {
 
-std::vector<FieldValue> sdbContainerLink()
+// The link of a system-data container to the program it belongs to (the
+// id of the program's block container).
+std::vector<FieldValue> sdbContainerLink(uint32_t sdbContainer, uint32_t program)
 {
     return {
         { "SOT", rightAligned(kTypeSdbContainer, 11) },
-        { "SOI", rightAligned(1, 11) },
+        { "SOI", rightAligned(sdbContainer, 11) },
         { "TUT", rightAligned(0, 11) },
         { "TUI", rightAligned(0, 11) },
         { "TOT", rightAligned(kTypeProgram, 11) },
-        { "TOI", rightAligned(1, 11) },
+        { "TOI", rightAligned(program, 11) },
         { "RID", rightAligned(29, 11) },
     };
 }
@@ -452,14 +539,20 @@ int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, Project
                 failed(objects);
         }
     }
-    // The container link: one record more with every export.
+    // The container link to the program, unless the container has it.
     {
         CDBASEDatei link;
         const fs::path path = platform::resolveComponent(inProject(container, { "LINK" }), s + ".DBF");
         const TableOpen how = openOrCreate(link, path, kSdbLinkTable);
+        bool linked = false;
+        if (how != TableOpen::Failed) {
+            const uint16_t toi = fieldNumber(link, "TOI");
+            for (uint32_t r = 0; r < link.GetAnzDS() && !linked; ++r)
+                linked = !link.isDeleted(r) && AtoL(link.fieldOf(r, toi)) == long(state.ContainerId);
+        }
         if (how == TableOpen::Failed)
             failed(link);
-        else if (!(link.DBASEAddData() && writeFields(link, sdbContainerLink())))
+        else if (!linked && !(link.DBASEAddData() && writeFields(link, sdbContainerLink(containerId, state.ContainerId))))
             failed(link);
         if (how != TableOpen::Failed && !link.DBASEClose())
             failed(link);
@@ -567,10 +660,15 @@ int WriteS7Project(const fs::path& projectFile, const ProjectProgram& program, c
         state.OfflineContainerName = "00000001";
         state.ContainerId = 1;
     }
-    if (state.SdbContainerName.empty())
-        state.SdbContainerName = "00000001";
-
     int failures = 0;
+    if (state.SdbContainerName.empty()) {
+        // The program's own container, else a new one beside those of the
+        // other programs.
+        const SdbContainerSearch found = findSdbContainer(projectFolderOf(path), state.ContainerId);
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X", found.highest + 1);
+        state.SdbContainerName = found.name.empty() ? std::string(name) : found.name;
+    }
     ErzVerzeichnis(state, path);
     StoreMessage message;
     if (!WriteS7P(state, path, message)) {

@@ -66,14 +66,19 @@ fs::path inProject(const fs::path& folder, std::initializer_list<std::string_vie
     return p;
 }
 
-void ErzVerzeichnis(ProjectState& state, const fs::path& projectFile)
+fs::path projectFolderOf(const fs::path& projectFile)
 {
     const fs::path parent = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
     std::error_code ec;
     if (fs::is_directory(platform::resolveComponent(parent, "HRS"), ec))
-        state.ProjectFolder = parent;
-    else
-        state.ProjectFolder = ensureFolder(parent, platform::cp1252ToUpper(projectFile.stem().string()));
+        return parent;
+    return platform::resolveComponent(parent, platform::cp1252ToUpper(projectFile.stem().string()));
+}
+
+void ErzVerzeichnis(ProjectState& state, const fs::path& projectFile)
+{
+    std::error_code ec;
+    state.ProjectFolder = projectFolderOf(projectFile);
     fs::create_directories(state.ProjectFolder, ec);
     const fs::path& root = state.ProjectFolder;
     ensureFolder(root, "HRS");

@@ -33,6 +33,8 @@ std::filesystem::path ensureFolder(const std::filesystem::path& parent, std::str
 // to letter case ("OMBSTX", "ombstx").
 std::filesystem::path inProject(const std::filesystem::path& folder, std::initializer_list<std::string_view> parts);
 
+// The project folder of a project file path (below), created or not.
+std::filesystem::path projectFolderOf(const std::filesystem::path& projectFile);
 // Sets the project folder from the project file path and creates the tree:
 // the folder that holds the file when it already holds "HRS", else a new
 // folder beside it named like the file in upper case.

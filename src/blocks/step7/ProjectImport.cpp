@@ -190,18 +190,15 @@ bool GetS7ProgramPath(const fs::path& projectFile, uint32_t n, ProgramChoice& ou
     std::string module;
     FindStationName(folder, out.idText, station);
     FindModuleName(folder, out.idText, module);
+    // The container's name ends every path, so that the containers of a
+    // project without resource records can still be told apart. Parts that
+    // were not found leave no separator behind.
     std::string path;
-    for (const std::string& part : { trimmedPart(station), trimmedPart(module) }) {
+    for (const std::string& part : { trimmedPart(station), trimmedPart(module), programName, containerName }) {
         if (!part.empty())
             path += (path.empty() ? "" : "\\") + part;
     }
-    if (!programName.empty())
-        path += "\\" + programName;
-    // The container's name ends every path, so that the containers of a
-    // project without resource records can still be told apart.
-    if (!containerName.empty())
-        path += "\\" + containerName;
-    out.path = path.empty() ? "\\Bausteine" : path;
+    out.path = path.empty() ? "Bausteine" : path;
     return true;
 }
 
@@ -241,6 +238,14 @@ int ImportS7Project(const fs::path& projectFile, ProjectProgram& program, Projec
         if (chosen < 0 || size_t(chosen) >= choices.size())
             return 0;
     }
+    // Link files that cannot be read leave the paths without station and
+    // CPU and the program without its links: the user is told.
+    for (const fs::path& link : { inProject(folder, { "LINK.LNK" }), inProject(folder, { "HRS", "LINKHRS.LNK" }) }) {
+        std::error_code ec;
+        CLinkDatei file;
+        if (fs::exists(link, ec) && !file.LINKOpen(link))
+            observer.report(file.lastMessage());
+    }
     const std::string id = BlanksToZeros(choices[size_t(chosen)].idText.substr(0, 11));
     state.ContainerId = uint32_t(AtoL(id));
     state.OfflineContainerName = FormatHex8(id);
@@ -257,7 +262,7 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
         return n == CDBASEDatei::kNoField ? std::string() : table.fieldOf(record, n);
     };
     auto value = [&](const char* name, unsigned v3Field) { return AtoL(text(name, v3Field)); };
-    const long number = value("BLKNUMMER", 6);
+    const long number = value(blockNumberFieldName(table), 6);
     const long subType = value("SUBBLKTYP", 5);
     const std::string blockName = "SUBBLK " + std::to_string(record + 1);
     if (number < 0 || number > 0xFFFF || subType < 0 || subType > 255) {
@@ -271,6 +276,7 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
         unsigned v3Field;
         long length;
         std::vector<uint8_t> data;
+        bool read = false;
     };
     Part parts[3] = { { "MC5CODE", 25, 0, {} }, { "SSBPART", 26, 0, {} }, { "ADDINFO", 27, 0, {} } };
     for (Part& p : parts) {
@@ -284,6 +290,7 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
         }
         table.clearMessage();
         table.MemoCopyData(p.data, uint32_t(memo));
+        p.read = true;
         if (!table.lastMessage().empty()) {
             message = table.lastMessage();
             return std::nullopt;
@@ -307,6 +314,13 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
     if (!lengthsFit) {
         message = { StoreMessageId::SubblkLengths, { projectBlockName(uint8_t(SubBlockTypeMap(unsigned(subType))), uint16_t(number)), platform::toStoredPath(table.path()) } };
         return std::nullopt;
+    }
+    // A part longer than the memo it names would come in padded with zeros.
+    for (const Part& p : parts) {
+        if (p.read && size_t(p.length) > p.data.size()) {
+            message = { StoreMessageId::MemoShorterThanPart, { projectBlockName(uint8_t(SubBlockTypeMap(unsigned(subType))), uint16_t(number)), platform::toStoredPath(table.path()) } };
+            return std::nullopt;
+        }
     }
     const long localData = format == 2 ? value("", 28) : value("LOCDATALEN", 0);
 
@@ -344,30 +358,43 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
     return b;
 }
 
+SdbContainerSearch findSdbContainer(const fs::path& projectFolder, uint32_t containerId)
+{
+    SdbContainerSearch found;
+    const fs::path sdbRoot = inProject(projectFolder, { "SDB" });
+    CDBASEDatei objects;
+    if (!objects.DBASEOpen(platform::resolveComponent(sdbRoot, "S0112001.DBF")))
+        return found;
+    found.tableRead = true;
+    const uint16_t idField = fieldNumber(objects, "ID") != CDBASEDatei::kNoField ? fieldNumber(objects, "ID") : 0;
+    // The container whose link names the program (its block container's
+    // id) holds its system data.
+    for (uint32_t r = 0; r < objects.GetAnzDS() && found.name.empty(); ++r) {
+        if (objects.isDeleted(r))
+            continue;
+        const std::string s = FormatHex8(objects.fieldOf(r, idField).substr(0, 11));
+        const NamedTable links = NamedTable::load(inProject(sdbRoot, { s, "LINK", s + ".DBF" }));
+        for (const auto& l : links.records) {
+            if (AtoL(fieldText(l, links.field("TOI"))) == long(containerId))
+                found.name = s;
+        }
+    }
+    for (uint32_t r = 0; r < objects.GetAnzDS(); ++r) {
+        const long id = AtoL(objects.fieldOf(r, idField));
+        if (id > 0 && id < 0x7FFFFFFF)
+            found.highest = std::max(found.highest, uint32_t(id));
+    }
+    return found;
+}
+
 void ImportS7Sdbs(ProjectState& state, const fs::path& projectFolder, ProjectProgram& program, ProjectObserver& observer)
 {
     const fs::path sdbRoot = inProject(projectFolder, { "SDB" });
-    {
-        CDBASEDatei objects;
-        if (objects.DBASEOpen(platform::resolveComponent(sdbRoot, "S0112001.DBF"))) {
-            const uint16_t idField = fieldNumber(objects, "ID") != CDBASEDatei::kNoField ? fieldNumber(objects, "ID") : 0;
-            bool any = false;
-            bool found = false;
-            for (uint32_t r = 0; r < objects.GetAnzDS() && !found; ++r) {
-                if (objects.isDeleted(r))
-                    continue;
-                any = true;
-                const std::string s = FormatHex8(objects.fieldOf(r, idField).substr(0, 11));
-                const NamedTable links = NamedTable::load(inProject(sdbRoot, { s, "LINK", s + ".DBF" }));
-                for (const auto& l : links.records)
-                    found = found || AtoL(fieldText(l, links.field("TOI"))) == 1;
-                if (found)
-                    state.SdbContainerName = s;
-            }
-            if (any && !found)
-                state.SdbContainerName.clear();
-        }
-    }
+    // Without the container table the name stays as it was; a table that
+    // lists no container of the program leaves the program without SDBs.
+    const SdbContainerSearch found = findSdbContainer(projectFolder, state.ContainerId);
+    if (found.tableRead && found.highest > 0)
+        state.SdbContainerName = found.name;
     if (state.SdbContainerName.empty())
         return;
     const std::string& s = state.SdbContainerName;
@@ -410,7 +437,13 @@ void ImportS7Sdbs(ProjectState& state, const fs::path& projectFolder, ProjectPro
 void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectProgram& program, ProjectObserver& observer)
 {
     ImportS7Sdbs(state, projectFolder, program, observer);
+    state.unreadRecords.clear();
     const fs::path container = inProject(projectFolder, { "ombstx", "offline", state.OfflineContainerName });
+    std::error_code ec;
+    if (!fs::is_directory(container, ec)) {
+        observer.report({ StoreMessageId::ContainerFolderMissing, { platform::toStoredPath(container) } });
+        return;
+    }
     // The table generation is told by what the container holds: the current
     // form keeps sub-blocks in "SUBBLK.DBF", the V3 form whole blocks in a
     // "BAUSTEIN.DBF" of 29 fields or more.
@@ -448,6 +481,8 @@ void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectP
         StoreMessage why;
         auto block = ReadFromSubblk(table, format, why);
         if (!block) {
+            // The record stays in the table at the next save.
+            state.unreadRecords.insert(r);
             // A missing memo file is told once, not for every block.
             if (why.id != StoreMessageId::MemoFileMissing || !memoMissingTold)
                 observer.report(why);

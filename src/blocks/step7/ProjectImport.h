@@ -39,6 +39,16 @@ void ImportS7Blocks(ProjectState& state, const std::filesystem::path& projectFol
 void ImportS7Sdbs(ProjectState& state, const std::filesystem::path& projectFolder, ProjectProgram& program,
     ProjectObserver& observer);
 
+// The system-data container of a program: the one of "SDB\S0112001.DBF"
+// whose link table names the program's block container (TOI).
+struct SdbContainerSearch
+{
+    bool tableRead = false; // "S0112001.DBF" could be read
+    std::string name; // 8 hexadecimal digits; empty when none is linked
+    uint32_t highest = 0; // the highest container id of the table
+};
+SdbContainerSearch findSdbContainer(const std::filesystem::path& projectFolder, uint32_t containerId);
+
 // The block of the current record of "SUBBLK.DBF" (format 3) or of the V3
 // "BAUSTEIN.DBF" (format 2); nothing, with the message, when its lengths do
 // not make an image or a memo cannot be read.

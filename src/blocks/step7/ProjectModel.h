@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct ProjectState
     std::string SdbContainerName; // likewise
     uint8_t ProjectFormat = 3; // 2: STEP 7 V3 form, 3: current form
     uint32_t ContainerId = 1;
+    // Records of the container's "SUBBLK.DBF" that the import could not
+    // read: the export leaves them as they are (they are not the program's
+    // to remove).
+    std::set<uint32_t> unreadRecords;
 };
 
 // The state of one project, by the path of its project file; every project

@@ -95,7 +95,7 @@ const FieldDef subblkFields[] = {
     { "OBJECTID", 'N', 11 },
     { "BLKLANG", 'C', 5 },
     { "SUBBLKTYP", 'C', 5 },
-    { "BLKNUMMER", 'C', 5 },
+    { "BLKNUMBER", 'C', 5 },
     { "ATTRIBUTE", 'N', 3 },
     { "AGRESERVED", 'N', 3 },
     { "BLKTOTLEN", 'N', 11 },
@@ -247,6 +247,19 @@ TableOpen openOrCreate(CDBASEDatei& table, const std::filesystem::path& path, co
     if (!table.fileMissing())
         return TableOpen::Failed;
     return createTable(table, path, def) ? TableOpen::Created : TableOpen::Failed;
+}
+
+uint16_t blockNumberField(const CDBASEDatei& table)
+{
+    const uint16_t n = fieldNumber(table, kBlockNumberField);
+    return n != CDBASEDatei::kNoField ? n : fieldNumber(table, "BLKNUMMER");
+}
+
+const char* blockNumberFieldName(const CDBASEDatei& table)
+{
+    const bool older = fieldNumber(table, kBlockNumberField) == CDBASEDatei::kNoField
+        && fieldNumber(table, "BLKNUMMER") != CDBASEDatei::kNoField;
+    return older ? "BLKNUMMER" : kBlockNumberField;
 }
 
 uint16_t fieldNumber(const CDBASEDatei& table, std::string_view name)

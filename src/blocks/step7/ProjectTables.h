@@ -74,6 +74,13 @@ TableOpen openOrCreate(CDBASEDatei& table, const std::filesystem::path& path, co
 // decides (tables of other writers may order their fields differently).
 uint16_t fieldNumber(const CDBASEDatei& table, std::string_view name);
 
+// The block number field of a sub-block table: "BLKNUMBER" as STEP 7 names
+// it; tables of our own older writers name it "BLKNUMMER", and are read and
+// written under that name.
+constexpr const char* kBlockNumberField = "BLKNUMBER";
+uint16_t blockNumberField(const CDBASEDatei& table);
+const char* blockNumberFieldName(const CDBASEDatei& table);
+
 // Field values of one record, by field name; fields left out keep the bytes
 // of the record. Writes each named field at its full width.
 struct FieldValue

@@ -38,6 +38,10 @@ enum class StoreMessageId : uint32_t {
     SymbolTableNotWritten = 27122, // %1 table
     BlockNumberInvalid = 27123, // %1 table, %2 record
     FieldMissing = 27124, // %1 table, %2 field
+    LinkFileTruncated = 27140, // %1 link file
+    MemoNotAtStart = 27141, // %1 memo file, %2 block
+    ContainerFolderMissing = 27142, // %1 folder
+    MemoShorterThanPart = 27143, // %1 block, %2 table
 };
 
 // One message with its arguments, as the store reports it.

@@ -207,29 +207,92 @@ uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
     return 1;
 }
 
+namespace {
+
+// One link of "YLNKLIST.DBF": the table and the container it relates.
+struct SymbolLink
+{
+    uint32_t record = 0;
+    uint32_t table = 0;
+    uint32_t container = 0;
+    bool olderForm = false; // written from the container to the table
+};
+
+std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
+{
+    std::vector<SymbolLink> out;
+    const uint16_t sot = fieldNumber(links, "SOT");
+    const uint16_t soi = fieldNumber(links, "SOI");
+    const uint16_t tot = fieldNumber(links, "TOT");
+    const uint16_t toi = fieldNumber(links, "TOI");
+    for (uint32_t r = 0; r < links.GetAnzDS(); ++r) {
+        if (links.isDeleted(r))
+            continue;
+        SymbolLink l;
+        l.record = r;
+        l.olderForm = AtoL(links.fieldOf(r, sot)) == long(kTypeOfflineContainer)
+            && AtoL(links.fieldOf(r, tot)) == long(kTypeSymbolTable);
+        const long source = AtoL(links.fieldOf(r, soi));
+        const long target = AtoL(links.fieldOf(r, toi));
+        const long table = l.olderForm ? target : source;
+        const long container = l.olderForm ? source : target;
+        if (table <= 0 || table >= long(UINT32_MAX) || container < 0 || container >= long(UINT32_MAX))
+            continue;
+        l.table = uint32_t(table);
+        l.container = uint32_t(container);
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<SymbolLink> symbolLinks(const fs::path& projectFolder)
+{
+    CDBASEDatei links;
+    if (!links.DBASEOpen(inProject(projectFolder, { "YDBs", kYlnklistTable.fileName })))
+        return {};
+    return symbolLinks(links);
+}
+
+// The directory record of a table id, or kNoRecord.
+constexpr uint32_t kNoRecord = UINT32_MAX;
+uint32_t directoryRecord(CDBASEDatei& lists, uint32_t id)
+{
+    const uint16_t idField = fieldNumber(lists, "_ID") != CDBASEDatei::kNoField ? fieldNumber(lists, "_ID") : 0;
+    for (uint32_t r = 0; r < lists.GetAnzDS(); ++r) {
+        if (!lists.isDeleted(r) && AtoL(lists.fieldOf(r, idField)) == long(id))
+            return r;
+    }
+    return kNoRecord;
+}
+
+std::string directoryPath(CDBASEDatei& lists, uint32_t record)
+{
+    const uint16_t pathField = fieldNumber(lists, "_DBPATH") != CDBASEDatei::kNoField ? fieldNumber(lists, "_DBPATH") : 4;
+    std::string entry = TrimTrailingBlanks(lists.fieldOf(record, pathField));
+    return entry == " " ? std::string() : entry;
+}
+
+} // namespace
+
+bool isSafeTableFolder(std::string_view entry)
+{
+    if (entry.empty() || entry == "." || entry == ".." || entry.front() == ' ')
+        return false;
+    return std::none_of(entry.begin(), entry.end(),
+        [](char c) { return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20; });
+}
+
 uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, bool newTable)
 {
-    std::map<uint32_t, uint32_t> linked; // container -> table id
+    const std::vector<SymbolLink> links = symbolLinks(projectFolder);
     std::set<uint32_t> inUse;
-    {
-        CDBASEDatei links;
-        if (links.DBASEOpen(inProject(projectFolder, { "YDBs", kYlnklistTable.fileName }))) {
-            const uint16_t sot = fieldNumber(links, "SOT");
-            const uint16_t soi = fieldNumber(links, "SOI");
-            const uint16_t toi = fieldNumber(links, "TOI");
-            for (uint32_t r = 0; r < links.GetAnzDS(); ++r) {
-                if (links.isDeleted(r) || AtoL(links.fieldOf(r, sot)) != long(kTypeOfflineContainer))
-                    continue;
-                const long table = AtoL(links.fieldOf(r, toi));
-                if (table <= 0 || table >= long(UINT32_MAX))
-                    continue;
-                linked.emplace(uint32_t(AtoL(links.fieldOf(r, soi))), uint32_t(table));
-                inUse.insert(uint32_t(table));
-            }
-        }
+    for (const SymbolLink& l : links) {
+        if (l.container == containerId)
+            return l.table;
+        inUse.insert(l.table);
     }
-    if (const auto it = linked.find(containerId); it != linked.end())
-        return it->second;
+    if (!newTable && !links.empty())
+        return 0;
     const uint32_t id = LookupHrsLink(projectFolder, kTypeOfflineContainer);
     if (!newTable || !inUse.count(id))
         return id;
@@ -251,8 +314,19 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
 {
     int failures = 0;
     const uint32_t id = SymbolTableIdFor(state.ProjectFolder, state.ContainerId, true);
-    const std::string folderName = std::to_string(id);
     const fs::path ydbs = ensureFolder(state.ProjectFolder, "YDBs");
+    // A table listed in the directory stays in its folder ("S7-PROGR.002"
+    // in projects of older STEP 7 versions); a new one is named by its id.
+    std::string folderName = std::to_string(id);
+    {
+        CDBASEDatei lists;
+        if (lists.DBASEOpen(platform::resolveComponent(ydbs, kSymlistsTable.fileName))) {
+            const uint32_t record = directoryRecord(lists, id);
+            const std::string listed = record == kNoRecord ? std::string() : directoryPath(lists, record);
+            if (isSafeTableFolder(listed))
+                folderName = listed;
+        }
+    }
     const fs::path folder = ensureFolder(ydbs, folderName);
 
     // The table is built beside the old one and put in its place when it is
@@ -293,7 +367,7 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
                         { "_OPTYPE", rightAligned(f.sizeCode, 10) },
                         { "_OPBYTEO", rightAligned(f.number, 10) },
                         { "_OPBITO", rightAligned(f.bit, 10) },
-                        { "_DATATYP", f.dataType },
+                        { "_DATATYP", s.dataType.empty() ? f.dataType : paddedText(s.dataType, 10) },
                         { "_COMMENT", paddedText(s.comment, 80) },
                     });
         }
@@ -316,28 +390,31 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
         fs::remove_all(work, ec);
     }
 
-    // The link from the block container to the symbol table.
+    // The link from the symbol table to the block container, as STEP 7
+    // writes it; a link of an older writer of ours is turned round.
     {
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kYlnklistTable.fileName), kYlnklistTable);
         bool ok = how != TableOpen::Failed;
         if (ok) {
-            const uint16_t sot = fieldNumber(t, "SOT");
-            const uint16_t soi = fieldNumber(t, "SOI");
             bool found = false;
-            for (uint32_t r = 0; r < t.GetAnzDS() && !found; ++r) {
-                found = !t.isDeleted(r) && AtoL(t.fieldOf(r, sot)) == long(kTypeOfflineContainer)
-                    && AtoL(t.fieldOf(r, soi)) == long(state.ContainerId) && t.setCurrent(r);
+            bool current = false;
+            for (const SymbolLink& l : symbolLinks(t)) {
+                if (found || l.container != state.ContainerId)
+                    continue;
+                found = t.setCurrent(l.record);
+                current = !l.olderForm && l.table == id;
             }
             if (!found) {
                 ok = t.DBASEAddData()
-                    && writeFields(t,
-                        { { "SOT", rightAligned(kTypeOfflineContainer, 11) }, { "TUT", rightAligned(0, 11) },
-                            { "TUI", rightAligned(0, 11) }, { "TOT", rightAligned(kTypeSymbolTable, 11) },
-                            { "RID", rightAligned(25, 11) } });
+                    && writeFields(t, { { "TUT", rightAligned(0, 11) }, { "TUI", rightAligned(0, 11) }, { "RID", rightAligned(25, 11) } });
             }
             ok = ok
-                && writeFields(t, { { "SOI", rightAligned(state.ContainerId, 11) }, { "TOI", rightAligned(id, 11) } });
+                && (current
+                    || writeFields(t,
+                        { { "SOT", rightAligned(kTypeSymbolTable, 11) }, { "SOI", rightAligned(id, 11) },
+                            { "TOT", rightAligned(kTypeOfflineContainer, 11) },
+                            { "TOI", rightAligned(state.ContainerId, 11) } }));
             ok = t.DBASEClose() && ok;
         }
         if (!ok) {
@@ -352,16 +429,22 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
         const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kSymlistsTable.fileName), kSymlistsTable);
         bool ok = how != TableOpen::Failed;
         if (ok) {
-            if (!t.DBASESearch(rightAligned(id, 10), fieldNumber(t, "_ID"))) {
-                ok = t.DBASEAddData()
-                    && writeFields(t,
-                        { { "_PARID", rightAligned(152, 10) }, { "_CHANGED", rightAligned(0, 10) },
-                            { "_TIME", rightAligned(0, 10) }, { "_UNAME", paddedText("Symbole", 80) },
-                            { "_VERSION", rightAligned(3, 10) }, { "_CREATOR", blanks(80) },
-                            { "_COMMENT", blanks(255) }, { "_SAVED", zeroBytes(1) }, { "_DELETED", blanks(1) } });
+            // A listed table keeps its record as it is.
+            const uint32_t record = directoryRecord(t, id);
+            if (record == kNoRecord || directoryPath(t, record) != folderName) {
+                if (record == kNoRecord) {
+                    ok = t.DBASEAddData()
+                        && writeFields(t,
+                            { { "_PARID", rightAligned(152, 10) }, { "_CHANGED", rightAligned(0, 10) },
+                                { "_TIME", rightAligned(0, 10) }, { "_UNAME", paddedText("Symbole", 80) },
+                                { "_VERSION", rightAligned(3, 10) }, { "_CREATOR", blanks(80) },
+                                { "_COMMENT", blanks(255) }, { "_SAVED", zeroBytes(1) }, { "_DELETED", blanks(1) } });
+                } else {
+                    ok = t.setCurrent(record);
+                }
+                ok = ok
+                    && writeFields(t, { { "_ID", rightAligned(id, 10) }, { "_DBPATH", paddedText(folderName, 255) } });
             }
-            ok = ok
-                && writeFields(t, { { "_ID", rightAligned(id, 10) }, { "_DBPATH", paddedText(folderName, 255) } });
             ok = t.DBASEClose() && ok;
         }
         if (!ok) {
@@ -383,6 +466,9 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
         return SymbolReadResult::ProjectFileMissing;
     const uint32_t id = SymbolTableIdFor(folder, projectStateFor(projectFile).ContainerId);
 
+    if (id == 0)
+        return SymbolReadResult::TableNotOpened;
+
     std::string tableFolder = std::to_string(id);
     {
         CDBASEDatei lists;
@@ -391,20 +477,22 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
                 observer.report(lists.lastMessage());
             return SymbolReadResult::DirectoryNotOpened;
         }
-        const uint16_t idField = fieldNumber(lists, "_ID") != CDBASEDatei::kNoField ? fieldNumber(lists, "_ID") : 0;
-        const uint16_t pathField = fieldNumber(lists, "_DBPATH") != CDBASEDatei::kNoField ? fieldNumber(lists, "_DBPATH") : 4;
-        std::string entry;
-        if (lists.DBASESearch(rightAligned(id, 10), idField))
-            lists.DBASEGetNextData(entry, pathField, 0);
-        else
-            lists.DBASEGetFirstData(entry, pathField);
-        entry = TrimTrailingBlanks(entry);
-        if (entry == " ")
-            entry.clear();
-        // The entry becomes part of a path: only one component of digits is
-        // taken, so that a table cannot lead outside the project.
-        const bool digits = !entry.empty() && entry.size() <= 10 && std::all_of(entry.begin(), entry.end(), isDigit);
-        if (digits)
+        // The entry of the id; a directory of one table names it also when
+        // the ids disagree.
+        uint32_t record = directoryRecord(lists, id);
+        if (record == kNoRecord) {
+            std::vector<uint32_t> listed;
+            for (uint32_t r = 0; r < lists.GetAnzDS(); ++r) {
+                if (!lists.isDeleted(r))
+                    listed.push_back(r);
+            }
+            if (listed.size() == 1)
+                record = listed.front();
+        }
+        const std::string entry = record == kNoRecord ? std::string() : directoryPath(lists, record);
+        // The entry becomes part of a path: only one folder name inside
+        // "YDBs" is taken, so that a table cannot lead outside the project.
+        if (isSafeTableFolder(entry))
             tableFolder = entry;
         else if (!entry.empty())
             observer.report({ StoreMessageId::SymbolFolderRefused, { entry } });
@@ -425,6 +513,7 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
     const uint16_t opIec = field("_OPIEC", 6);
     const uint16_t skz = field("_SKZ", 5);
     const uint16_t comment = field("_COMMENT", 20);
+    const uint16_t dataType = fieldNumber(t, "_DATATYP");
     for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
         if (t.isDeleted(r))
             continue;
@@ -433,6 +522,10 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
         row.operandIec = FromProjectOperand(t.fieldOf(r, opIec));
         row.symbol = t.fieldOf(r, skz).substr(0, 24);
         row.comment = t.fieldOf(r, comment).substr(0, 80);
+        if (dataType != CDBASEDatei::kNoField) {
+            row.dataType = t.fieldOf(r, dataType).substr(0, 10);
+            row.dataType.erase(std::min(row.dataType.size(), row.dataType.find_last_not_of(' ') + 1));
+        }
         rows.push_back(std::move(row));
     }
     t.DBASEClose();

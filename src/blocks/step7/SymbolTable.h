@@ -26,6 +26,10 @@ struct SymbolRow
     // As read from a project: the IEC form of the operand beside the German
     // one in `operand` (both without blanks).
     std::string operandIec;
+    // The STEP 7 data type ("_DATATYP") as stored, trailing blanks cut
+    // ("REAL", "FB    12" for an instance DB); written back as it is. Empty
+    // for a symbol that has none yet: the writer takes the operand's own.
+    std::string dataType;
 };
 
 // Both 12-character forms of an operand and its codes.
@@ -56,15 +60,22 @@ std::vector<std::string> splitOperandPrefixes(std::string_view text);
 uint32_t LookupHrsLink(const std::filesystem::path& projectFolder, uint32_t objectType);
 
 // The id under which the symbol table of a block container is filed: the
-// one "YDBs\YLNKLIST.DBF" links the container to; without such a link the
-// id of the program links (LookupHrsLink). A table that is to be written
-// anew never takes an id that another container's link holds: it gets one
-// above every id in use, so that the programs of a project keep their own
-// tables.
+// one "YDBs\YLNKLIST.DBF" links to the container. STEP 7 links from the
+// table to the container (SOI the table's id in "SYMLISTS.DBF", TOI the
+// container); records of our own older writers went the other way
+// (SOT 0x113001, SOI the container, TOT 0x144101, TOI the table) and are
+// read as they were meant. Without any link the id of the program links
+// (LookupHrsLink); when the links name only other containers, 0 (the
+// program has no table). A table that is to be written anew never takes an
+// id that another container's link holds: it gets one above every id in
+// use, so that the programs of a project keep their own tables.
 uint32_t SymbolTableIdFor(const std::filesystem::path& projectFolder, uint32_t containerId, bool newTable = false);
 
 // Writes the three tables (SYMLIST anew, the two directory records kept or
 // added); the number of parts that could not be written.
+//
+// A directory entry is one folder name inside "YDBs".
+bool isSafeTableFolder(std::string_view entry);
 int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
     const std::vector<std::string>& prefixes, ProjectObserver& observer);
 
@@ -76,9 +87,10 @@ enum class SymbolReadResult {
     TableEmpty = 4,
 };
 // Reads the symbol table of the program: the table of the block container
-// that the import of the project chose (SymbolTableIdFor). The folder named by the directory entry
-// ("_DBPATH") is taken only when it is one component of digits inside
-// "YDBs"; otherwise the folder of the table's id is read.
+// that the import of the project chose (SymbolTableIdFor). The folder named
+// by the directory entry ("_DBPATH", "3" or "S7-PROGR.002") is taken only
+// when it is one folder name inside "YDBs": no separator, no drive, not "."
+// or ".."; otherwise the entry is refused with a message.
 SymbolReadResult ReadS7SymbolList(const std::filesystem::path& projectFile, std::vector<SymbolRow>& rows,
     ProjectObserver& observer);
 

@@ -199,7 +199,11 @@ TEST(DBASEDatei, MemoBlocksAndHeader)
         EXPECT_EQ(out, data[i]);
     }
     std::vector<uint8_t> out;
-    EXPECT_EQ(t.MemoCopyData(out, 3), 0u); // inside a memo: no marker
+    // A block inside a memo has no marker: that is told, not read as an
+    // empty memo; block 0 is no memo at all.
+    EXPECT_EQ(t.MemoCopyData(out, 3), 0u);
+    EXPECT_EQ(t.lastMessage().id, StoreMessageId::MemoNotAtStart);
+    t.clearMessage();
     EXPECT_EQ(t.MemoCopyData(out, 0), 0u);
     EXPECT_TRUE(t.lastMessage().empty());
 }

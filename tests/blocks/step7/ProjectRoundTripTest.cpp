@@ -107,7 +107,7 @@ TEST(ProjectRoundTrip, BlockRecordsAndSubBlockLists)
     EXPECT_EQ(column(bst, "ID")[1], "00000000002");
     const auto objectIds = column(blk, "OBJECTID");
     const auto types = column(blk, "SUBBLKTYP");
-    const auto numbers = column(blk, "BLKNUMMER");
+    const auto numbers = column(blk, "BLKNUMBER");
     for (size_t i = 0; i < types.size(); ++i) {
         if (types[i] == "00006") {
             EXPECT_EQ(AtoL(objectIds[i]), AtoL(numbers[i]));
@@ -152,7 +152,8 @@ TEST(ProjectRoundTrip, SecondSaveUpdatesInPlace)
     ASSERT_EQ(s.save(program), 1);
     EXPECT_EQ(column(s.container() / "BAUSTEIN.DBF", "ID"), ids);
     EXPECT_EQ(column(s.container() / "SUBBLK.DBF", "OBJECTID").size(), 11u);
-    EXPECT_EQ(column(s.root / "SDB" / "00000001" / "LINK" / "00000001.DBF", "TOI").size(), 2u);
+    // The container keeps its one link to the program.
+    EXPECT_EQ(column(s.root / "SDB" / "00000001" / "LINK" / "00000001.DBF", "TOI").size(), 1u);
     EXPECT_EQ(column(s.root / "SDB" / "S0112001.DBF", "ID"), std::vector<std::string> { "00000000001" });
     EXPECT_EQ(column(s.root / "SDB" / "00000001" / "LIST" / "00000001.DBF", "ID").size(), 2u);
     expectSamePrograms(s.load(), program);
@@ -255,7 +256,7 @@ TEST(ProjectRoundTrip, SubBlocksOfTypesTheStoreDoesNotTake)
         ASSERT_EQ(t.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
         for (const char* type : { "00002", "00011" }) {
             t.DBASEAddData();
-            writeFields(t, { { "SUBBLKTYP", type }, { "BLKNUMMER", "00004" }, { "BLKTOTLEN", rightAligned(40, 11) },
+            writeFields(t, { { "SUBBLKTYP", type }, { "BLKNUMBER", "00004" }, { "BLKTOTLEN", rightAligned(40, 11) },
                                { "MC5LEN", rightAligned(4, 11) }, { "SSBLEN", rightAligned(0, 11) },
                                { "ADDLEN", rightAligned(0, 11) } });
         }
@@ -490,7 +491,7 @@ TEST(ProjectRoundTrip, ProgramChoiceOfAProjectWithTwoPrograms)
     ProjectProgram chosen;
     s.observer.choice = -1;
     EXPECT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 0);
-    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "\\S7-Programm(1)\\Bausteine", "\\Bausteine" }));
+    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "S7-Programm(1)\\Bausteine", "Bausteine" }));
     s.observer.choice = 1;
     ASSERT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 1);
     expectSamePrograms(chosen, two);

@@ -116,7 +116,7 @@ fs::path writeStationProject(const fs::path& parent)
         const uint32_t iface = t.MemoAddDataB(std::span<const uint8_t>(ob1.data() + 38, 28));
         EXPECT_TRUE(writeFields(t,
             { { "OBJECTID", rightAligned(1, 11) }, { "BLKLANG", "00001" }, { "SUBBLKTYP", "00008" },
-                { "BLKNUMMER", "00001" }, { "ATTRIBUTE", "  1" }, { "AGRESERVED", "  1" }, { "BLKTOTLEN", rightAligned(108, 11) },
+                { "BLKNUMBER", "00001" }, { "ATTRIBUTE", "  1" }, { "AGRESERVED", "  1" }, { "BLKTOTLEN", rightAligned(108, 11) },
                 { "MC5LEN", rightAligned(2, 11) }, { "SSBLEN", rightAligned(28, 11) }, { "ADDLEN", rightAligned(0, 11) },
                 { "LOCDATALEN", rightAligned(0, 5) }, { "TIMESTAMP1", std::string(ob1.begin() + 16, ob1.begin() + 22) },
                 { "TIMESTAMP2", std::string(ob1.begin() + 22, ob1.begin() + 28) }, { "PASSWORD", rightAligned(0, 11) },

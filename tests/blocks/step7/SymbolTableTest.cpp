@@ -196,11 +196,11 @@ TEST(SymbolTable, DirectoryEntryCannotLeadOutOfTheProject)
     ASSERT_EQ(p.save({ { "M1.0", "Merker", "", {} } }), 1);
     fs::create_directories(p.dir / "outside");
     fs::copy_file(p.root / "YDBs" / "1" / "SYMLIST.DBF", p.dir / "outside" / "SYMLIST.DBF");
-    for (const char* entry : { "..\\..\\outside", "../../outside", "/tmp", "12a", "" }) {
-        SCOPED_TRACE(entry);
+    // Sets the directory entry and reads; whether the entry was refused.
+    auto readWith = [&](const std::string& entry) {
         {
             CDBASEDatei t;
-            ASSERT_EQ(t.DBASEOpen(p.root / "YDBs" / "SYMLISTS.DBF"), 1);
+            EXPECT_EQ(t.DBASEOpen(p.root / "YDBs" / "SYMLISTS.DBF"), 1);
             t.setCurrent(0);
             t.DBASESetData(entry, fieldNumber(t, "_DBPATH"));
             t.DBASEClose();
@@ -209,18 +209,22 @@ TEST(SymbolTable, DirectoryEntryCannotLeadOutOfTheProject)
         std::vector<SymbolRow> rows;
         EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
         EXPECT_EQ(rows.size(), 1u);
-        EXPECT_EQ(p.observer.has(StoreMessageId::SymbolFolderRefused), *entry != 0);
+        return p.observer.has(StoreMessageId::SymbolFolderRefused);
+    };
+    for (const char* entry : { "..\\..\\outside", "../../outside", "/tmp", "..", ".", "C:outside", "" }) {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(readWith(entry), *entry != 0);
     }
-    // Digits name another folder of the project.
-    fs::create_directories(p.root / "YDBs" / "77");
-    fs::rename(p.root / "YDBs" / "1" / "SYMLIST.DBF", p.root / "YDBs" / "77" / "SYMLIST.DBF");
-    CDBASEDatei t;
-    ASSERT_EQ(t.DBASEOpen(p.root / "YDBs" / "SYMLISTS.DBF"), 1);
-    t.setCurrent(0);
-    t.DBASESetData("77", fieldNumber(t, "_DBPATH"));
-    t.DBASEClose();
-    std::vector<SymbolRow> rows;
-    EXPECT_EQ(ReadS7SymbolList(p.root / "Sym.S7P", rows, p.observer), SymbolReadResult::Read);
+    // One folder name inside "YDBs" is taken, digits or the names of older
+    // STEP 7 versions.
+    std::string from = "1";
+    for (const char* entry : { "77", "S7-PROGR.002" }) {
+        SCOPED_TRACE(entry);
+        fs::create_directories(p.root / "YDBs" / entry);
+        fs::rename(p.root / "YDBs" / from / "SYMLIST.DBF", p.root / "YDBs" / entry / "SYMLIST.DBF");
+        from = entry;
+        EXPECT_FALSE(readWith(entry));
+    }
 }
 
 TEST(SymbolTable, TableIdFromTheProgramLinks)
