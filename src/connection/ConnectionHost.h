@@ -7,8 +7,8 @@
 // with the phone book of the modem dialler, and the station scan. The main
 // program implements it over its application object; tests script it.
 
+#include "common/BusPath.h"
 #include "common/SharedTypes.h"
-#include "shell/SettingsTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +22,7 @@ struct ConnectionSettings
 {
     int32_t interfaceType = 0; // "Direkter Schnittstellenzugriff"
     int32_t busPathSelect = 0; // "PG-Bus-PFADANWAHL": 1 = bus path in use
-    std::array<shell::BusPathEntry, 8> busPaths {}; // "PG-Bus Art%d", "PG-Bus Adr%d%c", "PG-Bus PW%d%c"
+    std::array<BusPathEntry, 8> busPaths {}; // "PG-Bus Art%d", "PG-Bus Adr%d%c", "PG-Bus PW%d%c"
     std::string h1AdapterName; // "H1-Adaptername"
     int32_t blockPause = 0; // "Blockpause"
     uint16_t sFlagAddress = 0; // "Adresse des S-Merkerbereichs"

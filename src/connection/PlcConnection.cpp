@@ -51,7 +51,7 @@ constexpr uint16_t kModemStatus = 0x9000;
 constexpr int kDialSettleMs = 100;
 constexpr int kKeepOpenCloseMs = 20;
 
-uint16_t kindOf(const shell::BusPathEntry& entry)
+uint16_t kindOf(const BusPathEntry& entry)
 {
     return entry.type & kKindMask;
 }
@@ -85,11 +85,11 @@ int NeedsLongBlockPause(const S7& record)
     return (k2 == 9 || k2 == 0x0106 || (k2 == 0x0127 && record.Sys.CPUKennung == 0x0202)) ? 1 : 0;
 }
 
-Hop BusPathHop(const std::array<shell::BusPathEntry, 8>& entries, int i)
+Hop BusPathHop(const std::array<BusPathEntry, 8>& entries, int i)
 {
     if (i < 0 || i > 7)
         return {};
-    const shell::BusPathEntry& entry = entries[size_t(i)];
+    const BusPathEntry& entry = entries[size_t(i)];
     const uint16_t k = kindOf(entry);
     const uint16_t p = i > 0 ? kindOf(entries[size_t(i - 1)]) : 0;
     const uint16_t n = i < 7 ? kindOf(entries[size_t(i + 1)]) : 0;
@@ -259,7 +259,7 @@ int PlcConnection::setUpHops(S7& record, const ConnectionSettings& settings)
     const DriverApi& d = api();
     for (int i = 0; i < 8; ++i) {
         const Hop hop = BusPathHop(settings.busPaths, i);
-        const shell::BusPathEntry& entry = settings.busPaths[size_t(i)];
+        const BusPathEntry& entry = settings.busPaths[size_t(i)];
         int32_t r = 1;
         switch (hop.call) {
         case HopCall::None:

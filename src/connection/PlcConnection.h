@@ -37,7 +37,7 @@ struct Hop
     int32_t value = 0; // station or channel; 0 where the entry takes none
 };
 // The hop of entry i (0 to 7) of the bus path table.
-Hop BusPathHop(const std::array<shell::BusPathEntry, 8>& entries, int i);
+Hop BusPathHop(const std::array<BusPathEntry, 8>& entries, int i);
 
 class PlcConnection
 {

@@ -3,8 +3,8 @@
 #include "framework/CommandIds.h"
 #include "framework/Texts.h"
 #include "framework/YesNoCancelDlg.h"
+#include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
-#include "shell/ResourceStrings.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,7 +39,7 @@ Prompt byId(uint32_t id)
 
 Prompt withText(uint32_t id, std::string_view text)
 {
-    return { shell::FormatString1(loadString(id), text), 0 };
+    return { platform::FormatString1(loadString(id), text), 0 };
 }
 
 Prompt withNumber(uint32_t id, int value)
@@ -151,7 +151,7 @@ int showMessageBox(std::string_view text, uint32_t style, int helpContext)
     for (const Button& b : buttons) {
         QPushButton* button = box.addButton(b.standard);
         if (b.caption) {
-            if (auto caption = shell::FindResString(b.caption))
+            if (auto caption = platform::FindResString(b.caption))
                 button->setText(buttonText(*caption));
         }
         button->setObjectName(QString::number(b.id));

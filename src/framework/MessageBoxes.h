@@ -14,7 +14,7 @@
 // ScopedMessageBoxAnswerer: the answerer is asked with what would be shown
 // and gives the button id that ends the box.
 
-#include "shell/SettingsTypes.h"
+#include "common/Geometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +39,7 @@ struct MessageBoxRequest
     uint32_t style = 0;
     int helpContext = 0;
     std::vector<std::string> buttons;
-    shell::RectL placement;
+    RectL placement;
 };
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;

@@ -2,8 +2,8 @@
 
 #include "platform/Codepage.h"
 #include "platform/ResourcePack.h"
+#include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
-#include "shell/ResourceStrings.h"
 
 namespace tarlon::framework {
 
@@ -31,7 +31,7 @@ std::string missingStringText(uint32_t id)
 
 std::string loadString(uint32_t id)
 {
-    if (auto text = shell::FindResString(id))
+    if (auto text = platform::FindResString(id))
         return *text;
     return missingStringText(id);
 }

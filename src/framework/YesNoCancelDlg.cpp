@@ -18,7 +18,7 @@ constexpr uint32_t kYesCaption = 21500;
 constexpr uint32_t kNoCaption = 21501;
 constexpr uint32_t kCancelCaption = 21502;
 
-bool isEmpty(const shell::RectL& r)
+bool isEmpty(const RectL& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
 }
@@ -54,7 +54,7 @@ CYesNoCancelDlg::CYesNoCancelDlg(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(answer::kCancel); });
 }
 
-int CYesNoCancelDlg::placedTop(const shell::RectL& window, const shell::RectL& place, int screenHeight)
+int CYesNoCancelDlg::placedTop(const RectL& window, const RectL& place, int screenHeight)
 {
     if (isEmpty(place))
         return window.top;
@@ -80,7 +80,7 @@ void CYesNoCancelDlg::OnInitDialog()
     const QRect area = owner ? owner->frameGeometry() : (screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     QRect frame = frameGeometry();
     frame.moveCenter(area.center());
-    const shell::RectL window { frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1 };
+    const RectL window { frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1 };
     const int screenHeight = screen ? screen->geometry().height() : 768;
     move(frame.left(), placedTop(window, m_placeRect, screenHeight));
 }

@@ -5,7 +5,7 @@
 // has just found), so that the question does not cover it. Running it gives
 // 6 (Yes), 7 (No) or 2 (Cancel).
 
-#include "shell/SettingsTypes.h"
+#include "common/Geometry.h"
 
 #include <QDialog>
 
@@ -32,8 +32,8 @@ public:
     std::string m_cancelCaption;
 
     // A rectangle in screen coordinates that the question keeps clear of.
-    void SetPlaceRect(const shell::RectL& rect) { m_placeRect = rect; }
-    const shell::RectL& placeRect() const { return m_placeRect; }
+    void SetPlaceRect(const RectL& rect) { m_placeRect = rect; }
+    const RectL& placeRect() const { return m_placeRect; }
 
     // Shows the question and answers 6, 7 or 2 (through the test answerer
     // when one is set).
@@ -42,7 +42,7 @@ public:
     // The top edge that keeps a window clear of the place: 10 pixels below
     // it when the window then still ends above the screen's bottom, else 10
     // pixels above it; unchanged for an empty place.
-    static int placedTop(const shell::RectL& window, const shell::RectL& place, int screenHeight);
+    static int placedTop(const RectL& window, const RectL& place, int screenHeight);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,7 +54,7 @@ private:
     QPushButton* m_yes;
     QPushButton* m_no;
     QPushButton* m_cancel;
-    shell::RectL m_placeRect;
+    RectL m_placeRect;
 };
 
 } // namespace tarlon::framework

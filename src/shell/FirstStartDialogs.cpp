@@ -1,8 +1,8 @@
 #include "shell/FirstStartDialogs.h"
 
 #include "framework/Texts.h"
-#include "shell/OwnStrings.h"
-#include "shell/ProfileSettings.h"
+#include "shell/core/OwnStrings.h"
+#include "shell/core/ProfileSettings.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "framework/Texts.h"
-#include "shell/ProfileSettings.h"
+#include "shell/core/ProfileSettings.h"
 
 #include <QCloseEvent>
 #include <algorithm>

@@ -5,7 +5,7 @@
 // placement and the visibility of the status bar are kept in the settings,
 // which are saved when the frame is destroyed.
 
-#include "shell/SettingsTypes.h"
+#include "shell/core/SettingsTypes.h"
 
 #include <QMainWindow>
 

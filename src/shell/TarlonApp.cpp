@@ -6,13 +6,13 @@
 #include "framework/QuestionDlg.h"
 #include "framework/Texts.h"
 #include "platform/Folders.h"
-#include "shell/ShellConnection.h"
+#include "platform/ResourceStrings.h"
 #include "shell/FirstStartDialogs.h"
 #include "shell/MainFrame.h"
-#include "shell/PelvarBinding.h"
-#include "shell/ProfileSettings.h"
-#include "shell/ResourceStrings.h"
 #include "shell/ShellDialogs.h"
+#include "shell/connection/ShellConnection.h"
+#include "shell/core/PelvarBinding.h"
+#include "shell/core/ProfileSettings.h"
 
 #include <QApplication>
 

@@ -13,9 +13,9 @@
 // the status bar and the Esc test of long jobs) are given here.
 
 #include "platform/ResourcePack.h"
-#include "shell/AppCore.h"
-#include "shell/CommandLine.h"
-#include "shell/StartUp.h"
+#include "shell/core/AppCore.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/StartUp.h"
 
 #include <QPointer>
 

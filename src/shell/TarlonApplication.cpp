@@ -1,7 +1,7 @@
 #include "shell/TarlonApplication.h"
 
-#include "shell/AppCore.h"
-#include "shell/ErrorDisplay.h"
+#include "shell/core/AppCore.h"
+#include "shell/core/ErrorDisplay.h"
 
 #include <QAbstractButton>
 #include <QEvent>

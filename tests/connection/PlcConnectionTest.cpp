@@ -219,7 +219,7 @@ class BusPathHops : public testing::TestWithParam<HopCase>
 TEST_P(BusPathHops, FollowTheKindsAround)
 {
     const HopCase& c = GetParam();
-    std::array<shell::BusPathEntry, 8> entries {};
+    std::array<BusPathEntry, 8> entries {};
     for (size_t i = 0; i < 8; ++i) {
         entries[i].type = c.kinds[i];
         entries[i].address[0] = uint8_t(0x10 + i);

@@ -179,7 +179,7 @@ TEST(MessageBoxes, RealBoxesAndDialogs)
 
 TEST(MessageBoxes, YesNoCancelDialogKeepsClearOfThePlace)
 {
-    const tarlon::shell::RectL window { 100, 300, 400, 400 }; // 100 high
+    const tarlon::RectL window { 100, 300, 400, 400 }; // 100 high
     // No place: stays centred.
     EXPECT_EQ(CYesNoCancelDlg::placedTop(window, {}, 768), 300);
     // Room below: its top goes 10 pixels under the place.

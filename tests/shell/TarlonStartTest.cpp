@@ -3,8 +3,8 @@
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "shell/MainFrame.h"
-#include "shell/ProfileSettings.h"
 #include "shell/TarlonApp.h"
+#include "shell/core/ProfileSettings.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 

@@ -1,0 +1,156 @@
+#include "shell/connection/ShellConnection.h"
+
+#include "shell/core/AppCore.h"
+#include "shell/core/PelvarBinding.h"
+#include "shell/core/ProfileSettings.h"
+
+namespace tarlon::shell {
+
+ShellConnection::ShellConnection(TarlonAppCore& app)
+    : m_app(app)
+    , m_binding(*this)
+    , m_connection(*this, m_binding)
+{
+}
+
+ShellConnection::ShellConnection(TarlonAppCore& app, connection::DriverLibraries& libraries)
+    : m_app(app)
+    , m_binding(*this, libraries)
+    , m_connection(*this, m_binding)
+{
+}
+
+ShellConnection::~ShellConnection()
+{
+    if (m_app.plcAccess() == this)
+        m_app.setPlcAccess(nullptr);
+}
+
+const DriverApi* ShellConnection::Driver() const
+{
+    return m_binding.IsDriverLoaded() ? &m_binding.Api() : nullptr;
+}
+
+int ShellConnection::OpenPlcConnection(S7& record, bool retry)
+{
+    return m_connection.OpenPlcConnection(record, retry ? 1 : 0);
+}
+
+int ShellConnection::ClosePlcConnection(S7& record)
+{
+    return m_connection.ClosePlcConnection(record);
+}
+
+bool ShellConnection::IsS7Mode() const
+{
+    return m_app.IsS7Mode() != 0;
+}
+
+connection::ConnectionSettings ShellConnection::Settings() const
+{
+    const ProfileSettings& s = theSettings;
+    connection::ConnectionSettings c;
+    c.interfaceType = s.interfaceType;
+    c.busPathSelect = s.busPathSelect;
+    c.busPaths = s.busPaths;
+    c.h1AdapterName = s.h1AdapterName;
+    c.blockPause = s.blockPause;
+    c.sFlagAddress = s.sFlagAddress;
+    c.slaveNumber = s.slaveNumber;
+    c.dynamicAccess = s.dynamicAccess;
+    c.dynamicAccessS7 = s.dynamicAccessS7;
+    c.language = s.language;
+    return c;
+}
+
+void ShellConnection::SetInterfaceType(int32_t type)
+{
+    theSettings.interfaceType = type;
+}
+
+void ShellConnection::SetBlockPause(int32_t pause)
+{
+    theSettings.blockPause = pause;
+}
+
+void ShellConnection::SetSlaveNumber(int32_t station)
+{
+    theSettings.slaveNumber = station;
+}
+
+void ShellConnection::ReportError(int32_t id, const std::string& text)
+{
+    m_app.ReportError(id, ReportArg::forText(text));
+}
+
+void ShellConnection::ReportErrorNumber(int32_t id, int32_t number)
+{
+    m_app.ReportError(id, ReportArg::forNumber(number));
+}
+
+void ShellConnection::ReportConnectionError(const S7& record)
+{
+    m_app.ReportErrorOf(record, 0);
+}
+
+void ShellConnection::ShowMessage(int32_t id)
+{
+    m_app.ShowBox({ BoxRequest::Kind::ShowMessageId, uint32_t(id), {}, 0, 0 });
+}
+
+void ShellConnection::SetStatusText(const std::string& text)
+{
+    m_app.SetStatusText(text);
+}
+
+void ShellConnection::UpdateClock()
+{
+    m_app.UpdateClock();
+}
+
+bool ShellConnection::IsActiveDocSimulator() const
+{
+    return m_app.IsActiveDocSimulator();
+}
+
+int ShellConnection::SendS7Password()
+{
+    return m_app.SendS7Password();
+}
+
+int32_t ShellConnection::OpenLanCom(int32_t port)
+{
+    return m_app.OpenLanCom(port);
+}
+
+int32_t ShellConnection::ModemOption() const
+{
+    return m_app.m_bModemMode;
+}
+
+bool ShellConnection::ModemConnected() const
+{
+    return m_app.m_bModemOpen != 0;
+}
+
+void ShellConnection::SetModemConnected(bool connected)
+{
+    m_app.m_bModemOpen = connected ? 1 : 0;
+}
+
+int32_t ShellConnection::ShowPhonebook(int32_t lineHandle, int32_t language)
+{
+    return PelvarApi().ShowPhonebook(lineHandle, language);
+}
+
+int32_t ShellConnection::RunStationScan(int32_t& station)
+{
+    return m_app.RunStationScan(station);
+}
+
+void ShellConnection::Pause(int milliseconds)
+{
+    m_app.Pause(milliseconds);
+}
+
+} // namespace tarlon::shell

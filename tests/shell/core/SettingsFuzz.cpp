@@ -1,0 +1,22 @@
+// A damaged or hostile settings file: every section is read into the record
+// and written back.
+#include "platform/Profile.h"
+#include "shell/core/ProfileSettings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    tarlon::platform::IniFile ini;
+    ini.parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    tarlon::shell::ProfileSettings settings;
+    settings.ReadAllSections(ini);
+    tarlon::shell::WindowPlacement placement;
+    tarlon::shell::ProfileSettings::ReadWindowPlacement(ini, placement);
+    tarlon::shell::RecentFileLists recent;
+    tarlon::shell::ProfileSettings::ReadRecentFiles(ini, "Recent File List", recent);
+    settings.WriteAllSections(ini);
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "platform/Folders.h"
+#include "platform/ResourcePack.h"
+#include "shell/core/StartUp.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace tarlon::shell;
+using tarlon::platform::ResourcePack;
+using tarlon::test::TempDir;
+using tarlon::test::writeFile;
+
+
+// A missing pack and a damaged one give the program's own message of the
+// language; a damaged one also says what is wrong, with file and line.
+TEST(StartUp, LanguagePackMissingOrDamaged)
+{
+    ResourcePack pack;
+    std::string message;
+    ASSERT_TRUE(LoadLanguageLibrary(1, pack, message)) << message;
+    EXPECT_EQ(tarlon::platform::currentResourcePack(), &pack);
+    EXPECT_TRUE(pack.hasString(10119));
+    tarlon::platform::setCurrentResourcePack(nullptr);
+
+    TempDir dir;
+    tarlon::test::ScopedEnvironment folder("TARLON_PROGRAM_DIR", dir.path().string());
+    ResourcePack missing;
+    EXPECT_FALSE(LoadLanguageLibrary(0, missing, message));
+    EXPECT_EQ(message.rfind("Fehler beim Laden der Programmkomponente f\xFCr die deutsche Sprache.\n", 0), 0u);
+    EXPECT_EQ(LoadLanguageLibrary(2, missing, message), false);
+    EXPECT_EQ(message, "Erreur language. Pas de TarlonFRA.DLL ici.\n start pas possible.");
+
+    std::filesystem::create_directories(dir / "tarloneng.pack");
+    writeFile(dir.path() / "tarloneng.pack" / "strings-shell.txt", "2\tTarlon\nzwei Tarlon\n");
+    ResourcePack damaged;
+    EXPECT_FALSE(LoadLanguageLibrary(1, damaged, message));
+    EXPECT_EQ(message.rfind("Error loading TarlonENG.DLL.\nCannot start program.\n\n", 0), 0u) << message;
+    EXPECT_NE(message.find("strings-shell.txt:2: expected an id"), std::string::npos) << message;
+    EXPECT_EQ(tarlon::platform::currentResourcePack(), nullptr);
+}
+
+TEST(StartUp, SettingsFiles)
+{
+    SettingsLocation location = SetProfileLocation();
+    EXPECT_EQ(location.folder, tarlon::platform::appDataFolder() / "Tarlon");
+    EXPECT_EQ(location.profile, location.folder / "Tarlon.ini");
+    std::filesystem::remove_all(location.folder);
+    location = SetProfileLocation();
+    EXPECT_EQ(checkSettingsFiles(location), SettingsFilesCheck::FirstStart);
+
+    // A new installation gets the two files the settings code does not
+    // write, so that the next start finds all three.
+    std::string failed;
+    ASSERT_TRUE(createMissingSettingsFiles(location, failed)) << failed;
+    writeFile(location.profile, "[Einstellungen]\r\n");
+    EXPECT_EQ(checkSettingsFiles(SetProfileLocation()), SettingsFilesCheck::Complete);
+
+    std::filesystem::remove(location.file(2));
+    location = SetProfileLocation();
+    EXPECT_EQ(location.found, 3u);
+    EXPECT_EQ(checkSettingsFiles(location), SettingsFilesCheck::Ask);
+    const std::string list = missingSettingsFiles(location);
+    EXPECT_EQ(list, location.file(2).string() + "\r");
+    EXPECT_EQ(missingFilesMessage(1, list, "C:\\WINDOWS"),
+        "The following files are missing:\r\r" + list
+            + "\rPress OK to create these files or Abort to close Tarlon and copy them from C:\\WINDOWS manually.");
+    // A path holding "%s" stays as it is.
+    EXPECT_EQ(missingFilesMessage(0, "/a%s/Pelvar.ini\r", "W").find("/a%s/Pelvar.ini\r\rDr\xFC" "cken Sie OK"),
+        std::string("Folgende Dateien wurde nicht gefunden:\r\r").size());
+    ASSERT_TRUE(createMissingSettingsFiles(location, failed));
+    EXPECT_TRUE(std::filesystem::exists(location.file(2)));
+}
