@@ -33,6 +33,7 @@ public:
     uint8_t lastErrorCode = 0; // the run-time error this process reported last
     uint32_t cycleStepLimit = kCycleStepLimit; // instructions one PLC cycle may take
     bool saveProgramImage = true; // off: changes stay in memory (fuzzing)
+    uint32_t language = 0; // of the messages raised before a section is attached (0 German)
 
     MessageHook messageHook = nullptr;
     void* messageContext = nullptr;

@@ -56,9 +56,20 @@ template <typename F> int32_t locked(EmulatorHandle h, F&& f)
     return f(*e);
 }
 
+// The section, attached on first use. Why it cannot be had is told once
+// (again only when the reason changes), not on every call that finds it
+// missing.
 EngineShared* attached()
 {
-    return attachSharedSection(nullptr);
+    std::string error;
+    EngineShared* e = attachSharedSection(&error);
+    static std::string told;
+    if (!e && error != told) {
+        told = error;
+        process().postMessage(errorMessageTitle(process().language), error);
+        process().deliverMessages();
+    }
+    return e;
 }
 
 // Delivers the queued messages when it goes out of scope, after the lock.
@@ -275,6 +286,8 @@ QUORL_EXPORT int32_t QuorlGetConnection(EmulatorHandle h)
 
 QUORL_EXPORT int32_t QuorlSetLanguage(int32_t language)
 {
+    if (language != -1)
+        process().language = uint32_t(language);
     EngineShared* e = attached();
     if (!e)
         return 0;

@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -27,6 +28,7 @@ constexpr off_t kClientByteBase = 8;
 struct Mapping
 {
     int fd = -1;
+    std::string name;
     EngineShared* section = nullptr;
     uint16_t heldBits = 0;
 };
@@ -113,47 +115,153 @@ void initialiseSection(EngineShared& e)
     e.PgPort = kNoPort;
 }
 
+namespace {
+
+// Texts of a refused section, in the engine's language (0 German).
+std::string foreignOwnerText(const std::string& name, unsigned uid)
+{
+    if (engineProcess().language == 0)
+        return "Der gemeinsame Speicher " + name + " des emulierten AG geh\xF6rt einem anderen Benutzer (" +
+            std::to_string(uid) + ") und wird nicht benutzt.";
+    return "The shared memory " + name + " of the emulated PLC belongs to another user (" + std::to_string(uid)
+        + ") and is not used.";
+}
+
+std::string foreignModeText(const std::string& name, unsigned mode)
+{
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", mode);
+    if (engineProcess().language == 0)
+        return "Der gemeinsame Speicher " + name + " des emulierten AG hat die Rechte " + octal +
+            " statt 0600 und wird nicht benutzt.";
+    return "The shared memory " + name + " of the emulated PLC has mode " + octal + " instead of 0600 and is not used.";
+}
+
+// Opens the object, creating it for this user only when there is none. An
+// object somebody else made, or one others may read or write, is refused:
+// it could deny the PLC to its owner or hand it to a stranger.
+int openOwnObject(const std::string& name, std::string* error)
+{
+    int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600); // whatever the umask left
+        return fd;
+    }
+    if (errno == EEXIST)
+        fd = ::shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        const int why = errno;
+        struct stat st {};
+        if (why == EACCES && ::stat(("/dev/shm" + name).c_str(), &st) == 0 && st.st_uid != ::geteuid())
+            setError(error, foreignOwnerText(name, unsigned(st.st_uid)));
+        else
+            setError(error, "shm_open " + name + ": " + std::strerror(why));
+        errno = why;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        setError(error, "fstat " + name + ": " + std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    if (st.st_uid != ::geteuid()) {
+        setError(error, foreignOwnerText(name, unsigned(st.st_uid)));
+        ::close(fd);
+        return -1;
+    }
+    if ((st.st_mode & 07777) != 0600) {
+        setError(error, foreignModeText(name, unsigned(st.st_mode & 07777)));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes the object's name when no other process has it attached, so that
+// the last one to go leaves nothing behind. Holding the gate keeps an
+// attaching process out meanwhile; one that opened the object before finds
+// it unlinked and opens afresh.
+void removeIfLast(int fd, const std::string& name)
+{
+    bool gate = false;
+    for (int i = 0; i < 100 && !(gate = ofdLock(fd, F_WRLCK, kGateByte, false)); ++i)
+        ::usleep(10000);
+    if (!gate)
+        return;
+    if (ofdLock(fd, F_WRLCK, kPresenceByte, false))
+        ::shm_unlink(name.c_str());
+    ofdLock(fd, F_UNLCK, kGateByte, false);
+}
+
+// Removes the object when the process ends (or the engine is unloaded)
+// and it was the last one attached. The mapping itself stays: another
+// thread may still be in the engine.
+struct LastDetach
+{
+    ~LastDetach()
+    {
+        Mapping& m = mapping();
+        if (m.fd >= 0)
+            removeIfLast(m.fd, m.name);
+    }
+};
+
+} // namespace
+
 EngineShared* attachSharedSection(std::string* error)
 {
     Mapping& m = mapping();
     if (m.section)
         return m.section;
+    static LastDetach atEnd;
     const std::string name = sharedSectionName();
-    const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        setError(error, "shm_open " + name + ": " + std::strerror(errno));
-        return nullptr;
+    // A process that was last removes the object under the gate; one that
+    // opened it just before finds it unlinked and opens again.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = openOwnObject(name, error);
+        if (fd < 0)
+            return nullptr;
+        auto fail = [&](const std::string& text) -> EngineShared* {
+            setError(error, text);
+            ::close(fd);
+            return nullptr;
+        };
+        if (!ofdLock(fd, F_WRLCK, kGateByte, true))
+            return fail("cannot lock " + name + ": " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return fail("fstat " + name + ": " + std::strerror(errno));
+        if (st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        const bool first = ofdLock(fd, F_WRLCK, kPresenceByte, false);
+        if (first && ::ftruncate(fd, off_t(sizeof(EngineShared))) != 0)
+            return fail("cannot size " + name + ": " + std::strerror(errno));
+        if (::fstat(fd, &st) != 0 || size_t(st.st_size) < sizeof(EngineShared))
+            return fail(name + " belongs to another build of the engine");
+        void* p = ::mmap(nullptr, sizeof(EngineShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED)
+            return fail("mmap " + name + ": " + std::strerror(errno));
+        auto* section = static_cast<EngineShared*>(p);
+        if (first) {
+            initialiseSection(*section);
+        } else if (section->magic != kSectionMagic || section->version != kSectionVersion
+            || section->size != sizeof(EngineShared)) {
+            ::munmap(p, sizeof(EngineShared));
+            return fail(name + " belongs to another build of the engine");
+        }
+        ofdLock(fd, F_RDLCK, kPresenceByte, false);
+        ofdLock(fd, F_UNLCK, kGateByte, false);
+        m.fd = fd;
+        m.name = name;
+        m.section = section;
+        engineProcess().shared = section;
+        return section;
     }
-    auto fail = [&](const std::string& text) -> EngineShared* {
-        setError(error, text);
-        ::close(fd);
-        return nullptr;
-    };
-    if (!ofdLock(fd, F_WRLCK, kGateByte, true))
-        return fail("cannot lock " + name + ": " + std::strerror(errno));
-    const bool first = ofdLock(fd, F_WRLCK, kPresenceByte, false);
-    if (first && ::ftruncate(fd, off_t(sizeof(EngineShared))) != 0)
-        return fail("cannot size " + name + ": " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || size_t(st.st_size) < sizeof(EngineShared))
-        return fail(name + " belongs to another build of the engine");
-    void* p = ::mmap(nullptr, sizeof(EngineShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED)
-        return fail("mmap " + name + ": " + std::strerror(errno));
-    auto* section = static_cast<EngineShared*>(p);
-    if (first) {
-        initialiseSection(*section);
-    } else if (section->magic != kSectionMagic || section->version != kSectionVersion
-        || section->size != sizeof(EngineShared)) {
-        ::munmap(p, sizeof(EngineShared));
-        return fail(name + " belongs to another build of the engine");
-    }
-    ofdLock(fd, F_RDLCK, kPresenceByte, false);
-    ofdLock(fd, F_UNLCK, kGateByte, false);
-    m.fd = fd;
-    m.section = section;
-    engineProcess().shared = section;
-    return section;
+    setError(error, "shm_open " + name + ": " + std::strerror(EAGAIN));
+    return nullptr;
 }
 
 void detachSharedSection()
@@ -161,6 +269,7 @@ void detachSharedSection()
     Mapping& m = mapping();
     if (!m.section)
         return;
+    removeIfLast(m.fd, m.name);
     ::munmap(m.section, sizeof(EngineShared));
     ::close(m.fd); // drops every lock this process held on the object
     m = Mapping {};

@@ -10,6 +10,11 @@
 // the section with the engine's initial image, so a section left behind by
 // processes that all ended (or crashed) starts afresh.
 //
+// Who may use it: the object is created for this user alone (mode 0600);
+// one that another user owns, or whose mode lets others in, is refused with
+// a message naming it. The process that detaches last, at its end or when
+// the engine is unloaded, removes the object.
+//
 // Clients: a process that attaches a client bit (QuorlConnectionStart)
 // also holds a lock for that bit. A bit whose holder has gone (a crashed
 // front end or driver) is stale: the next look at the mask clears it, as a
@@ -31,7 +36,8 @@ std::string sharedSectionName();
 // Maps the section into this process (once); null with the reason when it
 // cannot be mapped or an incompatible build owns it.
 EngineShared* attachSharedSection(std::string* error = nullptr);
-// Unmaps it again (tests; the engine itself keeps it for the process).
+// Unmaps it again, removing the object when no other process has it (tests;
+// the engine itself keeps it for the process).
 void detachSharedSection();
 
 // The engine's initial image: what a freshly created section holds.

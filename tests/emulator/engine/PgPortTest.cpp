@@ -106,6 +106,21 @@ protected:
     As511Client pg { -1 };
 };
 
+// The host left the PLC's shared-memory object behind after SIGTERM.
+TEST_F(PgPortHost, theHostRemovesTheSharedObjectWhenItEnds)
+{
+    const int before = ::shm_open(m_shm.c_str(), O_RDONLY, 0);
+    ASSERT_GE(before, 0);
+    ::close(before);
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(m_pid, &status, 0), m_pid);
+    m_pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(::shm_open(m_shm.c_str(), O_RDONLY, 0), 0);
+    EXPECT_EQ(errno, ENOENT);
+}
+
 TEST_F(PgPortHost, aProgrammingDeviceReadsWritesStopsAndStartsThePlc)
 {
     // The system data and the directory of the loaded program.
