@@ -213,20 +213,18 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
     };
     const MemoPart memos[3] = { { "MC5CODE", h + 36, code }, { "SSBPART", h + 36 + code, ssb },
         { "ADDINFO", h + 36 + code + ssb, add } };
-    // The fields the image gives; numbers are compared by value, so that
-    // a record of another writer keeps its own way of writing them.
+    // The fields the image gives.
     struct Derived
     {
         const char* field;
         std::string text;
-        long long value;
     };
     const Derived derived[] = {
-        { "BLKTOTLEN", rightAligned(total, 11), total },
-        { "MC5LEN", rightAligned(code, 11), code },
-        { "SSBLEN", rightAligned(ssb, 11), ssb },
-        { "ADDLEN", rightAligned(add, 11), add },
-        { "LOCDATALEN", rightAligned(loadBe16(h + 32), 5), loadBe16(h + 32) },
+        { "BLKTOTLEN", rightAligned(total, 11) },
+        { "MC5LEN", rightAligned(code, 11) },
+        { "SSBLEN", rightAligned(ssb, 11) },
+        { "ADDLEN", rightAligned(add, 11) },
+        { "LOCDATALEN", rightAligned(loadBe16(h + 32), 5) },
     };
     const std::string stamps[2] = { std::string(h + 16, h + 22), std::string(h + 22, h + 28) };
     // The block's name goes with it; author and family of a record that is
@@ -282,15 +280,10 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
             const uint16_t n = fieldNumber(m_blk, field);
             return n == CDBASEDatei::kNoField ? std::string() : m_blk.fieldOf(record, n);
         };
-        for (const Derived& d : derived) {
-            if (AtoL(stored(d.field)) != d.value || TrimTrailingBlanks(stored(d.field)) == " ")
-                values.push_back({ d.field, d.text });
-        }
-        const char* stampFields[2] = { "TIMESTAMP1", "TIMESTAMP2" };
-        for (int i = 0; i < 2; ++i) {
-            if (stored(stampFields[i]) != stamps[i])
-                values.push_back({ stampFields[i], stamps[i] });
-        }
+        std::vector<FieldValue> wanted = { { "TIMESTAMP1", stamps[0] }, { "TIMESTAMP2", stamps[1] } };
+        for (const Derived& d : derived)
+            wanted.push_back({ d.field, d.text });
+        values = changedFields(m_blk, record, wanted);
         bool codeChanged = false;
         for (int i = 0; i < 3; ++i) {
             const long pointer = AtoL(stored(memos[i].field));
@@ -625,9 +618,11 @@ int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, Project
                 byNumber.emplace(b.number, list.GetAktDSNr());
                 values.push_back({ "SDBNAME", blanks(24) });
             } else {
+                // A listed SDB's record changes only where the SDB did.
                 list.setCurrent(record->second);
+                values = changedFields(list, record->second, values);
             }
-            if (!(ok && writeFields(list, values)))
+            if (!(ok && (values.empty() || writeFields(list, values))))
                 failed(list);
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tarlon::step7 {
@@ -266,8 +267,15 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
             ++failures;
             continue;
         }
-        for (const auto& [entry, id] : entries)
-            link.LINKSetData(entry, id);
+        // An object the file links already keeps its entry as it is (the
+        // entries of other writers differ from ours in their other words).
+        const std::vector<DataElem> present = link.allEntries();
+        for (const auto& [entry, id] : entries) {
+            const bool linked = std::any_of(present.begin(), present.end(),
+                [&](const DataElem& e) { return e.Data[2] == entry.Data[2] && e.Data[3] == id; });
+            if (!linked)
+                link.LINKSetData(entry, id);
+        }
         if (!link.LINKClose()) {
             observer.report(link.lastMessage());
             ++failures;
@@ -285,12 +293,12 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
             reportTable(t);
     }
     {
-        // Every export adds one more record to the online table.
+        // The online table gets its record when it is made.
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOnlTable.fileName }), kS7ResOnlTable);
         if (how == TableOpen::Failed)
             reportTable(t);
-        else if (!WriteResOnlData(t, S7ResOnlRecord()))
+        else if (how == TableOpen::Created && !WriteResOnlData(t, S7ResOnlRecord()))
             reportTable(t);
         if (how != TableOpen::Failed && !t.DBASEClose())
             reportTable(t);
@@ -312,7 +320,9 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
                 if (!t.isDeleted(r) && uint32_t(AtoL(t.fieldOf(r, idField))) == containerId)
                     found = t.setCurrent(r);
             }
-            if (!found) {
+            if (found) {
+                values = changedFields(t, t.GetAktDSNr(), values); // the counts that changed
+            } else {
                 const std::vector<FieldValue> head = {
                     { "ID", rightAligned(containerId, 11) },
                     { "NAME", paddedText("Bausteine", 24) },
@@ -327,7 +337,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
                 values.insert(values.begin(), head.begin(), head.end());
                 found = t.DBASEAddData();
             }
-            if (!(found && WriteCntOffData(t, values)))
+            if (!(found && (values.empty() || WriteCntOffData(t, values))))
                 reportTable(t);
             if (!t.DBASEClose())
                 reportTable(t);

@@ -286,6 +286,25 @@ bool writeFields(CDBASEDatei& table, const std::vector<FieldValue>& values)
     return table.DBASESetFields(fields) == 1;
 }
 
+std::vector<FieldValue> changedFields(const CDBASEDatei& table, uint32_t record, const std::vector<FieldValue>& values)
+{
+    std::vector<FieldValue> out;
+    for (const FieldValue& v : values) {
+        const uint16_t n = fieldNumber(table, v.name);
+        if (n == CDBASEDatei::kNoField) {
+            out.push_back(v);
+            continue;
+        }
+        const std::string stored = table.fieldOf(record, n);
+        const bool numeric = table.fieldType(n) == 'N';
+        const bool blank = stored.find_first_not_of(' ') == std::string::npos;
+        const bool same = numeric ? !blank && AtoL(stored) == AtoL(v.value) : stored == v.value;
+        if (!same)
+            out.push_back(v);
+    }
+    return out;
+}
+
 std::string rightAligned(long long value, int width)
 {
     char text[32];

@@ -89,6 +89,10 @@ struct FieldValue
     std::string value;
 };
 bool writeFields(CDBASEDatei& table, const std::vector<FieldValue>& values);
+// The values that differ from what a record holds: numeric fields by their
+// value (another writer may align them its own way), the others byte for
+// byte. A field the table lacks counts as differing (the write then says so).
+std::vector<FieldValue> changedFields(const CDBASEDatei& table, uint32_t record, const std::vector<FieldValue>& values);
 
 // Value formats.
 std::string rightAligned(long long value, int width); // "%*lld"

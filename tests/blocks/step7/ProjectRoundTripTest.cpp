@@ -8,6 +8,7 @@
 #include "TableColumn.h"
 #include "IndependentReader.h"
 #include "ProjectTestSupport.h"
+#include "RealProject.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ using test::column;
 using test::fileBytes;
 using test::mc7Image;
 using test::TempDir;
+using test::expectSamePrograms;
+using test::genericTable;
 
 // A program with blocks of every group the tables hold: OB 1 with its
 // pre-header and comment, FB 10 with a name, FC 5 with an additional part,
@@ -45,23 +48,6 @@ ProjectProgram sample()
     p.insertSorted(247, block(0, test::sdbImage(0, 64, 12)));
     p.insertSorted(247, block(1, test::sdbImage(1, 200, 13)));
     return p;
-}
-
-void expectSamePrograms(const ProjectProgram& a, const ProjectProgram& b)
-{
-    ASSERT_EQ(a.lists.size(), b.lists.size());
-    for (size_t i = 0; i < a.lists.size(); ++i) {
-        SCOPED_TRACE(int(a.lists[i].type));
-        ASSERT_EQ(a.lists[i].type, b.lists[i].type);
-        ASSERT_EQ(a.lists[i].blocks.size(), b.lists[i].blocks.size());
-        for (size_t k = 0; k < a.lists[i].blocks.size(); ++k) {
-            const ProjectBlock& x = a.lists[i].blocks[k];
-            const ProjectBlock& y = b.lists[i].blocks[k];
-            EXPECT_EQ(x.number, y.number);
-            EXPECT_EQ(x.image, y.image) << "block " << x.number;
-            EXPECT_EQ(x.secondName, y.secondName);
-        }
-    }
 }
 
 struct Saved
@@ -522,22 +508,6 @@ TEST(ProjectRoundTrip, TypePredicatesAndSubBlockTypes)
 }
 
 // A table of numbered generic fields ("F0", "F1" ...) with the given records.
-void genericTable(const fs::path& path, const std::vector<std::vector<std::string>>& records, unsigned fields = 5,
-    uint16_t width = 24)
-{
-    CDBASEDatei t;
-    for (unsigned f = 0; f < fields; ++f)
-        t.DBASEDefineFeld(f, "F" + std::to_string(f), 'C', width);
-    fs::create_directories(path.parent_path());
-    ASSERT_EQ(t.DBASEInit(path, 0), 1);
-    for (const auto& r : records) {
-        t.DBASEAddData();
-        for (unsigned f = 0; f < r.size(); ++f)
-            t.DBASESetData(r[f], f);
-    }
-    t.DBASEClose();
-}
-
 TEST(ProjectRoundTrip, StationAndCpuInTheProgramChoice)
 {
     // The hardware tables of a station lead from the project's link file

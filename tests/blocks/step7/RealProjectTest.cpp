@@ -1,0 +1,283 @@
+// Projects laid out as STEP 7 writes them (see RealProject.h): every program
+// imports with its own blocks, system data and symbols, a save into such a
+// project changes only what changed, and damage is told.
+#include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectImport.h"
+#include "blocks/step7/SymbolTable.h"
+
+#include "IndependentReader.h"
+#include "RealProject.h"
+#include "TableColumn.h"
+
+#include <gtest/gtest.h>
+
+namespace tarlon::step7 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RealProject;
+using test::rawRecords;
+
+ProjectProgram importProgram(const RealProject& p, int choice, test::RecordingObserver& observer)
+{
+    forgetProjectStates();
+    observer.choice = choice;
+    ProjectProgram program;
+    EXPECT_EQ(ImportS7Project(p.file, program, observer), 1);
+    return program;
+}
+
+// What the program of the fixture must import as: its blocks by the store's
+// type codes, its SDBs.
+ProjectProgram expected(const test::RealProgram& p)
+{
+    ProjectProgram out;
+    for (const test::RealBlock& b : p.blocks)
+        out.insertSorted(SubBlockTypeMap(b.subType), { b.number, b.image, "Name    " });
+    for (uint16_t n : p.sdbs)
+        out.insertSorted(247, { n, test::sdbImage(n, uint16_t(40 + n), uint8_t(p.container * 16 + n)), {} });
+    return out;
+}
+
+TEST(RealProject, EveryProgramImportsWithItsOwnBlocksSdbsAndSymbols)
+{
+    // Read with "BLKNUMMER", every block got number 0 and only the first of
+    // each type was kept; the SDBs came from the container linked to program
+    // 1, the symbols through the link read the wrong way round, and the
+    // station of the second program stood on a page that was not read.
+    for (bool older : { false, true }) {
+        SCOPED_TRACE(older ? "older writers" : "STEP 7");
+        RealProject p(older);
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(n);
+            test::RecordingObserver observer;
+            const ProjectProgram program = importProgram(p, n, observer);
+            EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
+            EXPECT_EQ(observer.offered,
+                (std::vector<std::string> { "SIMATIC 300(1)\\CPU 315-2 DP\\Prog A\\Bausteine",
+                    "SIMATIC 400(1)\\CPU 416-2\\Prog B\\Bausteine" }));
+            test::expectSamePrograms(program, expected(p.programs[size_t(n)]));
+
+            std::vector<SymbolRow> rows;
+            ASSERT_EQ(ReadS7SymbolList(p.file, rows, observer), SymbolReadResult::Read);
+            const auto& symbols = p.programs[size_t(n)].symbols;
+            ASSERT_EQ(rows.size(), symbols.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i].operand, symbols[i].operand);
+                EXPECT_EQ(rows[i].symbol.substr(0, symbols[i].symbol.size()), symbols[i].symbol);
+                if (!symbols[i].dataType.empty()) {
+                    EXPECT_EQ(rows[i].dataType, symbols[i].dataType);
+                }
+            }
+        }
+    }
+}
+
+TEST(RealProject, ProgramChoiceLabelsWithoutStation)
+{
+    // Without the station tables the labels began with a stray "\".
+    RealProject p;
+    fs::remove_all(p.root / "homsave7");
+    test::RecordingObserver observer;
+    importProgram(p, 0, observer);
+    EXPECT_EQ(observer.offered, (std::vector<std::string> { "Prog A\\Bausteine", "Prog B\\Bausteine" }));
+}
+
+TEST(RealProject, SavingChangesOnlyWhatChanged)
+{
+    // A save into a real project used to mark nearly every block record
+    // deleted (the numbers read as 0) and rewrote every record it kept.
+    for (bool older : { false, true }) {
+        SCOPED_TRACE(older ? "older writers" : "STEP 7");
+        RealProject p(older);
+        test::RecordingObserver observer;
+        ProjectProgram program = importProgram(p, 0, observer);
+        std::vector<SymbolRow> symbols;
+        ASSERT_EQ(ReadS7SymbolList(p.file, symbols, observer), SymbolReadResult::Read);
+
+        auto snapshot = [&](std::map<fs::path, std::vector<std::string>>& into) {
+            for (const fs::path& t : p.tables())
+                into[t] = rawRecords(t);
+        };
+        std::map<fs::path, std::vector<std::string>> before;
+        snapshot(before);
+        const auto otherProgram = test::fileBytes(p.container(2) / "SUBBLK.DBT");
+
+        // FC 2 changes one byte of its code.
+        ProjectBlockList& fcs = program.getOrCreate(244);
+        fcs.blocks[1].image[40] ^= 0x5A;
+        ExportOptions options;
+        options.symbols = &symbols;
+        options.operandPrefixes = test::germanPrefixes();
+        ASSERT_EQ(WriteS7Project(p.file, program, options, observer), 1) << observer.messages[0].text();
+        EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
+
+        std::map<fs::path, std::vector<std::string>> after;
+        snapshot(after);
+        const fs::path subblk = p.container(1) / "SUBBLK.DBF";
+        const uint32_t changed = p.subblkRecord(1, 12, 2);
+        for (const auto& [table, records] : before) {
+            if (table.filename() == "SYMLIST.DBF" && table.parent_path().filename() == "8")
+                continue; // written anew from the program's symbols
+            if (older && table.filename() == "YLNKLIST.DBF")
+                continue; // turned round (below)
+            SCOPED_TRACE(table.string());
+            ASSERT_EQ(after[table].size(), records.size());
+            for (size_t r = 0; r < records.size(); ++r) {
+                // FC 2's record, and the counts of the program's container.
+                if ((table == subblk && r == changed) || (table.filename() == "BSTCNTOF.DBF" && r == 0))
+                    continue;
+                EXPECT_EQ(after[table][r], records[r]) << "record " << r;
+            }
+        }
+        // FC 2's record: only its code memo and the checksum of the old code.
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(subblk), 1);
+        EXPECT_FALSE(t.isDeleted(changed));
+        EXPECT_EQ(t.fieldOf(changed, fieldNumber(t, "BLKLANG")), "00002");
+        EXPECT_EQ(t.fieldOf(changed, fieldNumber(t, "CHECKSUM")), "    0");
+        EXPECT_EQ(t.fieldOf(changed, blockNumberField(t)), "00002");
+        EXPECT_EQ(std::string(t.DBASEGetFeldName(blockNumberField(t))), p.blockNumberName());
+        t.DBASEClose();
+        EXPECT_EQ(test::fileBytes(p.container(2) / "SUBBLK.DBT"), otherProgram);
+
+        // The symbol link goes from the table to the container.
+        EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI")[0], rightAligned(8, 11));
+        EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI")[0], rightAligned(1, 11));
+        // The symbols keep their data types as stored.
+        const auto types = test::column(p.root / "YDBs" / "8" / "SYMLIST.DBF", "_DATATYP");
+        EXPECT_EQ(types, (std::vector<std::string> { "BOOL      ", "REAL      ", "FB      1 " }));
+        // And the program comes back as saved, the other one as it was.
+        test::RecordingObserver again;
+        test::expectSamePrograms(importProgram(p, 0, again), program);
+        test::expectSamePrograms(importProgram(p, 1, again), expected(p.programs[1]));
+    }
+}
+
+TEST(RealProject, DamageIsTold)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(RealProject&);
+        StoreMessageId told;
+        size_t blocks; // lists of program 1 that still come in
+    };
+    const Case cases[] = {
+        // The code of FC 1 spans two memo blocks; its record points at the
+        // second. The code came in as zeros.
+        { "memo pointer into a memo",
+            [](RealProject& p) {
+                CDBASEDatei t;
+                ASSERT_EQ(t.DBASEOpen(p.container(1) / "SUBBLK.DBF"), 1);
+                const uint32_t r = p.subblkRecord(1, 12, 1);
+                const uint16_t f = fieldNumber(t, "MC5CODE");
+                const long block = AtoL(t.fieldOf(r, f));
+                t.setCurrent(r);
+                ASSERT_EQ(t.DBASESetData(rightAligned(block + 1, 10), f), 1);
+                ASSERT_EQ(t.DBASEClose(), 1);
+            },
+            StoreMessageId::MemoNotAtStart, 6 },
+        // Without its folder the program came in empty, without a word.
+        { "container folder missing", [](RealProject& p) { fs::remove_all(p.container(1)); },
+            StoreMessageId::ContainerFolderMissing, 1 },
+        { "link file cut short",
+            [](RealProject& p) { fs::resize_file(p.root / "HRS" / "LINKHRS.LNK", 700); },
+            StoreMessageId::LinkFileTruncated, 6 },
+        { "link file chained past its end",
+            [](RealProject& p) { fs::resize_file(p.root / "LINK.LNK", 1024); },
+            StoreMessageId::LinkFileTruncated, 6 },
+        { "link file of garbage", [](RealProject& p) { test::writeFile(p.root / "LINK.LNK", std::string(1536, 'x')); },
+            StoreMessageId::LinkFileDamaged, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RealProject p;
+        c.damage(p);
+        test::RecordingObserver observer;
+        const ProjectProgram program = importProgram(p, 0, observer);
+        EXPECT_TRUE(observer.has(c.told));
+        EXPECT_EQ(program.lists.size(), c.blocks);
+    }
+}
+
+TEST(RealProject, RecordsTheImportCouldNotReadSurviveTheSave)
+{
+    // A block the import refused is not the program's to remove: its record
+    // stays as it is.
+    RealProject p;
+    const uint32_t r = p.subblkRecord(1, 12, 1);
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(p.container(1) / "SUBBLK.DBF"), 1);
+        t.setCurrent(r);
+        ASSERT_EQ(t.DBASESetData(rightAligned(999999, 11), fieldNumber(t, "MC5LEN")), 1);
+        ASSERT_EQ(t.DBASEClose(), 1);
+    }
+    const auto before = rawRecords(p.container(1) / "SUBBLK.DBF");
+    const auto blockRecords = rawRecords(p.container(1) / "BAUSTEIN.DBF");
+    test::RecordingObserver observer;
+    const ProjectProgram program = importProgram(p, 0, observer);
+    EXPECT_TRUE(observer.has(StoreMessageId::SubblkLengths));
+    ASSERT_EQ(WriteS7Project(p.file, program, {}, observer), 1);
+    EXPECT_EQ(rawRecords(p.container(1) / "SUBBLK.DBF"), before);
+    EXPECT_EQ(rawRecords(p.container(1) / "BAUSTEIN.DBF"), blockRecords);
+}
+
+TEST(RealProject, NewProgramGetsContainersOfItsOwn)
+{
+    // A program saved into the project beside the others gets a system-data
+    // container of its own and a symbol table of its own; the others keep
+    // theirs.
+    RealProject p;
+    const auto sdb1 = test::fileBytes(p.sdbFolder(1) / "LIST" / "00000001.DBF");
+    const auto sdb2 = test::fileBytes(p.sdbFolder(2) / "LIST" / "00000002.DBF");
+    forgetProjectStates();
+    ProjectState& state = projectStateFor(p.file);
+    state.OfflineContainerName = "00000003";
+    state.ContainerId = 3;
+    ProjectProgram third;
+    third.insertSorted(16, { 1, test::mc7Image(0x08, 1, 8, 0, 0, 40), {} });
+    third.insertSorted(247, { 0, test::sdbImage(0, 30, 41), {} });
+    const std::vector<SymbolRow> symbols = { { "M1.0", "Third", "", {}, {} } };
+    ExportOptions options;
+    options.symbols = &symbols;
+    options.operandPrefixes = test::germanPrefixes();
+    test::RecordingObserver observer;
+    ASSERT_EQ(WriteS7Project(p.file, third, options, observer), 1);
+    EXPECT_EQ(state.SdbContainerName, "00000003");
+    EXPECT_EQ(test::fileBytes(p.sdbFolder(1) / "LIST" / "00000001.DBF"), sdb1);
+    EXPECT_EQ(test::fileBytes(p.sdbFolder(2) / "LIST" / "00000002.DBF"), sdb2);
+    const uint32_t table = SymbolTableIdFor(p.root, 3);
+    EXPECT_NE(table, 7u);
+    EXPECT_NE(table, 8u);
+    EXPECT_EQ(SymbolTableIdFor(p.root, 1), 8u);
+    EXPECT_EQ(SymbolTableIdFor(p.root, 2), 7u);
+    // The new link goes from the table to the container.
+    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI").back(), rightAligned(table, 11));
+    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI").back(), rightAligned(3, 11));
+    EXPECT_EQ(test::column(p.root / "YDBs" / std::to_string(table) / "SYMLIST.DBF", "_SKZ").size(), 1u);
+}
+
+TEST(RealProject, IndependentReaderSeesTheFixtureAndOurSave)
+{
+    if (!test::independentReaderAvailable())
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    RealProject p;
+    std::string error;
+    EXPECT_EQ(test::dumpWithIndependentReader(p.tables(), error), test::dumpWithEngine(p.tables()));
+    ASSERT_TRUE(error.empty()) << error;
+    test::RecordingObserver observer;
+    ProjectProgram program = importProgram(p, 1, observer);
+    program.getOrCreate(244).blocks[0].image[40] ^= 0x11;
+    program.insertSorted(8, { 3, test::mc7Image(0x0E, 3, 20, 6, 0, 50), "NEW" });
+    ASSERT_EQ(WriteS7Project(p.file, program, {}, observer), 1);
+    EXPECT_EQ(test::dumpWithIndependentReader(p.tables(), error), test::dumpWithEngine(p.tables()));
+    ASSERT_TRUE(error.empty()) << error;
+    // The independent reader finds the new block by its number.
+    const std::string dump = test::dumpWithIndependentReader({ p.container(2) / "SUBBLK.DBF" }, error);
+    EXPECT_NE(dump.find("BLKNUMBER=S:" + std::string("3030303033")), std::string::npos);
+}
+
+} // namespace
+} // namespace tarlon::step7
