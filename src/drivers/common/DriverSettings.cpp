@@ -4,6 +4,7 @@
 #include <net/if.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -131,6 +132,18 @@ bool networkAdapterName(int index, std::string& name)
         return false;
     name = names[size_t(index)];
     return true;
+}
+
+int32_t copyNetworkAdapterName(int index, char* text)
+{
+    std::string name;
+    if (!text || !networkAdapterName(index, name))
+        return 0;
+    // Interface names are short (IFNAMSIZ); the caller's field holds 256.
+    const size_t n = std::min<size_t>(name.size(), 255);
+    std::memcpy(text, name.data(), n);
+    text[n] = 0;
+    return 1;
 }
 
 } // namespace tarlon::drivers

@@ -51,5 +51,8 @@ int32_t lineRateReportMask();
 // The name of the index-th network adapter of the PC (Ethernet interfaces
 // in the system's order, loopback left out); false when there is none.
 bool networkAdapterName(int index, std::string& name);
+// The same into the caller's 256-character field as the entry
+// S5GetAdapterName hands it out: 1, or 0 when there is none.
+int32_t copyNetworkAdapterName(int index, char* text);
 
 } // namespace tarlon::drivers

@@ -212,14 +212,7 @@ int32_t S5SetAdapterName(const char*)
 
 int32_t S5GetAdapterName(int32_t index, char* text, int32_t)
 {
-    std::string name;
-    if (!text || !line::networkAdapterName(index, name))
-        return 0;
-    // Interface names are short (IFNAMSIZ); the caller's field holds 256.
-    const size_t n = std::min<size_t>(name.size(), 255);
-    std::memcpy(text, name.data(), n);
-    text[n] = 0;
-    return 1;
+    return line::copyNetworkAdapterName(index, text);
 }
 
 int32_t ComGetHandle(int32_t port)

@@ -1,0 +1,975 @@
+#include "PcAdapterPeer.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace tarlon::test {
+
+namespace {
+
+constexpr uint8_t STX = 0x02;
+constexpr uint8_t ETX = 0x03;
+constexpr uint8_t DLE = 0x10;
+constexpr uint8_t NAK = 0x15;
+
+void putBe16(Bytes& out, uint16_t v)
+{
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+uint16_t be16(const Bytes& b, size_t i)
+{
+    return i + 1 < b.size() ? uint16_t(b[i] << 8 | b[i + 1]) : 0;
+}
+
+int hexDigit(uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+// Type byte and number of a block name "0A00012": type characters and five
+// digits.
+std::pair<uint8_t, uint16_t> blockKey(const Bytes& b, size_t at)
+{
+    if (at + 7 > b.size())
+        return { 0, 0 };
+    const uint8_t type = uint8_t(hexDigit(b[at]) << 4 | hexDigit(b[at + 1]));
+    uint32_t number = 0;
+    for (size_t i = at + 2; i < at + 7; ++i)
+        number = number * 10 + uint32_t(b[i] - '0');
+    return { type, uint16_t(number) };
+}
+
+Bytes userData(const Bytes& payload)
+{
+    Bytes d = { 0xFF, 0x09 };
+    putBe16(d, uint16_t(payload.size()));
+    d.insert(d.end(), payload.begin(), payload.end());
+    return d;
+}
+
+} // namespace
+
+PcAdapterPeer::PcAdapterPeer(int fd, std::function<void()> hangUp)
+    : m_fd(fd)
+    , m_hangUp(std::move(hangUp))
+{
+}
+
+PcAdapterPeer::PcAdapterPeer(std::function<int()> acceptLine)
+    : m_build(Build::Lan)
+    , m_fd(-1)
+    , m_acceptLine(std::move(acceptLine))
+{
+    m_hangUp = [this] {
+        const int fd = m_fd.exchange(-1);
+        if (fd >= 0) {
+            ::shutdown(fd, SHUT_RDWR);
+            ::close(fd);
+        }
+    };
+}
+
+PcAdapterPeer::~PcAdapterPeer()
+{
+    stop();
+    if (m_acceptLine)
+        m_hangUp();
+}
+
+void PcAdapterPeer::start()
+{
+    if (m_thread.joinable())
+        return;
+    m_stop = false;
+    m_thread = std::thread([this] { run(); });
+}
+
+void PcAdapterPeer::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool PcAdapterPeer::waitIdle(int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        int pending = 0;
+        if (m_gone || m_fd < 0)
+            return true;
+        if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+Bytes PcAdapterPeer::blockImage(uint8_t typeByte, uint16_t number, const Bytes& body)
+{
+    Bytes image(36, 0);
+    image[0] = 0x70;
+    image[1] = 0x70;
+    image[2] = 0x01;
+    image[3] = 0x01;
+    image[4] = 0x01;
+    image[5] = typeByte;
+    image[6] = uint8_t(number >> 8);
+    image[7] = uint8_t(number);
+    const uint32_t length = uint32_t(body.size()) + 72;
+    image[8] = uint8_t(length >> 24);
+    image[9] = uint8_t(length >> 16);
+    image[10] = uint8_t(length >> 8);
+    image[11] = uint8_t(length);
+    image[34] = uint8_t(body.size() >> 8);
+    image[35] = uint8_t(body.size());
+    image.insert(image.end(), body.begin(), body.end());
+    image.resize(image.size() + 36, 0);
+    return image;
+}
+
+void PcAdapterPeer::addBlock(uint8_t typeByte, uint16_t number, const Bytes& body)
+{
+    blocks[{ typeByte, number }] = blockImage(typeByte, number, body);
+}
+
+Bytes& PcAdapterPeer::area(uint8_t areaByte, uint16_t db)
+{
+    const uint32_t key = uint32_t(areaByte & 0xF0) << 16 | db;
+    Bytes& a = m_areas[key];
+    if (a.empty())
+        a.assign(0x10000, 0);
+    return a;
+}
+
+void PcAdapterPeer::onJob(Handler handler)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+Bytes PcAdapterPeer::received() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_received;
+}
+
+Bytes PcAdapterPeer::sent() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_sent;
+}
+
+std::vector<S7Job> PcAdapterPeer::jobs() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_jobs;
+}
+
+std::vector<Bytes> PcAdapterPeer::telegrams() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_telegrams;
+}
+
+std::vector<std::pair<uint8_t, uint16_t>> PcAdapterPeer::inserted() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_inserted;
+}
+
+std::vector<std::pair<uint8_t, uint16_t>> PcAdapterPeer::deleted() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_deleted;
+}
+
+std::vector<std::pair<int, int>> PcAdapterPeer::segments() const
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_segments;
+}
+
+void PcAdapterPeer::clearLogs()
+{
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    m_received.clear();
+    m_sent.clear();
+    m_jobs.clear();
+    m_telegrams.clear();
+    m_segments.clear();
+}
+
+// ---- line ----
+
+bool PcAdapterPeer::readLineByte(uint8_t& c, int timeoutMs)
+{
+    const int fd = m_fd;
+    if (fd < 0)
+        return false;
+    pollfd p { fd, POLLIN, 0 };
+    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN))
+        return false;
+    if (::read(fd, &c, 1) != 1) {
+        m_gone = true;
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    m_received.push_back(c);
+    return true;
+}
+
+bool PcAdapterPeer::readChar(uint8_t& c, int timeoutMs)
+{
+    if (!lan())
+        return readLineByte(c, timeoutMs);
+    // The LAN adapter's frames: a two-byte length, low byte first, before
+    // everything the PC sends.
+    while (m_frameLeft == 0) {
+        uint8_t lo = 0;
+        uint8_t hi = 0;
+        if (!readLineByte(lo, timeoutMs) || !readLineByte(hi, charTimeoutMs))
+            return false;
+        m_frameLeft = lo | hi << 8;
+    }
+    if (!readLineByte(c, timeoutMs))
+        return false;
+    --m_frameLeft;
+    return true;
+}
+
+void PcAdapterPeer::sendRaw(const Bytes& bytes)
+{
+    const int fd = m_fd;
+    if (fd < 0 || bytes.empty())
+        return;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
+}
+
+bool PcAdapterPeer::receiveTelegram(Bytes& data, int firstTimeoutMs)
+{
+    uint8_t c = 0;
+    do {
+        if (!readChar(c, firstTimeoutMs))
+            return false;
+    } while (c != STX);
+    if (silent)
+        return false;
+    sendRaw({ DLE });
+    data.clear();
+    uint8_t bcc = 0;
+    for (;;) {
+        if (!readChar(c, charTimeoutMs) || data.size() > 4096)
+            return false;
+        bcc ^= c;
+        if (c == DLE) {
+            uint8_t n = 0;
+            if (!readChar(n, charTimeoutMs))
+                return false;
+            bcc ^= n;
+            if (n == ETX)
+                break;
+            if (n != DLE)
+                return false;
+        }
+        data.push_back(c);
+    }
+    uint8_t check = 0;
+    if (!readChar(check, charTimeoutMs))
+        return false;
+    if (check != bcc) {
+        sendRaw({ NAK });
+        return false;
+    }
+    sendRaw({ DLE });
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    m_telegrams.push_back(data);
+    return true;
+}
+
+bool PcAdapterPeer::sendTelegram(const Bytes& data, bool badBcc)
+{
+    Bytes line;
+    uint8_t bcc = 0;
+    for (uint8_t b : data) {
+        line.push_back(b);
+        if (b == DLE)
+            line.push_back(DLE);
+        else
+            bcc ^= b;
+    }
+    bcc ^= DLE ^ ETX;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        sendRaw({ STX });
+        uint8_t c = 0;
+        if (!readChar(c, charTimeoutMs))
+            return false;
+        if (c != DLE)
+            continue;
+        Bytes body = line;
+        body.push_back(DLE);
+        body.push_back(ETX);
+        body.push_back(badBcc && attempt == 0 ? uint8_t(bcc ^ 0x5A) : bcc);
+        sendRaw(body);
+        if (!readChar(c, charTimeoutMs))
+            return false;
+        if (c == DLE)
+            return true;
+    }
+    return false;
+}
+
+// ---- adapter and MPI ----
+
+Bytes PcAdapterPeer::adapterHead(uint8_t kind, uint8_t seq) const
+{
+    if (lan())
+        return { 0x00, 0x0C, 0x03, 0x03, kind, seq };
+    return { 0x04, 0x80, 0x80, 0x0C, connRef, 0x03, kind, seq };
+}
+
+bool PcAdapterPeer::confirmJob()
+{
+    Bytes t = adapterHead(0xB0, 0x01);
+    t.push_back(m_partnerSeq);
+    return sendTelegram(t);
+}
+
+bool PcAdapterPeer::expectAck(uint8_t)
+{
+    Bytes t;
+    if (!receiveTelegram(t, charTimeoutMs))
+        return false;
+    const size_t kind = lan() ? 4 : 6;
+    return t.size() > kind && t[kind] == 0xB0;
+}
+
+Bytes PcAdapterPeer::answerTelegram(const S7Answer& a, uint16_t pduRef, uint8_t seq) const
+{
+    Bytes t = adapterHead(a.kind, seq);
+    const bool errorBytes = a.pduType == 2 || a.pduType == 3;
+    t.push_back(0x32);
+    t.push_back(a.pduType);
+    t.push_back(0x00);
+    t.push_back(0x00);
+    putBe16(t, pduRef);
+    putBe16(t, a.paramLengthOverride != 0xFFFF ? a.paramLengthOverride : uint16_t(a.params.size()));
+    putBe16(t, a.dataLengthOverride != 0xFFFF ? a.dataLengthOverride : uint16_t(a.data.size()));
+    if (errorBytes)
+        putBe16(t, a.errorCode);
+    if (!a.rawBody.empty()) {
+        t.insert(t.end(), a.rawBody.begin(), a.rawBody.end());
+        return t;
+    }
+    t.insert(t.end(), a.params.begin(), a.params.end());
+    t.insert(t.end(), a.data.begin(), a.data.end());
+    return t;
+}
+
+bool PcAdapterPeer::answer(const S7Answer& a, const S7Job& job)
+{
+    uint8_t seq = m_seq++;
+    if (m_seq == 0)
+        m_seq = 1;
+    if (garbageAnswers > 0) {
+        --garbageAnswers;
+        sendRaw({ 0x55, 0xAA, 0x13, 0x37, 0x42, 0x00, 0xFF });
+        return false;
+    }
+    const Bytes t = answerTelegram(a, job.pduRef, seq);
+    bool bad = false;
+    if (badBccAnswers > 0) {
+        --badBccAnswers;
+        bad = true;
+    }
+    if (!sendTelegram(t, bad))
+        return false;
+    return expectAck(seq);
+}
+
+bool PcAdapterPeer::sendTwoParts(const S7Answer& a, const S7Job& job, int firstData)
+{
+    // The first part announces everything and carries the first bytes; the
+    // adapter sends the rest in fragments on the PC's continuation
+    // requests: one for an upload, parts of 250 for a block list.
+    const uint8_t seq = m_seq++;
+    if (m_seq == 0)
+        m_seq = 1;
+    S7Answer first = a;
+    first.kind = 0xF0;
+    first.dataLengthOverride = uint16_t(a.data.size());
+    first.data.assign(a.data.begin(), a.data.begin() + std::min<size_t>(size_t(firstData), a.data.size()));
+    if (!sendTelegram(answerTelegram(first, job.pduRef, seq)))
+        return false;
+    size_t at = first.data.size();
+    const bool list = a.pduType == 7;
+    while (at < a.data.size()) {
+        Bytes request;
+        if (!receiveTelegram(request, charTimeoutMs))
+            return false;
+        const size_t n = list ? std::min<size_t>(250, a.data.size() - at) : a.data.size() - at;
+        const bool last = at + n >= a.data.size();
+        const uint8_t part = m_seq++;
+        if (m_seq == 0)
+            m_seq = 1;
+        Bytes t = adapterHead(last ? 0xF1 : 0xF0, part);
+        t.insert(t.end(), a.data.begin() + long(at), a.data.begin() + long(at + n));
+        if (!sendTelegram(t))
+            return false;
+        at += n;
+    }
+    return expectAck(seq);
+}
+
+void PcAdapterPeer::run()
+{
+    while (!m_stop) {
+        if (m_acceptLine && (m_gone || m_fd < 0)) {
+            // A LAN adapter takes the next connection of the PC.
+            m_hangUp();
+            const int fd = m_acceptLine();
+            if (fd >= 0) {
+                m_frameLeft = 0;
+                m_fd = fd;
+                m_gone = false;
+            }
+            continue;
+        }
+        if (m_gone || m_fd < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        m_idle = true;
+        Bytes t;
+        const bool got = receiveTelegram(t, 20);
+        if (!got)
+            continue;
+        m_idle = false;
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        serveTelegram(t);
+    }
+}
+
+void PcAdapterPeer::serveTelegram(const Bytes& t)
+{
+    if (t.size() >= 2 && t[0] == 0x01) {
+        // Adapter commands.
+        switch (t[1]) {
+        case 0x03:
+            if (refuseRecoverable)
+                sendTelegram({ 0x01, 0x03, 0x20, 0x45, 0x3D, 0x30, 0x33, 0x33, 0x30 });
+            else
+                sendTelegram(busParameterAnswer);
+            return;
+        case 0x07: {
+            Bytes list = { 0x01, 0x07, 0x20, 0x00, 0x7F, 0x00 };
+            for (int i = 0; i < 127; ++i)
+                list.push_back(std::find(stations.begin(), stations.end(), uint8_t(i)) != stations.end() ? 0x30 : 0x10);
+            sendTelegram(list);
+            return;
+        }
+        case 0x04:
+            sendTelegram({ 0x01, 0x04, 0x20 });
+            return;
+        default:
+            sendTelegram({ 0x01, t[1], 0x20, 0x00 });
+            return;
+        }
+    }
+    const size_t typeAt = lan() ? 1 : 3;
+    if (t.size() <= typeAt)
+        return;
+    if (t[typeAt] == 0x0D) {
+        // The connection request: answered with the connection reference
+        // in byte 5 (serial).
+        Bytes answer(lan() ? 20 : 22, 0);
+        answer[0] = lan() ? 0x00 : 0x04;
+        answer[1] = 0x80;
+        answer[3] = 0x0D;
+        answer[5] = connRef;
+        sendTelegram(answer);
+        return;
+    }
+    const size_t kindAt = lan() ? 4 : 6;
+    if (t.size() <= kindAt)
+        return;
+    switch (t[kindAt]) {
+    case 0x80: // release
+        sendTelegram(Bytes(lan() ? 5 : 7, 0x01));
+        return;
+    case 0x05: // data-link opening
+        sendTelegram(Bytes(lan() ? 6 : 8, 0x02));
+        return;
+    case 0xF1:
+        serveJob(t, int(kindAt) + 2);
+        return;
+    default:
+        return;
+    }
+}
+
+void PcAdapterPeer::serveJob(const Bytes& t, int at)
+{
+    m_partnerSeq = t[size_t(at - 1)];
+    S7Job job;
+    const size_t s = size_t(at);
+    if (t.size() < s + 10)
+        return;
+    job.pduType = t[s + 1];
+    job.pduRef = be16(t, s + 4);
+    const uint16_t pl = be16(t, s + 6);
+    const uint16_t dl = be16(t, s + 8);
+    size_t p = s + 10 + (pl == 1 ? 2 : 0);
+    if (p + pl + dl > t.size())
+        return;
+    job.params.assign(t.begin() + long(p), t.begin() + long(p + pl));
+    job.data.assign(t.begin() + long(p + pl), t.begin() + long(p + pl + dl));
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_jobs.push_back(job);
+    }
+    if (dropAfterJobs >= 0 && dropAfterJobs-- == 0) {
+        m_hangUp();
+        m_gone = true;
+        return;
+    }
+    if (!confirmJob())
+        return;
+    if (m_handler && m_handler(*this, job))
+        return;
+    if (job.pduType == 1 && job.function() == 0xF0) {
+        S7Answer a;
+        a.params = { 0xF0, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0xE0 };
+        this->answer(a, job);
+        return;
+    }
+    if (job.userData())
+        serveUserData(job);
+    else if (job.pduType == 1)
+        serveRequest(job);
+}
+
+Bytes PcAdapterPeer::userDataParams(const S7Job& job, uint16_t error) const
+{
+    return { 0x00, 0x01, 0x12, 0x08, 0x12, uint8_t(0x80 | (job.group() & 0x0F)), job.subfunction(), m_listSeq, 0x00,
+        0x00, uint8_t(error >> 8), uint8_t(error) };
+}
+
+void PcAdapterPeer::serveUserData(const S7Job& job)
+{
+    S7Answer a;
+    a.pduType = 7;
+    a.params = userDataParams(job, 0);
+    const Bytes& d = job.data;
+    switch (job.group()) {
+    case 0x43:
+        if (job.subfunction() == 0x01) {
+            static const char kChars[] = "0A0B0D0E080C0F";
+            Bytes payload;
+            for (int i = 0; i < 7; ++i) {
+                const uint8_t type = uint8_t(hexDigit(uint8_t(kChars[2 * i])) << 4 | hexDigit(uint8_t(kChars[2 * i + 1])));
+                uint16_t n = 0;
+                for (const auto& b : blocks)
+                    n = uint16_t(n + (b.first.first == type ? 1 : 0));
+                payload.push_back(uint8_t(kChars[2 * i]));
+                payload.push_back(uint8_t(kChars[2 * i + 1]));
+                putBe16(payload, n);
+            }
+            a.data = userData(payload);
+            answer(a, job);
+        } else if (job.subfunction() == 0x02) {
+            if (job.params.size() == 12) {
+                // A follow-up job: the next entries.
+                Bytes payload;
+                const size_t n = std::min<size_t>(m_listRest.size(), size_t(listEntriesPerAnswer));
+                for (size_t i = 0; i < n; ++i) {
+                    putBe16(payload, m_listRest[i]);
+                    payload.push_back(0x22);
+                    payload.push_back(0x05);
+                }
+                m_listRest.erase(m_listRest.begin(), m_listRest.begin() + long(n));
+                ++m_listSeq;
+                a.params = userDataParams(job, 0);
+                a.data = userData(payload);
+                answer(a, job);
+            } else if (d.size() >= 6) {
+                sendBlockList(job, uint8_t(hexDigit(d[4]) << 4 | hexDigit(d[5])));
+            }
+        } else if (job.subfunction() == 0x03 && d.size() >= 11) {
+            const auto key = blockKey(d, 4);
+            auto it = blocks.find(key);
+            if (it == blocks.end()) {
+                a.params = userDataParams(job, 0xD209);
+                a.data = { 0x0A, 0x00, 0x00, 0x00 };
+            } else {
+                Bytes payload(78, 0);
+                payload[6] = 0x70;
+                payload[7] = 0x70;
+                payload[13] = uint8_t(key.second);
+                const uint16_t length = uint16_t(it->second.size());
+                payload[16] = uint8_t(length >> 8);
+                payload[17] = uint8_t(length);
+                payload[66] = 0x01;
+                a.data = userData(payload);
+            }
+            answer(a, job);
+        }
+        return;
+    case 0x44: {
+        const uint32_t key = d.size() >= 8 ? uint32_t(be16(d, 4)) << 16 | be16(d, 6) : 0;
+        auto it = statusLists.find(key);
+        Bytes payload;
+        if (it != statusLists.end()) {
+            payload = it->second;
+        } else {
+            putBe16(payload, uint16_t(key >> 16));
+            putBe16(payload, uint16_t(key));
+            putBe16(payload, 0x0014);
+            putBe16(payload, 0x0001);
+            payload.resize(payload.size() + 20, 0);
+        }
+        a.data = userData(payload);
+        answer(a, job);
+        return;
+    }
+    case 0x45: {
+        const bool good = d.size() >= 12 && Bytes(d.begin() + 4, d.begin() + 12) == password;
+        if (!good) {
+            a.params = userDataParams(job, passwordRefusal);
+            a.data = { 0x0A, 0x00, 0x00, 0x00 };
+        } else {
+            a.data = userData({});
+        }
+        answer(a, job);
+        return;
+    }
+    case 0x41:
+        serveCommand(job);
+        return;
+    default:
+        return;
+    }
+}
+
+void PcAdapterPeer::sendBlockList(const S7Job& job, uint8_t typeByte)
+{
+    std::vector<uint16_t> numbers;
+    for (const auto& b : blocks)
+        if (b.first.first == typeByte)
+            numbers.push_back(b.first.second);
+    S7Answer a;
+    a.pduType = 7;
+    auto entries = [](const std::vector<uint16_t>& list, size_t n) {
+        Bytes payload;
+        for (size_t i = 0; i < n; ++i) {
+            putBe16(payload, list[i]);
+            payload.push_back(0x22);
+            payload.push_back(0x05);
+        }
+        return payload;
+    };
+    m_listSeq = 0x21;
+    if (listInParts && 4 + 4 * numbers.size() > 218) {
+        a.params = userDataParams(job, 0);
+        a.data = userData(entries(numbers, numbers.size()));
+        sendTwoParts(a, job, 218);
+        return;
+    }
+    const size_t n = std::min<size_t>(numbers.size(), size_t(listEntriesPerAnswer));
+    m_listRest.assign(numbers.begin() + long(n), numbers.end());
+    a.params = userDataParams(job, 0);
+    a.data = userData(entries(numbers, n));
+    answer(a, job);
+}
+
+void PcAdapterPeer::serveCommand(const S7Job& job)
+{
+    const Bytes& d = job.data;
+    S7Answer a;
+    a.pduType = 7;
+    a.params = userDataParams(job, 0);
+    const Bytes accepted = { 0xFF, 0x09, 0x00, 0x00 };
+    switch (job.subfunction()) {
+    case 0x02:
+        if (d.size() >= 36 && d[11] != 0x01) {
+            // Area read: acceptance, then the values.
+            const uint8_t type = d[30];
+            const int count = d[31];
+            const uint16_t db = be16(d, 32);
+            const uint16_t address = be16(d, 34);
+            const int unit = (type & 0x0F) == 1 ? 1 : (type & 0x0F) == 2 ? 2 : 4;
+            a.data = accepted;
+            if (!answer(a, job))
+                return;
+            Bytes values(18, 0);
+            values[0] = 0xFF;
+            values[1] = 0x09;
+            const int n = count * unit;
+            values[2] = uint8_t((16 + n) >> 8);
+            values[3] = uint8_t(16 + n);
+            Bytes& mem = area(type, (type & 0xF0) == 0x70 ? db : 0);
+            for (int i = 0; i < n; ++i)
+                values.push_back(mem[(address + size_t(i)) & 0xFFFF]);
+            a.data = values;
+            answer(a, job);
+        } else if (d.size() >= 30) {
+            // Variable status armed.
+            a.params[7] = 0x33;
+            a.data = accepted;
+            answer(a, job);
+        }
+        return;
+    case 0x08:
+        if (d.size() >= 40) {
+            const uint8_t type = d[30];
+            const int count = d[31];
+            const uint16_t db = be16(d, 32);
+            const uint16_t address = be16(d, 34);
+            const int unit = (type & 0x0F) == 1 ? 1 : (type & 0x0F) == 2 ? 2 : 4;
+            Bytes& mem = area(type, (type & 0xF0) == 0x70 ? db : 0);
+            for (int i = 0; i < count * unit && size_t(40 + i) < d.size(); ++i)
+                mem[(address + size_t(i)) & 0xFFFF] = d[size_t(40 + i)];
+            a.data = accepted;
+            if (!answer(a, job))
+                return;
+            a.data = Bytes(16, 0);
+            a.data[14] = 0xFF;
+            answer(a, job);
+        }
+        return;
+    case 0x0E:
+        if (d.size() >= 30 && d[28] == 0x02) {
+            a.data = accepted;
+            if (!answer(a, job))
+                return;
+            Bytes values(14, 0);
+            values.insert(values.end(), varStatusRecords.begin(), varStatusRecords.end());
+            a.data = values;
+            answer(a, job);
+        } else {
+            a.data = { 0, 0, 0, 0 };
+            if (!answer(a, job))
+                return;
+            Bytes values(12, 0);
+            values.insert(values.end(), blockStatusRecords.begin(), blockStatusRecords.end());
+            a.data = values;
+            answer(a, job);
+        }
+        return;
+    case 0x01: {
+        a.params[6] = 0x12;
+        a.params[7] = 0x34;
+        a.data = accepted;
+        if (!answer(a, job))
+            return;
+        Bytes values(12, 0);
+        values.insert(values.end(), blockStatusRecords.begin(), blockStatusRecords.end());
+        a.params = userDataParams(job, 0);
+        a.data = values;
+        answer(a, job);
+        return;
+    }
+    case 0x0F:
+        a.data = accepted;
+        answer(a, job);
+        return;
+    case 0x03:
+        a.data = userData(interruptStack);
+        answer(a, job);
+        return;
+    case 0x04:
+        a.data = userData(blockStack);
+        answer(a, job);
+        return;
+    case 0x10:
+        a.data = Bytes(12, 0x11);
+        answer(a, job);
+        return;
+    case 0x0C:
+        a.params = userDataParams(job, clearAllCode);
+        a.data = accepted;
+        if (clearAllCode == 0)
+            blocks.clear();
+        answer(a, job);
+        return;
+    default:
+        return;
+    }
+}
+
+void PcAdapterPeer::serveRequest(const S7Job& job)
+{
+    const Bytes& p = job.params;
+    S7Answer a;
+    a.pduType = 3;
+    switch (job.function()) {
+    case 0x29:
+        running = false;
+        a.params = { 0x29 };
+        answer(a, job);
+        return;
+    case 0x28: {
+        const Bytes& text = p.empty() ? job.data : p;
+        const std::string all(text.begin(), text.end());
+        a.params = { 0x28 };
+        if (all.find("P_PROGRAM") != std::string::npos) {
+            running = true;
+        } else if (all.find("_INSE") != std::string::npos && text.size() >= 20) {
+            const auto key = blockKey(text, 12);
+            auto it = m_pending.find(key);
+            if (it == m_pending.end()) {
+                a.params.clear();
+                a.errorCode = 0xD20E;
+            } else {
+                blocks[key] = it->second;
+                m_pending.erase(it);
+                std::lock_guard<std::mutex> lock(m_logMutex);
+                m_inserted.push_back(key);
+            }
+        } else if (all.find("_DELE") != std::string::npos && text.size() >= 20) {
+            const auto key = blockKey(text, 12);
+            if (blocks.erase(key) == 0) {
+                a.params.clear();
+                a.errorCode = 0xD209;
+            } else {
+                std::lock_guard<std::mutex> lock(m_logMutex);
+                m_deleted.push_back(key);
+            }
+        } else if (all.find("_MODU") != std::string::npos) {
+            a.params = { 0x28, 0x00 };
+        }
+        answer(a, job);
+        return;
+    }
+    case 0x1D: {
+        const auto key = blockKey(p, 10);
+        auto it = blocks.find(key);
+        if (it == blocks.end()) {
+            a.errorCode = 0xD209;
+            answer(a, job);
+            return;
+        }
+        m_uploadKey = key;
+        m_uploadPos = 0;
+        a.params = { 0x1D, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x07, 0x07 };
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%07u", unsigned(it->second.size()));
+        a.params.insert(a.params.end(), digits, digits + 7);
+        answer(a, job);
+        return;
+    }
+    case 0x1E:
+        sendUpload(job);
+        return;
+    case 0x1F:
+        a.params = { 0x1F };
+        answer(a, job);
+        return;
+    case 0x1A:
+        a.params = { 0x1A };
+        m_downloadKey = blockKey(p, 10);
+        if (answer(a, job))
+            serveDownload(job);
+        return;
+    default:
+        return;
+    }
+}
+
+bool PcAdapterPeer::sendUpload(const S7Job& job)
+{
+    auto it = blocks.find(m_uploadKey);
+    if (it == blocks.end())
+        return false;
+    const Bytes& image = it->second;
+    const size_t n = std::min<size_t>(size_t(uploadChunk), image.size() - size_t(m_uploadPos));
+    const bool more = size_t(m_uploadPos) + n < image.size();
+    S7Answer a;
+    a.pduType = 3;
+    a.params = { 0x1E, uint8_t(more ? 0x01 : 0x00) };
+    putBe16(a.data, uint16_t(n));
+    a.data.push_back(0x00);
+    a.data.push_back(0xFB);
+    a.data.insert(a.data.end(), image.begin() + m_uploadPos, image.begin() + long(size_t(m_uploadPos) + n));
+    m_uploadPos += int(n);
+    if (uploadInTwoParts && a.data.size() > 8)
+        return sendTwoParts(a, job, int(a.data.size() / 2));
+    return answer(a, job);
+}
+
+void PcAdapterPeer::serveDownload(const S7Job& job)
+{
+    // The CPU asks for the segments itself, then ends the download.
+    m_download.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_segments.clear();
+    }
+    Bytes name = { 0x09, '_' };
+    name.insert(name.end(), job.params.begin() + 10, job.params.begin() + 18);
+    auto cpuJob = [&](uint8_t function) {
+        S7Answer a;
+        a.pduType = 1;
+        a.params = { function, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00 };
+        a.params.insert(a.params.end(), name.begin(), name.end());
+        S7Job own;
+        own.pduRef = 0x0700;
+        return answer(a, own);
+    };
+    for (;;) {
+        if (!cpuJob(0x1B))
+            return;
+        Bytes t;
+        if (!receiveTelegram(t, charTimeoutMs))
+            return;
+        const size_t s = size_t(lan() ? 6 : 8);
+        // Header, error bytes, 1B, more, length, 00 FB, bytes.
+        if (t.size() < s + 10 + 8)
+            return;
+        const size_t body = s + 10;
+        const int more = t[body + 3];
+        const int n = be16(t, body + 4);
+        m_download.insert(m_download.end(), t.begin() + long(body + 8), t.end());
+        {
+            std::lock_guard<std::mutex> l(m_logMutex);
+            m_segments.push_back({ n, more });
+        }
+        m_partnerSeq = t[s - 1];
+        confirmJob();
+        if (!more)
+            break;
+    }
+    if (cpuJob(0x1C)) {
+        Bytes t;
+        if (receiveTelegram(t, charTimeoutMs)) {
+            m_partnerSeq = t[size_t(lan() ? 5 : 7)];
+            confirmJob();
+        }
+    }
+    m_pending[m_downloadKey] = m_download;
+}
+
+} // namespace tarlon::test

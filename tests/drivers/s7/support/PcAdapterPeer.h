@@ -1,0 +1,199 @@
+#pragma once
+
+// A scripted PC adapter (or LAN adapter) with an S7 CPU behind it, on the
+// far end of a line: a pseudo terminal's master side, or a socket accepted
+// from a loopback listener (then the PC's frames carry the two-byte length
+// of the LAN adapters, which the peer takes off). It plays the adapter's
+// side of the link procedure (STX/DLE, DLE doubling, DLE ETX BCC, DLE or
+// NAK), the log-on, the station list and the MPI connection, and serves
+// the CPU's jobs from a small model: blocks by type and number, memory
+// areas and data blocks, status, stacks, start/stop, password, RAM to ROM.
+// It records every byte on the line and can misbehave on request: silence,
+// a dropped line, garbage, answers too long or too short, a refused
+// password, handlers of a test's own for any job.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tarlon::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// One S7 job of the PC, taken apart.
+struct S7Job
+{
+    uint8_t pduType = 0;
+    uint16_t pduRef = 0;
+    Bytes params; // without the two zero bytes before a single parameter byte
+    Bytes data;
+    uint8_t group() const { return params.size() > 5 ? params[5] : 0; }
+    uint8_t subfunction() const { return params.size() > 6 ? params[6] : 0; }
+    bool userData() const { return pduType == 7; }
+    uint8_t function() const { return params.empty() ? 0 : params[0]; }
+};
+
+// An answer of the CPU.
+struct S7Answer
+{
+    uint8_t pduType = 3;
+    uint16_t errorCode = 0; // types 2 and 3: error class and code before the parameters
+    Bytes params;
+    Bytes data;
+    uint8_t kind = 0xF1;
+    // Set: these bytes follow the header and error bytes in place of the
+    // parameters and data (answers that lie about their lengths).
+    Bytes rawBody;
+    uint16_t paramLengthOverride = 0xFFFF;
+    uint16_t dataLengthOverride = 0xFFFF;
+};
+
+class PcAdapterPeer
+{
+public:
+    enum class Build
+    {
+        Serial,
+        Lan,
+    };
+
+    // fd is the line; hangUp drops it.
+    PcAdapterPeer(int fd, std::function<void()> hangUp);
+    // A LAN adapter: the line comes from acceptLine and is closed at the end.
+    explicit PcAdapterPeer(std::function<int()> acceptLine);
+    ~PcAdapterPeer();
+    PcAdapterPeer(const PcAdapterPeer&) = delete;
+    PcAdapterPeer& operator=(const PcAdapterPeer&) = delete;
+
+    void start();
+    void stop();
+    // Waits until the peer waits for the next telegram with nothing left to
+    // read; false after timeoutMs.
+    bool waitIdle(int timeoutMs = 2000);
+
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(m_mutex); }
+
+    // ---- the model (change before start() or under lock()) ----
+    uint8_t stationAddress = 2; // the CPU's MPI address
+    std::vector<uint8_t> stations = { 0, 2 }; // addresses the station list marks present
+    Bytes busParameterAnswer = { 0x01, 0x03, 0x20, 0x56, 0x35, 0x2E, 0x30, 0x30, 0x00 };
+    bool refuseRecoverable = false; // answers the bus parameters with E=0330
+    uint8_t connRef = 0x14;
+    // Blocks by type byte and number: the load-memory image (36-byte header,
+    // body, trailer).
+    std::map<std::pair<uint8_t, uint16_t>, Bytes> blocks;
+    void addBlock(uint8_t typeByte, uint16_t number, const Bytes& body);
+    static Bytes blockImage(uint8_t typeByte, uint16_t number, const Bytes& body);
+    // Memory areas by area nibble (0x00 M, 0x10 E, ...), data blocks by
+    // number; byte-addressed, 64 KiB each.
+    Bytes& area(uint8_t areaByte, uint16_t db = 0);
+    // System status list extracts by (id << 16 | index): the data after the
+    // return byte, transport byte and length.
+    std::map<uint32_t, Bytes> statusLists;
+    Bytes password = { 'S', 'E', 'C', 'R', 'E', 'T', '0', '1' };
+    uint16_t passwordRefusal = 0xD602;
+    Bytes blockStack; // entries of the block stack answer
+    Bytes interruptStack;
+    bool running = true;
+    int uploadChunk = 200; // block bytes per upload answer
+    bool uploadInTwoParts = false; // every upload answer in two parts (kinds F0, F1)
+    int listEntriesPerAnswer = 51; // block list: entries per answer before a follow-up job
+    bool listInParts = false; // the block list as one answer the adapter delivers in parts
+    // Block status: the values answered after each request (data after the
+    // 12 head bytes: start record and statement records).
+    Bytes blockStatusRecords;
+    // Variable status: the value records answered (from data byte 14).
+    Bytes varStatusRecords;
+    uint16_t clearAllCode = 0; // parameter bytes 10-11 of the memory-reset answer
+
+    // ---- faults ----
+    std::atomic<bool> silent { false }; // reads everything, answers nothing
+    std::atomic<int> garbageAnswers { 0 }; // the next answers are garbage in place of a telegram
+    std::atomic<int> badBccAnswers { 0 }; // the next answers carry a wrong BCC
+    std::atomic<long> dropAfterJobs { -1 }; // hangs up when this many more jobs arrived
+    // A test's own answer for a job: return true when handled (the handler
+    // sends what it wants with the primitives below).
+    using Handler = std::function<bool(PcAdapterPeer&, const S7Job&)>;
+    void onJob(Handler handler);
+
+    // ---- logs ----
+    Bytes received() const; // every byte from the PC, as on the line
+    Bytes sent() const; // every byte to the PC
+    std::vector<S7Job> jobs() const;
+    std::vector<Bytes> telegrams() const; // every telegram from the PC, unescaped
+    void clearLogs();
+    // The blocks downloaded and inserted, and the deleted ones.
+    std::vector<std::pair<uint8_t, uint16_t>> inserted() const;
+    std::vector<std::pair<uint8_t, uint16_t>> deleted() const;
+    // Segment lengths and more-flags of the last download.
+    std::vector<std::pair<int, int>> segments() const;
+
+    // ---- primitives for handlers ----
+    // Sends a CPU answer as the adapter does and takes the PC's
+    // acknowledgement of it.
+    bool answer(const S7Answer& a, const S7Job& job);
+    // Sends a telegram (STX, the PC's DLE, data, DLE ETX BCC, the PC's DLE).
+    bool sendTelegram(const Bytes& data, bool badBcc = false);
+    // Receives a telegram the PC announces with STX.
+    bool receiveTelegram(Bytes& data, int firstTimeoutMs);
+    void sendRaw(const Bytes& bytes);
+    bool readChar(uint8_t& c, int timeoutMs);
+    int charTimeoutMs = 2000;
+
+private:
+    void run();
+    void serveTelegram(const Bytes& t);
+    void serveJob(const Bytes& t, int at);
+    void serveUserData(const S7Job& job);
+    void serveCommand(const S7Job& job);
+    void serveRequest(const S7Job& job);
+    void serveDownload(const S7Job& job);
+    void sendBlockList(const S7Job& job, uint8_t typeByte);
+    bool sendUpload(const S7Job& job);
+    bool sendTwoParts(const S7Answer& a, const S7Job& job, int firstData);
+    Bytes adapterHead(uint8_t kind, uint8_t seq) const;
+    Bytes answerTelegram(const S7Answer& a, uint16_t pduRef, uint8_t seq) const;
+    bool expectAck(uint8_t seq);
+    bool confirmJob();
+    Bytes userDataParams(const S7Job& job, uint16_t error) const;
+    void logReceived(uint8_t c);
+    bool lan() const { return m_build == Build::Lan; }
+    bool readLineByte(uint8_t& c, int timeoutMs);
+
+    Build m_build = Build::Serial;
+    std::atomic<int> m_fd;
+    std::function<void()> m_hangUp;
+    std::function<int()> m_acceptLine;
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_idle { true };
+    std::atomic<bool> m_gone { false };
+    mutable std::recursive_mutex m_mutex;
+    mutable std::mutex m_logMutex;
+    Bytes m_received;
+    Bytes m_sent;
+    std::vector<S7Job> m_jobs;
+    std::vector<Bytes> m_telegrams;
+    std::vector<std::pair<uint8_t, uint16_t>> m_inserted;
+    std::vector<std::pair<uint8_t, uint16_t>> m_deleted;
+    std::vector<std::pair<int, int>> m_segments;
+    Handler m_handler;
+    std::map<uint32_t, Bytes> m_areas;
+    Bytes m_download; // image of the block being downloaded
+    std::pair<uint8_t, uint16_t> m_downloadKey {};
+    std::map<std::pair<uint8_t, uint16_t>, Bytes> m_pending; // downloaded, not yet inserted
+    uint8_t m_seq = 1;
+    uint8_t m_partnerSeq = 0;
+    int m_frameLeft = 0; // LAN: bytes left of the PC's current frame
+    int m_uploadPos = 0;
+    std::pair<uint8_t, uint16_t> m_uploadKey {};
+    std::vector<uint16_t> m_listRest; // block numbers still to list
+    bool m_bstArmed = false;
+    uint8_t m_listSeq = 0;
+};
+
+} // namespace tarlon::test
