@@ -1,38 +1,23 @@
 #pragma once
 
-// The drivers' sense of time: the millisecond tick count, the 55 ms tick
-// clock ComClock and the sleeps of the line layer. Every wait of a driver
-// goes through here, so that one switch can run a driver faster than the
-// wall clock (a divisor for tests against real peers) or on a clock that
-// only moves when the driver sleeps or waits (fuzzing and in-memory lines).
+// The line layer's clock: the platform's line clock (platform/LineClock.h)
+// under the names the drivers call it by.
 
-#include <cstdint>
+#include "platform/LineClock.h"
 
 namespace tarlon::drivers {
 
-// The system's millisecond tick count as the drivers see it; wraps at 2^32.
-uint32_t lineTickMs();
-// Sleeps; 0 only yields the processor.
-void lineSleepMs(uint32_t ms);
-// Busy-waits for a short, precisely measured time (the 5 ms break).
-void lineBusyWaitMs(uint32_t ms);
-// The real milliseconds a device wait of ms line milliseconds may take
-// (for poll); 0 stays 0, anything else at least 1.
-int lineRealWaitMs(uint32_t ms);
-// A device wait that found nothing in ms line milliseconds: on the virtual
-// clock the time passes at once.
-void lineWaitPassed(uint32_t ms);
-
-// Tests: time runs divisor times faster than the wall clock (1 = real).
-void setLineTimeDivisor(uint32_t divisor);
-// Tests and fuzzers: a clock that moves only by sleeps and waits.
-void setLineVirtualTime(bool on);
-bool lineVirtualTime();
-
-// The line layer's clock operations.
-uint32_t ComClock(); // ticks of 55 ms: the tick count divided by 55
-void ComDelay(uint32_t ticks); // sleeps ticks x 55 ms
-void DelayMS(uint16_t ms);
-uint32_t ComWaitMS(uint32_t ms); // sleeps, then answers the tick count
+using platform::ComClock;
+using platform::ComDelay;
+using platform::ComWaitMS;
+using platform::DelayMS;
+using platform::lineBusyWaitMs;
+using platform::lineRealWaitMs;
+using platform::lineSleepMs;
+using platform::lineTickMs;
+using platform::lineVirtualTime;
+using platform::lineWaitPassed;
+using platform::setLineTimeDivisor;
+using platform::setLineVirtualTime;
 
 } // namespace tarlon::drivers

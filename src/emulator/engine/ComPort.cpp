@@ -2,8 +2,8 @@
 
 #include "emulator/engine/EngineProcess.h"
 
-#include "drivers/common/LineClock.h"
 #include "platform/ComPorts.h"
+#include "platform/LineClock.h"
 #include "platform/Ticks.h"
 
 #include <algorithm>
@@ -188,14 +188,14 @@ int EmuComTxC(unsigned port, uint8_t character)
     PortState* p = openPort(port);
     if (!p)
         return 0;
-    uint32_t start = drivers::ComClock();
+    uint32_t start = platform::ComClock();
     for (;;) {
         const ssize_t n = ::write(p->fd, &character, 1);
         if (n == 1)
             return 1;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             break;
-        const uint32_t now = drivers::ComClock();
+        const uint32_t now = platform::ComClock();
         if (now < start)
             start = now; // the tick count went backwards: measure again
         if (now - start > 4)

@@ -8,7 +8,7 @@
 #include "emulator/engine/Memory.h"
 #include "emulator/engine/SharedSection.h"
 
-#include "drivers/common/LineClock.h"
+#include "platform/LineClock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,7 +74,7 @@ bool As511Server::waitChar(uint8_t* c)
 {
     // Time in the line layer's clock, so a link under test can run on a
     // faster or a virtual clock.
-    const uint32_t start = drivers::lineTickMs();
+    const uint32_t start = platform::lineTickMs();
     for (;;) {
         const int state = m_line.lineState();
         if (state == -2) {
@@ -83,12 +83,12 @@ bool As511Server::waitChar(uint8_t* c)
         }
         if (m_line.inputWaiting() && m_line.receive(c))
             return true;
-        const uint32_t spent = drivers::lineTickMs() - start;
+        const uint32_t spent = platform::lineTickMs() - start;
         if (spent >= uint32_t(m_timeoutMs))
             return false;
         const uint32_t left = uint32_t(m_timeoutMs) - spent;
-        if (!m_line.waitInput(drivers::lineRealWaitMs(left)))
-            drivers::lineWaitPassed(left);
+        if (!m_line.waitInput(platform::lineRealWaitMs(left)))
+            platform::lineWaitPassed(left);
     }
 }
 

@@ -8,7 +8,7 @@
 // interrupt stack) are refused as such a CPU refuses them.
 
 #include "common/SharedTypes.h"
-#include "connection/dornake/EmulatorLink.h"
+#include "drivers/dornake/EmulatorLink.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // control job.
 
 #include "common/DriverEntries.h"
-#include "connection/dornake/DornakE.h"
+#include "drivers/dornake/DornakE.h"
 
 #include <cstring>
 #include <utility>

@@ -2,7 +2,7 @@
 // entries, which the emulated CPU on its direct line refuses.
 
 #include "common/DriverEntries.h"
-#include "connection/dornake/DornakE.h"
+#include "drivers/dornake/DornakE.h"
 
 #include <cstring>
 

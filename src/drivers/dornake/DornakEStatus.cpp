@@ -1,7 +1,7 @@
 // Variable status, block status and the stacks of the emulated PLC.
 
 #include "common/DriverEntries.h"
-#include "connection/dornake/DornakE.h"
+#include "drivers/dornake/DornakE.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "connection/dornake/EmulatorLink.h"
+#include "drivers/dornake/EmulatorLink.h"
 
 #include "platform/Ticks.h"
 

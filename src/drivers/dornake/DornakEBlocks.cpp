@@ -3,7 +3,7 @@
 // reset, and the data words of one block.
 
 #include "common/DriverEntries.h"
-#include "connection/dornake/DornakE.h"
+#include "drivers/dornake/DornakE.h"
 
 #include <algorithm>
 #include <cstring>

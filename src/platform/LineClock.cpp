@@ -1,4 +1,4 @@
-#include "drivers/common/LineClock.h"
+#include "platform/LineClock.h"
 
 #include "platform/Ticks.h"
 
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace tarlon::drivers {
+namespace tarlon::platform {
 
 namespace {
 
@@ -84,12 +84,12 @@ bool lineVirtualTime()
 
 uint32_t ComClock()
 {
-    return lineTickMs() / platform::kTickMs;
+    return lineTickMs() / kTickMs;
 }
 
 void ComDelay(uint32_t ticks)
 {
-    lineSleepMs(ticks * platform::kTickMs);
+    lineSleepMs(ticks * kTickMs);
 }
 
 void DelayMS(uint16_t ms)
@@ -103,4 +103,4 @@ uint32_t ComWaitMS(uint32_t ms)
     return lineTickMs();
 }
 
-} // namespace tarlon::drivers
+} // namespace tarlon::platform
