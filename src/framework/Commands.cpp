@@ -4,36 +4,6 @@
 
 namespace tarlon::framework {
 
-void CommandTable::add(int id, Handler handler, Rule enabled, Rule checked)
-{
-    m_entries[id] = Entry { std::move(handler), std::move(enabled), std::move(checked) };
-}
-
-void CommandTable::addRule(int id, Rule enabled, Rule checked)
-{
-    m_entries[id] = Entry { {}, std::move(enabled), std::move(checked) };
-}
-
-bool CommandTable::onCommand(int id)
-{
-    const auto it = m_entries.find(id);
-    if (it == m_entries.end() || !it->second.handler)
-        return false;
-    it->second.handler();
-    return true;
-}
-
-bool CommandTable::onUpdateCommand(int id, CommandState& state)
-{
-    const auto it = m_entries.find(id);
-    if (it == m_entries.end())
-        return false;
-    state.enabled = !it->second.enabled || it->second.enabled();
-    if (it->second.checked)
-        state.checked = it->second.checked();
-    return true;
-}
-
 CommandRouter::CommandRouter(QObject* parent)
     : QObject(parent)
 {
@@ -42,12 +12,14 @@ CommandRouter::CommandRouter(QObject* parent)
 CommandState CommandRouter::state(int id) const
 {
     CommandState state;
-    if (!m_chain)
-        return state;
-    for (CommandTarget* target : m_chain()) {
-        if (target && target->onUpdateCommand(id, state))
-            return state;
+    if (m_chain) {
+        for (CommandTarget* target : m_chain()) {
+            if (target && target->onUpdateCommand(id, state))
+                return state;
+        }
     }
+    // A command nobody knows in the current context cannot run.
+    state.enabled = false;
     return state;
 }
 
@@ -69,31 +41,67 @@ void CommandRouter::post(int id)
     QMetaObject::invokeMethod(this, [this, id] { execute(id); }, Qt::QueuedConnection);
 }
 
+QAction* CommandRouter::actionFor(int id)
+{
+    const auto it = m_own.find(id);
+    if (it != m_own.end())
+        return it->second;
+    auto* action = new QAction(this);
+    action->setObjectName(QString::number(id));
+    m_own[id] = action;
+    bind(id, action);
+    return action;
+}
+
 void CommandRouter::bind(int id, QAction* action)
 {
-    m_actions[id] = action;
+    m_actions.emplace(id, action);
     connect(action, &QAction::triggered, this, [this, id] { execute(id); });
     connect(action, &QObject::destroyed, this, [this, id, action] {
-        const auto it = m_actions.find(id);
-        if (it != m_actions.end() && it->second == action)
-            m_actions.erase(it);
+        auto [first, last] = m_actions.equal_range(id);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == action) {
+                m_actions.erase(it);
+                break;
+            }
+        }
+        const auto own = m_own.find(id);
+        if (own != m_own.end() && own->second == action)
+            m_own.erase(own);
     });
 }
 
 QAction* CommandRouter::action(int id) const
 {
+    const auto own = m_own.find(id);
+    if (own != m_own.end())
+        return own->second;
     const auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
+std::vector<int> CommandRouter::commandIds() const
+{
+    std::vector<int> ids;
+    for (const auto& entry : m_actions) {
+        if (ids.empty() || ids.back() != entry.first)
+            ids.push_back(entry.first);
+    }
+    return ids;
+}
+
 void CommandRouter::updateActions()
 {
-    for (const auto& [id, action] : m_actions) {
+    for (auto it = m_actions.begin(); it != m_actions.end();) {
+        const int id = it->first;
         const CommandState s = state(id);
-        action->setEnabled(s.enabled);
-        action->setCheckable(s.checked.has_value());
-        if (s.checked)
-            action->setChecked(*s.checked);
+        for (const auto end = m_actions.upper_bound(id); it != end; ++it) {
+            QAction* action = it->second;
+            action->setEnabled(s.enabled);
+            action->setCheckable(s.checked.has_value());
+            if (s.checked)
+                action->setChecked(*s.checked);
+        }
     }
 }
 

@@ -196,10 +196,20 @@ bool ResourcePack::parseDialogTexts(std::string_view utf8, std::map<uint64_t, st
     });
 }
 
+bool ResourcePack::parseMenuLines(std::string_view utf8, std::map<uint32_t, std::vector<std::string>>& out,
+    std::string& error, const std::string& fileName)
+{
+    return parseTextLines(utf8, 1, fileName, error, [&out](uint32_t id, uint32_t, std::string text) {
+        out[id].push_back(std::move(text));
+        return true;
+    });
+}
+
 ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
 {
     m_strings.clear();
     m_dialogTexts.clear();
+    m_menus.clear();
     m_error.clear();
     m_folder = folder;
     m_name = folder.filename().string();
@@ -209,32 +219,38 @@ ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
         m_error = folder.string() + ": no such resource pack";
         return m_status;
     }
-    // Every "strings*.txt" and "dialogs*.txt" of the pack, in name order, so
-    // that each part of the system can keep its texts in files of its own;
-    // an id may stand in one of them only.
-    auto fail = [this](Status status) {
+    // Every "strings*.txt", "dialogs*.txt" and "menus*.txt" of the pack, in
+    // name order, so that each part of the system can keep its texts in
+    // files of its own; a string or dialog id may stand in one of them only.
+    auto readFiles = [this, &folder](std::string_view stem, const auto& parse) {
+        for (const fs::path& file : packFiles(folder, stem)) {
+            std::string bytes;
+            if (!readWholeFile(file, bytes)) {
+                m_error = file.string() + ": cannot be read";
+                return false;
+            }
+            if (!parse(bytes, file.string()))
+                return false;
+        }
+        return true;
+    };
+    const bool read = readFiles("strings",
+                          [this](std::string_view bytes, const std::string& name) {
+                              return parseStrings(bytes, m_strings, m_error, name);
+                          })
+        && readFiles("dialogs",
+            [this](std::string_view bytes, const std::string& name) {
+                return parseDialogTexts(bytes, m_dialogTexts, m_error, name);
+            })
+        && readFiles("menus", [this](std::string_view bytes, const std::string& name) {
+               return parseMenuLines(bytes, m_menus, m_error, name);
+           });
+    if (!read) {
         m_strings.clear();
         m_dialogTexts.clear();
-        m_status = status;
+        m_menus.clear();
+        m_status = Status::Malformed;
         return m_status;
-    };
-    for (const fs::path& file : packFiles(folder, "strings")) {
-        std::string bytes;
-        if (!readWholeFile(file, bytes)) {
-            m_error = file.string() + ": cannot be read";
-            return fail(Status::Malformed);
-        }
-        if (!parseStrings(bytes, m_strings, m_error, file.string()))
-            return fail(Status::Malformed);
-    }
-    for (const fs::path& file : packFiles(folder, "dialogs")) {
-        std::string bytes;
-        if (!readWholeFile(file, bytes)) {
-            m_error = file.string() + ": cannot be read";
-            return fail(Status::Malformed);
-        }
-        if (!parseDialogTexts(bytes, m_dialogTexts, m_error, file.string()))
-            return fail(Status::Malformed);
     }
     m_status = Status::Loaded;
     return m_status;
@@ -254,6 +270,12 @@ std::optional<std::string> ResourcePack::dialogText(uint32_t dialog, uint32_t co
     if (it == m_dialogTexts.end())
         return std::nullopt;
     return it->second;
+}
+
+const std::vector<std::string>* ResourcePack::menuLines(uint32_t id) const
+{
+    const auto it = m_menus.find(id);
+    return it == m_menus.end() ? nullptr : &it->second;
 }
 
 fs::path ResourcePack::textPath(std::string_view name) const

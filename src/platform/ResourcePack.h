@@ -26,6 +26,14 @@
 //
 // A dialogs file holds one text per line: the dialog id, a blank, the
 // control id, one TAB or blank, then the text, with the same escapes.
+//
+//   tarlonger.pack/menus*.txt      menus and their keys by resource id
+//                                  (the frame or document kind they
+//                                  belong to): one line per entry, the id,
+//                                  one TAB or blank, then the entry with the
+//                                  same escapes; the lines of one id are
+//                                  kept in file order (the framework reads
+//                                  their form, see framework/MenuResource.h)
 
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +77,10 @@ public:
     // nullopt when the pack has none.
     std::optional<std::string> dialogText(uint32_t dialog, uint32_t control) const;
 
+    // The lines of a menu resource, in file order; null when the pack has
+    // none of that id.
+    const std::vector<std::string>* menuLines(uint32_t id) const;
+
     // A named text resource in Windows-1252 bytes; nullopt when the pack has
     // none or its file is not valid UTF-8 (textError() then says why).
     std::optional<std::string> text(std::string_view name) const;
@@ -82,6 +94,9 @@ public:
     // Parses the content of a dialogs file, keyed dialog << 32 | control.
     static bool parseDialogTexts(std::string_view utf8, std::map<uint64_t, std::string>& out, std::string& error,
         const std::string& fileName = "dialogs.txt");
+    // Parses the content of a menus file; the lines of an id are appended.
+    static bool parseMenuLines(std::string_view utf8, std::map<uint32_t, std::vector<std::string>>& out,
+        std::string& error, const std::string& fileName = "menus.txt");
     // Decodes the escapes of one string text (UTF-8 in, Windows-1252 out).
     static bool unescape(std::string_view utf8, std::string& out);
 
@@ -94,6 +109,7 @@ private:
     std::filesystem::path m_folder;
     std::map<uint32_t, std::string> m_strings;
     std::map<uint64_t, std::string> m_dialogTexts;
+    std::map<uint32_t, std::vector<std::string>> m_menus;
 };
 
 // The pack the framework reads resources from: the user-interface language

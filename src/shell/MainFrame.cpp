@@ -1,6 +1,8 @@
 #include "shell/MainFrame.h"
 
+#include "framework/CommandIds.h"
 #include "framework/Texts.h"
+#include "framework/Workspace.h"
 #include "shell/core/ProfileSettings.h"
 
 #include <QCloseEvent>
@@ -20,6 +22,7 @@ constexpr uint32_t kMainTitle = 2;
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
     , m_mdi(new QMdiArea(this))
+    , m_workspace(new framework::Workspace(this, m_mdi))
     , m_pane0(new QLabel(this))
     , m_progress(new QProgressBar(this))
 {
@@ -27,6 +30,12 @@ CMainFrame::CMainFrame(QWidget* parent)
     setWindowTitle(framework::loadQString(kMainTitle) + QStringLiteral(" V ")
         + QString::fromLatin1(theSettings.versionText().c_str()));
     setCentralWidget(m_mdi);
+    namespace command = framework::command;
+    m_commands.add(command::kWindowCascade, [this] { m_mdi->cascadeSubWindows(); });
+    m_commands.add(command::kWindowTile, [this] { m_mdi->tileSubWindows(); });
+    m_commands.add(command::kAppExit, [this] { close(); });
+    m_workspace->setTargets({ &m_commands });
+    m_workspace->rebuildMenus();
     statusBar()->addWidget(m_pane0, 1);
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(200);
@@ -123,6 +132,12 @@ void CMainFrame::showWith(uint32_t showCommand)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A changed document that is neither saved nor to be discarded keeps
+    // the program open.
+    if (m_saveCheck ? !m_saveCheck() : !m_workspace->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
     // The placement and the visibility of the status bar go into the
     // settings before the frame goes.
     theSettings.WriteWindowPlacement(placement());

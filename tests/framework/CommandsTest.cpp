@@ -37,7 +37,7 @@ TEST(Commands, RoutedAlongTheChain)
     EXPECT_FALSE(router.execute(15003));
     EXPECT_FALSE(router.execute(57603)); // a rule without a handler
     EXPECT_FALSE(router.execute(4711)); // nobody knows it
-    EXPECT_TRUE(router.state(4711).enabled);
+    EXPECT_FALSE(router.state(4711).enabled); // nobody knows it: disabled
     EXPECT_EQ(router.state(15100).checked, true);
     EXPECT_FALSE(router.state(15003).checked.has_value());
     EXPECT_EQ(ran, (std::vector<std::string> { "view 15099", "frame 15003" }));

@@ -1,0 +1,75 @@
+#pragma once
+
+// A view shows one document in a child window of the document area. It is
+// told of the document's changes, handles the commands that belong to it
+// (first in the chain while it is active) and leaves the rest to its
+// document and the frames around it.
+//
+// ChildFrame is the child window of the document area that holds one view;
+// its title follows the document's ("PROG.S5D", with ":2" for a second
+// window on the same document), and closing the last window of a document
+// asks to save its changes first and then closes the document.
+
+#include "framework/Document.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace tarlon::framework {
+
+class DocTemplate;
+
+class View : public QWidget, public CommandTarget, public DocumentObserver
+{
+    Q_OBJECT
+public:
+    explicit View(Document* document, QWidget* parent = nullptr);
+    ~View() override;
+
+    Document* GetDocument() const { return m_document; }
+    // Once, after the view and its frame are made and before they show.
+    virtual void OnInitialUpdate() { }
+    // The document changed; the default repaints.
+    virtual void OnUpdate(DocumentObserver* sender, int hint);
+
+    CommandTable& commands() { return m_commands; }
+    bool onCommand(int id) override { return m_commands.onCommand(id); }
+    bool onUpdateCommand(int id, CommandState& state) override { return m_commands.onUpdateCommand(id, state); }
+
+    void documentUpdated(DocumentObserver* sender, int hint) override { OnUpdate(sender, hint); }
+    void documentTitleChanged() override;
+
+    // The document is going: the view no longer refers to it.
+    void detachDocument();
+
+private:
+    Document* m_document;
+    CommandTable m_commands;
+};
+
+class ChildFrame : public QMdiSubWindow
+{
+    Q_OBJECT
+public:
+    ChildFrame(DocTemplate* kind, View* view);
+    ~ChildFrame() override;
+
+    View* view() const { return m_view; }
+    Document* document() const;
+    DocTemplate* docTemplate() const { return m_kind; }
+
+    // The title from the document: its title, ":n" when it has more than
+    // one window, "*" while it is modified.
+    void updateTitle();
+    // Brings the window to the front of the document area.
+    void ActivateFrame();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    DocTemplate* m_kind;
+    View* m_view;
+};
+
+} // namespace tarlon::framework
