@@ -248,16 +248,19 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
         ++failures;
     };
 
+    // The program is known by its block container's id, and names the
+    // system-data container that belongs to it.
+    const uint32_t sdbId = state.SdbContainerName.empty() ? 1 : containerNumber(state.SdbContainerName);
     const std::vector<std::pair<fs::path, std::vector<std::pair<DataElem, uint32_t>>>> links = {
         { inProject(root, { "LINK.LNK" }),
             { { linkEntry(0, 0, kTypeSymbolTable, 4, 2), 1 }, { linkEntry(0, 0, kTypeProgramRoot, 4, 2), 1 },
                 { linkEntry(0, 0, kTypeProjectRoot, 0x4E, 2), 1 } } },
         { inProject(root, { "HRS", "LINKHRS.LNK" }),
-            { { linkEntry(0, 0, kTypeProgram, 0x1E, 2), 1 }, { linkEntry(0, 0, kTypeProgramRoot, 0x66, 4), 1 },
+            { { linkEntry(0, 0, kTypeProgram, 0x1E, 2), containerId }, { linkEntry(0, 0, kTypeProgramRoot, 0x66, 4), 1 },
                 { linkEntry(0, 0, kTypeSdbObject, 5, 1), 0 },
                 { linkEntry(0, 0, kTypeOfflineContainer, 0x18, 2), containerId } } },
         { inProject(root, { "OMBSTX", "OFFLINE", state.OfflineContainerName, "LINKS.LNK" }),
-            { { linkEntry(kTypeProgram, 1, kTypeSdbContainer, 0x1C, 2), 1 },
+            { { linkEntry(kTypeProgram, containerId, kTypeSdbContainer, 0x1C, 2), sdbId },
                 { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), 1 } } },
     };
     for (const auto& [path, entries] : links) {
@@ -293,12 +296,12 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
             reportTable(t);
     }
     {
-        // The online table gets its record when it is made.
+        // Every export adds one more record to the online table.
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOnlTable.fileName }), kS7ResOnlTable);
         if (how == TableOpen::Failed)
             reportTable(t);
-        else if (how == TableOpen::Created && !WriteResOnlData(t, S7ResOnlRecord()))
+        else if (!WriteResOnlData(t, S7ResOnlRecord()))
             reportTable(t);
         if (how != TableOpen::Failed && !t.DBASEClose())
             reportTable(t);

@@ -88,6 +88,10 @@ TEST(LinkDatei, EntriesBeyondOnePageAreChainedAndKept)
     EXPECT_EQ(loadLe32(&b[1024 + 12]), 1536u);
     EXPECT_EQ(loadLe32(&b[1536 + 8]), 5u);
     EXPECT_EQ(loadLe32(&b[1536 + 12]), 0u);
+    // Every page is headed by its own offset, as STEP 7 writes it (512 on
+    // every page made the later pages unreadable to it and to us).
+    for (uint32_t page : { 512u, 1024u, 1536u })
+        EXPECT_EQ(loadLe32(&b[page]), page);
 
     ASSERT_EQ(link.LINKOpen(path), 1);
     const auto all = link.entries();
@@ -152,17 +156,36 @@ TEST(LinkDatei, DamagedFilesAreRefused)
     {
         const char* name;
         std::vector<uint8_t> bytes;
+        StoreMessageId told;
     };
     std::vector<uint8_t> wrongMagic(1024, 0);
     storeLe32(wrongMagic.data(), 0x12345678);
     std::vector<uint8_t> shortFile(100, 0);
     storeLe32(shortFile.data(), CLinkDatei::kKennung);
-    for (const Case& c : { Case { "wrong identifier", wrongMagic }, Case { "short", shortFile } }) {
+    // A file that ends inside a page, and one whose chain leads past its
+    // end, were read as far as they went without a word.
+    std::vector<uint8_t> page(1024, 0);
+    storeLe32(page.data(), CLinkDatei::kKennung);
+    storeLe32(&page[8], 512);
+    storeLe32(&page[512], 512);
+    std::vector<uint8_t> insidePage(page.begin(), page.begin() + 700);
+    std::vector<uint8_t> chainOut = page;
+    storeLe32(&chainOut[512 + 12], 1024);
+    std::vector<uint8_t> garbagePage = page;
+    storeLe32(&garbagePage[512], 0x41414141);
+    const Case cases[] = {
+        { "wrong identifier", wrongMagic, StoreMessageId::LinkFileDamaged },
+        { "short", shortFile, StoreMessageId::LinkFileDamaged },
+        { "ends inside a page", insidePage, StoreMessageId::LinkFileTruncated },
+        { "chain leads out", chainOut, StoreMessageId::LinkFileTruncated },
+        { "first page of garbage", garbagePage, StoreMessageId::LinkFileTruncated },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::writeBytes(dir / "D.LNK", c.bytes);
         CLinkDatei link;
         EXPECT_EQ(link.LINKOpen(dir / "D.LNK"), 0);
-        EXPECT_EQ(link.lastMessage().id, StoreMessageId::LinkFileDamaged);
+        EXPECT_EQ(link.lastMessage().id, c.told);
         EXPECT_EQ(link.LINKSetData(elem(0, 0, 1, 2, 3), 4), 0);
         EXPECT_EQ(link.LINKClose(), 0);
         EXPECT_EQ(fileBytes(dir / "D.LNK"), c.bytes);

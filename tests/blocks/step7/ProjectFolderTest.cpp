@@ -106,9 +106,8 @@ TEST(ProjectFolder, LinksAndResourceTables)
     EXPECT_EQ(column(root / "HRS" / "S7RESOFF.DBF", "RSRVD4_L"), std::vector<std::string> { "        512" });
     EXPECT_EQ(column(root / "HRS" / "S7RESONL.DBF", "USERMPI"), std::vector<std::string> { "        -51" });
 
-    // A second run: S7RESOFF and S7RESONL stay (the online table used to
-    // grow by a record with every save), the container record is rewritten
-    // in place, link files are unchanged.
+    // A second run: S7RESOFF stays, S7RESONL grows by a record, the
+    // container record is rewritten in place, link files are unchanged.
     const auto links = fileBytes(root / "HRS" / "LINKHRS.LNK");
     const auto resOff = fileBytes(root / "HRS" / "S7RESOFF.DBF");
     ProjectProgram smaller = sampleProgram();
@@ -116,7 +115,7 @@ TEST(ProjectFolder, LinksAndResourceTables)
     EXPECT_EQ(ErzLinks(state, smaller, observer), 0);
     EXPECT_EQ(fileBytes(root / "HRS" / "LINKHRS.LNK"), links);
     EXPECT_EQ(fileBytes(root / "HRS" / "S7RESOFF.DBF"), resOff);
-    EXPECT_EQ(column(root / "HRS" / "S7RESONL.DBF", "ID").size(), 1u);
+    EXPECT_EQ(column(root / "HRS" / "S7RESONL.DBF", "ID").size(), 2u);
     EXPECT_EQ(column(cnt, "ANZDB"), std::vector<std::string> { "          0" });
 }
 

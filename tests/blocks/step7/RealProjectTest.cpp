@@ -257,6 +257,18 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI").back(), rightAligned(table, 11));
     EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI").back(), rightAligned(3, 11));
     EXPECT_EQ(test::column(p.root / "YDBs" / std::to_string(table) / "SYMLIST.DBF", "_SKZ").size(), 1u);
+    // The program's links name it and its own system-data container.
+    CLinkDatei links;
+    ASSERT_EQ(links.LINKOpen(p.container(3) / "LINKS.LNK"), 1);
+    EXPECT_EQ(links.entries().at(0).Data[1], 3u);
+    EXPECT_EQ(links.entries().at(0).Data[3], 3u);
+    ASSERT_EQ(links.LINKOpen(p.root / "HRS" / "LINKHRS.LNK"), 1);
+    const auto hrs = links.allEntries();
+    EXPECT_TRUE(std::any_of(hrs.begin(), hrs.end(), [](const DataElem& e) { return e.Data[2] == kTypeProgram && e.Data[3] == 3; }));
+    // The other programs still import as they were.
+    test::RecordingObserver again;
+    test::expectSamePrograms(importProgram(p, 0, again), expected(p.programs[0]));
+    test::expectSamePrograms(importProgram(p, 1, again), expected(p.programs[1]));
 }
 
 TEST(RealProject, IndependentReaderSeesTheFixtureAndOurSave)
