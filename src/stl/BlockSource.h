@@ -64,6 +64,17 @@ public:
     // program lacks the block. The default reads them from an S5 header.
     virtual bool blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags);
 
+    // Keeps the network numbers of the block's documentation file in step
+    // after `delta` networks were inserted behind (positive) or removed at
+    // (negative) network `network`; a program without documentation files
+    // does nothing.
+    virtual void shiftDocumentationNetworks(const BlockKey& key, int network, int delta)
+    {
+        (void)key;
+        (void)network;
+        (void)delta;
+    }
+
     // The symbol of an absolute operand (11 characters, blanks removed as
     // the symbol list keys them), or null.
     virtual const SymbolEntry* findSymbolByOperand(std::string_view operand)

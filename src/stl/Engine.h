@@ -9,6 +9,7 @@
 // their own with ScopedEngineContext. Switches are set for one operation with
 // ScopedSwitch, which restores the previous value on every way out.
 
+#include "stl/EngineHooks.h"
 #include "stl/InstrTable.h"
 #include "stl/ListingTexts.h"
 #include "stl/TextLine.h"
@@ -69,6 +70,8 @@ public:
     EngineSettings settings;
     InstrTable instructions;
     ListingTexts texts;
+    // The pluggable parts, installed by the parts of the engine that own them.
+    EngineHooks hooks;
 
     // Switches, set by callers around one operation.
     bool lineCheckMessages = false; // an interactive line check: messages to the status bar

@@ -6,6 +6,7 @@
 #include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
+#include "stl/OpcodePatterns.h"
 #include "stl/TextScan.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ LinePos settle(LineList& list, LinePos p)
     const bool s7 = isS7();
     auto skipped = [&](const TextLine& l) {
         return IsCallNameLineType(l.lineType) || IsNetworkLineType(l.lineType)
-            || (s7 && l.codeLength < 2 && l.code[0] == 0x10 && l.code[1] == 0xFF);
+            || (s7 && l.codeLength < 2 && op::matches(l.code, op::kNetworkEnd));
     };
     if (skipped(*p))
         ++p;
@@ -99,7 +100,7 @@ LinePos findTarget(LineList& list, LinePos jump, bool forward)
     const bool s7 = isS7();
     const int target = int(jump->address) + JumpDisplacement(*jump);
     const unsigned network = jump->network;
-    auto separator = [](const TextLine& l) { return l.codeLength < 2 && l.code[0] == 0x10 && l.code[1] == 0xFF; };
+    auto separator = [](const TextLine& l) { return l.codeLength < 2 && op::matches(l.code, op::kNetworkEnd); };
     if (forward) {
         for (LinePos it = std::next(jump); it != list.end(); ++it) {
             if (!s7 && it->network != network)

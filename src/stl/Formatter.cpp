@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kShift = 11;
 
-std::array<LineFormatter, kLineTypeCount>& formatters()
-{
-    static std::array<LineFormatter, kLineTypeCount> table {};
-    return table;
-}
-
 const std::string& text(uint32_t id)
 {
     return engine().texts.text(id);
@@ -161,12 +155,6 @@ FormatContext MakeFormatContext(BlockSource* document, const BlockKey& key)
     c.key = key;
     c.document = document;
     return c;
-}
-
-void SetLineFormatter(int type, LineFormatter formatter)
-{
-    if (type >= 0 && type < kLineTypeCount)
-        formatters()[size_t(type)] = formatter;
 }
 
 std::string FormatTwoNumbers(const std::string& format, unsigned a, unsigned b)
@@ -755,7 +743,7 @@ void FormatLine(LineList& list, TextLine& line, const FormatContext& context)
     const int t = line.lineType;
     if (t < 1 || t > 45)
         return;
-    if (const LineFormatter f = formatters()[size_t(t)]) {
+    if (const LineFormatter f = engine().hooks.lineFormatter(t)) {
         f(list, line, context);
         return;
     }

@@ -67,8 +67,7 @@ void MakeUndecodable(TextLine& line);
 std::string FormatTwoNumbers(const std::string& format, unsigned a, unsigned b);
 
 // Formatters of line types that other parts of the engine own (data block
-// lines, declaration lines); a type without one is left as it is.
-using LineFormatter = void (*)(LineList& list, TextLine& line, const FormatContext& context);
-void SetLineFormatter(int type, LineFormatter formatter);
+// lines, declaration lines) come from the context's hooks
+// (EngineHooks::setLineFormatter) and take the place of the built-in ones.
 
 } // namespace tarlon::stl

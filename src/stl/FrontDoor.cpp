@@ -5,28 +5,13 @@
 #include "stl/Engine.h"
 #include "stl/FbListing.h"
 
-#include <array>
-
 namespace tarlon::stl {
 
 namespace {
 
-struct KindEntry
+const BlockKindHooks& kind(BlockKind k)
 {
-    BlockListing listing = nullptr;
-    NewBlockListing skeleton = nullptr;
-    BlockCompiler compiler = nullptr;
-};
-
-std::array<KindEntry, 5>& kinds()
-{
-    static std::array<KindEntry, 5> table {};
-    return table;
-}
-
-const KindEntry& kind(BlockKind k)
-{
-    return kinds()[size_t(k)];
+    return engine().hooks.blockKind(k);
 }
 
 bool isCommentType(uint8_t t)
@@ -60,11 +45,6 @@ void renameToGroup(LineList& list, uint8_t type)
 }
 
 } // namespace
-
-void SetBlockListing(BlockKind k, BlockListing listing, NewBlockListing skeleton, BlockCompiler compiler)
-{
-    kinds()[size_t(k)] = KindEntry { listing, skeleton, compiler };
-}
 
 int GetListingStatus()
 {

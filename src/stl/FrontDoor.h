@@ -23,12 +23,7 @@ int GetListingStatus();
 void SetListingStatus(int status);
 
 // The listings and compilers of the block kinds that other parts of the
-// engine own (S5 data blocks, S7 blocks, comment and named blocks); a kind
-// without one gives no list and compiles nothing.
-enum class BlockKind { S5Data, S7Block, S7Data, Named, Comment };
-using BlockListing = LineListPtr (*)(BlockKey& key, BlockSource* document, bool withoutComments);
-using NewBlockListing = LineListPtr (*)(BlockKey& key, BlockSource* document);
-using BlockCompiler = int (*)(LineList& list, BlockSource* document, const BlockKey& key);
-void SetBlockListing(BlockKind kind, BlockListing listing, NewBlockListing skeleton, BlockCompiler compiler);
+// engine own come from the context's hooks (EngineHooks::setBlockListing); a
+// kind without one gives no list and compiles nothing.
 
 } // namespace tarlon::stl

@@ -8,12 +8,12 @@
 #include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
 #include "stl/Messages.h"
+#include "stl/OpcodePatterns.h"
 
 namespace tarlon::stl {
 
 namespace {
 
-CalledBlockCreator g_creator = nullptr;
 
 std::string messageWith(uint32_t id, const std::string& argument)
 {
@@ -28,14 +28,9 @@ std::string messageWith(uint32_t id, const std::string& argument)
 
 } // namespace
 
-void SetCalledBlockCreator(CalledBlockCreator creator)
-{
-    g_creator = creator;
-}
-
 bool IsNetworkSeparatorLine(const TextLine& line)
 {
-    return line.code[0] == 0x10 && line.code[1] == 0xFF;
+    return op::matches(line.code, op::kNetworkEnd);
 }
 
 int AssembleLine(TextLine& line, BlockSource* document)
@@ -68,7 +63,7 @@ int AssembleLine(TextLine& line, BlockSource* document)
         line.codeLength = 0;
 
     const bool call = (flags & (StmtCallByte1 | StmtCallByte3))
-        || (e.settings.s7Mode && line.code[0] == 0x10 && (line.code[1] & 0x01) && !(line.code[1] & 0xF0));
+        || (e.settings.s7Mode && line.code[0] == op::kBld && (line.code[1] & 0x01) && !(line.code[1] & 0xF0));
     if (!call) {
         line.lineType = GetBaseLineType(t);
         return 1;
@@ -90,17 +85,17 @@ int AssembleLine(TextLine& line, BlockSource* document)
         }
         return -opCol;
     }
-    if (fromLibrary && e.settings.s7Mode && e.ui().askYesNo(MsgCopyFromLibrary, name) == 2 && g_creator)
-        g_creator(document, line, 0);
+    if (fromLibrary && e.settings.s7Mode && e.ui().askYesNo(MsgCopyFromLibrary, name) == 2 && e.hooks.calledBlockCreator)
+        e.hooks.calledBlockCreator(document, line, 0);
     line.lineType = GetCallLineType(t);
-    if (e.settings.s7Mode && line.code[0] == 0x10 && (line.code[1] == 0x03 || line.code[1] == 0x09)) {
+    if (e.settings.s7Mode && line.code[0] == op::kBld && (line.code[1] == op::kBldCallFb || line.code[1] == op::kBldCallSfb)) {
         BlockKey db;
         db.type = 1;
         db.number = uint16_t((line.code[4] << 8) | line.code[5]);
         if (document && !document->hasBlock(db) && e.lineCheckMessages) {
             const std::string dbName = FormatBlockName(db);
-            if (e.ui().askYesNo(MsgCopyFromLibrary, dbName) == 2 && g_creator)
-                g_creator(document, line, 1);
+            if (e.ui().askYesNo(MsgCopyFromLibrary, dbName) == 2 && e.hooks.calledBlockCreator)
+                e.hooks.calledBlockCreator(document, line, 1);
         }
     }
     return 1;

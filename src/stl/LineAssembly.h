@@ -10,11 +10,10 @@ namespace tarlon::stl {
 
 class BlockSource;
 
-// Copies a called block from the default library into the program (mode
-// 0) or creates the instance data block of a call (mode 1); the S7 compiler
-// installs it.
-using CalledBlockCreator = int (*)(BlockSource* document, TextLine& line, int mode);
-void SetCalledBlockCreator(CalledBlockCreator creator);
+// A called block missing from the program is copied from the default
+// library, and the instance data block of a call created, by the context's
+// called-block creator (EngineHooks::calledBlockCreator), which the S7
+// compiler installs.
 
 // 1 assembled; negative: minus the column where the error lies.
 int AssembleLine(TextLine& line, BlockSource* document);

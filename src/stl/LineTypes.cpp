@@ -169,12 +169,6 @@ std::vector<int> rowList(const std::array<uint8_t, 17>& list)
     return out;
 }
 
-std::array<LineCheck, 64>& checks()
-{
-    static std::array<LineCheck, 64> table {};
-    return table;
-}
-
 } // namespace
 
 const LineTypeRow& GetLineTypeRow(int type)
@@ -450,18 +444,6 @@ std::array<uint8_t, 16> GetLineFieldKinds(const TextLine& line)
     return kinds;
 }
 
-std::array<CharacterCheck, 64>& characterChecks()
-{
-    static std::array<CharacterCheck, 64> table {};
-    return table;
-}
-
-void SetCharacterCheck(int code, CharacterCheck check)
-{
-    if (code >= 0 && code < int(characterChecks().size()))
-        characterChecks()[size_t(code)] = check;
-}
-
 int CheckFieldCharacter(TextLine& line, int field, int character)
 {
     const LineTypeRow& row = GetLineTypeRow(line.lineType);
@@ -471,9 +453,7 @@ int CheckFieldCharacter(TextLine& line, int field, int character)
     const bool erase = character == kKeyBackspace || character == kKeyDelete;
     if (erase && (code == 4 || code == 5 || code == 9 || code == 10))
         return 1;
-    if (code < 0 || code >= int(characterChecks().size()))
-        return 1;
-    const CharacterCheck check = characterChecks()[size_t(code)];
+    const CharacterCheck check = engine().hooks.characterCheck(code);
     return check ? check(line, field, character) : 1;
 }
 
@@ -486,21 +466,8 @@ int CheckLeftField(BlockSource* document, LineList& list, TextLine& edited, Text
     const bool lineMeaning = code == 2 || code == 4 || code == 5 || code == 6 || (code >= 7 && code <= 14);
     if (!lineMeaning)
         return 1;
-    const LineCheck check = GetLineCheck(code);
+    const LineCheck check = engine().hooks.lineCheck(code);
     return check ? check(document, list, edited, stored, 0) : 1;
-}
-
-void SetLineCheck(int code, LineCheck check)
-{
-    if (code >= 0 && code < int(checks().size()))
-        checks()[size_t(code)] = check;
-}
-
-LineCheck GetLineCheck(int code)
-{
-    if (code < 0 || code >= int(checks().size()))
-        return nullptr;
-    return checks()[size_t(code)];
 }
 
 int CheckLine(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key)
@@ -512,7 +479,7 @@ int CheckLine(BlockSource* document, LineList& list, TextLine& edited, TextLine&
         const int code = GetLineTypeRow(edited.lineType).lineChecks[size_t(i)];
         if (code == 1)
             break;
-        if (const LineCheck check = code == 3 ? nullptr : GetLineCheck(code))
+        if (const LineCheck check = code == 3 ? nullptr : engine().hooks.lineCheck(code))
             result = check(document, list, edited, stored, key);
         if (result < 1)
             break;

@@ -74,13 +74,10 @@ std::vector<int> GetLineTabStops(const TextLine& line);
 std::vector<int> GetLineFieldStarts(int type);
 std::array<uint8_t, 16> GetLineFieldKinds(const TextLine& line);
 
-// A line check: above 0 when the line passes, otherwise 0 or minus the
-// column for the caret. The checks of codes other than 1 (end) and 3 (no
-// check) are installed by the parts of the engine that own them; a code
-// without a check does nothing.
-using LineCheck = int (*)(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key);
-void SetLineCheck(int code, LineCheck check);
-LineCheck GetLineCheck(int code);
+// The line checks of codes other than 1 (end) and 3 (no check), and the
+// character checks, are installed into the context's hooks by the parts of
+// the engine that own them (EngineHooks::setLineCheck, setCharacterCheck); a
+// code without a check does nothing.
 
 constexpr int kKeyEnter = 13;
 constexpr int kKeyBackspace = 8;
@@ -89,8 +86,6 @@ constexpr int kKeyDelete = 127;
 // A typed character in a field (row flag 0x004): the field check of that
 // field decides; codes without a character check accept. For Backspace and
 // Delete, codes 4, 5, 9 and 10 accept at once. 1 accepted, 0 refused.
-using CharacterCheck = int (*)(TextLine& line, int field, int character);
-void SetCharacterCheck(int code, CharacterCheck check);
 int CheckFieldCharacter(TextLine& line, int field, int character);
 // Leaving a field (row flag 0x008): its field check with the meaning of a
 // line check, for codes 2, 4, 5, 6 and 7 to 14; other codes pass (1).

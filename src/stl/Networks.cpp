@@ -1,5 +1,6 @@
 #include "stl/Networks.h"
 
+#include "stl/BlockSource.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
@@ -11,8 +12,6 @@ namespace tarlon::stl {
 
 namespace {
 
-StatementClassifier g_classifier = nullptr;
-DocumentationShifter g_docShifter = nullptr;
 
 constexpr int kDepthSlots = 64;
 
@@ -348,16 +347,6 @@ void markingStep(Marking& m, LinePos l, bool firstPass)
 
 } // namespace
 
-void SetStatementClassifier(StatementClassifier classifier)
-{
-    g_classifier = classifier;
-}
-
-void SetDocumentationShifter(DocumentationShifter shifter)
-{
-    g_docShifter = shifter;
-}
-
 int SplitIntoNetworks(int baseType, LineList& list)
 {
     const int mode = engine().settings.editorMode;
@@ -367,8 +356,8 @@ int SplitIntoNetworks(int baseType, LineList& list)
     m.s7 = engine().settings.s7Mode;
     for (TextLine& line : list) {
         line.graphicMark = 0;
-        if (mode != 0 && g_classifier)
-            g_classifier(line);
+        if (mode != 0 && engine().hooks.classifier)
+            engine().hooks.classifier(line);
     }
 
     const int headerType = GetNetworkLineType(baseType);
@@ -461,8 +450,8 @@ int PrepareNetworkForGraphic(LineList& list)
     m.s7 = engine().settings.s7Mode;
     for (TextLine& line : list) {
         line.graphicMark = 0;
-        if (g_classifier)
-            g_classifier(line);
+        if (engine().hooks.classifier)
+            engine().hooks.classifier(line);
     }
     int depth = 0;
     for (LinePos it = list.begin(); it != list.end(); ++it) {
@@ -494,8 +483,8 @@ void shiftNetworks(LineList& list, LinePos position, BlockSource* document, cons
     if (position == list.end())
         return;
     const int network = position->network;
-    if (g_docShifter)
-        g_docShifter(document, key, network, delta);
+    if (document)
+        document->shiftDocumentationNetworks(key, network, delta);
     for (LinePos it = std::next(position); it != list.end(); ++it)
         it->network = uint16_t(it->network + delta);
     for (TextLine& line : list)

@@ -13,11 +13,10 @@ namespace tarlon::stl {
 
 class BlockSource;
 
-// Writes the graphic element class of a statement line into its class
-// field (the graphic model installs it); null leaves the classes as the
-// instruction table gave them.
-using StatementClassifier = void (*)(TextLine& line);
-void SetStatementClassifier(StatementClassifier classifier);
+// In the graphic editors the context's classifier
+// (EngineHooks::classifier, installed by the graphic model) writes the
+// graphic element class of every statement line; without one the classes
+// stay as the instruction table gave them.
 
 // Headers, numbers and depths after a block was decoded; base type 12 FB,
 // 19 OB, 24 PB, 29 SB, 35 and 41 for S7 statement lists. 1 done.
@@ -30,10 +29,8 @@ int PrepareNetworkForGraphic(LineList& list);
 
 // Keeps the network numbers in step after a network was inserted behind, or
 // removed at, the line at a position of the list of the block `key`. The
-// block's documentation file, when it has one, is shifted by the installed
-// shifter (the documentation lines own its format).
-using DocumentationShifter = void (*)(BlockSource* document, const BlockKey& key, int network, int delta);
-void SetDocumentationShifter(DocumentationShifter shifter);
+// block's documentation file, when it has one, is shifted by the program
+// (BlockSource::shiftDocumentationNetworks).
 void ShiftDocNetworksAfterInsert(LineList& list, LinePos position, BlockSource* document, const BlockKey& key);
 void ShiftDocNetworksAfterDelete(LineList& list, LinePos position, BlockSource* document, const BlockKey& key);
 

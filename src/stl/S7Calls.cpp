@@ -6,6 +6,7 @@
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
+#include "stl/OpcodePatterns.h"
 #include "stl/TextScan.h"
 
 #include "blocks/BlockNames.h"
@@ -15,8 +16,6 @@
 namespace tarlon::stl {
 
 namespace {
-
-InterfaceLister g_interfaceLister = nullptr;
 
 uint16_t be16(const uint8_t* p)
 {
@@ -359,9 +358,9 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     std::vector<ParamRecord> records;
     std::unique_ptr<LineList> interface;
     const bool useInterface = document
-        && (document->isS7Project() || document->isOnline()) && g_interfaceLister;
+        && (document->isS7Project() || document->isOnline()) && engine().hooks.interfaceLister;
     if (useInterface)
-        interface = g_interfaceLister(key, document);
+        interface = engine().hooks.interfaceLister(key, document);
     std::vector<uint16_t> declAddresses;
     if (interface) {
         for (const TextLine& d : *interface) {
@@ -495,11 +494,6 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
 }
 
 } // namespace
-
-void SetInterfaceLister(InterfaceLister lister)
-{
-    g_interfaceLister = lister;
-}
 
 uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)
 {
@@ -666,22 +660,21 @@ int DecodeS7Sequence(std::span<const uint8_t> code, LineList& list, LinePos posi
 {
     TextLine& line = *position;
     const uint8_t* c = line.code;
-    if (!engine().settings.noS7Call && c[0] == 0x10
-        && (c[1] == 0x01 || c[1] == 0x03 || c[1] == 0x07 || c[1] == 0x09 || c[1] == 0x0E || c[1] == 0x10))
+    if (!engine().settings.noS7Call && c[0] == op::kBld && op::opensCall(c[1]))
         return recognizeS7Call(code, list, position, document, missing, words);
-    if ((c[0] == 0x3D || c[0] == 0x1D) && c[2] == 0x70 && c[3] == 0x0B && code.size() >= 6) {
+    if ((c[0] == op::kUcFcShort || c[0] == op::kCcFcShort) && op::matches(c + 2, op::kJumpOverParameters) && code.size() >= 6) {
         const int b = be16(code.data() + 4);
         const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - 3));
         addPointerParamLines(code.subspan(6, size_t(extra) * 2), list, position, extra);
         return words + extra;
     }
-    if (c[0] == 0xFB && c[1] >= 0x70 && c[1] <= 0x75 && c[4] == 0x70 && c[5] == 0x0B && code.size() >= 8) {
+    if (op::isLongBlockCall(c) && op::matches(c + 4, op::kJumpOverParameters) && code.size() >= 8) {
         const int b = be16(code.data() + 6);
         const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - 4));
         addPointerParamLines(code.subspan(8, size_t(extra) * 2), list, position, extra);
         return words + extra;
     }
-    if (c[0] == 0x7E && c[1] == 0x67) {
+    if (op::matches(c, op::kMultiInstanceCallStart)) {
         const int n = RecogniseMultiInstanceCall(code, list, line);
         return n ? n : words;
     }

@@ -27,11 +27,10 @@ namespace tarlon::stl {
 int DecodeS7Sequence(std::span<const uint8_t> code, LineList& list, LinePos position, BlockSource* document,
     MissingBlocks& missing, int words);
 
-// The declaration lines of a block's interface (lines of types 39 and 40
-// with address, section in the kind byte, type code and name), as the S7
-// listing makes them; null when it has none. The S7 listing installs it.
-using InterfaceLister = std::unique_ptr<LineList> (*)(const BlockKey& key, BlockSource* document);
-void SetInterfaceLister(InterfaceLister lister);
+// The called block's interface comes from the context's interface lister
+// (EngineHooks::interfaceLister, installed by the S7 listing): the
+// declaration lines of types 39 and 40 with address, section in the kind
+// byte, type code and name.
 
 // The 30 bytes of a multi-instance call at the code position into one line;
 // 15 (the words taken) or 0 when they are not there.

@@ -441,12 +441,11 @@ TEST_F(CodeListing, FbListsTheSameInAGraphicEditorMode)
     // The graphic model writes its element classes into the lines while the
     // networks are split; jumps and parameter operands are still told by
     // the instruction table's classes.
-    SetStatementClassifier([](TextLine& line) { line.instrClass = 0x40000000; });
+    engine.context().hooks.classifier = [](TextLine& line) { line.instrClass = 0x40000000; };
     engine.context().settings.editorMode = 1;
     BlockKey key = keyOf(8, 5);
     LineListPtr list = BlockToLines(key, &program, false);
     engine.context().settings.editorMode = 0;
-    SetStatementClassifier(nullptr);
     ASSERT_TRUE(list);
     auto at = [&](int i) { return std::next(list->begin(), i); };
     EXPECT_EQ(at(5)->lineType, LtFbParamOperand);

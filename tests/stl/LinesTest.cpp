@@ -123,13 +123,17 @@ TEST(LineTypeTable, DisplayVariantsFollowTheSettings)
 
 TEST(LineTypeTable, CheckLineRunsTheChecksOfTheTypeAsItChanges)
 {
+    // The checks live in the context's hooks: a context of its own starts
+    // without any and takes them along when it goes.
+    EngineContext context;
+    ScopedEngineContext scope(context);
     static std::vector<int> ran;
     ran.clear();
     // Code 18 turns a symbol line (31) into a symbol comment line (32): the
     // codes behind it come from row 32.
-    SetLineCheck(16, [](BlockSource*, LineList&, TextLine&, TextLine&, int) { ran.push_back(16); return 1; });
-    SetLineCheck(17, [](BlockSource*, LineList&, TextLine&, TextLine&, int) { ran.push_back(17); return 1; });
-    SetLineCheck(18, [](BlockSource*, LineList&, TextLine& l, TextLine&, int) {
+    context.hooks.setLineCheck(16, [](BlockSource*, LineList&, TextLine&, TextLine&, int) { ran.push_back(16); return 1; });
+    context.hooks.setLineCheck(17, [](BlockSource*, LineList&, TextLine&, TextLine&, int) { ran.push_back(17); return 1; });
+    context.hooks.setLineCheck(18, [](BlockSource*, LineList&, TextLine& l, TextLine&, int) {
         ran.push_back(18);
         l.lineType = LtSymbolComment;
         return 1;
@@ -147,7 +151,7 @@ TEST(LineTypeTable, CheckLineRunsTheChecksOfTheTypeAsItChanges)
     EXPECT_FALSE(edited.flags & LineUndecodable);
 
     // A failing check stops the list.
-    SetLineCheck(16, [](BlockSource*, LineList&, TextLine&, TextLine&, int) { return -12; });
+    context.hooks.setLineCheck(16, [](BlockSource*, LineList&, TextLine&, TextLine&, int) { return -12; });
     edited.lineType = LtSymbol;
     ran.clear();
     EXPECT_EQ(CheckLine(nullptr, list, edited, stored, kKeyEnter), -12);
@@ -160,8 +164,6 @@ TEST(LineTypeTable, CheckLineRunsTheChecksOfTheTypeAsItChanges)
     TextLine before = word;
     EXPECT_EQ(CheckLine(nullptr, list, word, before, kKeyEnter), 1);
     EXPECT_TRUE(word.flags & LineUndecodable);
-    for (int code : { 16, 17, 18 })
-        SetLineCheck(code, nullptr);
 }
 
 TEST(Formatter, SymbolAndAbsoluteOperandMovesCommentAndDepth)
@@ -297,6 +299,23 @@ TEST(Networks, HeadersNumbersAndDepths)
     for (const TextLine& l : list)
         after.push_back(l.network);
     EXPECT_EQ(numbers, after) << "preparing for the graphic editor keeps the network numbers";
+
+    // A network inserted behind the first network's end shifts the block's
+    // documentation from that network on, through the program; removing it
+    // shifts back.
+    test::MemoryProgram program;
+    BlockKey key;
+    key.type = 16;
+    key.number = 3;
+    auto endOfFirst = std::find_if(list.begin(), list.end(),
+        [](const TextLine& l) { return (l.stmtFlags & StmtNetworkEnd) != 0; });
+    ASSERT_NE(endOfFirst, list.end());
+    const int network = endOfFirst->network;
+    ShiftDocNetworksAfterInsert(list, endOfFirst, &program, key);
+    ShiftDocNetworksAfterDelete(list, endOfFirst, &program, key);
+    using Shift = std::array<int, 3>;
+    EXPECT_EQ(program.documentationShifts, std::vector<Shift>({ Shift { 3, network, +1 }, Shift { 3, network, -1 } }));
+    ShiftDocNetworksAfterInsert(list, endOfFirst, nullptr, key); // without a program only the list changes
 }
 
 TEST(LineAssembly, CallsChangeTheLineTypeAndNeedTheirBlock)
@@ -339,10 +358,12 @@ TEST(LineAssembly, CallsChangeTheLineTypeAndNeedTheirBlock)
 
 TEST(LineTypeTable, TypedCharactersAndLeftFieldsRunTheFieldChecks)
 {
-    SetCharacterCheck(4, [](TextLine&, int, int c) { return c == 'x' ? 0 : 1; });
+    EngineContext context;
+    ScopedEngineContext scope(context);
+    context.hooks.setCharacterCheck(4, [](TextLine&, int, int c) { return c == 'x' ? 0 : 1; });
     static int leftChecks = 0;
     leftChecks = 0;
-    SetLineCheck(4, [](BlockSource*, LineList&, TextLine&, TextLine&, int) {
+    context.hooks.setLineCheck(4, [](BlockSource*, LineList&, TextLine&, TextLine&, int) {
         ++leftChecks;
         return -3;
     });
@@ -359,6 +380,4 @@ TEST(LineTypeTable, TypedCharactersAndLeftFieldsRunTheFieldChecks)
     EXPECT_EQ(leftChecks, 1);
     line.lineType = LtObStatement; // no field checks on statement lines
     EXPECT_EQ(CheckFieldCharacter(line, 2, 'x'), 1);
-    SetCharacterCheck(4, nullptr);
-    SetLineCheck(4, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "blocks/Block.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -66,6 +67,10 @@ public:
     void copyToReference(const BlockKey& key) override { referenceCopies.push_back(key.type); }
     bool isOnline() const override { return online; }
     void setDefaultProgramLookup(bool on) override { lookups += on ? 1 : 0; }
+    void shiftDocumentationNetworks(const BlockKey& key, int network, int delta) override
+    {
+        documentationShifts.push_back({ key.number, network, delta });
+    }
     const SymbolEntry* findSymbolByOperand(std::string_view operand) override
     {
         const auto it = m_symbols.find(compact(std::string(operand)));
@@ -76,6 +81,7 @@ public:
     int stores = 0;
     int lookups = 0;
     std::vector<uint8_t> referenceCopies;
+    std::vector<std::array<int, 3>> documentationShifts; // block number, network, delta
 
 private:
     static std::string compact(const std::string& s)

@@ -217,7 +217,7 @@ TEST_F(S7Calls, WithAnInterfaceTheActualOperandsGoToTheirDeclarations)
 {
     // The PLC's FB 1 declares IN1 at byte 0 and IN2 at byte 2; the call
     // supplies IN2 only (T DIW 2).
-    SetInterfaceLister([](const BlockKey&, BlockSource*) {
+    context.hooks.interfaceLister = [](const BlockKey&, BlockSource*) {
         auto decls = std::make_unique<LineList>();
         for (int i = 0; i < 2; ++i) {
             TextLine* d = AddNewLineTail(*decls);
@@ -228,13 +228,12 @@ TEST_F(S7Calls, WithAnInterfaceTheActualOperandsGoToTheirDeclarations)
             PutText(*d, GetParamNameCol(LtS7DeclFb), i == 0 ? "IN1" : "IN2");
         }
         return decls;
-    });
+    };
     program.online = true;
     std::vector<uint8_t> code = kFbCall;
     code[15] = 0x02; // T DIW 2
     MissingBlocks missing;
     LineList list = decode(code, missing);
-    SetInterfaceLister(nullptr);
     ASSERT_EQ(list.size(), 3u);
     auto first = std::next(list.begin());
     auto second = std::next(first);
