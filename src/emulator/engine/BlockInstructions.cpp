@@ -289,30 +289,6 @@ uint16_t hConditionalBlockEnd(EngineShared& e)
     return 0;
 }
 
-uint16_t hJump(EngineShared& e)
-{
-    EmuCpuState& c = e.cpu;
-    const uint8_t op = uint8_t(befehl(c) >> 8);
-    const uint8_t st = statusByte(c);
-    const bool anz1 = st & status::ANZ1;
-    const bool anz0 = st & status::ANZ0;
-    bool take = false;
-    switch (op) {
-    case 0x2D: take = true; break;
-    case 0xFA: take = st & status::VKE; break;
-    case 0x45: take = !anz1 && !anz0; break;
-    case 0x35: take = anz1 || anz0; break;
-    case 0x15: take = anz1 && !anz0; break;
-    case 0x25: take = !anz1 && anz0; break;
-    default: take = st & status::OV; break; // 0x0D
-    }
-    if (take)
-        setSaz(c, uint16_t(saz(c) - 2 + 2 * int8_t(parameter(c))));
-    if (op == 0xFA)
-        setBits(c, status::VKE | status::ER, status::OR);
-    return 0;
-}
-
 uint16_t longJump(EngineShared& e)
 {
     EmuCpuState& c = e.cpu;

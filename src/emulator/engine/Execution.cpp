@@ -149,6 +149,8 @@ void coldRestart(EngineShared& e)
     e.globals.cycleSteps = 0;
 }
 
+} // namespace
+
 // What a handler's result makes of the step: a run-time error stops the
 // PLC, the end of OB 1 ends the cycle.
 int stepResult(EngineShared& e, uint16_t handlerResult)
@@ -164,8 +166,6 @@ int stepResult(EngineShared& e, uint16_t handlerResult)
     }
     return kStepDone;
 }
-
-} // namespace
 
 const char* errorText(int code, uint32_t language)
 {
@@ -198,12 +198,6 @@ std::string errorMessageText(const EmuCpuState& c, uint8_t code, uint32_t langua
     std::snprintf(text, sizeof text, "BST : %s %3d   CMD : %4X\nERR : %s\n", blockTypeName(c.BstTyp), c.BstNr,
         unsigned(befehl(c)), errorText(code, language));
     return text;
-}
-
-void EmuStatusBitSetzen(EmuCpuState& c, uint8_t mask, bool on)
-{
-    const uint8_t s = statusByte(c);
-    setStatusByte(c, on ? uint8_t(s | mask) : uint8_t(s & ~mask));
 }
 
 void EmuFehlerMeldung(EngineShared& e, uint8_t code)
@@ -353,69 +347,10 @@ int EmuStep(EngineShared& e)
         return kStepStopped;
     }
     setSaz(c, uint16_t(at + 2));
-    const int result = stepResult(e, Mc5OpcodeTable[word >> 8].handler(e));
+    const int result = stepResult(e, Mc5Handlers[word >> 8](e));
     if (sv.StatusBstLaeuft)
         EmuStatusAufzeichnen(e);
     return result;
-}
-
-namespace {
-
-// Whether the next step needs the whole of EmuStep: mode handling due, no
-// block, or block status armed.
-inline bool needsFullStep(const EngineShared& e)
-{
-    const EmuCpuState& c = e.cpu;
-    return (c.BSWorte[bs::zustand] & 0xC000u) != 0
-        || (steuerbits(c) & (control::stopRequest | control::transferError)) != 0
-        || (e.VorherZustand & (mode::STOP | mode::HALT)) != 0 || (c.BstTyp == 0 && c.BstNr == 0)
-        || e.status.StatusBstAktiv != 0 || e.status.StatusBstLaeuft != 0;
-}
-
-} // namespace
-
-int runSteps(EngineShared& e, uint32_t& cyclesLeft, uint64_t maxSteps)
-{
-    EmuCpuState& c = e.cpu;
-    const uint32_t limit = engineProcess().cycleStepLimit;
-    const uint64_t end = maxSteps ? maxSteps : UINT64_MAX;
-    uint64_t done = 0;
-    while (done < end) {
-        int r = kStepDone;
-        if (needsFullStep(e) || e.globals.cycleSteps >= limit) {
-            r = EmuStep(e);
-            ++done;
-        } else {
-            // Plain steps, as EmuStep takes them when nothing else is due,
-            // until a handler reports something. Within a batch only an
-            // instruction can change what is due, and one that does not
-            // report it changes the mode (a substituted instruction that
-            // stopped the PLC) or leaves no block (the return of an OB 13
-            // that interrupted a PLC without OB 1); both are tested after
-            // each step.
-            for (;;) {
-                const uint16_t at = saz(c);
-                const uint16_t word = rdWord(c, at);
-                c.BSWorte[bs::befehl] = word;
-                ++e.globals.cycleSteps;
-                setSaz(c, uint16_t(at + 2));
-                const uint16_t h = Mc5OpcodeTable[word >> 8].handler(e);
-                ++done;
-                if (h != 0) {
-                    r = stepResult(e, h);
-                    break;
-                }
-                if ((c.BSWorte[bs::zustand] & 0xC000u) != 0 || (c.BstTyp | c.BstNr) == 0
-                    || e.globals.cycleSteps >= limit || done >= end)
-                    break;
-            }
-        }
-        if (r == kStepStopped)
-            return kStepStopped;
-        if (r == kStepCycleEnd && --cyclesLeft == 0)
-            return kStepCycleEnd;
-    }
-    return kStepDone;
 }
 
 } // namespace tarlon::emulator

@@ -37,7 +37,10 @@ void EmuWiederanlauf(EngineShared& e);
 void EmuZustand(EngineShared& e);
 int EmuStep(EngineShared& e);
 void EmuFehlerMeldung(EngineShared& e, uint8_t code);
-void EmuStatusBitSetzen(EmuCpuState& c, uint8_t mask, bool on);
+
+// What a handler's result makes of the step: a run-time error stops the
+// PLC (kStepStopped), the end of OB 1 ends the cycle (kStepCycleEnd).
+int stepResult(EngineShared& e, uint16_t handlerResult);
 
 // Runs steps until cyclesLeft (at least 1) steps have ended a cycle (1) or
 // one reports the PLC stopped (2); after maxSteps steps (0: no limit) it

@@ -1,11 +1,11 @@
-// The instructions that work on the result of logic operation and its
-// companions: brackets, the OR of AND groups, bit operations on timer,
-// counter, data and system data words, generating a data block, starting
-// and resetting timers and counters, the interrupt switch, the stop
-// instructions, no-operation and the unassigned opcodes.
+// The instructions beside the register instructions (RegisterInstructions.h)
+// that work on the result of logic operation or control the PLC: bit
+// operations on timer, counter, data and system data words, generating a
+// data block, starting and resetting timers and counters, their scans, the
+// interrupt switch, the stop instructions and the unassigned opcodes.
 
-#include "emulator/engine/BitInstructions.h"
 #include "emulator/engine/Blocks.h"
+#include "emulator/engine/Instructions.h"
 #include "emulator/engine/Timers.h"
 
 namespace tarlon::emulator {
@@ -129,12 +129,6 @@ uint16_t dataWordBit(EngineShared& e)
 
 } // namespace
 
-uint16_t hNop(EngineShared& e)
-{
-    EmuStatusBitSetzen(e.cpu, status::STA, false);
-    return 0;
-}
-
 uint16_t hIllegal(EngineShared&)
 {
     return runtimeError(1);
@@ -146,7 +140,11 @@ uint16_t hGroup70(EngineShared& e)
     switch (befehl(c)) {
     case 0x7000:
     case 0x7003: return runtimeError(2);
-    case 0x7002: swapAccumulators(c); return 0;
+    case 0x7002: {
+        SectionRegisters r(c);
+        ops::swapAccumulators(r);
+        return 0;
+    }
     case 0x700B: return longJump(e);
     case 0x7015:
     case 0x7025:
@@ -164,62 +162,6 @@ uint16_t hGroup78(EngineShared& e)
     case 0x3F: return dataWordBit(e);
     default: setSaz(c, uint16_t(saz(c) + 2)); return 0;
     }
-}
-
-uint16_t hBracketOpen(EngineShared& e)
-{
-    EmuCpuState& c = e.cpu;
-    const uint16_t depth = c.BSWorte[bs::kleTiefe];
-    if (depth >= kKleMax)
-        return runtimeError(56);
-    const bool isAnd = (befehl(c) >> 8) == 0xBA;
-    if (statusBit(c, status::ER))
-        EmuStatusBitSetzen(c, status::VKE, isAnd);
-    uint8_t entry = statusBit(c, status::VKE) ? 2 : 0;
-    if (statusBit(c, status::OR))
-        entry |= 0x80;
-    else
-        EmuStatusBitSetzen(c, status::ER, true);
-    EmuStatusBitSetzen(c, status::STA, false);
-    if (isAnd)
-        entry |= 1;
-    setKleByte(c, depth, entry);
-    c.BSWorte[bs::kleTiefe] = uint16_t(depth + 1);
-    return 0;
-}
-
-uint16_t hBracketClose(EngineShared& e)
-{
-    EmuCpuState& c = e.cpu;
-    uint16_t depth = c.BSWorte[bs::kleTiefe];
-    if (depth == 0)
-        return runtimeError(47);
-    if (depth > kKleMax)
-        depth = kKleMax;
-    --depth;
-    c.BSWorte[bs::kleTiefe] = depth;
-    const uint8_t entry = kleByte(c, depth);
-    const bool before = entry & 2;
-    const bool vke = statusBit(c, status::VKE);
-    if (entry & 1) {
-        EmuStatusBitSetzen(c, status::VKE, before && vke);
-        EmuStatusBitSetzen(c, status::STA, true);
-    } else {
-        EmuStatusBitSetzen(c, status::VKE, before || vke);
-        EmuStatusBitSetzen(c, status::STA, false);
-    }
-    EmuStatusBitSetzen(c, status::OR, entry & 0x80);
-    EmuStatusBitSetzen(c, status::ER, false);
-    return 0;
-}
-
-uint16_t hOrGroups(EngineShared& e)
-{
-    EmuCpuState& c = e.cpu;
-    if (statusBit(c, status::VKE))
-        EmuStatusBitSetzen(c, status::OR, true);
-    setBits(c, status::ER, status::STA);
-    return 0;
 }
 
 uint16_t hInterruptSwitch(EngineShared& e)
@@ -269,7 +211,8 @@ uint16_t hTimerCounterScan(EngineShared& e)
     const uint8_t n = parameter(c);
     const bool s = op >= 0xF8 ? EmuZeitAbfragen(e, n) != 0 : EmuZaehlerAbfragen(e, n) != 0;
     const uint8_t kind = op & 0x07; // 0 U, 1 O, 4 UN, 5 ON
-    scanCombine(c, s, kind >= 4, kind == 0 || kind == 4);
+    SectionRegisters r(c);
+    ops::scanCombine(r, s, kind >= 4, kind == 0 || kind == 4);
     return 0;
 }
 

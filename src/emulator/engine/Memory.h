@@ -8,19 +8,23 @@
 
 #include <cstring>
 
+// The accessors and instructions that the batch loop inlines however large
+// the loop grows: a call would take its registers out of the locals.
+#define TARLON_ALWAYS_INLINE [[gnu::always_inline]] inline
+
 namespace tarlon::emulator {
 
-inline uint8_t rdByte(const EmuCpuState& c, uint16_t a)
+TARLON_ALWAYS_INLINE uint8_t rdByte(const EmuCpuState& c, uint16_t a)
 {
     return c.Speicher[a ^ 1u];
 }
 
-inline void wrByte(EmuCpuState& c, uint16_t a, uint8_t v)
+TARLON_ALWAYS_INLINE void wrByte(EmuCpuState& c, uint16_t a, uint8_t v)
 {
     c.Speicher[a ^ 1u] = v;
 }
 
-inline uint16_t rdWord(const EmuCpuState& c, uint16_t a)
+TARLON_ALWAYS_INLINE uint16_t rdWord(const EmuCpuState& c, uint16_t a)
 {
     if ((a & 1u) == 0) {
         uint16_t v;
@@ -30,7 +34,7 @@ inline uint16_t rdWord(const EmuCpuState& c, uint16_t a)
     return uint16_t((rdByte(c, a) << 8) | rdByte(c, uint16_t(a + 1)));
 }
 
-inline void wrWord(EmuCpuState& c, uint16_t a, uint16_t v)
+TARLON_ALWAYS_INLINE void wrWord(EmuCpuState& c, uint16_t a, uint16_t v)
 {
     if ((a & 1u) == 0) {
         std::memcpy(&c.Speicher[a], &v, 2);
@@ -48,11 +52,17 @@ inline void setAkku2(EmuCpuState& c, uint16_t v) { c.BSWorte[bs::akku2] = v; }
 inline uint16_t befehl(const EmuCpuState& c) { return c.BSWorte[bs::befehl]; }
 inline uint16_t saz(const EmuCpuState& c) { return c.BSWorte[bs::saz]; }
 inline void setSaz(EmuCpuState& c, uint16_t v) { c.BSWorte[bs::saz] = v; }
-inline uint16_t dbAdr(const EmuCpuState& c) { return c.BSWorte[bs::dbAdr]; }
-inline void setDbAdr(EmuCpuState& c, uint16_t v) { c.BSWorte[bs::dbAdr] = v; }
+TARLON_ALWAYS_INLINE uint16_t dbAdr(const EmuCpuState& c) { return c.BSWorte[bs::dbAdr]; }
+TARLON_ALWAYS_INLINE void setDbAdr(EmuCpuState& c, uint16_t v) { c.BSWorte[bs::dbAdr] = v; }
 inline uint8_t statusByte(const EmuCpuState& c) { return uint8_t(c.BSWorte[bs::status]); }
 inline void setStatusByte(EmuCpuState& c, uint8_t v) { c.BSWorte[bs::status] = v; }
 inline bool statusBit(const EmuCpuState& c, uint8_t bit) { return (c.BSWorte[bs::status] & bit) != 0; }
+// Sets the bits of mask in the status byte when on, clears them otherwise.
+inline void EmuStatusBitSetzen(EmuCpuState& c, uint8_t mask, bool on)
+{
+    const uint8_t s = statusByte(c);
+    setStatusByte(c, on ? uint8_t(s | mask) : uint8_t(s & ~mask));
+}
 
 inline uint8_t lowByte(const EmuCpuState& c, int word) { return uint8_t(c.BSWorte[word]); }
 inline uint8_t highByte(const EmuCpuState& c, int word) { return uint8_t(c.BSWorte[word] >> 8); }
@@ -84,12 +94,12 @@ inline bool isRunning(const EmuCpuState& c)
 }
 
 // The bracket stack: six bytes in words 210 to 212, low byte first.
-inline uint8_t kleByte(const EmuCpuState& c, int i)
+TARLON_ALWAYS_INLINE uint8_t kleByte(const EmuCpuState& c, int i)
 {
     const uint16_t w = c.BSWorte[bs::kleStack + i / 2];
     return uint8_t((i & 1) ? (w >> 8) : w);
 }
-inline void setKleByte(EmuCpuState& c, int i, uint8_t v)
+TARLON_ALWAYS_INLINE void setKleByte(EmuCpuState& c, int i, uint8_t v)
 {
     if (i & 1)
         setHighByte(c, bs::kleStack + i / 2, v);

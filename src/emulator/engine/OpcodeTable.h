@@ -25,6 +25,9 @@ struct Mc5OpcodeEntry
 };
 
 extern const std::array<Mc5OpcodeEntry, 256> Mc5OpcodeTable;
+// The handlers of Mc5OpcodeTable alone, as the step dispatches them: 2 KB
+// that stay in the cache beside the program.
+extern const std::array<Mc5Handler, 256> Mc5Handlers;
 
 // The opcodes the decoder does not assign.
 constexpr uint8_t kIllegalOpcodes[31] = { 0x18, 0x1A, 0x1B, 0x29, 0x31, 0x38, 0x39, 0x3A, 0x3B, 0x43, 0x47, 0x4F,
