@@ -328,5 +328,20 @@ TEST_F(DornakE, BlockStatusTracesTheRunningBlock)
     EXPECT_EQ(d().S5StatusExit(&ag, 0), 1);
 }
 
+// Regression: inside a bracket a DX data word (area 14) was armed with
+// code 0x5E on the emulated CPU, a code no S5 CPU knows; without the CPU
+// flag its code is 0x5F, as the serial driver sends it (0x5D for area 6).
+TEST_F(DornakE, BlockStatusInABracketTakesTheUnflaggedCodes)
+{
+    ASSERT_TRUE(create(code::OB, 1, { 0x3000, 0x0005, 0x130A, 0x6500 }));
+    connect();
+    StatusOperand items[4] = { item(23, 0), item(6, 1), item(14, 2), item(25, 0) };
+    ASSERT_EQ(d().S5StatusBstInit(&ag, items, 4, 4, 1, 0), 1);
+    EXPECT_EQ(items[1].area, 0x5D);
+    EXPECT_EQ(items[2].area, 0x5F);
+    EXPECT_EQ(items[2].codeAddress, 2 * 2) << "an offset in the block, in data words of the address step";
+    EXPECT_EQ(d().S5StatusExit(&ag, 0), 1);
+}
+
 } // namespace
 } // namespace tarlon::connection::test

@@ -9,29 +9,18 @@
 
 #include "common/SharedTypes.h"
 #include "drivers/dornake/EmulatorLink.h"
+#include "drivers/s5service/S5Service.h"
 
 #include <cstdint>
 
 namespace tarlon::dornake {
 
-// Status words of the S5 drivers.
-namespace status {
-constexpr uint16_t NoCharacter = 0x0001;
-constexpr uint16_t Unexpected = 0x0002;
-constexpr uint16_t JobRefused = 0x0008;
-constexpr uint16_t BlockRefused = 0x0020;
-constexpr uint16_t BadItem = 0x0040;
-constexpr uint16_t BeyondBlock = 0x0100;
-constexpr uint16_t AreaAbsent = 0x0200;
-constexpr uint16_t OutputsRefused = 0x0400;
-constexpr uint16_t BusSilent = 0x2000;
-constexpr uint16_t ErrorTelegram = 0x4000;
-constexpr uint16_t PathNotConnected = 0x8001;
-constexpr uint16_t PathOpenFailed = 0x8002;
-constexpr uint16_t InitOpenFailed = 0x8003;
-constexpr uint16_t PgBusOpenFailed = 0x8004;
-constexpr uint16_t SendFailed = 0x8005;
-} // namespace status
+// The status words, block type codes and address steps of the S5 drivers.
+namespace status = s5::status;
+using s5::addressListEntries;
+using s5::blockTypeCode;
+using s5::setStatus;
+using s5::wordStep;
 
 // The settings entries' values; stored and returned, the emulated PLC
 // needs none of them.
@@ -49,8 +38,6 @@ inline EmulatorLink& link()
     return emulatorLink();
 }
 
-void setStatus(S7& ag, uint16_t word);
-
 // The start of a PLC job: the line is open, the record names the caller,
 // and a line-level failure left by an earlier call makes the PLC be tested
 // again first. False when the job cannot start (the status says why,
@@ -58,14 +45,6 @@ void setStatus(S7& ag, uint16_t word);
 bool startJob(S7& ag);
 // The PLC test: the system data of the emulated CPU into the record.
 bool testPlc(S7& ag);
-
-// AS511 type code of a block type index (0 DB, 1 SB, 2 PB, 3 FB, 4 OB,
-// 5 FX, 6 DX); 0 outside 0-6.
-uint8_t blockTypeCode(int32_t index);
-// The address step of a data word, BstKopfLaenge / 5 (at least 1).
-uint16_t wordStep(const S7SYSDATEN& sys);
-// Entries of the type's block address list that the caller's list holds.
-uint32_t addressListEntries(const S7SYSDATEN& sys, int32_t index);
 
 // Memory by S5 byte address in bytes (unit 1) or PLC words (unit 2, native
 // in the buffer); 0x0040 for a range beyond the PLC's memory.

@@ -34,11 +34,6 @@ uint16_t headerLength(const uint8_t header[10])
     return words;
 }
 
-uint32_t bodyBytes(uint16_t words)
-{
-    return words > 5 ? 2u * (words - 5u) : 0u;
-}
-
 void toHeader(const uint8_t header[10], S7BST& block)
 {
     std::memcpy(&block, header, 8);
@@ -136,7 +131,7 @@ int32_t S5RdBst(S7* ag, S7BST* block, int32_t type, int32_t number, int32_t unit
     std::memcpy(block, &read, offsetof(S7BST, Buffer));
     // A length that cannot be a block, or one beyond the caller's buffer, is
     // refused.
-    const uint32_t length = bodyBytes(read.LaengeMitKopf);
+    const uint32_t length = tarlon::s5::blockBodyBytes(read.LaengeMitKopf);
     if (read.LaengeMitKopf < 5 || read.LaengeMitKopf > kMaxBlockWords || (length > 0 && !block->Buffer)) {
         setStatus(r, status::BadItem);
         return 0;
@@ -169,7 +164,7 @@ int32_t S5WrBst(S7* ag, S7BST* block, int32_t type, int32_t number, int32_t unit
         setStatus(r, status::BeyondBlock);
         return 0;
     }
-    const uint32_t length = bodyBytes(block->LaengeMitKopf);
+    const uint32_t length = tarlon::s5::blockBodyBytes(block->LaengeMitKopf);
     return writeMemory(r, address, block->Buffer, unit, length / uint32_t(unit)) ? 1 : 0;
 }
 
@@ -188,7 +183,7 @@ int32_t S5CreateBst(S7* ag, S7BST* block, int32_t unit)
     uint8_t header[10];
     std::memcpy(header, block, 8);
     std::memcpy(header + 8, &length, 2);
-    const uint32_t bytes = bodyBytes(length);
+    const uint32_t bytes = tarlon::s5::blockBodyBytes(length);
     std::vector<uint8_t> body(std::max<uint32_t>(bytes, 1), 0);
     if (bytes > 0)
         std::memcpy(body.data(), block->Buffer, bytes);

@@ -16,11 +16,6 @@ DriverSettings& driverSettings()
     return settings;
 }
 
-void setStatus(S7& ag, uint16_t word)
-{
-    ag.Fehler = word;
-}
-
 namespace {
 
 // Status words that the PLC itself gave: they leave the line as it was.
@@ -61,25 +56,6 @@ bool startJob(S7& ag)
     ag.Fehler = 0;
     ag.FehlerZeichen = 0;
     return true;
-}
-
-uint8_t blockTypeCode(int32_t index)
-{
-    static constexpr uint8_t kCodes[7] = { 0x01, 0x02, 0x04, 0x08, 0x10, 0x05, 0x0C };
-    return index >= 0 && index < 7 ? kCodes[index] : 0;
-}
-
-uint16_t wordStep(const S7SYSDATEN& sys)
-{
-    const uint16_t step = uint16_t(sys.BstKopfLaenge / 5);
-    return step ? step : 1;
-}
-
-uint32_t addressListEntries(const S7SYSDATEN& sys, int32_t index)
-{
-    if (index < 0 || index > 6)
-        return 0;
-    return sys.LaengeDerBstListe[index] / wordStep(sys);
 }
 
 } // namespace tarlon::dornake

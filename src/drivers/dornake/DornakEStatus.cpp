@@ -2,6 +2,8 @@
 
 #include "common/DriverEntries.h"
 #include "drivers/dornake/DornakE.h"
+#include "drivers/s5service/S5StatusAreas.h"
+#include "drivers/s5service/S5Stacks.h"
 
 #include <algorithm>
 #include <array>
@@ -9,12 +11,12 @@
 #include <vector>
 
 using namespace tarlon::dornake;
+using namespace tarlon::s5;
 
 namespace {
 
-// The callers send 1 to 45 items; the engine's tables hold 64, and it
-// writes as many items as it keeps armed, so it always gets a list of 64.
-constexpr int32_t kMaxItems = 45;
+// The engine's tables hold 64 items, and it writes as many items as it
+// keeps armed, so it always gets a list of 64.
 constexpr size_t kEngineItems = 64;
 using EngineItems = std::array<StatusOperand, kEngineItems>;
 
@@ -24,16 +26,12 @@ constexpr size_t kResultEnd = offsetof(StatusOperand, ar1);
 
 bool countValid(S7& ag, int32_t count)
 {
-    if (count >= 1 && count <= kMaxItems)
-        return true;
-    setStatus(ag, status::BadItem);
-    return false;
+    return statusCountValid(ag, count);
 }
 
 int32_t refuseItem(S7& ag, int32_t index)
 {
-    setStatus(ag, status::BadItem);
-    ag.FehlerZeichen = uint16_t(index);
+    refuseStatusItem(ag, index);
     return 0;
 }
 
@@ -52,103 +50,6 @@ void copyResults(StatusOperand* items, const EngineItems& engine, int32_t count)
     }
 }
 
-// ---- variable status ----
-
-// Areas 1 to 17 of variable status, 12 to 16 refused: the item code, the
-// base of the address (none for the S flags and the data blocks) and
-// whether the operand counts words of the address step.
-struct VarArea
-{
-    uint8_t code; // 0 for a data block: its code depends on the CPU
-    uint16_t S7SYSDATEN::*base;
-    bool scaled;
-    bool sFlags;
-    bool block;
-};
-
-constexpr uint8_t kCodeDb = 0;
-const VarArea* varArea(uint8_t area)
-{
-    static const VarArea kAreas[17] = {
-        { 0x30, &S7SYSDATEN::AdrPAE, false, false, false }, // 1 input byte
-        { 0x31, &S7SYSDATEN::AdrPAA, false, false, false }, // 2 output byte
-        { 0x32, &S7SYSDATEN::AdrM, false, false, false }, // 3 flag byte
-        { 0x33, &S7SYSDATEN::AdrZ, true, false, false }, // 4 counter
-        { 0x34, &S7SYSDATEN::AdrT, true, false, false }, // 5 timer
-        { kCodeDb, nullptr, true, false, true }, // 6 data word
-        { 0x34, &S7SYSDATEN::AdrPAE, false, false, false }, // 7 input word
-        { 0x34, &S7SYSDATEN::AdrPAA, false, false, false }, // 8 output word
-        { 0x34, &S7SYSDATEN::AdrM, false, false, false }, // 9 flag word
-        { 0x32, nullptr, false, true, false }, // 10 S-flag byte
-        { 0x34, nullptr, false, true, false }, // 11 S-flag word
-        {}, {}, {}, {}, {}, // 12 to 16
-        { kCodeDb, nullptr, true, false, true }, // 17 data word of a DX
-    };
-    if (area < 1 || area > 17 || (area >= 12 && area <= 16))
-        return nullptr;
-    return &kAreas[area - 1];
-}
-
-uint8_t dataBlockCode(const S7SYSDATEN& sys)
-{
-    const bool wordCode = ((sys.CPUKennung & 0x200) || (sys.ZweiteCPUKennung & 0x0F) == 5) && !(sys.CPUKennung & 0x100);
-    return wordCode ? 0x37 : 0x34;
-}
-
-// ---- block status ----
-
-// Areas 1 to 25: the address written into the item and the codes outside
-// and inside a bracket (0x0100: refused there).
-struct BlockArea
-{
-    uint16_t S7SYSDATEN::*base; // null: none, or the S-flag area (sFlags)
-    bool sFlags;
-    bool scaled;
-    bool offset; // the operand is an offset in the block
-    uint16_t outside;
-    uint16_t inside;
-};
-constexpr uint16_t kRefused = 0x0100;
-constexpr uint16_t kFlagged = 0x0200; // inside: one code when the CPU flag holds, another when not
-
-const BlockArea* blockArea(uint8_t area)
-{
-    static const BlockArea kAreas[25] = {
-        { &S7SYSDATEN::AdrPAE, false, false, false, 0x30, 0x11 }, // 1
-        { &S7SYSDATEN::AdrPAA, false, false, false, 0x31, 0x21 }, // 2
-        { &S7SYSDATEN::AdrM, false, false, false, 0x32, 0x41 }, // 3
-        { &S7SYSDATEN::AdrZ, false, true, false, 0x33, 0x90 }, // 4
-        { &S7SYSDATEN::AdrT, false, true, false, 0x34, 0x80 }, // 5
-        { nullptr, false, true, true, 0x34, kFlagged | 0x5A }, // 6: 0x5A with the flag, else 0x5D
-        { &S7SYSDATEN::AdrPAE, false, false, false, 0x34, 0x15 }, // 7
-        { &S7SYSDATEN::AdrPAA, false, false, false, 0x34, 0x25 }, // 8
-        { &S7SYSDATEN::AdrM, false, false, false, 0x34, 0x45 }, // 9
-        { nullptr, true, false, false, 0x32, 0x41 }, // 10
-        { nullptr, true, false, false, 0x34, 0x45 }, // 11
-        { &S7SYSDATEN::AdrPAE, false, false, false, 0x00, 0x17 }, // 12
-        { &S7SYSDATEN::AdrPAA, false, false, false, 0x00, 0x27 }, // 13
-        { nullptr, false, true, true, 0x34, kFlagged | 0x5B }, // 14: 0x5B with the flag, else 0x5F
-        { &S7SYSDATEN::AdrM, false, false, false, 0x00, 0x47 }, // 15
-        { nullptr, true, false, false, 0x00, 0x47 }, // 16
-        { nullptr, false, false, false, kRefused, kRefused }, // 17
-        { &S7SYSDATEN::AdrPE, false, false, false, 0xC5, 0xC5 }, // 18
-        { &S7SYSDATEN::AdrPA, false, false, false, 0xC1, 0xC1 }, // 19
-        { nullptr, false, false, false, 0x36, 0x36 }, // 20
-        { nullptr, false, false, false, 0x35, 0x35 }, // 21
-        { nullptr, false, false, false, kRefused, 0xB0 }, // 22
-        { nullptr, false, false, false, 0x39, 0x39 }, // 23 opens the bracket
-        { nullptr, false, false, false, 0x70, 0x70 }, // 24
-        { nullptr, false, false, false, 0xF0, 0xF0 }, // 25 closes the bracket
-    };
-    if (area < 1 || area > 25)
-        return nullptr;
-    return &kAreas[area - 1];
-}
-
-constexpr uint8_t kOpenBracket = 23;
-constexpr uint8_t kCloseBracket = 25;
-constexpr uint8_t kFirstAddressless = 20;
-
 } // namespace
 
 int32_t S5StatusInit(S7* ag, StatusOperand* items, int32_t count)
@@ -158,26 +59,24 @@ int32_t S5StatusInit(S7* ag, StatusOperand* items, int32_t count)
     S7& r = *ag;
     if (!countValid(r, count) || !startJob(r))
         return 0;
-    const uint16_t step = wordStep(r.Sys);
     for (int32_t i = 0; i < count; ++i) {
         StatusOperand& item = items[i];
-        const VarArea* area = varArea(item.kind);
+        const VarStatusArea* area = varStatusArea(item.kind);
         if (!area)
             return refuseItem(r, i);
-        uint32_t address = 0;
+        uint32_t base = 0;
         if (area->block) {
             S7BST header {};
             uint16_t blockAddress = 0;
-            if (!blockInfo(r, item.kind == 6 ? 0 : 6, item.dbNumber, header, blockAddress))
+            if (!blockInfo(r, varStatusBlockType(item.kind), item.dbNumber, header, blockAddress))
                 return 0;
-            address = blockAddress + uint32_t(item.address) * step;
-            item.area = dataBlockCode(r.Sys);
+            base = blockAddress;
+            item.area = dataWordCode(r.Sys, false);
         } else {
-            const uint16_t base = area->sFlags ? r.SysErw.AdrS : r.Sys.*(area->base);
-            address = base + uint32_t(item.address) * (area->scaled ? step : 1u);
+            base = statusAreaBase(r, area->base, area->sFlags);
             item.area = area->code;
         }
-        item.codeAddress = uint16_t(address);
+        item.codeAddress = uint16_t(statusAddress(r.Sys, base, item.address, area->scaled, false));
     }
     // The engine keeps the item code as the operand's kind.
     EngineItems engine;
@@ -219,29 +118,24 @@ int32_t S5StatusBstInit(S7* ag, StatusOperand* items, int32_t count, int32_t typ
     S7& r = *ag;
     if (!countValid(r, count) || !startJob(r))
         return 0;
-    const uint16_t step = wordStep(r.Sys);
-    const bool flag = (r.Sys.ZweiteCPUKennung & 0x0F) == 7;
+    const bool flag = blockStatusFlag(r.Sys);
     bool bracket = false;
     for (int32_t i = 0; i < count; ++i) {
         StatusOperand& item = items[i];
-        const BlockArea* area = blockArea(item.kind);
+        const BlockStatusArea* area = blockStatusArea(item.kind);
         if (!area)
             return refuseItem(r, i);
         if (item.kind == kOpenBracket)
             bracket = true;
-        uint16_t code = bracket ? area->inside : area->outside;
+        const int code = blockStatusCode(*area, bracket, flag);
         if (item.kind == kCloseBracket)
             bracket = false;
-        if (code == kRefused)
+        if (code < 0)
             return refuseItem(r, i);
-        if (code & kFlagged)
-            code = flag ? uint16_t(code & 0xFF) : uint16_t((code & 0xFF) + 3);
         item.area = uint8_t(code);
         if (item.kind < kFirstAddressless) {
-            uint32_t address = uint32_t(item.address) * (area->scaled ? step : 1u);
-            if (!area->offset)
-                address += area->sFlags ? r.SysErw.AdrS : r.Sys.*(area->base);
-            item.codeAddress = uint16_t(address);
+            const uint32_t base = area->offset ? 0 : statusAreaBase(r, area->base, area->sFlags);
+            item.codeAddress = uint16_t(statusAddress(r.Sys, base, item.address, area->scaled, false));
         }
     }
     EngineItems engine;
@@ -303,22 +197,12 @@ int32_t S5StatusExit(S7* ag, int32_t)
 
 namespace {
 
-constexpr int kUstackLevels = 8;
-constexpr size_t kUstackEntry = 40;
-constexpr size_t kUstackBytes = kUstackLevels * kUstackEntry;
 // The interrupt stack of the emulated CPU: the words 215 down to 203 of its
 // BS words, one level.
 constexpr int kStackWords = 13;
 // The callers' block stack buffer holds 908 bytes.
 constexpr uint16_t kBStackWords = 454;
 constexpr size_t kEngineBStackWords = 64;
-
-uint16_t wordAt(const uint8_t* p)
-{
-    uint16_t w;
-    std::memcpy(&w, p, 2);
-    return w;
-}
 
 void putWord(uint8_t* p, uint16_t w)
 {
@@ -346,23 +230,6 @@ bool systemWords(S7& ag, int32_t first, int32_t count, uint8_t* out)
         return false;
     std::memcpy(out, words, size_t(count) * 2);
     return true;
-}
-
-struct TypeList
-{
-    bool read = false;
-    bool ok = false;
-    std::vector<uint16_t> words;
-};
-
-bool blockList(S7& ag, int32_t type, TypeList& list)
-{
-    if (!list.read) {
-        list.read = true;
-        list.words.assign(addressListEntries(ag.Sys, type), 0);
-        list.ok = S5RdDir(&ag, type, list.words.data(), nullptr) != 0;
-    }
-    return list.ok;
 }
 
 } // namespace
@@ -395,46 +262,7 @@ int32_t S5Ustack(S7* ag, void* buffer, uint16_t* count)
 
     // The current data block and the code block that holds the interrupted
     // address.
-    const uint16_t step = wordStep(r.Sys);
-    TypeList lists[6];
-    uint8_t* entry = out;
-    const uint16_t db = wordAt(entry + 20);
-    if (db != 0) {
-        if (!blockList(r, 0, lists[0]))
-            return 1;
-        const uint32_t n = std::min<uint32_t>(uint32_t(lists[0].words.size()), r.Sys.LaengeDerBstListe[0] / step);
-        for (uint32_t k = 0; k < n; ++k) {
-            if (lists[0].words[k] == db) {
-                entry[35] = uint8_t(k);
-                break;
-            }
-        }
-    }
-    const uint16_t interrupted = wordAt(entry + 24);
-    uint16_t best = 0xFFFF;
-    for (int type = 1; type <= 5; ++type) {
-        if (r.Sys.LaengeDerBstListe[type] == 0)
-            continue;
-        if (!blockList(r, type, lists[type]))
-            return 0;
-        const std::vector<uint16_t>& list = lists[type].words;
-        for (uint32_t k = 0; k < list.size(); ++k) {
-            // Absent blocks (address 0) hold no code.
-            const uint16_t start = list[k];
-            if (start == 0 || start > interrupted)
-                continue;
-            const uint16_t distance = uint16_t(interrupted - start);
-            if (distance < best) {
-                putWord(entry + 36, uint16_t(type));
-                entry[34] = uint8_t(k);
-                putWord(entry + 32, start);
-                best = distance;
-            }
-        }
-    }
-    putWord(entry + 38, best);
-    entry[18] &= 7;
-    return 1;
+    return locateStackBlocks(r, out, 1, &S5RdDir) ? 1 : 0;
 }
 
 int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, uint16_t* count)

@@ -4,31 +4,21 @@
 #include "common/DriverEntries.h"
 #include "drivers/common/LineLayer.h"
 #include "drivers/s5/As511.h"
+#include "drivers/s5service/S5Stacks.h"
 
 #include <cstring>
-#include <vector>
 
 using namespace tarlon::s5;
 namespace line = tarlon::drivers;
 
 namespace {
 
-constexpr int kUstackLevels = 8;
-constexpr int kUstackEntry = 40;
-constexpr size_t kUstackBytes = kUstackLevels * kUstackEntry;
 constexpr size_t kUstack945Bytes = 80;
 // The callers' buffers: 13 levels for the raw interrupt stack, 908 bytes
 // for the block stack.
 constexpr uint32_t kUstackExLevels = 13;
 constexpr uint32_t kBStackWords = 454;
 constexpr int kMaxSkip = 1024;
-
-uint16_t wordAt(const uint8_t* p)
-{
-    uint16_t w;
-    std::memcpy(&w, p, 2);
-    return w;
-}
 
 void putWord(uint8_t* p, uint16_t w)
 {
@@ -82,24 +72,6 @@ bool readLevel(S7& ag, uint8_t* entry, bool& ended)
         return false;
     std::memcpy(entry + 20, six, sizeof six);
     return true;
-}
-
-// The block address list of a type, read once per stack job.
-struct BlockList
-{
-    bool read = false;
-    bool ok = false;
-    std::vector<uint16_t> words;
-};
-
-bool blockList(S7& ag, int type, BlockList& list)
-{
-    if (!list.read) {
-        list.read = true;
-        list.words.assign(addressListEntries(ag.Sys, type), 0);
-        list.ok = S5RdDir(&ag, type, list.words.data(), nullptr) != 0;
-    }
-    return list.ok;
 }
 
 // The start of both interrupt-stack forms with a fixed buffer: the buffer
@@ -159,48 +131,7 @@ int32_t S5Ustack(S7* ag, void* buffer, uint16_t* count)
 
     // For every level: the current data block and the code block that holds
     // the interrupted address.
-    const uint16_t step = wordStep(r.Sys);
-    BlockList lists[6];
-    for (uint16_t e = 0; e < levels; ++e) {
-        uint8_t* entry = out + e * kUstackEntry;
-        const uint16_t db = wordAt(entry + 20);
-        if (db != 0) {
-            if (!blockList(r, 0, lists[0]))
-                return 1;
-            const uint32_t n = std::min<uint32_t>(uint32_t(lists[0].words.size()), r.Sys.LaengeDerBstListe[0] / step);
-            for (uint32_t k = 0; k < n; ++k) {
-                if (lists[0].words[k] == db) {
-                    entry[35] = uint8_t(k);
-                    break;
-                }
-            }
-        }
-        const uint16_t interrupted = wordAt(entry + 24);
-        uint16_t best = 0xFFFF;
-        for (int type = 1; type <= 5; ++type) {
-            if (r.Sys.LaengeDerBstListe[type] == 0)
-                continue;
-            if (!blockList(r, type, lists[type]))
-                return 0;
-            const std::vector<uint16_t>& words = lists[type].words;
-            for (uint32_t k = 0; k < words.size(); ++k) {
-                // Absent blocks (address 0) hold no code.
-                const uint16_t start = words[k];
-                if (start == 0 || start > interrupted)
-                    continue;
-                const uint16_t distance = uint16_t(interrupted - start);
-                if (distance < best) {
-                    putWord(entry + 36, uint16_t(type));
-                    entry[34] = uint8_t(k);
-                    putWord(entry + 32, start);
-                    best = distance;
-                }
-            }
-        }
-        putWord(entry + 38, best);
-        entry[18] &= 7;
-    }
-    return 1;
+    return locateStackBlocks(r, out, levels, &S5RdDir) ? 1 : 0;
 }
 
 int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, uint16_t* count)

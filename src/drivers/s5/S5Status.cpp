@@ -4,6 +4,7 @@
 #include "common/DriverEntries.h"
 #include "drivers/common/LineLayer.h"
 #include "drivers/s5/As511.h"
+#include "drivers/s5service/S5StatusAreas.h"
 
 #include <cstring>
 
@@ -14,16 +15,12 @@ namespace {
 
 bool countValid(S7& ag, int32_t count)
 {
-    if (count >= 1 && count <= kMaxStatusOperands)
-        return true;
-    setStatus(ag, status::BadItem);
-    return false;
+    return statusCountValid(ag, count);
 }
 
 bool refuseItem(S7& ag, int32_t index)
 {
-    setStatus(ag, status::BadItem);
-    ag.FehlerZeichen = uint16_t(index);
+    refuseStatusItem(ag, index);
     return false;
 }
 
@@ -31,77 +28,25 @@ bool refuseItem(S7& ag, int32_t index)
 // asks the PLC for its block's address first.
 bool varItem(S7& ag, StatusOperand& item, int32_t index, bool wide, uint32_t& address, uint8_t& code)
 {
-    const S7SYSDATEN& sys = ag.Sys;
-    const uint32_t step = wordStep(sys);
-    const uint32_t op = item.address;
+    const VarStatusArea* area = varStatusArea(item.kind);
+    if (!area)
+        return refuseItem(ag, index);
     uint32_t base = 0;
-    bool scaled = false;
-    switch (item.kind) {
-    case 1:
-        base = sys.AdrPAE;
-        code = 0x30;
-        break;
-    case 2:
-        base = sys.AdrPAA;
-        code = 0x31;
-        break;
-    case 3:
-        base = sys.AdrM;
-        code = 0x32;
-        break;
-    case 4:
-        base = sys.AdrZ;
-        code = 0x33;
-        scaled = true;
-        break;
-    case 5:
-        base = sys.AdrT;
-        code = 0x34;
-        scaled = true;
-        break;
-    case 6:
-    case 17: {
+    if (area->block) {
         S7BST header {};
         uint16_t blockAddress = 0;
-        if (!S5BstInfo(&ag, &header, item.kind == 6 ? 0 : 6, item.dbNumber, &blockAddress))
+        if (!S5BstInfo(&ag, &header, varStatusBlockType(item.kind), item.dbNumber, &blockAddress))
             return false;
         item.codeAddress = blockAddress;
         base = blockAddress;
-        scaled = true;
-        const bool wideCode = (sys.CPUKennung & 0x200) || (sys.ZweiteCPUKennung & 0xF) == 5;
-        code = wide || (wideCode && !(sys.CPUKennung & 0x100)) ? 0x37 : 0x34;
-        break;
-    }
-    case 7:
-        base = sys.AdrPAE;
-        code = 0x34;
-        break;
-    case 8:
-        base = sys.AdrPAA;
-        code = 0x34;
-        break;
-    case 9:
-        base = sys.AdrM;
-        code = 0x34;
-        break;
-    case 10:
-        base = ag.SysErw.AdrS;
-        code = 0x32;
-        break;
-    case 11:
-        base = ag.SysErw.AdrS;
-        code = 0x34;
-        break;
-    default: // 12-16 and anything outside 1-17
-        return refuseItem(ag, index);
-    }
-    const uint32_t offset = scaled ? op * step : op;
-    if (wide) {
-        address = S5SegmentToLinear(base) + offset;
+        code = dataWordCode(ag.Sys, wide);
     } else {
-        address = uint16_t(base + offset);
-        item.codeAddress = uint16_t(address);
+        base = statusAreaBase(ag, area->base, area->sFlags);
+        code = area->code;
     }
+    address = statusAddress(ag.Sys, base, item.address, area->scaled, wide);
+    if (!wide)
+        item.codeAddress = uint16_t(address);
     item.area = code;
     return true;
 }
@@ -144,106 +89,28 @@ struct BstItem
 
 bool bstItem(S7& ag, StatusOperand& item, int32_t index, bool inside, bool wide, bool flag, BstItem& out)
 {
-    const S7SYSDATEN& sys = ag.Sys;
-    const uint32_t step = wordStep(sys);
-    const uint32_t op = item.address;
-    uint32_t base = 0;
-    uint32_t offset = op;
-    bool hasBase = true;
-    uint8_t outside = 0;
-    uint8_t within = 0;
-    switch (item.kind) {
-    case 1:
-        base = sys.AdrPAE, outside = 0x30, within = 0x11;
-        break;
-    case 2:
-        base = sys.AdrPAA, outside = 0x31, within = 0x21;
-        break;
-    case 3:
-        base = sys.AdrM, outside = 0x32, within = 0x41;
-        break;
-    case 4:
-        base = sys.AdrZ, offset = op * step, outside = 0x33, within = 0x90;
-        break;
-    case 5:
-        base = sys.AdrT, offset = op * step, outside = 0x34, within = 0x80;
-        break;
-    case 6:
-        hasBase = false, offset = op * step, outside = 0x34;
-        within = wide || flag ? 0x5A : 0x5D;
-        break;
-    case 7:
-        base = sys.AdrPAE, outside = 0x34, within = 0x15;
-        break;
-    case 8:
-        base = sys.AdrPAA, outside = 0x34, within = 0x25;
-        break;
-    case 9:
-        base = sys.AdrM, outside = 0x34, within = 0x45;
-        break;
-    case 10:
-        base = ag.SysErw.AdrS, outside = 0x32, within = 0x41;
-        break;
-    case 11:
-        base = ag.SysErw.AdrS, outside = 0x34, within = 0x45;
-        break;
-    case 12:
-        base = sys.AdrPAE, outside = 0x00, within = 0x17;
-        break;
-    case 13:
-        base = sys.AdrPAA, outside = 0x00, within = 0x27;
-        break;
-    case 14:
-        hasBase = false, offset = op * step, outside = 0x34;
-        within = wide || flag ? 0x5B : 0x5F;
-        break;
-    case 15:
-        base = sys.AdrM, outside = 0x00, within = 0x47;
-        break;
-    case 16:
-        base = ag.SysErw.AdrS, outside = 0x00, within = 0x47;
-        break;
-    case 18:
-        base = sys.AdrPE, outside = within = 0xC5;
-        break;
-    case 19:
-        base = sys.AdrPA, outside = within = 0xC1;
-        break;
-    case 20:
-        out.code = 0x36;
-        return true;
-    case 21:
-        out.code = 0x35;
-        return true;
-    case 22:
-        if (!inside)
-            return refuseItem(ag, index);
-        out.code = 0xB0;
-        return true;
-    case 23:
-        out.code = 0x39;
-        return true;
-    case 24:
-        out.code = 0x70;
+    const BlockStatusArea* area = blockStatusArea(item.kind);
+    if (!area)
+        return refuseItem(ag, index);
+    const int code = blockStatusCode(*area, inside, wide || flag);
+    if (code < 0)
+        return refuseItem(ag, index);
+    out.code = uint8_t(code);
+    if (item.kind == 24) {
+        // The address of the statement the bracket watches.
         out.sendsAddress = true;
         out.oneWord = true;
         out.address = item.codeAddress;
         return true;
-    case 25:
-        out.code = 0xF0;
+    }
+    if (item.kind >= kFirstAddressless)
         return true;
-    default: // 17, 0 and above 25
-        return refuseItem(ag, index);
-    }
-    out.code = inside ? within : outside;
     out.sendsAddress = true;
-    out.oneWord = inside && (item.kind == 6 || item.kind == 14);
-    if (wide) {
-        out.address = (hasBase ? S5SegmentToLinear(base) : 0) + offset;
-    } else {
-        out.address = uint16_t((hasBase ? base : 0) + offset);
+    out.oneWord = inside && area->offset;
+    const uint32_t base = area->offset ? 0 : statusAreaBase(ag, area->base, area->sFlags);
+    out.address = statusAddress(ag.Sys, base, item.address, area->scaled, wide);
+    if (!wide)
         item.codeAddress = uint16_t(out.address);
-    }
     return true;
 }
 
@@ -441,7 +308,7 @@ int32_t S5StatusBstInit(S7* ag, StatusOperand* items, int32_t count, int32_t typ
         return 0;
     }
     const bool wide = isWideCpu(kind);
-    const bool flag = (r.Sys.ZweiteCPUKennung & 0xF) == 7 || kind == 4;
+    const bool flag = blockStatusFlag(r.Sys);
     BstItem plan[kMaxStatusOperands];
     bool inside = false;
     for (int32_t i = 0; i < count; ++i) {
