@@ -178,6 +178,17 @@ TEST(RealProject, DamageIsTold)
                 ASSERT_EQ(t.DBASEClose(), 1);
             },
             StoreMessageId::MemoNotAtStart, 6 },
+        // FC 2 declares more code than its memo holds; the rest came in as
+        // zeros.
+        { "part longer than its memo",
+            [](RealProject& p) {
+                CDBASEDatei t;
+                ASSERT_EQ(t.DBASEOpen(p.container(1) / "SUBBLK.DBF"), 1);
+                t.setCurrent(p.subblkRecord(1, 12, 2));
+                ASSERT_EQ(t.DBASESetData(rightAligned(31, 11), fieldNumber(t, "MC5LEN")), 1);
+                ASSERT_EQ(t.DBASEClose(), 1);
+            },
+            StoreMessageId::MemoShorterThanPart, 6 },
         // Without its folder the program came in empty, without a word.
         { "container folder missing", [](RealProject& p) { fs::remove_all(p.container(1)); },
             StoreMessageId::ContainerFolderMissing, 1 },

@@ -13,10 +13,16 @@ TEST(StoreMessage, EveryMessageHasItsTextInEveryLanguage)
         SCOPED_TRACE(library);
         platform::ResourcePack pack;
         ASSERT_EQ(pack.load(library), platform::ResourcePack::Status::Loaded) << pack.error();
-        for (uint32_t id = uint32_t(StoreMessageId::TableTooShort); id <= uint32_t(StoreMessageId::FieldMissing); ++id) {
-            const auto text = pack.string(id);
-            ASSERT_TRUE(text) << id;
-            EXPECT_NE(text->find("%1"), std::string::npos) << id;
+        const std::pair<StoreMessageId, StoreMessageId> ranges[] = {
+            { StoreMessageId::TableTooShort, StoreMessageId::FieldMissing },
+            { StoreMessageId::LinkFileTruncated, StoreMessageId::MemoShorterThanPart },
+        };
+        for (const auto& [first, last] : ranges) {
+            for (uint32_t id = uint32_t(first); id <= uint32_t(last); ++id) {
+                const auto text = pack.string(id);
+                ASSERT_TRUE(text) << id;
+                EXPECT_NE(text->find("%1"), std::string::npos) << id;
+            }
         }
         platform::ScopedResourcePack current(&pack);
         const StoreMessage m { StoreMessageId::TableRecordsMissing, { "A.DBF", "9", "3" } };
