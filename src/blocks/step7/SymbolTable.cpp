@@ -272,6 +272,61 @@ std::string directoryPath(CDBASEDatei& lists, uint32_t record)
     return entry == " " ? std::string() : entry;
 }
 
+std::string cutEnd(std::string text)
+{
+    text.erase(std::min(text.size(), text.find_last_not_of(std::string(" \0", 2)) + 1));
+    return text;
+}
+
+// A record of a symbol table as stored, by the fields of our own table.
+struct StoredSymbol
+{
+    std::vector<FieldValue> fields;
+    std::string symbol;
+    std::string comment;
+    std::string dataType;
+
+    bool sameAs(const SymbolRow& row) const
+    {
+        return cutEnd(row.symbol) == symbol && cutEnd(row.comment) == comment
+            && (row.dataType.empty() || cutEnd(row.dataType) == dataType);
+    }
+};
+
+// The records of a symbol table by operand (its German form without blanks;
+// the first record of an operand).
+std::map<std::string, StoredSymbol> storedSymbols(const fs::path& path)
+{
+    std::map<std::string, StoredSymbol> out;
+    std::error_code ec;
+    CDBASEDatei t;
+    if (!fs::exists(path, ec) || !t.DBASEOpen(path))
+        return out;
+    const uint16_t opHist = fieldNumber(t, "_OPHIST");
+    if (opHist == CDBASEDatei::kNoField)
+        return out;
+    for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
+        if (t.isDeleted(r))
+            continue;
+        StoredSymbol s;
+        for (const FieldDef& f : kSymlistTable.fields) {
+            const uint16_t n = fieldNumber(t, f.name);
+            if (n == CDBASEDatei::kNoField || std::string_view(f.name) == "_ID")
+                continue;
+            s.fields.push_back({ f.name, paddedText(t.fieldOf(r, n), f.length) });
+        }
+        auto text = [&](const char* name) {
+            const uint16_t n = fieldNumber(t, name);
+            return n == CDBASEDatei::kNoField ? std::string() : cutEnd(t.fieldOf(r, n));
+        };
+        s.symbol = text("_SKZ");
+        s.comment = text("_COMMENT");
+        s.dataType = text("_DATATYP");
+        out.emplace(FromProjectOperand(t.fieldOf(r, opHist)), std::move(s));
+    }
+    return out;
+}
+
 } // namespace
 
 bool isSafeTableFolder(std::string_view entry)
@@ -337,12 +392,23 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
         fs::remove_all(work, ec);
         fs::create_directory(work, ec);
         const fs::path built = work / kSymlistTable.fileName;
+        const std::map<std::string, StoredSymbol> stored = storedSymbols(platform::resolveComponent(folder, kSymlistTable.fileName));
         CDBASEDatei t;
         bool ok = createTable(t, built, kSymlistTable);
         long n = 0;
         for (const SymbolRow& s : symbols) {
             if (!ok)
                 break;
+            // A symbol the table holds already, unchanged, keeps its record
+            // as it is (with what STEP 7 keeps beside it: change times,
+            // attributes, flags).
+            const auto old = stored.find(withoutBlanks(s.operand));
+            if (old != stored.end() && old->second.sameAs(s)) {
+                std::vector<FieldValue> values = old->second.fields;
+                values.push_back({ "_ID", rightAligned(++n, 10) });
+                ok = t.DBASEAddData() && writeFields(t, values);
+                continue;
+            }
             const OperandForms f = ToIecOperand(s.operand, prefixes);
             ok = t.DBASEAddData()
                 && writeFields(t,

@@ -103,7 +103,8 @@ TEST(RealProject, SavingChangesOnlyWhatChanged)
         snapshot(before);
         const auto otherProgram = test::fileBytes(p.container(2) / "SUBBLK.DBT");
 
-        // FC 2 changes one byte of its code.
+        // FC 2 changes one byte of its code, the symbol "Level" its comment.
+        symbols[1].comment = "Fuellstand";
         ProjectBlockList& fcs = program.getOrCreate(244);
         fcs.blocks[1].image[40] ^= 0x5A;
         ExportOptions options;
@@ -117,15 +118,15 @@ TEST(RealProject, SavingChangesOnlyWhatChanged)
         const fs::path subblk = p.container(1) / "SUBBLK.DBF";
         const uint32_t changed = p.subblkRecord(1, 12, 2);
         for (const auto& [table, records] : before) {
-            if (table.filename() == "SYMLIST.DBF" && table.parent_path().filename() == "8")
-                continue; // written anew from the program's symbols
             if (older && table.filename() == "YLNKLIST.DBF")
                 continue; // turned round (below)
             SCOPED_TRACE(table.string());
             ASSERT_EQ(after[table].size(), records.size());
             for (size_t r = 0; r < records.size(); ++r) {
-                // FC 2's record, and the counts of the program's container.
-                if ((table == subblk && r == changed) || (table.filename() == "BSTCNTOF.DBF" && r == 0))
+                // FC 2's record, "Level", and the counts of the program's
+                // container.
+                if ((table == subblk && r == changed) || (table.filename() == "BSTCNTOF.DBF" && r == 0)
+                    || (table.parent_path().filename() == "8" && r == 1))
                     continue;
                 EXPECT_EQ(after[table][r], records[r]) << "record " << r;
             }
@@ -147,6 +148,7 @@ TEST(RealProject, SavingChangesOnlyWhatChanged)
         // The symbols keep their data types as stored.
         const auto types = test::column(p.root / "YDBs" / "8" / "SYMLIST.DBF", "_DATATYP");
         EXPECT_EQ(types, (std::vector<std::string> { "BOOL      ", "REAL      ", "FB      1 " }));
+        EXPECT_EQ(test::column(p.root / "YDBs" / "8" / "SYMLIST.DBF", "_COMMENT")[1], paddedText("Fuellstand", 80));
         // And the program comes back as saved, the other one as it was.
         test::RecordingObserver again;
         test::expectSamePrograms(importProgram(p, 0, again), program);
