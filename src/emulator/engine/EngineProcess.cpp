@@ -23,6 +23,7 @@ void EngineProcess::postMessage(std::string title, std::string text)
     std::lock_guard guard(m_queueLock);
     if (m_pending.size() < kMaxPending)
         m_pending.emplace_back(std::move(title), std::move(text));
+    m_waiting.store(true, std::memory_order_release);
 }
 
 std::vector<std::pair<std::string, std::string>> EngineProcess::takeMessages()
@@ -30,10 +31,11 @@ std::vector<std::pair<std::string, std::string>> EngineProcess::takeMessages()
     std::lock_guard guard(m_queueLock);
     std::vector<std::pair<std::string, std::string>> out;
     out.swap(m_pending);
+    m_waiting.store(false, std::memory_order_relaxed);
     return out;
 }
 
-void EngineProcess::deliverMessages()
+void EngineProcess::deliverWaiting()
 {
     for (const auto& [title, text] : takeMessages()) {
         if (messageHook) {

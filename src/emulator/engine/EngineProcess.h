@@ -10,6 +10,7 @@
 #include "emulator/engine/EngineState.h"
 #include "emulator/engine/Execution.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -52,12 +53,20 @@ public:
     // Queues a message (Windows-1252 texts); delivered by deliverMessages.
     void postMessage(std::string title, std::string text);
     // Hands the queued messages to the hook, or to the standard error stream
-    // when the host set none. Call without the section lock held.
-    void deliverMessages();
+    // when the host set none. Call without the section lock held; with no
+    // message waiting it costs one load.
+    void deliverMessages()
+    {
+        if (m_waiting.load(std::memory_order_acquire))
+            deliverWaiting();
+    }
     // The queued messages, taken out (tests).
     std::vector<std::pair<std::string, std::string>> takeMessages();
 
 private:
+    void deliverWaiting();
+
+    std::atomic<bool> m_waiting { false }; // m_pending has messages
     std::mutex m_queueLock;
     std::vector<std::pair<std::string, std::string>> m_pending;
 };

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <pthread.h>
 
 namespace tarlon::emulator {
 
@@ -236,7 +235,7 @@ struct EngineShared
     uint32_t magic;
     uint32_t version;
     uint32_t size;
-    pthread_mutex_t lock; // process-shared, robust; taken per batch of steps
+    uint32_t lockOwner; // the section lock: 0 free, else the holder's process (SectionLock)
     uint32_t TimFnAktiv; // one timer procedure at a time (used through std::atomic_ref)
     int32_t timFnOwner; // the process whose timer procedure runs
 
@@ -250,8 +249,9 @@ struct EngineShared
 };
 
 constexpr uint32_t kSectionMagic = 0x51554F52; // "QUOR"
-constexpr uint32_t kSectionVersion = 1;
+constexpr uint32_t kSectionVersion = 2; // 2: the section lock is one word
 
-static_assert(std::atomic_ref<uint32_t>::is_always_lock_free, "the timer guard is shared between processes");
+static_assert(std::atomic_ref<uint32_t>::is_always_lock_free,
+    "the section lock and the timer guard are shared between processes");
 
 } // namespace tarlon::emulator

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <unistd.h>
 
 #define QUORL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -106,11 +104,6 @@ void closePort()
     p.pgPort = kNoPort;
 }
 
-bool processAlive(int32_t pid)
-{
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-
 } // namespace
 
 QUORL_EXPORT EmulatorHandle QuorlOpen(int32_t port)
@@ -186,12 +179,16 @@ QUORL_EXPORT int32_t QuorlGetStatus(EmulatorHandle h)
 
 QUORL_EXPORT int32_t QuorlStep(EmulatorHandle h)
 {
-    Deliver deliver;
     EngineShared* e = sectionOf(h);
     if (!e)
         return 2;
-    SectionLock lock(*e);
-    return EmuStep(*e);
+    int result = kStepDone;
+    {
+        SectionLock lock(*e);
+        result = EmuStep(*e);
+    }
+    process().deliverMessages();
+    return result;
 }
 
 QUORL_EXPORT int32_t QuorlRunZyklus(EmulatorHandle h, int32_t cycles)

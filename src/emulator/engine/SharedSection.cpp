@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -91,12 +95,6 @@ void initialiseSection(EngineShared& e)
     e.magic = kSectionMagic;
     e.version = kSectionVersion;
     e.size = sizeof(EngineShared);
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
-    pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
-    pthread_mutex_init(&e.lock, &attr);
-    pthread_mutexattr_destroy(&attr);
 
     EmuCpuState& c = e.cpu;
     std::memcpy(c.KennungText, "ZQ-EMU \r123\r", 12);
@@ -313,24 +311,55 @@ bool sweepStaleClients(EngineShared& e)
     return cleared;
 }
 
-SectionLock::SectionLock(EngineShared& e)
-    : m_e(e)
+bool processAlive(int32_t pid)
 {
-    const int r = pthread_mutex_lock(&e.lock);
-    if (r == EOWNERDEAD) {
-        // A process died inside a batch. Every access is bounded, so the
-        // state is consistent enough to go on with.
-        pthread_mutex_consistent(&e.lock);
-        m_locked = true;
-    } else {
-        m_locked = r == 0;
-    }
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
-SectionLock::~SectionLock()
+uint32_t SectionLock::theLockId = 0;
+
+uint32_t SectionLock::firstId()
 {
-    if (m_locked)
-        pthread_mutex_unlock(&m_e.lock);
+    static const bool forkHandler = [] {
+        // A forked child is a process of its own: it must not take the
+        // lock under its parent's id.
+        ::pthread_atfork(nullptr, nullptr, [] { theLockId = uint32_t(::getpid()); });
+        return true;
+    }();
+    (void)forkHandler;
+    theLockId = uint32_t(::getpid());
+    return theLockId;
+}
+
+void SectionLock::waitForLock()
+{
+    std::atomic_ref<uint32_t> word(m_word);
+    const uint32_t me = ownId();
+    for (unsigned round = 1;; ++round) {
+        uint32_t seen = word.load(std::memory_order_relaxed);
+        if (seen == 0) {
+            if (word.compare_exchange_weak(seen, me, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+            continue;
+        }
+        if (round % 64 == 0 && seen != me && !processAlive(int32_t(seen))) {
+            // The holder died inside its work. Every access is bounded, so
+            // the state is consistent enough to go on with.
+            if (word.compare_exchange_strong(seen, me, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+            continue;
+        }
+        if (round < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else if (round < 128) {
+            ::sched_yield();
+        } else {
+            const timespec nap { 0, 50'000 };
+            ::nanosleep(&nap, nullptr);
+        }
+    }
 }
 
 } // namespace tarlon::emulator

@@ -20,12 +20,18 @@
 // front end or driver) is stale: the next look at the mask clears it, as a
 // detach of that client would.
 //
-// The process-shared lock of the section is robust (a holder that dies
-// releases it) and is taken per interface call, per batch of steps and per
-// state access of a programming-device job, never per instruction.
+// The section lock is taken per interface call, per batch of steps and per
+// state access of a programming-device job; a single step (QuorlStep) takes
+// it per instruction, so when nobody else holds it, it costs one atomic
+// compare-and-swap and a plain store. It is one word in the section that holds the process id of its
+// holder; a thread that finds it held spins briefly, then yields and
+// sleeps in short naps until it is free. A holder that died (a crashed
+// process) releases it: the waiter that finds its process gone takes over.
 
 #include "emulator/engine/EngineState.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace tarlon::emulator {
@@ -50,18 +56,38 @@ void releaseClientBit(unsigned bit);
 // cleared. Call with the section lock held.
 bool sweepStaleClients(EngineShared& e);
 
+// Whether a process lives (one of another user counts as living).
+bool processAlive(int32_t pid);
+
 // The section lock for one batch of work.
 class SectionLock
 {
 public:
-    explicit SectionLock(EngineShared& e);
-    ~SectionLock();
+    explicit SectionLock(EngineShared& e)
+        : m_word(e.lockOwner)
+    {
+        uint32_t expected = 0;
+        if (!std::atomic_ref<uint32_t>(m_word).compare_exchange_strong(
+                expected, ownId(), std::memory_order_acquire, std::memory_order_relaxed))
+            waitForLock();
+    }
+    ~SectionLock() { std::atomic_ref<uint32_t>(m_word).store(0, std::memory_order_release); }
     SectionLock(const SectionLock&) = delete;
     SectionLock& operator=(const SectionLock&) = delete;
 
+    // What this process writes into the lock word: its process id.
+    static uint32_t ownId()
+    {
+        const uint32_t id = theLockId;
+        return id != 0 ? id : firstId();
+    }
+
 private:
-    EngineShared& m_e;
-    bool m_locked = false;
+    static uint32_t firstId();
+    void waitForLock();
+
+    static uint32_t theLockId; // 0 until the first lock; renewed in a forked child
+    uint32_t& m_word;
 };
 
 } // namespace tarlon::emulator

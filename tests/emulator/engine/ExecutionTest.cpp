@@ -1,14 +1,21 @@
 // Execution control: the run-time error message and its state changes, the
 // transfer error with OB 32, STOP and RUN with the cold restart, the
-// restart in RUN, and the cycle watch.
+// restart in RUN, the cycle watch, the batch loop against single steps and
+// the section lock.
 
 #include "EngineTestSupport.h"
 
 #include "emulator/engine/EngineProcess.h"
 #include "emulator/engine/Interface.h"
 #include "emulator/engine/OpcodeTable.h"
+#include "emulator/engine/SharedSection.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tarlon::emulator::test {
 namespace {
@@ -210,6 +217,126 @@ TEST(CycleWatch, aCycleThatNeverEndsStopsWithError58)
     engineProcess().cycleStepLimit = kCycleStepLimit;
     EXPECT_EQ(engineProcess().lastErrorCode, kErrorCycleTime);
     EXPECT_TRUE(fehlerbits(p.c()) & kFehlerbitsCycleTime);
+}
+
+// The batch loop keeps the registers in locals; wherever it stops they must
+// stand in the section exactly as single steps leave them.
+struct BatchCase
+{
+    const char* name;
+    std::vector<uint16_t> ob1;
+    uint64_t steps;
+    uint32_t cycleStepLimit;
+};
+
+void runBoth(const BatchCase& t, void (*prepare)(Plc&))
+{
+    Plc batch;
+    Plc single;
+    for (Plc* p : { &batch, &single }) {
+        std::vector<uint16_t> body = t.ob1;
+        body.push_back(BE);
+        ASSERT_TRUE(p->load(blocktype::OB, 1, body));
+        EmuWiederanlauf(p->e());
+        if (prepare)
+            prepare(*p);
+    }
+    engineProcess().cycleStepLimit = t.cycleStepLimit;
+    uint32_t cycles = 1000;
+    const int batchResult = runSteps(batch.e(), cycles, t.steps);
+    const std::vector<std::string> batchMessages = batch.messages();
+    int singleResult = kStepDone;
+    uint32_t singleCycles = 1000;
+    for (uint64_t i = 0; i < t.steps; ++i) {
+        singleResult = EmuStep(single.e());
+        if (singleResult == kStepStopped)
+            break;
+        singleResult = singleResult == kStepCycleEnd && --singleCycles == 0 ? kStepCycleEnd : kStepDone;
+        if (singleResult == kStepCycleEnd)
+            break;
+    }
+    engineProcess().cycleStepLimit = kCycleStepLimit;
+    EXPECT_EQ(batchResult, singleResult) << t.name;
+    EXPECT_EQ(cycles, singleCycles) << t.name;
+    EXPECT_EQ(std::memcmp(&batch.c(), &single.c(), sizeof(EmuCpuState)), 0) << t.name;
+    EXPECT_EQ(batch.e().globals.cycleSteps, single.e().globals.cycleSteps) << t.name;
+    EXPECT_EQ(batchMessages, single.messages()) << t.name;
+}
+
+TEST(BatchLoop, leavesTheStateAsSingleStepsWhereverItStops)
+{
+    const BatchCase cases[] = {
+        // The batch ends inside the cycle, after an inlined instruction.
+        { "batch end", { L_KB(3), L_KB(4), ADD_F, T_MW(0), U_M(0, 0), SET_M(1, 1), SPA(-6) }, 11, kCycleStepLimit },
+        // An inlined instruction reports an error: the message names its
+        // word and the registers are those it left.
+        { "error inlined", { L_KB(9), L_KB(2), 0x2110 }, 50, kCycleStepLimit },
+        // A handler of the table (a call, TAK's group neighbour STP) in
+        // between inlined instructions.
+        { "table handler", { L_KB(1), TAK, SPA_PB(1), L_KB(2), STP }, 50, kCycleStepLimit },
+        // The cycle watch stops a loop of inlined instructions.
+        { "cycle watch", { L_KB(1), SPA(-1) }, 5000, 700 },
+        // Cycles end and begin again inside one batch.
+        { "cycles", { L_MW(2), ADD_BF(1), T_MW(2) }, 25, kCycleStepLimit },
+    };
+    for (const BatchCase& t : cases)
+        runBoth(t, [](Plc& p) { ASSERT_TRUE(p.load(blocktype::PB, 1, { L_KB(7), T_MB(9), BE })); });
+}
+
+// PB 1's list entry at an odd address, where L KB 5, T MB 7, BE stand.
+void placePb1AtAnOddAddress(Plc& p)
+{
+    EmuCpuState& c = p.c();
+    const uint16_t at = 0xD001;
+    const uint8_t code[] = { 0x28, 0x05, 0x0B, 0x07, 0x65, 0x00 };
+    for (size_t i = 0; i < sizeof code; ++i)
+        wrByte(c, uint16_t(at + i), code[i]);
+    wrWord(c, uint16_t(c.BstListeAdr[blocktype::listIndex(blocktype::PB)] + 2), at);
+}
+
+TEST(BatchLoop, aBlockAtAnOddAddressRunsAsInSingleSteps)
+{
+    // A list entry may point anywhere (the program can write it): words at
+    // an odd address are composed from two bytes, the batch loop as well as
+    // a single step.
+    runBoth({ "odd block", { SPA_PB(1), L_KB(1), T_MB(5) }, 40, kCycleStepLimit }, placePb1AtAnOddAddress);
+    Plc p;
+    p.program({ SPA_PB(1) });
+    placePb1AtAnOddAddress(p);
+    EXPECT_EQ(p.cycle(), kStepCycleEnd);
+    EXPECT_EQ(p.flagByte(7), 5);
+}
+
+TEST(SectionLock, excludesTheOtherThreadAndIsTakenOverFromADeadHolder)
+{
+    auto e = std::make_unique<EngineShared>();
+    initialiseSection(*e);
+    uint32_t counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 20000; ++i) {
+            SectionLock lock(*e);
+            counter = counter + 1;
+        }
+    };
+    std::thread other(work);
+    work();
+    other.join();
+    EXPECT_EQ(counter, 40000u);
+    EXPECT_EQ(e->lockOwner, 0u);
+
+    // A process that died holding the lock (its id left in the word) does
+    // not keep the PLC locked for ever.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    e->lockOwner = uint32_t(child);
+    {
+        SectionLock lock(*e);
+        EXPECT_EQ(e->lockOwner, uint32_t(::getpid()));
+    }
+    EXPECT_EQ(e->lockOwner, 0u);
 }
 
 } // namespace
