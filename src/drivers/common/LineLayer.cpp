@@ -320,13 +320,14 @@ int32_t ComWaitC(uint16_t p, uint8_t* c, uint32_t ticks)
 
 int32_t ComCInQ(uint16_t p)
 {
+    // A character put back waits first, on a LAN port as well.
+    ComPort* port = portRecord(p);
+    if (port && port->ringCount > 0)
+        return 1;
     if (isLanPort(p))
         return LanCInQ(p);
-    ComPort* port = portRecord(p);
     if (!port)
         return 0;
-    if (port->ringCount > 0)
-        return 1;
     return port->device && port->device->inputCount() > 0 ? 1 : 0;
 }
 

@@ -630,9 +630,10 @@ uint32_t S7BstDownload(S7& ag, uint8_t* source, size_t sourceSize, int typeIndex
             uint8_t bcc = LinkBcc(header, k, 0xFFFF);
             for (int i = 0; i < s; ++i) {
                 line[m++] = segment[i];
-                bcc ^= segment[i];
                 if (segment[i] == DLE)
                     line[m++] = DLE;
+                else
+                    bcc ^= segment[i];
             }
             line[m++] = DLE;
             line[m++] = ETX;

@@ -329,8 +329,10 @@ int32_t S5RdDir(S7* ag, int32_t type, uint16_t* list, void* window)
     uint32_t remaining = 0;
     if (first.announced > kFirstPartData && first.kind == 0xF0)
         remaining = first.announced - uint32_t(kFirstPartData);
-    else if (total > kEntriesPerAnswer)
-        remaining = 4 * total - 208;
+    else if (total > kEntriesPerAnswer && first.dataCount > 4 && 4 * total > uint32_t(first.dataCount - 4))
+        // What the first answer did not bring: 4 bytes for each entry
+        // beyond those it held.
+        remaining = 4 * total - uint32_t(first.dataCount - 4);
     if (!closeListPart(r, first.kind, first.seq, false))
         return 0;
     BlockListReader entries(r, list, total);

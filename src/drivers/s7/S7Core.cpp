@@ -351,11 +351,13 @@ bool S7Auftrag(S7& ag, uint8_t pduType, uint16_t paramLength, uint16_t dataLengt
         if (!LinkSendBlock(ag, header, h, false))
             return false;
         int k = 0;
+        // A doubled DLE adds nothing to the BCC.
         auto put = [&](uint8_t b) {
             rest[k++] = b;
-            bcc ^= b;
             if (b == DLE)
                 rest[k++] = DLE;
+            else
+                bcc ^= b;
         };
         for (int j = 0; j < lead; ++j)
             put(0x00);

@@ -1,5 +1,7 @@
 #include "PcAdapterPeer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -452,6 +454,9 @@ void PcAdapterPeer::run()
             m_hangUp();
             const int fd = m_acceptLine();
             if (fd >= 0) {
+                // The adapter answers at once, as the PC's side sends.
+                const int one = 1;
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 m_frameLeft = 0;
                 m_fd = fd;
                 m_gone = false;

@@ -34,7 +34,8 @@ struct S7Job
     uint8_t group() const { return params.size() > 5 ? params[5] : 0; }
     uint8_t subfunction() const { return params.size() > 6 ? params[6] : 0; }
     bool userData() const { return pduType == 7; }
-    uint8_t function() const { return params.empty() ? 0 : params[0]; }
+    // A program invocation may come as data (RAM to ROM).
+    uint8_t function() const { return !params.empty() ? params[0] : data.empty() ? 0 : data[0]; }
 };
 
 // An answer of the CPU.
