@@ -150,6 +150,7 @@ Take readAnswerOnce(S7& ag, int paramCount, int dataMax, uint8_t* params, uint8_
         }
         if (info.paramLength > 8 && info.paramsStored >= 12 && (params[10] != 0 || params[11] != 0)) {
             ag.FehlerZeichen = uint16_t(params[10] << 8 | params[11]);
+            info.errorCode = ag.FehlerZeichen;
             setStatus(ag, status::PlcRefused);
         }
     }
@@ -181,6 +182,7 @@ Take readAnswerOnce(S7& ag, int paramCount, int dataMax, uint8_t* params, uint8_
             uint8_t low = 0;
             LinkRxChar(ag, low);
             ag.FehlerZeichen = uint16_t(c << 8 | low);
+            info.errorCode = ag.FehlerZeichen;
             for (int i = 0; i < 3; ++i) {
                 uint8_t drop = 0;
                 LinkRxChar(ag, drop);

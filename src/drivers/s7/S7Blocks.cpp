@@ -293,6 +293,9 @@ int32_t S5RdDir(S7* ag, int32_t type, uint16_t* list, void* window)
     AnswerInfo info;
     if (!userDataJob(r, 0x43, 0x01, all, 4, params, counts, 32, &info))
         return 0;
+    // A refused count list is no empty PLC.
+    if (params[10] != 0 || params[11] != 0)
+        return 0;
     uint32_t total = 0;
     for (int i = 4; i + 4 <= info.dataStored; i += 4) {
         if (counts[i] == uint8_t(chars[0]) && counts[i + 1] == uint8_t(chars[1])) {
@@ -447,11 +450,11 @@ int32_t endUpload(S7& r, const uint8_t id[2])
 {
     const uint8_t end[8] = { 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00, id[0], id[1] };
     if (!sendRepeated(r, 1, 8, 0, end, nullptr))
-        return r.FehlerZeichen != 0 ? 0 : 1;
+        return refusedByPlc(r) ? 0 : 1;
     uint8_t params[4] = {};
     if (answerRepeated(r, 1, 0, params, nullptr))
         return 1;
-    return r.FehlerZeichen != 0 ? 0 : 1;
+    return refusedByPlc(r) ? 0 : 1;
 }
 
 } // namespace
@@ -718,7 +721,7 @@ int32_t S7RamnachRom(S7* ag, int32_t* result)
             *result = int32_t(loadBe32(params));
         if (ok)
             return 1;
-        if (r.FehlerZeichen != 0)
+        if (refusedByPlc(r))
             return 0;
     }
     if (!lanBuild())

@@ -452,7 +452,8 @@ bool answerRepeated(S7& ag, int paramCount, int dataMax, uint8_t* params, uint8_
     for (int32_t i = 0; i < attempts(); ++i) {
         if (S7Antwort(ag, 0, paramCount, dataMax, params, data, info))
             return true;
-        if (ag.FehlerZeichen != 0)
+        // The PLC's refusal ends at once; a line fault is tried again.
+        if (refusedByPlc(ag))
             return false;
     }
     return false;

@@ -58,13 +58,7 @@ bool waitFirstChar(uint16_t port, uint16_t progressId = 0, void* window = nullpt
             }
             lastReport = now;
         }
-        // The pause between looks ends early when a character comes: the
-        // line's own wait takes it, and it is put back for the reader.
-        uint8_t c = 0;
-        if (ComWaitC(port, &c, 1)) {
-            ComUngetC(port, c);
-            return true;
-        }
+        lineSleepMs(driverSettings().pollPause);
     }
     return true;
 }

@@ -108,6 +108,12 @@ inline int seqOffset()
 }
 
 uint16_t linePort(const S7& ag);
+// The last failure was the PLC's refusal with its error code (not a line
+// fault, whose FehlerZeichen names an expected character).
+inline bool refusedByPlc(const S7& ag)
+{
+    return ag.Fehler == status::PlcRefused && ag.FehlerZeichen != 0;
+}
 void setStatus(S7& ag, uint16_t word);
 int32_t attempts();
 uint32_t answerTimeout();
@@ -213,6 +219,7 @@ struct AnswerInfo
     int dataStored = 0;
     uint8_t kind = 0;
     uint8_t seq = 0;
+    uint16_t errorCode = 0; // the PLC's error code in this answer, 0 for none
 };
 
 // Reads one answer into the caller's buffers: paramCount parameter bytes

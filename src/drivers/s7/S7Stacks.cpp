@@ -75,8 +75,11 @@ int32_t S7ToggleRead(S7* ag)
     // Parameters and data of the answer share one buffer: the data
     // overwrite the parameters.
     uint8_t answer[12] = {};
-    if (!answerRepeated(r, 12, 12, answer, answer))
+    AnswerInfo info;
+    if (!answerRepeated(r, 12, 12, answer, answer, &info))
         return 0;
-    r.Fehler = 0;
+    // A refusal stays visible to the caller.
+    if (info.errorCode == 0)
+        r.Fehler = 0;
     return 1;
 }

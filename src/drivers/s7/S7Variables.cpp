@@ -92,7 +92,8 @@ int32_t S7VarRead(S7& ag, uint8_t area, int unit, uint16_t db, uint16_t address,
         return 0;
     uint8_t params[12] = {};
     uint8_t accepted[4] = {};
-    if (!answerRepeated(ag, 12, 4, params, accepted))
+    // A refused job brings no values to wait for.
+    if (!answerRepeated(ag, 12, 4, params, accepted) || params[10] != 0 || params[11] != 0)
         return 0;
     const uint16_t remembered = pduRef();
     std::vector<uint8_t> values(1042, 0);
@@ -100,7 +101,7 @@ int32_t S7VarRead(S7& ag, uint8_t area, int unit, uint16_t db, uint16_t address,
     bool ok = false;
     for (int32_t i = 0; i < attempts() && !ok; ++i) {
         ok = S7VarAntwort(ag, 7, 12, 1042, params, values.data(), &stored);
-        if (!ok && ag.FehlerZeichen != 0)
+        if (!ok && refusedByPlc(ag))
             return 0;
     }
     if (!ok)
@@ -307,7 +308,9 @@ int32_t S5StatusInit(S7* ag, StatusOperand* items, int32_t count)
         return 0;
     uint8_t params[12] = {};
     uint8_t answer[4] = {};
-    if (!answerRepeated(r, 12, 4, params, answer))
+    AnswerInfo info;
+    // A refused arming arms nothing.
+    if (!answerRepeated(r, 12, 4, params, answer, &info) || info.errorCode != 0)
         return 0;
     adapter().statusRef = params[7];
     return 1;
@@ -329,7 +332,9 @@ int32_t S5StatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t*)
         return 0;
     uint8_t params[12] = {};
     uint8_t first[4] = {};
-    if (!answerRepeated(r, 12, 4, params, first))
+    AnswerInfo accepted;
+    // A refused request brings no values to wait for.
+    if (!answerRepeated(r, 12, 4, params, first, &accepted) || accepted.errorCode != 0)
         return 0;
     uint8_t values[kVarStatusAnswer] = {};
     AnswerInfo info;
@@ -490,7 +495,8 @@ int32_t S5StatusBstInit(S7* ag, StatusOperand* items, int32_t count, int32_t typ
         return 0;
     uint8_t params[12] = {};
     uint8_t answer[4] = {};
-    if (!answerRepeated(r, 12, 4, params, answer))
+    AnswerInfo info;
+    if (!answerRepeated(r, 12, 4, params, answer, &info) || info.errorCode != 0)
         return 0;
     adapter().flags |= kBstFirstPending | kStatusArmed;
     adapter().bstStatusRef[0] = params[6];
@@ -514,7 +520,8 @@ int32_t S5StatusBstRequestData(S7* ag)
         return 0;
     uint8_t params[12] = {};
     uint8_t answer[4] = {};
-    if (!answerRepeated(r, 12, 4, params, answer))
+    AnswerInfo info;
+    if (!answerRepeated(r, 12, 4, params, answer, &info) || info.errorCode != 0)
         return 0;
     if (lanBuild())
         return 1;

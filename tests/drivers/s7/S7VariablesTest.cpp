@@ -1,0 +1,288 @@
+// Variable access, variable and block status, the stacks and the toggle
+// job against the scripted CPU, over the pseudo terminal and over TCP.
+
+#include "S7Fixture.h"
+
+#include <cstring>
+
+using tarlon::test::Bytes;
+using tarlon::test::PcAdapterPeer;
+using tarlon::test::S7Answer;
+using tarlon::test::S7Driver;
+using tarlon::test::S7Job;
+using tarlon::test::S7Line;
+using namespace tarlon::s7;
+
+namespace {
+
+class S7Variables : public S7Driver
+{
+protected:
+    static StatusOperand item(uint8_t kind, uint16_t address, uint8_t db = 0)
+    {
+        StatusOperand o {};
+        o.kind = kind;
+        o.address = address;
+        o.dbNumber = db;
+        return o;
+    }
+    // The entries of the last variable-status arming: type byte and address.
+    std::vector<std::pair<uint8_t, uint16_t>> armedEntries()
+    {
+        for (const S7Job& j : peer->jobs()) {
+            if (j.userData() && j.subfunction() == 0x02 && j.data.size() >= 30 && j.data[11] == 0x01) {
+                std::vector<std::pair<uint8_t, uint16_t>> out;
+                for (size_t i = 30; i + 6 <= j.data.size(); i += 6)
+                    out.push_back({ j.data[i], uint16_t(j.data[i + 4] << 8 | j.data[i + 5]) });
+                return out;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_P(S7Variables, WordAreasGoByByteAddress)
+{
+    {
+        auto lock = peer->lock();
+        Bytes& m = peer->area(0x00);
+        for (int i = 0; i < 6; ++i)
+            m[size_t(20 + i)] = uint8_t(0x10 + i);
+    }
+    connect();
+    uint16_t words[3] = {};
+    ASSERT_EQ(S5RdMW(&ag, 10, 3, words), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(words[0], 0x1011);
+    EXPECT_EQ(words[2], 0x1415);
+    const Bytes& d = peer->jobs().back().data;
+    EXPECT_EQ(Bytes(d.begin() + 28, d.end()), (Bytes { 0x00, 0x01, 0x02, 3, 0x00, 0x00, 0x00, 20 }));
+
+    const uint16_t values[2] = { 0xBEEF, 0x1010 };
+    ASSERT_EQ(S5WrDB(&ag, 7, 4, 2, const_cast<uint16_t*>(values)), 1) << std::hex << ag.Fehler;
+    uint16_t back[2] = {};
+    ASSERT_EQ(S5RdDB(&ag, 7, 4, 2, back), 1);
+    EXPECT_EQ(back[0], 0xBEEF);
+    EXPECT_EQ(back[1], 0x1010);
+    {
+        auto lock = peer->lock();
+        EXPECT_EQ(peer->area(0x70, 7)[8], 0xBE);
+    }
+    uint8_t bytes[3] = { 1, 2, 3 };
+    ASSERT_EQ(S5WrMB(&ag, 100, 3, bytes), 1);
+    uint16_t timers[1] = {};
+    ASSERT_EQ(S5RdTW(&ag, 10, 1, timers), 1);
+    const Bytes& t = peer->jobs().back().data;
+    EXPECT_EQ(t[30], 0x52);
+    EXPECT_EQ(t[35], 10); // the timer number, not a byte address
+}
+
+TEST_P(S7Variables, MoreThan128BytesAreRefusedUnsent)
+{
+    connect();
+    std::vector<uint16_t> words(65);
+    EXPECT_EQ(S5RdMW(&ag, 0, 65, words.data()), 0);
+    EXPECT_EQ(ag.Fehler, status::TooLong);
+    EXPECT_EQ(S5WrMW(&ag, 0, 65, words.data()), 0);
+    EXPECT_EQ(ag.Fehler, status::TooLong);
+    EXPECT_TRUE(peer->jobs().empty());
+    EXPECT_EQ(S5RdMW(&ag, 0, 64, words.data()), 1) << std::hex << ag.Fehler;
+}
+
+// A value answer must hold the values it is read for: one that stops short
+// was copied from whatever the buffer held before.
+TEST_P(S7Variables, ShortValueAnswersAreRefused)
+{
+    connect();
+    for (int missing : { 1, 6 }) {
+        peer->onJob([missing](PcAdapterPeer& p, const S7Job& job) {
+            if (!job.userData() || job.subfunction() != 0x02)
+                return false;
+            S7Answer a;
+            a.pduType = 7;
+            a.params = { 0x00, 0x01, 0x12, 0x08, 0x12, 0x81, 0x02, 0x01, 0, 0, 0, 0 };
+            a.data = { 0xFF, 0x09, 0x00, 0x00 };
+            if (!p.answer(a, job))
+                return true;
+            a.data.assign(18 + 4 - size_t(missing), 0x55);
+            a.data[2] = 0x00;
+            a.data[3] = missing == 6 ? 14 : 20; // length word
+            p.answer(a, job);
+            return true;
+        });
+        uint16_t words[2] = { 0x7777, 0x7777 };
+        EXPECT_EQ(S5RdEW(&ag, 0, 2, words), 0);
+        EXPECT_EQ(ag.Fehler, status::VariableRefused);
+        EXPECT_EQ(words[1], 0x7777);
+    }
+}
+
+TEST_P(S7Variables, WriteNotConfirmedByTheItem)
+{
+    peer->onJob([](PcAdapterPeer& p, const S7Job& job) {
+        if (!job.userData() || job.subfunction() != 0x08)
+            return false;
+        S7Answer a;
+        a.pduType = 7;
+        a.params = { 0x00, 0x01, 0x12, 0x08, 0x12, 0x81, 0x08, 0x01, 0, 0, 0, 0 };
+        a.data = { 0xFF, 0x09, 0x00, 0x00 };
+        if (p.answer(a, job)) {
+            a.data.assign(16, 0);
+            a.data[14] = 0x0A; // the item's return byte: refused
+            p.answer(a, job);
+        }
+        return true;
+    });
+    connect();
+    uint8_t b[1] = { 9 };
+    EXPECT_EQ(S5WrAB(&ag, 0, 1, b), 0);
+    EXPECT_EQ(ag.Fehler, status::VariableRefused);
+}
+
+TEST_P(S7Variables, StatusCombinesNeighbouringItems)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<StatusOperand> items;
+        std::vector<std::pair<uint8_t, uint16_t>> entries;
+    };
+    const Case cases[] = {
+        { "four flag bytes", { item(3, 10), item(3, 11), item(3, 12), item(3, 13) }, { { 0x03, 10 } } },
+        { "two input bytes", { item(1, 4), item(1, 5) }, { { 0x12, 4 } } },
+        { "two flag words", { item(9, 20), item(9, 21) }, { { 0x03, 20 } } },
+        { "flag words apart", { item(9, 20), item(9, 22) }, { { 0x02, 20 }, { 0x02, 22 } } },
+        { "timers never", { item(5, 1), item(5, 2) }, { { 0x54, 1 }, { 0x54, 2 } } },
+        { "no type byte", { item(10, 1), item(1, 7) }, { { 0x11, 7 } } },
+    };
+    connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->clearLogs();
+        std::vector<StatusOperand> items = c.items;
+        ASSERT_EQ(S5StatusInit(&ag, items.data(), int32_t(items.size())), 1) << std::hex << ag.Fehler;
+        EXPECT_EQ(armedEntries(), c.entries);
+    }
+}
+
+TEST_P(S7Variables, StatusValuesLandInTheItems)
+{
+    // Records: four combined flag bytes, a timer (as it comes), two
+    // combined words, a word.
+    peer->varStatusRecords = { 0xFF, 0x09, 0x00, 0x20, 0xA1, 0xA2, 0xA3, 0xA4, //
+        0xFF, 0x09, 0x00, 0x10, 0x12, 0x34, //
+        0xFF, 0x09, 0x00, 0x20, 0x12, 0x34, 0x56, 0x78, //
+        0xFF, 0x09, 0x00, 0x10, 0xAB, 0xCD };
+    connect();
+    std::vector<StatusOperand> items = { item(3, 10), item(3, 11), item(3, 12), item(3, 13), item(5, 3), item(9, 40),
+        item(9, 41), item(6, 2, 5) };
+    ASSERT_EQ(S5StatusInit(&ag, items.data(), 8), 1) << std::hex << ag.Fehler;
+    ASSERT_EQ(S5StatusVarData(&ag, items.data(), 8, nullptr), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(items[0].value, 0xA1);
+    EXPECT_EQ(items[3].value, 0xA4);
+    EXPECT_EQ(items[4].value, 0x3412);
+    EXPECT_EQ(items[5].value, 0x1234);
+    EXPECT_EQ(items[6].value, 0x5678);
+    EXPECT_EQ(items[7].value, 0xABCD);
+    EXPECT_EQ(S5StatusExit(&ag, 0), 1);
+
+    // Records that stop short: refused, nothing read beyond them.
+    peer->varStatusRecords.resize(20);
+    items[7].value = 0x4242;
+    EXPECT_EQ(S5StatusVarData(&ag, items.data(), 8, nullptr), 0);
+    EXPECT_EQ(ag.Fehler, status::VariableRefused);
+    EXPECT_EQ(items[7].value, 0x4242);
+}
+
+TEST_P(S7Variables, StatusListsBeyondTheJobAreRefusedUnsent)
+{
+    connect();
+    std::vector<StatusOperand> items;
+    for (uint16_t i = 0; i < 26; ++i)
+        items.push_back(item(5, uint16_t(2 * i)));
+    EXPECT_EQ(S5StatusInit(&ag, items.data(), 26), 0);
+    EXPECT_EQ(ag.Fehler, status::TooLong);
+    EXPECT_EQ(S5StatusInit(&ag, items.data(), 46), 0);
+    EXPECT_TRUE(peer->jobs().empty());
+    EXPECT_EQ(S5StatusInit(&ag, items.data(), 25), 1) << std::hex << ag.Fehler;
+}
+
+TEST_P(S7Variables, BlockStatusArmsReadsAndCarriesValuesOn)
+{
+    // Start record, then a kind-2 record (accumulators) and a kind-1 record.
+    peer->blockStatusRecords = { 0x00, 0x10, 0x81, 0x82, 0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44, //
+        0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x05, 0x00, 0x00, //
+        0x00, 0x20, 0x83, 0x84, 0xA1, 0xA1, 0xA2, 0xA2, 0xA3, 0xA3, 0xA4, 0xA4, //
+        0x00, 0x24, 0x85, 0x86 };
+    connect();
+    std::vector<StatusOperand> items = { item(2, 0), item(1, 0) };
+    items[0].codeAddress = 2;
+    items[1].codeAddress = 4;
+    ASSERT_EQ(S5StatusBstInit(&ag, items.data(), 2, 5, 1, 0), 1) << std::hex << ag.Fehler;
+    const size_t jobsAfterArming = peer->jobs().size();
+    // The first data follow the arming without a request.
+    EXPECT_EQ(S5StatusBstRequestData(&ag), 1);
+    EXPECT_EQ(peer->jobs().size(), jobsAfterArming);
+    ASSERT_EQ(S5StatusBstData(&ag, items.data(), 2, nullptr), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(items[0].statementAddress, 0x20);
+    EXPECT_EQ(items[0].accu1High, 0xA1A1);
+    EXPECT_EQ(items[0].ar2, 2u);
+    EXPECT_EQ(items[0].dbOpenNumber, 5);
+    EXPECT_EQ(items[1].statementAddress, 0x24);
+    EXPECT_EQ(items[1].statusS7, 0x86);
+    EXPECT_EQ(items[1].accu1High, 0xA1A1); // carried on from the statement before
+    // The next round asks for the data.
+    ASSERT_EQ(S5StatusBstRequestData(&ag), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(peer->jobs().size(), jobsAfterArming + 1);
+    ASSERT_EQ(S5StatusBstData(&ag, items.data(), 2, nullptr), 1) << std::hex << ag.Fehler;
+
+    // An answer shorter than its records.
+    peer->blockStatusRecords.resize(30);
+    ASSERT_EQ(S5StatusBstRequestData(&ag), 1);
+    EXPECT_EQ(S5StatusBstData(&ag, items.data(), 2, nullptr), 0);
+    EXPECT_EQ(ag.Fehler, status::VariableRefused);
+    EXPECT_EQ(S5StatusExit(&ag, 0), 1);
+}
+
+TEST_P(S7Variables, StacksAndToggle)
+{
+    peer->blockStack = Bytes(40, 0x21);
+    peer->interruptStack = Bytes(120, 0x31); // longer than the caller's 88 bytes
+    connect();
+    std::vector<uint8_t> buffer(908, 0);
+    uint16_t flag = 0;
+    ASSERT_EQ(S5BStack(&ag, &flag, buffer.data()), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes { 0xFF, 0x09, 0x00, 40, 0x21 }));
+    std::vector<uint8_t> small(100, 0);
+    flag = 0;
+    ASSERT_EQ(S5Ustack(&ag, small.data(), &flag), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(small[87], 0x31);
+    EXPECT_EQ(small[88], 0x00);
+    EXPECT_EQ(S7ToggleRead(&ag), 1);
+    EXPECT_EQ(ag.Fehler, 0);
+}
+
+TEST_P(S7Variables, SilentCpuLeavesTheStackFlagAndLogsOnAgainAfterward)
+{
+    connect();
+    S5SetRepeat(0);
+    peer->silent = true;
+    std::vector<uint8_t> buffer(88, 0);
+    uint16_t flag = 7;
+    EXPECT_EQ(S5Ustack(&ag, buffer.data(), &flag), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(ag.Fehler, status::TimeOut);
+    // The toggle job after a time-out logs on to the adapter again first.
+    peer->silent = false;
+    ASSERT_TRUE(peer->waitIdle());
+    peer->clearLogs();
+    EXPECT_EQ(S7ToggleRead(&ag), 1) << std::hex << ag.Fehler;
+    const auto t = peer->telegrams();
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t[0].size(), 23u); // bus parameters
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, S7Variables, testing::Values(S7Line::Pty, S7Line::Tcp), tarlon::test::lineName);
+
+} // namespace
