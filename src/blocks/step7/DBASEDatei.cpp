@@ -1,6 +1,7 @@
 #include "blocks/step7/DBASEDatei.h"
 
 #include "blocks/step7/FileAccess.h"
+#include "blocks/step7/SaveTransaction.h"
 
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
@@ -106,6 +107,9 @@ void CDBASEDatei::Init()
     m_dataOffset = 0;
     m_recordCount = 0;
     m_memoFileSize = 0;
+    m_freeMemo.clear();
+    m_usedMemo.clear();
+    m_memoUseKnown = false;
     m_readOnly = m_memoReadOnly = m_indexReadOnly = false;
     m_fileMissing = false;
     m_record.clear();
@@ -145,13 +149,55 @@ void CDBASEDatei::fail(StoreMessageId id, std::vector<std::string> args)
     m_message.args = std::move(args);
 }
 
-bool CDBASEDatei::writeAt(std::FILE* file, uint64_t offset, const void* data, size_t size, const fs::path& name)
+bool CDBASEDatei::writeAt(std::FILE*& file, uint64_t offset, const void* data, size_t size, const fs::path& name)
 {
+    // Within the save of a project the first write to a file moves it to
+    // its new version, a copy of the old one beside it.
+    SaveTransaction* save = SaveTransaction::current();
+    if (file && save && !save->isStaged(name)) {
+        std::string error;
+        const fs::path staged = save->stage(name, true, error);
+        std::FILE* moved = staged.empty() ? nullptr : std::fopen(staged.c_str(), "r+b");
+        if (!moved) {
+            fail(StoreMessageId::WriteFailed, { displayName(name), error.empty() ? std::strerror(errno) : error });
+            save->noteFailure();
+            return false;
+        }
+        std::fclose(file);
+        file = moved;
+    }
     if (!file || std::fseek(file, long(offset), SEEK_SET) != 0 || std::fwrite(data, 1, size, file) != size) {
         fail(StoreMessageId::WriteFailed, { displayName(name), std::strerror(errno) });
+        if (save)
+            save->noteFailure();
         return false;
     }
     return true;
+}
+
+std::FILE* CDBASEDatei::openExisting(const fs::path& target, bool& readOnly)
+{
+    const fs::path path = storeReadPath(target);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    readOnly = false;
+    if (!f) {
+        f = std::fopen(path.c_str(), "rb");
+        readOnly = f != nullptr;
+    }
+    return f;
+}
+
+std::FILE* CDBASEDatei::createFile(const fs::path& target)
+{
+    SaveTransaction* save = SaveTransaction::current();
+    if (!save)
+        return std::fopen(target.c_str(), "w+b");
+    std::string error;
+    const fs::path staged = save->stage(target, false, error);
+    std::FILE* f = staged.empty() ? nullptr : std::fopen(staged.c_str(), "w+b");
+    if (!f)
+        save->noteFailure();
+    return f;
 }
 
 int CDBASEDatei::DBASEOpen(const fs::path& path)
@@ -159,14 +205,11 @@ int CDBASEDatei::DBASEOpen(const fs::path& path)
     Init();
     m_message = {};
     m_path = resolveLast(path);
-    DBASEFile = std::fopen(m_path.c_str(), "r+b");
-    if (!DBASEFile) {
-        DBASEFile = std::fopen(m_path.c_str(), "rb");
-        m_readOnly = DBASEFile != nullptr;
-    }
+    DBASEFile = openExisting(m_path, m_readOnly);
     if (!DBASEFile) {
         std::error_code ec;
-        m_fileMissing = !fs::exists(m_path, ec);
+        const SaveTransaction* save = SaveTransaction::current();
+        m_fileMissing = save ? !save->exists(m_path) : !fs::exists(m_path, ec);
         if (!m_fileMissing)
             fail(StoreMessageId::TableNotOpened, { displayName(m_path) });
         return 0;
@@ -277,11 +320,7 @@ void CDBASEDatei::initMemoHeader()
 void CDBASEDatei::openMemo()
 {
     m_memoPath = resolveLast(memoPathOf(m_path));
-    MEMOFile = std::fopen(m_memoPath.c_str(), "r+b");
-    if (!MEMOFile) {
-        MEMOFile = std::fopen(m_memoPath.c_str(), "rb");
-        m_memoReadOnly = MEMOFile != nullptr;
-    }
+    MEMOFile = openExisting(m_memoPath, m_memoReadOnly);
     if (!MEMOFile)
         return;
     MemoOpen = true;
@@ -297,11 +336,7 @@ void CDBASEDatei::openMemo()
 void CDBASEDatei::openIndex()
 {
     m_indexPath = resolveLast(indexPathOf(m_path));
-    MDXFile = std::fopen(m_indexPath.c_str(), "r+b");
-    if (!MDXFile) {
-        MDXFile = std::fopen(m_indexPath.c_str(), "rb");
-        m_indexReadOnly = MDXFile != nullptr;
-    }
+    MDXFile = openExisting(m_indexPath, m_indexReadOnly);
     if (!MDXFile)
         return;
     const uint64_t size = fileSize(MDXFile);
@@ -354,7 +389,7 @@ int CDBASEDatei::DBASEInit(const fs::path& path, unsigned flags)
     m_message = {};
     m_fields = std::move(fields);
     m_path = resolveLast(path);
-    DBASEFile = std::fopen(m_path.c_str(), "w+b");
+    DBASEFile = createFile(m_path);
     if (!DBASEFile) {
         fail(StoreMessageId::TableNotCreated, { displayName(m_path) });
         return 0;
@@ -363,7 +398,7 @@ int CDBASEDatei::DBASEInit(const fs::path& path, unsigned flags)
     IsChanged = true;
     if (flags & kWithMemo) {
         m_memoPath = resolveLast(memoPathOf(m_path));
-        MEMOFile = std::fopen(m_memoPath.c_str(), "w+b");
+        MEMOFile = createFile(m_memoPath);
         if (MEMOFile) {
             MemoOpen = true;
             initMemoHeader();
@@ -373,7 +408,7 @@ int CDBASEDatei::DBASEInit(const fs::path& path, unsigned flags)
     }
     if (flags & kWithIndex) {
         m_indexPath = resolveLast(indexPathOf(m_path));
-        MDXFile = std::fopen(m_indexPath.c_str(), "w+b");
+        MDXFile = createFile(m_indexPath);
     }
 
     const Today t = today();
@@ -444,8 +479,17 @@ int CDBASEDatei::DBASEClose()
         }
     }
     for (std::FILE* f : { DBASEFile, MEMOFile, MDXFile }) {
-        if (f && std::fclose(f) != 0 && IsChanged)
+        // Buffered writes can fail only here (a full disk): the save of the
+        // project they belong to must not take effect then.
+        if (f && std::fclose(f) != 0 && IsChanged) {
+            if (m_message.empty())
+                fail(StoreMessageId::WriteFailed, { displayName(m_path), std::strerror(errno) });
             ok = false;
+        }
+    }
+    if (!ok) {
+        if (SaveTransaction* save = SaveTransaction::current())
+            save->noteFailure();
     }
     DBASEFile = MEMOFile = MDXFile = nullptr;
     const StoreMessage message = m_message;
@@ -762,13 +806,132 @@ uint32_t CDBASEDatei::MemoAddDataB(std::span<const uint8_t> data)
         bytes.insert(bytes.end(), bs, 0);
     else if ((length + 8) % bs != 0)
         bytes.insert(bytes.end(), bs - (length + 8) % bs, 0);
+    // Free blocks that take the memo come first; the file grows only when
+    // none does.
+    const uint64_t needed = (length + 8 + bs - 1) / bs;
+    for (auto it = m_freeMemo.begin(); it != m_freeMemo.end(); ++it) {
+        if (it->second < needed)
+            continue;
+        const auto [first, count] = *it;
+        m_freeMemo.erase(it);
+        if (count > needed)
+            m_freeMemo.emplace(uint32_t(first + needed), uint32_t(count - needed));
+        bytes.resize(size_t(needed * bs), 0);
+        if (!writeAt(MEMOFile, uint64_t(first) * bs, bytes.data(), bytes.size(), m_memoPath))
+            return 0;
+        IsChanged = true;
+        m_usedMemo.insert(first);
+        return first;
+    }
     const uint64_t at = block * bs;
     if (!writeAt(MEMOFile, at, bytes.data(), bytes.size(), m_memoPath))
         return 0;
     m_memoFileSize = std::max(m_memoFileSize, at + bytes.size());
     MEMOKopf.MEMONext.set(uint32_t(block + advance));
+    m_usedMemo.insert(uint32_t(block));
     IsChanged = true;
     return uint32_t(block);
+}
+
+uint32_t CDBASEDatei::MemoReplaceDataB(uint32_t block, std::span<const uint8_t> data)
+{
+    if (block == 0 || !MemoOpen || data.empty() || m_memoReadOnly || m_readOnly)
+        return MemoAddDataB(data);
+    const uint32_t bs = memoBlockLength();
+    const uint64_t at = uint64_t(block) * bs;
+    uint8_t head[8];
+    if (at + 8 > m_memoFileSize || !readAt(MEMOFile, at, head, 8) || head[0] != 0xFF || head[1] != 0xFF
+        || head[2] != 0x08 || head[3] != 0x00)
+        return MemoAddDataB(data);
+    const uint64_t oldTotal = loadLe32(head + 4);
+    const uint64_t newTotal = uint64_t(data.size()) + 8;
+    uint64_t oldBlocks = (oldTotal + bs - 1) / bs;
+    if (m_memoUseKnown) {
+        // The memo may take every block up to the next memo in use or free,
+        // within the file and the header's next free block: a memo that was
+        // once longer keeps its room.
+        uint64_t limit = std::min<uint64_t>(MEMOKopf.MEMONext.value(), m_memoFileSize / bs);
+        if (const auto used = m_usedMemo.upper_bound(block); used != m_usedMemo.end())
+            limit = std::min<uint64_t>(limit, *used);
+        if (const auto free = m_freeMemo.upper_bound(block); free != m_freeMemo.end())
+            limit = std::min<uint64_t>(limit, free->first);
+        if (limit > block)
+            oldBlocks = std::max<uint64_t>(oldBlocks, limit - block);
+    }
+    if (oldTotal <= 8 || at + oldTotal > m_memoFileSize)
+        return MemoAddDataB(data);
+    if ((newTotal + bs - 1) / bs > oldBlocks) {
+        // Too long for its blocks: a new memo, and the old one's blocks are
+        // free for the next.
+        const uint32_t added = MemoAddDataB(data);
+        if (added != 0) {
+            m_usedMemo.erase(block);
+            freeMemo(block, uint32_t(oldBlocks));
+        }
+        return added;
+    }
+    // The rest of the old memo's blocks is cleared, up to the end of the
+    // file at most.
+    const uint64_t span = std::min<uint64_t>(oldBlocks * bs, m_memoFileSize - at);
+    std::vector<uint8_t> bytes(size_t(std::max(span, newTotal)), 0);
+    std::memcpy(bytes.data(), head, 4);
+    storeLe32(bytes.data() + 4, uint32_t(newTotal));
+    std::memcpy(bytes.data() + 8, data.data(), data.size());
+    if (!writeAt(MEMOFile, at, bytes.data(), bytes.size(), m_memoPath))
+        return 0;
+    IsChanged = true;
+    return block;
+}
+
+uint32_t CDBASEDatei::memoBlocks(uint32_t block)
+{
+    const uint32_t bs = memoBlockLength();
+    const uint64_t at = uint64_t(block) * bs;
+    uint8_t head[8];
+    if (block == 0 || !MemoOpen || at + 8 > m_memoFileSize || !readAt(MEMOFile, at, head, 8) || head[0] != 0xFF
+        || head[1] != 0xFF || head[2] != 0x08 || head[3] != 0x00)
+        return 0;
+    const uint64_t total = loadLe32(head + 4);
+    if (total <= 8 || at + total > m_memoFileSize)
+        return 0;
+    return uint32_t((total + bs - 1) / bs);
+}
+
+void CDBASEDatei::freeMemo(uint32_t block, uint32_t blocks)
+{
+    if (block == 0 || blocks == 0)
+        return;
+    // Never a span that touches one already free.
+    const auto next = m_freeMemo.lower_bound(block);
+    if (next != m_freeMemo.end() && next->first < uint64_t(block) + blocks)
+        return;
+    if (next != m_freeMemo.begin() && std::prev(next)->first + uint64_t(std::prev(next)->second) > block)
+        return;
+    m_freeMemo.emplace(block, blocks);
+}
+
+void CDBASEDatei::MemoReuse(const std::vector<uint32_t>& unused, const std::vector<uint32_t>& inUse)
+{
+    if (!MemoOpen || m_memoReadOnly || m_readOnly)
+        return;
+    m_memoUseKnown = true;
+    m_usedMemo.insert(inUse.begin(), inUse.end());
+    std::map<uint32_t, uint32_t> used;
+    for (uint32_t b : inUse) {
+        if (const uint32_t n = memoBlocks(b))
+            used[b] = std::max(used[b], n);
+    }
+    auto overlapsUsed = [&](uint32_t b, uint32_t n) {
+        auto it = used.lower_bound(b);
+        if (it != used.end() && it->first < uint64_t(b) + n)
+            return true;
+        return it != used.begin() && std::prev(it)->first + uint64_t(std::prev(it)->second) > b;
+    };
+    for (uint32_t b : unused) {
+        const uint32_t n = memoBlocks(b);
+        if (n != 0 && !overlapsUsed(b, n))
+            freeMemo(b, n);
+    }
 }
 
 uint32_t CDBASEDatei::MemoAddData(uint32_t length)

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,6 +111,14 @@ public:
     uint32_t MemoGetSize(uint32_t block);
     uint32_t MemoAddData(uint32_t length);
     uint32_t MemoAddDataB(std::span<const uint8_t> data);
+    // The new contents of the memo at block: written over it when they fit
+    // the blocks it takes (its block is returned), else added as a new memo.
+    // A table saved again and again thus keeps its memo file's size.
+    uint32_t MemoReplaceDataB(uint32_t block, std::span<const uint8_t> data);
+    // Offers the memos at the blocks for reuse by later memos of this
+    // opening, those that overlap no memo in use; the memos of deleted
+    // records, say, so that a table does not grow with every save.
+    void MemoReuse(const std::vector<uint32_t>& unused, const std::vector<uint32_t>& inUse);
 
     // The production index: created beside the table, tags added, and every
     // tag's pages rebuilt from the records (DBASEClose runs MDXSort).
@@ -150,7 +160,12 @@ private:
     bool readHeader();
     bool writeTableHeader();
     bool readRecord(uint32_t record) const;
-    bool writeAt(std::FILE* file, uint64_t offset, const void* data, size_t size, const std::filesystem::path& name);
+    bool writeAt(std::FILE*& file, uint64_t offset, const void* data, size_t size, const std::filesystem::path& name);
+    // Files of the table, through the save of a project when one is in
+    // force: an existing file is read from its new version when it has one,
+    // a created one is made as a new version.
+    static std::FILE* openExisting(const std::filesystem::path& target, bool& readOnly);
+    static std::FILE* createFile(const std::filesystem::path& target);
     bool ensureWritable();
     void openMemo();
     void initMemoHeader();
@@ -187,6 +202,12 @@ private:
     uint32_t m_dataOffset = 0;
     uint32_t m_recordCount = 0;
     uint64_t m_memoFileSize = 0;
+    std::map<uint32_t, uint32_t> m_freeMemo; // first block -> blocks, free for new memos
+    std::set<uint32_t> m_usedMemo; // first blocks of the memos in use, when told (MemoReuse)
+    bool m_memoUseKnown = false;
+    // The blocks a dBASE IV memo takes; 0 when none begins at block.
+    uint32_t memoBlocks(uint32_t block);
+    void freeMemo(uint32_t block, uint32_t blocks);
     bool m_readOnly = false;
     bool m_memoReadOnly = false;
     bool m_indexReadOnly = false;

@@ -257,7 +257,7 @@ int CDBASEDatei::MDXInit(const fs::path& tablePath)
         if (!MDXFile) {
             m_indexPath = platform::resolveComponent(tablePath.parent_path().empty() ? fs::path(".") : tablePath.parent_path(),
                 indexPathOf(tablePath).filename().string());
-            MDXFile = std::fopen(m_indexPath.c_str(), "w+b");
+            MDXFile = createFile(m_indexPath);
         }
         if (!MDXFile) {
             fail(StoreMessageId::TableNotCreated, { platform::toStoredPath(m_indexPath) });

@@ -1,5 +1,6 @@
 #include "blocks/step7/LinkDatei.h"
 
+#include "blocks/step7/SaveTransaction.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/StoredPath.h"
@@ -48,9 +49,10 @@ int CLinkDatei::LINKOpen(const fs::path& path)
     const fs::path folder = path.parent_path();
     m_path = platform::resolveComponent(folder.empty() ? fs::path(".") : folder, path.filename().string());
     std::error_code ec;
-    if (fs::exists(m_path, ec)) {
+    const SaveTransaction* save = SaveTransaction::current();
+    if (save ? save->exists(m_path) : fs::exists(m_path, ec)) {
         std::string bytes;
-        if (!platform::readWholeFile(m_path, bytes) || bytes.size() < kHeaderLength
+        if (!platform::readWholeFile(storeReadPath(m_path), bytes) || bytes.size() < kHeaderLength
             || loadLe32(reinterpret_cast<const uint8_t*>(bytes.data())) != kKennung) {
             m_message = { StoreMessageId::LinkFileDamaged, { platform::toStoredPath(m_path) } };
             return 0;
@@ -232,7 +234,7 @@ int CLinkDatei::LINKClose()
                 break;
             bytes.resize(bytes.size() - kPageLength);
         }
-        const auto written = platform::writeFileAtomically(m_path, bytes);
+        const auto written = writeStoreFile(m_path, bytes);
         if (!written) {
             m_message = { StoreMessageId::WriteFailed, { platform::toStoredPath(m_path), written.error } };
             result = 0;

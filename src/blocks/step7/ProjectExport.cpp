@@ -4,6 +4,7 @@
 #include "blocks/step7/ProjectImport.h"
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
+#include "blocks/step7/SaveTransaction.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/StoredPath.h"
@@ -147,16 +148,41 @@ private:
                 m_kept.insert(key);
             m_blkRecords.emplace(key, r);
         }
+        offerDeletedMemos(m_bst, { "SUBBLOCKS" });
+        offerDeletedMemos(m_blk, { "MC5CODE", "SSBPART", "ADDINFO" });
+    }
+
+    // The memos of deleted records take the new memos of this save, so that
+    // the memo files do not grow with every block that leaves and returns.
+    static void offerDeletedMemos(CDBASEDatei& table, std::initializer_list<const char*> fields)
+    {
+        std::vector<uint32_t> unused;
+        std::vector<uint32_t> inUse;
+        for (const char* name : fields) {
+            const uint16_t f = fieldNumber(table, name);
+            if (f == CDBASEDatei::kNoField)
+                continue;
+            for (uint32_t r = 0; r < table.GetAnzDS(); ++r) {
+                const long block = AtoL(table.fieldOf(r, f));
+                if (block > 0 && block <= long(0xFFFFFFFFu))
+                    (table.isDeleted(r) ? unused : inUse).push_back(uint32_t(block));
+            }
+        }
+        table.MemoReuse(unused, inUse);
     }
 
     bool writeBlock(uint8_t listType, const ProjectBlock& block, uint32_t id);
-    bool memo(CDBASEDatei& table, const uint8_t* data, size_t length, std::string& field)
+    // A memo field's new contents; the memo it pointed at is reused when
+    // they fit it.
+    bool memo(CDBASEDatei& table, const uint8_t* data, size_t length, std::string& field, long old = 0)
     {
         if (length == 0) {
             field = rightAligned(0, 10);
             return true;
         }
-        const uint32_t block = table.MemoAddDataB(std::span<const uint8_t>(data, length));
+        const uint32_t block = old > 0 && old <= long(0xFFFFFFFFu)
+            ? table.MemoReplaceDataB(uint32_t(old), std::span<const uint8_t>(data, length))
+            : table.MemoAddDataB(std::span<const uint8_t>(data, length));
         field = rightAligned(block, 10);
         return block != 0;
     }
@@ -296,11 +322,13 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
             if (same)
                 continue;
             std::string field;
-            if (!memo(m_blk, memos[i].data, memos[i].length, field)) {
+            if (!memo(m_blk, memos[i].data, memos[i].length, field, pointer)) {
                 m_observer.report(m_blk.lastMessage());
                 return false;
             }
-            values.push_back({ memos[i].field, field });
+            // A memo rewritten in its own blocks keeps the field as it is.
+            if (AtoL(field) != pointer)
+                values.push_back({ memos[i].field, field });
             codeChanged = codeChanged || i == 0;
         }
         // The checksum of the old code does not hold for the new one.
@@ -342,7 +370,11 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
         pairs.le32(it->second + 1);
     }
     std::string pairsMemo;
-    if (!memo(m_bst, pairs.buffer().data(), pairs.size(), pairsMemo)) {
+    const auto existing = m_bstRecords.find(key);
+    const long oldPairs = existing == m_bstRecords.end()
+        ? 0
+        : AtoL(m_bst.fieldOf(existing->second, fieldNumber(m_bst, "SUBBLOCKS")));
+    if (!memo(m_bst, pairs.buffer().data(), pairs.size(), pairsMemo, oldPairs)) {
         m_observer.report(m_bst.lastMessage());
         return false;
     }
@@ -439,7 +471,7 @@ int CopyBstS7(const ProjectState& state, const ProjectProgram& program, ProjectO
     }
     const fs::path idFile = platform::resolveComponent(folder, "baustein.id");
     std::string idBytes;
-    if (platform::readWholeFile(idFile, idBytes) && idBytes.size() >= 4)
+    if (platform::readWholeFile(storeReadPath(idFile), idBytes) && idBytes.size() >= 4)
         writer.startCounter(loadLe32(reinterpret_cast<const uint8_t*>(idBytes.data())));
 
     int failures = 0;
@@ -467,7 +499,7 @@ int CopyBstS7(const ProjectState& state, const ProjectProgram& program, ProjectO
 
     uint8_t next[4];
     storeLe32(next, writer.counter());
-    const auto written = platform::writeFileAtomically(idFile, std::span<const uint8_t>(next, 4));
+    const auto written = writeStoreFile(idFile, std::span<const uint8_t>(next, 4));
     if (!written) {
         observer.report({ StoreMessageId::WriteFailed, { platform::toStoredPath(idFile), written.error } });
         ++failures;
@@ -591,7 +623,7 @@ int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, Project
             char hexName[16];
             std::snprintf(hexName, sizeof hexName, "%08X.PG", id);
             const fs::path pg = platform::resolveComponent(container, hexName);
-            const auto written = platform::writeFileAtomically(pg, *file);
+            const auto written = writeStoreFile(pg, *file);
             if (!written) {
                 observer.report({ StoreMessageId::WriteFailed, { platform::toStoredPath(pg), written.error } });
                 ++failures;
@@ -637,8 +669,7 @@ int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, Project
             failed(list);
             continue;
         }
-        std::error_code ec;
-        fs::remove(platform::resolveComponent(container, hexName), ec);
+        removeStoreFile(platform::resolveComponent(container, hexName));
     }
     if (!list.DBASEClose())
         failed(list);
@@ -665,6 +696,10 @@ int WriteS7Project(const fs::path& projectFile, const ProjectProgram& program, c
         state.SdbContainerName = found.name.empty() ? std::string(name) : found.name;
     }
     ErzVerzeichnis(state, path);
+    // Every file goes beside its old version and all are put in place
+    // together at the end: a save that fails to write or is killed leaves
+    // the project as it was.
+    SaveTransaction save(state.ProjectFolder);
     StoreMessage message;
     if (!WriteS7P(state, path, message)) {
         observer.report(message);
@@ -676,6 +711,16 @@ int WriteS7Project(const fs::path& projectFile, const ProjectProgram& program, c
         failures += WriteS7SymbolTable(state, *options.symbols, options.operandPrefixes, observer);
     // The resource step runs last: the container record counts the blocks.
     failures += ErzLinks(state, program, observer);
+    if (save.failed()) {
+        save.abandon();
+        observer.report({ StoreMessageId::ProjectNotSaved, { platform::toStoredPath(path) } });
+        return 0;
+    }
+    if (const platform::WriteResult done = save.commit(); !done) {
+        observer.report({ StoreMessageId::WriteFailed, { platform::toStoredPath(path), done.error } });
+        observer.report({ StoreMessageId::ProjectNotSaved, { platform::toStoredPath(path) } });
+        return 0;
+    }
     if (failures > 0) {
         observer.report({ StoreMessageId::ExportIncomplete, { platform::toStoredPath(path), std::to_string(failures) } });
         return 0;

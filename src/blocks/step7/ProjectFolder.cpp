@@ -2,6 +2,7 @@
 
 #include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/ProjectTables.h"
+#include "blocks/step7/SaveTransaction.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
@@ -96,7 +97,7 @@ int WriteS7P(const ProjectState& state, const fs::path& projectFile, StoreMessag
     // The file keeps the name the user gave it, in its own letter case.
     const std::string name = projectFile.filename().string();
     const fs::path target = platform::resolveComponent(state.ProjectFolder, name);
-    const auto written = platform::writeFileAtomically(target, projectFileBytes(name, state.ProjectFormat));
+    const auto written = writeStoreFile(target, projectFileBytes(name, state.ProjectFormat));
     if (!written) {
         message = { StoreMessageId::ProjectFileNotWritten, { platform::toStoredPath(target), written.error } };
         return 0;

@@ -4,6 +4,7 @@
 #include "blocks/step7/PgFile.h"
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
+#include "blocks/step7/SaveTransaction.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/Codepage.h"
@@ -216,6 +217,10 @@ uint8_t projectFormatOf(const fs::path& projectFile)
 int ImportS7Project(const fs::path& projectFile, ProjectProgram& program, ProjectObserver& observer)
 {
     const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    // A save that was killed is finished or undone before anything is read.
+    recoverInterruptedSave(folder);
+    if (const fs::path own = projectFolderOf(projectFile); own != folder)
+        recoverInterruptedSave(own);
     ProjectState& state = projectStateFor(projectFile);
     state.ProjectFormat = projectFormatOf(projectFile);
 

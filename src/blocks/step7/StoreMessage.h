@@ -42,6 +42,7 @@ enum class StoreMessageId : uint32_t {
     MemoNotAtStart = 27141, // %1 memo file, %2 block
     ContainerFolderMissing = 27142, // %1 folder
     MemoShorterThanPart = 27143, // %1 block, %2 table
+    ProjectNotSaved = 27144, // %1 project
 };
 
 // One message with its arguments, as the store reports it.

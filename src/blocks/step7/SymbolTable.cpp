@@ -3,6 +3,7 @@
 #include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
+#include "blocks/step7/SaveTransaction.h"
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
 
@@ -198,7 +199,8 @@ uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
     CLinkDatei link;
     std::error_code ec;
     const fs::path path = inProject(projectFolder, { "HRS", "LINKHRS.LNK" });
-    if (!fs::exists(path, ec) || !link.LINKOpen(path))
+    const SaveTransaction* save = SaveTransaction::current();
+    if (!(save ? save->exists(path) : fs::exists(path, ec)) || !link.LINKOpen(path))
         return 1;
     for (const DataElem& e : link.allEntries()) {
         if (e.Data[2] == objectType)
@@ -385,14 +387,18 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
     const fs::path folder = ensureFolder(ydbs, folderName);
 
     // The table is built beside the old one and put in its place when it is
-    // complete, so that a failed save leaves the old table.
+    // complete, so that a failed save leaves the old table: by the save of
+    // the project when one is in force, else through a folder of its own.
     {
+        SaveTransaction* save = SaveTransaction::current();
         const fs::path work = folder / ".new-symlist";
         std::error_code ec;
         fs::remove_all(work, ec);
-        fs::create_directory(work, ec);
-        const fs::path built = work / kSymlistTable.fileName;
         const std::map<std::string, StoredSymbol> stored = storedSymbols(platform::resolveComponent(folder, kSymlistTable.fileName));
+        if (!save)
+            fs::create_directory(work, ec);
+        const fs::path built = save ? platform::resolveComponent(folder, kSymlistTable.fileName)
+                                    : work / kSymlistTable.fileName;
         CDBASEDatei t;
         bool ok = createTable(t, built, kSymlistTable);
         long n = 0;
@@ -439,7 +445,7 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
         }
         const StoreMessage built_message = t.lastMessage();
         ok = t.DBASEClose() && ok;
-        if (ok) {
+        if (ok && !save) {
             for (const fs::path& file : { built, CDBASEDatei::indexPathOf(built) }) {
                 const fs::path target = platform::resolveComponent(folder, file.filename().string());
                 fs::rename(file, target, ec);
