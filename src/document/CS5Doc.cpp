@@ -1,6 +1,7 @@
 #include "document/CS5Doc.h"
 
 #include "blocks/BlockTypes.h"
+#include "platform/ResourcePack.h"
 #include "platform/StoredPath.h"
 
 #include <cstring>
@@ -298,12 +299,47 @@ void CS5Doc::SetChangedType(const BlockKey& key)
             AddChangedType(i);
 }
 
-void CS5Doc::SetSymbols(std::vector<stl::SymbolEntry> symbols)
+void CS5Doc::SetSymbols(std::vector<stl::SymbolEntry> entries)
 {
-    m_symbols = std::move(symbols);
-    m_symbolsByOperand.clear();
-    for (size_t i = 0; i < m_symbols.size(); ++i)
-        m_symbolsByOperand[StripWhitespace(std::string_view(m_symbols[i].operand, sizeof m_symbols[i].operand))] = i;
+    m_symbolTable.clear();
+    for (stl::SymbolEntry& e : entries) {
+        symbols::CompressBlanksInPlace(e.operand, symbols::kOperandWidth);
+        m_symbolTable.list.push_back(std::make_unique<stl::SymbolEntry>(e));
+    }
+    m_symbolTable.rebuildMaps({});
+}
+
+std::vector<step7::SymbolRow> CS5Doc::projectSymbols() const
+{
+    // The rows read from the project by operand, the first of each.
+    std::map<std::string, const step7::SymbolRow*, std::less<>> stored;
+    for (const step7::SymbolRow& row : m_projectRows)
+        stored.try_emplace(StripWhitespace(row.operand), &row);
+    std::vector<step7::SymbolRow> rows;
+    rows.reserve(m_symbolTable.size());
+    for (const auto& entry : m_symbolTable.list) {
+        // The project's table has no comment lines nor records without
+        // operand and symbol.
+        if (symbols::OperandOf(*entry).empty() && symbols::SymbolOf(*entry).empty())
+            continue;
+        step7::SymbolRow row;
+        const std::string operand(symbols::OperandOf(*entry));
+        if (const auto it = stored.find(operand); it != stored.end())
+            row = *it->second;
+        row.operand = operand;
+        row.symbol = std::string(symbols::SymbolOf(*entry));
+        row.comment = std::string(symbols::CommentOf(*entry));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> CS5Doc::operandPrefixes() const
+{
+    if (!m_operandPrefixes.empty())
+        return m_operandPrefixes;
+    const platform::ResourcePack* pack = platform::currentResourcePack();
+    return step7::splitOperandPrefixes(pack ? pack->string(20406).value_or(std::string()) : std::string());
 }
 
 stl::BlockImage CS5Doc::blockData(const BlockKey& key)
@@ -369,8 +405,12 @@ bool CS5Doc::blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags
 
 const stl::SymbolEntry* CS5Doc::findSymbolByOperand(std::string_view operand)
 {
-    const auto it = m_symbolsByOperand.find(StripWhitespace(operand));
-    return it == m_symbolsByOperand.end() ? nullptr : &m_symbols[it->second];
+    return m_symbolTable.findOperand(operand);
+}
+
+const stl::SymbolEntry* CS5Doc::findSymbolByName(std::string_view symbol)
+{
+    return m_symbolTable.findSymbol(symbol);
 }
 
 } // namespace tarlon

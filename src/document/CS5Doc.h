@@ -14,8 +14,10 @@
 
 #include "blocks/ProgramDocument.h"
 #include "blocks/ProgramFile.h"
+#include "blocks/step7/ProgramFileBridge.h"
 #include "common/SharedTypes.h"
 #include "stl/BlockSource.h"
+#include "symbols/SymbolTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,7 +63,7 @@ struct DocumentSettings
 using AddOnReport = std::function<void(int32_t project, int32_t code, uint8_t type, uint16_t number,
     std::span<const uint8_t> before)>;
 
-class CS5Doc : public ProgramDocument, public stl::BlockSource
+class CS5Doc : public ProgramDocument, public stl::BlockSource, public step7::ProjectSymbolSource
 {
 public:
     CS5Doc();
@@ -114,9 +116,30 @@ public:
     void SetDefaultProgram(ProgramFile* program) { m_defaultProgram = program; }
     bool DefaultProgramLookup() const { return m_defaultLookup; }
 
-    // The document's symbols, found by their absolute operand.
+    // The document's symbol table: the list in file order with its maps by
+    // operand and by symbol.
+    symbols::SymbolTable& GetSymbolTable() { return m_symbolTable; }
+    symbols::SymbolList& GetSymbolList() { return m_symbolTable.list; }
+    symbols::SymbolMap* GetSymbolOperandMap() { return &m_symbolTable.byOperand; }
+    symbols::SymbolMap* GetSymbolNameMap() { return &m_symbolTable.byName; }
+    const symbols::SymbolList& Symbols() const { return m_symbolTable.list; }
+    // Replaces the table by these records (operands without blanks), maps
+    // built anew.
     void SetSymbols(std::vector<stl::SymbolEntry> symbols);
-    const std::vector<stl::SymbolEntry>& Symbols() const { return m_symbols; }
+    // The table was changed and not yet saved; a table was loaded.
+    bool symbolsChanged = false;
+    bool symbolsLoaded = false;
+    // The symbol list of the document's STEP 7 project as the project holds
+    // it: a save into the project keeps what the table does not show (the
+    // IEC form, the data type as stored) for the records it still has.
+    void SetProjectSymbolRows(std::vector<step7::SymbolRow> rows) { m_projectRows = std::move(rows); }
+    // The operand prefixes of the current mnemonic language, for the
+    // project store; the application installs them with the language.
+    void SetOperandPrefixes(std::vector<std::string> prefixes) { m_operandPrefixes = std::move(prefixes); }
+
+    // As the project store takes the symbol table.
+    std::vector<step7::SymbolRow> projectSymbols() const override;
+    std::vector<std::string> operandPrefixes() const override;
 
     DocumentSettings settings;
     bool s7Mode = false;
@@ -135,6 +158,8 @@ public:
     bool defaultProgramHas(const BlockKey& key) override;
     bool blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags) override;
     const stl::SymbolEntry* findSymbolByOperand(std::string_view operand) override;
+    const stl::SymbolEntry* findSymbolByName(std::string_view symbol) override;
+    const symbols::SymbolList* symbolList() override { return &m_symbolTable.list; }
 
 private:
     Block* withDefault(Block* found, const BlockKey& key) const;
@@ -150,8 +175,9 @@ private:
     bool m_crossReferenceRun = false;
     bool m_defaultLookup = false;
     ProgramFile* m_defaultProgram = nullptr;
-    std::vector<stl::SymbolEntry> m_symbols;
-    std::map<std::string, size_t> m_symbolsByOperand;
+    symbols::SymbolTable m_symbolTable;
+    std::vector<step7::SymbolRow> m_projectRows;
+    std::vector<std::string> m_operandPrefixes;
 };
 
 // The seven PLC block types of a mode in the three orders of the directory.

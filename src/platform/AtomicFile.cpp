@@ -117,7 +117,8 @@ void removeStaleTemporaries(const fs::path& target)
     ::closedir(dir);
 }
 
-WriteResult writeFileAtomically(const fs::path& requested, std::span<const uint8_t> bytes)
+static WriteResult writeAtomically(
+    const fs::path& requested, std::span<const uint8_t> bytes, const std::function<WriteResult()>* beforeReplace)
 {
     // A save through a symbolic link replaces the file it points to and
     // keeps the link.
@@ -171,12 +172,32 @@ WriteResult writeFileAtomically(const fs::path& requested, std::span<const uint8
     }
     if (detail::syncFile(fd) != 0)
         return abandon(errno);
+    if (beforeReplace && *beforeReplace) {
+        WriteResult r = (*beforeReplace)();
+        if (!r) {
+            ::unlink(name.data());
+            ::close(fd);
+            return r;
+        }
+    }
     if (::rename(name.data(), target.c_str()) != 0)
         return abandon(errno);
     // The bytes are on the disk and in place; what close says no longer
     // changes that.
     ::close(fd);
     return WriteResult { true, {} };
+}
+
+WriteResult writeFileAtomically(const fs::path& requested, std::span<const uint8_t> bytes)
+{
+    return writeAtomically(requested, bytes, nullptr);
+}
+
+WriteResult writeFileAtomically(
+    const fs::path& target, std::string_view bytes, const std::function<WriteResult()>& beforeReplace)
+{
+    return writeAtomically(target,
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &beforeReplace);
 }
 
 WriteResult writeFileAtomically(const fs::path& target, std::string_view bytes)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ struct WriteResult
 
 WriteResult writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 WriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same with a step that runs once the new bytes are safely on disk and
+// before they take the target's name (a backup of the old file, say); when
+// it fails, the temporary file is removed and the target stays as it was.
+WriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+    const std::function<WriteResult()>& beforeReplace);
 
 // The file a save of target replaces: target with its symbolic links
 // followed (a dangling link names the file to create).

@@ -6,6 +6,7 @@
 // tests use a program held in memory.
 
 #include "common/SharedTypes.h"
+#include "symbols/SymbolTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +17,7 @@
 namespace tarlon::stl {
 
 // A symbol record: absolute operand, symbol, comment, blank-padded.
-#pragma pack(push, 1)
-struct SymbolEntry
-{
-    char operand[11];
-    char symbol[24];
-    char comment[80];
-};
-#pragma pack(pop)
-static_assert(sizeof(SymbolEntry) == 115);
+using symbols::SymbolEntry;
 
 // The image of a block, or nothing.
 using BlockImage = std::optional<std::span<const uint8_t>>;
@@ -82,6 +75,14 @@ public:
         (void)operand;
         return nullptr;
     }
+    // The symbol of a name (its first 24 characters), or null.
+    virtual const SymbolEntry* findSymbolByName(std::string_view symbol)
+    {
+        (void)symbol;
+        return nullptr;
+    }
+    // The symbol list in its order, or null when the program has none.
+    virtual const symbols::SymbolList* symbolList() { return nullptr; }
 };
 
 // Switches a program's default-program look-up on for a scope.

@@ -8,6 +8,7 @@
 #include "stl/TextLine.h"
 
 #include "common/SharedTypes.h"
+#include "symbols/SymbolEntry.h"
 
 #include <string>
 
@@ -35,7 +36,7 @@ void FormatStatementLine(TextLine& line, BlockSource* document);
 void FormatStatementText(TextLine& line);
 void FormatDepthColumn(TextLine& line);
 void FormatSymbolColumn(TextLine& line, BlockSource* document);
-struct SymbolEntry;
+using symbols::SymbolEntry;
 void ShowSymbol(TextLine& line, const SymbolEntry& symbol, int operandCol, int endCol);
 void ShowSymbolComment(TextLine& line, bool show, const SymbolEntry& symbol);
 int RestoreLineComment(TextLine& line);

@@ -234,3 +234,30 @@ TEST(Document, NewBlocksStartFromTheDefaultProgram)
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->size(), 2u);
 }
+
+namespace tarlon {
+namespace {
+
+TEST(CS5DocSymbols, LookUpAndProjectRows)
+{
+    CS5Doc doc;
+    doc.SetSymbols({ symbols::MakeSymbolEntry("E 1.0", "Start", "Taster"), symbols::MakeSymbolEntry("E1.0", "Zweiter", ""),
+        symbols::MakeSymbolEntry("", "", ";Abschnitt"), symbols::MakeSymbolEntry("MD4", "Wert", "") });
+    ASSERT_NE(doc.findSymbolByOperand("E1.0"), nullptr);
+    EXPECT_EQ(symbols::SymbolOf(*doc.findSymbolByOperand("E 1.0")), "Start") << "the first of two equal operands is found";
+    EXPECT_EQ(symbols::OperandOf(*doc.findSymbolByName("Wert")), "MD4");
+
+    // What the project held beside a record survives a save for the
+    // records the table still has.
+    step7::SymbolRow stored { "MD4", "Alt", "", "MD4" };
+    doc.SetProjectSymbolRows({ stored });
+    const std::vector<step7::SymbolRow> rows = doc.projectSymbols();
+    ASSERT_EQ(rows.size(), 3u) << "the comment line has no place in the project's table";
+    EXPECT_EQ(rows[0].operand, "E1.0");
+    EXPECT_EQ(rows[0].comment, "Taster");
+    EXPECT_EQ(rows[2].symbol, "Wert");
+    EXPECT_EQ(rows[2].operandIec, "MD4");
+}
+
+} // namespace
+} // namespace tarlon

@@ -185,13 +185,13 @@ void SetSymbolFileName(CS5Doc* document, const std::string& name)
         app->m_globalSymbolFile = name;
 }
 
-const std::vector<stl::SymbolEntry>& GetSymbolList(CS5Doc* document)
+symbols::SymbolList& GetSymbolList(CS5Doc* document)
 {
-    static const std::vector<stl::SymbolEntry> kNone;
+    static symbols::SymbolList none;
     if (document)
-        return document->Symbols();
-    const TarlonAppCore* app = tarlonApp();
-    return app ? app->m_globalSymbols : kNone;
+        return document->GetSymbolList();
+    TarlonAppCore* app = tarlonApp();
+    return app ? app->m_globalSymbols : none;
 }
 
 } // namespace tarlon::shell

@@ -71,6 +71,6 @@ std::string MakeEditorTitle(CS5Doc* document, const BlockKey& block);
 std::string GetSymbolFileName(CS5Doc* document);
 void SetSymbolFileName(CS5Doc* document, const std::string& name);
 // The symbol list of a document, or the application's own without one.
-const std::vector<stl::SymbolEntry>& GetSymbolList(CS5Doc* document);
+symbols::SymbolList& GetSymbolList(CS5Doc* document);
 
 } // namespace tarlon::shell
