@@ -16,6 +16,7 @@
 
 #include "common/SharedTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,16 @@ struct EngineSettings
     bool noS7Call = false; // "-NOS7CALL" on the command line
     bool spmDelete = true; // "SPMDelete": drop jump labels no jump uses
     bool wideCompare = false; // the program comparison's wide option
+    bool enterNewLine = false; // "EnterNewLine": Enter inserts a line behind every line
+    bool symbolOperandCheck = true; // "Symbolikeditor OPDCheck": the symbol editor's duplicate check
+    bool symbolSaveCheck = false; // "Symbolikeditor SaveCheck": no record of a table is a duplicate
+    // The operand order of the cross-reference list (section
+    // "Querverweisliste"), which the symbol editor's sort follows.
+    std::array<uint16_t, 10> sortGroups { 1, 2, 4, 8, 16, 32, 64, 128, 256, 512 }; // "Sort%d"
+    std::array<uint8_t, 4> sortWidths { 1, 2, 4, 8 }; // "SortTyp%d"
+    std::array<uint8_t, 7> sortBlockTypes { 1, 2, 4, 8, 16, 32, 64 }; // "SortBst%d"
+    bool sortNumbersDescending = false; // "SortOpd"
+    bool sortBitsDescending = false; // "SortBit"
 
     // Symbolic display with the absolute operand beside the symbol.
     bool symbolAndAbsolute() const { return symbolicDisplay && symbolAbsOperand; }
@@ -88,6 +99,9 @@ public:
     std::string asmErrorText;
     uint32_t asmErrorId = 0;
     int symbolResolveResult = 0;
+    // The last pair of equal lines the symbol editor's duplicate search found.
+    int dupFirstLine = -1;
+    int dupSecondLine = -1;
 
     // The program-wide jump-label map of the FB listings: word address to the
     // target line, emptied at the start of every FB listing.

@@ -5,6 +5,7 @@
 #include "stl/Engine.h"
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
+#include "stl/Symbols.h"
 #include "stl/TextScan.h"
 
 #include <algorithm>
@@ -34,8 +35,7 @@ std::string hex2(uint8_t b)
 
 char symbolPrefix()
 {
-    const std::string prefix = engine().languageText(20367);
-    return prefix.empty() ? '-' : prefix[0];
+    return SymbolPrefixChar();
 }
 
 // Moves n characters inside the line text, clipped to the line.

@@ -17,6 +17,12 @@ enum MessageId : uint32_t {
     MsgStatementIncomplete = 5616,
     MsgCopyFromLibrary = 5659, // copy block %1 from the default library?
     MsgUndecodableCode = 5712, // caller's message for listing status 5
+    MsgSymbolDoesNotFit = 5613, // the operand of the typed symbol does not fit the operation
+    MsgSymbolUnknown = 5614, // the typed symbol is not in the symbol table
+    MsgNotAnOperand = 5628, // the symbol editor's operand is no operand
+    MsgOperandAsSymbol = 5170, // lines with an operand and no symbol: take the operand as symbol?
+    TxtSearchingDuplicates = 5181, // progress, with the percentage done
+    TxtSortingSymbols = 5186, // progress, with the percentage done
 };
 
 } // namespace tarlon::stl

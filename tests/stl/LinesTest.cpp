@@ -14,19 +14,12 @@
 #include <gtest/gtest.h>
 
 using namespace tarlon::stl;
+using tarlon::stl::test::field;
 using tarlon::stl::test::keyOf;
 using tarlon::stl::test::MemoryProgram;
 using tarlon::stl::test::s5Image;
 
 namespace {
-
-std::string field(const TextLine& line, int from, int to)
-{
-    std::string s(line.text + from, size_t(to - from));
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // A statement line of type t assembled from a text, with a comment.
 TextLine statementLine(int type, const std::string& statement, const std::string& comment = "")

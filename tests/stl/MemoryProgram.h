@@ -42,12 +42,7 @@ public:
     }
     void addSymbol(const std::string& operand, const std::string& symbol, const std::string& comment)
     {
-        SymbolEntry e;
-        std::memset(&e, ' ', sizeof e);
-        std::memcpy(e.operand, operand.data(), std::min(operand.size(), sizeof e.operand));
-        std::memcpy(e.symbol, symbol.data(), std::min(symbol.size(), sizeof e.symbol));
-        std::memcpy(e.comment, comment.data(), std::min(comment.size(), sizeof e.comment));
-        m_symbols[compact(operand)] = e;
+        symbols.append(symbols::MakeSymbolEntry(compact(operand), symbol, comment), {});
     }
 
     BlockImage blockData(const BlockKey& key) override
@@ -71,17 +66,16 @@ public:
     {
         documentationShifts.push_back({ key.number, network, delta });
     }
-    const SymbolEntry* findSymbolByOperand(std::string_view operand) override
-    {
-        const auto it = m_symbols.find(compact(std::string(operand)));
-        return it == m_symbols.end() ? nullptr : &it->second;
-    }
+    const SymbolEntry* findSymbolByOperand(std::string_view operand) override { return symbols.findOperand(operand); }
+    const SymbolEntry* findSymbolByName(std::string_view symbol) override { return symbols.findSymbol(symbol); }
+    const symbols::SymbolList* symbolList() override { return &symbols.list; }
 
     bool online = false;
     int stores = 0;
     int lookups = 0;
     std::vector<uint8_t> referenceCopies;
     std::vector<std::array<int, 3>> documentationShifts; // block number, network, delta
+    symbols::SymbolTable symbols;
 
 private:
     static std::string compact(const std::string& s)
@@ -94,7 +88,6 @@ private:
     }
 
     std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> m_blocks;
-    std::map<std::string, SymbolEntry> m_symbols;
 };
 
 // An S5 image with its header: the code words behind the 10-byte header.

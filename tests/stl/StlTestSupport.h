@@ -15,6 +15,15 @@
 
 namespace tarlon::stl::test {
 
+// The text of a line in the columns [from, to), without trailing blanks.
+inline std::string field(const TextLine& line, int from, int to)
+{
+    std::string s(line.text + from, size_t(to - from));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 class S5Engine
 {
 public:

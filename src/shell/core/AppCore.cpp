@@ -260,6 +260,14 @@ void TarlonAppCore::UpdateEngineSettings()
     s.noParam = m_noParam;
     s.noS7Call = m_noS7Call;
     s.spmDelete = theSettings.spmDelete != 0;
+    s.enterNewLine = theSettings.enterNewLine != 0;
+    s.symbolOperandCheck = theSettings.symbolEditorOperandCheck != 0;
+    s.symbolSaveCheck = theSettings.symbolEditorSaveCheck != 0;
+    s.sortGroups = theSettings.crossRefSort;
+    s.sortWidths = theSettings.crossRefSortType;
+    s.sortBlockTypes = theSettings.crossRefSortBlock;
+    s.sortNumbersDescending = theSettings.crossRefSortOperand != 0;
+    s.sortBitsDescending = theSettings.crossRefSortBit != 0;
 }
 
 // ---- mode, busy flag, options ----
