@@ -1,7 +1,5 @@
 #include "stl/Engine.h"
 
-#include "stl/SymbolTableLines.h"
-
 #include "platform/ResourcePack.h"
 
 namespace tarlon::stl {
@@ -28,7 +26,6 @@ bool EngineUi::checkUserAbort() { return false; }
 EngineContext::EngineContext()
     : m_ui(&m_defaultUi)
 {
-    RegisterSymbolLineChecks();
 }
 
 std::string EngineContext::languageText(uint32_t id) const

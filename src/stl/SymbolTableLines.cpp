@@ -587,11 +587,11 @@ void SortSymbolLines(LineList& list, LineList& sorted, int column, int width)
         line.flags = 0;
 }
 
-void RegisterSymbolLineChecks()
+void InstallSymbolLineChecks(EngineHooks& hooks)
 {
-    SetLineCheck(16, checkOperandField);
-    SetLineCheck(17, checkDuplicates);
-    SetLineCheck(18, checkComment);
+    hooks.setLineCheck(16, checkOperandField);
+    hooks.setLineCheck(17, checkDuplicates);
+    hooks.setLineCheck(18, checkComment);
 }
 
 } // namespace tarlon::stl

@@ -11,9 +11,10 @@
 //                 column 1, 80 characters
 //
 // The checks of the symbol lines (codes 16, 17 and 18 of the line-type
-// table) are installed with every engine context.
+// table) go into the engine context's hooks with InstallSymbolLineChecks.
 
 #include "stl/CodeListing.h"
+#include "stl/EngineHooks.h"
 #include "stl/TextLine.h"
 
 #include "symbols/SymbolTable.h"
@@ -89,6 +90,7 @@ void ResetDupLines();
 // equal lines keep their order.
 void SortSymbolLines(LineList& list, LineList& sorted, int column, int width);
 
-void RegisterSymbolLineChecks();
+// Installs the checks of codes 16, 17 and 18 into an engine context's hooks.
+void InstallSymbolLineChecks(EngineHooks& hooks);
 
 } // namespace tarlon::stl

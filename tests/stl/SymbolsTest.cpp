@@ -213,6 +213,7 @@ TEST(SymbolTableLines, AllEightyCommentCharactersSurviveEditAndSave)
     test::S5Engine engine;
     const std::string longComment = "Motor 1 einschalten, Freigabe durch Schütz K1 und Not-Aus-Kreis, Hand/Automatik";
     ASSERT_EQ(longComment.size(), 80u);
+    InstallSymbolLineChecks(engine.context().hooks);
     const std::string longRemark = ";" + std::string(79, 'r');
     sym::SymbolList list = records({ sym::MakeSymbolEntry("E1.0", "Motor_Ein", longComment),
         sym::MakeSymbolEntry("", "", longRemark) });

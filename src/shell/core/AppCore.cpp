@@ -16,6 +16,7 @@
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 #include "stl/Engine.h"
+#include "stl/SymbolTableLines.h"
 
 #include <algorithm>
 #include <chrono>
@@ -220,6 +221,7 @@ void TarlonAppCore::InstallServices()
         m_services = std::make_unique<Services>(*this);
     setAppContext(&m_services->context);
     stl::engine().setUi(&m_services->engineUi);
+    stl::InstallSymbolLineChecks(stl::engine().hooks);
     UpdateEngineSettings();
 
     step7::ProjectStoreHooks hooks;
