@@ -1,0 +1,159 @@
+// Copying blocks between two open programs.
+
+#include "directory/core/BlockCopy.h"
+
+#include "directory/core/ProgramDoc.h"
+#include "support/fakeplc/FakeAppContext.h"
+
+#include "ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using namespace tarlon::directory;
+using namespace tarlon::test;
+
+namespace {
+
+struct Names : TargetNameQuestion
+{
+    std::vector<std::pair<Answer, std::string>> script;
+    std::vector<std::string> shown;
+    std::function<void()> whileAsked;
+    Answer ask(const BlockKey&, std::string& name) override
+    {
+        shown.push_back(name);
+        if (whileAsked)
+            whileAsked();
+        if (script.empty())
+            return Answer::Cancel;
+        auto [answer, text] = script.front();
+        script.erase(script.begin());
+        name = text;
+        return answer;
+    }
+};
+
+struct CopyFixture : testing::Test
+{
+    GermanPack pack;
+    FakeAppContext app;
+    ProgramDoc source;
+    ProgramDoc target;
+
+    void SetUp() override
+    {
+        source.SetPathName("/w/SRC.S5D");
+        target.SetPathName("/w/DST.S5D");
+    }
+
+    void select(std::initializer_list<BlockKey> keys)
+    {
+        source.program().RebuildKeyLists();
+        target.program().RebuildKeyLists();
+        for (const BlockKey& key : keys)
+            source.program().FindKey(key)->selected = 1;
+    }
+    bool selected(const BlockKey& key) { return source.program().FindKey(key)->selected != 0; }
+    ProgramFile& from() { return source.program().GetProgramFile(); }
+    ProgramFile& to() { return target.program().GetProgramFile(); }
+};
+
+} // namespace
+
+TEST_F(CopyFixture, CompanionsTravelWithARenamedBlock)
+{
+    putBlock(from(), keyOf(8, 10), 40, 0x20);
+    putBlock(from(), keyOf(65, 10), 30, 0x30); // FB 10's comment block
+    putBlock(to(), keyOf(13, 12), 20, 0x50); // an old pre-header of FB 12
+    int yesToAll = 0;
+    EXPECT_EQ(CopyBlockWithCompanions(from(), to(), keyOf(8, 10), keyOf(8, 12), yesToAll, true, true, &target.program()),
+        copy::kCopied);
+    EXPECT_EQ(imageOf(to(), keyOf(8, 12)).size(), 40u);
+    EXPECT_EQ(imageOf(to(), keyOf(65, 12)).size(), 30u);
+    EXPECT_EQ(to().FindBlock(keyOf(13, 12)), nullptr);
+    // The body came along unchanged; the header is the target's.
+    const auto copied = imageOf(to(), keyOf(8, 12));
+    const auto original = imageOf(from(), keyOf(8, 10));
+    EXPECT_TRUE(std::equal(copied.begin() + 10, copied.end(), original.begin() + 10));
+    EXPECT_EQ(app.asked(0), 0);
+
+    // A missing source block stops.
+    EXPECT_EQ(CopyBlockWithCompanions(from(), to(), keyOf(8, 99), keyOf(8, 99), yesToAll, false, false, nullptr),
+        copy::kStop);
+}
+
+TEST_F(CopyFixture, EveryOverwriteAnswer)
+{
+    for (uint16_t n = 1; n <= 5; ++n) {
+        putBlock(from(), keyOf(8, n), 30, 0x60);
+        putBlock(to(), keyOf(8, n), 20, 0x10);
+    }
+    putBlock(from(), keyOf(1, 7), 24); // new in the target: no question
+    select({ keyOf(8, 1), keyOf(8, 2), keyOf(8, 3), keyOf(8, 4), keyOf(8, 5), keyOf(1, 7) });
+    // FB 1 Yes, FB 2 No, FB 3 Yes to all, FB 4 and FB 5 without a question.
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kYes);
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kNo);
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kYesToAll);
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kStop);
+    TransferOptions options;
+    options.neverRename = true;
+    EXPECT_EQ(TransferSelectedBlocks(source, target, options, nullptr), 1);
+
+    EXPECT_EQ(imageOf(to(), keyOf(8, 1)).size(), 30u);
+    EXPECT_EQ(imageOf(to(), keyOf(8, 2)).size(), 20u);
+    EXPECT_EQ(imageOf(to(), keyOf(8, 3)).size(), 30u);
+    EXPECT_EQ(imageOf(to(), keyOf(8, 4)).size(), 30u);
+    EXPECT_EQ(imageOf(to(), keyOf(8, 5)).size(), 30u);
+    EXPECT_EQ(imageOf(to(), keyOf(1, 7)).size(), 24u);
+    // Only the blocks copied lose their selection.
+    EXPECT_FALSE(selected(keyOf(8, 1)));
+    EXPECT_TRUE(selected(keyOf(8, 2)));
+    EXPECT_FALSE(selected(keyOf(8, 5)));
+    EXPECT_FALSE(selected(keyOf(1, 7)));
+    EXPECT_TRUE(target.IsModified());
+    EXPECT_FALSE(app.IsBusy());
+}
+
+TEST_F(CopyFixture, CancelStopsTheTransferAndKeepsTheRestSelected)
+{
+    for (uint16_t n = 1; n <= 3; ++n) {
+        putBlock(from(), keyOf(8, n), 30);
+        putBlock(to(), keyOf(8, n), 20);
+    }
+    select({ keyOf(8, 1), keyOf(8, 2), keyOf(8, 3) });
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kYes);
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kStop);
+    TransferOptions options;
+    options.neverRename = true;
+    TransferSelectedBlocks(source, target, options, nullptr);
+    EXPECT_FALSE(selected(keyOf(8, 1)));
+    EXPECT_TRUE(selected(keyOf(8, 2)));
+    EXPECT_TRUE(selected(keyOf(8, 3)));
+    EXPECT_EQ(imageOf(to(), keyOf(8, 3)).size(), 20u);
+}
+
+TEST_F(CopyFixture, NewNamesAreCheckedAndAskedAgain)
+{
+    putBlock(from(), keyOf(8, 10), 40);
+    putBlock(from(), keyOf(8, 11), 40);
+    select({ keyOf(8, 10), keyOf(8, 11) });
+    Names names;
+    using A = TargetNameQuestion::Answer;
+    names.script = { { A::Name, "DB 12" }, { A::Name, "nonsense" }, { A::Name, "FB 12" }, { A::Cancel, "" } };
+    // The documents cannot close while the transfer asks.
+    names.whileAsked = [&] {
+        EXPECT_FALSE(source.SaveModified());
+        EXPECT_FALSE(target.SaveModified());
+    };
+    EXPECT_EQ(TransferSelectedBlocks(source, target, {}, &names), 1);
+    EXPECT_EQ(app.asked(5546), 1);
+    EXPECT_EQ(app.asked(5526), 1);
+    EXPECT_EQ(imageOf(to(), keyOf(8, 12)).size(), 40u);
+    EXPECT_EQ(to().FindBlock(keyOf(8, 10)), nullptr);
+    // Cancel at FB 11 stops: it stays selected and is not copied.
+    EXPECT_TRUE(selected(keyOf(8, 11)));
+    EXPECT_EQ(to().FindBlock(keyOf(8, 11)), nullptr);
+    ASSERT_EQ(names.shown.size(), 4u);
+    EXPECT_TRUE(source.SaveModified());
+}
