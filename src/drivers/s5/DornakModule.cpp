@@ -2,6 +2,7 @@
 // DornakIP also on LAN adapters (TARLON_DORNAK_LAN).
 
 #include "common/DriverEntries.h"
+#include "drivers/common/LanTransport.h"
 #include "drivers/s5/As511.h"
 
 namespace {
@@ -10,6 +11,9 @@ struct DriverLifetime
 {
     DriverLifetime()
     {
+        // The LAN port table exists before this object, so that it is
+        // still there when the clean-up at unload releases its ports.
+        tarlon::drivers::LanReleaseAll();
 #if TARLON_DORNAK_LAN
         tarlon::s5::initDriver(tarlon::s5::DriverBuild::DornakIP);
 #else

@@ -124,9 +124,8 @@ int blockInvocation(uint8_t* out, int32_t type, uint32_t number, char letter, co
 class BlockListReader
 {
 public:
-    BlockListReader(S7& ag, uint16_t* list, uint32_t expected)
-        : m_ag(ag)
-        , m_list(list)
+    BlockListReader(uint16_t* list, uint32_t expected)
+        : m_list(list)
         , m_expected(expected)
     {
     }
@@ -155,7 +154,6 @@ public:
     }
 
 private:
-    S7& m_ag;
     uint16_t* m_list;
     uint32_t m_expected;
     bool m_marked = false;
@@ -338,7 +336,7 @@ int32_t S5RdDir(S7* ag, int32_t type, uint16_t* list, void* window)
         remaining = 4 * total - uint32_t(first.dataCount - 4);
     if (!closeListPart(r, first.kind, first.seq, false))
         return 0;
-    BlockListReader entries(r, list, total);
+    BlockListReader entries(list, total);
     entries.entries(first.data.data(), first.dataCount, 4, false);
     if (remaining == 0)
         return 1;

@@ -4,6 +4,7 @@
 // exported as a table of names indexed by ordinal.
 
 #include "common/DriverEntries.h"
+#include "drivers/common/LanTransport.h"
 #include "drivers/s7/S7Link.h"
 
 TARLON_DRIVER_EXPORT const char* const DriverOrdinalTable[107] = {
@@ -29,6 +30,9 @@ struct DriverLifetime
 {
     DriverLifetime()
     {
+        // The LAN port table exists before this object, so that it is
+        // still there when the clean-up at unload releases its ports.
+        tarlon::drivers::LanReleaseAll();
 #if TARLON_TIVREL_LAN
         tarlon::s7::initDriver(tarlon::s7::DriverBuild::TivrelIP);
 #else
