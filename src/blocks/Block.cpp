@@ -6,6 +6,7 @@
 #include "blocks/Messages.h"
 #include "blocks/ProgramDocument.h"
 #include "blocks/SectorIo.h"
+#include "common/Mc7Header.h"
 #include "platform/ByteOrder.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ constexpr uint8_t kSync = 0x70;
 constexpr size_t kS5HeaderSize = 10;
 constexpr size_t kPreHeaderSize = 8;
 constexpr size_t kCommentHeaderSize = 10;
-constexpr size_t kMc7HeaderSize = 36;
 constexpr size_t kTransferBufferSize = 65534; // 32,767 words
 
 // Answers of the library question.
@@ -365,34 +365,37 @@ void Block::BuildHeader(uint8_t typeCode, HeaderForm form)
     }
 
     // The MC7 header is written only where the image does not have one.
-    if (size < kMc7HeaderSize || (p[0] == kSync && p[1] == kSync))
+    const std::span<uint8_t> image(p, size);
+    if (size < kMc7HeaderSize || HasMc7Signature(image))
         return;
-    p[0] = kSync;
-    p[1] = kSync;
-    p[2] = 1;
-    p[3] = 1;
-    p[4] = 1;
-    p[5] = Mc7TypeOf(typeCode);
-    storeBe16(p + 6, number);
-    storeBe32(p + 8, length);
-    std::memset(p + 12, 0, 16);
+    const S7BSTKopf old = *ReadMc7Header(image);
+    S7BSTKopf h = MakeMc7Header(Mc7TypeOf(typeCode), number, length);
+    h.Flag[0] = 1;
+    h.Flag[1] = 1;
+    h.Flag[2] = 1;
+    h.SSBLen = old.SSBLen;
+    h.ADDLen = old.ADDLen;
+    h.NameLen = old.NameLen;
+    h.MC7Len = old.MC7Len;
     switch (group) {
     case StoredKind::Block:
-    case StoredKind::PreHeader: {
-        const uint16_t mc7 = uint16_t(length - kMc7HeaderSize - loadBe16(p + 28) - loadBe16(p + 30));
-        storeBe16(p + 34, mc7);
-        if (group == StoredKind::PreHeader)
-            std::memset(p + 28, 0, 6);
+    case StoredKind::PreHeader:
+        h.MC7Len.set(uint16_t(length - kMc7HeaderSize - old.SSBLen.value() - old.ADDLen.value()));
+        if (group == StoredKind::PreHeader) {
+            h.SSBLen.set(0);
+            h.ADDLen.set(0);
+            h.NameLen.set(0);
+        }
         break;
-    }
     case StoredKind::Comment:
         // The comment editor keeps these four lengths in host order.
-        for (size_t at = 28; at < 36; at += 2)
-            storeBe16(p + at, loadLe16(p + at));
+        for (Be16* field : { &h.SSBLen, &h.ADDLen, &h.NameLen, &h.MC7Len })
+            field->set(loadLe16(field->b));
         break;
     default:
         break;
     }
+    WriteMc7Header(image, h);
 }
 
 void Block::CheckBody(bool arriving)

@@ -12,6 +12,7 @@
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
 #include "blocks/ProgramFile.h"
+#include "common/Mc7Header.h"
 #include "platform/ByteOrder.h"
 
 #include <algorithm>
@@ -121,11 +122,10 @@ int32_t s7ErrorMessage(unsigned code)
 // header, the code, the additional and the interface part, each rounded up
 // to even (one byte more where a data block's code length is odd), and a
 // trailer of up to 36 bytes.
-size_t mc7DownloadReach(std::span<const uint8_t> image)
+size_t mc7DownloadReach(const S7BSTKopf& h)
 {
     auto even = [](size_t n) { return n + (n & 1); };
-    const uint8_t* h = image.data();
-    return 36 + even(loadBe16(h + 34)) + even(loadBe16(h + 30)) + even(loadBe16(h + 28)) + 36;
+    return kMc7HeaderSize + even(h.MC7Len.value()) + even(h.ADDLen.value()) + even(h.SSBLen.value()) + 36;
 }
 
 BlockKey typeKey(uint8_t type, uint16_t number = 0)
@@ -584,19 +584,20 @@ int ProgramFile::DownloadBlock(
     S7BST bst {};
     std::vector<uint8_t> body;
     if (s7) {
-        if (image->size() < 36)
+        const std::optional<S7BSTKopf> head = ReadMc7Header(*image);
+        if (!head)
             return 0;
-        bst.SynchronMuster[0] = 0x70;
-        bst.SynchronMuster[1] = 0x70;
-        bst.Kennung = TypeOfMc7((*image)[5]);
-        bst.Nummer = (*image)[7];
+        bst.SynchronMuster[0] = kMc7Signature;
+        bst.SynchronMuster[1] = kMc7Signature;
+        bst.Kennung = TypeOfMc7(head->Typ);
+        bst.Nummer = uint8_t(head->Nr.value());
         bst.PGKennung = 0x84;
-        bst.LaengeMitKopf = uint16_t(loadBe32(image->data() + 8));
+        bst.LaengeMitKopf = uint16_t(head->GesLen.value());
         bst.Buffer = image->data();
         // The driver reads as much of the image as its header claims; an
         // image that holds less (a damaged file) goes as a copy that holds
         // that much, the rest zero, never what lies behind the image.
-        const size_t reach = mc7DownloadReach(*image);
+        const size_t reach = mc7DownloadReach(*head);
         if (image->size() < reach) {
             body.assign(reach, 0);
             std::memcpy(body.data(), image->data(), image->size());

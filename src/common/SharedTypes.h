@@ -105,7 +105,8 @@ struct S7BST
 static_assert(offsetof(S7BST, Buffer) == 10);
 static_assert(sizeof(S7BST) == 10 + sizeof(void*));
 
-// The 36-byte MC7 header of S7 blocks, big-endian.
+// The 36-byte MC7 header of S7 blocks, big-endian; read and written through
+// common/Mc7Header.h.
 struct S7BSTKopf
 {
     uint8_t Kennung[2]; // 0x70 0x70
@@ -118,11 +119,15 @@ struct S7BSTKopf
     uint8_t AendDatum[6];
     tarlon::Be16 SSBLen; // interface part
     tarlon::Be16 ADDLen; // additional part
+    // What the block store names the name part's length holds, in every
+    // image the PLC and STEP 7 write, the local data (L stack) length; the
+    // project export writes it as "LOCDATALEN" and the ".PG" file at 14.
     tarlon::Be16 NameLen;
     tarlon::Be16 MC7Len; // code
 };
 static_assert(sizeof(S7BSTKopf) == 36);
 static_assert(offsetof(S7BSTKopf, SSBLen) == 28);
+static_assert(offsetof(S7BSTKopf, NameLen) == 32);
 
 // The key by which every part of the main program names a block; copied,
 // compared and stored as raw bytes. Multi-byte fields in host order.

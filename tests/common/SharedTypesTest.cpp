@@ -1,9 +1,12 @@
 #include "common/DriverApi.h"
+#include "common/Mc7Header.h"
 #include "common/SharedTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 TEST(SharedTypes, NewBlockKeyIsZeroButItsLibraryFlags)
 {
@@ -39,4 +42,39 @@ TEST(SharedTypes, DriverTableHasEveryEntryInBindingOrder)
     tarlon::DriverApi api;
     EXPECT_EQ(api.S5RdBst, nullptr);
     static_assert(sizeof(tarlon::DriverApi) == 96 * sizeof(void*));
+}
+
+TEST(Mc7Header, FieldsSitAtTheirOffsetsBothWays)
+{
+    // Every field named, at the offset the PLC and STEP 7 put it.
+    std::vector<uint8_t> image(40, 0);
+    for (size_t i = 0; i < 36; ++i)
+        image[i] = uint8_t(i + 1);
+    const auto h = tarlon::ReadMc7Header(image);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Typ, 6);
+    EXPECT_EQ(h->Nr.value(), 0x0708);
+    EXPECT_EQ(h->GesLen.value(), 0x090A0B0Cu);
+    EXPECT_EQ(h->ErzDatum[0], 17);
+    EXPECT_EQ(h->AendDatum[0], 23);
+    EXPECT_EQ(h->SSBLen.value(), 0x1D1E);
+    EXPECT_EQ(h->ADDLen.value(), 0x1F20);
+    EXPECT_EQ(h->NameLen.value(), 0x2122) << "offset 32: the local data length";
+    EXPECT_EQ(h->MC7Len.value(), 0x2324);
+    std::vector<uint8_t> back(40, 0xEE);
+    ASSERT_TRUE(tarlon::WriteMc7Header(back, *h));
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 36, back.begin()));
+    EXPECT_EQ(back[36], 0xEE) << "nothing behind the header is touched";
+
+    // A cut image has no header, and none is written into it.
+    std::vector<uint8_t> cut(35, 0);
+    EXPECT_FALSE(tarlon::ReadMc7Header(cut));
+    EXPECT_FALSE(tarlon::WriteMc7Header(cut, *h));
+    EXPECT_FALSE(tarlon::HasMc7Signature(cut));
+    const S7BSTKopf fresh = tarlon::MakeMc7Header(0x0C, 3, 120);
+    ASSERT_TRUE(tarlon::WriteMc7Header(cut = std::vector<uint8_t>(36, 0xFF), fresh));
+    EXPECT_TRUE(tarlon::HasMc7Signature(cut));
+    EXPECT_EQ(cut[5], 0x0C);
+    EXPECT_EQ(cut[11], 120);
+    EXPECT_EQ(cut[20], 0) << "dates of a fresh header are zero";
 }

@@ -1,106 +1,123 @@
 #include "blocks/step7/PgFile.h"
 
-#include "platform/ByteOrder.h"
+#include "common/Mc7Header.h"
+
+#include "platform/ByteReader.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace tarlon::step7 {
 
 namespace {
-constexpr size_t kMc7Header = 36;
 constexpr size_t kMc7Trailer = 36;
 constexpr size_t kMaxImage = 65535;
-
-bool isMc7(const std::vector<uint8_t>& image)
-{
-    return image.size() >= 2 && image[0] == 0x70 && image[1] == 0x70;
-}
 } // namespace
 
 std::optional<std::vector<uint8_t>> pgFileFromImage(const std::vector<uint8_t>& image, const std::string& blockName,
     StoreMessage& message)
 {
-    if (!isMc7(image)) {
+    if (!HasMc7Signature(image)) {
         if (image.size() < kPgHeaderLength) {
             message = { StoreMessageId::BlockImageTooShort, { blockName } };
             return std::nullopt;
         }
         return image;
     }
-    if (image.size() < kMc7Header) {
+    const std::optional<S7BSTKopf> head = ReadMc7Header(image);
+    if (!head) {
         message = { StoreMessageId::BlockImageTooShort, { blockName } };
         return std::nullopt;
     }
-    const uint8_t* h = image.data();
-    const uint32_t total = loadBe32(h + 8);
+    const S7BSTKopf& h = *head;
+    const uint32_t total = h.GesLen.value();
     if (total > kMaxImage) {
         message = { StoreMessageId::BlockTooLong, { blockName } };
         return std::nullopt;
     }
-    if (total < kMc7Header + kMc7Trailer || total > image.size()) {
+    if (total < kMc7HeaderSize + kMc7Trailer || total > image.size()) {
         message = { StoreMessageId::BlockImageTooShort, { blockName } };
         return std::nullopt;
     }
-    std::vector<uint8_t> f(kPgHeaderLength + total - kMc7Header - kMc7Trailer, 0);
-    f[0] = h[4];
-    f[2] = h[5];
-    storeLe16(&f[4], loadBe16(h + 6));
-    f[6] = h[3];
-    f[7] = h[2];
-    storeLe32(&f[8], total + 6);
-    storeLe16(&f[12], loadBe16(h + 34));
-    storeLe16(&f[14], loadBe16(h + 32));
-    storeLe16(&f[20], loadBe16(h + 30));
-    storeLe16(&f[22], loadBe16(h + 28));
-    std::copy(h + 16, h + 28, f.begin() + 26);
-    storeLe32(&f[38], loadBe32(h + 12));
-    std::copy(h + total - kMc7Trailer, h + total, f.begin() + 42);
-    std::copy(h + kMc7Header, h + total - kMc7Trailer, f.begin() + kPgHeaderLength);
-    return f;
+    ByteWriter f;
+    f.u8(h.Flag[2]);
+    f.u8(0);
+    f.u8(h.Typ);
+    f.u8(0);
+    f.le16(h.Nr.value());
+    f.u8(h.Flag[1]);
+    f.u8(h.Flag[0]);
+    f.le32(total + 6);
+    f.le16(h.MC7Len.value());
+    f.le16(h.NameLen.value());
+    f.le32(0);
+    f.le16(h.ADDLen.value());
+    f.le16(h.SSBLen.value());
+    f.le16(0);
+    f.bytes(h.ErzDatum, sizeof h.ErzDatum);
+    f.bytes(h.AendDatum, sizeof h.AendDatum);
+    f.le32(h.Res1.value());
+    f.bytes(image.data() + total - kMc7Trailer, kMc7Trailer);
+    f.bytes(image.data() + kMc7HeaderSize, total - kMc7HeaderSize - kMc7Trailer);
+    return std::move(f.buffer());
 }
 
 std::optional<PgBlock> imageFromPgFile(const std::vector<uint8_t>& file, const std::string& fileName,
     StoreMessage& message)
 {
-    if (file.size() < kPgHeaderLength) {
+    ByteReader r(file);
+    if (!r.require(kPgHeaderLength)) {
         message = { StoreMessageId::PgFileTooShort, { fileName } };
         return std::nullopt;
     }
-    const uint8_t* f = file.data();
-    const uint32_t stored = loadLe32(f + 8);
-    if (stored < 6 + kMc7Header + kMc7Trailer || stored - 6 > kMaxImage) {
+    uint8_t flag[3];
+    flag[2] = r.u8();
+    r.skip(1);
+    const uint8_t type = r.u8();
+    r.skip(1);
+    const uint16_t number = r.le16();
+    flag[1] = r.u8();
+    flag[0] = r.u8();
+    const uint32_t stored = r.le32();
+    if (stored < 6 + kMc7HeaderSize + kMc7Trailer || stored - 6 > kMaxImage) {
         message = { StoreMessageId::PgFileLength, { fileName } };
         return std::nullopt;
     }
     const size_t total = stored - 6;
-    if (file.size() < kPgHeaderLength + total - kMc7Header - kMc7Trailer) {
+    const size_t codeLength = total - kMc7HeaderSize - kMc7Trailer;
+    if (file.size() < kPgHeaderLength + codeLength) {
         message = { StoreMessageId::PgFileLength, { fileName } };
         return std::nullopt;
     }
+    S7BSTKopf h = MakeMc7Header(type, number, uint32_t(total));
+    std::copy(flag, flag + 3, h.Flag);
+    h.MC7Len.set(r.le16());
+    h.NameLen.set(r.le16());
+    r.skip(4);
+    h.ADDLen.set(r.le16());
+    h.SSBLen.set(r.le16());
+    r.skip(2);
+    r.bytes(h.ErzDatum, sizeof h.ErzDatum);
+    r.bytes(h.AendDatum, sizeof h.AendDatum);
+    h.Res1.set(r.le32());
+    ByteReader trailer = r.sub(kMc7Trailer);
+    ByteReader code = r.sub(codeLength);
     PgBlock b;
-    b.number = loadLe16(f + 4);
+    b.number = number;
     b.image.assign(total, 0);
-    uint8_t* h = b.image.data();
-    h[0] = 0x70;
-    h[1] = 0x70;
-    h[2] = f[7];
-    h[3] = f[6];
-    h[4] = f[0];
-    h[5] = f[2];
-    storeBe16(h + 6, b.number);
-    storeBe32(h + 8, uint32_t(total));
-    storeBe32(h + 12, loadLe32(f + 38));
-    std::copy(f + 26, f + 38, h + 16);
-    storeBe32(h + 28, loadLe32(f + 20));
-    storeBe32(h + 32, loadLe32(f + 12));
-    std::copy(f + kPgHeaderLength, f + kPgHeaderLength + total - kMc7Header - kMc7Trailer, h + kMc7Header);
-    std::copy(f + 42, f + 78, h + total - kMc7Trailer);
+    WriteMc7Header(b.image, h);
+    code.bytes(b.image.data() + kMc7HeaderSize, codeLength);
+    trailer.bytes(b.image.data() + total - kMc7Trailer, kMc7Trailer);
+    if (!r.ok()) {
+        message = { StoreMessageId::PgFileLength, { fileName } };
+        return std::nullopt;
+    }
     return b;
 }
 
 std::string imageDates(const std::vector<uint8_t>& image)
 {
-    const size_t at = isMc7(image) ? 16 : 26;
+    const size_t at = HasMc7Signature(image) ? offsetof(S7BSTKopf, ErzDatum) : 26;
     if (image.size() < at + 12)
         return std::string(12, '\0');
     return std::string(image.begin() + long(at), image.begin() + long(at + 12));

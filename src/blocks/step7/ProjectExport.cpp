@@ -5,6 +5,7 @@
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
 #include "blocks/step7/SaveTransaction.h"
+#include "common/Mc7Header.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/StoredPath.h"
@@ -208,25 +209,26 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
         return false;
     };
     const std::vector<uint8_t>& image = block.image;
-    if (image.size() < 36 || image[0] != 0x70 || image[1] != 0x70)
+    const std::optional<S7BSTKopf> head = ReadMc7Header(image);
+    if (!head || !HasMc7Signature(image))
         return refuse(StoreMessageId::BlockImageTooShort);
     // The import takes blocks of up to 65,535 bytes; a longer one would not
     // come back.
     if (image.size() > 0xFFFF)
         return refuse(StoreMessageId::BlockTooLong);
-    const uint8_t* h = image.data();
+    const S7BSTKopf& h = *head;
     // Blocks without the flag of a complete image are not stored.
-    if (!(h[3] & 1))
+    if (!(h.Flag[1] & 1))
         return refuse(StoreMessageId::BlockNotWritten);
-    const uint32_t total = loadBe32(h + 8);
-    const uint16_t ssb = loadBe16(h + 28);
-    const uint16_t add = loadBe16(h + 30);
-    const uint16_t code = loadBe16(h + 34);
-    if (36u + code + ssb + add > image.size())
+    const uint32_t total = h.GesLen.value();
+    const uint16_t ssb = h.SSBLen.value();
+    const uint16_t add = h.ADDLen.value();
+    const uint16_t code = h.MC7Len.value();
+    if (kMc7HeaderSize + code + ssb + add > image.size())
         return refuse(StoreMessageId::BlockImageTooShort);
     // The sub-block type: the image's type byte when it belongs to the list,
     // else the list's own, so that the block comes back into its list.
-    const unsigned subType = SubBlockTypeMap(h[5]) == listType ? h[5] : SubBlockTypeOf(listType);
+    const unsigned subType = SubBlockTypeMap(h.Typ) == listType ? h.Typ : SubBlockTypeOf(listType);
     if (subType == 0)
         return refuse(StoreMessageId::BlockNotWritten);
 
@@ -237,8 +239,9 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
         const uint8_t* data;
         size_t length;
     };
-    const MemoPart memos[3] = { { "MC5CODE", h + 36, code }, { "SSBPART", h + 36 + code, ssb },
-        { "ADDINFO", h + 36 + code + ssb, add } };
+    const uint8_t* body = image.data() + kMc7HeaderSize;
+    const MemoPart memos[3] = { { "MC5CODE", body, code }, { "SSBPART", body + code, ssb },
+        { "ADDINFO", body + code + ssb, add } };
     // The fields the image gives.
     struct Derived
     {
@@ -250,9 +253,10 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
         { "MC5LEN", rightAligned(code, 11) },
         { "SSBLEN", rightAligned(ssb, 11) },
         { "ADDLEN", rightAligned(add, 11) },
-        { "LOCDATALEN", rightAligned(loadBe16(h + 32), 5) },
+        { "LOCDATALEN", rightAligned(h.NameLen.value(), 5) },
     };
-    const std::string stamps[2] = { std::string(h + 16, h + 22), std::string(h + 22, h + 28) };
+    const std::string stamps[2] = { std::string(std::begin(h.ErzDatum), std::end(h.ErzDatum)),
+        std::string(std::begin(h.AendDatum), std::end(h.AendDatum)) };
     // The block's name goes with it; author and family of a record that is
     // there already stay as they are.
     std::string blockName(block.secondName.substr(0, 8));
@@ -628,7 +632,7 @@ int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, Project
                 observer.report({ StoreMessageId::WriteFailed, { platform::toStoredPath(pg), written.error } });
                 ++failures;
             }
-            const bool mc7 = b.image.size() >= 2 && b.image[0] == 0x70 && b.image[1] == 0x70;
+            const bool mc7 = HasMc7Signature(b.image);
             const std::string dates = imageDates(b.image);
             const uint8_t attribute = mc7 && b.image.size() > 3 ? b.image[3] : (b.image.size() > 6 ? b.image[6] : 0);
             std::vector<FieldValue> values = {

@@ -3,6 +3,7 @@
 #include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/ProjectTables.h"
 #include "blocks/step7/SaveTransaction.h"
+#include "common/Mc7Header.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
@@ -122,7 +123,11 @@ uint32_t containerNumber(std::string_view hexName)
 
 uint32_t imageTotalLength(const std::vector<uint8_t>& image)
 {
-    return image.size() >= 12 ? loadBe32(image.data() + 8) : 0;
+    // Only the length field is needed, so a cut header still gives it.
+    ByteReader r(image);
+    r.seek(offsetof(S7BSTKopf, GesLen));
+    const uint32_t total = r.be32();
+    return r.ok() ? total : 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
 #include "blocks/step7/SaveTransaction.h"
+#include "common/Mc7Header.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/Codepage.h"
@@ -332,24 +333,20 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
     ProjectBlock b;
     b.number = uint16_t(number);
     b.image.assign(size_t(total), 0);
-    uint8_t* h = b.image.data();
-    h[0] = 0x70;
-    h[1] = 0x70;
-    h[2] = h[3] = h[4] = 1;
-    h[5] = uint8_t(subType);
-    storeBe16(h + 6, b.number);
-    storeBe32(h + 8, uint32_t(total));
+    S7BSTKopf h = MakeMc7Header(uint8_t(subType), b.number, uint32_t(total));
+    h.Flag[0] = h.Flag[1] = h.Flag[2] = 1;
     const std::string stamp1 = text("TIMESTAMP1", 14);
     const std::string stamp2 = text("TIMESTAMP2", 15);
-    std::copy_n(stamp1.begin(), std::min<size_t>(stamp1.size(), 6), h + 16);
-    std::copy_n(stamp2.begin(), std::min<size_t>(stamp2.size(), 6), h + 22);
-    storeBe16(h + 28, uint16_t(parts[1].length));
-    storeBe16(h + 30, uint16_t(parts[2].length));
-    storeBe16(h + 32, uint16_t(std::clamp<long>(localData, 0, 0xFFFF)));
-    storeBe16(h + 34, uint16_t(parts[0].length));
+    std::copy_n(stamp1.begin(), std::min<size_t>(stamp1.size(), 6), h.ErzDatum);
+    std::copy_n(stamp2.begin(), std::min<size_t>(stamp2.size(), 6), h.AendDatum);
+    h.SSBLen.set(uint16_t(parts[1].length));
+    h.ADDLen.set(uint16_t(parts[2].length));
+    h.NameLen.set(uint16_t(std::clamp<long>(localData, 0, 0xFFFF)));
+    h.MC7Len.set(uint16_t(parts[0].length));
+    WriteMc7Header(b.image, h);
     // Code, interface and additional part in turn, each at its place by the
     // lengths and only when it fits into the image.
-    size_t at = 36;
+    size_t at = kMc7HeaderSize;
     for (const Part& p : parts) {
         const size_t length = size_t(p.length);
         if (at + length <= b.image.size())
