@@ -86,7 +86,7 @@ public:
     int32_t m_bModemMode = 0; // connections go through the modem
     uint8_t m_bModemOpen = 0; // a modem line is open
     std::string m_globalSymbolFile;
-    symbols::SymbolList m_globalSymbols; // the symbol list without a document (no maps)
+    symbols::SymbolTable m_globalSymbols; // the symbol table without a document
     // Switches of the command line that the statement engine reads.
     bool m_noParam = false; // "-NOPARAM"
     bool m_noS7Call = false; // "-NOS7CALL"

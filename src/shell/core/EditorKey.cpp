@@ -191,7 +191,7 @@ symbols::SymbolList& GetSymbolList(CS5Doc* document)
     if (document)
         return document->GetSymbolList();
     TarlonAppCore* app = tarlonApp();
-    return app ? app->m_globalSymbols : none;
+    return app ? app->m_globalSymbols.list : none;
 }
 
 } // namespace tarlon::shell

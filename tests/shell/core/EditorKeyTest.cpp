@@ -150,7 +150,7 @@ TEST(SymbolFileName, DocumentOrApplication)
     SetSymbolFileName(nullptr, "G.SEQ");
     EXPECT_EQ(app.m_globalSymbolFile, "G.SEQ");
     EXPECT_EQ(GetSymbolFileName(nullptr), "G.SEQ");
-    app.m_globalSymbols.push_back(std::make_unique<stl::SymbolEntry>(symbol("E 1.0", "START")));
+    app.m_globalSymbols.list.push_back(std::make_unique<stl::SymbolEntry>(symbol("E 1.0", "START")));
     EXPECT_EQ(GetSymbolList(nullptr).size(), 1u);
     EXPECT_TRUE(GetSymbolList(&doc).empty());
 
