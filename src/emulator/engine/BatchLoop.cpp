@@ -103,9 +103,10 @@ int plainSteps(EngineShared& e, uint64_t end, uint64_t& done)
         if (__builtin_sub_overflow(left, 1, &left))                                                          \
             goto batchEnd;                                                                                   \
         const uint16_t at = r.saz();                                                                         \
-        r.setBefehl(evenWord(c, at));                                                                        \
+        const unsigned fetched = evenWord(c, at);                                                            \
+        r.setBefehl(uint16_t(fetched));                                                                      \
         r.setSaz(uint16_t(at + 2));                                                                          \
-        goto* dispatch[r.befehl() >> 8];                                                                     \
+        goto* dispatch[fetched >> 8];                                                                        \
     } while (0)
 #define TARLON_RUN(label, body)                                                                              \
     label:                                                                                                   \

@@ -501,21 +501,29 @@ template <typename R> TARLON_ALWAYS_INLINE uint16_t orGroups(R& r)
 // select operation and area, bits 2..0 the bit number, and the parameter
 // byte is the byte address.
 
-// Combines a scanned operand state s into the RLO: STA takes s itself; the
-// OR memory is folded into the RLO at every scan; a first check starts the
-// chain. The first check is a branch: it follows the program (the first
-// scan after an assignment), which predicts well, and keeps the status
-// byte's chain from one scan to the next short.
-template <typename R> TARLON_ALWAYS_INLINE void scanCombine(R& r, bool s, bool inverted, bool isAnd)
+// Combines a scanned operand state into the RLO: STA takes the state
+// itself; the OR memory is folded into the RLO at every scan; a first check
+// starts the chain. The state comes as s1, 0 or 2, at the place of VKE, so
+// that it combines with the status byte without shifts. The first check is
+// a branch: it follows the program (the first scan after an assignment),
+// which predicts well, and keeps the status byte's chain from one scan to
+// the next short.
+template <typename R> TARLON_ALWAYS_INLINE void scanCombineAt1(R& r, unsigned s1, bool inverted, bool isAnd)
 {
     const unsigned st = r.status();
-    const unsigned x = unsigned(s) ^ unsigned(inverted);
-    const unsigned vke = (st >> 1) & 1;
-    const unsigned orMemory = (st >> 3) & 1;
-    unsigned result = x | orMemory;
-    if (!(st & status::ER))
-        result = isAnd ? ((vke & x) | orMemory) : (vke | result);
-    r.setStatus(uint8_t((st & ~unsigned(status::ER | status::VKE | status::STA)) | (result << 1) | (unsigned(s) << 2)));
+    const unsigned x1 = inverted ? (s1 ^ 2u) : s1;
+    const unsigned or1 = (st >> 2) & 2u; // the OR memory at the place of VKE
+    unsigned result1 = 0;
+    if (__builtin_expect((st & status::ER) == 0, 1))
+        result1 = isAnd ? ((st & x1) | or1) : ((st | x1 | or1) & 2u);
+    else
+        result1 = x1 | or1;
+    r.setStatus((st & ~unsigned(status::ER | status::VKE | status::STA)) | result1 | (s1 << 1));
+}
+
+template <typename R> TARLON_ALWAYS_INLINE void scanCombine(R& r, bool s, bool inverted, bool isAnd)
+{
+    scanCombineAt1(r, unsigned(s) << 1, inverted, isAnd);
 }
 
 template <uint8_t Op, typename R> TARLON_ALWAYS_INLINE uint16_t bitOperation(R& r)
@@ -527,23 +535,28 @@ template <uint8_t Op, typename R> TARLON_ALWAYS_INLINE uint16_t bitOperation(R& 
     constexpr uint8_t mask = uint8_t(1u << bit);
     const uint8_t p = r.parameter();
     const uint16_t a = Op < 0xC0 ? uint16_t(c.Sys.AdrM + p) : ioByteAddress(c, p);
-    const uint8_t byte = rdByte(c, a);
+    const unsigned byte = rdByte(c, a);
 
     if constexpr (kind == 0x00 || kind == 0x08 || kind == 0x20 || kind == 0x28) {
-        scanCombine(r, (byte & mask) != 0, kind >= 0x20, kind == 0x00 || kind == 0x20);
+        const unsigned s1 = bit == 0 ? (byte << 1) & 2u : (byte >> (bit > 0 ? bit - 1 : 0)) & 2u;
+        scanCombineAt1(r, s1, kind >= 0x20, kind == 0x00 || kind == 0x20);
     } else {
         const unsigned st = r.status();
         const unsigned value = (st & (status::VKE | status::OR)) != 0;
-        uint8_t out;
-        if constexpr (kind == 0x18)
-            out = uint8_t((byte & ~mask) | (value << bit));
-        else if constexpr (kind == 0x10)
-            out = uint8_t(byte | (value << bit));
-        else
-            out = uint8_t(byte & ~(value << bit));
-        wrByte(c, a, out);
-        const unsigned sta = (out >> bit) & 1;
-        r.setStatus(uint8_t((st & ~unsigned(status::STA | status::OR)) | status::ER | (sta << 2)));
+        unsigned out = 0;
+        unsigned sta = 0;
+        if constexpr (kind == 0x18) {
+            out = (byte & ~unsigned(mask)) | (value << bit);
+            sta = value;
+        } else if constexpr (kind == 0x10) {
+            out = byte | (value << bit);
+            sta = (out >> bit) & 1;
+        } else {
+            out = byte & ~(value << bit);
+            sta = (out >> bit) & 1;
+        }
+        wrByte(c, a, uint8_t(out));
+        r.setStatus((st & ~unsigned(status::STA | status::OR)) | status::ER | (sta << 2));
     }
     return 0;
 }

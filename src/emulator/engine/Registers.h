@@ -28,10 +28,13 @@ template <typename Self> struct RegisterOps
     // Sets the bits of mask when on, clears them otherwise.
     [[gnu::always_inline]] void setStatusBit(uint8_t mask, bool on)
     {
-        const uint8_t s = self().status();
-        self().setStatus(on ? uint8_t(s | mask) : uint8_t(s & ~mask));
+        const unsigned s = self().status();
+        self().setStatus(on ? (s | mask) : (s & ~unsigned(mask)));
     }
-    [[gnu::always_inline]] void setBits(uint8_t set, uint8_t clear) { self().setStatus(uint8_t((self().status() & ~clear) | set)); }
+    [[gnu::always_inline]] void setBits(uint8_t set, uint8_t clear)
+    {
+        self().setStatus((self().status() & ~unsigned(clear)) | set);
+    }
     // The condition codes: zero (OV, ANZ0 and ANZ1 cleared), positive,
     // negative.
     [[gnu::always_inline]] void conditionZero() { setBits(0, status::OV | status::ANZ0 | status::ANZ1); }
@@ -68,11 +71,12 @@ struct SectionRegisters : RegisterOps<SectionRegisters>
     [[gnu::always_inline]] uint16_t akku2() const { return c.BSWorte[bs::akku2]; }
     [[gnu::always_inline]] uint16_t saz() const { return c.BSWorte[bs::saz]; }
     [[gnu::always_inline]] uint16_t befehl() const { return c.BSWorte[bs::befehl]; }
-    [[gnu::always_inline]] uint8_t status() const { return uint8_t(c.BSWorte[bs::status]); }
+    // The status byte; a write sets the whole word, as setStatusByte does.
+    [[gnu::always_inline]] unsigned status() const { return c.BSWorte[bs::status] & 0xFFu; }
     [[gnu::always_inline]] void setAkku1(uint16_t v) { c.BSWorte[bs::akku1] = v; }
     [[gnu::always_inline]] void setAkku2(uint16_t v) { c.BSWorte[bs::akku2] = v; }
     [[gnu::always_inline]] void setSaz(uint16_t v) { c.BSWorte[bs::saz] = v; }
-    [[gnu::always_inline]] void setStatus(uint8_t v) { c.BSWorte[bs::status] = v; }
+    [[gnu::always_inline]] void setStatus(unsigned v) { c.BSWorte[bs::status] = uint16_t(v & 0xFFu); }
 
     EmuCpuState& c;
 };
@@ -91,7 +95,8 @@ struct LocalRegisters : RegisterOps<LocalRegisters>
         m_akku2 = c.BSWorte[bs::akku2];
         m_saz = c.BSWorte[bs::saz];
         m_befehl = c.BSWorte[bs::befehl];
-        m_status = c.BSWorte[bs::status];
+        m_status = c.BSWorte[bs::status] & 0xFFu;
+        m_statusHigh = c.BSWorte[bs::status] & 0xFF00u;
     }
     // Into the section, where every routine and process sees them.
     [[gnu::always_inline]] void store() const
@@ -100,19 +105,24 @@ struct LocalRegisters : RegisterOps<LocalRegisters>
         c.BSWorte[bs::akku2] = uint16_t(m_akku2);
         c.BSWorte[bs::saz] = uint16_t(m_saz);
         c.BSWorte[bs::befehl] = uint16_t(m_befehl);
-        c.BSWorte[bs::status] = uint16_t(m_status);
+        c.BSWorte[bs::status] = uint16_t(m_statusHigh | m_status);
     }
 
     [[gnu::always_inline]] uint16_t akku1() const { return uint16_t(m_akku1); }
     [[gnu::always_inline]] uint16_t akku2() const { return uint16_t(m_akku2); }
     [[gnu::always_inline]] uint16_t saz() const { return uint16_t(m_saz); }
     [[gnu::always_inline]] uint16_t befehl() const { return uint16_t(m_befehl); }
-    [[gnu::always_inline]] uint8_t status() const { return uint8_t(m_status); }
+    // The status byte, kept below 256 so that it needs no widening.
+    [[gnu::always_inline]] unsigned status() const { return m_status; }
     [[gnu::always_inline]] void setAkku1(uint16_t v) { m_akku1 = v; }
     [[gnu::always_inline]] void setAkku2(uint16_t v) { m_akku2 = v; }
     [[gnu::always_inline]] void setSaz(uint16_t v) { m_saz = v; }
     [[gnu::always_inline]] void setBefehl(uint16_t v) { m_befehl = v; }
-    [[gnu::always_inline]] void setStatus(uint8_t v) { m_status = v; }
+    [[gnu::always_inline]] void setStatus(unsigned v)
+    {
+        m_status = v & 0xFFu;
+        m_statusHigh = 0;
+    }
 
     EmuCpuState& c;
 
@@ -123,7 +133,8 @@ private:
     uint32_t m_akku2 = 0;
     uint32_t m_saz = 0;
     uint32_t m_befehl = 0;
-    uint32_t m_status = 0; // the whole word, as a status write sets it
+    uint32_t m_status = 0;
+    uint32_t m_statusHigh = 0; // the word's high byte until a status write clears it
 };
 
 } // namespace tarlon::emulator
