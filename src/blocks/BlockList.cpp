@@ -151,11 +151,6 @@ void BlockList::RemoveAll()
     m_blocks.clear();
 }
 
-bool BlockList::IsStorableType(uint8_t code)
-{
-    return entryFormOf(code) != EntryForm::None;
-}
-
 bool BlockList::HasNumberedEntries(uint8_t code)
 {
     const EntryForm form = entryFormOf(code);

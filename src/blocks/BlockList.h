@@ -72,8 +72,6 @@ public:
     // code prescribes; writtenSectors receives the sectors the area took.
     int Save(SectorFile& file, const uint8_t* fileName8, uint32_t firstSector, HeaderForm form,
         uint32_t* writtenSectors = nullptr);
-    // Whether the type code has an entry form (block, comment or named).
-    static bool IsStorableType(uint8_t code);
     // Whether the type area stores the block number in one byte.
     static bool HasNumberedEntries(uint8_t code);
 

@@ -1,7 +1,6 @@
 #include "platform/Folders.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -60,26 +59,6 @@ fs::path emulatorDataFolder()
     if (!v.empty())
         return fs::path(v);
     return appDataFolder() / "Tarlon";
-}
-
-fs::path moduleFolder(const void* addressInModule)
-{
-    Dl_info info {};
-    if (addressInModule && ::dladdr(addressInModule, &info) && info.dli_fname && *info.dli_fname) {
-        fs::path p(info.dli_fname);
-        std::error_code ec;
-        fs::path abs = fs::absolute(p, ec);
-        if (!ec)
-            return abs.parent_path();
-    }
-    return programFolder();
-}
-
-fs::path programFilePath(const std::string& name)
-{
-    const size_t cut = name.find_last_of("/\\");
-    const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-    return programFolder() / base;
 }
 
 int osGeneration()

@@ -26,14 +26,6 @@ std::filesystem::path windowsFolder();
 // installed program folder is not writable.
 std::filesystem::path emulatorDataFolder();
 
-// The folder of the shared object or executable that holds the given
-// address; the program folder when it cannot be told.
-std::filesystem::path moduleFolder(const void* addressInModule);
-
-// A file name in the program folder: everything up to the last path
-// separator ('/' or '\') of the name is dropped first.
-std::filesystem::path programFilePath(const std::string& name);
-
 // The operating-system generation the settings code asks for: the newest
 // one it knows (3), which keeps the settings in "appdata".
 int osGeneration();

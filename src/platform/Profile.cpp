@@ -108,12 +108,6 @@ WriteResult IniFile::save(bool force)
     return r;
 }
 
-WriteResult IniFile::saveAs(const fs::path& path)
-{
-    m_path = path;
-    return save(true);
-}
-
 std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
 {
     for (size_t i = 0; i < m_lines.size(); ++i) {

@@ -34,10 +34,9 @@ public:
     // Parses text as the content of a file.
     void parse(std::string_view text);
 
-    // Writes the profile to its file (or to path) when it was changed since
-    // it was loaded or saved; always writes with force.
+    // Writes the profile to its file when it was changed since it was
+    // loaded or saved; always writes with force.
     WriteResult save(bool force = false);
-    WriteResult saveAs(const std::filesystem::path& path);
 
     const std::filesystem::path& path() const { return m_path; }
     void setPath(const std::filesystem::path& path) { m_path = path; }

@@ -358,12 +358,6 @@ void InstrTable::BuildInstrMaps()
     }
 }
 
-const std::vector<size_t>* InstrTable::definitionsOfKey(const std::string& key) const
-{
-    const auto it = m_nameMap.find(key);
-    return it == m_nameMap.end() ? nullptr : &it->second;
-}
-
 int LoadInstrTable(std::string_view resourceName)
 {
     InstrTable& table = engine().instructions;

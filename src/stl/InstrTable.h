@@ -181,7 +181,6 @@ public:
     uint32_t errorId() const { return m_errorId; }
 
     // Lookups, for tests and table checks.
-    const std::vector<size_t>* definitionsOfKey(const std::string& key) const;
     int firstOfByte(uint8_t byte) const { return m_byteMap[byte]; }
 
 private:

@@ -240,19 +240,6 @@ int GetLineEndCol(int type)
     return FieldStart(type, 6);
 }
 
-int GetS7OwnPartEndCol(int type)
-{
-    if (type == 35 || (type >= 41 && type <= 45))
-        return FieldStart(type, 6);
-    if (type == 36)
-        return FieldStart(type, 1);
-    if (type == 37 || type == 39)
-        return FieldStart(type, 4);
-    if (type == 38 || type == 40)
-        return FieldStart(type, 5);
-    return 0;
-}
-
 int GetCaretStartCol(int type)
 {
     if (!valid(type))

@@ -63,7 +63,6 @@ int GetParamNameCol(int type);
 int GetCommentCol(int type);
 int GetCommentPrefixCol(int type);
 int GetLineEndCol(int type);
-int GetS7OwnPartEndCol(int type);
 int GetCaretStartCol(int type);
 int GetPrintTextCol(int type, bool s7Mode, bool wide);
 int GetPrintTextWidth(int type, bool s7Mode, bool wide);

@@ -228,16 +228,6 @@ bool IsFbLineType(int t)
     return t >= 4 && t <= 14;
 }
 
-bool IsDbLineType(int t)
-{
-    return t >= 1 && t <= 3;
-}
-
-bool IsParamOperandLineType(int t)
-{
-    return t == 14 || t == 41;
-}
-
 int GetBaseLineType(int t)
 {
     if (t >= 4 && t <= 14)

@@ -164,8 +164,6 @@ bool IsFbInstructionLineType(int type);
 bool IsFbParamDeclLineType(int type);
 bool IsFbNameLineType(int type);
 bool IsFbLineType(int type);
-bool IsDbLineType(int type);
-bool IsParamOperandLineType(int type);
 
 // Moves between the groups (FB 4-14, OB 15-19, PB 20-24, SB 25-29, S7).
 int GetBaseLineType(int type);

@@ -55,14 +55,6 @@ bool EmulatorLink::bindEngine()
     return true;
 }
 
-void EmulatorLink::release()
-{
-    detach();
-    m_api = emulator::QuorlApi {};
-    m_bound = false;
-    m_library.unload();
-}
-
 bool EmulatorLink::openLine()
 {
     if (!m_bound)

@@ -34,8 +34,6 @@ public:
     // lacks an export.
     bool bindEngine();
     bool engineBound() const { return m_bound; }
-    // Detaches and releases the engine.
-    void release();
 
     // Opens the line: the engine attached as the programming device.
     bool openLine();
