@@ -3,6 +3,7 @@
 #include "blocks/AppContext.h"
 #include "blocks/Messages.h"
 #include "blocks/ProgramDocument.h"
+#include "platform/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,11 +51,11 @@ bool SectorFile::seek(size_t offset)
 
 bool SectorFile::read(std::span<uint8_t> buffer)
 {
-    if (m_position > m_bytes.size() || buffer.size() > m_bytes.size() - m_position)
+    ByteReader r(m_bytes);
+    if (!r.seek(m_position) || !r.require(buffer.size()))
         return false;
-    if (!buffer.empty())
-        std::memcpy(buffer.data(), m_bytes.data() + m_position, buffer.size());
-    m_position += buffer.size();
+    r.bytes(buffer.data(), buffer.size());
+    m_position = r.position();
     return true;
 }
 

@@ -3,7 +3,9 @@
 // One bounds-checked reader for bytes from files, block images and the wire.
 // A read past the end sets a sticky error and yields zero; the caller checks
 // ok() once after a run of reads, and atEnd() where a record must be consumed
-// exactly.
+// exactly. failedAt() says where in the input the first failed read began,
+// counted from the start of the whole input also in a sub-reader, so that a
+// reader's error can name the byte offset.
 
 #include "platform/ByteOrder.h"
 
@@ -35,13 +37,19 @@ public:
     size_t position() const { return m_pos; }
     size_t size() const { return m_size; }
     size_t remaining() const { return m_size - m_pos; }
+    // The position counted from the start of the whole input (a sub-reader
+    // adds the offset it was cut at).
+    size_t offset() const { return m_base + m_pos; }
+    // Where the first failed read or seek began, in the whole input; the
+    // position of the failure for a sub-reader cut short.
+    size_t failedAt() const { return m_failedAt; }
     const uint8_t* current() const { return m_data + m_pos; }
 
     // True when n more bytes can be read; otherwise marks the reader failed.
     bool require(size_t n)
     {
         if (m_failed || n > remaining()) {
-            m_failed = true;
+            fail(offset());
             return false;
         }
         return true;
@@ -50,7 +58,7 @@ public:
     bool seek(size_t pos)
     {
         if (m_failed || pos > m_size) {
-            m_failed = true;
+            fail(m_base + pos);
             return false;
         }
         m_pos = pos;
@@ -103,10 +111,11 @@ public:
     {
         if (!require(n)) {
             ByteReader failed;
-            failed.m_failed = true;
+            failed.fail(m_failedAt);
             return failed;
         }
         ByteReader r(m_data + m_pos, n);
+        r.m_base = offset();
         m_pos += n;
         return r;
     }
@@ -122,6 +131,13 @@ public:
     }
 
 private:
+    void fail(size_t at)
+    {
+        if (!m_failed)
+            m_failedAt = at;
+        m_failed = true;
+    }
+
     template <size_t N, typename F>
     auto read(F load) -> decltype(load(nullptr))
     {
@@ -135,6 +151,8 @@ private:
     const uint8_t* m_data = nullptr;
     size_t m_size = 0;
     size_t m_pos = 0;
+    size_t m_base = 0;
+    size_t m_failedAt = 0;
     bool m_failed = false;
 };
 

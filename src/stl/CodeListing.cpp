@@ -8,6 +8,8 @@
 #include "stl/Messages.h"
 #include "stl/Networks.h"
 
+#include "platform/ByteReader.h"
+
 #include <algorithm>
 
 namespace tarlon::stl {
@@ -48,7 +50,10 @@ CommentRecords::CommentRecords(std::span<const uint8_t> image)
     : m_image(image)
 {
     // The length in words stands in bytes 8-9 of the comment block header.
-    const long words = image.size() >= 10 ? long((image[8] << 8) | image[9]) : 0;
+    ByteReader header(image);
+    header.seek(8);
+    const uint16_t length = header.be16();
+    const long words = header.ok() ? long(length) : 0;
     m_remaining = 2 * (words - 13);
     if (m_remaining < 3 || image.size() < 26) {
         m_done = true;
@@ -59,25 +64,31 @@ CommentRecords::CommentRecords(std::span<const uint8_t> image)
 
 void CommentRecords::readCurrent()
 {
-    if (m_pos + 3 > m_image.size()) {
+    // A record: the key's low byte, the statement flag with the key's high
+    // bits, the text length (7 bits), then the text; at most 32 characters
+    // of it are shown, and only what the image holds.
+    ByteReader r(m_image);
+    r.seek(m_pos);
+    const uint8_t keyLow = r.u8();
+    const uint8_t byte1 = r.u8();
+    const uint8_t length = r.u8() & 0x7F;
+    if (!r.ok()) {
         m_done = true;
         m_overran = m_remaining >= 3;
         return;
     }
-    m_key = unsigned(m_image[m_pos]) | (unsigned(m_image[m_pos + 1] & 0x7F) << 8);
-    m_byte1 = m_image[m_pos + 1];
-    const size_t length = m_image[m_pos + 2] & 0x7F;
-    const size_t shown = std::min<size_t>(length, 32);
-    const size_t available = m_image.size() - (m_pos + 3);
-    m_text = std::string_view(reinterpret_cast<const char*>(m_image.data() + m_pos + 3), std::min(shown, available));
+    m_key = unsigned(keyLow) | (unsigned(byte1 & 0x7F) << 8);
+    m_byte1 = byte1;
+    m_length = length;
+    const size_t shown = std::min<size_t>({ m_length, 32, r.remaining() });
+    m_text = std::string_view(reinterpret_cast<const char*>(r.current()), shown);
 }
 
 void CommentRecords::consume()
 {
     if (m_done)
         return;
-    const size_t length = m_image[m_pos + 2] & 0x7F;
-    const long taken = long(std::min<size_t>(length, 32)) + 3;
+    const long taken = long(std::min<size_t>(m_length, 32)) + 3;
     if (taken > m_remaining) {
         m_done = true;
         m_overran = true;
@@ -88,7 +99,7 @@ void CommentRecords::consume()
         m_done = true;
         return;
     }
-    m_pos += length + 3;
+    m_pos += m_length + 3;
     readCurrent();
 }
 

@@ -73,6 +73,7 @@ private:
     bool m_overran = false;
     uint8_t m_byte1 = 0;
     unsigned m_key = 0;
+    size_t m_length = 0;
     std::string_view m_text;
 };
 

@@ -44,6 +44,32 @@ TEST(ByteReader, SubReaderIsCutToItsLength)
     EXPECT_FALSE(r.ok());
 }
 
+TEST(ByteReader, FailureNamesItsOffsetInTheWholeInput)
+{
+    // A reader's error names where the input broke: the first failed read
+    // counts, and a sub-reader counts from the start of the whole input.
+    const uint8_t data[] = { 1, 2, 3, 4, 5, 6 };
+    ByteReader r(data, sizeof data);
+    r.skip(2);
+    ByteReader record = r.sub(3);
+    EXPECT_EQ(record.offset(), 2u);
+    record.be16();
+    record.be16(); // needs bytes 4 and 5, only byte 4 is in the record
+    EXPECT_FALSE(record.ok());
+    EXPECT_EQ(record.failedAt(), 4u);
+    record.u8();
+    EXPECT_EQ(record.failedAt(), 4u) << "later reads keep the first failure";
+    EXPECT_TRUE(r.ok());
+    r.be32();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failedAt(), 5u);
+    ByteReader seeking(data, sizeof data);
+    EXPECT_FALSE(seeking.seek(9));
+    EXPECT_EQ(seeking.failedAt(), 9u);
+    ByteReader cut = seeking.sub(1);
+    EXPECT_EQ(cut.failedAt(), 9u) << "a sub-reader of a failed reader carries its failure";
+}
+
 TEST(ByteWriter, WritesWhatTheReaderReads)
 {
     ByteWriter w;
