@@ -4,6 +4,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
+#include "blocks/OnlineJob.h"
 #include "blocks/ProgramDocument.h"
 #include "blocks/SectorIo.h"
 #include "common/Mc7Header.h"
@@ -253,8 +254,8 @@ bool Block::upload()
     S7& record = app.Connection();
     if (record.AGIstInitialisiert)
         app.ShowProgressText(app.FormatString(msg::kReadingBlock, { PlcBlockTypeName(type), int(number) }), 0, 0);
-    bool openedHere = false;
-    if (!app.OpenIfClosed(record, openedHere)) {
+    const OnlineJob job(app, record, 0);
+    if (!job.started()) {
         app.EndProgress();
         return false;
     }
@@ -281,8 +282,6 @@ bool Block::upload()
             }
         } catch (const std::bad_alloc&) {
             app.ReportError(msg::kNoMemory);
-            if (openedHere)
-                app.ClosePlcConnection(record);
             return false;
         }
         if (fits) {
@@ -297,8 +296,6 @@ bool Block::upload()
     }
     if (!installed)
         app.ReportError(s7 ? msg::kUploadFailedS7 : msg::kUploadFailedS5, ReportArg::forNumber(record.Fehler));
-    if (openedHere)
-        app.ClosePlcConnection(record);
     return installed;
 }
 

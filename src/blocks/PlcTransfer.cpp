@@ -11,6 +11,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
+#include "blocks/OnlineJob.h"
 #include "blocks/ProgramFile.h"
 #include "common/Mc7Header.h"
 #include "platform/ByteOrder.h"
@@ -170,20 +171,18 @@ int IsPcU9Cpu(S7& record)
     if (record.Sys.BstKopfLaenge != 10 || (record.Sys.ZweiteCPUKennung & 0xFF) != 1)
         return 2;
     AppContext& app = appContext();
-    bool openedHere = false;
-    if (!app.OpenIfClosed(record, openedHere))
-        return 0;
     uint8_t answer[8] = {};
-    const DriverApi& driver = app.Driver();
-    const bool read = driver.S5RdAdr && driver.S5RdAdr(&record, record.Sys.AdrBS + 80, answer, 2, 4) != 0;
-    if (!read) {
-        app.ReportError(0);
-        if (openedHere)
-            app.ClosePlcConnection(record);
-        return 0;
+    {
+        const OnlineJob job(app, record, 0);
+        if (!job.started())
+            return 0;
+        const DriverApi& driver = app.Driver();
+        const bool read = driver.S5RdAdr && driver.S5RdAdr(&record, record.Sys.AdrBS + 80, answer, 2, 4) != 0;
+        if (!read) {
+            app.ReportError(0);
+            return 0;
+        }
     }
-    if (openedHere)
-        app.ClosePlcConnection(record);
     // The words arrive in host order; the text may stand either way round.
     static const uint8_t kName[8] = { 'P', 'C', ' ', 'U', '9', ' ', 'X', '0' };
     uint8_t swapped[8];
@@ -225,6 +224,179 @@ int ProgramFile::RereadPlcDirectory(uint32_t mask)
     return readPlcDirectory(true, mask);
 }
 
+namespace {
+
+// What one reading of the PLC's directory works with.
+struct DirectoryRead
+{
+    AppContext& app;
+    const DriverApi& driver;
+    S7& record;
+    const BlockStoreSettings& settings;
+    bool s7;
+    bool reread;
+    bool namesByUpload; // CPUs whose FB names come with an upload
+    bool fullReading; // S5 without single access: every block is uploaded
+    std::vector<uint8_t>& transfer;
+};
+
+// The first 10 body bytes of an FB or FX, for its name in the directory.
+void readBodyHead(DirectoryRead& r, Block& block, uint8_t driverIndex, uint16_t number, uint16_t address)
+{
+    bool ok = false;
+    if (!r.namesByUpload) {
+        const int32_t at = IsExtendedAddressCpu(r.record) ? int32_t(address) * 16 : address;
+        ok = r.driver.S5RdAdr && r.driver.S5RdAdr(&r.record, at, block.bodyHead.data(), 1, 10) != 0;
+    } else {
+        S7BST bst {};
+        bst.Buffer = r.transfer.data();
+        ok = r.driver.S5RdBst && r.driver.S5RdBst(&r.record, &bst, driverIndex, number, 1) != 0;
+        if (ok)
+            std::memcpy(block.bodyHead.data(), r.transfer.data(), 10);
+    }
+    if (!ok)
+        block.bodyHead.fill(' ');
+}
+
+// A listed block uploaded whole (full reading); a refresh keeps a block
+// whose length, library fields and address are unchanged. 1 go on, 0 the
+// reading ends.
+int uploadListedBlock(ProgramFile& program, DirectoryRead& r, BlockKey key, uint8_t index, int j, uint16_t address)
+{
+    AppContext& app = r.app;
+    const uint8_t type = key.type;
+    const std::string typeName = PlcBlockTypeName(type);
+    S7BST bst {};
+    bst.Buffer = r.transfer.data();
+    if (r.reread) {
+        uint16_t infoAddress = 0;
+        if (!r.driver.S5BstInfo || !r.driver.S5BstInfo(&r.record, &bst, index, j, &infoAddress)) {
+            app.EndProgress();
+            app.ReportError(0, ReportArg::forKey(&key));
+            return 0;
+        }
+        const Block* existing = program.FindBlock(key);
+        if (existing && existing->length == uint16_t(2u * bst.LaengeMitKopf)
+            && std::memcmp(existing->libNumber, bst.BibNr, 3) == 0 && existing->libFlags == bst.PGKennung
+            && existing->plcAddress == address)
+            return 1;
+        program.RemoveBlock(key);
+    }
+    app.ShowProgressText(app.FormatString(msg::kReadingBlock, { typeName, j }), 0, 0);
+    if (!r.driver.S5RdBst || !r.driver.S5RdBst(&r.record, &bst, index, j, 1)) {
+        app.EndProgress();
+        app.ReportError(0, ReportArg::forKey(&key));
+        return 0;
+    }
+    const uint16_t words = bst.LaengeMitKopf;
+    if (words == 0 || words >= 32768) {
+        if (r.reread)
+            return 1;
+        if (app.AskOkCancelIdStr(msg::kOddBlockSize, FormatText("%s %3d", { typeName, j })) == 2)
+            return 1;
+        return 0;
+    }
+    key.length = uint16_t(2u * words);
+    std::memcpy(key.libNumber, bst.BibNr, 3);
+    key.libFlags = bst.PGKennung;
+    std::vector<uint8_t> image;
+    try {
+        if (!BuildS5UploadImage(bst, r.record, r.transfer, image))
+            image.assign(key.length, 0);
+    } catch (const std::bad_alloc&) {
+        app.ReportError(msg::kNoMemory);
+        return 0;
+    }
+    Block* block = program.GetOrCreateBlock(key);
+    if (!block)
+        return 1;
+    if (!r.reread && (type == BlockType::DB || type == BlockType::DX || type == BlockType::SDB))
+        block->inPlc = 1;
+    block->SetData(std::move(image), key);
+    block->plcAddress = address;
+    return 1;
+}
+
+// A listed block that stays in the PLC and is uploaded on first use
+// (directory reading), with its length and library fields where the quick
+// block information is on and its name where the quick FB names are. 1 go
+// on, 0 the reading ends.
+int listPlcBlock(ProgramFile& program, DirectoryRead& r, BlockKey key, uint8_t index, int j, uint16_t address)
+{
+    AppContext& app = r.app;
+    const uint8_t type = key.type;
+    const std::string typeName = PlcBlockTypeName(type);
+    if (r.reread) {
+        Block* block = program.GetOrCreateBlock(key);
+        if (!block)
+            return 1;
+        block->inPlc = 1;
+        block->type = type;
+        if (block->plcAddress != address) {
+            block->plcAddress = address;
+            if (type == BlockType::FB || type == BlockType::FX)
+                readBodyHead(r, *block, index, uint16_t(j), address);
+        }
+        return 1;
+    }
+    if (r.settings.quickBlockInfo) {
+        app.ShowProgressText(app.FormatString(msg::kReadingBlock, { typeName, j }), 0, 0);
+        S7BST bst {};
+        uint16_t infoAddress = 0;
+        if (!r.driver.S5BstInfo || !r.driver.S5BstInfo(&r.record, &bst, index, j, &infoAddress)) {
+            app.ReportError(0, ReportArg::forKey(&key));
+            return 0;
+        }
+        // The S7 drivers give the length in bytes, the S5 drivers in
+        // words.
+        key.length = r.s7 ? bst.LaengeMitKopf : uint16_t(2u * bst.LaengeMitKopf);
+        std::memcpy(key.libNumber, bst.BibNr, 3);
+        key.libFlags = bst.PGKennung;
+    }
+    Block* block = program.GetOrCreateBlock(key);
+    if (!block)
+        return 1;
+    block->inPlc = 1;
+    block->type = type;
+    block->SetData(std::nullopt, key);
+    block->plcAddress = address;
+    if (r.settings.quickFbNames && (type == BlockType::FB || type == BlockType::FX)) {
+        app.ShowProgressText(app.FormatString(msg::kReadingBlock, { typeName, j }), 0, 0);
+        readBodyHead(r, *block, index, uint16_t(j), address);
+    }
+    return 1;
+}
+
+// The blocks of one type's address list, numbers 0 (1 for DBs) to the
+// highest; a refresh drops the blocks the list no longer names. 1 go on, 0
+// the reading ends.
+int takeTypeList(ProgramFile& program, DirectoryRead& r, const std::vector<uint16_t>& addresses, uint8_t index,
+    uint8_t type, int highest)
+{
+    const int first = type == BlockType::DB ? 1 : 0;
+    for (int j = first; j <= highest && j < int(kAddressListWords); ++j) {
+        // The Esc test for every listed block, and now and then while the
+        // empty numbers of a long S7 list go by.
+        if (!r.reread && (addresses[size_t(j)] != 0 || (j & 0x3FF) == 0) && CheckUserAbort())
+            return 0;
+        BlockKey key = typeKey(type, uint16_t(j));
+        const uint16_t address = addresses[size_t(j)];
+        if (address == 0) {
+            if (r.reread)
+                program.RemoveBlock(key);
+            continue;
+        }
+        SetFormattedKeyName(key);
+        const int goOn = r.fullReading ? uploadListedBlock(program, r, key, index, j, address)
+                                       : listPlcBlock(program, r, key, index, j, address);
+        if (!goOn)
+            return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
 int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
 {
     AppContext& app = appContext();
@@ -243,39 +415,19 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
         app.ReportError(msg::kNoMemory);
         return 0;
     }
-    if (!reread) {
-        app.ClearEscapeState();
-        if (!app.TryEnterBusy())
-            return 0;
-    }
-
-    const bool wasOpen = record.AGIstInitialisiert != 0;
-    bool openedHere = false;
-    if (!app.OpenIfClosed(record, openedHere)) {
-        if (!reread)
-            app.LeaveBusy();
-        app.EndProgress();
+    // Every way out closes the connection (a refresh only one it opened),
+    // gives the busy flag back and ends the progress display, an abort with
+    // Esc too.
+    const unsigned options = OnlineJob::ReportsCloseFailure | OnlineJob::EndsProgress
+        | (reread ? 0u : unsigned(OnlineJob::TakesBusy | OnlineJob::ClosesAlways));
+    const OnlineJob job(app, record, options);
+    if (!job.started())
         return 0;
-    }
-    if (wasOpen) {
+    if (job.wasOpen()) {
         app.ShowProgress(msg::kReadingDirectory, 100, 0);
         if (driver.S5FlushCom)
             driver.S5FlushCom(&record);
     }
-
-    // Every way out closes the connection (a refresh only one it opened),
-    // gives the busy flag back and ends the progress display, an abort with
-    // Esc too.
-    auto finish = [&](int result) {
-        if (!reread || openedHere) {
-            if (!app.ClosePlcConnection(record))
-                app.ReportError(msg::kCloseFailed, ReportArg::forNumber(record.Fehler));
-        }
-        if (!reread)
-            app.LeaveBusy();
-        app.EndProgress();
-        return result;
-    };
 
     if (reread) {
         for (const BlockKey& key : BuildKeyList())
@@ -285,27 +437,9 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
     }
 
     const uint16_t cpuCode = record.Sys.ZweiteCPUKennung;
-    const bool namesByUpload = (cpuCode & 0xFF) == 9 || cpuCode == 0xEF04;
-    const bool fullReading = !s7 && !settings.singleAccess;
+    DirectoryRead r { app, driver, record, settings, s7, reread, (cpuCode & 0xFF) == 9 || cpuCode == 0xEF04,
+        !s7 && !settings.singleAccess, transfer };
     bool probed = false;
-
-    // The first 10 body bytes of an FB or FX, for its name in the directory.
-    auto readBodyHead = [&](Block& block, uint8_t driverIndex, uint16_t number, uint16_t address) {
-        bool ok = false;
-        if (!namesByUpload) {
-            const int32_t at = IsExtendedAddressCpu(record) ? int32_t(address) * 16 : address;
-            ok = driver.S5RdAdr && driver.S5RdAdr(&record, at, block.bodyHead.data(), 1, 10) != 0;
-        } else {
-            S7BST bst {};
-            bst.Buffer = transfer.data();
-            ok = driver.S5RdBst && driver.S5RdBst(&record, &bst, driverIndex, number, 1) != 0;
-            if (ok)
-                std::memcpy(block.bodyHead.data(), transfer.data(), 10);
-        }
-        if (!ok)
-            block.bodyHead.fill(' ');
-    };
-
     for (int position = 0; position < 7; ++position) {
         if (reread && (mask & 0x80000000u) && (mask & (1u << position)))
             continue;
@@ -320,13 +454,14 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
         if (highest <= 0)
             continue;
 
+        // An S7 CPU is asked for its OB list once before the first list.
         if (s7 && index == 0 && !probed) {
             probed = true;
             std::fill(addresses.begin(), addresses.end(), 0);
             if (!driver.S5RdDir || !driver.S5RdDir(&record, 4, addresses.data(), app.ProgressWindow())) {
                 const BlockKey ob = typeKey(BlockType::OB);
                 app.ReportError(0, ReportArg::forKey(&ob));
-                return finish(0);
+                return 0;
             }
         }
 
@@ -334,119 +469,12 @@ int ProgramFile::readPlcDirectory(bool reread, uint32_t mask)
         if (!driver.S5RdDir || !driver.S5RdDir(&record, index, addresses.data(), app.ProgressWindow())) {
             const BlockKey key = typeKey(type);
             app.ReportError(0, ReportArg::forKey(&key));
-            return finish(0);
+            return 0;
         }
-
-        const int first = type == BlockType::DB ? 1 : 0;
-        for (int j = first; j <= highest && j < int(kAddressListWords); ++j) {
-            // The Esc test for every listed block, and now and then while
-            // the empty numbers of a long S7 list go by.
-            if (!reread && (addresses[size_t(j)] != 0 || (j & 0x3FF) == 0) && CheckUserAbort())
-                return finish(0);
-            BlockKey key = typeKey(type, uint16_t(j));
-            const uint16_t address = addresses[size_t(j)];
-            if (address == 0) {
-                if (reread)
-                    RemoveBlock(key);
-                continue;
-            }
-            SetFormattedKeyName(key);
-
-            if (fullReading) {
-                S7BST bst {};
-                bst.Buffer = transfer.data();
-                if (reread) {
-                    uint16_t infoAddress = 0;
-                    if (!driver.S5BstInfo || !driver.S5BstInfo(&record, &bst, index, j, &infoAddress)) {
-                        app.EndProgress();
-                        app.ReportError(0, ReportArg::forKey(&key));
-                        return finish(0);
-                    }
-                    const Block* existing = FindBlock(key);
-                    if (existing && existing->length == uint16_t(2u * bst.LaengeMitKopf)
-                        && std::memcmp(existing->libNumber, bst.BibNr, 3) == 0 && existing->libFlags == bst.PGKennung
-                        && existing->plcAddress == address)
-                        continue;
-                    RemoveBlock(key);
-                }
-                app.ShowProgressText(app.FormatString(msg::kReadingBlock, { typeName, j }), 0, 0);
-                if (!driver.S5RdBst || !driver.S5RdBst(&record, &bst, index, j, 1)) {
-                    app.EndProgress();
-                    app.ReportError(0, ReportArg::forKey(&key));
-                    return finish(0);
-                }
-                const uint16_t words = bst.LaengeMitKopf;
-                if (words == 0 || words >= 32768) {
-                    if (reread)
-                        continue;
-                    if (app.AskOkCancelIdStr(msg::kOddBlockSize, FormatText("%s %3d", { typeName, j })) == 2)
-                        continue;
-                    return finish(0);
-                }
-                key.length = uint16_t(2u * words);
-                std::memcpy(key.libNumber, bst.BibNr, 3);
-                key.libFlags = bst.PGKennung;
-                std::vector<uint8_t> image;
-                try {
-                    if (!BuildS5UploadImage(bst, record, transfer, image))
-                        image.assign(key.length, 0);
-                } catch (const std::bad_alloc&) {
-                    app.ReportError(msg::kNoMemory);
-                    return finish(0);
-                }
-                Block* block = GetOrCreateBlock(key);
-                if (!block)
-                    continue;
-                if (!reread && (type == BlockType::DB || type == BlockType::DX || type == BlockType::SDB))
-                    block->inPlc = 1;
-                block->SetData(std::move(image), key);
-                block->plcAddress = address;
-                continue;
-            }
-
-            // Directory reading: the blocks stay in the PLC and are uploaded
-            // on first use.
-            if (reread) {
-                Block* block = GetOrCreateBlock(key);
-                if (!block)
-                    continue;
-                block->inPlc = 1;
-                block->type = type;
-                if (block->plcAddress != address) {
-                    block->plcAddress = address;
-                    if (type == BlockType::FB || type == BlockType::FX)
-                        readBodyHead(*block, index, uint16_t(j), address);
-                }
-                continue;
-            }
-            if (settings.quickBlockInfo) {
-                app.ShowProgressText(app.FormatString(msg::kReadingBlock, { typeName, j }), 0, 0);
-                S7BST bst {};
-                uint16_t infoAddress = 0;
-                if (!driver.S5BstInfo || !driver.S5BstInfo(&record, &bst, index, j, &infoAddress)) {
-                    app.ReportError(0, ReportArg::forKey(&key));
-                    return finish(0);
-                }
-                // The S7 drivers give the length in bytes, the S5 drivers in
-                // words.
-                key.length = s7 ? bst.LaengeMitKopf : uint16_t(2u * bst.LaengeMitKopf);
-                std::memcpy(key.libNumber, bst.BibNr, 3);
-                key.libFlags = bst.PGKennung;
-            }
-            Block* block = GetOrCreateBlock(key);
-            if (!block)
-                continue;
-            block->inPlc = 1;
-            block->type = type;
-            block->SetData(std::nullopt, key);
-            block->plcAddress = address;
-            if (settings.quickFbNames && (type == BlockType::FB || type == BlockType::FX)) {
-                app.ShowProgressText(app.FormatString(msg::kReadingBlock, { typeName, j }), 0, 0);
-                readBodyHead(*block, index, uint16_t(j), address);
-            }
-        }
+        if (!takeTypeList(*this, r, addresses, index, type, highest))
+            return 0;
     }
-    return finish(1);
+    return 1;
 }
 
 int ProgramFile::DropKeysBeyondPlcRange(std::vector<BlockKey>& keys)
@@ -485,23 +513,17 @@ int ProgramFile::DownloadAll()
     AppContext& app = appContext();
     S7& record = app.Connection();
     const DriverApi& driver = app.Driver();
-    const bool wasOpen = record.AGIstInitialisiert != 0;
-    bool openedHere = false;
-    if (!app.OpenIfClosed(record, openedHere))
+    const OnlineJob job(app, record, OnlineJob::ReportsCloseFailure);
+    if (!job.started())
         return 0;
-    if (wasOpen && driver.S5FlushCom)
+    if (job.wasOpen() && driver.S5FlushCom)
         driver.S5FlushCom(&record);
-    auto finish = [&](int result) {
-        if (openedHere && !app.ClosePlcConnection(record))
-            app.ReportError(msg::kCloseFailed, ReportArg::forNumber(record.Fehler));
-        return result;
-    };
 
     const int cpu = IsPcU9Cpu(record);
     if (cpu == 0)
-        return finish(0);
+        return 0;
     if (cpu == 1 && DropKeysBeyondPlcRange(m_keyList) != 2)
-        return finish(0);
+        return 0;
 
     const PlcTypeTables& tables = plcTypeTables(app.IsS7Mode());
     int yesToAll = 0;
@@ -520,7 +542,7 @@ int ProgramFile::DownloadAll()
                 // A refused block the user chose to go on past costs only
                 // itself; every other failure ends the job.
                 if (!m_blockGivenUp || !goOn)
-                    return finish(0);
+                    return 0;
                 anyGivenUp = true;
             }
             if (!goOn)
@@ -528,7 +550,7 @@ int ProgramFile::DownloadAll()
         }
     }
     m_blockGivenUp = false;
-    return finish(anyGivenUp ? 0 : 1);
+    return anyGivenUp ? 0 : 1;
 }
 
 int ProgramFile::DownloadBlock(

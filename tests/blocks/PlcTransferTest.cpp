@@ -2,6 +2,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
+#include "blocks/OnlineJob.h"
 #include "blocks/PlcTransfer.h"
 #include "blocks/ProgramFile.h"
 #include "platform/ByteOrder.h"
@@ -80,6 +81,62 @@ TEST_F(S5Transfer, FullReadingUploadsEveryBlock)
     EXPECT_EQ(plc.callCount("S5RdDir"), 6);
     EXPECT_FALSE(app.IsBusy());
     EXPECT_FALSE(app.Connection().AGIstInitialisiert); // closed again
+}
+
+TEST_F(S5Transfer, OnlineJobFramesEveryWayOut)
+{
+    // The frame of every online job: what it takes it gives back when it
+    // goes, whether the job ended well or not, and a connection that was
+    // open before stays open unless the job closes always.
+    S7& record = app.Connection();
+    struct Row
+    {
+        const char* name;
+        unsigned options;
+        bool openBefore;
+        bool busyBefore;
+        bool refuseOpen;
+        bool started;
+        int closes;
+        int progressEnds;
+    };
+    const Row rows[] = {
+        { "opens and closes", 0, false, false, false, true, 1, 0 },
+        { "leaves an open line open", 0, true, false, false, true, 0, 0 },
+        { "closes always", OnlineJob::ClosesAlways, true, false, false, true, 1, 0 },
+        { "ends the progress", OnlineJob::EndsProgress, false, false, false, true, 1, 1 },
+        { "a failed open ends the progress", OnlineJob::EndsProgress | OnlineJob::TakesBusy, false, false, true,
+            false, 0, 1 },
+        { "busy elsewhere touches nothing", OnlineJob::EndsProgress | OnlineJob::TakesBusy, false, true, false,
+            false, 0, 0 },
+    };
+    for (const Row& r : rows) {
+        if (record.AGIstInitialisiert)
+            app.ClosePlcConnection(record);
+        if (r.openBefore) {
+            ASSERT_TRUE(app.OpenPlcConnection(record, true)) << r.name;
+        }
+        if (r.busyBefore) {
+            ASSERT_TRUE(app.TryEnterBusy());
+        }
+        app.refuseOpen = r.refuseOpen;
+        app.closes = 0;
+        app.progressEnds = 0;
+        {
+            const OnlineJob job(app, record, r.options);
+            EXPECT_EQ(job.started(), r.started) << r.name;
+            EXPECT_EQ(job.wasOpen(), r.openBefore) << r.name;
+            if (r.started && (r.options & OnlineJob::TakesBusy)) {
+                EXPECT_TRUE(app.IsBusy()) << r.name;
+            }
+        }
+        EXPECT_EQ(app.closes, r.closes) << r.name;
+        EXPECT_EQ(app.progressEnds, r.progressEnds) << r.name;
+        EXPECT_EQ(app.IsBusy(), r.busyBefore) << r.name << ": the busy flag is given back, and only its own";
+        if (r.busyBefore)
+            app.LeaveBusy();
+        app.refuseOpen = false;
+    }
 }
 
 TEST_F(S5Transfer, DirectoryReadingLeavesTheBlocksInThePlc)
