@@ -57,11 +57,6 @@ int decodeInto(std::span<const uint8_t> code, TextLine& line)
     return bytes / 2;
 }
 
-bool is(const TextLine& l, uint8_t c0, uint8_t c1)
-{
-    return l.code[0] == c0 && l.code[1] == c1;
-}
-
 // A parameter line collected from the statements of a sequence.
 struct Collected
 {
@@ -128,16 +123,40 @@ std::string_view operandField(const TextLine& line)
     return LineText(line, col, GetStatementEndCol(line.lineType) - col);
 }
 
-int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos position, BlockSource* document,
-    MissingBlocks& missing, int firstWords)
-{
-    TextLine& call = *position;
-    const uint8_t bld = call.code[1];
-    int state = bld == 1 ? 8 : bld == 7 ? 10 : 0;
-    int consumed = firstWords;
-    const int totalWords = int(code.size() / 2);
+// The states of a CALL sequence as its statements come: an FB or SFB call
+// with its instance (BLD 3, 9, 14, 16) walks through the first eight, an FC
+// (BLD 1) and an SFC (BLD 7) call through the last four.
+enum CallState : int {
+    AwaitCdb = 0, // CDB before the instance DB
+    AwaitOpnDi = 1, // OPN DI of the instance
+    AwaitTar2 = 2, // TAR2 LD: the address register saved
+    ActualOperand = 3, // actual operands, LAR2/+AR2 of the call, or the end
+    ParameterAddress = 4, // the statement that stores into the parameter
+    AwaitCall = 5, // the UC of the block
+    AwaitLar2 = 6, // LAR2 LD: the address register restored
+    Closing = 7, // the statement behind the closing CDB
+    FcPointers = 8, // statements before the UC FC with its pointer list
+    FcEnd = 9, // statements up to BLD 2
+    SfcPointers = 10, // statements before the UC SFC with its pointer list
+    SfcEnd = 11, // statements up to BLD 8
+};
 
-    TextLine scratch = NewClearedLine();
+// Two statements that move one actual parameter through the temporary
+// area: the one that loads and the one that stores.
+struct Pair
+{
+    TextLine first;
+    TextLine second;
+};
+
+// What the statements of one CALL sequence give, collected as they come.
+struct CallSequence
+{
+    uint8_t bld = 0; // the opening BLD number
+    int state = AwaitCdb;
+    int consumed = 0; // words, the opening statement included
+    bool ended = false;
+
     TextLine instanceDb = NewClearedLine();
     TextLine callStatement = NewClearedLine();
     bool haveCall = false;
@@ -149,183 +168,415 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     int pending = -1;
     size_t pointerStart = 0;
     int pointerWords = 0;
-    struct Pair
-    {
-        TextLine first;
-        TextLine second;
-    };
     std::vector<Pair> pairs;
     std::vector<TextLine> counted;
 
-    auto countForPairs = [&](bool beforeCall) {
-        counted.push_back(scratch);
+    Collected& pendingLine()
+    {
+        if (pending < 0) {
+            collected.push_back(Collected { NewClearedLine(), false });
+            pending = int(collected.size()) - 1;
+        }
+        return collected[size_t(pending)];
+    }
+
+    // Statements around an FC or SFC call pair up: before the call the odd
+    // one loads and the even one stores, behind it the other way round.
+    void countForPairs(const TextLine& statement, bool beforeCall)
+    {
+        counted.push_back(statement);
         const size_t n = counted.size();
         if (n >= 4 && n % 2 == 0) {
             const TextLine& odd = counted[n - 2];
             const TextLine& even = counted[n - 1];
             pairs.push_back(beforeCall ? Pair { odd, even } : Pair { even, odd });
         }
-    };
-    auto pendingLine = [&]() -> Collected& {
-        if (pending < 0) {
-            collected.push_back(Collected { NewClearedLine(), false });
-            pending = int(collected.size()) - 1;
-        }
-        return collected[size_t(pending)];
-    };
+    }
+};
 
-    bool ended = false;
-    while (!ended && consumed < totalWords) {
-        scratch = NewClearedLine();
-        scratch.lineType = GetBaseLineType(call.lineType);
-        const int n = decodeInto(code.subspan(size_t(consumed) * 2), scratch);
+// An actual-operand statement of an instance call: the operand of the
+// pending parameter line; an operand of the instance's own DB ("DI") that
+// follows an OPN DI names that DB.
+void takeActualOperand(CallSequence& s, const TextLine& statement, BlockSource* document)
+{
+    const bool fresh = s.pending < 0;
+    Collected& p = s.pendingLine();
+    const uint16_t keptAddress = p.line.address;
+    p.line = statement;
+    if (p.hasAddress)
+        p.line.address = keptAddress;
+    const std::string_view operand = operandField(p.line);
+    if (s.dbPending && operand.substr(0, 2) == "DI") {
+        const std::string rest(operand.substr(2));
+        const int col = GetOperandCol(p.line.lineType);
+        BlankColumns(p.line, col, GetStatementEndCol(p.line.lineType));
+        PutText(p.line, col, "DB " + formatDecimal(s.dbNumber, false, 1, 3) + ".DB" + rest);
+        AssembleLine(p.line, document);
+    }
+    if (!fresh && p.hasAddress) {
+        s.pending = -1;
+        s.dbPending = false;
+    }
+}
+
+// The statement that stores into a parameter of the instance: its address
+// (byte x 16 + bit, x 16 again for the declaration address) goes to the
+// pending parameter line.
+void takeParameterAddress(CallSequence& s, const TextLine& statement)
+{
+    const bool fresh = s.pending < 0;
+    Collected& p = s.pendingLine();
+    const uint8_t c0 = statement.code[0];
+    const uint8_t c1 = statement.code[1];
+    const uint8_t c2 = statement.code[2];
+    const uint8_t c3 = statement.code[3];
+    const uint16_t o = be16(statement.code + 2);
+    uint32_t address = 0;
+    if (c0 == op::kLoadTransferWide)
+        address = uint32_t(o) * 16;
+    else
+        address = ((((uint32_t(c2) << 8) | (c3 & 0xF8)) * 2) + (c3 & 7)) * 16;
+    if (c0 == 0x00 && (c1 & 0xF0) == 0x50)
+        address = uint32_t(o) * 16 + (c1 & 0x0F);
+    else if (c0 == 0x41 && (c1 & 0xF0) == 0x50)
+        address += (c1 & 0x0F);
+    p.line.address = uint16_t(address);
+    p.hasAddress = true;
+    if (!fresh)
+        s.pending = -1;
+}
+
+// One statement of an FB or SFB call with its instance.
+void stepInstanceCall(CallSequence& s, const TextLine& statement, BlockSource* document)
+{
+    const uint8_t c0 = statement.code[0];
+    const uint8_t c1 = statement.code[1];
+    const uint16_t o = be16(statement.code + 2);
+    const uint8_t* code = statement.code;
+    switch (s.state) {
+    case AwaitCdb:
+        if (op::matches(code, op::kCdb))
+            s.state = AwaitOpnDi;
+        break;
+    case AwaitOpnDi:
+        if (op::matches(code, op::kOpnDi) || op::matches(code, op::kOpnDiIndirectLocal)) {
+            s.instanceDb = statement;
+            s.haveInstanceDb = true;
+            s.state = AwaitTar2;
+        }
+        break;
+    case AwaitTar2:
+        if (op::matches(code, op::kTar2Ld))
+            s.state = ActualOperand;
+        break;
+    case ActualOperand:
+        if (op::matches(code, op::kLar2Pointer)) {
+            s.state = AwaitCall;
+        } else if (op::matches(code, op::kAddAr2Pointer)) {
+            s.multiOffset = uint16_t(o * 2);
+            s.state = AwaitCall;
+        } else if (c0 == op::kBld && op::isFbCallEnd(c1)) {
+            s.ended = true;
+        } else if (op::matches(code, op::kCdb)) {
+            s.state = Closing;
+        } else if (op::matches(code, op::kOpnDi)) {
+            s.dbNumber = o;
+            s.dbPending = true;
+        } else {
+            takeActualOperand(s, statement, document);
+            s.state = ParameterAddress;
+        }
+        break;
+    case ParameterAddress:
+        if (op::matches(code, op::kCdb)) {
+            s.state = Closing;
+        } else if (!op::matches(code, op::kOpnDi)) {
+            takeParameterAddress(s, statement);
+            s.state = ActualOperand;
+        }
+        break;
+    case AwaitCall:
+        if (c0 == op::kUcFbShort || op::matches(code, op::kUcSfb) || op::matches(code, op::kUcFbLong)) {
+            s.callStatement = statement;
+            s.haveCall = true;
+            s.state = AwaitLar2;
+        }
+        break;
+    case AwaitLar2:
+        if (op::matches(code, op::kLar2Ld))
+            s.state = ParameterAddress;
+        break;
+    case Closing:
+        s.ended = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// One statement of an FC or SFC call; `at` is where the statement starts in
+// the code. The call's pointer list is skipped here and read when the
+// parameter lines are made.
+void stepPointerCall(CallSequence& s, const TextLine& statement, std::span<const uint8_t> code, size_t at)
+{
+    const int totalWords = int(code.size() / 2);
+    const uint8_t* c = statement.code;
+    switch (s.state) {
+    case FcPointers:
+    case SfcPointers: {
+        const bool fc = s.state == FcPointers;
+        const bool call = fc ? (c[0] == op::kUcFcShort || op::matches(c, op::kUcFcLong)) : op::matches(c, op::kUcSfc);
+        if (call) {
+            s.callStatement = statement;
+            s.haveCall = true;
+            const bool short3D = c[0] == op::kUcFcShort;
+            const size_t lengthAt = short3D ? 4 : 6;
+            if (at + lengthAt + 2 <= code.size()) {
+                const int b = be16(code.data() + at + lengthAt);
+                s.pointerStart = at + (short3D ? 6 : 8);
+                s.pointerWords = std::max(0, std::min(b - 2, totalWords - int(s.pointerStart / 2)));
+                s.consumed = std::min(totalWords, s.consumed + std::max(0, b - 2));
+            }
+            s.state = fc ? FcEnd : SfcEnd;
+        } else if (!(fc && (op::matches(c, op::kTar2Ld) || op::matches(c, op::kLar2Ld)))) {
+            s.countForPairs(statement, true);
+        }
+        break;
+    }
+    case FcEnd:
+    case SfcEnd: {
+        const uint8_t closing = s.state == FcEnd ? op::kBldEndFcCall : op::kBldEndSfcCall;
+        if (op::matches(c, op::Pattern { op::kBld, closing }))
+            s.ended = true;
+        else
+            s.countForPairs(statement, false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Reads the statements of the sequence behind the opening BLD until its end
+// or the end of the code.
+void scanCallSequence(std::span<const uint8_t> code, const TextLine& call, BlockSource* document, CallSequence& s)
+{
+    const int totalWords = int(code.size() / 2);
+    while (!s.ended && s.consumed < totalWords) {
+        TextLine statement = NewClearedLine();
+        statement.lineType = GetBaseLineType(call.lineType);
+        const size_t at = size_t(s.consumed) * 2;
+        const int n = decodeInto(code.subspan(at), statement);
         if (n == 0) {
             engine().listingStatus = 5;
             break;
         }
-        consumed += n;
-        const uint8_t c0 = scratch.code[0];
-        const uint8_t c1 = scratch.code[1];
-        const uint16_t o = be16(scratch.code + 2);
-        switch (state) {
-        case 0:
-            if (is(scratch, 0xFB, 0x7C))
-                state = 1;
+        s.consumed += n;
+        if (s.state >= FcPointers)
+            stepPointerCall(s, statement, code, at);
+        else
+            stepInstanceCall(s, statement, document);
+    }
+}
+
+// The CALL record in the code bytes of the call line (see S7Calls.h).
+void writeCallRecord(TextLine& call, const BlockKey& key, const CallSequence& s)
+{
+    int typeIndex = BlockTypeIndex(key.type, 0, true);
+    if (typeIndex < 0)
+        typeIndex = 0;
+    std::memset(call.code + 2, 0, sizeof call.code - 2);
+    call.code[2] = uint8_t(typeIndex);
+    call.code[3] = uint8_t(key.number);
+    if ((s.bld == op::kBldCallFb || s.bld == op::kBldCallSfb) && s.haveInstanceDb) {
+        call.code[4] = s.instanceDb.code[2];
+        call.code[5] = s.instanceDb.code[3];
+    }
+    call.code[6] = uint8_t(s.multiOffset & 0xFF);
+    call.code[7] = uint8_t(s.multiOffset >> 8);
+    call.code[8] = uint8_t(key.number >> 8);
+    call.code[9] = uint8_t(key.number);
+    call.codeLength = 5;
+}
+
+// The parameters of the called block: the lines of its declarations
+// (records and their addresses) or, without an interface, the parameter
+// table a block of a program file carries.
+struct CalledParameters
+{
+    std::vector<ParamRecord> records;
+    std::vector<uint16_t> declAddresses;
+    std::unique_ptr<LineList> interface;
+};
+
+CalledParameters calledParameters(const BlockKey& key, BlockSource* document, std::span<const uint8_t> image)
+{
+    CalledParameters p;
+    // For a STEP 7 project or the PLC the S7 listing reads the interface.
+    const bool useInterface = document && (document->isS7Project() || document->isOnline())
+        && engine().hooks.interfaceLister;
+    if (useInterface)
+        p.interface = engine().hooks.interfaceLister(key, document);
+    if (p.interface) {
+        for (const TextLine& d : *p.interface) {
+            if (d.lineType != LtS7DeclObDb && d.lineType != LtS7DeclFb)
+                continue;
+            p.records.push_back({ d.kind, d.paramType, LineText(d, GetParamNameCol(d.lineType), 24) });
+            p.declAddresses.push_back(d.address);
+        }
+    } else {
+        p.records = parameterTable(image);
+    }
+    return p;
+}
+
+void nameParameterLine(TextLine& line, const ParamRecord& r)
+{
+    PutTextN(line, 0, r.name, 24);
+    PutText(line, 24, r.type == 20 ? "P#" : "  :=   ");
+}
+
+// Instance calls with an interface: the collected lines by address, one
+// per address, against the declarations of the parameter sections.
+void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallSequence& s, const CalledParameters& p)
+{
+    std::vector<Collected>& collected = s.collected;
+    std::stable_sort(collected.begin(), collected.end(),
+        [](const Collected& a, const Collected& b) { return a.line.address < b.line.address; });
+    collected.erase(std::unique(collected.begin(), collected.end(),
+                        [](const Collected& a, const Collected& b) { return a.line.address == b.line.address; }),
+        collected.end());
+    size_t next = 0;
+    for (size_t i = 0; i < p.records.size(); ++i) {
+        const ParamRecord& r = p.records[i];
+        if (!isParameterSection(r.section))
+            continue;
+        const unsigned wanted = unsigned(p.declAddresses[i]) + unsigned(s.multiOffset) * 16;
+        while (next < collected.size() && collected[next].line.address < wanted)
+            ++next;
+        TextLine* line = InsertNewLineAfter(list, at);
+        ++at;
+        if (next < collected.size() && collected[next].line.address == wanted)
+            *line = collected[next++].line;
+        line->lineType = paramType;
+        line->kind = uint8_t(r.section & 7);
+        line->paramType = r.type;
+        line->address = p.declAddresses[i];
+        nameParameterLine(*line, r);
+    }
+}
+
+// Instance calls without an interface: the collected lines in their order
+// against the parameter table.
+void addInstanceParamsInOrder(LineList& list, LinePos at, int paramType, const CallSequence& s, const CalledParameters& p)
+{
+    uint16_t running = 0;
+    size_t next = 0;
+    for (const ParamRecord& r : p.records) {
+        if (!isParameterSection(r.section))
             break;
-        case 1:
-            if (is(scratch, 0xFB, 0x79) || is(scratch, 0xFB, 0x69)) {
-                instanceDb = scratch;
-                haveInstanceDb = true;
-                state = 2;
+        TextLine* line = InsertNewLineAfter(list, at);
+        ++at;
+        if (next < s.collected.size())
+            *line = s.collected[next++].line;
+        line->lineType = paramType;
+        line->kind = r.section;
+        line->paramType = r.type;
+        line->address = running;
+        nameParameterLine(*line, r);
+        running = NextDeclAddress(running, r.type);
+    }
+}
+
+// The actual operand of a pointer into the temporary area: the operand the
+// statement pair that fills that address loads (TRUE and FALSE for SET and
+// CLR of a BOOL), and for a compound type the address of its second pair.
+void takePairedOperand(TextLine& line, const ParamRecord& r, uint32_t pointer, const std::vector<Pair>& pairs)
+{
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        uint32_t address = 0;
+        if (!temporaryAddress(pairs[k].second, address) || (0x87000000u | address) != pointer)
+            continue;
+        const std::string_view opText = opField(pairs[k].first);
+        std::string text;
+        if (r.type == 1 && opText.find("SET") != std::string_view::npos)
+            text = "TRUE";
+        else if (r.type == 1 && opText.find("CLR") != std::string_view::npos)
+            text = "FALSE";
+        else
+            text = std::string(operandField(pairs[k].first));
+        BlankColumns(line, 31, GetStatementEndCol(line.lineType));
+        PutText(line, 31, text);
+        if (IsS7CompoundType(r.type) && k + 1 < pairs.size()) {
+            uint32_t compound = 0;
+            if (temporaryAddress(pairs[k + 1].first, compound)) {
+                const uint32_t value = 0x87000000u | compound;
+                line.code[4] = uint8_t(value >> 24);
+                line.code[5] = uint8_t(value >> 16);
+                line.code[6] = uint8_t(value >> 8);
+                line.code[7] = uint8_t(value);
             }
-            break;
-        case 2:
-            if (is(scratch, 0xFE, 0x6F))
-                state = 3;
-            break;
-        case 3:
-            if (is(scratch, 0xFE, 0x0B)) {
-                state = 5;
-            } else if (is(scratch, 0xFE, 0x0A)) {
-                multiOffset = uint16_t(o * 2);
-                state = 5;
-            } else if (c0 == 0x10 && (c1 == 0x04 || c1 == 0x0A || c1 == 0x0F || c1 == 0x11)) {
-                ended = true;
-            } else if (is(scratch, 0xFB, 0x7C)) {
-                state = 7;
-            } else if (is(scratch, 0xFB, 0x79)) {
-                dbNumber = o;
-                dbPending = true;
-            } else {
-                // An actual-operand statement.
-                const bool fresh = pending < 0;
-                Collected& p = pendingLine();
-                const uint16_t keptAddress = p.line.address;
-                p.line = scratch;
-                if (p.hasAddress)
-                    p.line.address = keptAddress;
-                const std::string_view operand = operandField(p.line);
-                if (dbPending && operand.substr(0, 2) == "DI") {
-                    const std::string rest(operand.substr(2));
-                    const int col = GetOperandCol(p.line.lineType);
-                    BlankColumns(p.line, col, GetStatementEndCol(p.line.lineType));
-                    PutText(p.line, col, "DB " + formatDecimal(dbNumber, false, 1, 3) + ".DB" + rest);
-                    AssembleLine(p.line, document);
-                }
-                if (!fresh && p.hasAddress) {
-                    pending = -1;
-                    dbPending = false;
-                }
-                state = 4;
-            }
-            break;
-        case 4:
-            if (is(scratch, 0xFB, 0x7C)) {
-                state = 7;
-            } else if (is(scratch, 0xFB, 0x79)) {
-            } else {
-                // The parameter address.
-                const bool fresh = pending < 0;
-                Collected& p = pendingLine();
-                const uint8_t c2 = scratch.code[2];
-                const uint8_t c3 = scratch.code[3];
-                uint32_t address = 0;
-                if (c0 == 0x7E)
-                    address = uint32_t(o) * 16;
-                else
-                    address = ((((uint32_t(c2) << 8) | (c3 & 0xF8)) * 2) + (c3 & 7)) * 16;
-                if (c0 == 0x00 && (c1 & 0xF0) == 0x50)
-                    address = uint32_t(o) * 16 + (c1 & 0x0F);
-                else if (c0 == 0x41 && (c1 & 0xF0) == 0x50)
-                    address += (c1 & 0x0F);
-                p.line.address = uint16_t(address);
-                p.hasAddress = true;
-                if (!fresh)
-                    pending = -1;
-                state = 3;
-            }
-            break;
-        case 5:
-            if (c0 == 0x75 || is(scratch, 0xFB, 0x76) || is(scratch, 0xFB, 0x72)) {
-                callStatement = scratch;
-                haveCall = true;
-                state = 6;
-            }
-            break;
-        case 6:
-            if (is(scratch, 0xFE, 0x6B))
-                state = 4;
-            break;
-        case 7:
-            ended = true;
-            break;
-        case 8:
-        case 10:
-            if ((state == 8 && (c0 == 0x3D || is(scratch, 0xFB, 0x70))) || (state == 10 && is(scratch, 0xFB, 0x74))) {
-                callStatement = scratch;
-                haveCall = true;
-                const bool short3D = c0 == 0x3D;
-                const size_t lengthAt = short3D ? 4 : 6;
-                const size_t statementStart = size_t(consumed - n) * 2;
-                if (statementStart + lengthAt + 2 <= code.size()) {
-                    const int b = be16(code.data() + statementStart + lengthAt);
-                    pointerStart = statementStart + (short3D ? 6 : 8);
-                    pointerWords = std::max(0, std::min(b - 2, totalWords - int(pointerStart / 2)));
-                    consumed = std::min(totalWords, consumed + std::max(0, b - 2));
-                }
-                state = state == 8 ? 9 : 11;
-            } else if (state == 8 && (is(scratch, 0xFE, 0x6F) || is(scratch, 0xFE, 0x6B))) {
-            } else {
-                countForPairs(true);
-            }
-            break;
-        case 9:
-        case 11:
-            if ((state == 9 && is(scratch, 0x10, 0x02)) || (state == 11 && is(scratch, 0x10, 0x08)))
-                ended = true;
-            else
-                countForPairs(false);
-            break;
-        default:
+        }
+        break;
+    }
+}
+
+// FC and SFC calls: one line per pointer of the call's pointer list.
+void addPointerParams(std::span<const uint8_t> code, LineList& list, LinePos at, int paramType, const CallSequence& s,
+    const CalledParameters& p)
+{
+    uint16_t running = 0;
+    size_t pointer = s.pointerStart;
+    const size_t pointerEnd = std::min(code.size(), s.pointerStart + size_t(s.pointerWords) * 2);
+    for (size_t i = 0; i < p.records.size(); ++i) {
+        const ParamRecord& r = p.records[i];
+        if (!isParameterSection(r.section)) {
+            if (p.interface)
+                continue;
             break;
         }
+        if (pointer + 4 > pointerEnd)
+            break;
+        TextLine* line = InsertNewLineAfter(list, at);
+        ++at;
+        line->lineType = paramType;
+        line->kind = uint8_t((r.section & 7) | 0x80);
+        line->paramType = r.type;
+        line->address = p.interface ? p.declAddresses[i] : running;
+        running = NextDeclAddress(running, r.type);
+        PutTextN(*line, 0, r.name, 24);
+        const uint32_t value = be32(code.data() + pointer);
+        pointer += 4;
+        MakeS7ParamOperand(*line, value);
+        takePairedOperand(*line, r, value, s.pairs);
     }
+}
 
-    if (consumed < 2)
-        return consumed;
+int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos position, BlockSource* document,
+    MissingBlocks& missing, int firstWords)
+{
+    TextLine& call = *position;
+    CallSequence s;
+    s.bld = call.code[1];
+    s.state = s.bld == op::kBldCallFc ? FcPointers : s.bld == op::kBldCallSfc ? SfcPointers : AwaitCdb;
+    s.consumed = firstWords;
+    scanCallSequence(code, call, document, s);
+
+    if (s.consumed < 2)
+        return s.consumed;
     BlockKey key;
-    if (haveCall)
-        key = GetCalledBlockKey(callStatement);
+    if (s.haveCall)
+        key = GetCalledBlockKey(s.callStatement);
     BlockImage image;
     bool found = false;
-    if (haveCall && document) {
+    if (s.haveCall && document) {
         DefaultProgramLookup lookup(document);
         found = document->hasBlock(key);
         if (found)
             image = document->blockData(key);
     }
     if (!found) {
-        if (haveCall)
+        if (s.haveCall)
             addMissing(missing, FormatBlockName(key));
         return 1;
     }
@@ -334,143 +585,17 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
         return 0;
     }
     call.lineType = GetCallLineType(call.lineType);
+    writeCallRecord(call, key, s);
 
-    // The CALL record.
-    int typeIndex = BlockTypeIndex(key.type, 0, true);
-    if (typeIndex < 0)
-        typeIndex = 0;
-    std::memset(call.code + 2, 0, sizeof call.code - 2);
-    call.code[2] = uint8_t(typeIndex);
-    call.code[3] = uint8_t(key.number);
-    if ((bld == 3 || bld == 9) && haveInstanceDb) {
-        call.code[4] = instanceDb.code[2];
-        call.code[5] = instanceDb.code[3];
-    }
-    call.code[6] = uint8_t(multiOffset & 0xFF);
-    call.code[7] = uint8_t(multiOffset >> 8);
-    call.code[8] = uint8_t(key.number >> 8);
-    call.code[9] = uint8_t(key.number);
-    call.codeLength = 5;
-
-    // The called block's parameters: its interface as the S7 listing reads
-    // it, for a STEP 7 project or the PLC; otherwise the parameter table a
-    // block of a program file carries.
-    std::vector<ParamRecord> records;
-    std::unique_ptr<LineList> interface;
-    const bool useInterface = document
-        && (document->isS7Project() || document->isOnline()) && engine().hooks.interfaceLister;
-    if (useInterface)
-        interface = engine().hooks.interfaceLister(key, document);
-    std::vector<uint16_t> declAddresses;
-    if (interface) {
-        for (const TextLine& d : *interface) {
-            if (d.lineType != LtS7DeclObDb && d.lineType != LtS7DeclFb)
-                continue;
-            records.push_back({ d.kind, d.paramType, LineText(d, GetParamNameCol(d.lineType), 24) });
-            declAddresses.push_back(d.address);
-        }
-    } else {
-        records = parameterTable(*image);
-    }
-    LinePos at = position;
+    const CalledParameters parameters = calledParameters(key, document, *image);
     const int paramType = GetCallParamLineType(call.lineType);
-    uint16_t running = 0;
-    if ((bld == 3 || bld == 9 || bld == 14 || bld == 16) && interface) {
-        // The collected lines by address, one per address, against the
-        // declarations of the parameter sections.
-        std::stable_sort(collected.begin(), collected.end(),
-            [](const Collected& a, const Collected& b) { return a.line.address < b.line.address; });
-        collected.erase(std::unique(collected.begin(), collected.end(),
-                            [](const Collected& a, const Collected& b) { return a.line.address == b.line.address; }),
-            collected.end());
-        size_t next = 0;
-        for (size_t i = 0; i < records.size(); ++i) {
-            const ParamRecord& r = records[i];
-            if (!isParameterSection(r.section))
-                continue;
-            const unsigned wanted = unsigned(declAddresses[i]) + unsigned(multiOffset) * 16;
-            while (next < collected.size() && collected[next].line.address < wanted)
-                ++next;
-            TextLine* line = InsertNewLineAfter(list, at);
-            ++at;
-            if (next < collected.size() && collected[next].line.address == wanted)
-                *line = collected[next++].line;
-            line->lineType = paramType;
-            line->kind = uint8_t(r.section & 7);
-            line->paramType = r.type;
-            line->address = declAddresses[i];
-            PutTextN(*line, 0, r.name, 24);
-            PutText(*line, 24, r.type == 20 ? "P#" : "  :=   ");
-        }
-    } else if (bld == 3 || bld == 9 || bld == 14 || bld == 16) {
-        size_t next = 0;
-        for (const ParamRecord& r : records) {
-            if (!isParameterSection(r.section))
-                break;
-            TextLine* line = InsertNewLineAfter(list, at);
-            ++at;
-            if (next < collected.size())
-                *line = collected[next++].line;
-            line->lineType = paramType;
-            line->kind = r.section;
-            line->paramType = r.type;
-            line->address = running;
-            PutTextN(*line, 0, r.name, 24);
-            PutText(*line, 24, r.type == 20 ? "P#" : "  :=   ");
-            running = NextDeclAddress(running, r.type);
-        }
-    } else if ((bld == 1 || bld == 7) && pointerWords > 0 && consumed > 8) {
-        size_t pointer = pointerStart;
-        const size_t pointerEnd = std::min(code.size(), pointerStart + size_t(pointerWords) * 2);
-        for (size_t i = 0; i < records.size(); ++i) {
-            const ParamRecord& r = records[i];
-            if (!isParameterSection(r.section)) {
-                if (interface)
-                    continue;
-                break;
-            }
-            if (pointer + 4 > pointerEnd)
-                break;
-            TextLine* line = InsertNewLineAfter(list, at);
-            ++at;
-            line->lineType = paramType;
-            line->kind = uint8_t((r.section & 7) | 0x80);
-            line->paramType = r.type;
-            line->address = interface ? declAddresses[i] : running;
-            running = NextDeclAddress(running, r.type);
-            PutTextN(*line, 0, r.name, 24);
-            const uint32_t p = be32(code.data() + pointer);
-            pointer += 4;
-            MakeS7ParamOperand(*line, p);
-            for (size_t k = 0; k < pairs.size(); ++k) {
-                uint32_t address = 0;
-                if (!temporaryAddress(pairs[k].second, address) || (0x87000000u | address) != p)
-                    continue;
-                const std::string_view op = opField(pairs[k].first);
-                std::string text;
-                if (r.type == 1 && op.find("SET") != std::string_view::npos)
-                    text = "TRUE";
-                else if (r.type == 1 && op.find("CLR") != std::string_view::npos)
-                    text = "FALSE";
-                else
-                    text = std::string(operandField(pairs[k].first));
-                BlankColumns(*line, 31, GetStatementEndCol(line->lineType));
-                PutText(*line, 31, text);
-                if (IsS7CompoundType(r.type) && k + 1 < pairs.size()) {
-                    uint32_t compound = 0;
-                    if (temporaryAddress(pairs[k + 1].first, compound)) {
-                        const uint32_t value = 0x87000000u | compound;
-                        line->code[4] = uint8_t(value >> 24);
-                        line->code[5] = uint8_t(value >> 16);
-                        line->code[6] = uint8_t(value >> 8);
-                        line->code[7] = uint8_t(value);
-                    }
-                }
-                break;
-            }
-        }
-    }
-    return consumed;
+    if (op::callsWithInstance(s.bld) && parameters.interface)
+        addInstanceParamsByAddress(list, position, paramType, s, parameters);
+    else if (op::callsWithInstance(s.bld))
+        addInstanceParamsInOrder(list, position, paramType, s, parameters);
+    else if ((s.bld == op::kBldCallFc || s.bld == op::kBldCallSfc) && s.pointerWords > 0 && s.consumed > 8)
+        addPointerParams(code, list, position, paramType, s, parameters);
+    return s.consumed;
 }
 
 // The pointer blocks of UC/CC calls of FCs: one parameter line per pointer.

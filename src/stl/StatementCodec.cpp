@@ -340,236 +340,347 @@ int InstrTable::matchStatementPattern(const InstrDef& def, const std::string& te
     }
 }
 
-bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std::string_view operand,
-    std::string& normalised, uint8_t letter, uint8_t bits[kMaxTemplateBits])
-{
-    (void)def;
-    uint64_t value = 0;
-    auto refuse = [&](uint32_t messageId) {
-        m_errorId = messageId;
-        return false;
-    };
-    TextScanner scan(operand);
-    int64_t number = 0;
-    switch (desc.kind) {
-    case KindHex4:
-    case KindHex2:
-    case KindHex3: {
-        if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
-            return refuse(MsgOperandUnreadable);
-        // A fifth digit would be dropped with the high bits: "KH 12345" is
-        // no 2345.
-        if (number < 0 || number > 0xFFFF)
-            return refuse(MsgOperandRange);
-        const uint32_t low = uint32_t(number) & 0xFFFF;
-        if (!inRanges(desc, low, false))
-            return refuse(MsgOperandRange);
-        normalised = formatHex(low, desc.kind == KindHex4 ? 4 : desc.kind == KindHex2 ? 2 : 3);
-        value = low;
-        break;
-    }
-    case KindHex5:
-        if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
-            return refuse(MsgOperandUnreadable);
-        if (number < 0 || number > 0xFFFFF)
-            return refuse(MsgOperandRange);
-        normalised = formatHex(uint64_t(number), 5);
-        value = uint64_t(number);
-        break;
-    case KindHex8:
-        if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
-            return refuse(MsgOperandUnreadable);
-        if (number < 0 || number > 0xFFFFFFFFLL)
-            return refuse(MsgOperandRange);
-        value = uint32_t(number);
-        normalised = formatHex(value, 8);
-        break;
-    case KindSigned8:
-    case KindUnsigned8: {
-        if (!scan.decimal(number) || !onlyBlanksLeft(scan))
-            return refuse(MsgOperandUnreadable);
-        if (number > 255 || number < (desc.kind == KindSigned8 ? -128 : 0))
-            return refuse(MsgOperandRange);
-        if (!inRanges(desc, uint32_t(number) & 0xFF, true))
-            return refuse(MsgOperandRange);
-        normalised = desc.kind == KindSigned8 ? formatDecimal(int16_t(number & 0xFFFF)) : formatDecimal(number & 0xFFFF);
-        value = uint64_t(number) & 0xFF;
-        break;
-    }
-    case KindSigned16:
-    case KindDecimal16:
-    case KindSigned32:
-    case KindDecimal32: {
-        if (!isDecimalText(operand))
-            return refuse(MsgOperandRange);
-        if (!scan.decimal(number) || !onlyBlanksLeft(scan))
-            return refuse(MsgOperandUnreadable);
-        const int64_t low = desc.kind == KindSigned16 || desc.kind == KindDecimal16 ? -32768 : -2147483648LL;
-        const int64_t high = desc.kind == KindSigned16 ? 32767 : desc.kind == KindDecimal16 ? 65535 : 4294967295LL;
-        if (number < low || number > high)
-            return refuse(MsgOperandRange);
-        if (!inRanges(desc, uint32_t(number) & 0xFFFF, false))
-            return refuse(MsgOperandRange);
-        const int64_t shown = desc.kind == KindSigned32 || desc.kind == KindDecimal32 ? int64_t(int32_t(uint32_t(number))) : number;
-        normalised = formatDecimal(shown, false, 1, 3);
-        value = uint32_t(number);
-        break;
-    }
-    case KindBinary16:
-    case KindBinary32: {
-        bool digits = false;
-        int count = 0;
-        for (char c : operand) {
-            if (c == ' ')
-                continue;
-            if (c != '0' && c != '1')
-                return refuse(MsgOperandUnreadable);
-            value = (value << 1) | uint64_t(c - '0');
-            digits = true;
-            ++count;
-        }
-        // More digits than the word holds would lose the leading ones.
-        if (count > (desc.kind == KindBinary16 ? 16 : 32))
-            return refuse(MsgOperandRange);
-        if (!digits && operand.find_first_not_of(' ') == std::string_view::npos && !operand.empty())
-            digits = true; // a text of blanks reads as 0
-        if (!digits)
-            return refuse(MsgOperandUnreadable);
-        if (!inRanges(desc, uint32_t(value) & 0xFFFF, false))
-            return refuse(MsgOperandRange);
-        if (desc.kind == KindBinary16) {
-            normalised = FormatKM(uint16_t(value));
-        } else {
-            const std::string high = FormatKM(uint16_t(value >> 16));
-            const std::string lowText = FormatKM(uint16_t(value));
-            normalised = high + " " + lowText;
-        }
-        break;
-    }
-    case KindChars2:
-    case KindChars4: {
-        const size_t n = desc.kind == KindChars2 ? 2 : 4;
-        // More characters than the constant holds are refused rather than
-        // cut, and four characters must be four: 'ABCD' and 'AB' each find
-        // their own form of a key that has both.
-        if (operand.size() > n || (desc.kind == KindChars4 && operand.size() != n))
-            return false;
-        std::string chars(operand.substr(0, std::min(n, operand.size())));
-        chars.resize(n, ' ');
-        for (char c : chars)
-            value = (value << 8) | uint8_t(c);
-        if (desc.kind == KindChars2 && !inRanges(desc, uint32_t(value), false))
-            return refuse(MsgOperandRange);
-        normalised = chars;
-        break;
-    }
-    case KindFloat: {
-        if (operand.find('E') == std::string_view::npos)
-            return refuse(MsgOperandUnreadable);
-        double v = 0;
-        size_t used = 0;
-        if (!parseDouble(operand, v, &used) || operand.substr(used).find_first_not_of(" \t") != std::string_view::npos)
-            return refuse(MsgOperandUnreadable);
-        const double a = std::fabs(v);
-        if (v != 0 && (a < 1.175495e-38 || a > 3.402823e38))
-            return refuse(MsgOperandRange);
-        const float f = float(v);
-        value = std::bit_cast<uint32_t>(f);
-        normalised = formatExponent(f, false);
-        break;
-    }
-    case KindKG: {
-        uint16_t low = 0;
-        uint16_t high = 0;
-        const bool s7 = engine().settings.s7Mode;
-        if (!ParseKG(operand, low, high, operand.size(), s7))
-            return refuse(MsgOperandUnreadable);
-        value = (uint32_t(high) << 16) | low;
-        normalised = FormatKG(low, high, s7);
-        break;
-    }
-    case KindS5Time: {
-        // The time readers pass over characters they do not know; a minus
-        // sign would be dropped and give the positive time instead.
-        if (operand.find('-') != std::string_view::npos)
-            return refuse(MsgOperandUnreadable);
-        const int32_t word = ParseS5Time(operand);
-        if (word < 0)
-            return refuse(MsgOperandUnreadable);
-        value = uint32_t(word);
-        normalised = FormatS5Time(uint16_t(word));
-        break;
-    }
-    case KindTime: {
-        if (operand.find('-') != std::string_view::npos)
-            return refuse(MsgOperandUnreadable);
-        const uint32_t ms = ParseTime(operand);
-        if (ms == 0xFFFFFFFFu)
-            return refuse(MsgOperandUnreadable);
-        value = ms;
-        normalised = FormatTime(ms);
-        break;
-    }
-    case KindDate: {
-        const int32_t day = ParseDate(operand);
-        if (day < 0)
-            return refuse(MsgOperandUnreadable);
-        value = uint32_t(day);
-        normalised = FormatDate(uint32_t(day));
-        break;
-    }
-    case KindTimeOfDay: {
-        const int64_t ms = ParseTimeOfDay(operand);
-        if (ms < 0)
-            return refuse(MsgOperandUnreadable);
-        if (desc.rangeCount == 0 || uint64_t(ms) < desc.ranges[0].from || uint64_t(ms) > desc.ranges[0].to)
-            return refuse(MsgOperandUnreadable);
-        value = uint64_t(ms);
-        normalised = FormatTimeOfDay(uint32_t(ms));
-        break;
-    }
-    case KindBlockType: {
-        std::string upper(operand);
-        for (char& c : upper)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        const auto names = blockTypeNames();
-        size_t best = 0;
-        size_t bestLength = 0;
-        for (size_t i = 0; i < names.size(); ++i) {
-            const std::string& name = names[i];
-            if (name.empty() || name.size() <= bestLength || upper.size() < name.size())
-                continue;
-            bool prefix = true;
-            for (size_t c = 0; c < name.size() && prefix; ++c) {
-                char a = upper[c];
-                char b = name[c];
-                if (b >= 'a' && b <= 'z')
-                    b = char(b - 'a' + 'A');
-                prefix = a == b;
-            }
-            if (prefix) {
-                best = i + 1;
-                bestLength = name.size();
-            }
-        }
-        if (best < 1 || best > 11)
-            return refuse(MsgOperandUnreadable);
-        value = best;
-        normalised = padLeft(names[best - 1], 3);
-        break;
-    }
-    default:
-        return refuse(MsgOperandUnreadable);
-    }
+namespace {
 
-    const int count = def.codeLength * 8;
+// An operand text on its way to its value: the value and the normalised
+// text it gets, or the message of why it is refused (0: refused without a
+// message of its own, the last one stands).
+struct OperandText
+{
+    const OperandDesc& desc;
+    std::string_view operand;
+    std::string& normalised;
+    uint64_t value = 0;
+    uint32_t errorId = 0;
+
+    bool refuse(uint32_t messageId)
+    {
+        errorId = messageId;
+        return false;
+    }
+};
+
+// One encoder per operand kind (hexadecimal, decimal, binary, characters,
+// REAL, the constant formats, block types).
+bool encodeHex(OperandText& o)
+{
+    TextScanner scan(o.operand);
+    int64_t number = 0;
+    if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
+        return o.refuse(MsgOperandUnreadable);
+    // A fifth digit would be dropped with the high bits: "KH 12345" is
+    // no 2345.
+    if (number < 0 || number > 0xFFFF)
+        return o.refuse(MsgOperandRange);
+    const uint32_t low = uint32_t(number) & 0xFFFF;
+    if (!inRanges(o.desc, low, false))
+        return o.refuse(MsgOperandRange);
+    o.normalised = formatHex(low, o.desc.kind == KindHex4 ? 4 : o.desc.kind == KindHex2 ? 2 : 3);
+    o.value = low;
+    return true;
+}
+
+bool encodeHex5(OperandText& o)
+{
+    TextScanner scan(o.operand);
+    int64_t number = 0;
+    if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
+        return o.refuse(MsgOperandUnreadable);
+    if (number < 0 || number > 0xFFFFF)
+        return o.refuse(MsgOperandRange);
+    o.normalised = formatHex(uint64_t(number), 5);
+    o.value = uint64_t(number);
+    return true;
+}
+
+bool encodeHex8(OperandText& o)
+{
+    TextScanner scan(o.operand);
+    int64_t number = 0;
+    if (!scan.hexadecimal(number) || !onlyBlanksLeft(scan))
+        return o.refuse(MsgOperandUnreadable);
+    if (number < 0 || number > 0xFFFFFFFFLL)
+        return o.refuse(MsgOperandRange);
+    o.value = uint32_t(number);
+    o.normalised = formatHex(o.value, 8);
+    return true;
+}
+
+bool encodeByte(OperandText& o)
+{
+    TextScanner scan(o.operand);
+    int64_t number = 0;
+    if (!scan.decimal(number) || !onlyBlanksLeft(scan))
+        return o.refuse(MsgOperandUnreadable);
+    if (number > 255 || number < (o.desc.kind == KindSigned8 ? -128 : 0))
+        return o.refuse(MsgOperandRange);
+    if (!inRanges(o.desc, uint32_t(number) & 0xFF, true))
+        return o.refuse(MsgOperandRange);
+    o.normalised = o.desc.kind == KindSigned8 ? formatDecimal(int16_t(number & 0xFFFF)) : formatDecimal(number & 0xFFFF);
+    o.value = uint64_t(number) & 0xFF;
+    return true;
+}
+
+bool encodeDecimal(OperandText& o)
+{
+    TextScanner scan(o.operand);
+    int64_t number = 0;
+    if (!isDecimalText(o.operand))
+        return o.refuse(MsgOperandRange);
+    if (!scan.decimal(number) || !onlyBlanksLeft(scan))
+        return o.refuse(MsgOperandUnreadable);
+    const int64_t low = o.desc.kind == KindSigned16 || o.desc.kind == KindDecimal16 ? -32768 : -2147483648LL;
+    const int64_t high = o.desc.kind == KindSigned16 ? 32767 : o.desc.kind == KindDecimal16 ? 65535 : 4294967295LL;
+    if (number < low || number > high)
+        return o.refuse(MsgOperandRange);
+    if (!inRanges(o.desc, uint32_t(number) & 0xFFFF, false))
+        return o.refuse(MsgOperandRange);
+    const int64_t shown = o.desc.kind == KindSigned32 || o.desc.kind == KindDecimal32 ? int64_t(int32_t(uint32_t(number))) : number;
+    o.normalised = formatDecimal(shown, false, 1, 3);
+    o.value = uint32_t(number);
+    return true;
+}
+
+bool encodeBinary(OperandText& o)
+{
+    bool digits = false;
+    int count = 0;
+    for (char c : o.operand) {
+        if (c == ' ')
+            continue;
+        if (c != '0' && c != '1')
+            return o.refuse(MsgOperandUnreadable);
+        o.value = (o.value << 1) | uint64_t(c - '0');
+        digits = true;
+        ++count;
+    }
+    // More digits than the word holds would lose the leading ones.
+    if (count > (o.desc.kind == KindBinary16 ? 16 : 32))
+        return o.refuse(MsgOperandRange);
+    if (!digits && o.operand.find_first_not_of(' ') == std::string_view::npos && !o.operand.empty())
+        digits = true; // a text of blanks reads as 0
+    if (!digits)
+        return o.refuse(MsgOperandUnreadable);
+    if (!inRanges(o.desc, uint32_t(o.value) & 0xFFFF, false))
+        return o.refuse(MsgOperandRange);
+    if (o.desc.kind == KindBinary16) {
+        o.normalised = FormatKM(uint16_t(o.value));
+    } else {
+        const std::string high = FormatKM(uint16_t(o.value >> 16));
+        const std::string lowText = FormatKM(uint16_t(o.value));
+        o.normalised = high + " " + lowText;
+    }
+    return true;
+}
+
+bool encodeChars(OperandText& o)
+{
+    const size_t n = o.desc.kind == KindChars2 ? 2 : 4;
+    // More characters than the constant holds are refused rather than
+    // cut, and four characters must be four: 'ABCD' and 'AB' each find
+    // their own form of a key that has both.
+    if (o.operand.size() > n || (o.desc.kind == KindChars4 && o.operand.size() != n))
+        return o.refuse(0);
+    std::string chars(o.operand.substr(0, std::min(n, o.operand.size())));
+    chars.resize(n, ' ');
+    for (char c : chars)
+        o.value = (o.value << 8) | uint8_t(c);
+    if (o.desc.kind == KindChars2 && !inRanges(o.desc, uint32_t(o.value), false))
+        return o.refuse(MsgOperandRange);
+    o.normalised = chars;
+    return true;
+}
+
+bool encodeFloat(OperandText& o)
+{
+    if (o.operand.find('E') == std::string_view::npos)
+        return o.refuse(MsgOperandUnreadable);
+    double v = 0;
+    size_t used = 0;
+    if (!parseDouble(o.operand, v, &used) || o.operand.substr(used).find_first_not_of(" \t") != std::string_view::npos)
+        return o.refuse(MsgOperandUnreadable);
+    const double a = std::fabs(v);
+    if (v != 0 && (a < 1.175495e-38 || a > 3.402823e38))
+        return o.refuse(MsgOperandRange);
+    const float f = float(v);
+    o.value = std::bit_cast<uint32_t>(f);
+    o.normalised = formatExponent(f, false);
+    return true;
+}
+
+bool encodeKG(OperandText& o)
+{
+    uint16_t low = 0;
+    uint16_t high = 0;
+    const bool s7 = engine().settings.s7Mode;
+    if (!ParseKG(o.operand, low, high, o.operand.size(), s7))
+        return o.refuse(MsgOperandUnreadable);
+    o.value = (uint32_t(high) << 16) | low;
+    o.normalised = FormatKG(low, high, s7);
+    return true;
+}
+
+bool encodeS5Time(OperandText& o)
+{
+    // The time readers pass over characters they do not know; a minus
+    // sign would be dropped and give the positive time instead.
+    if (o.operand.find('-') != std::string_view::npos)
+        return o.refuse(MsgOperandUnreadable);
+    const int32_t word = ParseS5Time(o.operand);
+    if (word < 0)
+        return o.refuse(MsgOperandUnreadable);
+    o.value = uint32_t(word);
+    o.normalised = FormatS5Time(uint16_t(word));
+    return true;
+}
+
+bool encodeTime(OperandText& o)
+{
+    if (o.operand.find('-') != std::string_view::npos)
+        return o.refuse(MsgOperandUnreadable);
+    const uint32_t ms = ParseTime(o.operand);
+    if (ms == 0xFFFFFFFFu)
+        return o.refuse(MsgOperandUnreadable);
+    o.value = ms;
+    o.normalised = FormatTime(ms);
+    return true;
+}
+
+bool encodeDate(OperandText& o)
+{
+    const int32_t day = ParseDate(o.operand);
+    if (day < 0)
+        return o.refuse(MsgOperandUnreadable);
+    o.value = uint32_t(day);
+    o.normalised = FormatDate(uint32_t(day));
+    return true;
+}
+
+bool encodeTimeOfDay(OperandText& o)
+{
+    const int64_t ms = ParseTimeOfDay(o.operand);
+    if (ms < 0)
+        return o.refuse(MsgOperandUnreadable);
+    if (o.desc.rangeCount == 0 || uint64_t(ms) < o.desc.ranges[0].from || uint64_t(ms) > o.desc.ranges[0].to)
+        return o.refuse(MsgOperandUnreadable);
+    o.value = uint64_t(ms);
+    o.normalised = FormatTimeOfDay(uint32_t(ms));
+    return true;
+}
+
+bool encodeBlockType(OperandText& o)
+{
+    std::string upper(o.operand);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    const auto names = blockTypeNames();
+    size_t best = 0;
+    size_t bestLength = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (name.empty() || name.size() <= bestLength || upper.size() < name.size())
+            continue;
+        bool prefix = true;
+        for (size_t c = 0; c < name.size() && prefix; ++c) {
+            char a = upper[c];
+            char b = name[c];
+            if (b >= 'a' && b <= 'z')
+                b = char(b - 'a' + 'A');
+            prefix = a == b;
+        }
+        if (prefix) {
+            best = i + 1;
+            bestLength = name.size();
+        }
+    }
+    if (best < 1 || best > 11)
+        return o.refuse(MsgOperandUnreadable);
+    o.value = best;
+    o.normalised = padLeft(names[best - 1], 3);
+    return true;
+}
+
+// The value's bits into the template bits of the operand's letter, lowest
+// bit into the last.
+void placeOperandBits(int count, uint8_t letter, uint64_t value, uint8_t bits[kMaxTemplateBits])
+{
     for (int n = count - 1; n >= 0; --n) {
         if (bits[n] != letter)
             continue;
         bits[n] = (value & 1) ? kBitOne : kBitZero;
         value >>= 1;
     }
+}
+
+} // namespace
+
+bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std::string_view operand,
+    std::string& normalised, uint8_t letter, uint8_t bits[kMaxTemplateBits])
+{
+    OperandText o { desc, operand, normalised };
+    bool encoded = false;
+    switch (desc.kind) {
+    case KindHex4:
+    case KindHex2:
+    case KindHex3:
+        encoded = encodeHex(o);
+        break;
+    case KindHex5:
+        encoded = encodeHex5(o);
+        break;
+    case KindHex8:
+        encoded = encodeHex8(o);
+        break;
+    case KindSigned8:
+    case KindUnsigned8:
+        encoded = encodeByte(o);
+        break;
+    case KindSigned16:
+    case KindDecimal16:
+    case KindSigned32:
+    case KindDecimal32:
+        encoded = encodeDecimal(o);
+        break;
+    case KindBinary16:
+    case KindBinary32:
+        encoded = encodeBinary(o);
+        break;
+    case KindChars2:
+    case KindChars4:
+        encoded = encodeChars(o);
+        break;
+    case KindFloat:
+        encoded = encodeFloat(o);
+        break;
+    case KindKG:
+        encoded = encodeKG(o);
+        break;
+    case KindS5Time:
+        encoded = encodeS5Time(o);
+        break;
+    case KindTime:
+        encoded = encodeTime(o);
+        break;
+    case KindDate:
+        encoded = encodeDate(o);
+        break;
+    case KindTimeOfDay:
+        encoded = encodeTimeOfDay(o);
+        break;
+    case KindBlockType:
+        encoded = encodeBlockType(o);
+        break;
+    default:
+        o.refuse(MsgOperandUnreadable);
+        break;
+    }
+    if (!encoded) {
+        if (o.errorId)
+            m_errorId = o.errorId;
+        return false;
+    }
+    placeOperandBits(def.codeLength * 8, letter, o.value, bits);
     return true;
 }
 
