@@ -2,6 +2,7 @@
 
 #include "blocks/step7/SaveTransaction.h"
 #include "platform/AtomicFile.h"
+#include "platform/ByteReader.h"
 #include "platform/ByteOrder.h"
 #include "platform/StoredPath.h"
 
@@ -32,7 +33,10 @@ void CLinkDatei::Init()
 
 uint32_t CLinkDatei::word(uint64_t offset) const
 {
-    return offset + 4 <= m_bytes.size() ? loadLe32(m_bytes.data() + offset) : 0;
+    ByteReader r(m_bytes);
+    r.seek(size_t(offset));
+    const uint32_t value = r.le32();
+    return r.ok() ? value : 0;
 }
 
 void CLinkDatei::setWord(uint64_t offset, uint32_t value)
@@ -256,13 +260,14 @@ int CLinkDatei::Read(void* buffer, uint16_t count)
 {
     if (!DateiIsOpen)
         return 0;
-    if (uint64_t(m_position) + count > m_bytes.size()) {
+    ByteReader r(m_bytes);
+    if (!r.seek(m_position) || !r.require(count)) {
         std::memset(buffer, 0, count);
         m_position = uint32_t(m_bytes.size());
         return 0;
     }
-    std::memcpy(buffer, m_bytes.data() + m_position, count);
-    m_position += count;
+    r.bytes(buffer, count);
+    m_position = uint32_t(r.position());
     return 1;
 }
 
