@@ -85,13 +85,16 @@ public:
     uint16_t le16() { return read<2>(loadLe16); }
     uint32_t le32() { return read<4>(loadLe32); }
 
+    // Nothing is copied for n == 0, so an empty buffer may have no storage.
     bool bytes(void* out, size_t n)
     {
         if (!require(n)) {
-            std::memset(out, 0, n);
+            if (n)
+                std::memset(out, 0, n);
             return false;
         }
-        std::memcpy(out, m_data + m_pos, n);
+        if (n)
+            std::memcpy(out, m_data + m_pos, n);
         m_pos += n;
         return true;
     }
