@@ -539,7 +539,9 @@ int TarlonAppCore::ChooseSymbolFile(CS5Doc&)
 
 bool TarlonAppCore::IsSymbolTableLoaded(CS5Doc& document)
 {
-    return !document.Symbols().empty();
+    // A symbol file read without records (a new, still empty table) is
+    // loaded as well.
+    return document.symbolsLoaded || !document.Symbols().empty();
 }
 
 int TarlonAppCore::LoadSymbolTable(CS5Doc& document, bool)

@@ -55,6 +55,11 @@ TEST(AppCore, ToggleSymbolOption)
     app.symbolLoadResult = 0;
     EXPECT_EQ(app.ToggleSymbolOption(0, &doc), 0);
     EXPECT_EQ(app.boxes.size(), 2u);
+    // A table that was loaded, even an empty one, is not loaded again.
+    doc.symbolsLoaded = true;
+    const int loads = app.symbolLoads;
+    EXPECT_EQ(app.ToggleSymbolOption(0, &doc), 1);
+    EXPECT_EQ(app.symbolLoads, loads);
     // In S7 mode and without a document there is no question.
     app.setModeWord(4);
     CS5Doc project;
