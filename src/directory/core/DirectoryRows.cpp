@@ -188,7 +188,7 @@ std::string DirectoryRows::cellText(size_t row, Column column) const
     };
     switch (column) {
     case Column::Mark:
-        return key->selected ? "\xC2\xBB" : " ";
+        return key->selected ? "\xBB" : " "; // "»" in Windows-1252
     case Column::Name:
         return fixedWidth(nameOf(*key).c_str(), 9);
     case Column::Length:

@@ -38,6 +38,8 @@ public:
     virtual bool compileEditors(ProgramDoc&, bool /*clearModified*/) { return true; }
     virtual bool anyEditorModified(const ProgramDoc&) { return false; }
     virtual void closeEditors(ProgramDoc&) { }
+    // Opens the block in an editor, or brings its editor forward.
+    virtual void editBlock(ProgramDoc&, const BlockKey&) { }
     // An editor of the program shows the block.
     virtual bool showsBlock(const ProgramDoc&, const BlockKey&) { return false; }
 };

@@ -104,7 +104,7 @@ TEST_F(DirectoryFixture, MarkFollowsTheKeysSelection)
     rows.RebuildRowList();
     EXPECT_EQ(rows.cellText(0, Column::Mark), " ");
     rows.toggleSelection(0);
-    EXPECT_EQ(rows.cellText(0, Column::Mark), "\xC2\xBB");
+    EXPECT_EQ(rows.cellText(0, Column::Mark), "\xBB");
     EXPECT_EQ(rows.selectedCount(), 1u);
     rows.toggleSelection(0);
     EXPECT_EQ(rows.cellText(0, Column::Mark), " ");

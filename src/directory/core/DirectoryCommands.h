@@ -1,0 +1,66 @@
+#pragma once
+
+// The commands of the block directory and what they do to its rows, without
+// a window: the filter toggles, the selection commands and the block
+// opening that the window forwards.
+
+#include "directory/core/DirectoryRows.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tarlon::directory {
+
+namespace cmd {
+inline constexpr int kRebuildRows = 9002;
+inline constexpr int kOpenBlock = 15022;
+inline constexpr int kToggleRow = 15041;
+inline constexpr int kDeselectAll = 15045;
+inline constexpr int kSelectAll = 15085;
+inline constexpr int kSelectRowType = 15084;
+inline constexpr int kDeselectComments = 15137;
+inline constexpr int kSelectComments = 15142;
+inline constexpr int kDeselectPlcTypes = 15138;
+inline constexpr int kSelectPlcTypes = 15143;
+inline constexpr int kSwapSelection = 15141;
+} // namespace cmd
+
+// The filter bit a toggle command flips; none for other commands.
+std::optional<int> FilterBitOfCommand(int id);
+// Every filter toggle command.
+const std::vector<int>& FilterCommands();
+
+// What the directory needs of the application: the stored filter
+// ("Bausteine im Buchhalter"), the cell options of the settings, and the
+// opening of a block in an editor.
+struct DirectoryEnvironment
+{
+    std::function<uint32_t()> loadFilter;
+    std::function<void(uint32_t)> storeFilter;
+    std::function<DirectoryOptions(const CS5Doc&)> options;
+};
+DirectoryEnvironment& directoryEnvironment();
+
+// The selection commands on the rows; current is the current row (none
+// when the directory is empty). The selection before each command is kept
+// for the swap.
+class DirectorySelection
+{
+public:
+    explicit DirectorySelection(DirectoryRows& rows)
+        : m_rows(rows)
+    {
+    }
+    // True when the command is a selection command (and was carried out).
+    bool run(int id, std::optional<size_t> current);
+
+private:
+    void remember();
+    template <class Pred> void setWhere(Pred pred, bool selected);
+
+    DirectoryRows& m_rows;
+    std::vector<BlockKey> m_saved;
+};
+
+} // namespace tarlon::directory

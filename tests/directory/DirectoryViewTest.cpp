@@ -1,0 +1,222 @@
+// The block directory window over a program file, driven as a user does.
+
+#include "directory/DirectoryView.h"
+#include "directory/ProgramTemplates.h"
+#include "directory/core/ProgramDoc.h"
+#include "framework/DocTemplate.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+#include "support/fakeplc/FakeAppContext.h"
+
+#include "core/ProgramFixture.h"
+
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+using namespace tarlon;
+using namespace tarlon::directory;
+using namespace tarlon::test;
+
+namespace {
+
+// Records what a double click or Enter opens.
+struct OpenedBlocks : ProgramEditors
+{
+    std::vector<BlockKey> opened;
+    void editBlock(ProgramDoc&, const BlockKey& key) override { opened.push_back(key); }
+};
+
+struct DirectoryWindow
+{
+    QApplication& qt = qtApp();
+    GermanPack pack;
+    FakeAppContext app;
+    TempDir dir;
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    std::unique_ptr<framework::Workspace> workspace;
+    ProgramTemplates kinds;
+    OpenedBlocks editors;
+
+    DirectoryWindow()
+    {
+        setProgramEditors(&editors);
+        window.setCentralWidget(area);
+        workspace = std::make_unique<framework::Workspace>(&window, area);
+        kinds = addProgramTemplates(*workspace);
+        window.resize(900, 560);
+        window.show();
+    }
+    ~DirectoryWindow()
+    {
+        workspace.reset();
+        setProgramEditors(nullptr);
+    }
+
+    // A program file with a block of every S5 type and their companions.
+    std::string writeS5Program()
+    {
+        ProgramFile program;
+        const std::string path = (dir / "ANLAGEST.S5D").string();
+        program.SetPath(path);
+        const uint8_t types[] = { 1, 2, 4, 5, 8, 12, 16 };
+        for (uint8_t type : types)
+            for (uint16_t n = 1; n <= 3; ++n)
+                putBlock(program, keyOf(type, uint16_t(n + (type == 16 ? 0 : 10))), 20 + 6 * n + type);
+        putBlock(program, keyOf(65, 11), 40); // FB 11's comment block
+        putBlock(program, keyOf(13, 11), 30); // FB 11's pre-header
+        putBlock(program, namedKey("DOKU"), 120);
+        EXPECT_EQ(program.Save(), 1);
+        return path;
+    }
+
+    DirectoryView* open(const std::string& path)
+    {
+        framework::Document* doc = kinds.s5->OpenDocumentFile(path);
+        if (!doc)
+            return nullptr;
+        const auto frames = kinds.s5->framesOf(doc);
+        return frames.empty() ? nullptr : dynamic_cast<DirectoryView*>(frames.front()->view());
+    }
+
+    QPoint cellCentre(DirectoryView& view, int row, int column)
+    {
+        return view.table().visualRect(view.model().index(row, column)).center();
+    }
+};
+
+std::vector<std::string> names(DirectoryView& view)
+{
+    std::vector<std::string> out;
+    for (size_t row = 0; row < view.rows().rowCount(); ++row)
+        out.push_back(view.rows().cellText(row, Column::Name));
+    return out;
+}
+
+} // namespace
+
+TEST(DirectoryView, ShowsEveryS5BlockTypeOfAProgramFile)
+{
+    DirectoryWindow w;
+    DirectoryView* view = w.open(w.writeS5Program());
+    ASSERT_TRUE(view);
+    w.area->subWindowList().front()->showMaximized();
+    QTest::qWait(20);
+    // 21 blocks of the seven PLC types; named, comment and pre-header
+    // blocks hidden by the default filter.
+    EXPECT_EQ(view->model().rowCount(), 21);
+    EXPECT_EQ(view->model().headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Baustein"));
+    std::set<std::string> prefixes;
+    for (const std::string& name : names(*view))
+        prefixes.insert(name.substr(0, 2));
+    EXPECT_EQ(prefixes, (std::set<std::string> { "DB", "SB", "PB", "FX", "FB", "DX", "OB" }));
+    EXPECT_EQ(view->model().data(view->model().index(0, 2)).toString().trimmed().right(1), QStringLiteral("W"));
+
+    // Named, comment and pre-header blocks shown by their filter commands,
+    // each with its check mark.
+    framework::CommandState state;
+    ASSERT_TRUE(view->onUpdateCommand(15132, state));
+    EXPECT_EQ(state.checked, std::optional<bool>(false));
+    EXPECT_TRUE(view->onCommand(15132));
+    EXPECT_TRUE(view->onCommand(15136));
+    view->onUpdateCommand(15132, state);
+    EXPECT_EQ(state.checked, std::optional<bool>(true));
+    EXPECT_EQ(view->model().rowCount(), 24);
+    const std::vector<std::string> all = names(*view);
+    EXPECT_NE(std::find(all.begin(), all.end(), "DOKU     "), all.end());
+
+    // A click marks a row, a second click unmarks it.
+    QWidget* cells = view->table().viewport();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, w.cellCentre(*view, 2, 1));
+    EXPECT_EQ(view->model().data(view->model().index(2, 0)).toString(), QString::fromUtf8("»"));
+    EXPECT_EQ(view->rows().selectedCount(), 1u);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, w.cellCentre(*view, 2, 1));
+    EXPECT_EQ(view->rows().selectedCount(), 0u);
+
+    // Space marks the current row and goes down; Enter opens the current
+    // block; Ctrl+End goes to the last row.
+    view->setCurrentRow(0);
+    QTest::keyClick(&view->table(), Qt::Key_Space);
+    QTest::keyClick(&view->table(), Qt::Key_Space);
+    EXPECT_EQ(view->rows().selectedCount(), 2u);
+    EXPECT_EQ(view->currentRow(), std::optional<size_t>(2));
+    QTest::keyClick(&view->table(), Qt::Key_Return);
+    ASSERT_EQ(w.editors.opened.size(), 1u);
+    EXPECT_TRUE(BlockKeyEquals(w.editors.opened[0], *view->rows().GetRowKey(2)));
+    QTest::keyClick(&view->table(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->currentRow(), std::optional<size_t>(23));
+
+    // A click on the length header sorts by length; the current block stays
+    // current, the marks stay.
+    const BlockKey current = *view->rows().GetRowKey(23);
+    QHeaderView* header = view->table().horizontalHeader();
+    const QPoint lengthHeader(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, lengthHeader);
+    uint16_t last = 0;
+    for (size_t row = 0; row < view->rows().rowCount(); ++row) {
+        EXPECT_GE(view->rows().GetRowKey(row)->length, last);
+        last = view->rows().GetRowKey(row)->length;
+    }
+    EXPECT_TRUE(BlockKeyEquals(*view->rows().GetRowKey(*view->currentRow()), current));
+    EXPECT_EQ(view->rows().selectedCount(), 2u);
+
+    // Selected blocks and the current block survive a refresh of the
+    // document's views.
+    view->GetDocument()->UpdateAllViews(nullptr, 0);
+    EXPECT_EQ(view->rows().selectedCount(), 2u);
+    EXPECT_TRUE(BlockKeyEquals(*view->rows().GetRowKey(*view->currentRow()), current));
+
+    // What the user sees.
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-s5.png").string());
+    EXPECT_TRUE(w.window.grab().save(shot));
+}
+
+TEST(DirectoryView, OpensAnS7ProgramFile)
+{
+    DirectoryWindow w;
+    w.app.s7Mode = true;
+    ProgramFile program;
+    const std::string path = (w.dir / "ANLAGE.S7D").string();
+    program.SetPath(path);
+    for (uint8_t type : { uint8_t(16), uint8_t(8), uint8_t(244), uint8_t(1), uint8_t(247) })
+        putBlock(program, keyOf(type, 1), 60);
+    ASSERT_EQ(program.Save(), 1);
+    framework::Document* doc = w.kinds.s7->OpenDocumentFile(path);
+    ASSERT_TRUE(doc);
+    auto* view = dynamic_cast<DirectoryView*>(w.kinds.s7->framesOf(doc).front()->view());
+    ASSERT_TRUE(view);
+    std::set<std::string> prefixes;
+    for (const std::string& name : names(*view))
+        prefixes.insert(name.substr(0, name.find(' ')));
+    EXPECT_EQ(prefixes, (std::set<std::string> { "OB", "FB", "FC", "DB", "SDB" }));
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-s7.png").string());
+    EXPECT_TRUE(w.window.grab().save(shot));
+}
+
+// A changed program asks before its window closes; Cancel keeps the window
+// and the changes.
+TEST(DirectoryView, ClosingAChangedProgramCanBeCancelled)
+{
+    DirectoryWindow w;
+    DirectoryView* view = w.open(w.writeS5Program());
+    ASSERT_TRUE(view);
+    auto* doc = static_cast<ProgramDoc*>(view->GetDocument());
+    doc->SetContentChanged();
+    w.app.answer(msg::kSaveFileChanges, 0);
+    w.area->subWindowList().front()->close();
+    EXPECT_EQ(w.kinds.s5->documentCount(), 1u);
+    EXPECT_TRUE(doc->IsModified());
+    w.app.answer(msg::kSaveFileChanges, 1);
+    w.area->subWindowList().front()->close();
+    EXPECT_EQ(w.kinds.s5->documentCount(), 0u);
+}
