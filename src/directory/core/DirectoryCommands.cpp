@@ -68,10 +68,9 @@ bool DirectorySelection::run(int id, std::optional<size_t> current)
     auto plcTypes = [s7](const BlockKey& k) { return IsPlcBlockType(k.type, s7); };
     switch (id) {
     case cmd::kToggleRow:
-        if (!current)
-            return true;
-        remember();
-        m_rows.toggleSelection(*current);
+        // The single toggle keeps the saved selection.
+        if (current)
+            m_rows.toggleSelection(*current);
         return true;
     case cmd::kSelectAll:
     case cmd::kDeselectAll:
@@ -83,9 +82,12 @@ bool DirectorySelection::run(int id, std::optional<size_t> current)
         if (!key)
             return true;
         remember();
+        // Every key of the type, hidden ones too, takes the row's new state.
         const uint8_t type = key->type;
-        const bool selected = !key->selected;
-        setWhere([type](const BlockKey& k) { return k.type == type; }, selected);
+        const uint8_t selected = key->selected ? 0 : 1;
+        for (BlockKey& k : m_rows.document().GetKeyList())
+            if (k.type == type)
+                k.selected = selected;
         return true;
     }
     case cmd::kSelectComments:
