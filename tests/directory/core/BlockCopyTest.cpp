@@ -3,6 +3,7 @@
 #include "directory/core/BlockCopy.h"
 
 #include "directory/core/ProgramDoc.h"
+#include "blocks/BlockTypes.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include "ProgramFixture.h"
@@ -156,4 +157,53 @@ TEST_F(CopyFixture, NewNamesAreCheckedAndAskedAgain)
     EXPECT_EQ(to().FindBlock(keyOf(8, 11)), nullptr);
     ASSERT_EQ(names.shown.size(), 4u);
     EXPECT_TRUE(source.SaveModified());
+}
+
+// Blocks of a program file into the PLC: only PLC types go, a block the PLC
+// holds is asked about, and the PLC then holds the file's bodies.
+TEST(CopyIntoPlc, SelectedBlocksOfAFileGoToThePlc)
+{
+    GermanPack pack;
+    FakePlc plc { FakePlc::Family::S5 };
+    FakeAppContext app(&plc);
+    plc.putS5Block(BlockType::FB, 1, std::vector<uint8_t>(20, 0x77));
+    ProgramDoc online;
+    ASSERT_TRUE(online.OnOpenDocument("AG"));
+    EXPECT_TRUE(online.program().IsOnline());
+    EXPECT_EQ(online.program().GetKeyCount(), 1u);
+
+    ProgramDoc file;
+    file.SetPathName("/w/SRC.S5D");
+    ProgramFile& from = file.program().GetProgramFile();
+    putBlock(from, keyOf(8, 1), 40, 0x20);
+    putBlock(from, keyOf(2, 5), 30, 0x30);
+    putBlock(from, keyOf(65, 1), 30); // a comment block: stays in the file
+    file.program().RebuildKeyLists();
+    for (BlockKey& key : file.program().GetKeyList())
+        key.selected = 1;
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kYes);
+    TransferOptions options;
+    options.neverRename = true;
+    EXPECT_EQ(TransferSelectedBlocks(file, online, options, nullptr), 1);
+    int questions = 0;
+    for (const MessageRequest& m : app.messages)
+        questions += m.kind == MessageKind::TransferAskDialog;
+    EXPECT_EQ(questions, 1); // FB 1 was in the PLC, SB 5 was not
+
+    for (const BlockKey& key : { keyOf(8, 1), keyOf(2, 5) }) {
+        const std::vector<uint8_t>* image = plc.block(fakeDriverIndex(key.type, FakePlc::Family::S5), key.number);
+        ASSERT_TRUE(image) << int(key.type);
+        const std::vector<uint8_t> source = imageOf(from, key);
+        ASSERT_EQ(image->size(), source.size());
+        EXPECT_TRUE(std::equal(source.begin() + 10, source.end(), image->begin() + 10));
+    }
+    EXPECT_FALSE(file.program().FindKey(keyOf(8, 1))->selected);
+    EXPECT_TRUE(file.program().FindKey(keyOf(65, 1))->selected);
+    EXPECT_FALSE(app.IsBusy());
+
+    // Closing the changed PLC program asks the PLC's question.
+    online.SetContentChanged();
+    app.answer(msg::kSaveOnlineChanges, 0);
+    EXPECT_FALSE(online.SaveModified());
+    EXPECT_EQ(app.asked(msg::kSaveOnlineChanges), 1);
 }
