@@ -71,8 +71,9 @@ function(tarlon_fuzzer name)
   if(TARLON_FUZZ)
     add_executable(${name}_fuzz ${A_SOURCES})
     _tarlon_common(${name}_fuzz)
-    target_compile_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=alignment)
-    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    # Compiled with the options of tarlon_sanitize alone (see there); the
+    # fuzzer's main comes in at link time.
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name}_fuzz PRIVATE ${A_DEPS})
   endif()
 endfunction()

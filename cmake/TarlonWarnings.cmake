@@ -19,17 +19,24 @@ endif()
 # reading them is fine on every target we build for, and binding a reference
 # to one (as test assertions do) is what the alignment check would report.
 # Buffers are never cast to records, so the check has nothing else to find.
+#
+# CMake drops a repeated option, keeping its first place: a second
+# "-fno-sanitize=alignment" behind a later "-fsanitize=...undefined" would be
+# dropped and the check come back. So the sanitizer options are given once,
+# here, with the alignment check switched off last; targets add none of
+# their own at compile time.
 add_library(tarlon_sanitize INTERFACE)
+set(_tarlon_sanitize_options)
 if(TARLON_SANITIZE)
-  target_compile_options(tarlon_sanitize INTERFACE
-    -fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=undefined
+  list(APPEND _tarlon_sanitize_options -fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer -O1 -g1)
-  target_link_options(tarlon_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 if(TARLON_FUZZ)
   # Every library of a fuzz build carries coverage instrumentation; only the
   # fuzz binaries link the fuzzer's own main.
-  target_compile_options(tarlon_sanitize INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-    -fno-sanitize=alignment)
+  list(APPEND _tarlon_sanitize_options -fsanitize=fuzzer-no-link,address,undefined)
+endif()
+if(_tarlon_sanitize_options)
+  target_compile_options(tarlon_sanitize INTERFACE ${_tarlon_sanitize_options} -fno-sanitize=alignment)
   target_link_options(tarlon_sanitize INTERFACE -fsanitize=address,undefined)
 endif()

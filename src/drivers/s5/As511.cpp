@@ -22,6 +22,33 @@ uint32_t answerTimeout()
     return driverSettings().answerTimeout;
 }
 
+// The deadline of an answer telegram: a base time (the answer time-out and
+// two character time-outs), and 10 ms more for every character received,
+// eight times a character's time at 9600 baud. A PLC that sends at line
+// speed always stays inside it; one that lets each character come just
+// inside the character time-out is stopped after a time in proportion to
+// what it sent.
+constexpr uint32_t kAnswerMsPerChar = 10;
+
+struct AnswerDeadline
+{
+    bool armed = false;
+    uint32_t endMs = 0;
+};
+
+AnswerDeadline& answerDeadline()
+{
+    static AnswerDeadline d;
+    return d;
+}
+
+void answerCharReceived()
+{
+    AnswerDeadline& d = answerDeadline();
+    if (d.armed)
+        d.endMs += kAnswerMsPerChar;
+}
+
 // The early end of a data telegram: the PLC sent DLE ETX in place of the
 // last characters, which AsRxDataByte reports as DLE followed by ETX.
 bool endedEarly(const S7& ag)
@@ -76,18 +103,53 @@ bool AsTxChar(S7& ag, uint8_t c)
     return false;
 }
 
+void AsArmAnswerDeadline()
+{
+    AnswerDeadline& d = answerDeadline();
+    d.armed = true;
+    d.endMs = platform::lineTickMs() + (answerTimeout() + 2 * driverSettings().charTimeout) * 55;
+}
+
+void AsEndAnswerDeadline()
+{
+    answerDeadline().armed = false;
+}
+
+bool AsAnswerOverdue(S7& ag)
+{
+    const AnswerDeadline& d = answerDeadline();
+    if (!d.armed || int32_t(platform::lineTickMs() - d.endMs) <= 0)
+        return false;
+    setStatus(ag, status::NoCharacter);
+    return true;
+}
+
+void AsAnswerCharReceived()
+{
+    answerCharReceived();
+}
+
 bool AsRxChar(S7& ag, uint8_t& c)
 {
-    if (ComRxC(linePort(ag), &c))
+    if (AsAnswerOverdue(ag))
+        return false;
+    if (ComRxC(linePort(ag), &c)) {
+        answerCharReceived();
         return true;
+    }
     setStatus(ag, status::NoCharacter);
     return false;
 }
 
 bool AsWaitChar(S7& ag, uint8_t c, uint32_t ticks)
 {
+    if (AsAnswerOverdue(ag))
+        return false;
     uint8_t got = 0;
-    return ComWaitC(linePort(ag), &got, ticks) && got == c;
+    if (!ComWaitC(linePort(ag), &got, ticks))
+        return false;
+    answerCharReceived();
+    return got == c;
 }
 
 bool AsExpectChar(S7& ag, uint8_t c)
@@ -129,6 +191,7 @@ bool AsSkip(S7& ag, int n)
 
 void AsRecover(S7& ag)
 {
+    AsEndAnswerDeadline();
     if (ag.Fehler == status::ErrorTelegram)
         return;
     ComDelay(9);
@@ -158,8 +221,10 @@ bool AsOpenLink(S7& ag)
 
 bool AsAcceptAnswer(S7& ag)
 {
-    if (AsWaitChar(ag, STX, answerTimeout()) && AsTxDle(ag, ACK))
+    if (AsWaitChar(ag, STX, answerTimeout()) && AsTxDle(ag, ACK)) {
+        AsArmAnswerDeadline();
         return true;
+    }
     AsRecover(ag);
     return false;
 }
@@ -176,7 +241,9 @@ bool AsSendEot(S7& ag)
 
 bool AsCloseAnswer(S7& ag)
 {
-    if (AsExpectDle(ag, ETX) && AsTxDle(ag, ACK))
+    const bool closed = AsExpectDle(ag, ETX) && AsTxDle(ag, ACK);
+    AsEndAnswerDeadline();
+    if (closed)
         return true;
     AsRecover(ag);
     return false;
@@ -255,6 +322,7 @@ bool AsJobPreamble(S7& ag)
     }
     ag.Fehler = 0;
     ag.FehlerZeichen = 0;
+    AsEndAnswerDeadline();
     return true;
 }
 

@@ -51,6 +51,14 @@ bool AsTxDle(S7& ag, uint8_t c);
 bool AsSkip(S7& ag, int n);
 void AsRecover(S7& ag);
 
+// The deadline of an answer telegram, armed when its STX is accepted and
+// ended with it: a base time and a little more for every character
+// received. Past it the reads fail with status NoCharacter.
+void AsArmAnswerDeadline();
+void AsEndAnswerDeadline();
+bool AsAnswerOverdue(S7& ag);
+void AsAnswerCharReceived(); // a character read past AsRxChar
+
 // Handshake steps.
 bool AsWaitDleAck(S7& ag);
 bool AsOpenLink(S7& ag);

@@ -688,8 +688,12 @@ int32_t S5SetAB(S7* ag, int32_t count, void* bytes)
     bool haveFirst = true;
     for (int32_t i = 0; i < (count + 1) / 2 && !ended; ++i) {
         uint8_t b = c;
+        if (AsAnswerOverdue(r))
+            break;
         if (!haveFirst && !line::ComWaitC(linePort(r), &b, line::driverSettings().answerTimeout))
             continue;
+        if (!haveFirst)
+            AsAnswerCharReceived();
         haveFirst = false;
         if (b == DLE) {
             uint8_t next = 0;

@@ -417,22 +417,25 @@ int32_t S5StatusExit(S7* ag, int32_t)
         line::ComRxC(port, &c);
         if (!AsTxDle(r, ACK))
             return 1;
+        AsArmAnswerDeadline();
         uint16_t w = 0;
         if (AsExpectChar(r, 0x00) && AsRxDataWord(r, w)) {
             bool afterDle = false;
             int timeouts = 0;
-            for (int n = 0; n < 0x10000 && timeouts < 2;) {
+            for (int n = 0; n < 0x10000 && timeouts < 2 && !AsAnswerOverdue(r);) {
                 if (!line::ComRxC(port, &c)) {
                     ++timeouts;
                     continue;
                 }
                 ++n;
+                AsAnswerCharReceived();
                 if (afterDle && (c == ETX || c == EOT))
                     break;
                 afterDle = !afterDle && c == DLE;
             }
             AsTxDle(r, ACK);
         }
+        AsEndAnswerDeadline();
     }
     if (!AsOpenLink(r)) {
         if (!(r.Fehler == status::Unexpected && r.FehlerZeichen == STX))

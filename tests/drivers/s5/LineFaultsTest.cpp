@@ -3,7 +3,10 @@
 
 #include "DriverFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using tarlon::test::As511Plc;
 using tarlon::test::Bytes;
@@ -102,6 +105,59 @@ TEST_P(LineFaults, BlockReadEndsWithItsStatusInTime)
         ok = S5RdBst(&ag, &block, 2, 1, 1);
     }
     EXPECT_EQ(ok, 1) << std::hex << ag.Fehler;
+}
+
+// A PLC that sends each character of its answer just inside the character
+// time-out held a read of 100 words for as long as it liked (20 s and
+// more). The answer now has a deadline in proportion to what arrives: the
+// job ends with status 0001 after a few characters, and the same PLC at line
+// speed still answers.
+TEST_F(S5Driver, TricklingAnswerEndsAtItsDeadline)
+{
+    std::atomic<bool> done { false };
+    std::atomic<int> paceMs { 0 };
+    plc->onJob(0x04, [&](As511Plc& q) {
+        Bytes data;
+        if (!q.accept() || !q.readPgData(data))
+            return;
+        q.sendRaw({ 0x02 });
+        if (!q.expectDleAck())
+            return;
+        Bytes answer = { 0x00, 0x00, 0x00, 0x00, 0x00 };
+        answer.resize(answer.size() + 200, 0x41);
+        for (uint8_t c : answer) {
+            if (done)
+                return;
+            q.sendRaw({ c });
+            std::this_thread::sleep_for(std::chrono::milliseconds(paceMs.load()));
+        }
+        q.sendRaw({ 0x10, 0x03 });
+        if (q.expectDleAck())
+            q.finish();
+    });
+    connect();
+    const uint32_t charTimeoutMs = line::driverSettings().charTimeout * 55;
+    paceMs = int(charTimeoutMs * 8 / 10 / tarlon::test::kDriverTimeDivisor);
+    std::vector<uint16_t> words(100);
+    const uint32_t start = line::lineTickMs();
+    EXPECT_EQ(S5RdAdr(&ag, 0x2000, words.data(), 2, 100), 0);
+    const uint32_t spent = line::lineTickMs() - start;
+    done = true;
+    EXPECT_EQ(ag.Fehler, status::NoCharacter) << std::hex << ag.Fehler;
+    // The base of the deadline (the answer time-out and two character
+    // time-outs) and the recovery pause, far below 205 characters at 80 % of
+    // the time-out.
+    const uint32_t answerTimeoutMs = line::driverSettings().answerTimeout * 55;
+    EXPECT_LT(spent, answerTimeoutMs + 4 * charTimeoutMs + 1000);
+    EXPECT_LT(spent, 205 * charTimeoutMs / 4);
+
+    plc->waitIdle(3000);
+    done = false;
+    paceMs = 0;
+    S5FlushCom(&ag);
+    ASSERT_EQ(S5RdAdr(&ag, 0x2000, words.data(), 2, 100), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(words[99], 0x4141);
+    done = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, LineFaults, testing::ValuesIn(kFaults),
