@@ -4,7 +4,7 @@
 // writes a memo and closes the table, which rebuilds the index.
 #include "blocks/step7/DBASEDatei.h"
 
-#include "FuzzFiles.h"
+#include "support/FuzzFiles.h"
 
 #include <algorithm>
 #include <vector>

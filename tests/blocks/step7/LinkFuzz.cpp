@@ -2,7 +2,7 @@
 // file is written back and read again.
 #include "blocks/step7/LinkDatei.h"
 
-#include "FuzzFiles.h"
+#include "support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

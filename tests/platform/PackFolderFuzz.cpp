@@ -1,0 +1,25 @@
+// Loads a resource pack folder as the programs load a language pack: its
+// strings, dialogs and menus files and its texts. Input: the files of the
+// folder as unpackFiles takes them.
+#include "platform/ResourcePack.h"
+
+#include "support/FuzzFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace tarlon;
+    const std::filesystem::path folder = test::fuzzFolder() / "fuzz.pack";
+    test::unpackFiles(folder, data, size);
+    platform::ResourcePack pack;
+    if (pack.loadFolder(folder) != platform::ResourcePack::Status::Loaded)
+        return 0;
+    for (const auto& [id, text] : pack.strings())
+        pack.string(id + 1);
+    pack.dialogText(100, 0);
+    pack.menuLines(128);
+    for (const char* name : { "ADEF.TXT", "adef.txt", "../strings.txt", "" }) {
+        pack.text(name);
+        pack.textError(name);
+    }
+    return 0;
+}
