@@ -114,6 +114,14 @@ enum class Take
     Failed,
 };
 
+// An answer header that announces more than any answer holds.
+Take refuseLength(S7& ag)
+{
+    LinkTxChar(ag, NAK);
+    setStatus(ag, status::TooLong);
+    return Take::Failed;
+}
+
 Take readAnswerOnce(S7& ag, int paramCount, int dataMax, uint8_t* params, uint8_t* data, AnswerInfo& info)
 {
     if (!LinkAccept(ag))
@@ -129,6 +137,8 @@ Take readAnswerOnce(S7& ag, int paramCount, int dataMax, uint8_t* params, uint8_
     info.seq = header[seqOffset()];
     info.paramsStored = 0;
     info.dataStored = 0;
+    if (info.paramLength + info.dataLength > kAnswerBytesMax)
+        return refuseLength(ag);
     AnswerChars chars(ag, LinkBcc(header, h, 0xFFFF));
     uint8_t c = 0;
 
@@ -247,6 +257,10 @@ bool S7VarAntwort(S7& ag, uint8_t, int paramCount, int dataMax, uint8_t* params,
         uint8_t bcc = LinkBcc(header, answerHeaderSize(), 0xFFFF);
         takeHeaderPduRef(header);
         const int announced = headerDataLength(header);
+        if (headerParamLength(header) + announced > kAnswerBytesMax) {
+            refuseLength(ag);
+            return false;
+        }
         // Reads one data character with the DLE rule.
         auto read = [&](uint8_t& c) {
             if (!LinkRxChar(ag, c))
@@ -343,6 +357,10 @@ int S7BstUpload(S7& ag, int paramCount, int headCount, uint8_t* params, uint8_t*
         takeHeaderPduRef(header);
         uint8_t bcc = LinkBcc(header, h, 0xFFFF);
         const int announced = headerDataLength(header);
+        if (headerParamLength(header) + announced > kAnswerBytesMax) {
+            refuseLength(ag);
+            return 0;
+        }
         sink.headCount = std::min(headCount, announced);
         sink.overflow = false;
         auto read = [&](uint8_t& c) {

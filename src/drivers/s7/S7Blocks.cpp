@@ -101,7 +101,8 @@ int programInvocation(uint8_t* out, const uint8_t* argument, int argumentLength,
     out[k++] = 0xFD;
     out[k++] = uint8_t(argumentLength >> 8);
     out[k++] = uint8_t(argumentLength);
-    std::memcpy(out + k, argument, size_t(argumentLength));
+    if (argumentLength > 0)
+        std::memcpy(out + k, argument, size_t(argumentLength));
     k += argumentLength;
     const int n = int(std::strlen(service));
     out[k++] = uint8_t(n);

@@ -136,6 +136,11 @@ private:
 
 constexpr int kLinkImageMax = 1024; // one block image on the line
 constexpr int kTelegramMax = 1024; // data characters of a received telegram
+// No answer of the PLC carries more parameter and data bytes than this (the
+// PDU holds 480; a variable answer is kept up to 1042): a header that
+// announces more is not taken, so that a peer cannot keep a reader going
+// for 65,535 characters of time-outs.
+constexpr int kAnswerBytesMax = 2048;
 
 // The running block check character: the exclusive-or of every character
 // as it goes on the line (a doubled DLE therefore adds nothing).

@@ -5,6 +5,8 @@
 // waiting count as an answer, bit 1: a PG-bus station), then the PLC's
 // bytes in the order the driver reads them.
 
+#include "../support/FuzzDevice.h"
+
 #include "common/DriverEntries.h"
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LineLayer.h"
@@ -18,40 +20,6 @@
 namespace {
 
 using namespace tarlon::drivers;
-
-class FuzzDevice final : public PortDevice
-{
-public:
-    FuzzDevice(const uint8_t* data, size_t size, bool waiting)
-        : m_data(data)
-        , m_size(size)
-        , m_waiting(waiting)
-    {
-    }
-    bool setLine(const LineParams&) override { return true; }
-    void setTimeouts(const ReadTimeouts& t) override { m_timeouts = t; }
-    int read(uint8_t* buffer, int n) override
-    {
-        int got = 0;
-        while (got < n && m_pos < m_size)
-            buffer[got++] = m_data[m_pos++];
-        if (got == 0)
-            lineWaitPassed(m_timeouts.perCharMs * uint32_t(n) + m_timeouts.constantMs);
-        return got;
-    }
-    bool write(const uint8_t*, int) override { return true; }
-    int inputCount() override { return m_waiting && m_pos < m_size ? 1 : 0; }
-    void purge() override {}
-    bool setBreak(bool) override { return true; }
-    int handle() const override { return 3; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_waiting;
-    ReadTimeouts m_timeouts;
-};
 
 S7SYSDATEN systemData(uint8_t variant)
 {
@@ -215,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t variant = data[1];
     const uint8_t flags = data[2];
     setPortDeviceOpener([&](uint16_t, const std::string&) -> std::unique_ptr<PortDevice> {
-        return std::make_unique<FuzzDevice>(data + 3, size - 3, (flags & 1) != 0);
+        return std::make_unique<tarlon::test::FuzzDevice>(data + 3, size - 3, (flags & 1) != 0);
     });
     if (ComOpen(0, 9600, 8, 'e', 2)) {
         S7 ag {};

@@ -7,6 +7,8 @@
 // Input: selector, variant, flags (bit 0: no character is ever waiting,
 // bit 1: the TCP/IP build), then the adapter's bytes.
 
+#include "../support/FuzzDevice.h"
+
 #include "common/DriverEntries.h"
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LineLayer.h"
@@ -22,40 +24,6 @@ namespace {
 
 using namespace tarlon::drivers;
 using namespace tarlon::s7;
-
-class FuzzDevice final : public PortDevice
-{
-public:
-    FuzzDevice(const uint8_t* data, size_t size, bool hidden)
-        : m_data(data)
-        , m_size(size)
-        , m_hidden(hidden)
-    {
-    }
-    bool setLine(const LineParams&) override { return true; }
-    void setTimeouts(const ReadTimeouts& t) override { m_timeouts = t; }
-    int read(uint8_t* buffer, int n) override
-    {
-        int got = 0;
-        while (got < n && m_pos < m_size)
-            buffer[got++] = m_data[m_pos++];
-        if (got == 0)
-            lineWaitPassed(m_timeouts.perCharMs * uint32_t(n) + m_timeouts.constantMs);
-        return got;
-    }
-    bool write(const uint8_t*, int) override { return true; }
-    int inputCount() override { return !m_hidden && m_pos < m_size ? int(m_size - m_pos) : 0; }
-    void purge() override {}
-    bool setBreak(bool) override { return true; }
-    int handle() const override { return 3; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_hidden;
-    ReadTimeouts m_timeouts;
-};
 
 // A heap buffer of exactly n bytes (at least one, so that it exists).
 std::unique_ptr<uint8_t[]> exact(size_t n)
@@ -193,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t flags = data[2];
     initDriver((flags & 2) ? DriverBuild::TivrelIP : DriverBuild::Tivrel);
     setPortDeviceOpener([&](uint16_t, const std::string&) -> std::unique_ptr<PortDevice> {
-        return std::make_unique<FuzzDevice>(data + 3, size - 3, (flags & 1) != 0);
+        return std::make_unique<tarlon::test::FuzzDevice>(data + 3, size - 3, (flags & 1) == 0);
     });
     // The serial port even in the TCP/IP build: the readers are the same.
     setLineBuild(LineBuild::Serial);

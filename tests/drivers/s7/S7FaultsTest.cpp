@@ -129,8 +129,10 @@ TEST_P(S7Faults, EveryEntryTimesOutOnASilentCpu)
         if (std::string(e.name) == "S5Ustack") {
             EXPECT_EQ(buffers.flag, 0);
         }
-        peer->silent = false;
+        // What the driver sent last is swallowed before the CPU answers
+        // again.
         peer->waitIdle();
+        peer->silent = false;
     }
 }
 
@@ -220,6 +222,60 @@ TEST_P(S7Faults, UploadAnswerBeyondItsDestinationIsDropped)
     EXPECT_EQ(ag.Fehler, status::TooLong);
     EXPECT_EQ(guard[31], 0x44);
     EXPECT_EQ(guard[32], 0xEE);
+}
+
+// A header that announces 60,000 data bytes is no answer: it is refused at
+// once instead of being read character by character.
+TEST_P(S7Faults, AnswerAnnouncingMoreThanAnyAnswerIsRefused)
+{
+    peer->onJob([](PcAdapterPeer& p, const S7Job& job) {
+        if (!job.userData())
+            return false;
+        S7Answer a;
+        a.pduType = 7;
+        a.params = Bytes(12, 0);
+        a.data = { 0xFF, 0x09, 0x00, 0x04 };
+        a.dataLengthOverride = 60000;
+        p.answer(a, job);
+        return true;
+    });
+    peer->charTimeoutMs = 300; // the peer gives up its telegram soon
+    connect();
+    uint8_t answer[32] = {};
+    EXPECT_EQ(S7GetCPUName(&ag, 0x0011, 1, answer, 32), 0);
+    EXPECT_EQ(ag.Fehler, status::TooLong);
+}
+
+// Callers rely on these two: an upload whose end job goes unanswered has
+// its data complete and succeeds; a refused insert leaves the reader's
+// status word and error code.
+TEST_P(S7Faults, UnansweredEndOfUploadStillSucceeds)
+{
+    peer->addBlock(0x08, 1, Bytes(50, 0x61));
+    peer->onJob([](PcAdapterPeer&, const S7Job& job) { return job.function() == 0x1F; });
+    connect();
+    buffers.bst.Buffer = buffers.block.data();
+    EXPECT_EQ(S5RdBst(&ag, &buffers.bst, 4, 1, 1), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(buffers.block[36], 0x61);
+}
+
+TEST_P(S7Faults, RefusedInsertKeepsTheReadersStatus)
+{
+    peer->onJob([](PcAdapterPeer& p, const S7Job& job) {
+        if (job.function() != 0x28)
+            return false;
+        S7Answer a;
+        a.errorCode = 0xD20E;
+        p.answer(a, job);
+        return true;
+    });
+    connect();
+    const Bytes image = downloadImage();
+    std::copy(image.begin(), image.end(), buffers.block.begin());
+    buffers.bst.Buffer = buffers.block.data();
+    EXPECT_EQ(S5WrBst(&ag, &buffers.bst, 4, 3, 1), 0);
+    EXPECT_EQ(ag.Fehler, status::PlcRefused);
+    EXPECT_EQ(ag.FehlerZeichen, 0xD20E);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, S7Faults, testing::Values(S7Line::Pty, S7Line::Tcp), tarlon::test::lineName);

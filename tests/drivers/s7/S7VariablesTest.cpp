@@ -54,7 +54,7 @@ TEST_P(S7Variables, WordAreasGoByByteAddress)
     ASSERT_EQ(S5RdMW(&ag, 10, 3, words), 1) << std::hex << ag.Fehler;
     EXPECT_EQ(words[0], 0x1011);
     EXPECT_EQ(words[2], 0x1415);
-    const Bytes& d = peer->jobs().back().data;
+    const Bytes d = peer->jobs().back().data;
     EXPECT_EQ(Bytes(d.begin() + 28, d.end()), (Bytes { 0x00, 0x01, 0x02, 3, 0x00, 0x00, 0x00, 20 }));
 
     const uint16_t values[2] = { 0xBEEF, 0x1010 };
@@ -71,7 +71,7 @@ TEST_P(S7Variables, WordAreasGoByByteAddress)
     ASSERT_EQ(S5WrMB(&ag, 100, 3, bytes), 1);
     uint16_t timers[1] = {};
     ASSERT_EQ(S5RdTW(&ag, 10, 1, timers), 1);
-    const Bytes& t = peer->jobs().back().data;
+    const Bytes t = peer->jobs().back().data;
     EXPECT_EQ(t[30], 0x52);
     EXPECT_EQ(t[35], 10); // the timer number, not a byte address
 }
@@ -213,6 +213,9 @@ TEST_P(S7Variables, BlockStatusArmsReadsAndCarriesValuesOn)
         0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x05, 0x00, 0x00, //
         0x00, 0x20, 0x83, 0x84, 0xA1, 0xA1, 0xA2, 0xA2, 0xA3, 0xA3, 0xA4, 0xA4, //
         0x00, 0x24, 0x85, 0x86 };
+    // The first data are awaited for 9 ticks only: on the wall clock, so
+    // that a busy machine does not turn them into a stray telegram.
+    tarlon::drivers::setLineTimeDivisor(1);
     connect();
     std::vector<StatusOperand> items = { item(2, 0), item(1, 0) };
     items[0].codeAddress = 2;
