@@ -108,6 +108,15 @@ TEST_P(S7Core, FirstJobConnectsToThePlcAndStopStartsIt)
     EXPECT_EQ(last[last.size() - 1], (Bytes { 0x01, 0x04, 0x02 }));
 }
 
+TEST_P(S7Core, ConnectionRequestAnsweredWronglyFailsTheFirstJob)
+{
+    peer->connectAnswerLength = 12;
+    connect();
+    EXPECT_EQ(S5AGStop(&ag), 0);
+    EXPECT_EQ(ag.Fehler, status::PartnerFailed);
+    EXPECT_TRUE(peer->jobs().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, S7Core, testing::Values(S7Line::Pty, S7Line::Tcp), tarlon::test::lineName);
 
 } // namespace

@@ -510,7 +510,8 @@ void PcAdapterPeer::serveTelegram(const Bytes& t)
     if (t[typeAt] == 0x0D) {
         // The connection request: answered with the connection reference
         // in byte 5 (serial).
-        Bytes answer(lan() ? 20 : 22, 0);
+        Bytes answer(connectAnswerLength >= 0 ? size_t(connectAnswerLength) : lan() ? 20 : 22, 0);
+        answer.resize(std::max<size_t>(answer.size(), 6), 0);
         answer[0] = lan() ? 0x00 : 0x04;
         answer[1] = 0x80;
         answer[3] = 0x0D;

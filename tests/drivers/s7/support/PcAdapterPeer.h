@@ -84,6 +84,7 @@ public:
     Bytes busParameterAnswer = { 0x01, 0x03, 0x20, 0x56, 0x35, 0x2E, 0x30, 0x30, 0x00 };
     bool refuseRecoverable = false; // answers the bus parameters with E=0330
     uint8_t connRef = 0x14;
+    int connectAnswerLength = -1; // the connection request's answer length (-1: the right one)
     // Blocks by type byte and number: the load-memory image (36-byte header,
     // body, trailer).
     std::map<std::pair<uint8_t, uint16_t>, Bytes> blocks;
