@@ -187,8 +187,12 @@ std::unique_ptr<Document> DocKind::RemoveDocument(Document* document)
 void DocKind::CloseDocument(Document* document)
 {
     std::unique_ptr<Document> owned = RemoveDocument(document);
-    if (owned)
-        owned->OnCloseDocument();
+    if (!owned)
+        return;
+    owned->OnCloseDocument();
+    owned.reset();
+    if (m_documents.empty() && m_onEmpty)
+        m_onEmpty();
 }
 
 bool DocKind::contains(const Document* document) const

@@ -168,6 +168,8 @@ public:
     std::unique_ptr<Document> RemoveDocument(Document* document);
     // Removes the document and deletes it.
     void CloseDocument(Document* document);
+    // Called when CloseDocument left the kind without documents.
+    void setOnEmpty(std::function<void()> onEmpty) { m_onEmpty = std::move(onEmpty); }
     bool contains(const Document* document) const;
     std::vector<Document*> documents() const;
     size_t documentCount() const { return m_documents.size(); }
@@ -188,6 +190,7 @@ private:
     Factory m_factory;
     std::vector<std::unique_ptr<Document>> m_documents;
     int m_untitledCount = 0;
+    std::function<void()> m_onEmpty;
 };
 
 } // namespace tarlon::framework

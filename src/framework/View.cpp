@@ -106,11 +106,15 @@ void ChildFrame::closeEvent(QCloseEvent* event)
     }
     event->accept();
     m_view->detachDocument();
-    if (last)
-        m_kind->CloseDocument(doc);
-    else
+    // The document may have moved to another kind since this window was
+    // made (an editor shown in another representation).
+    if (last) {
+        if (auto* kind = dynamic_cast<DocTemplate*>(doc->GetDocKind()))
+            kind->CloseDocument(doc);
+    } else {
         for (ChildFrame* other : m_kind->framesOf(doc))
             other->updateTitle();
+    }
 }
 
 } // namespace tarlon::framework

@@ -5,9 +5,12 @@
 #include "framework/MessageBoxes.h"
 #include "framework/QuestionDlg.h"
 #include "framework/Texts.h"
+#include "framework/Workspace.h"
 #include "platform/Folders.h"
 #include "platform/ResourceStrings.h"
+#include "shell/EditorRegistry.h"
 #include "shell/FirstStartDialogs.h"
+#include "shell/SingleInstance.h"
 #include "shell/MainFrame.h"
 #include "shell/ShellDialogs.h"
 #include "shell/connection/ShellConnection.h"
@@ -94,6 +97,22 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     m_location = SetProfileLocation();
     setSettingsFile(m_location.profile);
 
+    // One program per user: a later start brings the running one to the
+    // front and ends; "-WAIT" (the restart after a language change) waits
+    // for the ending one to let go first.
+    m_single = std::make_unique<SingleInstance>(m_location.folder);
+    if (!m_single->acquire(m_commandLine.wait))
+        return 0;
+    m_single->setActivate([this] {
+        if (CMainFrame* frame = mainFrame()) {
+            if (frame->isMinimized())
+                frame->showNormal();
+            frame->raise();
+            frame->activateWindow();
+            ++m_activations;
+        }
+    });
+
     if (!theSettings.LoadLanguageOptions())
         return 0;
     std::string message;
@@ -101,29 +120,58 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
         framework::ShowMessageText(message);
         return 0;
     }
-    if (!CheckSettingsFiles()) {
-        // Cancel at the missing-files question ends the program at once.
-        std::exit(0);
-    }
+    // Cancel at the missing-files question ends the program; nothing is
+    // saved, since the start did not complete.
+    if (!CheckSettingsFiles())
+        return 0;
     BindPelvar(kPelvarLibrary);
     theSettings.LoadSettings();
     InstallServices();
 
     m_mainFrame = new CMainFrame;
+    framework::setDocumentHost(this);
+    m_mainFrame->setSaveCheck([this] { return SaveAllModified(); });
     m_mainFrame->ShowMainWindow(WindowPlacement::kShowNormal);
+    CreateTemplates();
+    AddCommands();
+
+    // The statement engine: the instruction table of the mode.
+    if (IsS7Mode())
+        theSettings.library = 1;
+    if (!LoadInstructionSetLibrary())
+        return 0;
     SelectDriver(1, 0);
+    LoadReferenceProgram();
     m_bStarted = true;
+    RunCommandLine();
     return 1;
 }
 
 int CTarlonApp::ExitInstance(int exitCode)
 {
-    if (m_mainFrame)
+    // The reference program, the editors and their templates, the
+    // documents and the windows.
+    m_referenceProgram.Clear();
+    if (m_mainFrame) {
+        m_mainFrame->workspace().CloseAllDocuments();
+        m_registry.reset();
         delete m_mainFrame.data();
+    }
+    framework::setDocumentHost(nullptr);
     if (m_bStarted)
         theSettings.SaveSettings();
+    // Hang-up, connection closed, driver, emulator engine and Pelvar
+    // released.
     ReleaseConnectionAtExit();
     RemoveServices();
+    if (platform::currentResourcePack() == &m_instrSetPack)
+        platform::setCurrentResourcePack(&m_languagePack);
+    // The lock goes before the restart, so that the new program finds it
+    // free.
+    if (m_single)
+        m_single->release();
+    if (m_bRestart == 1)
+        Restart();
     return exitCode;
 }
 

@@ -12,6 +12,9 @@
 // The windows' answers to the core's questions (message boxes, dialogs,
 // the status bar and the Esc test of long jobs) are given here.
 
+#include "blocks/ProgramFile.h"
+#include "framework/CommandTable.h"
+#include "framework/Document.h"
 #include "platform/ResourcePack.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/CommandLine.h"
@@ -21,16 +24,24 @@
 
 #include <memory>
 
+namespace tarlon::directory {
+class ProgramDoc;
+}
+
 namespace tarlon::framework {
+class DocTemplate;
 class LongJob;
+class Workspace;
 }
 
 namespace tarlon::shell {
 
 class CMainFrame;
+class EditorRegistry;
 class ShellConnection;
+class SingleInstance;
 
-class CTarlonApp : public TarlonAppCore
+class CTarlonApp : public TarlonAppCore, public framework::DocumentHost
 {
 public:
     CTarlonApp();
@@ -42,6 +53,44 @@ public:
     int ExitInstance(int exitCode = 0);
 
     CMainFrame* mainFrame() const;
+    framework::Workspace* workspace() const;
+    EditorRegistry* editorRegistry() const { return m_registry.get(); }
+    framework::DocTemplate* programTemplate(bool s7) const { return s7 ? m_pS7Template : m_pS5Template; }
+    // The application's commands, last in the chain.
+    framework::CommandTable& commands() { return m_commands; }
+    // The default program of the mode, used as reference program.
+    ProgramFile& referenceProgram() { return m_referenceProgram; }
+    // The restart started at the end of the exit, when one was asked for.
+    std::optional<RestartCommand> restartCommand() const;
+    // The process the last restart started (-1: none).
+    int restartedProcess() const { return m_restartPid; }
+    // How often a later start brought this one to the front.
+    int activations() const { return m_activations; }
+
+    // ---- application commands ----
+    void OnAppAbout();
+    void OnWindowList();
+    void OnFileNew();
+    int OnRecentProgram(int id);
+    // The save check before the program ends: false cancels.
+    bool SaveAllModified();
+
+    // ---- opening and saving by source: the windows' part ----
+    CS5Doc* OpenDocumentFile(const std::string& path) override;
+    int ChooseSource(bool saving) override;
+    std::optional<std::string> ChooseProgramPath(int kind, bool saving) override;
+    std::vector<CS5Doc*> ProgramDocuments(bool s7Kind) const override;
+    void SetDocumentPath(CS5Doc& document, const std::string& path) override;
+    int SaveBlock(CS5Doc& document, const EditorKey& key, int option) override;
+    // The document of the main program that holds a program.
+    directory::ProgramDoc* ProgramDocOf(const CS5Doc& program) const;
+    void PostExit() override;
+
+    // ---- the documents' questions ----
+    int askSaveChanges(const framework::Document& document) override;
+    std::optional<std::string> choosePathToSave(const framework::Document& document) override;
+    void reportFileError(const framework::Document& document, const std::string& path, bool saving,
+        const std::string& reason) override;
     bool started() const { return m_bStarted; }
     const SettingsLocation& settingsLocation() const { return m_location; }
     const CommandLine& commandLine() const { return m_commandLine; }
@@ -64,6 +113,22 @@ public:
 
 private:
     bool CheckSettingsFiles();
+    bool LoadInstructionSetLibrary();
+    void CreateTemplates();
+    void AddCommands();
+    void LoadReferenceProgram();
+    void RunCommandLine();
+    void Restart();
+
+    std::unique_ptr<SingleInstance> m_single;
+    platform::ResourcePack m_instrSetPack;
+    framework::DocTemplate* m_pS5Template = nullptr;
+    framework::DocTemplate* m_pS7Template = nullptr;
+    std::unique_ptr<EditorRegistry> m_registry;
+    framework::CommandTable m_commands;
+    ProgramFile m_referenceProgram;
+    int m_restartPid = -1;
+    int m_activations = 0;
 
     SettingsLocation m_location;
     CommandLine m_commandLine;

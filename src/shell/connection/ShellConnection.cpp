@@ -1,5 +1,7 @@
 #include "shell/connection/ShellConnection.h"
 
+#include "connection/DriverFiles.h"
+
 #include "shell/core/AppCore.h"
 #include "shell/core/PelvarBinding.h"
 #include "shell/core/ProfileSettings.h"
@@ -151,6 +153,16 @@ int32_t ShellConnection::RunStationScan(int32_t& station)
 void ShellConnection::Pause(int milliseconds)
 {
     m_app.Pause(milliseconds);
+}
+
+int ShellConnection::LoadEmulatorDriver()
+{
+    if (!m_binding.ProgramFileExists(connection::files::kDornakE) || !m_binding.ProgramFileExists(connection::files::kEmulatorEngine))
+        return -1;
+    m_binding.UnloadDriver();
+    if (!m_binding.LoadEmulatorEngine())
+        return 0;
+    return m_binding.LoadDriver(connection::files::kDornakE) ? 1 : 0;
 }
 
 } // namespace tarlon::shell

@@ -29,6 +29,7 @@ public:
     int LoadDefaultDriver() override { return m_binding.LoadDefaultDriver(); }
     int UnloadDriver() override { return m_binding.UnloadDriver(); }
     int UnloadEmulatorEngine() override { return m_binding.UnloadEmulatorEngine(); }
+    int LoadEmulatorDriver() override;
     const DriverApi* Driver() const override;
     int OpenPlcConnection(S7& record, bool retry) override;
     int ClosePlcConnection(S7& record) override;

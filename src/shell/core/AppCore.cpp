@@ -388,7 +388,7 @@ void TarlonAppCore::SaveProjectInterface(std::string_view programPath)
 {
     if (!theSettings.fileSaveInterface || IsOnlinePath(programPath))
         return;
-    const std::string file = MakeProjectFileName(programPath, file_kind::kInterface);
+    const std::string file = CompanionFileName(programPath, file_kind::kInterface);
     theSettings.WriteInterfaceFile(platform::resolveStoredPath(file));
 }
 
@@ -396,7 +396,7 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
 {
     if (!theSettings.fileSaveInterface || IsOnlinePath(programPath))
         return;
-    const std::string file = MakeProjectFileName(programPath, file_kind::kInterface);
+    const std::string file = CompanionFileName(programPath, file_kind::kInterface);
     theSettings.ReadInterfaceFile(platform::resolveStoredPath(file));
     if (theSettings.showInterface)
         ShowExtendedInterfaceDialog();

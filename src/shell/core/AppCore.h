@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@ class CS5Doc;
 namespace tarlon::shell {
 
 class PlcAccess;
+struct EditorKey;
 
 // A message box or question as the message-box helpers show it. The boxes
 // answer 2 (OK or Yes), 1 (No) and 0 (anything else); the two dialogs
@@ -90,6 +92,15 @@ public:
     // Switches of the command line that the statement engine reads.
     bool m_noParam = false; // "-NOPARAM"
     bool m_noS7Call = false; // "-NOS7CALL"
+
+    // Opening and saving by source: set while a PLC or emulator target is
+    // opened or chosen (the program document's load reads it).
+    int32_t m_bTransferLoad = 0;
+    // The restart a command asked for: started at the very end of the exit.
+    int32_t m_bExitForRestart = 0;
+    int32_t m_bRestart = 0;
+    int16_t m_restartKind = 0;
+    std::string m_restartArg;
 
     // ---- mode, busy flag, options ----
     int IsS7Mode() const { return isS7Mode() ? 1 : 0; }
@@ -167,7 +178,48 @@ public:
     // The statement engine's copy of the mode and the display options.
     void UpdateEngineSettings();
 
+    // ---- opening and saving programs by source ----
+    // Opens a program from a source: id 15470-15475 names it, any other
+    // asks with the source choice.
+    void OnOpenProgram(int id);
+    // A target for a document without one: a button id of the source
+    // choice (or 1 for a file) when the document now has its target, 2 when
+    // the choice was cancelled, refused or gave no path.
+    int ChooseSaveTarget(CS5Doc& document, int preset);
+    // Saves an editor's block into its program: 1 saved, 0 not saved (the
+    // target choice was cancelled or refused, or the save failed); an
+    // editor that closes goes on only after 1.
+    int SaveEditorBlock(const EditorKey& key, int option);
+    int SaveEditorBlockAs(const EditorKey& key, int option, int preset);
+    // Whether a path may be opened now: one of the other mode only while no
+    // program of this mode and no online program is open.
+    bool OtherModeOpenAllowed(const std::string& path) const;
+    // A command that ends the program asks for a restart of that kind.
+    void RequestRestart(int kind, std::string argument);
+    // The access password's lock of an access class: non-zero refuses.
+    virtual int IsAccessLocked(int accessClass) const
+    {
+        (void)accessClass;
+        return 0;
+    }
+
     // ---- what the windows answer (defaults: no windows) ----
+    // The source choice: a button id 15450-15455, anything else cancels.
+    virtual int ChooseSource(bool saving);
+    // The file dialogs of the sources: kind 0 S5 programs, 1 S7 programs
+    // and projects, 2 STEP 5 projects; nullopt when cancelled.
+    virtual std::optional<std::string> ChooseProgramPath(int kind, bool saving);
+    // The framework's opening of a document by path (an open one is brought
+    // forward); null when nothing was opened.
+    virtual CS5Doc* OpenDocumentFile(const std::string& path);
+    // The open program documents (of the S5 or the S7 kind).
+    virtual std::vector<CS5Doc*> ProgramDocuments(bool s7Kind) const;
+    // Gives a document its path with the recent-file lists.
+    virtual void SetDocumentPath(CS5Doc& document, const std::string& path);
+    // Writes an editor's block into the document's program; 1 done.
+    virtual int SaveBlock(CS5Doc& document, const EditorKey& key, int option);
+    // Ends the program from the event queue (the frame's exit command).
+    virtual void PostExit() { }
     virtual int ShowBox(const BoxRequest& request);
     // The password dialog: false when cancelled.
     virtual bool AskPlcPassword(std::string& password);

@@ -29,6 +29,10 @@ public:
     // 1 when a driver was bound and is released now.
     virtual int UnloadDriver() = 0;
     virtual int UnloadEmulatorEngine() { return 0; }
+    // Binds the emulated PLC's driver in place of the current one: 1 bound,
+    // 0 it did not load (reported), -1 its files are not in the program
+    // folder (nothing changed).
+    virtual int LoadEmulatorDriver() { return -1; }
     // The entries of the bound driver; null while none is bound.
     virtual const DriverApi* Driver() const = 0;
     virtual int OpenPlcConnection(S7& record, bool retry) = 0;

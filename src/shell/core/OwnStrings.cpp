@@ -44,6 +44,7 @@ constexpr OwnString kOwnStrings[] = {
     { 354, "defaultg.s7d" },
     { 355, "defaulte.s7d" },
     { 356, "defaultf.s7d" },
+    { 420, "Passwort aktiv" },
 };
 
 static_assert(std::is_sorted(std::begin(kOwnStrings), std::end(kOwnStrings),

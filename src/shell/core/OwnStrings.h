@@ -20,6 +20,7 @@ constexpr uint32_t kHelpFile = 320; // + language
 constexpr uint32_t kExtraDriver = 331; // 331, 332, 333
 constexpr uint32_t kInstructionSetLibrary = 340; // + (mode word AND 7); 343 and 347 are none
 constexpr uint32_t kDefaultProgram = 350; // + (mode word AND 7); 353 and 357 are none
+constexpr uint32_t kPasswordActive = 420; // the About box's marker of the access password
 } // namespace own
 
 // The string, empty when the table has none of that id.

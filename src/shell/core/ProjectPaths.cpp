@@ -321,4 +321,16 @@ void ReplaceExtension(std::string& path, std::string_view extension)
     path = platform::replaceExtension(path, extension);
 }
 
+std::string CompanionFileName(std::string_view programPath, char code)
+{
+    std::string name = MakeProjectFileName(programPath, code);
+    if (!platform::equalsNoCase(name, programPath))
+        return name;
+    name = std::string(programPath);
+    ReplaceExtension(name, code == file_kind::kInterface ? "INI" : "SEQ");
+    if (platform::equalsNoCase(name, programPath))
+        name += code == file_kind::kInterface ? ".INI" : ".SEQ";
+    return name;
+}
+
 } // namespace tarlon::shell

@@ -54,6 +54,13 @@ struct FileNameRules
 std::string MakeProjectFileName(std::string_view path, char code, const FileNameRules& rules);
 std::string MakeProjectFileName(std::string_view path, char code);
 
+// The name of a file that belongs to a program (its symbol file, code '3';
+// its interface settings, code 'I'): MakeProjectFileName, but never the
+// program's own path, which the conventions give back unchanged when the
+// conforming names are off; then the program's name with the kind's
+// extension (".SEQ", ".INI").
+std::string CompanionFileName(std::string_view programPath, char code);
+
 // The caption form of a document path.
 struct DocTitleRules
 {

@@ -1,0 +1,576 @@
+// The application object's windows: the program documents and their
+// kinds, the application's commands, the source choice, the About box, the
+// window list, the recent programs, the statement engine and the reference
+// program at start, the command line, and the restart at the end.
+
+#include "shell/TarlonApp.h"
+
+#include "directory/core/ProgramDoc.h"
+#include "document/CS5Doc.h"
+#include "framework/CommandIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/FileDialogs.h"
+#include "framework/MessageBoxes.h"
+#include "framework/Texts.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
+#include "platform/ResourceStrings.h"
+#include "platform/StoredPath.h"
+#include "shell/EditorRegistry.h"
+#include "shell/MainFrame.h"
+#include "shell/core/AppCommands.h"
+#include "shell/core/DriverChoice.h"
+#include "shell/core/OwnStrings.h"
+#include "shell/core/ProfileSettings.h"
+#include "shell/core/ProjectPaths.h"
+#include "shell/core/RecentFiles.h"
+#include "stl/Engine.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarlon::shell {
+
+namespace {
+
+using namespace app_command;
+namespace command = framework::command;
+
+constexpr uint32_t kS5Kind = 3;
+constexpr uint32_t kS7Kind = 19;
+
+namespace msg {
+constexpr uint32_t kAskToSave = 61711;
+constexpr uint32_t kNoDocument = 61700;
+constexpr uint32_t kInstructionTable = 5509;
+constexpr uint32_t kInstructionSetMissing = 360; // + language
+constexpr uint32_t kNoDefaultProgram = 5647;
+constexpr uint32_t kS7FileInS7Mode = 5207;
+constexpr uint32_t kEmulatorFilesMissing = 5162;
+} // namespace msg
+
+// Dialog ids of the packs.
+constexpr uint32_t kAboutDialog = 100;
+constexpr uint32_t kSourceDialog = 105;
+constexpr uint32_t kWindowListDialog = 188;
+
+// Filters and default extensions of the program file dialogs.
+constexpr uint32_t kFilterIds[3] = { 10096, 10099, 10102 };
+const char* const kDefaultExtensions[3] = { "S5D", "S7P", "INI" };
+
+// The program document of a program container; null when it is none.
+directory::ProgramDoc* programDocOf(framework::Document* document)
+{
+    return dynamic_cast<directory::ProgramDoc*>(document);
+}
+
+// The blocks of a program, one line each, until the block directory
+// registers its own view for the program kinds.
+class ProgramView : public framework::View
+{
+public:
+    explicit ProgramView(framework::Document* document)
+        : View(document)
+        , m_list(new QListWidget(this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_list);
+    }
+    void OnInitialUpdate() override { refill(); }
+    void OnUpdate(DocumentObserver*, int) override { refill(); }
+    QListWidget* list() const { return m_list; }
+
+private:
+    void refill()
+    {
+        m_list->clear();
+        directory::ProgramDoc* doc = programDocOf(GetDocument());
+        if (!doc)
+            return;
+        for (const BlockKey& key : doc->program().GetKeyList())
+            m_list->addItem(framework::toQString(std::string(key.name, strnlen(key.name, sizeof key.name))));
+    }
+    QListWidget* m_list;
+};
+
+// The source choice: six buttons named by their ids, and Cancel.
+class CSourceChoiceDlg : public QDialog
+{
+public:
+    CSourceChoiceDlg(QWidget* parent, bool statusRunning, bool s7Mode)
+        : QDialog(parent)
+    {
+        setObjectName(QString::number(kSourceDialog));
+        setWindowTitle(framework::dialogText(kSourceDialog, 0));
+        auto* layout = new QVBoxLayout(this);
+        for (int id = kSourceFile; id <= kSourceProject; ++id) {
+            auto* button = new QPushButton(framework::dialogText(kSourceDialog, uint32_t(id)), this);
+            button->setObjectName(QString::number(id));
+            const bool disabled = ((id == kSourcePlc || id == kSourceEprom) && statusRunning)
+                || (id == kSourceSimulator && (statusRunning || s7Mode)) || (id == kSourceProject && s7Mode);
+            button->setEnabled(!disabled);
+            connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
+            layout->addWidget(button);
+        }
+        auto* cancel = new QPushButton(framework::buttonText(loadString(21502)), this);
+        cancel->setObjectName(QStringLiteral("2"));
+        connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+        layout->addWidget(cancel);
+    }
+
+private:
+    static std::string loadString(uint32_t id) { return framework::loadString(id); }
+};
+
+// The About box: the program's name and version on its face, with the
+// hot-fix and password markers.
+class CAppAboutDlg : public QDialog
+{
+public:
+    explicit CAppAboutDlg(QWidget* parent)
+        : QDialog(parent)
+    {
+        setObjectName(QString::number(kAboutDialog));
+        setWindowTitle(framework::dialogText(kAboutDialog, 0));
+        setFixedSize(454, 283);
+        auto* ok = new QPushButton(framework::dialogText(kAboutDialog, 1, QStringLiteral("OK")), this);
+        ok->setObjectName(QStringLiteral("1"));
+        ok->move(152, 216);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
+        const AboutFace face = AboutFaceOf(theSettings.versionText(), passwordInUse());
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setPixelSize(21);
+        font.setBold(true);
+        p.setFont(font);
+        outlined(p, QPoint(24, 60), framework::loadQString(2), Qt::white, Qt::black);
+        outlined(p, QPoint(264, 115 + 21), framework::toQString(face.versionLine), Qt::white, Qt::black);
+        if (!face.marker.empty())
+            outlined(p, QPoint(256, 114 + 50), framework::toQString(face.marker), QColor(255, 255, 64),
+                QColor(255, 64, 64));
+    }
+
+private:
+    static bool passwordInUse() { return theSettings.usePassword == 1 || !theSettings.password.empty(); }
+    static void outlined(QPainter& p, QPoint at, const QString& text, const QColor& outline, const QColor& fill)
+    {
+        p.setPen(outline);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx || dy)
+                    p.drawText(at + QPoint(dx, dy), text);
+            }
+        }
+        p.setPen(fill);
+        p.drawText(at, text);
+    }
+};
+
+} // namespace
+
+framework::Workspace* CTarlonApp::workspace() const
+{
+    return m_mainFrame ? &m_mainFrame->workspace() : nullptr;
+}
+
+// ---- the start ----
+
+void CTarlonApp::CreateTemplates()
+{
+    framework::Workspace& ws = m_mainFrame->workspace();
+    auto documents = [] { return std::make_unique<directory::ProgramDoc>(); };
+    auto views = [](framework::Document* d) { return new ProgramView(d); };
+    m_pS5Template = ws.addTemplate(std::make_unique<framework::DocTemplate>(kS5Kind, ws, documents, views));
+    m_pS7Template = ws.addTemplate(std::make_unique<framework::DocTemplate>(kS7Kind, ws, documents, views));
+    m_registry = std::make_unique<EditorRegistry>(ws);
+    m_bTransferLoad = 0;
+    m_bModemMode = 0;
+}
+
+void CTarlonApp::AddCommands()
+{
+    auto add = [this](int id, framework::CommandTable::Handler handler) {
+        m_commands.add(id, std::move(handler), EnableRule(*this, id), CheckRule(*this, id));
+    };
+    add(command::kAppAbout, [this] { OnAppAbout(); });
+    add(kWindowList, [this] { OnWindowList(); });
+    add(command::kFileNew, [this] { OnFileNew(); });
+    add(command::kFileOpen, [this] { OnOpenProgram(0); });
+    for (int id = kOpenFromFirst; id <= kOpenFromLast; ++id)
+        add(id, [this, id] { OnOpenProgram(id); });
+    add(command::kFileSave, [this] {
+        if (framework::Document* doc = workspace()->activeDocument())
+            doc->DoFileSave();
+    });
+    add(command::kFileSaveAs, [this] {
+        if (framework::Document* doc = workspace()->activeDocument())
+            doc->DoSaveAs();
+    });
+    add(command::kFileClose, [this] {
+        if (framework::ChildFrame* frame = workspace()->activeFrame())
+            frame->close();
+    });
+    add(kSymbolicDisplay, [this] {
+        setSymbolicDisplay(ToggleSymbolOption(IsSymbolicDisplay(), nullptr) ? 1 : 0);
+        UpdateEngineSettings();
+    });
+    add(kSymbolAbsOperand, [this] {
+        theSettings.symbolAbsOperand = ToggleSymbolOption(IsSymbolAbsOperand() != 0, nullptr);
+        UpdateEngineSettings();
+    });
+    add(kSymbolComment, [this] {
+        theSettings.symbolComment = ToggleSymbolOption(IsSymbolComment() != 0, nullptr);
+        UpdateEngineSettings();
+    });
+    const int firstRecent = recent_list::kFirstCommand[recent_list::kPrograms];
+    for (int k = 0; k < recent_list::kEntries; ++k)
+        add(firstRecent + k, [this, firstRecent, k] { OnRecentProgram(firstRecent + k); });
+    framework::Workspace& ws = m_mainFrame->workspace();
+    ws.setNumberedItems(firstRecent, recent_list::kEntries, [this] {
+        return RecentMenuTexts(recentFiles()->programs, {});
+    });
+    ws.setTargets({ &m_mainFrame->frameCommands(), &m_commands });
+    ws.rebuildMenus();
+}
+
+bool CTarlonApp::LoadInstructionSetLibrary()
+{
+    const int index = modeWord() & 7;
+    const std::string name(ownString(own::kInstructionSetLibrary + uint32_t(index)));
+    if (name.empty() || m_instrSetPack.load(name) != platform::ResourcePack::Status::Loaded) {
+        m_mainFrame->EndProgress();
+        framework::ShowMessageId(msg::kInstructionSetMissing + uint32_t(std::clamp(theSettings.language, 0, 2)));
+        return false;
+    }
+    if (stl::LoadInstructionSet(m_instrSetPack) != 0) {
+        m_mainFrame->EndProgress();
+        framework::ShowMessageId(msg::kInstructionTable);
+        return false;
+    }
+    return true;
+}
+
+void CTarlonApp::LoadReferenceProgram()
+{
+    if (IsS7Mode())
+        theSettings.library = 1;
+    if (!theSettings.library)
+        return;
+    const std::string name(ownString(own::kDefaultProgram + uint32_t(modeWord() & 7)));
+    const std::filesystem::path file = platform::programFolder() / name;
+    std::error_code ec;
+    m_referenceProgram.Clear();
+    m_referenceProgram.SetPath(file.string());
+    if (name.empty() || !std::filesystem::is_regular_file(file, ec) || !m_referenceProgram.Load()) {
+        m_referenceProgram.Clear();
+        ReportError(int32_t(msg::kNoDefaultProgram));
+        theSettings.library = 0;
+    }
+    if (m_mainFrame)
+        m_mainFrame->EndProgress();
+}
+
+void CTarlonApp::RunCommandLine()
+{
+    if (m_commandLine.dataLog) {
+        // The data logger takes its status table file from the command
+        // line.
+        m_mainFrame->workspace().router().post(kDataLogger);
+        return;
+    }
+    if (m_commandLine.tessik) {
+        std::string path = m_commandLine.tessikPath;
+        if (!IsOnlinePath(path))
+            path = MakeProjectFileName(path, file_kind::kS7Project);
+        if (!path.empty())
+            OpenDocumentFile(path);
+        return;
+    }
+    if (!m_commandLine.documentPath.empty())
+        OpenDocumentFile(m_commandLine.documentPath);
+}
+
+std::optional<RestartCommand> CTarlonApp::restartCommand() const
+{
+    if (m_bRestart != 1)
+        return std::nullopt;
+    const std::string self = (platform::programFolder() / "tarlon").string();
+    return MakeRestartCommand(m_restartKind, m_restartArg, self, theSettings.tessikPath, theSettings.galdricPath);
+}
+
+void CTarlonApp::Restart()
+{
+    const std::optional<RestartCommand> restart = restartCommand();
+    if (!restart)
+        return;
+    std::vector<std::string> argv { restart->program };
+    argv.insert(argv.end(), restart->arguments.begin(), restart->arguments.end());
+    // Started without a shell; its result is not checked.
+    const platform::SpawnResult started = platform::startDetachedProgram(restart->program, argv);
+    m_restartPid = started.ok ? started.pid : -1;
+}
+
+// ---- commands ----
+
+void CTarlonApp::OnAppAbout()
+{
+    CAppAboutDlg dialog(m_mainFrame);
+    dialog.exec();
+}
+
+void CTarlonApp::OnWindowList()
+{
+    framework::Workspace* ws = workspace();
+    if (!ws)
+        return;
+    QDialog dialog(m_mainFrame);
+    dialog.setObjectName(QString::number(kWindowListDialog));
+    dialog.setWindowTitle(framework::dialogText(kWindowListDialog, 0));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("list"));
+    for (framework::Document* doc : ws->documents())
+        list->addItem(framework::toQString(doc->GetTitle()));
+    if (list->count())
+        list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return;
+    const std::string title = framework::fromQString(list->currentItem()->text());
+    // Every editor, then every program, of that title comes forward.
+    for (EditorDocument* editor : m_registry->editors()) {
+        if (editor->GetTitle() == title)
+            ws->activateDocument(editor);
+    }
+    for (framework::DocTemplate* kind : { m_pS5Template, m_pS7Template }) {
+        for (framework::Document* doc : kind->documents()) {
+            if (doc->GetTitle() == title)
+                ws->activateDocument(doc);
+        }
+    }
+}
+
+void CTarlonApp::OnFileNew()
+{
+    if (IsAccessLocked(129))
+        return;
+    framework::DocTemplate* kind = programTemplate(IsS7Mode() != 0);
+    if (!kind) {
+        ReportError(int32_t(msg::kNoDocument));
+        return;
+    }
+    kind->OpenDocumentFile({});
+}
+
+int CTarlonApp::OnRecentProgram(int id)
+{
+    const int k = id - recent_list::kFirstCommand[recent_list::kPrograms];
+    RecentFileLists& lists = *recentFiles();
+    if (k < 0 || k >= recent_list::kEntries || lists.programs[size_t(k)].empty())
+        return 1;
+    const std::string path = lists.programs[size_t(k)];
+    const std::string symbols = lists.symbols[size_t(k)];
+    const bool s7 = IsS7Mode() != 0;
+    const bool simulator = IsSimulatorPath(path);
+    if (simulator) {
+        const int loaded = plcAccess() ? plcAccess()->LoadEmulatorDriver() : -1;
+        if (loaded < 0) {
+            ReportError(int32_t(msg::kEmulatorFilesMissing), ReportArg::forText("DornakE.DLL oder QUORLDLL32.DLL"));
+            return 0;
+        }
+        if (loaded == 0)
+            return 0;
+    }
+    if (!OtherModeOpenAllowed(path)) {
+        ReportError(int32_t(msg::kS7FileInS7Mode));
+        return 1;
+    }
+    // A program file that is gone (removed or renamed) leaves the lists
+    // with its companions, after the open has said why it failed.
+    std::error_code ec;
+    const bool gone = !IsOnlinePath(path) && !std::filesystem::exists(platform::resolveStoredPath(path), ec);
+    const int32_t keepSeq = theSettings.loadMatchingSeq;
+    theSettings.loadMatchingSeq = 0;
+    RecentAdvanceFlag = 1;
+    CS5Doc* doc = OpenDocumentFile(path);
+    RecentAdvanceFlag = 0;
+    theSettings.loadMatchingSeq = keepSeq;
+    if (simulator && plcAccess() && !plcAccess()->LoadDefaultDriver())
+        return 0;
+    if (!doc && gone) {
+        for (int i = 0; i < recent_list::kEntries; ++i) {
+            if (lists.programs[size_t(i)] == path) {
+                RemoveRecentProgram(lists, i);
+                break;
+            }
+        }
+    }
+    if (doc && !doc->IsOnline() && !doc->IsSimulator() && !s7 && !symbols.empty() && symbols != " ") {
+        doc->SetSymbolFileName(symbols);
+        LoadSymbolTable(*doc, false);
+        if (directory::ProgramDoc* shown = ProgramDocOf(*doc))
+            shown->UpdateAllViews(nullptr);
+    }
+    return 1;
+}
+
+bool CTarlonApp::SaveAllModified()
+{
+    framework::Workspace* ws = workspace();
+    return !ws || ws->SaveAllModified();
+}
+
+// ---- opening and saving: the windows' part ----
+
+CS5Doc* CTarlonApp::OpenDocumentFile(const std::string& path)
+{
+    framework::Workspace* ws = workspace();
+    if (!ws || path.empty())
+        return nullptr;
+    LoadProjectInterface(path);
+    const bool s7Path = IsS7Path(path, IsS7Mode() != 0);
+    const std::string wanted = programTemplate(s7Path)->GetDocString(framework::DocKind::RegFileTypeId);
+    // The kind that fits best and whose file type is the path's mode's;
+    // a document that has the path open already ends the search.
+    framework::DocTemplate* best = nullptr;
+    int bestLevel = 0;
+    for (framework::DocTemplate* kind : ws->templates()) {
+        if (kind != m_pS5Template && kind != m_pS7Template)
+            continue;
+        framework::Document* open = nullptr;
+        const int level = int(kind->MatchDocType(path, open));
+        if (level == int(framework::MatchLevel::AlreadyOpen) && open) {
+            ws->activateDocument(open);
+            directory::ProgramDoc* doc = programDocOf(open);
+            return doc ? &doc->program() : nullptr;
+        }
+        if (level > bestLevel && kind->GetDocString(framework::DocKind::RegFileTypeId) == wanted) {
+            best = kind;
+            bestLevel = level;
+        }
+    }
+    if (!best)
+        return nullptr;
+    directory::ProgramDoc* opened = programDocOf(best->OpenDocumentFile(path));
+    if (!opened)
+        return nullptr;
+    CS5Doc& doc = opened->program();
+    doc.s7Mode = IsS7Mode() != 0;
+    doc.SetDefaultProgram(theSettings.library ? &m_referenceProgram : nullptr);
+    AddToRecentFileList(*recentFiles(), doc.GetPathName(), IsS7Mode() != 0);
+    return &doc;
+}
+
+int CTarlonApp::ChooseSource(bool)
+{
+    CSourceChoiceDlg dialog(m_mainFrame, IsStatusRunning() != 0, IsS7Mode() != 0);
+    return dialog.exec();
+}
+
+std::optional<std::string> CTarlonApp::ChooseProgramPath(int kind, bool saving)
+{
+    if (kind < 0 || kind > 2)
+        return std::nullopt;
+    framework::FileDialogRequest request;
+    request.saving = saving;
+    request.filter = platform::LoadResString(kFilterIds[kind]);
+    request.defaultExtension = kDefaultExtensions[kind];
+    request.folder = theSettings.useWorkFolder ? theSettings.workFolder : std::filesystem::current_path().string();
+    return framework::chooseFile(m_mainFrame, request);
+}
+
+std::vector<CS5Doc*> CTarlonApp::ProgramDocuments(bool s7Kind) const
+{
+    std::vector<CS5Doc*> out;
+    if (framework::DocTemplate* kind = programTemplate(s7Kind)) {
+        for (framework::Document* d : kind->documents()) {
+            if (directory::ProgramDoc* doc = programDocOf(d))
+                out.push_back(&doc->program());
+        }
+    }
+    return out;
+}
+
+void CTarlonApp::PostExit()
+{
+    // The frame's exit command, from the event queue.
+    if (m_mainFrame)
+        m_mainFrame->workspace().router().post(command::kAppExit);
+}
+
+// ---- the documents' questions ----
+
+int CTarlonApp::askSaveChanges(const framework::Document& document)
+{
+    return framework::AskYesNoCancelIdStr(msg::kAskToSave, document.GetTitle());
+}
+
+std::optional<std::string> CTarlonApp::choosePathToSave(const framework::Document& document)
+{
+    // A program gets its target by source; the choice gives it its path.
+    if (directory::ProgramDoc* program = programDocOf(const_cast<framework::Document*>(&document))) {
+        if (ChooseSaveTarget(program->program(), 0) == 2)
+            return std::nullopt;
+        return program->GetPathName();
+    }
+    return ChooseProgramPath(IsS7Mode() ? 1 : 0, true);
+}
+
+directory::ProgramDoc* CTarlonApp::ProgramDocOf(const CS5Doc& program) const
+{
+    for (framework::DocTemplate* kind : { m_pS5Template, m_pS7Template }) {
+        if (!kind)
+            continue;
+        for (framework::Document* d : kind->documents()) {
+            directory::ProgramDoc* doc = programDocOf(d);
+            if (doc && &doc->program() == &program)
+                return doc;
+        }
+    }
+    return nullptr;
+}
+
+void CTarlonApp::SetDocumentPath(CS5Doc& document, const std::string& path)
+{
+    if (directory::ProgramDoc* doc = ProgramDocOf(document))
+        doc->SetPathName(path);
+    else
+        document.SetPathName(path);
+    AddToRecentFileList(*recentFiles(), path, IsS7Mode() != 0);
+}
+
+int CTarlonApp::SaveBlock(CS5Doc& document, const EditorKey&, int)
+{
+    directory::ProgramDoc* doc = ProgramDocOf(document);
+    return doc && doc->SaveBlock(true) == framework::SaveResult::Saved ? 1 : 0;
+}
+
+void CTarlonApp::reportFileError(
+    const framework::Document&, const std::string& path, bool saving, const std::string& reason)
+{
+    ReportSaveLoadError(path, 0, saving, saving ? 61698 : 61697, reason);
+}
+
+} // namespace tarlon::shell

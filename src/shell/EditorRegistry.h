@@ -1,0 +1,109 @@
+#pragma once
+
+// The editor windows of blocks, one per EditorKey: the templates of the
+// four view kinds (statement list 18, text 11, FBD 13, LAD 14), made when
+// first needed and dropped again when their last editor closed; opening a
+// block's lines in a new editor, finding the editor of a key again, and
+// reopening an editor in the representation its key now asks for.
+//
+// The editors of later subsystems register their document and view for a
+// kind (registerKind); until one does, a kind opens in the plain text
+// editor (EditorDocument, TextEditorView).
+//
+//   EditorKey key;
+//   MakeEditorKey(doc, block, key);
+//   if (EditorDocument* open = registry.FindEditorView(key))
+//       registry.Activate(open);
+//   else
+//       registry.OpenBlockEditor(key, lines, MakeEditorTitle(doc, block));
+
+#include "framework/DocTemplate.h"
+#include "framework/View.h"
+#include "shell/core/EditorKey.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace tarlon::shell {
+
+// The document of an editor: the key of its block and the block's lines.
+// Saving goes through the application's saving by source, so that a block
+// of a program without a target asks for one; a save that did not happen
+// keeps the editor open and modified.
+class EditorDocument : public framework::Document
+{
+public:
+    const EditorKey& GetEditorKey() const { return m_key; }
+    void SetEditorKey(const EditorKey& key) { m_key = key; }
+    const std::vector<std::string>& lines() const { return m_lines; }
+    void SetLineList(std::vector<std::string> lines);
+
+    framework::SaveResult DoFileSave() override;
+    framework::SaveResult DoSaveAs() override;
+
+private:
+    EditorKey m_key;
+    std::vector<std::string> m_lines;
+};
+
+// The plain editor of a block's lines.
+class TextEditorView : public framework::View
+{
+    Q_OBJECT
+public:
+    explicit TextEditorView(framework::Document* document);
+    QPlainTextEdit* editor() const { return m_edit; }
+    void OnInitialUpdate() override;
+
+private:
+    QPlainTextEdit* m_edit;
+};
+
+class EditorRegistry
+{
+public:
+    using DocFactory = framework::DocKind::Factory;
+    using ViewFactory = framework::DocTemplate::ViewFactory;
+
+    explicit EditorRegistry(framework::Workspace& workspace);
+    ~EditorRegistry();
+
+    // The document and view of a kind; the document must be an
+    // EditorDocument.
+    void registerKind(int kind, DocFactory documents, ViewFactory views);
+
+    // The template of a kind, made on first use; null for a kind that is
+    // none of the four.
+    framework::DocTemplate* GetEditorTemplate(int kind);
+    // The template of a kind as it is now, without making one.
+    framework::DocTemplate* templateOf(int kind) const;
+
+    // A new editor window for a block's lines; null when none could be made.
+    EditorDocument* OpenBlockEditor(const EditorKey& key, std::vector<std::string> lines, const std::string& caption);
+    // The open editor of an equal key; null when there is none.
+    EditorDocument* FindEditorView(const EditorKey& key) const;
+    // Every open editor, kind by kind in the registry's order.
+    std::vector<EditorDocument*> editors() const;
+    // Moves the editor into the kind its key asks for now and gives it a
+    // window there (the old window stays for the caller to close).
+    bool ReopenEditorView(EditorDocument* document);
+    void Activate(EditorDocument* document);
+
+    // Drops the templates that hold no editor.
+    void ReleaseEditorTemplates();
+
+private:
+    struct Entry
+    {
+        int kind;
+        framework::DocTemplate* kind_template = nullptr;
+    };
+    framework::Workspace& m_workspace;
+    std::vector<Entry> m_entries;
+    std::map<int, std::pair<DocFactory, ViewFactory>> m_factories;
+};
+
+} // namespace tarlon::shell
