@@ -24,6 +24,12 @@ SingleInstance::SingleInstance(const std::filesystem::path& folder)
                        .arg(QString::fromLatin1(QCryptographicHash::hash(where, QCryptographicHash::Sha1).toHex().left(16)));
 }
 
+int& SingleInstance::waitMs()
+{
+    static int ms = kWaitMs;
+    return ms;
+}
+
 SingleInstance::~SingleInstance()
 {
     release();
@@ -35,7 +41,7 @@ bool SingleInstance::acquire(bool wait)
     std::filesystem::create_directories(m_folder, ec);
     m_lock = std::make_unique<QLockFile>(QString::fromStdString((m_folder / kLockName).string()));
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(wait ? kWaitMs : 0)) {
+    if (m_lock->tryLock(wait ? waitMs() : 0)) {
         m_held = true;
         listen();
         return true;

@@ -34,8 +34,9 @@ public:
     // What the running program does when a later start asks.
     void setActivate(std::function<void()> activate) { m_activate = std::move(activate); }
 
-    // How long "-WAIT" waits for the lock.
+    // How long "-WAIT" waits for the lock (tests wait less).
     static constexpr int kWaitMs = 5000;
+    static int& waitMs();
 
 private:
     void listen();

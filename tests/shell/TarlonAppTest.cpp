@@ -1,0 +1,354 @@
+#include "blocks/ProgramFile.h"
+#include "directory/core/ProgramDoc.h"
+#include "framework/CommandIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/FileDialogs.h"
+#include "framework/MessageBoxes.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "platform/Folders.h"
+#include "platform/ResourcePack.h"
+#include "shell/EditorRegistry.h"
+#include "shell/MainFrame.h"
+#include "shell/SingleInstance.h"
+#include "shell/TarlonApp.h"
+#include "shell/core/AppCommands.h"
+#include "shell/core/ProfileSettings.h"
+#include "shell/core/ProjectPaths.h"
+#include "shell/core/RecentFiles.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using namespace tarlon::shell;
+using framework::MessageBoxRequest;
+using framework::ScopedMessageBoxAnswerer;
+
+namespace {
+
+std::filesystem::path settingsFolder()
+{
+    return platform::appDataFolder() / "Tarlon";
+}
+
+// The settings of a program that ran before, in a language.
+void preparedStart(int language = 0)
+{
+    test::qtApp();
+    std::filesystem::remove_all(settingsFolder());
+    std::filesystem::create_directories(settingsFolder());
+    test::writeFile(settingsFolder() / "Tarlon.ini",
+        "[Einstellungen]\r\nSprache=" + std::to_string(language) + "\r\nVersion=1536\r\n");
+    test::writeFile(settingsFolder() / "ZqContrl.ini", "");
+    test::writeFile(settingsFolder() / "Pelvar.ini", "");
+    theSettings = ProfileSettings();
+    theSavedSettings = ProfileSettings();
+}
+
+// An empty S5 program file.
+void writeProgram(const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path.parent_path());
+    ProgramFile program;
+    program.SetPath(path.string());
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(program.SaveImage(bytes), 1);
+    test::writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// Clicks, in turn, the buttons named by the ids in the modal windows that
+// come up.
+class DialogClicker
+{
+public:
+    explicit DialogClicker(std::deque<int> clicks)
+        : m_clicks(std::move(clicks))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_clicks.empty())
+                return;
+            auto* button = modal->findChild<QAbstractButton*>(QString::number(m_clicks.front()));
+            m_clicks.pop_front();
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        m_timer.start(5);
+    }
+    bool done() const { return m_clicks.empty(); }
+
+private:
+    std::deque<int> m_clicks;
+    QTimer m_timer;
+};
+
+// Every box answered with one answer, and recorded.
+struct Boxes
+{
+    std::vector<std::string> texts;
+    int answer = framework::answer::kOk;
+    ScopedMessageBoxAnswerer answerer { [this](const MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        return answer;
+    } };
+};
+
+std::vector<std::string> openPaths(const CTarlonApp& app)
+{
+    std::vector<std::string> paths;
+    for (CS5Doc* doc : app.ProgramDocuments(false))
+        paths.push_back(doc->GetPathName());
+    return paths;
+}
+
+} // namespace
+
+// The command line is taken argument by argument: a switch never opens a
+// file of its name ("-NOPARAM" alone opens nothing), and a path that holds a
+// switch's letters ("-WAIT") or blanks opens.
+TEST(TarlonCommandLine, EverySwitchAndThePathLeft)
+{
+    test::TempDir dir;
+    const std::string waitPath = (dir / "x-WAIT" / "prog.s5d").string();
+    const std::string blankPath = (dir / "my prog.s5d").string();
+    writeProgram(waitPath);
+    writeProgram(blankPath);
+    struct Row
+    {
+        std::vector<std::string> args;
+        std::vector<std::string> opened;
+        bool dataLog;
+    };
+    const Row rows[] = {
+        { {}, {}, false },
+        { { "-NOPARAM" }, {}, false },
+        { { "-WAIT" }, {}, false },
+        { { "-NOS7CALL", "-NOGFXCHECK", "-PRJEDIT" }, {}, false },
+        { { waitPath }, { waitPath }, false },
+        { { "-DIAGNOSE", blankPath }, { blankPath }, false },
+        { { "-WAIT", "\"" + blankPath + "\"" }, { blankPath }, false },
+        { { "-DATALOG", (dir / "t.blt").string() }, {}, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.empty() ? std::string("none") : row.args[0]);
+        preparedStart();
+        Boxes boxes;
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance(row.args), 1);
+        std::vector<std::string> opened = openPaths(app);
+        for (std::string& p : opened)
+            p = std::filesystem::path(p).filename().string();
+        std::vector<std::string> wanted;
+        for (const std::string& p : row.opened)
+            wanted.push_back(std::filesystem::path(p).filename().string());
+        EXPECT_EQ(opened, wanted);
+        EXPECT_EQ(app.commandLine().dataLog, row.dataLog);
+        app.ExitInstance();
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    }
+}
+
+// A second start while one runs brings the running window to the front and
+// ends, with "-WAIT" too (after its wait); once the first has ended, a start
+// with "-WAIT" runs.
+TEST(TarlonStart, SecondInstanceActivatesTheFirst)
+{
+    preparedStart();
+    Boxes boxes;
+    SingleInstance::waitMs() = 100;
+    CTarlonApp first;
+    ASSERT_EQ(first.InitInstance({}), 1);
+    for (const std::vector<std::string>& args : { std::vector<std::string> {}, std::vector<std::string> { "-WAIT" } }) {
+        CTarlonApp second;
+        EXPECT_EQ(second.InitInstance(args), 0);
+        EXPECT_EQ(second.mainFrame(), nullptr);
+        second.ExitInstance();
+    }
+    for (int i = 0; i < 100 && first.activations() < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(first.activations(), 2);
+    first.ExitInstance();
+    CTarlonApp third;
+    EXPECT_EQ(third.InitInstance({ "-WAIT" }), 1);
+    third.ExitInstance();
+    SingleInstance::waitMs() = SingleInstance::kWaitMs;
+}
+
+// A language pack that cannot be read stops the start with the program's
+// own message and the place of the fault.
+TEST(TarlonStart, DamagedLanguagePack)
+{
+    preparedStart();
+    test::TempDir programs;
+    std::filesystem::create_directories(programs / "tarlonger.pack");
+    test::writeFile(programs / "tarlonger.pack" / "strings.txt", "2\tTarlon\nkein Text\n");
+    test::ScopedEnvironment folder("TARLON_PROGRAM_DIR", programs.path().string());
+    Boxes boxes;
+    CTarlonApp app;
+    EXPECT_EQ(app.InitInstance({}), 0);
+    app.ExitInstance();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("Fehler beim Laden der Programmkomponente", 0), 0u);
+    EXPECT_NE(boxes.texts[0].find("strings.txt:2"), std::string::npos);
+}
+
+// One window per editor key: the same block of two programs opens side by
+// side; finding a key gives its own editor; a changed representation moves
+// the editor into the kind its key asks for.
+TEST(TarlonEditors, OpenFindReopenAndTitleByKey)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    writeProgram(dir / "anlage1.s5d");
+    writeProgram(dir / "anlage2.s5d");
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    CS5Doc* a = app.OpenDocumentFile((dir / "anlage1.s5d").string());
+    CS5Doc* b = app.OpenDocumentFile((dir / "anlage2.s5d").string());
+    ASSERT_TRUE(a && b);
+    BlockKey fb1;
+    fb1.type = 8;
+    fb1.number = 1;
+    std::strcpy(fb1.name, "FB1");
+    EditorKey keyA;
+    EditorKey keyB;
+    MakeEditorKey(a, fb1, keyA);
+    MakeEditorKey(b, fb1, keyB);
+    EditorRegistry& registry = *app.editorRegistry();
+    EditorDocument* edA = registry.OpenBlockEditor(keyA, { ":U E 1.0", ":= A 1.0" }, MakeEditorTitle(a, fb1));
+    EditorDocument* edB = registry.OpenBlockEditor(keyB, { ":BE" }, MakeEditorTitle(b, fb1));
+    ASSERT_TRUE(edA && edB);
+    EXPECT_NE(edA, edB);
+    EXPECT_EQ(registry.FindEditorView(keyA), edA);
+    EXPECT_EQ(registry.FindEditorView(keyB), edB);
+    EXPECT_EQ(edA->GetTitle(), "FB1 - " + MakeDocTitle(a->GetPathName()));
+    EXPECT_EQ(app.workspace()->frames().size(), 4u);
+    EXPECT_NE(registry.templateOf(view_kind::kStl), nullptr);
+
+    app.m_editorMode = 2; // LAD
+    ASSERT_TRUE(registry.ReopenEditorView(edA));
+    EXPECT_EQ(app.workspace()->templateOfDocument(edA), registry.templateOf(view_kind::kLad));
+    EXPECT_EQ(registry.FindEditorView(keyA), edA);
+    app.ExitInstance();
+}
+
+// The emulated PLC opens through DornakE as the document "SIMUL"; the
+// configured driver is bound again after, and the end of the program
+// leaves no client of the engine's shared memory behind.
+TEST(TarlonSources, EmulatedPlcThroughDornakE)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir plc;
+    const std::string section = "/tarlon-test-app-" + std::to_string(::getpid());
+    test::ScopedEnvironment shm("TARLON_EMULATOR_SHM", section);
+    test::ScopedEnvironment image("TARLON_EMULATOR_DIR", plc.path().string());
+    {
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance({}), 1);
+        app.OnOpenProgram(app_command::kOpenFromFirst + 2);
+        ASSERT_EQ(app.ProgramDocuments(false).size(), 1u);
+        CS5Doc* simul = app.ProgramDocuments(false)[0];
+        EXPECT_TRUE(simul->IsSimulator());
+        EXPECT_EQ(app.m_bTransferLoad, 0);
+        EXPECT_EQ(app.recentFiles()->programs[0], "SIMUL");
+        app.ExitInstance();
+    }
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    const int fd = ::shm_open(section.c_str(), O_RDONLY, 0);
+    if (fd >= 0)
+        ::close(fd);
+    ::shm_unlink(section.c_str());
+    EXPECT_LT(fd, 0) << "the engine's section outlived the program";
+}
+
+// The recent programs survive the end of the program; one whose file was
+// removed or renamed since leaves the lists with its companions when it is
+// chosen.
+TEST(TarlonRecentFiles, SurviveRestartAndLeaveWhenTheFileIsGone)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    const std::string a = (dir / "alpha.s5d").string();
+    const std::string b = (dir / "beta.s5d").string();
+    writeProgram(a);
+    writeProgram(b);
+    {
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance({}), 1);
+        // As the open commands do, each open moves the older entries down.
+        RecentAdvanceFlag = 1;
+        ASSERT_NE(app.OpenDocumentFile(a), nullptr);
+        RecentAdvanceFlag = 1;
+        ASSERT_NE(app.OpenDocumentFile(b), nullptr);
+        app.ExitInstance();
+    }
+    theSettings = ProfileSettings();
+    theSavedSettings = ProfileSettings();
+    std::filesystem::rename(b, dir / "gamma.s5d");
+    {
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance({}), 1);
+        RecentFileLists& lists = *app.recentFiles();
+        EXPECT_EQ(lists.programs[0], b);
+        EXPECT_EQ(lists.programs[1], a);
+        EXPECT_NE(lists.symbols[0], b); // never the program itself
+        EXPECT_EQ(app.OnRecentProgram(16201), 1);
+        EXPECT_EQ(lists.programs[0], a);
+        EXPECT_TRUE(lists.programs[1].empty());
+        EXPECT_FALSE(boxes.texts.empty()); // the open said why it failed
+        EXPECT_EQ(app.OnRecentProgram(16201), 1);
+        EXPECT_EQ(openPaths(app).size(), 1u);
+        app.ExitInstance();
+    }
+}
+
+// The main window's menus in the three languages: the same commands, each
+// language's texts; the screenshots go to TARLON_SCREENSHOTS when it is
+// set.
+TEST(TarlonMenus, MainWindowInThreeLanguages)
+{
+    const QString files[3] = { QStringLiteral("&Datei"), QStringLiteral("&File"), QStringLiteral("&Fichier") };
+    for (int language = 0; language < 3; ++language) {
+        preparedStart(language);
+        Boxes boxes;
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance({}), 1);
+        QMenuBar* bar = app.mainFrame()->menuBar();
+        ASSERT_FALSE(bar->actions().isEmpty());
+        EXPECT_EQ(bar->actions().at(0)->text(), files[language]);
+        EXPECT_EQ(bar->actions().size(), 6);
+        // A command without a handler here is disabled; the application's
+        // are enabled while nothing runs.
+        app.workspace()->updateCommandStates();
+        EXPECT_TRUE(app.workspace()->router().actionFor(framework::command::kFileOpen)->isEnabled());
+        EXPECT_FALSE(app.workspace()->router().actionFor(app_command::kPlcInfo)->isEnabled());
+        app.m_bStatusRunning = 1;
+        app.workspace()->updateCommandStates();
+        EXPECT_FALSE(app.workspace()->router().actionFor(framework::command::kFileOpen)->isEnabled());
+        app.m_bStatusRunning = 0;
+        if (const char* folder = std::getenv("TARLON_SCREENSHOTS")) {
+            app.mainFrame()->resize(800, 500);
+            QMenu* file = bar->actions().at(0)->menu();
+            file->popup(app.mainFrame()->mapToGlobal(QPoint(0, bar->height())));
+            QCoreApplication::processEvents();
+            app.mainFrame()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/main-%1.png").arg(language));
+            file->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/file-%1.png").arg(language));
+            file->hide();
+        }
+        app.ExitInstance();
+    }
+}
