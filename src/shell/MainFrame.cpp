@@ -46,6 +46,10 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The document windows and their templates go while the document area
+    // is still there.
+    delete m_workspace;
+    m_workspace = nullptr;
     theSettings.SaveSettings();
 }
 

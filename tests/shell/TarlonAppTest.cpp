@@ -244,6 +244,61 @@ TEST(TarlonEditors, OpenFindReopenAndTitleByKey)
     app.ExitInstance();
 }
 
+// The program used to crash at its end when a document window had been
+// closed just before: the document area went before the windows.
+// Saving an editor's block of a program that has no target yet asks for
+// one; a cancelled choice answers "not saved", keeps the editor open and
+// changed; choosing a file saves there and lets the editor close.
+TEST(TarlonSave, CancelledTargetKeepsTheEdit)
+{
+    preparedStart();
+    Boxes boxes;
+    boxes.answer = framework::answer::kYes;
+    test::TempDir dir;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.OnFileNew();
+    ASSERT_EQ(app.ProgramDocuments(false).size(), 1u);
+    CS5Doc* program = app.ProgramDocuments(false)[0];
+    BlockKey pb1;
+    pb1.type = 4;
+    pb1.number = 1;
+    std::strcpy(pb1.name, "PB1");
+    EditorKey key;
+    MakeEditorKey(program, pb1, key);
+    EditorDocument* editor = app.editorRegistry()->OpenBlockEditor(key, { ":BE" }, "PB1");
+    ASSERT_NE(editor, nullptr);
+    editor->SetModifiedFlag();
+    framework::ChildFrame* frame = app.workspace()->activeFrame();
+    ASSERT_EQ(frame->document(), editor);
+    {
+        DialogClicker clicker({ 2 }); // the source choice: Cancel
+        EXPECT_FALSE(frame->close());
+        EXPECT_TRUE(clicker.done());
+    }
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(app.editorRegistry()->FindEditorView(key), editor);
+    EXPECT_TRUE(program->GetPathName().empty());
+
+    const std::string target = (dir / "neu.s5d").string();
+    framework::ScopedFileDialogAnswerer file([&](const framework::FileDialogRequest& r) {
+        EXPECT_TRUE(r.saving);
+        return std::optional<std::string>(target);
+    });
+    {
+        DialogClicker clicker({ 15450 });
+        EXPECT_TRUE(frame->close());
+    }
+    QCoreApplication::processEvents();
+    // The chosen name in the program file convention (STEP 5 names).
+    const std::string saved = MakeProjectFileName(target, file_kind::kS5Program);
+    EXPECT_EQ(program->GetPathName(), saved);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(app.editorRegistry()->FindEditorView(key), nullptr);
+    EXPECT_EQ(app.recentFiles()->programs[0], saved);
+    app.ExitInstance();
+}
+
 // The emulated PLC opens through DornakE as the document "SIMUL"; the
 // configured driver is bound again after, and the end of the program
 // leaves no client of the engine's shared memory behind.
