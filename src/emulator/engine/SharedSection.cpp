@@ -89,6 +89,11 @@ std::string sharedSectionName()
     return name;
 }
 
+bool sectionOfThisBuild(const EngineShared& e)
+{
+    return e.magic == kSectionMagic && e.version == kSectionVersion && e.size == sizeof(EngineShared);
+}
+
 void initialiseSection(EngineShared& e)
 {
     std::memset(static_cast<void*>(&e), 0, sizeof e);
@@ -245,8 +250,7 @@ EngineShared* attachSharedSection(std::string* error)
         auto* section = static_cast<EngineShared*>(p);
         if (first) {
             initialiseSection(*section);
-        } else if (section->magic != kSectionMagic || section->version != kSectionVersion
-            || section->size != sizeof(EngineShared)) {
+        } else if (!sectionOfThisBuild(*section)) {
             ::munmap(p, sizeof(EngineShared));
             return fail(name + " belongs to another build of the engine");
         }

@@ -49,6 +49,10 @@ void detachSharedSection();
 // The engine's initial image: what a freshly created section holds.
 void initialiseSection(EngineShared& e);
 
+// Whether a section another process left was made by this build (magic,
+// version and size); an attaching process uses no other.
+bool sectionOfThisBuild(const EngineShared& e);
+
 // Client bits: hold while attached, release when detached.
 void holdClientBit(unsigned bit);
 void releaseClientBit(unsigned bit);
