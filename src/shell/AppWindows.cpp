@@ -5,6 +5,7 @@
 
 #include "shell/TarlonApp.h"
 
+#include "directory/ProgramTemplates.h"
 #include "directory/core/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
@@ -44,8 +45,6 @@ namespace {
 using namespace app_command;
 namespace command = framework::command;
 
-constexpr uint32_t kS5Kind = 3;
-constexpr uint32_t kS7Kind = 19;
 
 namespace msg {
 constexpr uint32_t kAskToSave = 61711;
@@ -71,36 +70,6 @@ directory::ProgramDoc* programDocOf(framework::Document* document)
 {
     return dynamic_cast<directory::ProgramDoc*>(document);
 }
-
-// The blocks of a program, one line each, until the block directory
-// registers its own view for the program kinds.
-class ProgramView : public framework::View
-{
-public:
-    explicit ProgramView(framework::Document* document)
-        : View(document)
-        , m_list(new QListWidget(this))
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_list);
-    }
-    void OnInitialUpdate() override { refill(); }
-    void OnUpdate(DocumentObserver*, int) override { refill(); }
-    QListWidget* list() const { return m_list; }
-
-private:
-    void refill()
-    {
-        m_list->clear();
-        directory::ProgramDoc* doc = programDocOf(GetDocument());
-        if (!doc)
-            return;
-        for (const BlockKey& key : doc->program().GetKeyList())
-            m_list->addItem(framework::toQString(std::string(key.name, strnlen(key.name, sizeof key.name))));
-    }
-    QListWidget* m_list;
-};
 
 // The source choice: six buttons named by their ids, and Cancel.
 class CSourceChoiceDlg : public QDialog
@@ -193,10 +162,9 @@ framework::Workspace* CTarlonApp::workspace() const
 void CTarlonApp::CreateTemplates()
 {
     framework::Workspace& ws = m_mainFrame->workspace();
-    auto documents = [] { return std::make_unique<directory::ProgramDoc>(); };
-    auto views = [](framework::Document* d) { return new ProgramView(d); };
-    m_pS5Template = ws.addTemplate(std::make_unique<framework::DocTemplate>(kS5Kind, ws, documents, views));
-    m_pS7Template = ws.addTemplate(std::make_unique<framework::DocTemplate>(kS7Kind, ws, documents, views));
+    const directory::ProgramTemplates programs = directory::addProgramTemplates(ws);
+    m_pS5Template = programs.s5;
+    m_pS7Template = programs.s7;
     m_registry = std::make_unique<EditorRegistry>(ws);
     m_bTransferLoad = 0;
     m_bModemMode = 0;
