@@ -59,64 +59,20 @@ S7SYSDATEN byteAddressedSystemData()
 }
 
 As511Plc::As511Plc(int fd, std::function<void()> hangUp)
-    : sys(byteAddressedSystemData())
-    , m_fd(fd)
-    , m_hangUp(std::move(hangUp))
+    : LinePeer(fd, std::move(hangUp))
+    , sys(byteAddressedSystemData())
 {
 }
 
 As511Plc::As511Plc(std::function<int()> acceptLine)
-    : sys(byteAddressedSystemData())
-    , m_fd(-1)
-    , m_acceptLine(std::move(acceptLine))
+    : LinePeer(std::move(acceptLine))
+    , sys(byteAddressedSystemData())
 {
-    m_hangUp = [this] {
-        const int fd = m_fd.exchange(-1);
-        if (fd >= 0) {
-            ::shutdown(fd, SHUT_RDWR);
-            ::close(fd);
-        }
-    };
 }
 
 As511Plc::~As511Plc()
 {
     stop();
-    if (m_acceptLine)
-        m_hangUp();
-}
-
-void As511Plc::start()
-{
-    if (m_thread.joinable())
-        return;
-    m_stop = false;
-    m_thread = std::thread([this] { run(); });
-}
-
-void As511Plc::stop()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-bool As511Plc::waitIdle(int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        int pending = 0;
-        if (m_gone || m_fd < 0)
-            return true;
-        if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0) {
-            // Stable for a moment: nothing more in flight.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
 }
 
 uint16_t As511Plc::addBlock(uint8_t typeCode, uint8_t number, const Bytes& body, uint8_t pgByte)

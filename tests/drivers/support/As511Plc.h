@@ -8,6 +8,7 @@
 // dropped line, error telegrams, handlers of a test's own for any job.
 
 #include "common/SharedTypes.h"
+#include "LinePeer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,26 +22,16 @@ namespace tarlon::test {
 
 using Bytes = std::vector<uint8_t>;
 
-class As511Plc
+class As511Plc : public LinePeer
 {
 public:
     // fd is the line; hangUp drops it (the line's owner closes it).
     As511Plc(int fd, std::function<void()> hangUp);
-    // A line that comes later: the peer's thread takes it from acceptLine
-    // (a LAN adapter's connection) and closes it at the end.
+    // A LAN adapter: the line comes from acceptLine and is closed at the end.
     explicit As511Plc(std::function<int()> acceptLine);
-    ~As511Plc();
-    As511Plc(const As511Plc&) = delete;
-    As511Plc& operator=(const As511Plc&) = delete;
-
-    void start();
-    void stop();
-    // Waits until the peer is back at the start of a job with nothing left
-    // to read; false after timeoutMs.
-    bool waitIdle(int timeoutMs = 2000);
+    ~As511Plc() override;
 
     // The model. Tests change it before start() or under lock().
-    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(m_mutex); }
     S7SYSDATEN sys {}; // sent as 22 big-endian words
     Bytes memory = Bytes(0x10000, 0); // byte-addressed PLC memory
     uint8_t pgBusStation = 0; // answers the PG-bus selection 0x80 + n when not 0
@@ -124,7 +115,7 @@ private:
         uint16_t address; // body address
     };
 
-    void run();
+    void run() override;
     void serveJob(uint8_t code);
     void serveDefault(uint8_t code);
     void jobSystemData();
@@ -148,14 +139,6 @@ private:
     Bytes addressList(uint8_t code) const;
     void writeLog(const uint8_t* p, size_t n);
 
-    std::atomic<int> m_fd;
-    std::function<void()> m_hangUp;
-    std::function<int()> m_acceptLine;
-    std::thread m_thread;
-    std::atomic<bool> m_stop { false };
-    std::atomic<bool> m_idle { true };
-    std::atomic<bool> m_gone { false };
-    mutable std::recursive_mutex m_mutex;
     mutable std::mutex m_logMutex;
     Bytes m_received;
     Bytes m_sent;

@@ -64,62 +64,19 @@ Bytes userData(const Bytes& payload)
 } // namespace
 
 PcAdapterPeer::PcAdapterPeer(int fd, std::function<void()> hangUp)
-    : m_fd(fd)
-    , m_hangUp(std::move(hangUp))
+    : LinePeer(fd, std::move(hangUp))
 {
 }
 
 PcAdapterPeer::PcAdapterPeer(std::function<int()> acceptLine)
-    : m_build(Build::Lan)
-    , m_fd(-1)
-    , m_acceptLine(std::move(acceptLine))
+    : LinePeer(std::move(acceptLine))
+    , m_build(Build::Lan)
 {
-    m_hangUp = [this] {
-        const int fd = m_fd.exchange(-1);
-        if (fd >= 0) {
-            ::shutdown(fd, SHUT_RDWR);
-            ::close(fd);
-        }
-    };
 }
 
 PcAdapterPeer::~PcAdapterPeer()
 {
     stop();
-    if (m_acceptLine)
-        m_hangUp();
-}
-
-void PcAdapterPeer::start()
-{
-    if (m_thread.joinable())
-        return;
-    m_stop = false;
-    m_thread = std::thread([this] { run(); });
-}
-
-void PcAdapterPeer::stop()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-bool PcAdapterPeer::waitIdle(int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        int pending = 0;
-        if (m_gone || m_fd < 0)
-            return true;
-        if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (m_idle && ::ioctl(m_fd, FIONREAD, &pending) == 0 && pending == 0)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
 }
 
 Bytes PcAdapterPeer::blockImage(uint8_t typeByte, uint16_t number, const Bytes& body)

@@ -12,6 +12,8 @@
 // a dropped line, garbage, answers too long or too short, a refused
 // password, handlers of a test's own for any job.
 
+#include "LinePeer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -53,7 +55,7 @@ struct S7Answer
     uint16_t dataLengthOverride = 0xFFFF;
 };
 
-class PcAdapterPeer
+class PcAdapterPeer : public LinePeer
 {
 public:
     enum class Build
@@ -66,17 +68,7 @@ public:
     PcAdapterPeer(int fd, std::function<void()> hangUp);
     // A LAN adapter: the line comes from acceptLine and is closed at the end.
     explicit PcAdapterPeer(std::function<int()> acceptLine);
-    ~PcAdapterPeer();
-    PcAdapterPeer(const PcAdapterPeer&) = delete;
-    PcAdapterPeer& operator=(const PcAdapterPeer&) = delete;
-
-    void start();
-    void stop();
-    // Waits until the peer waits for the next telegram with nothing left to
-    // read; false after timeoutMs.
-    bool waitIdle(int timeoutMs = 2000);
-
-    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(m_mutex); }
+    ~PcAdapterPeer() override;
 
     // ---- the model (change before start() or under lock()) ----
     uint8_t stationAddress = 2; // the CPU's MPI address
@@ -147,7 +139,7 @@ public:
     int charTimeoutMs = 2000;
 
 private:
-    void run();
+    void run() override;
     void serveTelegram(const Bytes& t);
     void serveJob(const Bytes& t, int at);
     void serveUserData(const S7Job& job);
@@ -167,14 +159,6 @@ private:
     bool readLineByte(uint8_t& c, int timeoutMs);
 
     Build m_build = Build::Serial;
-    std::atomic<int> m_fd;
-    std::function<void()> m_hangUp;
-    std::function<int()> m_acceptLine;
-    std::thread m_thread;
-    std::atomic<bool> m_stop { false };
-    std::atomic<bool> m_idle { true };
-    std::atomic<bool> m_gone { false };
-    mutable std::recursive_mutex m_mutex;
     mutable std::mutex m_logMutex;
     Bytes m_received;
     Bytes m_sent;
