@@ -191,7 +191,10 @@ TEST(ProjectSaveFault, KilledAtRandomMomentsTheProjectIsBeforeOrAfter)
     std::mt19937 random(13);
     int state = 0;
     int mixedBefore = 0;
-    for (int run = 0; run < 20; ++run) {
+    // Twenty kills spread over one save; on a loaded machine a child can run
+    // slower than the timed save, so that no kill falls inside it: then the
+    // spread is run again, up to three times, until one does.
+    for (int run = 0; run < 20 || (mixedBefore == 0 && run < 80); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const bool next = state == 0;
         const Tree before = snapshot(project.root);
@@ -200,7 +203,7 @@ TEST(ProjectSaveFault, KilledAtRandomMomentsTheProjectIsBeforeOrAfter)
         // The save in a child, killed somewhere between its start and a
         // little after its usual end.
         const auto delay = std::chrono::duration<double>(
-            saveSeconds * 1.2 * (run + std::uniform_real_distribution<double>(0, 1)(random)) / 20);
+            saveSeconds * 1.2 * (run % 20 + std::uniform_real_distribution<double>(0, 1)(random)) / 20);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
