@@ -39,6 +39,8 @@ struct DirectoryEnvironment
     std::function<uint32_t()> loadFilter;
     std::function<void(uint32_t)> storeFilter;
     std::function<DirectoryOptions(const CS5Doc&)> options;
+    // The access password's lock of an access class: true refuses.
+    std::function<bool(int accessClass)> accessLocked;
 };
 DirectoryEnvironment& directoryEnvironment();
 

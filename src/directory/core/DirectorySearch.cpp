@@ -1,0 +1,89 @@
+// The search bar of the block directory.
+
+#include "directory/core/DirectorySearch.h"
+
+#include "blocks/BlockNames.h"
+#include "blocks/BlockTypes.h"
+#include "directory/core/DirectoryRows.h"
+
+#include <cstdio>
+
+namespace tarlon::directory {
+
+namespace {
+
+constexpr size_t kTypedLimit = 8;
+
+std::string withoutBlanks(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// A block name as the search compares it: 9 characters at most, blanks
+// removed.
+std::string comparable(const BlockKey& key, bool padded)
+{
+    std::string name = FormatBlockName(key, padded);
+    if (name.size() > 9)
+        name.resize(9);
+    return withoutBlanks(name);
+}
+
+} // namespace
+
+std::string NormalizeTypedName(std::string_view text)
+{
+    std::string out = withoutBlanks(text.substr(0, kTypedLimit));
+    for (char& c : out)
+        c = upper(c);
+    return out;
+}
+
+std::optional<size_t> FindTypedRow(const DirectoryRows& rows, std::string_view typed)
+{
+    const std::string text = NormalizeTypedName(typed);
+    for (size_t row = 0; row < rows.rowCount(); ++row) {
+        const BlockKey* key = rows.GetRowKey(row);
+        for (bool padded : { false, true })
+            if (comparable(*key, padded).compare(0, text.size(), text) == 0)
+                return row;
+    }
+    return std::nullopt;
+}
+
+std::string SelectionLengthText(const DirectoryRows& rows)
+{
+    return std::to_string(rows.selectedLength()) + " B";
+}
+
+std::string LengthPaneText(int paneId, std::span<const BlockKey> keys, bool s7Mode)
+{
+    long words = 0;
+    for (const BlockKey& key : keys) {
+        const bool counted = paneId == cmd::kPaneAllLength
+            || (paneId == cmd::kPanePlcLength && IsPlcBlockType(key.type, s7Mode))
+            || (paneId == cmd::kPaneSelectedLength && key.selected);
+        if (counted)
+            words += key.length / 2;
+    }
+    if (words == 0)
+        return " ";
+    const long limit = paneId == cmd::kPaneAllLength ? 999999 : 99999;
+    char text[32];
+    if (words <= limit)
+        std::snprintf(text, sizeof text, "%ldW", words);
+    else
+        std::snprintf(text, sizeof text, "%ldkW", words / 1024);
+    return text;
+}
+
+} // namespace tarlon::directory
