@@ -89,6 +89,22 @@ int32_t fakeAGStart(S7* ag)
 {
     return g_active ? g_active->AGStart(ag) : 0;
 }
+int32_t fakeStatusInit(S7* ag, StatusOperand* items, int32_t count)
+{
+    return g_active ? g_active->StatusInit(ag, items, count) : 0;
+}
+int32_t fakeStatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t* runState)
+{
+    return g_active ? g_active->StatusVarData(ag, items, count, runState) : 0;
+}
+int32_t fakeStatusExit(S7* ag, int32_t reserved)
+{
+    return g_active ? g_active->StatusExit(ag, reserved) : 0;
+}
+int32_t fakeSetAB(S7* ag, int32_t count, void* bytes)
+{
+    return g_active ? g_active->SetAB(ag, count, bytes) : 0;
+}
 int32_t fakeFlushCom(S7* ag)
 {
     return g_active ? g_active->FlushCom(ag) : 0;
@@ -257,6 +273,10 @@ void FakePlc::bind(DriverApi& api)
     api.S5AGStop = fakeAGStop;
     api.S5AGStart = fakeAGStart;
     api.S5FlushCom = fakeFlushCom;
+    api.S5StatusInit = fakeStatusInit;
+    api.S5StatusVarData = fakeStatusVarData;
+    api.S5StatusExit = fakeStatusExit;
+    api.S5SetAB = fakeSetAB;
     api.S5RdAdr = fakeRdAdr;
     api.S5WrAdr = fakeWrAdr;
     api.S5RdBSW = fakeRdBSW;
@@ -745,6 +765,88 @@ int32_t FakePlc::BlockWords(
     }
     if (write && m_family == Family::S5)
         std::memcpy(m_memory.data() + stored->second.bodyAddress - kS5HeaderSize, image.data(), image.size());
+    return 1;
+}
+
+int32_t FakePlc::StatusInit(S7* ag, StatusOperand* items, int32_t count)
+{
+    if (!begin(ag, "S5StatusInit", -1, count))
+        return 0;
+    m_statusArmed = false;
+    if (count < 1 || count > kMaxStatusOperands || !items)
+        return fail(ag, 0x0040);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t k = items[i].kind;
+        if (!(k >= 1 && k <= 6) && k != 10 && k != 17)
+            return fail(ag, 0x0040);
+    }
+    m_statusItems.assign(items, items + count);
+    m_statusArmed = true;
+    return 1;
+}
+
+int32_t FakePlc::StatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t* runState)
+{
+    if (!begin(ag, "S5StatusVarData", -1, count))
+        return 0;
+    if (!m_statusArmed || count != int32_t(m_statusItems.size()) || !items)
+        return fail(ag, 0x0040);
+    for (int32_t i = 0; i < count; ++i) {
+        const StatusOperand& armed = m_statusItems[size_t(i)];
+        uint16_t v = 0;
+        switch (armed.kind) {
+        case 1:
+        case 2:
+        case 3:
+        case 10: {
+            static constexpr Area kByteAreas[] = { Area::Inputs, Area::Outputs, Area::Flags };
+            const Area a = armed.kind == 10 ? Area::SFlags : kByteAreas[armed.kind - 1];
+            v = area(a)[armed.address];
+            break;
+        }
+        case 4:
+        case 5:
+            v = loadBe16(area(armed.kind == 4 ? Area::Counters : Area::Timers).data() + 2 * size_t(armed.address) % 65536);
+            break;
+        default: {
+            const std::vector<uint8_t>* image = block(armed.kind == 17 ? 6 : 0, armed.dbNumber);
+            const size_t first = m_family == Family::S5 ? kS5HeaderSize : kMc7HeaderSize;
+            const size_t at = first + (m_family == Family::S5 ? 2 * size_t(armed.address) : size_t(armed.address));
+            if (!image || at + 2 > image->size())
+                return fail(ag, 0x0100);
+            v = loadBe16(image->data() + at);
+            break;
+        }
+        }
+        items[i].value = v;
+    }
+    if (runState)
+        *runState = m_running ? 1 : 0;
+    return 1;
+}
+
+int32_t FakePlc::StatusExit(S7* ag, int32_t)
+{
+    if (!begin(ag, "S5StatusExit"))
+        return 0;
+    m_statusArmed = false;
+    m_statusItems.clear();
+    m_forced.clear();
+    return 1;
+}
+
+int32_t FakePlc::SetAB(S7* ag, int32_t count, void* bytes)
+{
+    if (!begin(ag, "S5SetAB", -1, count))
+        return 0;
+    if (count < 0 || count > 40 || count % 2 || (count && !bytes))
+        return fail(ag, 0x0040);
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    m_forced.clear();
+    for (int32_t i = 0; i < count; i += 2) {
+        m_forced.emplace_back(p[i], p[i + 1]);
+        area(Area::Outputs)[p[i]] = p[i + 1];
+    }
     return 1;
 }
 

@@ -143,6 +143,19 @@ public:
         S7* ag, const char* entry, Area area, bool write, bool bytes, int32_t start, int32_t count, void* buffer);
     virtual int32_t BlockWords(
         S7* ag, const char* entry, int driverIndex, bool write, int32_t number, int32_t start, int32_t count, void* buffer);
+    // The variable-status entries: items of the driver's area codes (1
+    // inputs, 2 outputs, 3 flags, 10 S flags: a byte at the address; 4
+    // counter, 5 timer: the word of that number; 6 a data word of the DB in
+    // byte 2, 17 of the DX; in the S7 family the data address is a byte
+    // address). At most 45 items (status 0x0040 beyond).
+    virtual int32_t StatusInit(S7* ag, StatusOperand* items, int32_t count);
+    virtual int32_t StatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t* runState);
+    virtual int32_t StatusExit(S7* ag, int32_t reserved);
+    // The output force job: pairs of byte address and value, held (and
+    // written into the output bytes) until S5StatusExit.
+    virtual int32_t SetAB(S7* ag, int32_t count, void* bytes);
+    bool isStatusArmed() const { return m_statusArmed; }
+    const std::vector<std::pair<uint8_t, uint8_t>>& forcedOutputs() const { return m_forced; }
     virtual int32_t SetTimeOut(int32_t ticks);
     virtual int32_t SetRepeat(int32_t count);
     virtual int32_t SetFlags(int32_t flags);
@@ -186,6 +199,9 @@ private:
     size_t m_garbage = 0;
     bool m_replaceExisting = true;
     bool m_running = true;
+    bool m_statusArmed = false;
+    std::vector<StatusOperand> m_statusItems;
+    std::vector<std::pair<uint8_t, uint8_t>> m_forced;
     int32_t m_timeOut = 90;
     int32_t m_repeat = 3;
     int32_t m_flags = 0;
