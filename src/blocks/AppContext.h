@@ -13,6 +13,7 @@
 
 #include "blocks/TextFormat.h"
 #include "common/DriverApi.h"
+#include "common/MessageRequest.h"
 #include "common/SharedTypes.h"
 
 #include <array>
@@ -39,33 +40,6 @@ struct BlockStoreSettings
             words[size_t(n)] = uint16_t(1u << n);
         return words;
     }
-};
-
-// The message boxes and question dialogs the store asks through. The
-// answers of the boxes are 2 (OK or Yes), 1 (No) and 0 (anything else); the
-// two dialogs answer with their raw button ids.
-enum class MessageKind {
-    ShowMessageId, // OK; the string of id
-    ShowMessageText, // OK; text
-    ShowMessageIdStr, // OK; the string of id with "%1" replaced by text
-    ShowMessageIdNum, // OK; the string of id as a format for number
-    AskYesNoId,
-    AskOkCancelId,
-    AskOkCancelIdFlags, // flags: further message-box style bits
-    AskOkCancelIdStr,
-    AskOkCancelIdNum,
-    AskYesNoCancelIdStr,
-    QuestionDialog, // four buttons: 26, 2556 (yes), 27, 7 (no); 2 when closed
-    TransferAskDialog, // 2 Cancel, 15017 yes to all, 15069 yes, 15088 skip
-};
-
-struct MessageRequest
-{
-    MessageKind kind = MessageKind::ShowMessageId;
-    int32_t id = 0;
-    std::string text;
-    int32_t number = 0;
-    uint32_t flags = 0;
 };
 
 // The second argument of ReportError: the block concerned (id 0), a number
@@ -123,7 +97,7 @@ public:
     virtual void ReportSaveLoadError(
         const std::string& fileName, bool saving, int32_t defaultMessageId, const std::string& reason);
 
-    // Shows a box or dialog and answers as MessageKind describes.
+    // Shows a box or dialog and answers as its MessageKind describes.
     virtual int Message(const MessageRequest& request);
 
     // The status bar.
@@ -162,32 +136,40 @@ public:
     void setLibraryAnswer(int answer) { m_libraryAnswer = answer; }
 
     // The message-box helpers over Message().
-    int ShowMessageId(int32_t id) { return Message({ MessageKind::ShowMessageId, id, {}, 0, 0 }); }
-    int ShowMessageText(const std::string& text) { return Message({ MessageKind::ShowMessageText, 0, text, 0, 0 }); }
+    int ShowMessageId(int32_t id) { return Message(MessageRequest::ofId(MessageKind::ShowMessageId, uint32_t(id))); }
+    int ShowMessageText(const std::string& text) { return Message(MessageRequest::ofText(MessageKind::ShowMessageText, text)); }
     int ShowMessageIdStr(int32_t id, const std::string& text)
     {
-        return Message({ MessageKind::ShowMessageIdStr, id, text, 0, 0 });
+        return Message(MessageRequest::ofIdText(MessageKind::ShowMessageIdStr, uint32_t(id), text));
     }
-    int ShowMessageIdNum(int32_t id, int32_t n) { return Message({ MessageKind::ShowMessageIdNum, id, {}, n, 0 }); }
-    int AskYesNoId(int32_t id) { return Message({ MessageKind::AskYesNoId, id, {}, 0, 0 }); }
-    int AskOkCancelId(int32_t id) { return Message({ MessageKind::AskOkCancelId, id, {}, 0, 0 }); }
+    int ShowMessageIdNum(int32_t id, int32_t n)
+    {
+        return Message(MessageRequest::ofIdNumber(MessageKind::ShowMessageIdNum, uint32_t(id), n));
+    }
+    int AskYesNoId(int32_t id) { return Message(MessageRequest::ofId(MessageKind::AskYesNoId, uint32_t(id))); }
+    int AskOkCancelId(int32_t id) { return Message(MessageRequest::ofId(MessageKind::AskOkCancelId, uint32_t(id))); }
     int AskOkCancelIdFlags(int32_t id, uint32_t flags)
     {
-        return Message({ MessageKind::AskOkCancelIdFlags, id, {}, 0, flags });
+        MessageRequest request = MessageRequest::ofId(MessageKind::AskOkCancelIdFlags, uint32_t(id));
+        request.flags = flags;
+        return Message(request);
     }
     int AskOkCancelIdStr(int32_t id, const std::string& text)
     {
-        return Message({ MessageKind::AskOkCancelIdStr, id, text, 0, 0 });
+        return Message(MessageRequest::ofIdText(MessageKind::AskOkCancelIdStr, uint32_t(id), text));
     }
-    int AskOkCancelIdNum(int32_t id, int32_t n) { return Message({ MessageKind::AskOkCancelIdNum, id, {}, n, 0 }); }
+    int AskOkCancelIdNum(int32_t id, int32_t n)
+    {
+        return Message(MessageRequest::ofIdNumber(MessageKind::AskOkCancelIdNum, uint32_t(id), n));
+    }
     int AskYesNoCancelIdStr(int32_t id, const std::string& text)
     {
-        return Message({ MessageKind::AskYesNoCancelIdStr, id, text, 0, 0 });
+        return Message(MessageRequest::ofIdText(MessageKind::AskYesNoCancelIdStr, uint32_t(id), text));
     }
-    int RunQuestionDialog(const std::string& text) { return Message({ MessageKind::QuestionDialog, 0, text, 0, 0 }); }
+    int RunQuestionDialog(const std::string& text) { return Message(MessageRequest::ofText(MessageKind::QuestionDialog, text)); }
     int RunTransferAskDialog(const std::string& text)
     {
-        return Message({ MessageKind::TransferAskDialog, 0, text, 0, 0 });
+        return Message(MessageRequest::ofText(MessageKind::TransferAskDialog, text));
     }
 
     // A string of the language pack used as a format (printf conventions,

@@ -8,6 +8,7 @@
 #include "blocks/ProgramDocument.h"
 #include "blocks/SectorIo.h"
 #include "common/Mc7Header.h"
+#include "common/S5Header.h"
 #include "platform/ByteOrder.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace tarlon {
 
 namespace {
 
-constexpr uint8_t kSync = 0x70;
-constexpr size_t kS5HeaderSize = 10;
 constexpr size_t kPreHeaderSize = 8;
 constexpr size_t kCommentHeaderSize = 10;
 constexpr size_t kTransferBufferSize = 65534; // 32,767 words
@@ -68,10 +67,7 @@ bool BuildS5UploadImage(
     if (length > 0xFFFF || (length > headerLength && length - headerLength > body.size()))
         return false;
     image.assign(length, 0);
-    const uint8_t header[kS5HeaderSize] = { record.SynchronMuster[0], record.SynchronMuster[1], record.Kennung,
-        record.Nummer, record.PGKennung, record.BibNr[0], record.BibNr[1], record.BibNr[2],
-        uint8_t(record.LaengeMitKopf >> 8), uint8_t(record.LaengeMitKopf) };
-    std::memcpy(image.data(), header, std::min<size_t>(kS5HeaderSize, length));
+    WriteS5Header(image, S5HeaderOf(record));
     if (length > headerLength)
         std::memcpy(image.data() + headerLength, body.data(), length - headerLength);
     return true;
@@ -320,19 +316,24 @@ void Block::BuildHeader(uint8_t typeCode, HeaderForm form)
         // An image shorter than its header gets none: writing it would run
         // past the image.
         switch (group) {
-        case StoredKind::Block:
+        case StoredKind::Block: {
             if (size < kS5HeaderSize)
                 return;
-            p[0] = kSync;
-            p[1] = kSync;
-            p[2] = typeCode;
-            p[3] = uint8_t(number);
-            p[4] = typeCode == BlockType::Further ? 0 : libFlags;
-            std::memcpy(p + 5, libNumber, 3);
+            S5BstKopf h {};
+            h.SynchronMuster[0] = kS5Signature;
+            h.SynchronMuster[1] = kS5Signature;
+            h.Kennung = typeCode;
+            h.Nummer = uint8_t(number);
+            h.PGKennung = typeCode == BlockType::Further ? 0 : libFlags;
+            std::memcpy(h.BibNr, libNumber, sizeof h.BibNr);
+            h.LaengeMitKopf.set(WordsFor(length));
+            WriteS5Header(std::span<uint8_t>(p, size), h);
+            // A further block keeps its byte length over the last two bytes
+            // of the library number.
             if (typeCode == BlockType::Further)
                 storeBe16(p + 6, length);
-            storeBe16(p + 8, WordsFor(length));
             break;
+        }
         case StoredKind::PreHeader:
             if (size < kPreHeaderSize)
                 return;
@@ -346,8 +347,8 @@ void Block::BuildHeader(uint8_t typeCode, HeaderForm form)
         case StoredKind::Comment:
             if (size < kCommentHeaderSize)
                 return;
-            p[0] = kSync;
-            p[1] = kSync;
+            p[0] = kS5Signature;
+            p[1] = kS5Signature;
             p[2] = typeCode;
             p[3] = uint8_t(number);
             p[4] = libFlags;
@@ -400,19 +401,21 @@ void Block::CheckBody(bool arriving)
     AppContext& app = appContext();
     if (app.IsS7Mode() || !m_hasData || type == 0 || m_data.size() < kS5HeaderSize)
         return;
-    uint8_t* p = m_data.data();
-    const uint8_t t = p[2] & 0x3F;
+    S5BstKopf h = *ReadS5Header(m_data);
+    const uint8_t t = h.Kennung & kS5TypeMask;
+    const uint8_t* body = m_data.data() + kS5HeaderSize;
 
     if ((t == BlockType::FB || t == BlockType::FX) && (libFlags & 0x8C) == 0x80 && m_data.size() > 12
-        && p[10] == 0x2D && p[11] >= 5 && p[12] >= 'A' && p[12] <= 'Z') {
+        && body[0] == 0x2D && body[1] >= 5 && body[2] >= 'A' && body[2] <= 'Z') {
         const int remembered = app.libraryAnswer();
         if (remembered != kLibraryYesAll && remembered != kLibraryNoAll) {
-            const std::string blockName = FormatText(t == BlockType::FB ? "FB %03d" : "FX %03d", { int(p[3]) });
+            const std::string blockName = FormatText(t == BlockType::FB ? "FB %03d" : "FX %03d", { int(h.Nummer) });
             app.setLibraryAnswer(app.RunQuestionDialog(app.FormatString(msg::kLibraryBlock, { blockName })));
         }
         if (app.libraryAnswer() == kLibraryYesAll || app.libraryAnswer() == kLibraryYes) {
             libFlags |= 0x04;
-            p[4] |= 0x04;
+            h.PGKennung |= 0x04;
+            WriteS5Header(m_data, h);
         }
     }
 
@@ -426,14 +429,15 @@ void Block::CheckBody(bool arriving)
     if (!passes)
         return;
     libFlags &= uint8_t(~0x10);
-    p[4] &= uint8_t(~0x10);
-    if (!ends)
-        return;
-    m_data.resize(m_data.size() - 4);
-    length = uint16_t(m_data.size());
-    const uint16_t words = loadBe16(m_data.data() + 8);
-    if (words >= 2)
-        storeBe16(m_data.data() + 8, uint16_t(words - 2));
+    h.PGKennung &= uint8_t(~0x10);
+    if (ends) {
+        m_data.resize(m_data.size() - 4);
+        length = uint16_t(m_data.size());
+        const uint16_t words = h.LaengeMitKopf.value();
+        if (words >= 2)
+            h.LaengeMitKopf.set(uint16_t(words - 2));
+    }
+    WriteS5Header(m_data, h);
 }
 
 int Block::LoadFromDirEntry(SectorFile& file, std::span<const uint8_t> entry, uint32_t areaStart, bool check)

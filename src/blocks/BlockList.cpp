@@ -6,6 +6,7 @@
 #include "blocks/Buffers.h"
 #include "blocks/ProgramFile.h"
 #include "blocks/SectorIo.h"
+#include "common/Mc7Header.h"
 #include "platform/ByteOrder.h"
 
 #include <algorithm>
@@ -468,9 +469,10 @@ void BlockList::SumLengths(int32_t& total, int32_t& codeTotal)
         || code == BlockType::FC;
     for (const auto& block : m_blocks) {
         const auto image = block->GetData(true);
-        if (!image || image->size() < 12)
+        const std::optional<uint32_t> length = image ? ReadMc7TotalLength(*image) : std::nullopt;
+        if (!length)
             continue;
-        const int32_t value = int32_t(loadBe32(image->data() + 8));
+        const int32_t value = int32_t(*length);
         total += value;
         if (codeType)
             codeTotal += value;

@@ -14,6 +14,7 @@
 #include "blocks/OnlineJob.h"
 #include "blocks/ProgramFile.h"
 #include "common/Mc7Header.h"
+#include "common/S5Header.h"
 #include "platform/ByteOrder.h"
 
 #include <algorithm>
@@ -39,7 +40,6 @@ constexpr PlcTypeTables kS7Tables {
 };
 
 constexpr size_t kAddressListWords = 65536;
-constexpr size_t kS5HeaderSize = 10;
 constexpr int kAttempts = 3;
 // Compressions per creation: each one that succeeds repeats the same
 // attempt; past this many the attempt counts as used, so that a PLC that
@@ -629,14 +629,7 @@ int ProgramFile::DownloadBlock(
         const size_t headerLength = record.Sys.BstKopfLaenge == 5 ? kS5HeaderSize : record.Sys.BstKopfLaenge;
         if (image->size() < kS5HeaderSize || image->size() < headerLength)
             return 0;
-        const uint8_t* h = image->data();
-        bst.SynchronMuster[0] = h[0];
-        bst.SynchronMuster[1] = h[1];
-        bst.Kennung = h[2];
-        bst.Nummer = h[3];
-        bst.PGKennung = h[4];
-        std::memcpy(bst.BibNr, h + 5, 3);
-        bst.LaengeMitKopf = loadBe16(h + 8);
+        bst = TransferRecordOf(*ReadS5Header(*image));
         // The driver sends as many body bytes as the header's word count
         // says; they come from a buffer of that size, so a header that
         // claims more than the image holds sends zeros, never what lies
@@ -644,7 +637,7 @@ int ProgramFile::DownloadBlock(
         const size_t bodyLength = 2u * bst.LaengeMitKopf > kS5HeaderSize ? 2u * bst.LaengeMitKopf - kS5HeaderSize : 0;
         body.assign(std::max<size_t>(bodyLength, 1), 0);
         const size_t available = image->size() - headerLength;
-        std::memcpy(body.data(), h + headerLength, std::min(available, bodyLength));
+        std::memcpy(body.data(), image->data() + headerLength, std::min(available, bodyLength));
         bst.Buffer = body.data();
     }
 

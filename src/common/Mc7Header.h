@@ -86,4 +86,16 @@ inline S7BSTKopf MakeMc7Header(uint8_t mc7Type, uint16_t number, uint32_t totalL
     return h;
 }
 
+// The total length field alone, of an image that holds at least the bytes up
+// to it (12); nothing for a shorter one.
+inline std::optional<uint32_t> ReadMc7TotalLength(std::span<const uint8_t> image)
+{
+    ByteReader r(image);
+    r.skip(offsetof(S7BSTKopf, GesLen));
+    const uint32_t total = r.be32();
+    if (!r.ok())
+        return std::nullopt;
+    return total;
+}
+
 } // namespace tarlon

@@ -8,6 +8,7 @@
 // program implements it over its application object; tests script it.
 
 #include "common/BusPath.h"
+#include "common/MessageRequest.h"
 #include "common/SharedTypes.h"
 
 #include <array>
@@ -76,8 +77,10 @@ public:
     virtual void ReportError(int32_t id, const std::string& text) = 0;
     virtual void ReportErrorNumber(int32_t id, int32_t number) = 0;
     virtual void ReportConnectionError(const S7& record) = 0;
+    // A message box or question, answered as its kind describes.
+    virtual int Message(const MessageRequest& request) = 0;
     // A message box with OK.
-    virtual void ShowMessage(int32_t id) = 0;
+    void ShowMessage(int32_t id) { Message(MessageRequest::ofId(MessageKind::ShowMessageId, uint32_t(id))); }
 
     // The first pane of the status bar, at once.
     virtual void SetStatusText(const std::string& text) { (void)text; }

@@ -17,8 +17,7 @@ EngineContext* g_current = nullptr;
 } // namespace
 
 void EngineUi::reportError(uint32_t, const std::string&) { }
-int EngineUi::askOkCancel(uint32_t, const std::string&) { return 2; }
-int EngineUi::askYesNo(uint32_t, const std::string&) { return 1; }
+int EngineUi::message(const MessageRequest& request) { return isYesNoQuestion(request.kind) ? 1 : 2; }
 void EngineUi::setStatusText(const std::string&) { }
 void EngineUi::drawProgressBar(uint32_t, uint32_t) { }
 bool EngineUi::checkUserAbort() { return false; }

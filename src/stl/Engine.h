@@ -14,6 +14,7 @@
 #include "stl/ListingTexts.h"
 #include "stl/TextLine.h"
 
+#include "common/MessageRequest.h"
 #include "common/SharedTypes.h"
 
 #include <array>
@@ -36,10 +37,19 @@ public:
     virtual ~EngineUi() = default;
     // The message of a language text id with its argument (ReportError).
     virtual void reportError(uint32_t messageId, const std::string& argument);
+    // Shows a box or question and answers as its kind describes; the default
+    // answers 1 (No) to Yes/No questions and 2 (OK) to everything else.
+    virtual int message(const MessageRequest& request);
     // OK/Cancel question (AskOkCancelIdStr): 2 OK, 0 Cancel.
-    virtual int askOkCancel(uint32_t messageId, const std::string& argument);
+    int askOkCancel(uint32_t messageId, const std::string& argument)
+    {
+        return message(MessageRequest::ofIdText(MessageKind::AskOkCancelIdStr, messageId, argument));
+    }
     // Yes/No question (AskYesNoIdStr): 2 Yes, 1 No.
-    virtual int askYesNo(uint32_t messageId, const std::string& argument);
+    int askYesNo(uint32_t messageId, const std::string& argument)
+    {
+        return message(MessageRequest::ofIdText(MessageKind::AskYesNoIdStr, messageId, argument));
+    }
     virtual void setStatusText(const std::string& text);
     virtual void drawProgressBar(uint32_t maximum, uint32_t position);
     // True when the user asked to stop a long job (CheckUserAbort).

@@ -1,5 +1,6 @@
 #include "common/DriverApi.h"
 #include "common/Mc7Header.h"
+#include "common/S5Header.h"
 #include "common/SharedTypes.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,32 @@ TEST(Mc7Header, FieldsSitAtTheirOffsetsBothWays)
     EXPECT_EQ(cut[5], 0x0C);
     EXPECT_EQ(cut[11], 120);
     EXPECT_EQ(cut[20], 0) << "dates of a fresh header are zero";
+}
+
+TEST(S5Header, FieldsSitAtTheirOffsetsAndReachTheTransferRecord)
+{
+    const std::vector<uint8_t> image { 0x70, 0x70, 0x48, 0x0C, 0x84, 0x01, 0x02, 0x03, 0x00, 0x2A, 0xAA };
+    const auto h = tarlon::ReadS5Header(image);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Kennung & tarlon::kS5TypeMask, 0x08) << "the PLC's bits 6 and 7 masked";
+    EXPECT_EQ(h->Nummer, 12);
+    EXPECT_EQ(h->PGKennung, 0x84);
+    EXPECT_EQ(h->BibNr[2], 0x03);
+    EXPECT_EQ(h->LaengeMitKopf.value(), 42);
+
+    // The transfer record holds the length in host order and comes back to
+    // the same bytes.
+    const S7BST record = tarlon::TransferRecordOf(*h);
+    EXPECT_EQ(record.LaengeMitKopf, 42);
+    EXPECT_EQ(record.Buffer, nullptr);
+    std::vector<uint8_t> back(11, 0xEE);
+    tarlon::WriteS5Header(back, tarlon::S5HeaderOf(record));
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 10, back.begin()));
+    EXPECT_EQ(back[10], 0xEE) << "nothing behind the header is touched";
+
+    // A cut image has no header; writing into one puts only what fits.
+    std::vector<uint8_t> cut(9, 0);
+    EXPECT_FALSE(tarlon::ReadS5Header(cut));
+    tarlon::WriteS5Header(cut, *h);
+    EXPECT_TRUE(std::equal(cut.begin(), cut.end(), image.begin()));
 }

@@ -40,7 +40,7 @@ public:
         bool operator==(const Report&) const = default;
         friend void PrintTo(const Report& r, std::ostream* os) { *os << r.id << " '" << r.text << "' " << r.number; }
     };
-    std::vector<Report> reports; // ReportError, ReportErrorNumber, ShowMessage; id 0 the connection's error
+    std::vector<Report> reports; // ReportError, ReportErrorNumber, Message; id 0 the connection's error
     std::vector<std::string> statusTexts;
     std::vector<int> pauses;
     std::vector<std::pair<int32_t, int32_t>> phonebookCalls; // handle, language
@@ -56,7 +56,11 @@ public:
     void ReportError(int32_t id, const std::string& text) override { reports.push_back({ id, text, 0 }); }
     void ReportErrorNumber(int32_t id, int32_t number) override { reports.push_back({ id, {}, number }); }
     void ReportConnectionError(const S7& record) override { reports.push_back({ 0, {}, record.Fehler }); }
-    void ShowMessage(int32_t id) override { reports.push_back({ id, {}, 0 }); }
+    int Message(const MessageRequest& request) override
+    {
+        reports.push_back({ int32_t(request.id), request.text, 0 });
+        return 2;
+    }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     bool IsActiveDocSimulator() const override { return activeDocSimulator; }
     int SendS7Password() override;

@@ -332,7 +332,11 @@ TEST_F(CodeListing, MissingCalledBlocksAreAskedAboutOnce)
             asked.push_back(std::to_string(id) + ":" + text);
             return answer;
         }
-        int askOkCancel(uint32_t id, const std::string& text) override { return okCancel(id, text); }
+        int message(const tarlon::MessageRequest& request) override
+        {
+            EXPECT_EQ(request.kind, tarlon::MessageKind::AskOkCancelIdStr);
+            return okCancel(request.id, request.text);
+        }
         std::vector<std::string> asked;
         int answer = 2;
     } ui;

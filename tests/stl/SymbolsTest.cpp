@@ -32,9 +32,10 @@ public:
         if (!text.empty())
             status.push_back(text);
     }
-    int askYesNo(uint32_t id, const std::string&) override
+    int message(const tarlon::MessageRequest& request) override
     {
-        questions.push_back(id);
+        EXPECT_EQ(request.kind, tarlon::MessageKind::AskYesNoIdStr);
+        questions.push_back(request.id);
         return yesNoAnswer;
     }
 };

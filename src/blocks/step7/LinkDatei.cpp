@@ -56,15 +56,20 @@ int CLinkDatei::LINKOpen(const fs::path& path)
     const SaveTransaction* save = SaveTransaction::current();
     if (save ? save->exists(m_path) : fs::exists(m_path, ec)) {
         std::string bytes;
-        if (!platform::readWholeFile(storeReadPath(m_path), bytes) || bytes.size() < kHeaderLength
+        const bool read = platform::readWholeFile(storeReadPath(m_path), bytes);
+        // A file that cannot be read counts as damaged at its start, one too
+        // short for its header at its end.
+        const size_t damagedAt = !read ? 0 : bytes.size() < kHeaderLength ? bytes.size() : 0;
+        if (!read || bytes.size() < kHeaderLength
             || loadLe32(reinterpret_cast<const uint8_t*>(bytes.data())) != kKennung) {
-            m_message = { StoreMessageId::LinkFileDamaged, { platform::toStoredPath(m_path) } };
+            m_message = { StoreMessageId::LinkFileDamaged,
+                { platform::toStoredPath(m_path), std::to_string(damagedAt) } };
             return 0;
         }
         m_bytes.assign(bytes.begin(), bytes.end());
-        if (!wholePages()) {
+        if (const std::optional<uint64_t> bad = firstBadPage()) {
             m_bytes.clear();
-            m_message = { StoreMessageId::LinkFileTruncated, { platform::toStoredPath(m_path) } };
+            m_message = { StoreMessageId::LinkFileTruncated, { platform::toStoredPath(m_path), std::to_string(*bad) } };
             return 0;
         }
     } else {
@@ -81,20 +86,20 @@ int CLinkDatei::LINKOpen(const fs::path& path)
     return 1;
 }
 
-bool CLinkDatei::wholePages() const
+std::optional<uint64_t> CLinkDatei::firstBadPage() const
 {
     // The file ends at a page boundary, and the chain from slot 0 runs
     // through pages that lie inside the file.
     if (m_bytes.size() % kPageLength != 0)
-        return false;
+        return m_bytes.size() - m_bytes.size() % kPageLength;
     if (m_bytes.size() == kHeaderLength)
-        return true;
+        return std::nullopt;
     std::set<uint64_t> seen;
     for (uint64_t offset = word(8); offset != 0 && seen.insert(offset).second; offset = word(offset + 12)) {
         if (!isPage(offset))
-            return false;
+            return offset;
     }
-    return true;
+    return std::nullopt;
 }
 
 bool CLinkDatei::isPage(uint64_t offset) const

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tarlon::step7 {
@@ -75,7 +76,10 @@ private:
     };
     std::vector<Page> chain() const;
     bool isPage(uint64_t offset) const;
-    bool wholePages() const;
+    // The offset of the first page the file lacks or that is no page: the
+    // start of a page the file ends inside, or where the chain leads; nothing
+    // when the pages are whole.
+    std::optional<uint64_t> firstBadPage() const;
     uint32_t word(uint64_t offset) const;
     void setWord(uint64_t offset, uint32_t value);
 

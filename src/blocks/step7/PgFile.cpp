@@ -62,14 +62,15 @@ std::optional<std::vector<uint8_t>> pgFileFromImage(const std::vector<uint8_t>& 
     return std::move(f.buffer());
 }
 
-std::optional<PgBlock> imageFromPgFile(const std::vector<uint8_t>& file, const std::string& fileName,
-    StoreMessage& message)
+Result<PgBlock, StoreMessage> imageFromPgFile(const std::vector<uint8_t>& file, const std::string& fileName)
 {
+    const auto damaged = [&](StoreMessageId id, size_t offset) {
+        return Result<PgBlock, StoreMessage>::fail(
+            StoreMessage { id, { fileName, std::to_string(offset) } }, Location::at(fileName, offset));
+    };
     ByteReader r(file);
-    if (!r.require(kPgHeaderLength)) {
-        message = { StoreMessageId::PgFileTooShort, { fileName } };
-        return std::nullopt;
-    }
+    if (!r.require(kPgHeaderLength))
+        return damaged(StoreMessageId::PgFileTooShort, file.size());
     uint8_t flag[3];
     flag[2] = r.u8();
     r.skip(1);
@@ -78,17 +79,14 @@ std::optional<PgBlock> imageFromPgFile(const std::vector<uint8_t>& file, const s
     const uint16_t number = r.le16();
     flag[1] = r.u8();
     flag[0] = r.u8();
+    const size_t lengthField = r.offset();
     const uint32_t stored = r.le32();
-    if (stored < 6 + kMc7HeaderSize + kMc7Trailer || stored - 6 > kMaxImage) {
-        message = { StoreMessageId::PgFileLength, { fileName } };
-        return std::nullopt;
-    }
+    if (stored < 6 + kMc7HeaderSize + kMc7Trailer || stored - 6 > kMaxImage)
+        return damaged(StoreMessageId::PgFileLength, lengthField);
     const size_t total = stored - 6;
     const size_t codeLength = total - kMc7HeaderSize - kMc7Trailer;
-    if (file.size() < kPgHeaderLength + codeLength) {
-        message = { StoreMessageId::PgFileLength, { fileName } };
-        return std::nullopt;
-    }
+    if (file.size() < kPgHeaderLength + codeLength)
+        return damaged(StoreMessageId::PgFileLength, file.size());
     S7BSTKopf h = MakeMc7Header(type, number, uint32_t(total));
     std::copy(flag, flag + 3, h.Flag);
     h.MC7Len.set(r.le16());
@@ -108,10 +106,8 @@ std::optional<PgBlock> imageFromPgFile(const std::vector<uint8_t>& file, const s
     WriteMc7Header(b.image, h);
     code.bytes(b.image.data() + kMc7HeaderSize, codeLength);
     trailer.bytes(b.image.data() + total - kMc7Trailer, kMc7Trailer);
-    if (!r.ok()) {
-        message = { StoreMessageId::PgFileLength, { fileName } };
-        return std::nullopt;
-    }
+    if (!r.ok())
+        return damaged(StoreMessageId::PgFileLength, r.failedAt());
     return b;
 }
 

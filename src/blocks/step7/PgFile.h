@@ -17,6 +17,7 @@
 //   78 the image from byte 36 up to its last 36 bytes
 
 #include "blocks/step7/StoreMessage.h"
+#include "platform/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,11 +41,12 @@ struct PgBlock
     std::vector<uint8_t> image; // MC7 form
 };
 
-// The MC7 image of a file; nothing, with the message, for a file shorter
-// than its header or than its length field says, or whose image would have
-// no room for the MC7 header and trailer or exceed 65,535 bytes.
-std::optional<PgBlock> imageFromPgFile(const std::vector<uint8_t>& file, const std::string& fileName,
-    StoreMessage& message);
+// The MC7 image of a file; the message, with the byte offset where the file
+// goes wrong (its end, or its length field), for a file shorter than its
+// header or than its length field says, or whose image would have no room
+// for the MC7 header and trailer or exceed 65,535 bytes. The message's
+// arguments are the file name and that offset.
+Result<PgBlock, StoreMessage> imageFromPgFile(const std::vector<uint8_t>& file, const std::string& fileName);
 
 // The creation and change dates of an image in either form (12 bytes).
 std::string imageDates(const std::vector<uint8_t>& image);

@@ -419,10 +419,12 @@ void ImportS7Sdbs(ProjectState& state, const fs::path& projectFolder, ProjectPro
         std::string bytes;
         StoreMessage why;
         if (ec || size > kLargestPgFile) {
-            why = { StoreMessageId::PgFileLength, { platform::toStoredPath(file) } };
+            why = { StoreMessageId::PgFileLength, { platform::toStoredPath(file), std::to_string(kLargestPgFile) } };
         } else if (platform::readWholeFile(file, bytes)) {
-            const auto block = imageFromPgFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), platform::toStoredPath(file), why);
-            if (block) {
+            const auto block = imageFromPgFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), platform::toStoredPath(file));
+            if (!block) {
+                why = block.message();
+            } else {
                 const ProjectBlockList* sdbs = program.find(247);
                 const bool known = sdbs && std::any_of(sdbs->blocks.begin(), sdbs->blocks.end(),
                     [&](const ProjectBlock& b) { return b.number == block->number; });

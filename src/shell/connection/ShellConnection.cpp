@@ -95,9 +95,9 @@ void ShellConnection::ReportConnectionError(const S7& record)
     m_app.ReportErrorOf(record, 0);
 }
 
-void ShellConnection::ShowMessage(int32_t id)
+int ShellConnection::Message(const MessageRequest& request)
 {
-    m_app.ShowBox({ BoxRequest::Kind::ShowMessageId, uint32_t(id), {}, 0, 0 });
+    return m_app.ShowBox(request);
 }
 
 void ShellConnection::SetStatusText(const std::string& text)

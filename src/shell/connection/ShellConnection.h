@@ -43,7 +43,7 @@ public:
     void ReportError(int32_t id, const std::string& text) override;
     void ReportErrorNumber(int32_t id, int32_t number) override;
     void ReportConnectionError(const S7& record) override;
-    void ShowMessage(int32_t id) override;
+    int Message(const MessageRequest& request) override;
     void SetStatusText(const std::string& text) override;
     void UpdateClock() override;
     bool IsActiveDocSimulator() const override;

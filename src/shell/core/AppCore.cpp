@@ -51,37 +51,6 @@ constexpr int32_t kScanNoStation = 5;
 constexpr char kPasswordPad = ' ';
 constexpr uint8_t kPasswordKey = 0x55;
 
-BoxRequest::Kind boxKindOf(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::ShowMessageId:
-        return BoxRequest::Kind::ShowMessageId;
-    case MessageKind::ShowMessageText:
-        return BoxRequest::Kind::ShowMessageText;
-    case MessageKind::ShowMessageIdStr:
-        return BoxRequest::Kind::ShowMessageIdStr;
-    case MessageKind::ShowMessageIdNum:
-        return BoxRequest::Kind::ShowMessageIdNum;
-    case MessageKind::AskYesNoId:
-        return BoxRequest::Kind::AskYesNoId;
-    case MessageKind::AskOkCancelId:
-        return BoxRequest::Kind::AskOkCancelId;
-    case MessageKind::AskOkCancelIdFlags:
-        return BoxRequest::Kind::AskOkCancelIdFlags;
-    case MessageKind::AskOkCancelIdStr:
-        return BoxRequest::Kind::AskOkCancelIdStr;
-    case MessageKind::AskOkCancelIdNum:
-        return BoxRequest::Kind::AskOkCancelIdNum;
-    case MessageKind::AskYesNoCancelIdStr:
-        return BoxRequest::Kind::AskYesNoCancelIdStr;
-    case MessageKind::QuestionDialog:
-        return BoxRequest::Kind::QuestionDialog;
-    case MessageKind::TransferAskDialog:
-        return BoxRequest::Kind::TransferAskDialog;
-    }
-    return BoxRequest::Kind::ShowMessageText;
-}
-
 } // namespace
 
 // ---- the services other libraries reach the application through ----
@@ -126,8 +95,7 @@ public:
         }
         int Message(const MessageRequest& request) override
         {
-            return m_app.ShowBox({ boxKindOf(request.kind), uint32_t(request.id), request.text, request.number,
-                request.flags });
+            return m_app.ShowBox(request);
         }
         void ShowProgress(int32_t stringId, int maximum, int position) override
         {
@@ -165,14 +133,7 @@ public:
         {
             m_app.ReportError(int32_t(messageId), argument.empty() ? ReportArg() : ReportArg::forText(argument));
         }
-        int askOkCancel(uint32_t messageId, const std::string& argument) override
-        {
-            return m_app.ShowBox({ BoxRequest::Kind::AskOkCancelIdStr, messageId, argument, 0, 0 });
-        }
-        int askYesNo(uint32_t messageId, const std::string& argument) override
-        {
-            return m_app.ShowBox({ BoxRequest::Kind::AskYesNoIdStr, messageId, argument, 0, 0 });
-        }
+        int message(const MessageRequest& request) override { return m_app.ShowBox(request); }
         void setStatusText(const std::string& text) override { m_app.SetStatusText(text); }
         void drawProgressBar(uint32_t maximum, uint32_t position) override
         {

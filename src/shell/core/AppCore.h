@@ -42,34 +42,9 @@ namespace tarlon::shell {
 class PlcAccess;
 struct EditorKey;
 
-// A message box or question as the message-box helpers show it. The boxes
-// answer 2 (OK or Yes), 1 (No) and 0 (anything else); the two dialogs
-// answer with their button ids.
-struct BoxRequest
-{
-    enum class Kind {
-        ShowMessageId,
-        ShowMessageText,
-        ShowMessageIdStr, // "%1" of the string of id filled with text
-        ShowMessageIdNum, // the string of id as a format for number
-        AskYesNoId,
-        AskYesNoIdStr,
-        AskOkCancelId,
-        AskOkCancelIdFlags, // flags: further message-box style bits
-        AskOkCancelIdStr,
-        AskOkCancelIdNum,
-        AskYesNoCancelIdStr,
-        QuestionDialog, // four buttons: 26, 2556 (yes), 27, 7 (no)
-        TransferAskDialog, // 2 Cancel, 15017 yes to all, 15069 yes, 15088 skip
-        SystemModalMessageId, // OK, exclamation mark, above every window
-        RetryCancelMessageId, // stop sign, Retry and Cancel: 2 Retry, 0 Cancel
-    };
-    Kind kind = Kind::ShowMessageId;
-    uint32_t id = 0;
-    std::string text;
-    int64_t number = 0;
-    uint32_t flags = 0;
-};
+// A message box or question as the message-box helpers show it: the one
+// request the libraries hand the application.
+using BoxRequest = MessageRequest;
 
 class TarlonAppCore : public BasicSettingsHost
 {

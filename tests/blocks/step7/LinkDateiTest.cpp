@@ -157,6 +157,7 @@ TEST(LinkDatei, DamagedFilesAreRefused)
         const char* name;
         std::vector<uint8_t> bytes;
         StoreMessageId told;
+        const char* offset; // the byte the message names
     };
     std::vector<uint8_t> wrongMagic(1024, 0);
     storeLe32(wrongMagic.data(), 0x12345678);
@@ -174,11 +175,11 @@ TEST(LinkDatei, DamagedFilesAreRefused)
     std::vector<uint8_t> garbagePage = page;
     storeLe32(&garbagePage[512], 0x41414141);
     const Case cases[] = {
-        { "wrong identifier", wrongMagic, StoreMessageId::LinkFileDamaged },
-        { "short", shortFile, StoreMessageId::LinkFileDamaged },
-        { "ends inside a page", insidePage, StoreMessageId::LinkFileTruncated },
-        { "chain leads out", chainOut, StoreMessageId::LinkFileTruncated },
-        { "first page of garbage", garbagePage, StoreMessageId::LinkFileTruncated },
+        { "wrong identifier", wrongMagic, StoreMessageId::LinkFileDamaged, "0" },
+        { "short", shortFile, StoreMessageId::LinkFileDamaged, "100" },
+        { "ends inside a page", insidePage, StoreMessageId::LinkFileTruncated, "512" },
+        { "chain leads out", chainOut, StoreMessageId::LinkFileTruncated, "1024" },
+        { "first page of garbage", garbagePage, StoreMessageId::LinkFileTruncated, "512" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +187,8 @@ TEST(LinkDatei, DamagedFilesAreRefused)
         CLinkDatei link;
         EXPECT_EQ(link.LINKOpen(dir / "D.LNK"), 0);
         EXPECT_EQ(link.lastMessage().id, c.told);
+        ASSERT_EQ(link.lastMessage().args.size(), 2u);
+        EXPECT_EQ(link.lastMessage().args[1], c.offset);
         EXPECT_EQ(link.LINKSetData(elem(0, 0, 1, 2, 3), 4), 0);
         EXPECT_EQ(link.LINKClose(), 0);
         EXPECT_EQ(fileBytes(dir / "D.LNK"), c.bytes);

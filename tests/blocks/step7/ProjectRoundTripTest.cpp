@@ -311,7 +311,7 @@ TEST(ProjectRoundTrip, SystemDataFileForm)
     EXPECT_EQ(loadLe32(&(*file)[8]), 106u);
     EXPECT_EQ(loadLe32(&(*file)[20]), (6u << 16) | 2u);
     EXPECT_EQ(loadLe16(&(*file)[12]), 20);
-    const auto back = imageFromPgFile(*file, "x", why);
+    const auto back = imageFromPgFile(*file, "x");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->image, image);
 
@@ -333,7 +333,7 @@ TEST(ProjectRoundTrip, SystemDataFileForm)
     station[78] = 28; // MPI parameter block
     station[79] = 3;
     storeBe16(&station[78 + p], n - 1);
-    const auto read = imageFromPgFile(station, "00000001.PG", why);
+    const auto read = imageFromPgFile(station, "00000001.PG");
     ASSERT_TRUE(read);
     const auto& h = read->image;
     ASSERT_EQ(h.size(), length - 6);
@@ -353,15 +353,26 @@ TEST(ProjectRoundTrip, SystemDataFileForm)
 
 TEST(ProjectRoundTrip, DamagedInputGivesMessages)
 {
-    StoreMessage why;
-    EXPECT_FALSE(imageFromPgFile(std::vector<uint8_t>(77, 0), "A.PG", why));
-    EXPECT_EQ(why.id, StoreMessageId::PgFileTooShort);
+    // Each damaged ".PG" file is told with the byte where it goes wrong: its
+    // end, or the length field at byte 8.
+    const auto tooShort = imageFromPgFile(std::vector<uint8_t>(77, 0), "A.PG");
+    ASSERT_FALSE(tooShort);
+    EXPECT_EQ(tooShort.message().id, StoreMessageId::PgFileTooShort);
+    EXPECT_EQ(tooShort.message().args, (std::vector<std::string> { "A.PG", "77" }));
+    EXPECT_EQ(tooShort.where().file, "A.PG");
+    EXPECT_EQ(tooShort.where().offset, 77u);
     std::vector<uint8_t> pg(200, 0);
-    for (uint32_t stored : { 0u, 77u, 300u, 70000u }) {
-        storeLe32(&pg[8], stored);
-        why = {};
-        EXPECT_FALSE(imageFromPgFile(pg, "B.PG", why)) << stored;
-        EXPECT_EQ(why.id, StoreMessageId::PgFileLength);
+    const struct {
+        uint32_t stored;
+        uint64_t offset;
+    } lengths[] = { { 0, 8 }, { 77, 8 }, { 300, 200 }, { 70000, 8 } };
+    for (const auto& c : lengths) {
+        storeLe32(&pg[8], c.stored);
+        const auto read = imageFromPgFile(pg, "B.PG");
+        ASSERT_FALSE(read) << c.stored;
+        EXPECT_EQ(read.message().id, StoreMessageId::PgFileLength);
+        EXPECT_EQ(read.where().offset, c.offset) << c.stored;
+        EXPECT_EQ(read.message().args.at(1), std::to_string(c.offset));
     }
 
     Saved s;

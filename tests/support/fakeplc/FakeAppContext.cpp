@@ -26,7 +26,7 @@ void FakeAppContext::answerDialog(MessageKind kind, int reply, int times)
 
 int FakeAppContext::asked(int32_t id) const
 {
-    return int(std::count_if(messages.begin(), messages.end(), [&](const MessageRequest& m) { return m.id == id; }));
+    return int(std::count_if(messages.begin(), messages.end(), [&](const MessageRequest& m) { return m.id == uint32_t(id); }));
 }
 
 int FakeAppContext::reported(int32_t id) const
