@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarlon::shell {
@@ -279,6 +280,44 @@ std::optional<RestartCommand> CTarlonApp::restartCommand() const
         return std::nullopt;
     const std::string self = (platform::programFolder() / "tarlon").string();
     return MakeRestartCommand(m_restartKind, m_restartArg, self, theSettings.tessikPath, theSettings.galdricPath);
+}
+
+// ---- the splash ----
+
+namespace {
+constexpr uint32_t kSplashProgressText = 5087;
+constexpr int kSplashMilliseconds = 2000;
+} // namespace
+
+void CTarlonApp::ShowSplash()
+{
+    auto* splash = new CAppAboutDlg(m_mainFrame);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->setModal(false);
+    // It shows over the frame without taking the keyboard from it.
+    splash->setAttribute(Qt::WA_ShowWithoutActivating);
+    splash->show();
+    splash->repaint();
+    m_splash = splash;
+    ShowProgress(kSplashProgressText, 100, 0);
+    m_splashTimer = std::make_unique<QTimer>();
+    m_splashTimer->setSingleShot(true);
+    QObject::connect(m_splashTimer.get(), &QTimer::timeout, [this] { EndSplash(); });
+    m_splashTimer->start(kSplashMilliseconds);
+}
+
+QDialog* CTarlonApp::splash() const
+{
+    return m_splash.data();
+}
+
+void CTarlonApp::EndSplash()
+{
+    if (m_splashTimer)
+        m_splashTimer->stop();
+    if (m_splash)
+        m_splash->close();
+    m_splash = nullptr;
 }
 
 void CTarlonApp::Restart()

@@ -18,6 +18,8 @@
 #include "shell/core/ProfileSettings.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -124,6 +126,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     // saved, since the start did not complete.
     if (!CheckSettingsFiles())
         return 0;
+    m_keptLibraries.load();
     BindPelvar(kPelvarLibrary);
     theSettings.LoadSettings();
     InstallServices();
@@ -132,6 +135,8 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     framework::setDocumentHost(this);
     m_mainFrame->setSaveCheck([this] { return SaveAllModified(); });
     m_mainFrame->ShowMainWindow(WindowPlacement::kShowNormal);
+    m_mainFrame->EndProgress();
+    ShowSplash();
     CreateTemplates();
     AddCommands();
 
@@ -152,6 +157,7 @@ int CTarlonApp::ExitInstance(int exitCode)
     // The reference program, the editors and their templates, the
     // documents and the windows.
     m_referenceProgram.Clear();
+    EndSplash();
     if (m_mainFrame) {
         m_mainFrame->workspace().CloseAllDocuments();
         m_registry.reset();
@@ -166,6 +172,7 @@ int CTarlonApp::ExitInstance(int exitCode)
     RemoveServices();
     if (platform::currentResourcePack() == &m_instrSetPack)
         platform::setCurrentResourcePack(&m_languagePack);
+    m_keptLibraries.release();
     // The lock goes before the restart, so that the new program finds it
     // free.
     if (m_single)

@@ -18,9 +18,13 @@
 #include "platform/ResourcePack.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/CommandLine.h"
+#include "shell/core/KeptLibraries.h"
 #include "shell/core/StartUp.h"
 
 #include <QPointer>
+
+class QDialog;
+class QTimer;
 
 #include <memory>
 
@@ -66,6 +70,12 @@ public:
     int restartedProcess() const { return m_restartPid; }
     // How often a later start brought this one to the front.
     int activations() const { return m_activations; }
+    // The libraries kept loaded for the run.
+    const KeptLibraries& keptLibraries() const { return m_keptLibraries; }
+    // The About box shown as the start's splash, while it shows.
+    QDialog* splash() const;
+    // Ends the splash; its timer calls it two seconds after the start.
+    void EndSplash();
 
     // ---- application commands ----
     void OnAppAbout();
@@ -118,6 +128,7 @@ private:
     void AddCommands();
     void LoadReferenceProgram();
     void RunCommandLine();
+    void ShowSplash();
     void Restart();
 
     std::unique_ptr<SingleInstance> m_single;
@@ -129,6 +140,9 @@ private:
     ProgramFile m_referenceProgram;
     int m_restartPid = -1;
     int m_activations = 0;
+    KeptLibraries m_keptLibraries;
+    QPointer<QDialog> m_splash;
+    std::unique_ptr<QTimer> m_splashTimer;
 
     SettingsLocation m_location;
     CommandLine m_commandLine;

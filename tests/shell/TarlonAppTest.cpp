@@ -20,6 +20,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -183,6 +185,34 @@ TEST(TarlonStart, SecondInstanceActivatesTheFirst)
     EXPECT_EQ(third.InitInstance({ "-WAIT" }), 1);
     third.ExitInstance();
     SingleInstance::waitMs() = SingleInstance::kWaitMs;
+}
+
+// The start shows the About box as its splash over the main window, without
+// taking the keyboard, until its timer ends it; the libraries of every
+// language and mode in the program folder stay loaded until the exit.
+TEST(TarlonStart, SplashAndKeptLibraries)
+{
+    preparedStart();
+    Boxes boxes;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    QPointer<QDialog> splash = app.splash();
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(splash->isModal());
+    EXPECT_EQ(splash->objectName(), QStringLiteral("100"));
+    EXPECT_EQ(splash->parentWidget(), app.mainFrame());
+    for (int slot : { 0, 1, 2, 3, 4, 5 })
+        EXPECT_TRUE(app.keptLibraries().isLoaded(slot)) << slot;
+    EXPECT_FALSE(app.keptLibraries().isLoaded(6)) << "no DornakO in the program folder";
+    app.EndSplash();
+    EXPECT_EQ(app.splash(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(splash) << "the splash is gone once ended";
+    app.ExitInstance();
+    for (int slot = 0; slot < KeptLibraries::kSlots; ++slot)
+        EXPECT_FALSE(app.keptLibraries().isLoaded(slot)) << slot;
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // A language pack that cannot be read stops the start with the program's

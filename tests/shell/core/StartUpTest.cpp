@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 #include "platform/ResourcePack.h"
+#include "shell/core/KeptLibraries.h"
 #include "shell/core/StartUp.h"
 #include "support/TestEnvironment.h"
 
@@ -70,4 +71,29 @@ TEST(StartUp, SettingsFiles)
         std::string("Folgende Dateien wurde nicht gefunden:\r\r").size());
     ASSERT_TRUE(createMissingSettingsFiles(location, failed));
     EXPECT_TRUE(std::filesystem::exists(location.file(2)));
+}
+
+// The kept libraries: each slot whose file is in the program folder, the
+// rest (missing or damaged) skipped without a word, all freed at the end.
+TEST(StartUp, KeptLibrariesLoadWhatIsThere)
+{
+    const std::filesystem::path module = tarlon::platform::programFolder() / "platformtestmodule.so";
+    TempDir dir;
+    tarlon::test::ScopedEnvironment folder("TARLON_PROGRAM_DIR", dir.path().string());
+    std::filesystem::create_directories(dir / "tarlonger.pack");
+    writeFile(dir / "tarlonger.pack" / "strings-shell.txt", "2\tTarlon\n");
+    std::filesystem::create_directories(dir / "tarloneng.pack");
+    writeFile(dir / "tarloneng.pack" / "strings-shell.txt", "zwei Tarlon\n");
+    std::filesystem::copy_file(module, dir / "dornake.so");
+    std::filesystem::copy_file(module, dir / "sentok.so");
+
+    EXPECT_EQ(KeptLibraries::slotName(8), "dornake.dll");
+    EXPECT_EQ(KeptLibraries::slotName(12), "");
+    KeptLibraries kept;
+    EXPECT_EQ(kept.load(), 3);
+    for (int slot = 0; slot < KeptLibraries::kSlots; ++slot)
+        EXPECT_EQ(kept.isLoaded(slot), slot == 0 || slot == 8 || slot == 10) << slot;
+    kept.release();
+    for (int slot = 0; slot < KeptLibraries::kSlots; ++slot)
+        EXPECT_FALSE(kept.isLoaded(slot)) << slot;
 }
