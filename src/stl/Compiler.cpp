@@ -48,14 +48,6 @@ std::string lineComment(const TextLine& line)
     return std::string(text.substr(0, RTrimLength(text.data(), text.size())));
 }
 
-void appendRecord(std::vector<uint8_t>& image, unsigned key, bool statement, std::string_view text)
-{
-    image.push_back(uint8_t(key & 0xFF));
-    image.push_back(uint8_t(((key >> 8) & 0x7F) | (statement ? 0x80 : 0)));
-    image.push_back(uint8_t(0x80 | text.size()));
-    image.insert(image.end(), text.begin(), text.end());
-}
-
 // A list whose image would not fit the 16-bit lengths of a block.
 int refuseTooLong()
 {
@@ -63,13 +55,21 @@ int refuseTooLong()
     return 0;
 }
 
-bool store(BlockSource* document, BlockKey key, std::vector<uint8_t> image)
+} // namespace
+
+void AppendCommentRecord(std::vector<uint8_t>& image, unsigned key, bool statement, std::string_view text)
+{
+    image.push_back(uint8_t(key & 0xFF));
+    image.push_back(uint8_t(((key >> 8) & 0x7F) | (statement ? 0x80 : 0)));
+    image.push_back(uint8_t(0x80 | text.size()));
+    image.insert(image.end(), text.begin(), text.end());
+}
+
+bool StoreBlockImage(BlockSource* document, BlockKey key, std::vector<uint8_t> image)
 {
     key.length = uint16_t(image.size());
     return document->storeBlock(key, std::move(image));
 }
-
-} // namespace
 
 void TakeLibraryNumber(const LineList& list, BlockKey& key)
 {
@@ -99,12 +99,12 @@ std::optional<std::vector<uint8_t>> BuildCommentImage(const LineList& list, Bloc
         const int t = line.lineType;
         if (IsNetworkLineType(t)) {
             const std::string_view title = LineText(line, GetCommentCol(t), 32);
-            appendRecord(image, line.network, false, title.substr(0, RTrimLength(title.data(), title.size())));
+            AppendCommentRecord(image, line.network, false, title.substr(0, RTrimLength(title.data(), title.size())));
             position = 0;
         } else if (isCommentLine(t, fb)) {
             const std::string text = lineComment(line);
             if (!text.empty())
-                appendRecord(image, position, true, text);
+                AppendCommentRecord(image, position, true, text);
         }
         if (fb && t == LtFbName && line.network == 1)
             ++position;
@@ -192,14 +192,14 @@ int LinesToCodeBlock(LineList& list, BlockSource* document, const BlockKey& call
     auto code = BuildCodeImage(list, key);
     if (!code)
         return refuseTooLong();
-    if (!store(document, key, std::move(*code)))
+    if (!StoreBlockImage(document, key, std::move(*code)))
         return 0;
     if (document->isOnline())
         document->copyToReference(key);
     BlockKey commentKey = key;
     commentKey.type = commentType;
     if (auto comments = BuildCommentImage(list, commentKey, false))
-        store(document, commentKey, std::move(*comments));
+        StoreBlockImage(document, commentKey, std::move(*comments));
     else
         document->removeBlock(commentKey);
     return 1;
@@ -217,7 +217,7 @@ int LinesToFbBlock(LineList& list, BlockSource* document, const BlockKey& caller
     auto code = BuildFbCodeImage(list, key);
     if (!code)
         return refuseTooLong();
-    if (!store(document, key, std::move(*code)))
+    if (!StoreBlockImage(document, key, std::move(*code)))
         return 0;
     if (document->isOnline())
         document->copyToReference(key);
@@ -226,14 +226,14 @@ int LinesToFbBlock(LineList& list, BlockSource* document, const BlockKey& caller
     auto labels = BuildFbLabelImage(list, labelKey);
     if (!labels)
         return refuseTooLong();
-    if (!store(document, labelKey, std::move(*labels)))
+    if (!StoreBlockImage(document, labelKey, std::move(*labels)))
         return 0;
     BlockKey commentKey = key;
     commentKey.type = fb ? 65 : 90;
     auto comments = BuildCommentImage(list, commentKey, true);
     if (!comments)
         return refuseTooLong();
-    if (!store(document, commentKey, std::move(*comments)))
+    if (!StoreBlockImage(document, commentKey, std::move(*comments)))
         return 0;
     return 1;
 }

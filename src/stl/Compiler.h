@@ -20,6 +20,7 @@
 #include "common/SharedTypes.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tarlon::stl {
@@ -41,5 +42,11 @@ std::optional<std::vector<uint8_t>> BuildFbLabelImage(const LineList& list, Bloc
 
 // The library number and flags of the list's first line into the key.
 void TakeLibraryNumber(const LineList& list, BlockKey& key);
+
+// A comment record (statement comment or network title; text of at most
+// 127 characters) at the end of a comment block image.
+void AppendCommentRecord(std::vector<uint8_t>& image, unsigned key, bool statement, std::string_view text);
+// Stores an image as the block of the key, with the image's length.
+bool StoreBlockImage(BlockSource* document, BlockKey key, std::vector<uint8_t> image);
 
 } // namespace tarlon::stl

@@ -21,6 +21,7 @@ int EngineUi::message(const MessageRequest& request) { return isYesNoQuestion(re
 void EngineUi::setStatusText(const std::string&) { }
 void EngineUi::drawProgressBar(uint32_t, uint32_t) { }
 bool EngineUi::checkUserAbort() { return false; }
+int EngineUi::chooseDbFormat(const std::string&) { return -2; }
 
 EngineContext::EngineContext()
     : m_ui(&m_defaultUi)

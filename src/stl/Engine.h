@@ -54,6 +54,10 @@ public:
     virtual void drawProgressBar(uint32_t maximum, uint32_t position);
     // True when the user asked to stop a long job (CheckUserAbort).
     virtual bool checkUserAbort();
+    // The format choice of a data block without format block
+    // (CBlockChoiceDlg): 0-7 KM..KG, 8 and 9 the two further formats, -1
+    // Cancel, anything else no choice (the format stays unset).
+    virtual int chooseDbFormat(const std::string& blockName);
 };
 
 // The application's state and settings as the engine reads them.

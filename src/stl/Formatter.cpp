@@ -5,6 +5,7 @@
 #include "stl/Engine.h"
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
+#include "stl/S5DataLines.h"
 #include "stl/Symbols.h"
 #include "stl/TextScan.h"
 
@@ -749,6 +750,7 @@ void FormatLine(LineList& list, TextLine& line, const FormatContext& context)
     }
     switch (t) {
     case 1: FormatLibraryField(line); break;
+    case 2: case 3: FormatDbLine(line); break;
     case 4: case 15: case 20: case 25: FormatNetworkLine(list, line); break;
     case 5:
         PutTextN(line, 0, text(TxtNameKeyword), 4);

@@ -4,6 +4,8 @@
 #include "stl/Compiler.h"
 #include "stl/Engine.h"
 #include "stl/FbListing.h"
+#include "stl/S5DataBlocks.h"
+#include "stl/TextBlocks.h"
 
 namespace tarlon::stl {
 
@@ -16,7 +18,7 @@ const BlockKindHooks& kind(BlockKind k)
 
 bool isCommentType(uint8_t t)
 {
-    return t == 33 || t == 49 || t == 65 || t == 81 || t == 90 || t == 91 || t == 92;
+    return IsCommentBlockType(t);
 }
 
 LineListPtr viaKind(BlockKind k, BlockKey& key, BlockSource* document, bool withoutComments)
@@ -62,7 +64,9 @@ LineListPtr BlockToLines(BlockKey& key, BlockSource* document, bool withoutComme
     const bool s7 = engine().settings.s7Mode;
     switch (key.type) {
     case 1: case 12: case 247:
-        return viaKind(s7 ? BlockKind::S7Data : BlockKind::S5Data, key, document, withoutComments);
+        if (!s7)
+            return S5DbToLines(key, document, withoutComments);
+        return viaKind(BlockKind::S7Data, key, document, withoutComments);
     case 2: return SbBlockToLines(key, document, withoutComments);
     case 4: return PbBlockToLines(key, document, withoutComments);
     case 5: case 8: case 244: case 250: case 253:
@@ -73,10 +77,10 @@ LineListPtr BlockToLines(BlockKey& key, BlockSource* document, bool withoutComme
         if (s7)
             return viaKind(BlockKind::S7Block, key, document, withoutComments);
         return CodeBlockToLines(key, document, withoutComments);
-    case 32: return viaKind(BlockKind::Named, key, document, withoutComments);
+    case 32: return NamedBlockToLines(key, document, withoutComments);
     default:
         if (isCommentType(key.type))
-            return viaKind(BlockKind::Comment, key, document, withoutComments);
+            return CommentBlockToLines(key, document, withoutComments);
         return nullptr;
     }
 }
@@ -93,7 +97,9 @@ LineListPtr NewBlockToLines(BlockKey& key, BlockSource* document)
     }
     switch (key.type) {
     case 1: case 12: case 247:
-        return skeletonOf(s7 ? BlockKind::S7Block : BlockKind::S5Data, key, document);
+        if (!s7)
+            return key.type == 247 ? nullptr : NewS5DbLines(key, document);
+        return skeletonOf(BlockKind::S7Block, key, document);
     case 5: case 8: case 244: case 250: case 253:
         if (s7)
             return skeletonOf(BlockKind::S7Block, key, document);
@@ -108,10 +114,10 @@ LineListPtr NewBlockToLines(BlockKey& key, BlockSource* document)
             renameToGroup(*list, key.type);
         return list;
     }
-    case 32: return skeletonOf(BlockKind::Named, key, document);
+    case 32: return NewNamedBlockLines(key, document);
     default:
         if (isCommentType(key.type))
-            return skeletonOf(BlockKind::Comment, key, document);
+            return NewCommentBlockLines(key, document);
         return nullptr;
     }
 }
@@ -121,17 +127,19 @@ int LinesToBlock(LineList& list, BlockSource* document, const BlockKey& key)
     const bool s7 = engine().settings.s7Mode;
     switch (key.type) {
     case 1: case 12: case 247:
-        return compileVia(s7 ? BlockKind::S7Block : BlockKind::S5Data, list, document, key);
+        if (!s7)
+            return LinesToDbBlock(list, document, key);
+        return compileVia(BlockKind::S7Block, list, document, key);
     case 2: case 4: case 16:
         return s7 ? compileVia(BlockKind::S7Block, list, document, key) : LinesToCodeBlock(list, document, key);
     case 5: case 8: case 244: case 250: case 253:
         if (s7)
             return compileVia(BlockKind::S7Block, list, document, key);
         return key.type == 5 || key.type == 8 ? LinesToFbBlock(list, document, key) : 0;
-    case 32: return compileVia(BlockKind::Named, list, document, key);
+    case 32: return LinesToNamedBlock(list, document, key);
     default:
         if (isCommentType(key.type))
-            return compileVia(BlockKind::Comment, list, document, key);
+            return LinesToCommentBlock(list, document, key);
         return 0;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "stl/BlockSource.h"
 #include "stl/Engine.h"
+#include "stl/S5Checks.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -441,9 +442,26 @@ int CheckFieldCharacter(TextLine& line, int field, int character)
     const bool erase = character == kKeyBackspace || character == kKeyDelete;
     if (erase && (code == 4 || code == 5 || code == 9 || code == 10))
         return 1;
-    const CharacterCheck check = engine().hooks.characterCheck(code);
-    return check ? check(line, field, character) : 1;
+    if (const CharacterCheck check = engine().hooks.characterCheck(code))
+        return check(line, field, character);
+    bool handled = false;
+    return S5CharacterCheck(code, line, field, character, handled);
 }
+
+namespace {
+
+// The installed check of a code, or the engine's own.
+int runLineCheck(int code, BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key,
+    int previous)
+{
+    if (const LineCheck check = engine().hooks.lineCheck(code))
+        return check(document, list, edited, stored, key);
+    bool handled = false;
+    const int result = S5LineCheck(code, document, list, edited, stored, key, handled);
+    return handled ? result : previous;
+}
+
+} // namespace
 
 int CheckLeftField(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int field)
 {
@@ -454,8 +472,7 @@ int CheckLeftField(BlockSource* document, LineList& list, TextLine& edited, Text
     const bool lineMeaning = code == 2 || code == 4 || code == 5 || code == 6 || (code >= 7 && code <= 14);
     if (!lineMeaning)
         return 1;
-    const LineCheck check = engine().hooks.lineCheck(code);
-    return check ? check(document, list, edited, stored, 0) : 1;
+    return runLineCheck(code, document, list, edited, stored, 0, 1);
 }
 
 int CheckLine(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key)
@@ -467,8 +484,8 @@ int CheckLine(BlockSource* document, LineList& list, TextLine& edited, TextLine&
         const int code = GetLineTypeRow(edited.lineType).lineChecks[size_t(i)];
         if (code == 1)
             break;
-        if (const LineCheck check = code == 3 ? nullptr : engine().hooks.lineCheck(code))
-            result = check(document, list, edited, stored, key);
+        if (code != 3)
+            result = runLineCheck(code, document, list, edited, stored, key, result);
         if (result < 1)
             break;
     }

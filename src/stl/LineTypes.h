@@ -74,9 +74,10 @@ std::vector<int> GetLineFieldStarts(int type);
 std::array<uint8_t, 16> GetLineFieldKinds(const TextLine& line);
 
 // The line checks of codes other than 1 (end) and 3 (no check), and the
-// character checks, are installed into the context's hooks by the parts of
-// the engine that own them (EngineHooks::setLineCheck, setCharacterCheck); a
-// code without a check does nothing.
+// character checks, are the engine's own S5 checks (S5Checks.h) unless a part
+// of the engine installed one into the context's hooks
+// (EngineHooks::setLineCheck, setCharacterCheck), which then decides; a code
+// without a check does nothing.
 
 constexpr int kKeyEnter = 13;
 constexpr int kKeyBackspace = 8;

@@ -17,6 +17,12 @@ enum MessageId : uint32_t {
     MsgStatementIncomplete = 5616,
     MsgCopyFromLibrary = 5659, // copy block %1 from the default library?
     MsgUndecodableCode = 5712, // caller's message for listing status 5
+    // Data blocks.
+    MsgLibraryNumber = 5607, // the library number is not a number 0..99999
+    MsgDbFormat = 5608, // unknown data format
+    MsgDbValue = 5609, // the value does not fit the data format
+    MsgDbCommentTooLong = 5651, // the comment part of the data block is too long
+    TxtChooseDbFormat = 5119, // status text while the format of a block is chosen, with its name
     MsgSymbolDoesNotFit = 5613, // the operand of the typed symbol does not fit the operation
     MsgSymbolUnknown = 5614, // the typed symbol is not in the symbol table
     MsgNotAnOperand = 5628, // the symbol editor's operand is no operand

@@ -369,7 +369,8 @@ TEST(LineTypeTable, TypedCharactersAndLeftFieldsRunTheFieldChecks)
     LineList list;
     TextLine stored = line;
     EXPECT_EQ(CheckLeftField(nullptr, list, line, stored, 3), -3);
-    EXPECT_EQ(CheckLeftField(nullptr, list, line, stored, 5), 1) << "code 5 has no check installed here";
+    EXPECT_EQ(CheckLeftField(nullptr, list, line, stored, 5), -FieldStart(LtDbLine, 2))
+        << "code 5 has no check installed here: the engine's own value check refuses the blank value";
     EXPECT_EQ(leftChecks, 1);
     line.lineType = LtObStatement; // no field checks on statement lines
     EXPECT_EQ(CheckFieldCharacter(line, 2, 'x'), 1);

@@ -90,12 +90,9 @@ private:
     std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> m_blocks;
 };
 
-// An S5 image with its header: the code words behind the 10-byte header.
-inline std::vector<uint8_t> s5Image(uint8_t type, uint16_t number, std::vector<uint8_t> body, uint8_t libFlags = 0x80,
-    uint32_t libNumber = 0)
+// A key with a library number and flags.
+inline BlockKey libraryKey(uint8_t type, uint16_t number, uint8_t libFlags, uint32_t libNumber)
 {
-    std::vector<uint8_t> image(10 + body.size(), 0);
-    std::copy(body.begin(), body.end(), image.begin() + 10);
     BlockKey key;
     key.type = type;
     key.number = number;
@@ -103,7 +100,16 @@ inline std::vector<uint8_t> s5Image(uint8_t type, uint16_t number, std::vector<u
     key.libNumber[0] = uint8_t(libNumber >> 16);
     key.libNumber[1] = uint8_t(libNumber >> 8);
     key.libNumber[2] = uint8_t(libNumber);
-    BuildS5Header(image, key);
+    return key;
+}
+
+// An S5 image with its header: the code words behind the 10-byte header.
+inline std::vector<uint8_t> s5Image(uint8_t type, uint16_t number, std::vector<uint8_t> body, uint8_t libFlags = 0x80,
+    uint32_t libNumber = 0)
+{
+    std::vector<uint8_t> image(10 + body.size(), 0);
+    std::copy(body.begin(), body.end(), image.begin() + 10);
+    BuildS5Header(image, libraryKey(type, number, libFlags, libNumber));
     return image;
 }
 
