@@ -1,40 +1,19 @@
 #include "shell/EditorRegistry.h"
 
+#include "blocks/BlockNames.h"
+#include "blocks/BlockTypes.h"
+#include "directory/core/ProgramDoc.h"
+#include "editor/StlEditorView.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
 #include "shell/core/AppCore.h"
+#include "stl/FrontDoor.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarlon::shell {
-
-// ---- the editor document ----
-
-void EditorDocument::SetLineList(std::vector<std::string> lines)
-{
-    m_lines = std::move(lines);
-    UpdateAllViews(nullptr);
-}
-
-framework::SaveResult EditorDocument::DoFileSave()
-{
-    TarlonAppCore* app = tarlonApp();
-    if (!app || !app->SaveEditorBlock(m_key, 0))
-        return framework::SaveResult::NotSaved;
-    SetModifiedFlag(false);
-    return framework::SaveResult::Saved;
-}
-
-framework::SaveResult EditorDocument::DoSaveAs()
-{
-    TarlonAppCore* app = tarlonApp();
-    if (!app || !app->SaveEditorBlockAs(m_key, 0, 15450))
-        return framework::SaveResult::NotSaved;
-    SetModifiedFlag(false);
-    return framework::SaveResult::Saved;
-}
 
 // ---- the plain editor ----
 
@@ -69,16 +48,129 @@ void TextEditorView::OnInitialUpdate()
 
 // ---- the registry ----
 
+// ---- the program documents' editors ----
+
+class EditorRegistry::Programs : public directory::ProgramEditors
+{
+public:
+    explicit Programs(EditorRegistry& registry)
+        : m_registry(registry)
+    {
+    }
+
+    bool saveModifiedEditors(directory::ProgramDoc& program) override
+    {
+        for (EditorDocument* editor : m_registry.editorsOf(&program.program())) {
+            if (editor->IsModified() && !editor->SaveModified())
+                return false;
+        }
+        return true;
+    }
+
+    bool compileEditors(directory::ProgramDoc& doc, bool clearModified) override
+    {
+        CS5Doc& program = doc.program();
+        for (EditorDocument* editor : m_registry.editorsOf(&program)) {
+            stl::LineList* lines = editor->GetLineList();
+            if (!lines || !editor->IsModified())
+                continue;
+            // The edit line first; a failed check shows its place.
+            if (!editor->CommitEditLine()) {
+                m_registry.Activate(editor);
+                return false;
+            }
+            const BlockKey& key = editor->GetEditorKey().block;
+            if (stl::LinesToBlock(*lines, &program, key) != 1) {
+                m_registry.Activate(editor);
+                return false;
+            }
+            if (program.IsOnline() && IsPlcBlockType(key.type, editor->GetEditorKey().mode == 1)) {
+                int yesToAll = 1;
+                int goOn = 1;
+                int answer = 1;
+                if (!program.GetProgramFile().DownloadBlock(key, BlockTypeSlot(key.type), yesToAll, goOn, answer, false)
+                    || !goOn) {
+                    m_registry.Activate(editor);
+                    return false;
+                }
+            }
+            program.SetChangedType(key);
+            if (clearModified)
+                editor->SetModifiedFlag(false);
+        }
+        return true;
+    }
+
+    bool anyEditorModified(const directory::ProgramDoc& doc) override
+    {
+        for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {
+            if (editor->IsModified())
+                return true;
+        }
+        return false;
+    }
+
+    void closeEditors(directory::ProgramDoc& doc) override
+    {
+        for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {
+            framework::DocTemplate* kind = m_registry.m_workspace.templateOfDocument(editor);
+            if (!kind)
+                continue;
+            // The program asked its questions already.
+            editor->SetModifiedFlag(false);
+            for (framework::ChildFrame* frame : kind->framesOf(editor))
+                frame->close();
+        }
+    }
+
+    void editBlock(directory::ProgramDoc& doc, const BlockKey& block) override
+    {
+        CS5Doc& program = doc.program();
+        EditorKey key;
+        MakeEditorKey(&program, block, key);
+        if (EditorDocument* open = m_registry.FindEditorView(key)) {
+            m_registry.Activate(open);
+            return;
+        }
+        BlockKey listed = block;
+        stl::LineListPtr lines = stl::BlockToLines(listed, &program, false);
+        if (!lines)
+            return;
+        m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
+    }
+
+    bool showsBlock(const directory::ProgramDoc& doc, const BlockKey& block) override
+    {
+        for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {
+            if (BlockKeyEquals(editor->GetEditorKey().block, block))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    EditorRegistry& m_registry;
+};
+
+// ---- the registry ----
+
 EditorRegistry::EditorRegistry(framework::Workspace& workspace)
     : m_workspace(workspace)
+    , m_programs(std::make_unique<Programs>(*this))
 {
     // The order in which open editors are searched.
     for (int kind : { view_kind::kStl, view_kind::kText, view_kind::kFbd, view_kind::kLad })
         m_entries.push_back({ kind, nullptr });
+    // Statement lists and symbol tables open in the statement-list editor.
+    for (int kind : { view_kind::kStl, view_kind::kText })
+        registerKind(
+            kind, [] { return std::make_unique<EditorDocument>(); }, &editor::MakeStlEditorView);
+    directory::setProgramEditors(m_programs.get());
 }
 
 EditorRegistry::~EditorRegistry()
 {
+    directory::setProgramEditors(nullptr);
     for (Entry& entry : m_entries) {
         if (entry.kind_template)
             m_workspace.removeTemplate(entry.kind_template);
@@ -126,14 +218,25 @@ framework::DocTemplate* EditorRegistry::GetEditorTemplate(int kind)
 EditorDocument* EditorRegistry::OpenBlockEditor(
     const EditorKey& key, std::vector<std::string> lines, const std::string& caption)
 {
+    return openEditor(key, [&](EditorDocument& document) { document.SetLineList(std::move(lines)); }, caption);
+}
+
+EditorDocument* EditorRegistry::OpenBlockEditor(const EditorKey& key, stl::LineListPtr lines, const std::string& caption)
+{
+    return openEditor(key, [&](EditorDocument& document) { document.SetTextLines(std::move(lines)); }, caption);
+}
+
+EditorDocument* EditorRegistry::openEditor(
+    const EditorKey& key, const std::function<void(EditorDocument&)>& fill, const std::string& caption)
+{
     framework::DocTemplate* kind = GetEditorTemplate(ViewTypeForKey(key));
     if (!kind)
         return nullptr;
     auto* document = dynamic_cast<EditorDocument*>(kind->CreateNewDocument());
     if (!document)
         return nullptr;
-    document->SetLineList(std::move(lines));
     document->SetEditorKey(key);
+    fill(*document);
     document->SetTitle(caption);
     framework::ChildFrame* frame = kind->CreateNewFrame(document);
     if (!frame) {
@@ -155,6 +258,16 @@ std::vector<EditorDocument*> EditorRegistry::editors() const
             if (auto* editor = dynamic_cast<EditorDocument*>(d))
                 out.push_back(editor);
         }
+    }
+    return out;
+}
+
+std::vector<EditorDocument*> EditorRegistry::editorsOf(const CS5Doc* document) const
+{
+    std::vector<EditorDocument*> out;
+    for (EditorDocument* editor : editors()) {
+        if (editor->GetEditorKey().document == document)
+            out.push_back(editor);
     }
     return out;
 }

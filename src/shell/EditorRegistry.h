@@ -6,9 +6,15 @@
 // block's lines in a new editor, finding the editor of a key again, and
 // reopening an editor in the representation its key now asks for.
 //
-// The editors of later subsystems register their document and view for a
-// kind (registerKind); until one does, a kind opens in the plain text
-// editor (EditorDocument, TextEditorView).
+// The statement-list kind (and the text kind of symbol tables) open in the
+// statement-list editor (editor::StlEditorView); the editors of later
+// subsystems register their document and view for a kind (registerKind);
+// until one does, a kind opens in the plain text editor (TextEditorView).
+//
+// The registry is also the program documents' way to their editors
+// (directory::ProgramEditors): it opens a block chosen in the directory,
+// compiles the editors' lines back into their blocks before a save, asks
+// the changed editors before their program closes and closes them with it.
 //
 //   EditorKey key;
 //   MakeEditorKey(doc, block, key);
@@ -17,11 +23,14 @@
 //   else
 //       registry.OpenBlockEditor(key, lines, MakeEditorTitle(doc, block));
 
+#include "editor/core/TxtDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "shell/core/EditorKey.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,20 +42,8 @@ namespace tarlon::shell {
 // Saving goes through the application's saving by source, so that a block
 // of a program without a target asks for one; a save that did not happen
 // keeps the editor open and modified.
-class EditorDocument : public framework::Document
+class EditorDocument : public editor::TxtDoc
 {
-public:
-    const EditorKey& GetEditorKey() const { return m_key; }
-    void SetEditorKey(const EditorKey& key) { m_key = key; }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void SetLineList(std::vector<std::string> lines);
-
-    framework::SaveResult DoFileSave() override;
-    framework::SaveResult DoSaveAs() override;
-
-private:
-    EditorKey m_key;
-    std::vector<std::string> m_lines;
 };
 
 // The plain editor of a block's lines.
@@ -83,6 +80,9 @@ public:
 
     // A new editor window for a block's lines; null when none could be made.
     EditorDocument* OpenBlockEditor(const EditorKey& key, std::vector<std::string> lines, const std::string& caption);
+    EditorDocument* OpenBlockEditor(const EditorKey& key, stl::LineListPtr lines, const std::string& caption);
+    // The editors of a program document, in the registry's order.
+    std::vector<EditorDocument*> editorsOf(const CS5Doc* document) const;
     // The open editor of an equal key; null when there is none.
     EditorDocument* FindEditorView(const EditorKey& key) const;
     // Every open editor, kind by kind in the registry's order.
@@ -101,9 +101,13 @@ private:
         int kind;
         framework::DocTemplate* kind_template = nullptr;
     };
+    class Programs;
+    EditorDocument* openEditor(const EditorKey& key, const std::function<void(EditorDocument&)>& fill,
+        const std::string& caption);
     framework::Workspace& m_workspace;
     std::vector<Entry> m_entries;
     std::map<int, std::pair<DocFactory, ViewFactory>> m_factories;
+    std::unique_ptr<Programs> m_programs;
 };
 
 } // namespace tarlon::shell

@@ -1,0 +1,49 @@
+#pragma once
+
+// Command ids of the statement-list and symbol-table editors, shared by the
+// menus, the keys, the function-key bar and the tests.
+
+namespace tarlon::editor::command {
+
+constexpr int kInsertLine = 15262;
+constexpr int kDeleteLine = 15263;
+constexpr int kInsertNetwork = 15054;
+constexpr int kDeleteNetwork = 15083;
+constexpr int kEditClear = 57632; // delete the selection
+constexpr int kEditCopy = 57634;
+constexpr int kEditCut = 57635;
+constexpr int kEditPaste = 57637;
+constexpr int kEditUndo = 57643;
+constexpr int kEditRedo = 57644;
+constexpr int kSelStart = 15038;
+constexpr int kSelEnd = 15039;
+constexpr int kSelClear = 15040;
+constexpr int kGotoSelStart = 15059;
+constexpr int kGotoSelEnd = 15060;
+constexpr int kGotoTop = 15062;
+constexpr int kGotoBottom = 15063;
+constexpr int kNextNetwork = 15065;
+constexpr int kPrevNetwork = 15066;
+constexpr int kInsertMode = 15197;
+constexpr int kStatusStart = 15200;
+constexpr int kStatusStop = 15201;
+constexpr int kSave = 57603;
+constexpr int kTransferToPlc = 15481;
+// Panes of the status bar: column, line, insert mode.
+constexpr int kPaneColumn = 15174;
+constexpr int kPaneLine = 15261;
+
+// The symbol table.
+constexpr int kFindDuplicateOperand = 15191;
+constexpr int kFindDuplicateSymbol = 15192;
+constexpr int kJumpDuplicate = 15190;
+constexpr int kSortByOperand = 15194;
+constexpr int kSortBySymbol = 15195;
+constexpr int kImportSymbols = 40043;
+constexpr int kShowSymbolTable = 15092;
+constexpr int kNewSymbolTable = 15193;
+constexpr int kChooseSymbolFile = 15101;
+constexpr int kRecentSymbolFirst = 16101;
+constexpr int kRecentSymbolLast = 16110;
+
+} // namespace tarlon::editor::command

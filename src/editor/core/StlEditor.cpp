@@ -1,0 +1,987 @@
+#include "editor/core/StlEditor.h"
+
+#include "blocks/BlockTypes.h"
+#include "document/CS5Doc.h"
+#include "shell/core/AppCore.h"
+#include "shell/core/ProfileSettings.h"
+#include "stl/Engine.h"
+#include "stl/Formatter.h"
+#include "stl/InstrTable.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineTypes.h"
+#include "stl/Networks.h"
+#include "stl/SymbolTableLines.h"
+#include "stl/Symbols.h"
+
+#include "platform/TextFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace tarlon::editor {
+
+namespace {
+
+constexpr int kLastTextColumn = 254;
+
+bool sameLine(const stl::TextLine& a, const stl::TextLine& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+int stlKey(int key)
+{
+    return key == kCharDelete ? stl::kKeyDelete : key;
+}
+
+} // namespace
+
+StlEditor::StlEditor(TxtDoc& document)
+    : m_doc(document)
+{
+    stl::ClearTextLine(m_edit);
+    m_doc.setCommitHook([this] {
+        if (!m_current)
+            return true;
+        if (CommitCaretLine())
+            return true;
+        GotoPos(caretLine(), caretColumn());
+        return false;
+    });
+}
+
+StlEditor::~StlEditor()
+{
+    m_doc.setCommitHook({});
+}
+
+bool StlEditor::accessLocked(int accessClass) const
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    return app && app->IsAccessLocked(accessClass);
+}
+
+// ---- opening ----
+
+void StlEditor::OnInitialUpdate()
+{
+    const shell::ProfileSettings& s = shell::theSettings;
+    setInsertMode(s.inputMode != 0);
+    settings().umlautsAllowed = s.allowUmlauts != 0;
+    settings().dosUmlauts = s.dosUmlauts != 0;
+    settings().errorBeep = s.errorBeep != 0;
+    settings().errorBlink = s.errorBlink != 0;
+    if (shell::TarlonAppCore* app = shell::tarlonApp())
+        setAddressMode(app->addressOutput());
+    setReadOnly(accessLocked(8));
+    setColumns(255, 6);
+    SetLineCount(m_doc.GetLineCount());
+    const BlockKey& block = m_doc.GetEditorKey().block;
+    const bool s7 = m_doc.GetEditorKey().mode == 1;
+    int first = 0;
+    if (IsPlcBlockType(block.type, s7) && m_doc.GetLineCount() > 1)
+        first = 1;
+    if (block.type == 1 || block.type == 12 || block.type == 32)
+        setInsertMode(true);
+    m_current = m_doc.GetLineAt(first);
+    SetCaretRow(first);
+    LoadEditLine();
+    const int type = m_edit.lineType;
+    const bool dataBlock = (block.type == 1 || block.type == 12) && !m_doc.IsSymbolTable();
+    setCaretColumn((dataBlock ? stl::GetColonCol(type) : stl::GetCaretStartCol(type)) + m_prefix);
+    SelectFieldAt(textColumn());
+}
+
+void StlEditor::OnUpdate(int hint)
+{
+    m_doc.LinesChanged();
+    GotoLine(hint == 1 ? caretLine() : 0);
+    repaint();
+}
+
+// ---- addresses ----
+
+int StlEditor::PrefixWidthOf(const stl::TextLine& line) const
+{
+    if (m_addressMode < 1 || m_addressMode > 4)
+        return 0;
+    return (stl::GetLineTypeRow(line.lineType).flags & stl::RowAddressPrefix) ? 6 : 0;
+}
+
+std::string StlEditor::FormatLineAddress(const stl::TextLine& line) const
+{
+    if (!(stl::GetLineTypeRow(line.lineType).flags & stl::RowShowsAddress) || m_addressMode < 1 || m_addressMode > 4)
+        return "    ";
+    unsigned address = line.address;
+    if (m_addressMode == 2 || m_addressMode == 4)
+        address *= 2;
+    char text[16];
+    std::snprintf(text, sizeof text, m_addressMode >= 3 ? "%04u" : "%04X", address & 0xFFFFu);
+    return text;
+}
+
+// ---- the edit line ----
+
+int StlEditor::textColumn() const
+{
+    return std::max(0, caretColumn() - m_prefix);
+}
+
+void StlEditor::LoadEditLine()
+{
+    if (m_current)
+        m_edit = *m_current;
+    else
+        stl::ClearTextLine(m_edit);
+    m_prefix = PrefixWidthOf(m_edit);
+    m_errorColumn = 0;
+    m_fieldValid = true;
+}
+
+void StlEditor::GotoLine(int line)
+{
+    const int count = m_doc.GetLineCount();
+    line = std::clamp(line, 0, std::max(0, count - 1));
+    m_current = m_doc.GetLineAt(line);
+    SetLineCount(count);
+    SetCaretRow(line);
+    LoadEditLine();
+    SelectFieldAt(textColumn());
+}
+
+std::vector<int> StlEditor::tabStops() const
+{
+    return stl::GetLineTabStops(m_edit);
+}
+
+uint16_t StlEditor::fieldFlags(int field) const
+{
+    if (field < 0 || field >= 16)
+        return 0;
+    return stl::GetLineTypeRow(m_edit.lineType).fieldFlags[size_t(field)];
+}
+
+void StlEditor::SelectFieldAt(int column)
+{
+    const std::vector<int> stops = tabStops();
+    if (stops.size() < 2) {
+        m_fieldIndex = 0;
+        m_fieldStart = 0;
+        m_fieldEnd = kLastTextColumn;
+        m_editableEnd = kLastTextColumn;
+        return;
+    }
+    int index = 0;
+    const int last = std::min<int>(15, int(stops.size()) - 2);
+    for (int i = last; i >= 0; --i) {
+        if (stops[size_t(i)] <= column) {
+            index = i;
+            break;
+        }
+    }
+    m_fieldIndex = index;
+    m_fieldStart = stops[size_t(index)];
+    m_fieldEnd = stops[size_t(index) + 1] - 1;
+    if (m_fieldEnd < m_fieldStart)
+        m_fieldEnd = m_fieldStart;
+    m_editableEnd = (fieldFlags(index) & stl::FieldFreeLength) ? m_fieldStart + m_edit.textLength : m_fieldEnd;
+}
+
+bool StlEditor::CanEditAt(int column, int key)
+{
+    if (column < m_fieldStart || column > m_editableEnd)
+        SelectFieldAt(column);
+    if (key == kCharBackspace && column == m_fieldStart) {
+        SelectFieldAt(std::max(0, column - 1));
+        if (!(fieldFlags(m_fieldIndex) & stl::FieldEditable)) {
+            SelectFieldAt(column);
+            return false;
+        }
+        if (column - 1 < m_fieldStart || column - 1 > m_editableEnd)
+            SelectFieldAt(column);
+    }
+    if (!(fieldFlags(m_fieldIndex) & stl::FieldEditable))
+        return false;
+    const int type = m_edit.lineType;
+    if ((m_edit.flags & 0x20) && column >= stl::GetStatementEndCol(type) && stl::GetStatementEndCol(type) > 0)
+        return false;
+    if (stl::IsNetworkLineType(type) && m_edit.network != 1 && column >= stl::GetOperandCol(type)
+        && column < stl::GetLineEndCol(type))
+        return false;
+    if (fieldFlags(m_fieldIndex) & stl::FieldFreeLength) {
+        const int used = m_fieldStart + m_edit.textLength;
+        const bool inside = insertMode() ? (column <= used && used < m_fieldEnd) : (column < used && used <= m_fieldEnd);
+        if (inside)
+            return true;
+        if (column > used)
+            return false;
+        return key == kCharBackspace || key == kCharDelete;
+    }
+    if (key == kCharBackspace && column == m_fieldStart)
+        return false;
+    if (key == kCharDelete && column > m_editableEnd)
+        return false;
+    return true;
+}
+
+bool StlEditor::CheckChar(int key, int column, bool deleting)
+{
+    if (!(stl::GetLineTypeRow(m_edit.lineType).flags & stl::RowChecksTypedChar))
+        return true;
+    (void)deleting;
+    if (!stl::CheckFieldCharacter(m_edit, m_fieldIndex, stlKey(key))) {
+        m_fieldValid = false;
+        return false;
+    }
+    m_fieldValid = true;
+    if (!(key == kCharBackspace && column == m_editableEnd + 1))
+        SelectFieldAt(column);
+    return true;
+}
+
+int StlEditor::OnLineChar(int key, int column)
+{
+    m_escArmed = false;
+    const int tc = column - m_prefix;
+    if (tc < 0 || !CanEditAt(tc, key)) {
+        SignalError();
+        return 0;
+    }
+    SetModified();
+    stl::ResetDupLines();
+    const bool deleting = key == kCharBackspace || key == kCharDelete;
+    if (!CheckChar(key, tc, deleting))
+        return 0;
+    const int end = std::min(m_fieldEnd, kLastTextColumn);
+    char* text = m_edit.text;
+    if (key == kCharBackspace) {
+        if (tc == 0) {
+            SignalError();
+            return 0;
+        }
+        const int count = end - tc + 1;
+        if (count < 0)
+            return 0;
+        std::memmove(text + tc - 1, text + tc, size_t(count));
+        text[end] = ' ';
+    } else if (key == kCharDelete) {
+        const int count = end - tc;
+        if (count < 0)
+            return 0;
+        std::memmove(text + tc, text + tc + 1, size_t(count));
+        text[end] = ' ';
+    } else {
+        if (tc > kLastTextColumn)
+            return 0;
+        if (insertMode()) {
+            const int count = end - tc;
+            if (count < 0)
+                return 0;
+            std::memmove(text + tc + 1, text + tc, size_t(count));
+        }
+        text[tc] = ToStoredChar(char(key), settings());
+    }
+    if (fieldFlags(m_fieldIndex) & stl::FieldFreeLength) {
+        int used = m_edit.textLength;
+        if (deleting)
+            used = used > 0 ? used - 1 : 0;
+        else if (insertMode())
+            ++used;
+        used = std::min(used, m_fieldEnd - m_fieldStart);
+        m_edit.textLength = uint8_t(std::max(0, used));
+        m_editableEnd = m_fieldStart + m_edit.textLength;
+    }
+    m_fieldValid = true;
+    repaint();
+    return 1;
+}
+
+int StlEditor::CheckField()
+{
+    if (!(stl::GetLineTypeRow(m_edit.lineType).flags & stl::RowChecksLeftField) || !m_current)
+        return 1;
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list)
+        return 1;
+    return stl::CheckLeftField(m_doc.source(), *list, m_edit, *m_current, m_fieldIndex);
+}
+
+int StlEditor::LeaveLine(int from, int to)
+{
+    m_escArmed = false;
+    int tc = std::max(0, to - m_prefix);
+    if (tc >= m_fieldStart && tc <= m_editableEnd) {
+        if (!m_fieldValid)
+            repaint();
+        return 1;
+    }
+    const int result = CheckField();
+    int answer = 1;
+    if (result >= 1) {
+        m_fieldValid = true;
+    } else {
+        m_errorColumn = result;
+        m_fieldValid = false;
+        tc = std::max(0, from - m_prefix);
+        answer = 0;
+    }
+    SelectFieldAt(tc);
+    repaint();
+    return answer;
+}
+
+bool StlEditor::edited() const
+{
+    return m_current && !sameLine(m_edit, *m_current);
+}
+
+int StlEditor::indexOfCurrent() const
+{
+    return m_doc.IndexOf(m_current);
+}
+
+void StlEditor::recordChange(
+    char action, int position, std::vector<stl::TextLine> oldLines, std::vector<stl::TextLine> newLines)
+{
+    UndoList::instance().AddLineChange(m_doc.GetEditorKey(), action, position, std::move(oldLines), std::move(newLines));
+}
+
+int StlEditor::CommitLine(int key, int column)
+{
+    (void)column;
+    stl::LineList* list = m_doc.GetLineList();
+    if (!m_current || !list)
+        return 1;
+    const bool changed = edited();
+    int result;
+    {
+        stl::ScopedSwitch<bool> interactive(stl::engine().lineCheckMessages, true);
+        result = stl::CheckLine(m_doc.source(), *list, m_edit, *m_current, key);
+        // A statement line is assembled here while the engine has no
+        // statement check of its own installed.
+        const stl::EngineHooks& hooks = stl::engine().hooks;
+        if (result > 0 && (changed || key == kCharEnter) && stl::IsInstructionLineType(m_edit.lineType)
+            && !hooks.lineCheck(11) && !hooks.lineCheck(14)) {
+            stl::TextLine copy = m_edit;
+            const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
+            result = stl::ResolveLineSymbol(context, copy);
+            if (result == 0)
+                result = stl::AssembleLine(copy, m_doc.source());
+            if (result > 0) {
+                stl::FormatLine(*list, copy, context);
+                m_edit = copy;
+            }
+        }
+    }
+    if (result <= 0) {
+        m_errorColumn = result < 0 ? result : -1;
+        setCaretColumn(m_prefix - std::min(result, 0));
+        m_fieldValid = false;
+        return 0;
+    }
+    if (!sameLine(m_edit, *m_current)) {
+        recordChange('A', indexOfCurrent(), { *m_current }, { m_edit });
+        *m_current = m_edit;
+    }
+    m_errorColumn = 0;
+    m_fieldValid = true;
+    return 1;
+}
+
+bool StlEditor::CommitCaretLine()
+{
+    if (CommitLine(0, textColumn()))
+        return true;
+    repaint();
+    return false;
+}
+
+int StlEditor::PlaceCaret(int line, int column, int key)
+{
+    m_escArmed = false;
+    const int committed = CommitLine(key, std::max(0, column - m_prefix));
+    repaint();
+    if (!committed)
+        return 0;
+    const int count = m_doc.GetLineCount();
+    const bool beyond = line > count - 1;
+    const int target = std::clamp(line, 0, std::max(0, count - 1));
+    SetLineCount(count);
+    m_current = m_doc.GetLineAt(target);
+    LoadEditLine();
+    if (key == kCharEnter) {
+        setCaretColumn(stl::GetCaretStartCol(m_edit.lineType) + m_prefix);
+        SetModified();
+    }
+    SelectFieldAt(std::max(0, caretColumn() - m_prefix));
+    return beyond ? 0 : committed;
+}
+
+int StlEditor::SelectLine(int from, int to)
+{
+    (void)from;
+    const int count = m_doc.GetLineCount();
+    const int target = std::clamp(to, 0, std::max(0, count - 1));
+    m_current = m_doc.GetLineAt(target);
+    LoadEditLine();
+    return 1;
+}
+
+void StlEditor::OnEscape()
+{
+    if (m_statusRunning && m_stopStatus) {
+        m_stopStatus();
+        return;
+    }
+    LoadEditLine();
+    SelectFieldAt(textColumn());
+    repaint();
+}
+
+int StlEditor::GetFirstColumn(int& column)
+{
+    column = m_fieldStart + m_prefix;
+    return 1;
+}
+
+int StlEditor::GetLastColumn(int& column)
+{
+    column = m_editableEnd + m_prefix;
+    return 1;
+}
+
+int StlEditor::GetNextFieldColumn(int& column)
+{
+    const std::vector<int> stops = tabStops();
+    for (int i = m_fieldIndex + 1; i < 16 && i + 1 < int(stops.size()); ++i) {
+        if (fieldFlags(i) & stl::FieldEditable) {
+            column = stops[size_t(i)] + m_prefix;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int StlEditor::GetPrevFieldColumn(int& column)
+{
+    const std::vector<int> stops = tabStops();
+    for (int i = m_fieldIndex - 1; i >= 0; --i) {
+        if (i + 1 < int(stops.size()) && (fieldFlags(i) & stl::FieldEditable)) {
+            column = stops[size_t(i)] + m_prefix;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void StlEditor::OnSelectionChanged(int line)
+{
+    (void)line;
+    repaint();
+}
+
+void StlEditor::SetModified()
+{
+    if (!m_doc.IsModified()) {
+        if (CS5Doc* program = m_doc.GetEditorKey().document)
+            program->SetContentChanged(true);
+    }
+    m_doc.SetModifiedFlag(true);
+}
+
+// ---- lines ----
+
+stl::LineList& StlEditor::undoLines()
+{
+    if (!m_doc.GetLineList())
+        m_doc.SetTextLines(std::make_unique<stl::LineList>());
+    return *m_doc.GetLineList();
+}
+
+void StlEditor::undoLinesChanged()
+{
+    m_doc.LinesChanged();
+    SetModified();
+    GotoLine(caretLine());
+    repaint();
+}
+
+int StlEditor::InsertLine(stl::TextLine* line, const stl::TextLine* newLine, bool changed)
+{
+    (void)changed;
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list || !line)
+        return 0;
+    const int type = line->lineType;
+    if (stl::GetLineTypeRow(type).insertKind == 0)
+        return 1;
+    stl::TextLine made;
+    if (newLine) {
+        made = *newLine;
+    } else {
+        stl::ClearTextLine(made);
+        const bool code = stl::IsNetworkLineType(type) || stl::IsCodeAreaLineType(type);
+        made.lineType = code ? stl::GetBaseLineType(type) : type;
+        made.network = line->network;
+        if (code && stl::GetColonCol(made.lineType) > 0)
+            made.text[stl::GetColonCol(made.lineType)] = ':';
+    }
+    stl::TextLine* inserted = stl::InsertNewLineAfterLine(*list, line);
+    if (!inserted)
+        return 0;
+    *inserted = made;
+    m_doc.LinesChanged();
+    recordChange('E', m_doc.IndexOf(inserted), { *inserted }, { *inserted });
+    return 1;
+}
+
+int StlEditor::DeleteLine(stl::TextLine* line)
+{
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list || !line || stl::GetLineTypeRow(line->lineType).deleteKind == 0)
+        return 0;
+    stl::LinePos at = stl::FindLine(*list, line);
+    if (at == list->end())
+        return 0;
+    // The block's end line stays.
+    if (line->stmtFlags & stl::StmtBlockEnd)
+        return 0;
+    // A call goes with its name and parameter lines.
+    stl::LinePos end = std::next(at);
+    if (stl::IsCallLineType(line->lineType)) {
+        while (end != list->end() && (stl::IsCallNameLineType(end->lineType) || stl::IsCallParamLineType(end->lineType)))
+            ++end;
+    }
+    const int position = m_doc.IndexOf(line);
+    std::vector<stl::TextLine> removed(at, end);
+    recordChange('L', position, removed, {});
+    list->erase(at, end);
+    if (list->empty() || (m_doc.IsSymbolTable() && list->size() == 1)) {
+        // A table keeps one line to type into.
+        stl::TextLine* blank = stl::AddNewLineTail(*list);
+        if (blank)
+            blank->lineType = removed.front().lineType;
+    }
+    m_doc.LinesChanged();
+    return int(removed.size());
+}
+
+void StlEditor::afterListChange(int caretLine, int column)
+{
+    SetModified();
+    stl::ResetDupLines();
+    m_doc.LinesChanged();
+    const int count = m_doc.GetLineCount();
+    SetLineCount(count);
+    GotoLine(std::clamp(caretLine, 0, std::max(0, count - 1)));
+    setCaretColumn(column);
+    SelectFieldAt(textColumn());
+    ClearSelection();
+    repaint();
+}
+
+bool StlEditor::DeleteNetwork()
+{
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list || list->empty() || !m_current || !CommitCaretLine())
+        return false;
+    const int net = m_current->network;
+    // The lines of the network form one contiguous run [from, to).
+    int first = -1;
+    for (int i = 0; i < m_doc.GetLineCount(); ++i) {
+        if (m_doc.GetLineAt(i)->network == net) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0)
+        return false;
+    const int count = m_doc.GetLineCount();
+    const stl::TextLine& last = *m_doc.GetLineAt(count - 1);
+    int from = first;
+    int to = first;
+    auto isEnd = [](const stl::TextLine& l) { return (l.stmtFlags & stl::StmtBlockEnd) != 0; };
+    if (net == 1 && last.network == 1) {
+        // The only network keeps its header and the block end.
+        if (stl::IsNetworkLineType(m_doc.GetLineAt(from)->lineType))
+            ++from;
+        to = from;
+        while (to < count && !isEnd(*m_doc.GetLineAt(to)) && !stl::IsNetworkLineType(m_doc.GetLineAt(to)->lineType))
+            ++to;
+    } else {
+        // The last network takes the network end in front of it along.
+        if (last.network == net && from > 0)
+            --from;
+        to = from;
+        while (to < count) {
+            const stl::TextLine& l = *m_doc.GetLineAt(to);
+            if (isEnd(l) || (stl::IsNetworkLineType(l.lineType) && l.network > net))
+                break;
+            ++to;
+        }
+    }
+    if (to <= from)
+        return false;
+    const stl::LinePos begin = m_doc.PositionAt(from);
+    const stl::LinePos end = to < count ? m_doc.PositionAt(to) : list->end();
+    recordChange('L', from, std::vector<stl::TextLine>(begin, end), {});
+    list->erase(begin, end);
+    stl::NumberNetworks(nullptr, *list);
+    afterListChange(from, caretColumn());
+    return true;
+}
+
+bool StlEditor::InsertNetwork()
+{
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list || !m_current || !CommitCaretLine())
+        return false;
+    // The network end and an empty statement line behind the caret line.
+    const int type = m_current->lineType;
+    if (!(stl::IsCodeAreaLineType(type) || stl::IsNetworkLineType(type)))
+        return false;
+    stl::TextLine* anchor = m_current;
+    if (stl::IsNetworkLineType(type)) {
+        stl::TextLine* next = stl::GetNextLine(*list, anchor);
+        if (next)
+            anchor = next;
+    }
+    stl::TextLine end;
+    stl::ClearTextLine(end);
+    end.lineType = stl::GetBaseLineType(anchor->lineType);
+    stl::PutText(end, stl::GetColonCol(end.lineType), ":***");
+    {
+        stl::ScopedSwitch<bool> quiet(stl::engine().lineCheckMessages, false);
+        if (stl::AssembleLine(end, m_doc.source()) <= 0)
+            return false;
+    }
+    stl::TextLine* inserted = stl::InsertNewLineAfterLine(*list, anchor);
+    if (!inserted)
+        return false;
+    *inserted = end;
+    const int position = [&] {
+        m_doc.LinesChanged();
+        return m_doc.IndexOf(inserted);
+    }();
+    stl::NumberNetworks(nullptr, *list);
+    m_doc.LinesChanged();
+    // The header the numbering put behind the network end belongs to the
+    // same entry.
+    std::vector<stl::TextLine> added { *m_doc.GetLineAt(position) };
+    if (stl::TextLine* header = m_doc.GetLineAt(position + 1); header && stl::IsNetworkLineType(header->lineType))
+        added.push_back(*header);
+    recordChange('E', position, added, added);
+    afterListChange(position + int(added.size()), stl::GetCaretStartCol(end.lineType) + m_prefix);
+    return true;
+}
+
+// ---- commands ----
+
+void StlEditor::CmdInsertLine()
+{
+    if (accessLocked(136) || !m_current || !CommitCaretLine())
+        return;
+    const int line = caretLine();
+    if (InsertLine(m_current, nullptr, false) != 1)
+        return;
+    afterListChange(line + 1, stl::GetCaretStartCol(m_doc.GetLineAt(std::min(line + 1, m_doc.GetLineCount() - 1))->lineType)
+            + m_prefix);
+}
+
+void StlEditor::CmdDeleteLine()
+{
+    if (accessLocked(136) || !m_current)
+        return;
+    const int line = caretLine();
+    // The edit buffer is discarded, not committed.
+    if (DeleteLine(m_current) == 0) {
+        SignalError();
+        return;
+    }
+    afterListChange(std::min(line, m_doc.GetLineCount() - 1), caretColumn());
+}
+
+bool StlEditor::CanUndo() const
+{
+    const UndoEntry* entry = UndoList::instance().GetLastUndo();
+    return entry && UndoList::Belongs(*entry, m_doc.GetEditorKey()) && !accessLocked(8);
+}
+
+bool StlEditor::CanRedo() const
+{
+    const UndoEntry* entry = UndoList::instance().GetLastRedo();
+    return entry && UndoList::Belongs(*entry, m_doc.GetEditorKey()) && !accessLocked(8);
+}
+
+void StlEditor::CmdUndo()
+{
+    if (accessLocked(136) || !CanUndo())
+        return;
+    // The edit line's own changes go first.
+    if (edited())
+        LoadEditLine();
+    const int line = UndoList::instance().GetLastUndo()->position;
+    UndoList::instance().UndoText(*this);
+    afterListChange(line, caretColumn());
+}
+
+void StlEditor::CmdRedo()
+{
+    if (accessLocked(136) || !CanRedo())
+        return;
+    if (edited())
+        LoadEditLine();
+    const int line = UndoList::instance().GetLastRedo()->position;
+    UndoList::instance().RedoText(*this);
+    afterListChange(line, caretColumn());
+}
+
+// ---- clipboard ----
+
+std::string StlEditor::BuildClipboardText() const
+{
+    if (!selectionExists())
+        return {};
+    const GridPoint a = selectionStart();
+    const GridPoint b = selectionEnd();
+    auto displayLine = [this](int index) {
+        stl::TextLine line = index == caretLine() ? m_edit : *m_doc.GetLineAt(index);
+        stl::RestoreLineComment(line);
+        std::string text(line.text, stl::kLineWidth);
+        for (char& c : text)
+            c = ToScreenChar(c, settings());
+        return text;
+    };
+    if (a.line == b.line) {
+        const stl::TextLine* line = m_doc.GetLineAt(a.line);
+        if (!line)
+            return {};
+        const int prefix = PrefixWidthOf(*line);
+        const int from = std::max(0, std::min(a.column, b.column) - prefix);
+        const int to = std::min({ std::max(a.column, b.column) - prefix, from + 255, stl::kLineWidth });
+        if (to <= from)
+            return {};
+        return displayLine(a.line).substr(size_t(from), size_t(to - from));
+    }
+    std::string out;
+    const int low = std::min(a.line, b.line);
+    const int high = std::max(a.line, b.line);
+    for (int i = low; i <= high; ++i) {
+        const stl::TextLine* line = m_doc.GetLineAt(i);
+        if (!line || !(stl::GetLineTypeRow(line->lineType).flags & stl::RowToClipboard))
+            continue;
+        std::string text = displayLine(i);
+        if (m_statusText) {
+            const std::string status = m_statusText(i);
+            if (!status.empty())
+                text.replace(42, std::min(status.size(), text.size() - 42), status.substr(0, text.size() - 42));
+        }
+        out += text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void StlEditor::CmdCopy()
+{
+    const std::string text = BuildClipboardText();
+    if (!text.empty() && m_putClipboard)
+        m_putClipboard(text);
+}
+
+bool StlEditor::DeleteSelection()
+{
+    if (!selectionExists())
+        return false;
+    const GridPoint a = selectionStart();
+    const GridPoint b = selectionEnd();
+    if (a.line == b.line) {
+        if (a.line != caretLine())
+            return false;
+        const int from = std::max(0, std::min(a.column, b.column) - m_prefix);
+        const int to = std::min(std::max(a.column, b.column) - m_prefix, kLastTextColumn);
+        if (to <= from)
+            return false;
+        SelectFieldAt(from);
+        if (from < m_fieldStart || to > m_editableEnd + 1 || !CanEditAt(from, kCharDelete) || !CanEditAt(to, kCharBackspace))
+            return false;
+        SelectFieldAt(from);
+        const int end = std::min(m_fieldEnd, kLastTextColumn);
+        const int span = to - from;
+        std::memmove(m_edit.text + from, m_edit.text + to, size_t(std::max(0, end - to + 1)));
+        for (int c = end - span + 1; c <= end; ++c)
+            m_edit.text[c] = ' ';
+        setCaretColumn(from + m_prefix);
+        SetModified();
+        ClearSelection();
+        return true;
+    }
+    if (!CommitCaretLine())
+        return false;
+    const int low = std::min(a.line, b.line);
+    const int high = std::max(a.line, b.line);
+    stl::TextLine* first = m_doc.GetLineAt(low);
+    if (!first || stl::GetLineTypeRow(first->lineType).deleteKind == 0)
+        return false;
+    int walk = high - low + 1;
+    int index = low;
+    bool any = false;
+    while (walk > 0) {
+        stl::TextLine* line = m_doc.GetLineAt(index);
+        if (!line || (line->stmtFlags & stl::StmtBlockEnd))
+            break;
+        if (stl::IsNetworkLineType(line->lineType) || stl::IsCallNameLineType(line->lineType)) {
+            ++index;
+            --walk;
+            continue;
+        }
+        const int removed = DeleteLine(line);
+        if (removed == 0)
+            break;
+        any = true;
+        walk -= removed;
+    }
+    if (m_doc.GetLineList() && !m_doc.IsSymbolTable())
+        stl::NumberNetworks(nullptr, *m_doc.GetLineList());
+    afterListChange(low, caretColumn());
+    return any;
+}
+
+void StlEditor::CmdCut()
+{
+    if (accessLocked(136) || !selectionExists() || m_statusRunning)
+        return;
+    // The clipboard takes the text only once the deletion happened.
+    const std::string text = BuildClipboardText();
+    if (DeleteSelection() && m_putClipboard && !text.empty())
+        m_putClipboard(text);
+}
+
+void StlEditor::CmdDeleteSelection()
+{
+    if (accessLocked(136) || !selectionExists() || m_statusRunning)
+        return;
+    DeleteSelection();
+    stl::ResetDupLines();
+}
+
+bool StlEditor::PasteText(const std::string& text)
+{
+    if (text.empty() || !m_current)
+        return false;
+    const bool multiLine = text.find('\n') != std::string::npos || text.find('\r') != std::string::npos;
+    if (!multiLine) {
+        // Into the field at the caret.
+        const int tc = textColumn();
+        if (!CanEditAt(tc, 'A'))
+            return false;
+        const int end = std::min(m_fieldEnd, kLastTextColumn);
+        const int room = end - tc + 1;
+        const int n = std::min<int>(int(text.size()), room);
+        if (n <= 0)
+            return false;
+        std::memmove(m_edit.text + tc + n, m_edit.text + tc, size_t(std::max(0, room - n)));
+        for (int i = 0; i < n; ++i)
+            m_edit.text[tc + i] = ToStoredChar(text[size_t(i)], settings());
+        if (fieldFlags(m_fieldIndex) & stl::FieldFreeLength) {
+            m_edit.textLength = uint8_t(std::min(m_edit.textLength + n, m_fieldEnd - m_fieldStart));
+            m_editableEnd = m_fieldStart + m_edit.textLength;
+        }
+        SetModified();
+        repaint();
+        return true;
+    }
+    if (!(stl::GetLineTypeRow(m_current->lineType).flags & stl::RowAcceptsPaste)) {
+        if (shell::TarlonAppCore* app = shell::tarlonApp())
+            app->ReportError(msg::kNoPasteHere);
+        return false;
+    }
+    if (!CommitCaretLine())
+        return false;
+    stl::ScopedSwitch<bool> paste(stl::engine().allowDuplicateLabels, true);
+    stl::ScopedSwitch<bool> noOperandCheck(stl::engine().settings.symbolOperandCheck, false);
+    int line = caretLine();
+    size_t at = 0;
+    bool ok = true;
+    while (at < text.size() && ok) {
+        size_t stop = text.find_first_of("\r\n", at);
+        if (stop == std::string::npos)
+            stop = text.size();
+        const std::string piece = text.substr(at, stop - at);
+        at = stop;
+        if (at < text.size() && text[at] == '\r')
+            ++at;
+        if (at < text.size() && text[at] == '\n')
+            ++at;
+        stl::TextLine* anchor = m_doc.GetLineAt(line);
+        if (!anchor || InsertLine(anchor, nullptr, false) != 1) {
+            ok = false;
+            break;
+        }
+        ++line;
+        m_current = m_doc.GetLineAt(line);
+        SetCaretRow(line);
+        LoadEditLine();
+        // The characters go into the columns that can be typed in.
+        for (size_t c = 0; c < piece.size() && int(c) <= kLastTextColumn; ++c) {
+            SelectFieldAt(int(c));
+            if (!(fieldFlags(m_fieldIndex) & (stl::FieldEditable | stl::FieldPasteTarget)))
+                continue;
+            m_edit.text[c] = ToStoredChar(piece[c], settings());
+        }
+        ok = CommitLine(0, 0) == 1;
+    }
+    SetModified();
+    stl::ResetDupLines();
+    if (m_doc.GetLineList() && !m_doc.IsSymbolTable())
+        stl::NumberNetworks(nullptr, *m_doc.GetLineList());
+    m_doc.LinesChanged();
+    SetLineCount(m_doc.GetLineCount());
+    if (ok) {
+        GotoLine(line);
+    } else {
+        SetCaretRow(line);
+        setCaretColumn(m_prefix - std::min(m_errorColumn, 0));
+    }
+    m_fieldValid = ok;
+    repaint();
+    return ok;
+}
+
+void StlEditor::CmdPaste()
+{
+    if (accessLocked(136) || m_statusRunning || !m_getClipboard)
+        return;
+    PasteText(m_getClipboard());
+}
+
+// ---- display ----
+
+RowView StlEditor::rowAt(int index) const
+{
+    RowView row;
+    const bool editLine = index == caretLine() && m_current;
+    const stl::TextLine* line = editLine ? &m_edit : m_doc.GetLineAt(index);
+    if (!line)
+        return row;
+    row.editLine = editLine;
+    row.prefix = editLine ? m_prefix : PrefixWidthOf(*line);
+    row.text.reserve(size_t(row.prefix) + stl::kLineWidth);
+    if (row.prefix > 0) {
+        row.text = FormatLineAddress(*line);
+        row.text.resize(size_t(row.prefix), ' ');
+    }
+    for (int c = 0; c < stl::kLineWidth; ++c)
+        row.text.push_back(ToScreenChar(line->text[c], settings()));
+    row.fieldStarts = stl::GetLineFieldStarts(line->lineType);
+    row.fieldKinds = stl::GetLineFieldKinds(*line);
+    row.faulty = (line->flags & stl::LineUndecodable) != 0;
+    if (editLine && m_errorColumn < 0)
+        row.errorColumn = m_prefix - m_errorColumn;
+    if (m_statusText)
+        row.status = m_statusText(index);
+    return row;
+}
+
+} // namespace tarlon::editor

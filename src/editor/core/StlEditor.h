@@ -1,0 +1,175 @@
+#pragma once
+
+// The statement-list editor of a block, and the editor of a program's
+// symbol table, without a window: it shows the lines of its document in the
+// grid of LineGrid and lets the user edit exactly one line at a time. The
+// caret line is copied into an edit buffer, typing changes only the buffer,
+// and the buffer is checked and written back (committed) when the caret
+// leaves the line or a command needs it. Which columns can be typed in, what
+// a field accepts and which checks run are the line type's (stl/LineTypes.h);
+// the editor adds the address column, the caret rules, the commit with its
+// undo record, and the insertion and deletion of lines.
+//
+// Columns that the grid passes include the address column; the text column
+// is the grid column minus the prefix width.
+
+#include "editor/core/LineGrid.h"
+#include "editor/core/TxtDoc.h"
+#include "editor/core/UndoList.h"
+#include "stl/TextLine.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarlon::editor {
+
+// Messages of the editor.
+namespace msg {
+inline constexpr int32_t kNoPasteHere = 5548;
+inline constexpr int32_t kOutOfMemory = 5510;
+inline constexpr int32_t kLastCommentNotFree = 5155;
+} // namespace msg
+
+class StlEditor : public LineGrid, public UndoTarget
+{
+public:
+    explicit StlEditor(TxtDoc& document);
+    ~StlEditor() override;
+
+    TxtDoc& document() { return m_doc; }
+
+    // Once before the window shows: the settings, the first line and its
+    // caret column.
+    void OnInitialUpdate();
+    // The document changed from elsewhere: hint 1 keeps the caret line.
+    void OnUpdate(int hint);
+
+    // The address mode ("Adressausgabe": 1 hexadecimal words, 2 hexadecimal
+    // bytes, 3 decimal words, 4 decimal bytes, other values none).
+    void setAddressMode(int mode) { m_addressMode = mode; }
+    int addressMode() const { return m_addressMode; }
+    int PrefixWidthOf(const stl::TextLine& line) const;
+    std::string FormatLineAddress(const stl::TextLine& line) const;
+
+    // ---- the edit line ----
+    const stl::TextLine& editBuffer() const { return m_edit; }
+    stl::TextLine* currentLine() const { return m_current; }
+    int prefixWidth() const { return m_prefix; }
+    int errorColumn() const { return m_errorColumn; }
+    bool fieldValid() const { return m_fieldValid; }
+    int fieldIndex() const { return m_fieldIndex; }
+    int fieldStart() const { return m_fieldStart; }
+    int editableEnd() const { return m_editableEnd; }
+    int fieldEnd() const { return m_fieldEnd; }
+    int textColumn() const;
+
+    void LoadEditLine();
+    void GotoLine(int line);
+    void SelectFieldAt(int column);
+    bool CanEditAt(int column, int key);
+    // 1 valid and written back; 0 when a check failed (the caret is then on
+    // the error column).
+    int CommitLine(int key, int column);
+    // Commits with key 0 at the caret; failure redraws the edit line.
+    bool CommitCaretLine();
+
+    // ---- lines ----
+    // Inserts a line behind `line` by the rules of its line type; 1 done.
+    int InsertLine(stl::TextLine* line, const stl::TextLine* newLine, bool changed);
+    // Deletes a line by the rules of its line type; the number of lines
+    // removed (0 none).
+    int DeleteLine(stl::TextLine* line);
+    // Deletes the network of the caret line (one undo entry for all its
+    // lines); false when nothing was deleted.
+    bool DeleteNetwork();
+    // Inserts an empty network behind the caret line's network.
+    bool InsertNetwork();
+
+    // ---- commands ----
+    void CmdInsertLine();
+    void CmdDeleteLine();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void CmdUndo();
+    void CmdRedo();
+    // The clipboard text of the selection (Windows-1252; lines end with
+    // CR LF); empty without a selection.
+    std::string BuildClipboardText() const;
+    bool DeleteSelection();
+    bool PasteText(const std::string& text);
+    void CmdCopy();
+    void CmdCut();
+    void CmdPaste();
+    void CmdDeleteSelection();
+    // The clipboard, the window's (plain text, Windows-1252).
+    void setClipboard(std::function<void(const std::string&)> put, std::function<std::string()> get)
+    {
+        m_putClipboard = std::move(put);
+        m_getClipboard = std::move(get);
+    }
+    // Marks the editor and its program changed (once per editor).
+    void SetModified();
+
+    // ---- display ----
+    RowView rowAt(int line) const;
+    // The block status text of a line (empty when none); the status view
+    // sets it.
+    void setStatusTextSource(std::function<std::string(int line)> source) { m_statusText = std::move(source); }
+
+    // ---- the block status' hold on the editor ----
+    bool statusRunning() const { return m_statusRunning; }
+    void setStatusRunning(bool on) { m_statusRunning = on; }
+    void setEscapeAction(std::function<bool()> stopStatus) { m_stopStatus = std::move(stopStatus); }
+
+    // UndoTarget
+    stl::LineList& undoLines() override;
+    void undoLinesChanged() override;
+
+protected:
+    int OnLineChar(int key, int column) override;
+    int LeaveLine(int from, int to) override;
+    int PlaceCaret(int line, int column, int key) override;
+    int SelectLine(int from, int to) override;
+    void OnEscape() override;
+    int GetFirstColumn(int& column) override;
+    int GetLastColumn(int& column) override;
+    int GetNextFieldColumn(int& column) override;
+    int GetPrevFieldColumn(int& column) override;
+    void OnSelectionChanged(int line) override;
+    void OnCutRequested() override { CmdCut(); }
+
+private:
+    bool accessLocked(int accessClass) const;
+    bool CheckChar(int key, int column, bool deleting);
+    int CheckField();
+    bool edited() const;
+    void afterListChange(int caretLine, int column);
+    int indexOfCurrent() const;
+    void recordChange(char action, int position, std::vector<stl::TextLine> oldLines,
+        std::vector<stl::TextLine> newLines);
+    std::vector<int> tabStops() const;
+    uint16_t fieldFlags(int field) const;
+
+    TxtDoc& m_doc;
+    stl::TextLine m_edit {};
+    stl::TextLine* m_current = nullptr;
+    bool m_fieldValid = true;
+    int m_errorColumn = 0;
+    int m_prefix = 0;
+    int m_fieldStart = 255;
+    int m_editableEnd = 255;
+    int m_fieldEnd = 255;
+    int m_fieldIndex = 0;
+    int m_addressMode = 0;
+    bool m_escArmed = false;
+    bool m_statusRunning = false;
+    bool m_modifiedOnce = false;
+    std::function<void(const std::string&)> m_putClipboard;
+    std::function<std::string()> m_getClipboard;
+    std::function<std::string(int)> m_statusText;
+    std::function<bool()> m_stopStatus;
+};
+
+} // namespace tarlon::editor

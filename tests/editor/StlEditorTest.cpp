@@ -1,0 +1,247 @@
+// The statement-list editor without a window: the edit line, the checks
+// when a line is left, lines and networks inserted and deleted, undo and
+// redo of every edit kind, the clipboard text and paste.
+
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+using namespace tarlon;
+using namespace tarlon::editor;
+using namespace tarlon::editor::test;
+
+namespace {
+
+struct Editor
+{
+    S5Program p;
+    std::unique_ptr<TxtDoc> doc;
+    std::unique_ptr<StlEditor> ed;
+    int errors = 0;
+
+    explicit Editor(const std::vector<uint8_t>& code = ob1Code())
+    {
+        putCode(p.program, keyOf(16, 1), code);
+        doc = p.open(keyOf(16, 1));
+        ed = std::make_unique<StlEditor>(*doc);
+        ed->setClientSize(20, 100);
+        ed->setErrorSignal([this](bool, bool) { ++errors; });
+        ed->OnInitialUpdate();
+    }
+};
+
+} // namespace
+
+
+namespace {
+
+const std::vector<std::string> kOb1 { "U E 1.0", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" };
+
+} // namespace
+
+// A block opens with the caret on its first statement, at the operation;
+// a statement typed into a new line is assembled and shown in the
+// engine's form when the caret leaves the line.
+TEST(StlEditor, TypedStatementIsCheckedAndWrittenBackWhenTheLineIsLeft)
+{
+    Editor e;
+    EXPECT_EQ(squeezedStatements(*e.doc), kOb1);
+    EXPECT_EQ(e.ed->caretLine(), 1);
+    EXPECT_EQ(e.ed->caretColumn(), stl::GetOpCol(stl::LtObStatement));
+    e.ed->setInsertMode(true);
+    e.ed->CmdInsertLine();
+    EXPECT_EQ(e.ed->caretLine(), 2);
+    type(*e.ed, "o m 10.3");
+    // Only the buffer holds the typing.
+    EXPECT_EQ(squeezed(statementOf(*e.doc->GetLineAt(2))), "");
+    e.ed->keyDown(GridKey::Down);
+    EXPECT_EQ(e.ed->caretLine(), 3);
+    EXPECT_EQ(squeezed(statementOf(*e.doc->GetLineAt(2))), "O M 10.3");
+    EXPECT_EQ(e.doc->GetLineAt(2)->codeLength, 1);
+    EXPECT_TRUE(e.doc->IsModified());
+    EXPECT_TRUE(e.p.program.IsContentChanged());
+}
+
+// A statement the assembler refuses keeps the caret in its line, on the
+// error column, for every way of leaving it; Esc brings the stored line
+// back and the caret may go again.
+TEST(StlEditor, WrongStatementCannotBeLeftUntilRestored)
+{
+    Editor e;
+    e.ed->setInsertMode(false);
+    type(*e.ed, "XQ");
+    const int column = e.ed->caretColumn();
+    for (GridKey key : { GridKey::Down, GridKey::Up, GridKey::Enter, GridKey::PageDown }) {
+        e.ed->keyDown(key);
+        EXPECT_EQ(e.ed->caretLine(), 1) << int(key);
+        EXPECT_LT(e.ed->errorColumn(), 0) << int(key);
+        EXPECT_FALSE(e.ed->fieldValid());
+    }
+    EXPECT_GE(e.ed->caretColumn(), stl::GetOpCol(stl::LtObStatement));
+    EXPECT_LE(e.ed->caretColumn(), column);
+    e.ed->mousePress(5, 8);
+    e.ed->mouseRelease(5, 8);
+    EXPECT_EQ(e.ed->caretLine(), 1);
+    e.ed->keyDown(GridKey::Escape);
+    EXPECT_EQ(squeezed(statementOf(e.ed->editBuffer())), "U E 1.0");
+    e.ed->keyDown(GridKey::Down);
+    EXPECT_EQ(e.ed->caretLine(), 2);
+    EXPECT_EQ(squeezedStatements(*e.doc), kOb1);
+}
+
+// What the keys do at the edges of fields: Backspace in text column 0 and
+// any key in a column that cannot be typed in signal an error and change
+// nothing; insert mode drops the character that falls off the field's end;
+// Delete pulls the rest of the field left and blanks its last column.
+TEST(StlEditor, EditingAtTheEdgesOfFields)
+{
+    Editor e;
+    const stl::TextLine before = e.ed->editBuffer();
+    e.ed->setCaretColumn(0);
+    e.ed->keyDown(GridKey::Backspace);
+    e.ed->typeChar('X');
+    EXPECT_EQ(e.errors, 2);
+    EXPECT_EQ(std::memcmp(&before, &e.ed->editBuffer(), sizeof before), 0);
+
+    // The statement field of an OB line ends at the statement end column.
+    const int start = stl::GetOpCol(stl::LtObStatement);
+    const int last = stl::GetLineTabStops(e.ed->editBuffer())[3] - 1;
+    e.ed->setInsertMode(true);
+    e.ed->setCaretColumn(start);
+    type(*e.ed, "ABC");
+    const stl::TextLine& buffer = e.ed->editBuffer();
+    EXPECT_EQ(std::string(buffer.text + start, 3), "ABC");
+    EXPECT_EQ(buffer.text[last], ' ') << "the field's last column is blank after the shift";
+    e.ed->setCaretColumn(start);
+    e.ed->keyDown(GridKey::Delete);
+    EXPECT_EQ(std::string(buffer.text + start, 2), "BC");
+    EXPECT_EQ(buffer.text[last], ' ');
+    EXPECT_EQ(buffer.text[last + 1], before.text[last + 1]) << "the next field stays";
+}
+
+// Undo writes back what every kind of edit changed, and redo does it
+// again; the network deletion is one step.
+TEST(StlEditor, UndoAndRedoEveryEditKind)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Editor&)> edit;
+        std::vector<std::string> after;
+        int steps = 1; // undo entries the edit wrote
+    };
+    const std::vector<Case> cases {
+        { "change",
+            [](Editor& e) {
+                e.ed->setInsertMode(false);
+                type(*e.ed, "O ");
+                e.ed->keyDown(GridKey::Down);
+            },
+            { "O E 1.0", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" } },
+        { "insert",
+            [](Editor& e) {
+                e.ed->CmdInsertLine();
+                type(*e.ed, "UN M 1.1");
+                e.ed->keyDown(GridKey::Down);
+            },
+            { "U E 1.0", "UN M 1.1", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }, 2 },
+        { "delete line", [](Editor& e) { e.ed->CmdDeleteLine(); },
+            { "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" } },
+        { "delete first network", [](Editor& e) { ASSERT_TRUE(e.ed->DeleteNetwork()); },
+            { "U E 2.0", "= A 3.0", "BE" } },
+        { "delete last network",
+            [](Editor& e) {
+                e.ed->GotoPos(5, 6);
+                ASSERT_TRUE(e.ed->DeleteNetwork());
+            },
+            { "U E 1.0", "= A 2.0", "BE" } },
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        c.edit(e);
+        EXPECT_EQ(squeezedStatements(*e.doc), c.after) << c.name;
+        EXPECT_EQ(UndoList::instance().undoCount(), size_t(c.steps)) << c.name;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < c.steps; ++i) {
+                ASSERT_TRUE(e.ed->CanUndo()) << c.name;
+                e.ed->CmdUndo();
+            }
+            EXPECT_EQ(squeezedStatements(*e.doc), kOb1) << c.name;
+            EXPECT_EQ(e.doc->GetLineAt(4)->lineType, stl::LtObNetwork) << c.name;
+            if (round == 1)
+                break;
+            for (int i = 0; i < c.steps; ++i) {
+                ASSERT_TRUE(e.ed->CanRedo()) << c.name;
+                e.ed->CmdRedo();
+            }
+            EXPECT_EQ(squeezedStatements(*e.doc), c.after) << c.name;
+        }
+    }
+}
+
+// The lists keep 100 entries; a change after an undo empties the redo
+// list; an undo step never lands on lines the change did not touch.
+TEST(StlEditor, UndoListKeepsAHundredStepsAndDropsRedoOnANewChange)
+{
+    Editor e;
+    e.ed->setInsertMode(false);
+    for (int i = 0; i < 101; ++i) {
+        e.ed->GotoPos(1, 6);
+        type(*e.ed, i % 2 ? "U " : "O ");
+        e.ed->keyDown(GridKey::Down);
+    }
+    EXPECT_EQ(UndoList::instance().undoCount(), 100u);
+    int steps = 0;
+    while (e.ed->CanUndo()) {
+        e.ed->CmdUndo();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 100);
+    EXPECT_EQ(UndoList::instance().redoCount(), 100u);
+    e.ed->CmdRedo();
+    e.ed->GotoPos(5, 6);
+    type(*e.ed, "O ");
+    e.ed->keyDown(GridKey::Down);
+    EXPECT_TRUE(UndoList::instance().IsRedoEmpty());
+}
+
+// Copy gives the selected lines as text; a cut whose deletion fails leaves
+// the clipboard as it was; pasted lines are checked like typed ones.
+TEST(StlEditor, ClipboardCopyCutAndPaste)
+{
+    Editor e;
+    std::string clipboard = "old";
+    e.ed->setClipboard([&](const std::string& t) { clipboard = t; }, [&] { return clipboard; });
+    e.ed->setSelection({ 1, 0 }, { 2, 255 });
+    e.ed->CmdCopy();
+    ASSERT_EQ(clipboard.size(), 2u * 257u);
+    EXPECT_EQ(squeezed(clipboard.substr(0, 255)), ":U E 1.0");
+    EXPECT_EQ(clipboard.substr(255, 2), "\r\n");
+
+    // A selection inside the operation field that reaches into a column
+    // that cannot be typed in is not deleted.
+    clipboard = "old";
+    e.ed->setSelection({ 1, 2 }, { 1, 8 });
+    e.ed->CmdCut();
+    EXPECT_EQ(clipboard, "old");
+    EXPECT_EQ(squeezedStatements(*e.doc), kOb1);
+
+    // Paste two lines behind the caret line.
+    e.ed->ClearSelection();
+    e.ed->GotoPos(2, 6);
+    clipboard = "     :L KF +7\r\n     :T MW 4\r\n";
+    e.ed->CmdPaste();
+    EXPECT_EQ(squeezedStatements(*e.doc),
+        (std::vector<std::string> { "U E 1.0", "= A 2.0", "L KF +7", "T MW 4", "***", "U E 2.0", "= A 3.0", "BE" }));
+    // A pasted line that does not assemble stops the paste on it.
+    clipboard = "     :QQQ\r\n     :L KF +8\r\n";
+    e.ed->CmdPaste();
+    EXPECT_FALSE(e.ed->fieldValid());
+    EXPECT_EQ(e.ed->caretLine(), 5);
+    EXPECT_EQ(squeezed(statementOf(e.ed->editBuffer())), "QQQ");
+    EXPECT_EQ(squeezedStatements(*e.doc).size(), 9u) << "the line of the failed paste waits to be mended";
+}
