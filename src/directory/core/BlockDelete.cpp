@@ -6,6 +6,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
+#include "directory/core/DirectoryCommands.h"
 #include "directory/core/ProgramDoc.h"
 
 #include <cstring>
@@ -51,7 +52,7 @@ bool DeleteSelectedBlocks(ProgramDoc& document, DeleteOptions& options, DeleteQu
 {
     AppContext& app = appContext();
     CS5Doc& program = document.program();
-    if (!app.TryEnterBusy())
+    if (AccessLocked(144) || !app.TryEnterBusy())
         return false;
     ProgramDoc::JobGuard job(document);
     std::vector<BlockKey> selected;

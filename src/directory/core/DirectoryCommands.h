@@ -43,6 +43,9 @@ struct DirectoryEnvironment
     std::function<bool(int accessClass)> accessLocked;
 };
 DirectoryEnvironment& directoryEnvironment();
+// The access lock of a class as the environment answers it; never locked
+// without one.
+bool AccessLocked(int accessClass);
 
 // The selection commands on the rows; current is the current row (none
 // when the directory is empty). The selection before each command is kept

@@ -517,12 +517,6 @@ std::optional<Db254Values> DecodeDb254(int command, std::span<const uint8_t> ima
 
 namespace {
 
-bool accessLocked()
-{
-    const auto& locked = directoryEnvironment().accessLocked;
-    return locked && locked(144);
-}
-
 // The key of a fixed block name, formatted; none with message 5526.
 std::optional<BlockKey> fixedKey(const CS5Doc& program, const char* text)
 {
@@ -553,7 +547,7 @@ bool RunParameterCommand(ProgramDoc& document, int command, ParameterDialogs& di
     if (command != cmd::kDb1Parameters && command != cmd::kDx0FirstParameters
         && command != cmd::kDx0SecondParameters)
         return false;
-    if (accessLocked())
+    if (AccessLocked(144))
         return false;
     CS5Doc& program = document.program();
     const bool db1 = command == cmd::kDb1Parameters;

@@ -42,6 +42,12 @@ public:
     virtual void editBlock(ProgramDoc&, const BlockKey&) { }
     // An editor of the program shows the block.
     virtual bool showsBlock(const ProgramDoc&, const BlockKey&) { return false; }
+    // Creates the block new (its lines from the default program or a
+    // skeleton) and opens it in an editor; false when nothing was opened.
+    virtual bool newBlock(ProgramDoc&, const BlockKey&) { return false; }
+    // Closes the editor of the block after its own save question; false
+    // when that question was cancelled.
+    virtual bool closeBlockEditor(ProgramDoc&, const BlockKey&) { return true; }
 };
 ProgramEditors& programEditors();
 void setProgramEditors(ProgramEditors* editors);

@@ -1,0 +1,194 @@
+// Opening blocks by name and renaming them with their companions.
+
+#include "directory/core/BlockRename.h"
+
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ProgramDoc.h"
+#include "support/fakeplc/FakeAppContext.h"
+
+#include "ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace tarlon;
+using namespace tarlon::directory;
+using namespace tarlon::test;
+
+namespace {
+
+struct Editors : ProgramEditors
+{
+    std::vector<BlockKey> open;
+    std::vector<std::string> log;
+    bool closeAgrees = true;
+    static bool same(const BlockKey& a, const BlockKey& b) { return a.type == b.type && a.number == b.number; }
+    void editBlock(ProgramDoc&, const BlockKey& key) override { log.push_back("edit " + std::to_string(key.number)); }
+    bool newBlock(ProgramDoc&, const BlockKey& key) override
+    {
+        log.push_back("new " + std::to_string(key.type) + " " + std::to_string(key.number));
+        return true;
+    }
+    bool showsBlock(const ProgramDoc&, const BlockKey& key) override
+    {
+        return std::any_of(open.begin(), open.end(), [&](const BlockKey& k) { return same(k, key); });
+    }
+    bool closeBlockEditor(ProgramDoc&, const BlockKey&) override
+    {
+        log.push_back("close");
+        return closeAgrees;
+    }
+};
+
+// Types the scripted texts one after the other; Cancel when none is left.
+struct Typist : BlockNameQuestion, RenameQuestion
+{
+    std::deque<std::string> texts;
+    std::vector<std::string> presets;
+    bool box = true;
+    bool ask(std::string& text) override
+    {
+        presets.push_back(text);
+        if (texts.empty())
+            return false;
+        text = texts.front();
+        texts.pop_front();
+        return true;
+    }
+    bool ask(std::string& text, bool& withCompanions) override
+    {
+        withCompanions = box;
+        return ask(text);
+    }
+};
+
+struct RenameFixture : testing::Test
+{
+    GermanPack pack;
+    FakeAppContext app;
+    ProgramDoc doc;
+    Editors editors;
+    Typist typist;
+    bool locked = false;
+
+    void SetUp() override
+    {
+        setProgramEditors(&editors);
+        directoryEnvironment().accessLocked = [this](int) { return locked; };
+        doc.SetPathName("/w/PROG.S5D");
+        ProgramFile& program = doc.program().GetProgramFile();
+        putBlock(program, keyOf(8, 1), 40, 0x20);
+        putBlock(program, keyOf(65, 1), 20, 0x30); // FB 1's comment block
+        putBlock(program, keyOf(13, 1), 20, 0x40); // FB 1's pre-header
+        putBlock(program, keyOf(8, 2), 40);
+        putBlock(program, namedKey("DOKU"), 30);
+        doc.program().RebuildKeyLists();
+    }
+    void TearDown() override
+    {
+        setProgramEditors(nullptr);
+        directoryEnvironment().accessLocked = nullptr;
+    }
+    bool has(const BlockKey& key) { return doc.program().FindBlock(key) != nullptr; }
+};
+
+} // namespace
+
+TEST_F(RenameFixture, OpenByNameAsksAgainForBadNamesAndTypes)
+{
+    typist.texts = { "XY 1", "FC 3", "PB 7" };
+    const BlockKey current = keyOf(8, 2);
+    EXPECT_TRUE(OpenBlockByName(doc, 0, &current, typist));
+    EXPECT_EQ(typist.presets.front().substr(0, 2), "FB");
+    EXPECT_EQ(app.asked(msg::kNotABlockName), 1);
+    EXPECT_EQ(app.asked(msg::kTypeNotHere), 1); // FC is no S5 type
+    EXPECT_EQ(editors.log, (std::vector<std::string> { "new 4 7" }));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(RenameFixture, OpenByNameAnswersForAnExistingBlock)
+{
+    struct Case
+    {
+        int mode;
+        int answer; // to the question; -1: none asked
+        bool editorOpen;
+        std::vector<std::string> log;
+    } cases[] = {
+        { 0, 2, false, { "edit 2" } },
+        { 0, 1, false, { "new 8 2" } },
+        { 1, 0, false, {} },
+        { 2, -1, false, { "edit 2" } },
+        { 0, 2, true, { "edit 2" } },
+        { 1, 1, true, { "close", "new 8 2" } },
+    };
+    for (const Case& c : cases) {
+        editors.log.clear();
+        editors.open.clear();
+        if (c.editorOpen)
+            editors.open.push_back(keyOf(8, 2));
+        const int before = app.asked(msg::kBlockOpenQuestion);
+        if (c.answer >= 0)
+            app.answer(msg::kBlockOpenQuestion, c.answer);
+        typist.texts = { "fb2" };
+        OpenBlockByName(doc, c.mode, nullptr, typist);
+        EXPECT_EQ(editors.log, c.log) << c.mode << " " << c.answer;
+        EXPECT_EQ(app.asked(msg::kBlockOpenQuestion) - before, c.answer >= 0 ? 1 : 0);
+    }
+}
+
+TEST_F(RenameFixture, OpenByNameRefusesWhileTheCommentBlockIsOpenOrTheProgramLocked)
+{
+    editors.open.push_back(keyOf(65, 1));
+    typist.texts = { "FB 1" };
+    EXPECT_FALSE(OpenBlockByName(doc, 2, nullptr, typist));
+    EXPECT_EQ(app.asked(msg::kCompanionOpen), 1);
+    EXPECT_TRUE(editors.log.empty());
+
+    // The function keys call it too: the lock holds for every caller.
+    locked = true;
+    typist.texts = { "PB 9" };
+    EXPECT_FALSE(OpenBlockByName(doc, 1, nullptr, typist));
+    EXPECT_TRUE(typist.texts.size() == 1 && editors.log.empty());
+}
+
+TEST_F(RenameFixture, RenameMovesTheCompanionsAndAsksAgainForTakenNames)
+{
+    const std::vector<uint8_t> body = imageOf(doc.program().GetProgramFile(), keyOf(8, 1));
+    const std::vector<uint8_t> comment = imageOf(doc.program().GetProgramFile(), keyOf(65, 1));
+    typist.texts = { "FB 2", "PB 3", "FB 5" };
+    bool withCompanions = false;
+    EXPECT_TRUE(RenameBlock(doc, *doc.program().FindKey(keyOf(8, 1)), typist, withCompanions));
+    EXPECT_EQ(app.asked(msg::kRenameExists), 1);
+    EXPECT_EQ(app.asked(msg::kRenameOtherType), 1);
+    EXPECT_TRUE(withCompanions); // taken from the dialog
+    EXPECT_FALSE(has(keyOf(8, 1)));
+    EXPECT_FALSE(has(keyOf(65, 1)));
+    EXPECT_FALSE(has(keyOf(13, 1)));
+    const std::vector<uint8_t> moved = imageOf(doc.program().GetProgramFile(), keyOf(8, 5));
+    ASSERT_EQ(moved.size(), body.size());
+    EXPECT_EQ(moved[3], 5); // the header names the new number
+    EXPECT_TRUE(std::equal(moved.begin() + 10, moved.end(), body.begin() + 10));
+    EXPECT_EQ(imageOf(doc.program().GetProgramFile(), keyOf(65, 5)).size(), comment.size());
+    EXPECT_TRUE(has(keyOf(13, 5)));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(app.IsBusy());
+}
+
+TEST_F(RenameFixture, RenameOfANamedObjectAndCancel)
+{
+    typist.texts = { "ABC" };
+    typist.box = false;
+    bool withCompanions = true;
+    EXPECT_TRUE(RenameBlock(doc, *doc.program().FindKey(namedKey("DOKU")), typist, withCompanions));
+    EXPECT_FALSE(has(namedKey("DOKU")));
+    EXPECT_TRUE(has(namedKey("ABC     "))); // names stand blank-padded
+    EXPECT_FALSE(withCompanions);
+
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(RenameBlock(doc, *doc.program().FindKey(keyOf(8, 2)), typist, withCompanions));
+    EXPECT_TRUE(has(keyOf(8, 2)));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(app.IsBusy());
+}
