@@ -5,6 +5,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/ProfileSettings.h"
+#include "support/DialogClicker.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -18,38 +19,10 @@
 using namespace tarlon::shell;
 using tarlon::framework::MessageBoxRequest;
 using tarlon::framework::ScopedMessageBoxAnswerer;
+using tarlon::test::DialogClicker;
 using tarlon::test::writeFile;
 
 namespace {
-
-// Clicks, in turn, the buttons named by the ids in the modal windows that
-// come up.
-class DialogClicker
-{
-public:
-    explicit DialogClicker(std::deque<std::vector<int>> clicks)
-        : m_clicks(std::move(clicks))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_clicks.empty())
-                return;
-            const std::vector<int> ids = m_clicks.front();
-            m_clicks.pop_front();
-            for (int id : ids) {
-                auto* button = modal->findChild<QAbstractButton*>(QString::number(id));
-                ASSERT_NE(button, nullptr) << id;
-                button->click();
-            }
-        });
-        m_timer.start(5);
-    }
-    bool done() const { return m_clicks.empty(); }
-
-private:
-    std::deque<std::vector<int>> m_clicks;
-    QTimer m_timer;
-};
 
 std::filesystem::path settingsFolder()
 {

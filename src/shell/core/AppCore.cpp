@@ -358,7 +358,13 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
     if (!theSettings.fileSaveInterface || IsOnlinePath(programPath))
         return;
     const std::string file = CompanionFileName(programPath, file_kind::kInterface);
+    const int32_t boundType = theSettings.interfaceType;
     theSettings.ReadInterfaceFile(platform::resolveStoredPath(file));
+    // A program that brings another interface along (the emulated PLC in
+    // place of a serial adapter, say) is reached through that interface's
+    // driver from now on.
+    if (theSettings.interfaceType != boundType)
+        SelectDriver(0, 0);
     if (theSettings.showInterface)
         ShowExtendedInterfaceDialog();
 }
