@@ -16,6 +16,7 @@
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 #include "stl/Engine.h"
+#include "stl/S7Blocks.h"
 #include "stl/SymbolTableLines.h"
 
 #include <algorithm>
@@ -183,6 +184,7 @@ void TarlonAppCore::InstallServices()
     setAppContext(&m_services->context);
     stl::engine().setUi(&m_services->engineUi);
     stl::InstallSymbolLineChecks(stl::engine().hooks);
+    stl::InstallS7Engine(stl::engine().hooks);
     UpdateEngineSettings();
 
     step7::ProjectStoreHooks hooks;

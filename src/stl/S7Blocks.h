@@ -1,0 +1,198 @@
+#pragma once
+
+// S7 blocks (OB, FB, FC, SFC, SFB, DB) as line lists: a head line and one
+// declaration line per variable of the block interface, then, for code
+// blocks, the networks of statements. A block is kept as up to three blocks
+// of the same number: the block (interface and code), its documentation
+// block (the declaration source text with names and comments) and its
+// comment block (network titles and statement comments).
+//
+// Declaration lines keep their data in the line record: the declaration
+// address (byte x 16 + bit) in the address field, the section and the start
+// value flag in the kind byte, the data type code in the type byte, and in
+// the code bytes the start value (the PLC's value bytes as they stand in
+// the value area), or for compound types:
+//   ARRAY     per dimension the low and the high bound, 16 bits each, low
+//             byte first; code length 4 x dimensions + 3. The element type
+//             is the declaration line that follows.
+//   STRING    byte 0 the declared length, byte 1 the current length of the
+//             start value, then its characters.
+//   STRUCT    17, the entry's kind byte, the member count; code length 3.
+//             The members are the declaration lines that follow.
+//   FB / SFB  the type code, the entry's kind byte, the block number (16
+//   instance  bits, low byte first), the size of the instance (16 bits, low
+//             byte first); code length 3.
+
+#include "stl/BlockSource.h"
+#include "stl/CodeListing.h"
+#include "stl/TextLine.h"
+
+#include "common/SharedTypes.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarlon::stl {
+
+class EngineHooks;
+
+// Block kinds and the kinds of their two companions.
+struct S7Companions
+{
+    uint8_t block;
+    uint8_t documentation;
+    uint8_t comment;
+};
+const S7Companions* S7CompanionsOf(uint8_t blockType);
+bool IsS7CodeBlockType(uint8_t blockType);
+
+enum DeclarationSection : uint8_t {
+    SectionTempDefault = 0, // handled as temporary
+    SectionIn = 1,
+    SectionOut = 2,
+    SectionInOut = 3,
+    SectionStat = 4,
+    SectionTemp = 5,
+    SectionReturn = 6,
+};
+constexpr uint8_t kKindHasValue = 0x08;
+
+enum S7DataTypeCode : uint8_t {
+    S7Any0 = 0,
+    S7Bool = 1,
+    S7Byte = 2,
+    S7Char = 3,
+    S7Word = 4,
+    S7Int = 5,
+    S7Dword = 6,
+    S7Dint = 7,
+    S7Real = 8,
+    S7Date = 9,
+    S7TimeOfDay = 10,
+    S7Time = 11,
+    S7S5Time = 12,
+    S7DateAndTime = 14,
+    S7Array = 16,
+    S7Struct = 17,
+    S7String = 19,
+    S7Pointer = 20,
+    S7FbInstance = 21,
+    S7Any = 22,
+    S7BlockFb = 23,
+    S7BlockFc = 24,
+    S7BlockDb = 25,
+    S7BlockSdb = 26,
+    S7SfbInstance = 27,
+    S7Counter = 28,
+    S7Timer = 29,
+};
+
+bool IsKnownS7Type(int code);
+// Bytes of a start value in the value area (0 for types without one); a
+// STRING takes its declared length + 2 (a declared length of 0 as 255).
+int S7StartValueSize(int code, int declaredLength);
+// The declared length of a STRING declaration line (255 when it is 0).
+int StringDeclaredLength(const TextLine& line);
+// The words of the language lists: section names (text 20368, index =
+// section code) and type names (text 20369, index = type code).
+std::string S7SectionName(int section);
+std::string S7TypeName(int code);
+
+// The running declaration address of a walk over a declaration part: the
+// address behind each line, given in order; the counter may move the line's
+// own address (alignment, the temporary section starting at 0).
+class DeclAddressCounter
+{
+public:
+    uint16_t next(TextLine& line);
+
+private:
+    bool m_arrayPending = false;
+    uint32_t m_arrayCount = 0;
+    uint16_t m_arrayAddress = 0;
+    int m_section = -1;
+};
+
+// The address behind one member of an instance structure.
+uint16_t StepInstanceMember(uint8_t type, uint16_t address);
+
+// The structure of an instance of FB (type code 21) or SFB (27) `number`
+// as an interface entry carries it: [0x11][kind][member count] and the
+// members of the block's interface but its temporary data.
+std::vector<uint8_t> InstanceStructure(BlockSource* document, uint8_t type, uint16_t number);
+// The size in bytes of an instance from its structure; used receives the
+// bytes the structure takes.
+uint16_t InstanceSizeOf(std::span<const uint8_t> structure, size_t& used);
+
+// Whether a line is a declaration line of either layout (39, 40).
+bool IsDeclarationLine(const TextLine& line);
+bool IsDeclarationPartLine(const TextLine& line); // head and declaration lines (37-40)
+// Name and comment fields of a declaration line.
+int DeclNameCol(int type);
+int DeclTypeCol(int type);
+int DeclValueCol(int type);
+int DeclCommentCol(int type);
+std::string DeclName(const TextLine& line);
+std::string DeclComment(const TextLine& line);
+void SetDeclName(TextLine& line, std::string_view name);
+void SetDeclComment(TextLine& line, std::string_view comment);
+
+// The display text of a declaration line from its data: address, section,
+// type with its length, bounds or block number, and the start value.
+void FormatDeclLine(TextLine& line);
+// The text of a start value as FormatDeclLine shows it; empty when the
+// type shows none.
+std::string DeclValueText(const TextLine& line);
+
+// The listings. Lists are owned by the caller; on failure no list, with
+// the reason in the listing status.
+LineListPtr S7BlockToLines(BlockKey& key, BlockSource* document, bool withoutComments);
+LineListPtr S7InterfaceToLines(BlockKey& key, BlockSource* document, bool withoutComments);
+LineListPtr NewS7BlockLines(BlockKey& key, BlockSource* document);
+// The head line at the head of the list and the declaration lines at its
+// tail; 1 done, 0 failed (listing status set).
+int S7DeclarationsToLines(std::span<const uint8_t> block, BlockImage documentation, LineList& list,
+    BlockSource* document, uint8_t blockKind);
+
+// The parts of an MC7 image behind its 36-byte header, each cut to what the
+// image holds: the code (or a DB's data area), the interface and the second
+// segment (the network table; a comment block's label names).
+struct Mc7Segments
+{
+    std::span<const uint8_t> code;
+    std::span<const uint8_t> interface;
+    std::span<const uint8_t> second;
+};
+Mc7Segments SplitMc7Image(std::span<const uint8_t> image);
+// A 16-bit field of an interface or a network table (low byte first); 0
+// beyond the data.
+uint16_t Le16At(std::span<const uint8_t> data, size_t at);
+
+// Whether a program keeps its S7 blocks with an MC7 interface (a STEP 7
+// project or the PLC) rather than as an S7 program file.
+bool UsesMc7Form(const BlockSource* document);
+
+// The declaration text of a documentation block, read line by line: the
+// name and comment of each declaration in order.
+struct DeclText
+{
+    std::string name;
+    std::string comment;
+};
+std::vector<DeclText> ReadDeclarationText(std::span<const uint8_t> text);
+
+// The code part (code lines, network separators, comments and jump labels).
+int S7CodeToLines(std::span<const uint8_t> block, LineList& list, BlockSource* document);
+int S7CommentsToLines(BlockImage comments, LineList& list, BlockSource* document);
+int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, LineList& list, BlockSource* document);
+// The first code line at a word address behind the declaration part, or
+// end().
+LinePos FindStatementAtAddress(uint16_t address, LineList& list);
+
+// The S7 listings, compilers, checks and formatters into an engine
+// context's hooks.
+void InstallS7Engine(EngineHooks& hooks);
+
+} // namespace tarlon::stl

@@ -1,0 +1,1049 @@
+#include "stl/S7Compiler.h"
+
+#include "stl/BlockSource.h"
+#include "stl/CodeListing.h"
+#include "stl/Compiler.h"
+#include "stl/Decoder.h"
+#include "stl/Engine.h"
+#include "stl/Formatter.h"
+#include "stl/InstrTable.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineTypes.h"
+#include "stl/ListingTexts.h"
+#include "stl/Messages.h"
+#include "stl/OpcodePatterns.h"
+#include "stl/S7Blocks.h"
+#include "stl/TextScan.h"
+
+#include "blocks/BlockNames.h"
+#include "common/Mc7Header.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarlon::stl {
+
+namespace {
+
+constexpr size_t kMaxImage = 0xFFFF;
+
+bool isCodeLine(int t)
+{
+    return t == 35 || t == 46 || t == 9 || t == 14 || t == 41 || t == 13 || t == 43 || t == 45;
+}
+
+bool isCallLine(const TextLine& line)
+{
+    return (line.lineType == LtS7Call || line.lineType == LtS7BlockCall) && line.code[0] == op::kBld
+        && (line.code[1] & 1) && line.code[1] < 16;
+}
+
+bool isSeparator(const TextLine& line)
+{
+    return line.codeLength < 2 && op::matches(line.code, op::kNetworkEnd);
+}
+
+void putLe16(std::vector<uint8_t>& out, unsigned v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+std::string trimmed(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    return std::string(s);
+}
+
+// The text of a listing text, or the German word when the pack lacks it.
+std::string word(uint32_t id, const char* fallback)
+{
+    const std::string& t = engine().texts.text(id);
+    return t.empty() ? fallback : trimmed(t);
+}
+
+// Declaration lines with their final addresses and the end of each section.
+struct DeclWalk
+{
+    uint32_t end = 0; // behind the last declaration (1/16 bytes)
+    uint32_t tempEnd = 0; // behind the last temporary variable
+};
+
+DeclWalk walkDeclarations(const LineList& list)
+{
+    DeclWalk w;
+    DeclAddressCounter counter;
+    uint16_t address = 0;
+    for (const TextLine& l : list) {
+        if (!IsDeclarationLine(l))
+            continue;
+        TextLine line = l;
+        line.address = address;
+        address = counter.next(line);
+        w.end = std::max<uint32_t>(w.end, address);
+        const int section = line.kind & 7;
+        if (section == SectionTemp || section == SectionTempDefault)
+            w.tempEnd = std::max<uint32_t>(w.tempEnd, address);
+    }
+    return w;
+}
+
+void writeEntry(std::vector<uint8_t>& out, const TextLine& line, BlockSource* document)
+{
+    const uint8_t type = line.paramType;
+    out.push_back(type);
+    switch (type) {
+    case S7String:
+        out.push_back(line.kind);
+        out.push_back(line.code[0]);
+        break;
+    case S7Array: {
+        out.push_back(line.kind);
+        const int dims = std::clamp((int(line.codeLength) - 3) / 4, 0, 7);
+        out.push_back(uint8_t(dims));
+        out.insert(out.end(), line.code, line.code + dims * 4);
+        break;
+    }
+    case S7Struct:
+        out.push_back(line.kind);
+        out.push_back(line.code[2]);
+        break;
+    case S7FbInstance:
+    case S7SfbInstance: {
+        out.push_back(line.code[1] ? line.code[1] : line.kind);
+        const uint16_t number = uint16_t(line.code[2] | (line.code[3] << 8));
+        if (number < 0xFB) {
+            out.push_back(uint8_t(number));
+        } else {
+            out.push_back(0xFB);
+            putLe16(out, number);
+        }
+        const std::vector<uint8_t> structure = InstanceStructure(document, type, number);
+        out.insert(out.end(), structure.begin(), structure.end());
+        break;
+    }
+    default:
+        out.push_back(line.kind);
+        break;
+    }
+}
+
+bool hasStartValue(const TextLine& line)
+{
+    const uint8_t t = line.paramType;
+    return (line.kind & kKindHasValue) && t != S7Array && t != S7Struct && t != S7FbInstance && t != S7SfbInstance;
+}
+
+void writeStartValue(std::vector<uint8_t>& out, const TextLine& line)
+{
+    const size_t size = size_t(S7StartValueSize(line.paramType, StringDeclaredLength(line)));
+    const size_t kept = std::min(size, sizeof line.code);
+    out.insert(out.end(), line.code, line.code + kept);
+    out.insert(out.end(), size - kept, 0);
+}
+
+std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, BlockSource* document)
+{
+    const bool db = key.type == 1;
+    std::vector<uint8_t> params;
+    std::vector<uint8_t> values;
+    if (db) {
+        size_t count = 0;
+        for (const TextLine& l : list)
+            count += IsDeclarationLine(l) ? 1 : 0;
+        params.push_back(0x11);
+        params.push_back(SectionStat);
+        if (count < 0xFF) {
+            params.push_back(uint8_t(count));
+        } else {
+            params.push_back(0xFF);
+            putLe16(params, unsigned(std::min<size_t>(count, 0xFFFF)));
+        }
+    }
+    for (const TextLine& l : list) {
+        if (!IsDeclarationLine(l) || l.paramType == 0)
+            continue;
+        writeEntry(params, l, document);
+        if (hasStartValue(l))
+            writeStartValue(values, l);
+    }
+    std::vector<uint8_t> out;
+    out.push_back(db ? 5 : 1);
+    putLe16(out, key.number);
+    putLe16(out, unsigned(params.size()));
+    putLe16(out, unsigned(values.size()));
+    out.insert(out.end(), params.begin(), params.end());
+    out.insert(out.end(), values.begin(), values.end());
+    if (out.size() % 2)
+        out.push_back(0);
+    return out;
+}
+
+// The local data the statements use directly: L, LB, LW and LD operands.
+int directLocalData(const LineList& list)
+{
+    int top = 0;
+    for (const TextLine& line : list) {
+        if (!IsInstructionLineType(line.lineType) || line.codeLength == 0)
+            continue;
+        const int col = GetOperandCol(line.lineType);
+        const std::string_view operand = LineText(line, col, GetStatementEndCol(line.lineType) - col);
+        int width = 0;
+        size_t skip = 0;
+        if (operand.rfind("L ", 0) == 0) {
+            width = 1;
+            skip = 2;
+        } else if (operand.rfind("LB ", 0) == 0 || operand.rfind("LW ", 0) == 0 || operand.rfind("LD ", 0) == 0) {
+            width = operand[1] == 'B' ? 1 : operand[1] == 'W' ? 2 : 4;
+            skip = 3;
+        } else {
+            continue;
+        }
+        TextScanner scan(operand.substr(skip));
+        scan.skipSpace();
+        int64_t n = 0;
+        if (scan.decimal(n) && n >= 0)
+            top = std::max<int>(top, int(n) + width);
+    }
+    return (top + 1) / 2 * 2;
+}
+
+void renumber(LineList& list)
+{
+    uint32_t address = 0;
+    for (TextLine& line : list) {
+        if (IsDeclarationPartLine(line))
+            continue;
+        if (isSeparator(line) && line.lineType == LtS7Statement)
+            line.codeLength = 0;
+        line.address = uint16_t(address);
+        if (isCodeLine(line.lineType))
+            address += line.codeLength;
+    }
+}
+
+bool isJump(const TextLine& line)
+{
+    return IsInstructionLineType(line.lineType) && (line.instrClass & ClassRelativeJump) && line.codeLength > 0;
+}
+
+std::string jumpLabel(const TextLine& line)
+{
+    const int col = GetOperandCol(line.lineType);
+    const std::string_view operand = LineText(line, col, GetStatementEndCol(LtS7Statement) - col);
+    const size_t at = operand.find_first_of("#=");
+    if (at == std::string_view::npos)
+        return {};
+    return trimmed(operand.substr(at + 1, 4));
+}
+
+// ---- Call expansion ----
+
+struct Expansion
+{
+    LineList& list;
+    LinePos at; // the generated lines go before it
+    BlockSource* document;
+    bool failed = false;
+
+    TextLine* code(std::initializer_list<uint8_t> bytes)
+    {
+        TextLine* line = InsertNewLineBefore(list, at);
+        line->lineType = LtS7Statement;
+        size_t i = 0;
+        for (uint8_t b : bytes)
+            line->code[i++] = b;
+        line->codeLength = uint8_t(i / 2);
+        std::string text;
+        DisassembleInstruction(std::span<const uint8_t>(line->code, i), text, line->stmtFlags, line->instrClass);
+        return line;
+    }
+    TextLine* statement(std::string text)
+    {
+        TextLine* line = InsertNewLineBefore(list, at);
+        line->lineType = LtS7Statement;
+        std::vector<uint8_t> bytes;
+        uint16_t flags = 0;
+        uint32_t cls = 0;
+        if (Assemble(text, bytes, flags, cls) != -1) {
+            failed = true;
+            return line;
+        }
+        std::memcpy(line->code, bytes.data(), std::min(bytes.size(), sizeof line->code));
+        line->codeLength = uint8_t(bytes.size() / 2);
+        line->stmtFlags = flags;
+        line->instrClass = cls;
+        return line;
+    }
+    TextLine* bld(uint8_t n) { return code({ op::kBld, n }); }
+};
+
+enum class Width { None, Bit, Byte, Word, Dword };
+
+Width copyWidth(int type)
+{
+    switch (type) {
+    case 1: return Width::Bit;
+    case 2: case 3: return Width::Byte;
+    case 4: case 5: case 9: case 12: case 28: case 29: return Width::Word;
+    case 6: case 7: case 8: case 10: case 11: return Width::Dword;
+    default: return Width::None;
+    }
+}
+
+std::string addressOperand(const char* area, Width w, uint32_t address)
+{
+    const unsigned byte = address / 16;
+    switch (w) {
+    case Width::Bit: return std::string(area) + "X " + formatDecimal(byte) + "." + formatDecimal(address & 7);
+    case Width::Byte: return std::string(area) + "B " + formatDecimal(byte);
+    case Width::Word: return std::string(area) + "W " + formatDecimal(byte);
+    case Width::Dword: return std::string(area) + "D " + formatDecimal(byte);
+    default: return {};
+    }
+}
+
+std::string localOperand(Width w, uint32_t byte, int bit)
+{
+    switch (w) {
+    case Width::Bit: return "L " + formatDecimal(byte) + "." + formatDecimal(bit);
+    case Width::Byte: return "LB " + formatDecimal(byte);
+    case Width::Word: return "LW " + formatDecimal(byte);
+    case Width::Dword: return "LD " + formatDecimal(byte);
+    default: return {};
+    }
+}
+
+std::string actualOperand(const TextLine& param)
+{
+    const int end = GetStatementEndCol(param.lineType) + ((param.flags & LineShifted) ? 11 : 0);
+    return trimmed(LineText(param, 31, end - 31));
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+// The load of an actual operand (copy-in) and its store (copy-out).
+std::string loadActual(const std::string& operand, Width w)
+{
+    const std::string u = upper(operand);
+    if (w == Width::Bit) {
+        if (u == "TRUE")
+            return "SET";
+        if (u == "FALSE")
+            return "CLR";
+        return word(TxtTestBit, "U") + " " + operand;
+    }
+    return word(TxtTestWord, "L") + " " + operand;
+}
+
+std::string storeActual(const std::string& operand, Width w)
+{
+    return (w == Width::Bit ? std::string("=") : std::string("T")) + " " + operand;
+}
+
+std::string loadFrom(const std::string& operand, Width w)
+{
+    return (w == Width::Bit ? word(TxtTestBit, "U") : word(TxtTestWord, "L")) + " " + operand;
+}
+
+// An actual operand of another data block ("DB 5.DBW 2"): the number and
+// the operand behind the "DB".
+bool dbQualified(const std::string& operand, int& number, std::string& rest)
+{
+    if (operand.rfind("DB", 0) != 0)
+        return false;
+    TextScanner scan(std::string_view(operand).substr(2));
+    scan.skipSpace();
+    int64_t n = 0;
+    if (!scan.decimal(n) || !scan.literal('.'))
+        return false;
+    const std::string_view r = scan.rest();
+    if (r.substr(0, 2) != "DB")
+        return false;
+    number = int(n);
+    rest = std::string(r.substr(2));
+    return true;
+}
+
+void instanceCopy(Expansion& x, const TextLine& param, uint16_t instanceDb, bool copyIn)
+{
+    const Width w = copyWidth(param.paramType);
+    const std::string operand = actualOperand(param);
+    if (w == Width::None || operand.empty())
+        return;
+    int otherDb = 0;
+    std::string rest;
+    const bool other = dbQualified(upper(operand), otherDb, rest);
+    const std::string actual = other ? "DI" + rest : operand;
+    const std::string instance = addressOperand("DI", w, param.address);
+    auto open = [&](int db) { x.code({ 0xFB, 0x79, uint8_t(db >> 8), uint8_t(db) }); };
+    if (copyIn) {
+        if (other)
+            open(otherDb);
+        x.statement(loadActual(actual, w));
+        if (other)
+            open(instanceDb);
+        x.statement(storeActual(instance, w));
+    } else {
+        x.statement(loadFrom(instance, w));
+        if (other)
+            open(otherDb);
+        x.statement(storeActual(actual, w));
+        if (other)
+            open(instanceDb);
+    }
+}
+
+bool sectionCopiesIn(int section)
+{
+    return section == SectionIn || section == SectionInOut;
+}
+
+bool sectionCopiesOut(int section)
+{
+    return section == SectionOut || section == SectionInOut || section == SectionReturn;
+}
+
+std::string blockTypeName(int index)
+{
+    static const char* const kNames[] = { "DB", "SB", "PB", "FB", "OB", "FX", "DX", "FC", "SDB", "SFC", "SFB" };
+    return index >= 0 && index < 11 ? kNames[index] : "FC";
+}
+
+// One CALL line with its parameter lines at `call`; the result is the end
+// of the temporary data it uses (bytes).
+uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_t tempStart)
+{
+    const TextLine head = *call;
+    std::vector<TextLine> params;
+    LinePos end = std::next(call);
+    while (end != list.end() && IsCallParamLineType(end->lineType)) {
+        params.push_back(*end);
+        ++end;
+    }
+    const uint8_t bld = head.code[1];
+    const uint16_t number = uint16_t((head.code[8] << 8) | head.code[9]);
+    const std::string callee = blockTypeName(head.code[2]) + " " + formatDecimal(number);
+    Expansion x { list, call, document };
+    uint32_t used = tempStart;
+    if (bld == op::kBldCallFb || bld == op::kBldCallSfb) {
+        const uint16_t instanceDb = uint16_t((head.code[4] << 8) | head.code[5]);
+        x.bld(bld);
+        x.statement("= " + localOperand(Width::Bit, tempStart + 4, 0));
+        x.code({ 0xFB, 0x7C });
+        x.code({ 0xFB, 0x79, uint8_t(instanceDb >> 8), uint8_t(instanceDb) });
+        x.statement("TAR2 LD " + formatDecimal(tempStart));
+        for (const TextLine& p : params)
+            if (sectionCopiesIn(p.kind & 7))
+                instanceCopy(x, p, instanceDb, true);
+        x.code({ 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00 });
+        x.statement("UC " + callee);
+        x.statement("LAR2 LD " + formatDecimal(tempStart));
+        for (const TextLine& p : params)
+            if (sectionCopiesOut(p.kind & 7))
+                instanceCopy(x, p, instanceDb, false);
+        x.code({ 0xFB, 0x7C });
+        x.bld(uint8_t(bld + 1));
+        used = tempStart + 5;
+    } else {
+        // FC and SFC: bit 0 of the first temporary byte keeps the result of
+        // logic operation; parameters whose pointer marks the temporary area
+        // get a slot behind it.
+        uint32_t slotByte = tempStart;
+        int slotBit = 1;
+        std::vector<uint32_t> slots(params.size(), 0);
+        for (size_t i = 0; i < params.size(); ++i) {
+            TextLine& p = params[i];
+            if (p.code[0] != 0x87)
+                continue;
+            const Width w = copyWidth(p.paramType);
+            uint32_t bitAddress = 0;
+            if (w == Width::Bit) {
+                if (slotBit > 7) {
+                    ++slotByte;
+                    slotBit = 0;
+                }
+                bitAddress = slotByte * 8 + uint32_t(slotBit++);
+            } else {
+                if (slotBit > 0) {
+                    ++slotByte;
+                    slotBit = 0;
+                }
+                bitAddress = slotByte * 8;
+                slotByte += w == Width::Byte ? 1 : w == Width::Word ? 2 : 4;
+            }
+            slots[i] = bitAddress;
+            const uint32_t pointer = 0x87000000u + bitAddress;
+            p.code[0] = uint8_t(pointer >> 24);
+            p.code[1] = uint8_t(pointer >> 16);
+            p.code[2] = uint8_t(pointer >> 8);
+            p.code[3] = uint8_t(pointer);
+            p.codeLength = 2;
+        }
+        used = slotByte + (slotBit > 0 ? 1 : 0);
+        x.bld(bld);
+        x.statement("= " + localOperand(Width::Bit, tempStart, 0));
+        auto slotOperand = [&](const TextLine& p, uint32_t bitAddress) {
+            return localOperand(copyWidth(p.paramType), bitAddress / 8, int(bitAddress % 8));
+        };
+        for (size_t i = 0; i < params.size(); ++i) {
+            const TextLine& p = params[i];
+            if (p.code[0] != 0x87 || !sectionCopiesIn(p.kind & 7))
+                continue;
+            const Width w = copyWidth(p.paramType);
+            x.statement(loadActual(actualOperand(p), w));
+            x.statement(storeActual(slotOperand(p, slots[i]), w));
+        }
+        TextLine* uc = x.statement("UC " + callee);
+        const size_t lengthAt = (uc->code[0] == op::kUcFcShort) ? 4 : 6;
+        const unsigned length = unsigned(params.size()) * 2 + 2;
+        uc->code[lengthAt] = uint8_t(length >> 8);
+        uc->code[lengthAt + 1] = uint8_t(length);
+        for (const TextLine& p : params) {
+            TextLine* pointer = x.code({ p.code[0], p.code[1], p.code[2], p.code[3] });
+            pointer->stmtFlags = 0;
+            pointer->instrClass = 0;
+        }
+        for (size_t i = 0; i < params.size(); ++i) {
+            const TextLine& p = params[i];
+            if (p.code[0] != 0x87 || !sectionCopiesOut(p.kind & 7))
+                continue;
+            const Width w = copyWidth(p.paramType);
+            x.statement(loadFrom(slotOperand(p, slots[i]), w));
+            x.statement(storeActual(actualOperand(p), w));
+        }
+        x.bld(uint8_t(bld + 1));
+    }
+    for (LinePos it = call; it != end;)
+        it = list.erase(it);
+    return used;
+}
+
+bool isOpeningBld(const TextLine& line)
+{
+    return line.lineType == LtS7Statement && line.code[0] == op::kBld && (line.code[1] & 1) && line.code[1] < 16
+        && line.codeLength == 1;
+}
+
+} // namespace
+
+int ExpandS7Calls(LineList& list, BlockSource* document)
+{
+    const DeclWalk walk = walkDeclarations(list);
+    const uint32_t tempStart = (walk.tempEnd + 15) / 16;
+    uint32_t top = 0;
+    for (LinePos it = list.begin(); it != list.end();) {
+        if (!isCallLine(*it) || !op::opensCall(it->code[1]) || it->code[1] == op::kBldCallMultiInstance
+            || it->code[1] == op::kBldCallMultiInstanceSfb) {
+            ++it;
+            continue;
+        }
+        const LinePos next = [&] {
+            LinePos n = std::next(it);
+            while (n != list.end() && IsCallParamLineType(n->lineType))
+                ++n;
+            return n;
+        }();
+        top = std::max(top, expandCall(list, it, document, tempStart));
+        it = next;
+    }
+    return int((top + 1) / 2 * 2);
+}
+
+void RecogniseExpandedCalls(LineList& list, BlockSource* document)
+{
+    for (LinePos it = list.begin(); it != list.end(); ++it) {
+        if (!isOpeningBld(*it))
+            continue;
+        const uint8_t closing = uint8_t(it->code[1] + 1);
+        std::vector<uint8_t> code;
+        LinePos end = it;
+        for (; end != list.end(); ++end) {
+            if (!isCodeLine(end->lineType) || IsNetworkLineType(end->lineType))
+                break;
+            code.insert(code.end(), end->code, end->code + size_t(end->codeLength) * 2);
+            if (end != it && end->code[0] == op::kBld && end->code[1] == closing && end->codeLength == 1) {
+                ++end;
+                break;
+            }
+        }
+        MissingBlocks missing;
+        LineList scratch;
+        TextLine* line = AddNewLineTail(scratch);
+        *line = *it;
+        const int words = DecodeStatementAt(code, scratch, scratch.begin(), document, missing);
+        if (words * 2 != int(code.size()) || scratch.front().lineType == LtS7Statement)
+            continue;
+        const uint16_t address = it->address;
+        const uint16_t network = it->network;
+        const int8_t depth = it->depth;
+        for (TextLine& l : scratch) {
+            l.address = address;
+            l.network = network;
+            l.depth = depth;
+        }
+        const TextLine first = *it;
+        LinePos after = list.erase(it, end);
+        scratch.front().label[0] = first.label[0];
+        std::memcpy(scratch.front().label, first.label, 4);
+        list.splice(after, scratch);
+        it = std::prev(after);
+        while (it != list.begin() && IsCallParamLineType(it->lineType))
+            --it;
+    }
+}
+
+std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key)
+{
+    const bool mc7 = UsesMc7Form(document);
+    const bool db = key.type == 1;
+    const int direct = directLocalData(list);
+    const int calls = ExpandS7Calls(list, document);
+    renumber(list);
+    const DeclWalk walk = walkDeclarations(list);
+
+    std::vector<uint8_t> code;
+    std::vector<uint16_t> networks;
+    std::vector<uint16_t> jumps;
+    std::vector<uint8_t> image;
+    if (db) {
+        code.assign((walk.end / 16 + (walk.end % 16 ? 1 : 0) + 1) / 2 * 2, 0);
+    } else {
+        size_t since = 0;
+        bool any = false;
+        for (const TextLine& line : list) {
+            if (IsNetworkLineType(line.lineType)) {
+                if (any)
+                    networks.push_back(uint16_t(code.size() - since));
+                since = code.size();
+                any = true;
+                continue;
+            }
+            if (!isCodeLine(line.lineType))
+                continue;
+            if (isJump(line))
+                jumps.push_back(uint16_t(code.size() / 2));
+            code.insert(code.end(), line.code, line.code + std::min<size_t>(size_t(line.codeLength) * 2, sizeof line.code));
+        }
+        if (any)
+            networks.push_back(uint16_t(code.size() - since));
+    }
+    if (mc7) {
+        const std::vector<uint8_t> interface = buildInterface(list, key, document);
+        std::vector<uint8_t> table;
+        if (!db) {
+            putLe16(table, unsigned(networks.size()));
+            for (uint16_t n : networks)
+                putLe16(table, n);
+            putLe16(table, unsigned(jumps.size()));
+            for (uint16_t j : jumps)
+                putLe16(table, j);
+        }
+        const size_t total = kMc7HeaderSize + code.size() + interface.size() + table.size();
+        if (total > kMaxImage)
+            return std::nullopt;
+        image.assign(kMc7HeaderSize, 0);
+        image.insert(image.end(), code.begin(), code.end());
+        image.insert(image.end(), interface.begin(), interface.end());
+        image.insert(image.end(), table.begin(), table.end());
+        const size_t paramLength = interface.size() >= 5 ? size_t(interface[3] | (interface[4] << 8)) : 0;
+        const int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2, db ? 0 : int(paramLength) });
+        S7BSTKopf h {};
+        h.SSBLen.set(uint16_t(interface.size()));
+        h.ADDLen.set(uint16_t(table.size()));
+        h.NameLen.set(uint16_t(db ? 0 : local));
+        h.MC7Len.set(uint16_t(code.size()));
+        WriteMc7Header(image, h);
+        image[0] = 0;
+        image[1] = 0;
+    } else {
+        image.assign(10, 0);
+        for (const TextLine& line : list) {
+            if (!IsDeclarationLine(line))
+                continue;
+            uint8_t record[128] = {};
+            record[0] = 0x02;
+            record[1] = 0x65;
+            record[2] = line.kind;
+            record[3] = line.paramType;
+            std::memcpy(record + 4, LineText(line, DeclNameCol(line.lineType), 24).data(), 24);
+            const std::string_view rest = LineText(line, FieldStart(line.lineType, 4), 40);
+            std::memcpy(record + 28, rest.data(), rest.size());
+            image.insert(image.end(), record, record + 128);
+        }
+        image.insert(image.end(), code.begin(), code.end());
+        if (image.size() > kMaxImage)
+            return std::nullopt;
+    }
+    key.length = uint16_t(image.size());
+    return image;
+}
+
+std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list, BlockSource* document)
+{
+    bool any = false;
+    for (const TextLine& l : list)
+        any = any || IsDeclarationLine(l);
+    if (!any)
+        return std::nullopt;
+    std::string text = "\r\n";
+    int section = -1;
+    bool afterArray = false;
+    size_t arrayRow = std::string::npos;
+    auto keyword = [](int s) {
+        switch (s) {
+        case 1: return "VAR_INPUT\r\n";
+        case 2: case 6: return "VAR_OUTPUT\r\n";
+        case 3: return "VAR_IN_OUT\r\n";
+        case 4: return "VAR\r\n";
+        default: return "VAR_TEMP\r\n";
+        }
+    };
+    for (const TextLine& line : list) {
+        if (line.lineType == LtS7HeadObDb || line.lineType == LtS7HeadFb) {
+            section = -1;
+            continue;
+        }
+        if (!IsDeclarationLine(line))
+            continue;
+        if (afterArray && arrayRow != std::string::npos) {
+            // The element type belongs to the array's own row.
+            std::string type = S7TypeName(line.paramType);
+            if (line.paramType == S7String)
+                type += "[" + formatDecimal(line.code[0], false, 3) + "]";
+            text.insert(arrayRow, " OF " + type);
+            afterArray = false;
+            arrayRow = std::string::npos;
+            continue;
+        }
+        const int s = line.kind & 7;
+        if (s != section) {
+            if (section != -1)
+                text += "END_VAR\r\n";
+            text += keyword(s);
+            section = s;
+        }
+        std::string type;
+        switch (line.paramType) {
+        case S7String: type = "STRING[" + formatDecimal(line.code[0], false, 3) + "]"; break;
+        case S7FbInstance:
+        case S7SfbInstance:
+            type = std::string(line.paramType == S7FbInstance ? "FB " : "SFB ")
+                + formatDecimal(uint16_t(line.code[2] | (line.code[3] << 8)), false, 5);
+            break;
+        case S7Array: {
+            type = "ARRAY";
+            for (int k = 0; k < (int(line.codeLength) - 3) / 4; ++k) {
+                const int low = int16_t(line.code[4 * k] | (line.code[4 * k + 1] << 8));
+                const int high = int16_t(line.code[4 * k + 2] | (line.code[4 * k + 3] << 8));
+                type += "[" + formatDecimal(low) + ".." + formatDecimal(high) + "]";
+            }
+            break;
+        }
+        default: type = S7TypeName(line.paramType); break;
+        }
+        text += "  " + DeclName(line) + " : " + type;
+        if (line.paramType == S7Array) {
+            arrayRow = text.size();
+            afterArray = true;
+        }
+        text += " ";
+        if (line.kind & kKindHasValue) {
+            const std::string value = DeclValueText(line);
+            if (!value.empty())
+                text += " := " + trimmed(value).substr(0, 18);
+        }
+        text += ";\t";
+        const std::string comment = DeclComment(line);
+        if (!comment.empty())
+            text += "//" + comment.substr(0, 36);
+        text += "\r\n";
+    }
+    text += "END_VAR\r\n";
+    (void)document;
+    std::vector<uint8_t> image(kMc7HeaderSize, 0);
+    image.insert(image.end(), text.begin(), text.end());
+    if (image.size() > kMaxImage)
+        return std::nullopt;
+    S7BSTKopf h {};
+    h.MC7Len.set(uint16_t(text.size()));
+    WriteMc7Header(image, h);
+    return image;
+}
+
+namespace {
+
+int commentColumn(const TextLine& line)
+{
+    return GetCommentCol(line.lineType) + ((line.flags & LineShifted) ? 11 : 0);
+}
+
+std::string statementComment(const TextLine& line)
+{
+    if (engine().settings.symbolComment && (line.flags & LineSymbolComment))
+        return trimmed(std::string_view(line.savedComment, 31));
+    const int col = commentColumn(line);
+    return trimmed(LineText(line, col, 243 - col));
+}
+
+bool takesComment(const TextLine& line)
+{
+    const int t = line.lineType;
+    return (t == 35 || t == 9 || t == 14 || t == 41 || t == 13 || t == 42 || t == 43 || t == 44 || t == 45)
+        && !isSeparator(line);
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, BlockSource* document, const BlockKey& key)
+{
+    if (!UsesMc7Form(document)) {
+        // The record format of S5 comment blocks: network titles and
+        // statement comments keyed by their position in the network.
+        std::vector<uint8_t> image(26, 0);
+        unsigned position = 0;
+        bool inCode = false;
+        auto record = [&](unsigned number, bool statement, std::string text) {
+            text = text.substr(0, 32);
+            if (text.empty())
+                return;
+            image.push_back(uint8_t(number));
+            image.push_back(uint8_t(((number >> 8) & 0x7F) | (statement ? 0x80 : 0)));
+            image.push_back(uint8_t(0x80 | text.size()));
+            image.insert(image.end(), text.begin(), text.end());
+        };
+        for (const TextLine& line : list) {
+            if (IsNetworkLineType(line.lineType)) {
+                inCode = true;
+                position = 1;
+                record(line.network, false, trimmed(LineText(line, GetCommentCol(line.lineType), 32)));
+                continue;
+            }
+            if (!inCode)
+                continue;
+            if (line.lineType == LtS7Comment) {
+                record(position, true, "//" + trimmed(LineText(line, 2, kLineWidth - 2)));
+                ++position;
+                continue;
+            }
+            if (isSeparator(line))
+                continue;
+            if (takesComment(line))
+                record(position, true, statementComment(line));
+            ++position;
+        }
+        if (image.size() % 2)
+            image.push_back(0);
+        if (image.size() > kMaxImage)
+            return std::nullopt;
+        return image;
+    }
+    if (!IsS7CodeBlockType(key.type) || key.type == 250 || key.type == 253)
+        return std::nullopt;
+    bool anyText = false;
+    for (const TextLine& line : list) {
+        if (IsNetworkLineType(line.lineType) && !trimmed(LineText(line, GetCommentCol(line.lineType), 32)).empty())
+            anyText = true;
+        else if (line.lineType == LtS7Comment || (takesComment(line) && !statementComment(line).empty()))
+            anyText = true;
+    }
+    std::vector<uint8_t> part;
+    std::vector<uint16_t> sizes;
+    std::vector<std::string> labels;
+    for (const TextLine& line : list)
+        if (isJump(line) && line.lineType != LtUndecodable)
+            labels.push_back(jumpLabel(line));
+    int networks = 0;
+    if (!anyText) {
+        part = { 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00 };
+        for (const TextLine& line : list)
+            networks += IsNetworkLineType(line.lineType) ? 1 : 0;
+        sizes.assign(size_t(networks), 0);
+    } else {
+        size_t networkStart = 0;
+        int position = 0;
+        int cursor = 0;
+        bool open = false;
+        auto close = [&](bool last) {
+            putLe16(part, 0);
+            putLe16(part, unsigned(position));
+            part.push_back(last ? 0x20 : 0x00);
+            part.push_back(0x28);
+            sizes.push_back(uint16_t(part.size() - networkStart));
+        };
+        for (const TextLine& line : list) {
+            if (IsNetworkLineType(line.lineType)) {
+                if (open)
+                    close(false);
+                open = true;
+                ++networks;
+                networkStart = part.size();
+                position = 0;
+                cursor = 0;
+                const std::string title = trimmed(LineText(line, GetCommentCol(line.lineType), 32));
+                part.push_back(0x06);
+                putLe16(part, unsigned(title.size() + 7));
+                putLe16(part, unsigned(title.size() + 8));
+                part.push_back(0x06);
+                part.insert(part.end(), title.begin(), title.end());
+                part.push_back(0);
+                part.push_back(0);
+                continue;
+            }
+            if (!open || isSeparator(line))
+                continue;
+            ++position;
+            if (line.lineType == LtS7Comment) {
+                const std::string text = trimmed(LineText(line, 3, kLineWidth - 3));
+                putLe16(part, unsigned(text.size()));
+                putLe16(part, unsigned(position - 1 - cursor));
+                putLe16(part, 0);
+                part.insert(part.end(), text.begin(), text.end());
+                cursor = position;
+                continue;
+            }
+            if (!takesComment(line))
+                continue;
+            const std::string text = statementComment(line);
+            if (text.empty())
+                continue;
+            putLe16(part, unsigned(text.size()));
+            putLe16(part, unsigned(position - cursor));
+            part.push_back(0x80);
+            part.push_back(0x28);
+            part.insert(part.end(), text.begin(), text.end());
+            cursor = position;
+        }
+        if (open)
+            close(true);
+    }
+    std::vector<uint8_t> second;
+    putLe16(second, unsigned(networks));
+    for (uint16_t s : sizes)
+        putLe16(second, s);
+    putLe16(second, unsigned(labels.size()));
+    for (const std::string& l : labels) {
+        second.insert(second.end(), l.begin(), l.end());
+        second.push_back(0);
+    }
+    std::vector<uint8_t> image(kMc7HeaderSize, 0);
+    image.insert(image.end(), part.begin(), part.end());
+    const uint8_t interface[5] = { 0x03, 0x04, 0x00, 0x00, 0x00 };
+    image.insert(image.end(), interface, interface + 5);
+    image.insert(image.end(), second.begin(), second.end());
+    if (image.size() % 2)
+        image.push_back(0);
+    if (image.size() > kMaxImage)
+        return std::nullopt;
+    const size_t secondLength = second.size();
+    // The comment block's header lengths go in host order; the program
+    // turns them to the PLC's order when it writes the header.
+    auto host16 = [&](size_t at, unsigned v) {
+        image[at] = uint8_t(v);
+        image[at + 1] = uint8_t(v >> 8);
+    };
+    host16(28, 5);
+    host16(30, unsigned(secondLength));
+    host16(32, 0);
+    host16(34, unsigned(part.size()));
+    return image;
+}
+
+int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
+{
+    if (!document)
+        return 0;
+    const S7Companions* kinds = S7CompanionsOf(key.type);
+    // A system data block has no companions and no compiled form here; it
+    // stays as it is.
+    if (!kinds)
+        return 0;
+    BlockKey code = key;
+    TakeLibraryNumber(list, code);
+    auto image = BuildS7CodeImage(list, document, code);
+    RecogniseExpandedCalls(list, document);
+    if (!image) {
+        engine().ui().reportError(MsgBlockTooLong, FormatBlockName(key));
+        FormatLineList(list, document, key);
+        return 0;
+    }
+    if (!document->storeBlock(code, std::move(*image)))
+        return 0;
+    FormatLineList(list, document, key);
+    if (document->isOnline())
+        document->copyToReference(code);
+    if (auto declarations = BuildS7DeclarationImage(list, document)) {
+        BlockKey k = code;
+        k.type = kinds->documentation;
+        k.length = uint16_t(declarations->size());
+        document->storeBlock(k, std::move(*declarations));
+    }
+    if (auto comments = BuildS7CommentImage(list, document, key)) {
+        BlockKey k = code;
+        k.type = kinds->comment;
+        k.length = uint16_t(comments->size());
+        document->storeBlock(k, std::move(*comments));
+        return 1;
+    }
+    return document->isS7Project() ? 1 : 0;
+}
+
+int CreateCalledBlock(BlockSource* document, TextLine& line, int mode)
+{
+    if (!document)
+        return 0;
+    const BlockKey called = GetCalledBlockKey(line);
+    if (mode == 1) {
+        BlockKey fb = called;
+        LineListPtr lines = S7InterfaceToLines(fb, document, true);
+        if (!lines)
+            return 0;
+        for (LinePos it = lines->begin(); it != lines->end();) {
+            const int section = it->kind & 7;
+            if (IsNetworkLineType(it->lineType)
+                || (IsDeclarationLine(*it) && (section == SectionTemp || section == SectionTempDefault))) {
+                it = lines->erase(it);
+                continue;
+            }
+            if (it->lineType == LtS7HeadFb)
+                it->lineType = LtS7HeadObDb;
+            if (IsDeclarationLine(*it)) {
+                const std::string name = DeclName(*it);
+                const std::string comment = DeclComment(*it);
+                it->lineType = LtS7DeclObDb;
+                BlankColumns(*it, 0, kLineWidth);
+                it->kind = uint8_t(SectionStat | (it->kind & kKindHasValue));
+                SetDeclName(*it, name);
+                SetDeclComment(*it, comment);
+            }
+            ++it;
+        }
+        BlockKey db;
+        db.type = 1;
+        db.number = uint16_t((line.code[4] << 8) | line.code[5]);
+        const std::string name = FormatBlockName(db);
+        std::memcpy(db.name, name.data(), std::min(name.size(), sizeof db.name - 1));
+        FormatLineList(*lines, document, db);
+        return LinesToS7Block(*lines, document, db);
+    }
+    BlockKey key = called;
+    LineListPtr lines;
+    {
+        DefaultProgramLookup lookup(document);
+        lines = S7BlockToLines(key, document, false);
+    }
+    if (!lines)
+        return 0;
+    return LinesToS7Block(*lines, document, called);
+}
+
+} // namespace tarlon::stl

@@ -1,0 +1,35 @@
+#pragma once
+
+// The line checks of S7 lines (check codes 29 to 33 of the line-type
+// table): a statement typed as a comment, the jump label of a statement, a
+// declaration line (section, data type, start value) and the actual operand
+// of a block-call parameter line. Each fills the edited line's data and
+// answers 1 when the line is valid, or minus the column of the faulty field
+// (-1 for a faulty label).
+
+#include "stl/TextLine.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarlon::stl {
+
+class BlockSource;
+class EngineHooks;
+
+bool IsCommentedStatement(const TextLine& line);
+void MakeFreeCommentLine(TextLine& line, const TextLine& stored);
+
+int CheckLabelField(LineList& list, TextLine& edited, const TextLine& stored);
+// blockIsDb: the line belongs to a data block (else an OB for layout 39).
+// The size of an FB or SFB instance comes from the block's interface in the
+// document.
+int CheckDeclarationLine(TextLine& edited, bool blockIsDb, BlockSource* document = nullptr);
+int CheckS7CallParamLine(BlockSource* document, TextLine& edited);
+// An area pointer from an operand text for a parameter type; false when the
+// operand does not fit.
+bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer);
+
+void InstallS7LineChecks(EngineHooks& hooks);
+
+} // namespace tarlon::stl

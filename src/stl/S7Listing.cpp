@@ -1,0 +1,831 @@
+// S7 blocks into line lists: the declaration part from the MC7 interface or
+// the declaration records of an S7 program file, names and comments from
+// the documentation block, and the address counter of declarations.
+
+#include "stl/S7Blocks.h"
+
+#include "stl/Engine.h"
+#include "stl/FbListing.h"
+#include "stl/Formatter.h"
+#include "stl/FrontDoor.h"
+#include "stl/LineTypes.h"
+#include "stl/Networks.h"
+#include "stl/S7Messages.h"
+#include "stl/TextScan.h"
+#include "stl/TimeFormats.h"
+
+#include "common/Mc7Header.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarlon::stl {
+
+namespace {
+
+constexpr S7Companions kCompanions[] = {
+    { 1, 6, 91 },
+    { 8, 13, 65 },
+    { 16, 243, 81 },
+    { 244, 245, 246 },
+    { 250, 252, 251 },
+    { 253, 255, 254 },
+};
+
+uint16_t le16(std::span<const uint8_t> data, size_t at)
+{
+    return Le16At(data, at);
+}
+
+std::string listWord(uint32_t id, int index)
+{
+    const std::string& all = engine().texts.text(id);
+    size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        const size_t lf = all.find('\n', start);
+        if (lf == std::string::npos)
+            return {};
+        start = lf + 1;
+    }
+    const size_t end = all.find('\n', start);
+    return all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool wordAligned(int type)
+{
+    switch (type) {
+    case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 14:
+    case 23: case 24: case 25: case 26: case 28: case 29:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The address step of a type in bytes (BOOL is one bit, handled apart).
+int stepBytes(const TextLine& line)
+{
+    switch (line.paramType) {
+    case 0: case 20: return 5;
+    case 2: case 3: return 1;
+    case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: return 2;
+    case 6: case 7: case 8: case 10: case 11: return 4;
+    case 14: return 8;
+    case 17: return 3;
+    case 19: return StringDeclaredLength(line) + 2;
+    case 21: case 27: return le16(std::span<const uint8_t>(line.code, 32), 4);
+    case 22: return 10;
+    default: return 0;
+    }
+}
+
+bool isMc7Block(std::span<const uint8_t> block)
+{
+    return block.size() >= kMc7HeaderSize;
+}
+
+std::string tempName(int counter)
+{
+    return "TEMP" + formatDecimal(counter, false, 3);
+}
+
+// The names and comments of a documentation block's text, handed out in
+// entry order; without a text the entries get generated names.
+class NameSource
+{
+public:
+    explicit NameSource(BlockImage documentation)
+    {
+        if (!documentation || documentation->size() <= kMc7HeaderSize)
+            return;
+        const auto header = ReadMc7Header(*documentation);
+        const size_t body = documentation->size() - kMc7HeaderSize;
+        const size_t length = header ? std::min<size_t>(header->MC7Len.value(), body) : body;
+        m_texts = ReadDeclarationText(documentation->subspan(kMc7HeaderSize, length));
+    }
+    DeclText next()
+    {
+        if (m_next < m_texts.size())
+            return m_texts[m_next++];
+        return { tempName(m_generated++), {} };
+    }
+
+private:
+    std::vector<DeclText> m_texts;
+    size_t m_next = 0;
+    int m_generated = 0;
+};
+
+TextLine* addDeclLine(LineList& list, int type)
+{
+    TextLine* line = AddNewLineTail(list);
+    line->lineType = type;
+    return line;
+}
+
+// Question 5227 for an unknown type code; false when the listing stops.
+bool acceptUnknownType(int code)
+{
+    EngineContext& e = engine();
+    if (IsKnownS7Type(code) || e.suppressListingQuestions)
+        return true;
+    if (e.ui().askYesNo(MsgUnknownS7Type, formatDecimal(code)) == 2)
+        return true;
+    e.listingStatus = 4;
+    return false;
+}
+
+// Reads the entries of an MC7 interface into declaration lines.
+class InterfaceReader
+{
+public:
+    InterfaceReader(std::span<const uint8_t> interface, std::span<const uint8_t> data, LineList& list, int declType,
+        bool db, NameSource& names)
+        : m_if(interface)
+        , m_data(data)
+        , m_list(list)
+        , m_declType(declType)
+        , m_db(db)
+        , m_names(names)
+    {
+    }
+
+    bool read()
+    {
+        if (m_if.size() <= 7)
+            return true;
+        size_t paramLength = std::min<size_t>(le16(m_if, 3), m_if.size() - 7);
+        m_pos = 7;
+        m_end = 7 + paramLength;
+        m_value = m_end;
+        if (m_db)
+            skipDbHeader();
+        while (m_pos + 2 <= m_end) {
+            if (!entry())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void skipDbHeader()
+    {
+        if (m_pos + 3 <= m_end && (m_if[m_pos] == 0x15 || m_if[m_pos] == 0x1B))
+            m_pos += 3;
+        if (m_pos + 3 <= m_end && m_if[m_pos] == 0x11) {
+            if (m_if[m_pos + 2] == 0xFF && m_pos + 5 <= m_end)
+                m_pos += 5;
+            else
+                m_pos += 3;
+        }
+    }
+
+    bool entry()
+    {
+        const uint8_t type = m_if[m_pos];
+        const uint8_t kind = m_if[m_pos + 1];
+        m_pos += 2;
+        if (!acceptUnknownType(type))
+            return false;
+        TextLine* line = addDeclLine(m_list, m_declType);
+        line->paramType = type;
+        line->kind = kind;
+        line->address = m_address;
+        const bool element = m_afterArray;
+        m_afterArray = false;
+        switch (type) {
+        case S7FbInstance:
+        case S7SfbInstance:
+            readInstance(*line, kind);
+            break;
+        case S7String:
+            line->code[0] = m_pos < m_end ? m_if[m_pos] : 0;
+            line->code[1] = 0;
+            line->codeLength = line->code[0];
+            m_pos = std::min(m_pos + 1, m_end);
+            break;
+        case S7Array: {
+            const size_t dims = m_pos < m_end ? m_if[m_pos] : 0;
+            m_pos = std::min(m_pos + 1, m_end);
+            const size_t bytes = std::min({ dims * 4, m_end - m_pos, size_t(28) });
+            std::memcpy(line->code, m_if.data() + m_pos, bytes);
+            m_pos += std::min(dims * 4, m_end - m_pos);
+            line->codeLength = uint8_t(bytes + 3);
+            break;
+        }
+        case S7Struct:
+            line->code[0] = S7Struct;
+            line->code[1] = kind;
+            line->code[2] = m_pos < m_end ? m_if[m_pos] : 0;
+            line->codeLength = 3;
+            m_pos = std::min(m_pos + 1, m_end);
+            break;
+        default:
+            break;
+        }
+        if (!element) {
+            const DeclText text = m_names.next();
+            SetDeclName(*line, text.name);
+            SetDeclComment(*line, text.comment);
+        }
+        m_address = m_counter.next(*line);
+        if (type == S7Array)
+            m_afterArray = true;
+        readValue(*line);
+        return true;
+    }
+
+    void readInstance(TextLine& line, uint8_t kind)
+    {
+        line.code[0] = line.paramType;
+        line.code[1] = kind;
+        uint16_t number = 0;
+        if (m_pos < m_end) {
+            number = m_if[m_pos];
+            ++m_pos;
+            if (number == 0xFB && m_pos + 2 <= m_end) {
+                number = le16(m_if, m_pos);
+                m_pos += 2;
+            }
+        }
+        line.code[2] = uint8_t(number);
+        line.code[3] = uint8_t(number >> 8);
+        line.kind = SectionStat | (kind & kKindHasValue);
+        size_t used = 0;
+        uint16_t size = 0;
+        if (m_pos + 3 <= m_end && m_if[m_pos] == 0x11)
+            size = InstanceSizeOf(m_if.subspan(m_pos, m_end - m_pos), used);
+        m_pos += used;
+        line.code[4] = uint8_t(size);
+        line.code[5] = uint8_t(size >> 8);
+        line.codeLength = 3;
+    }
+
+    void readValue(TextLine& line)
+    {
+        const uint8_t type = line.paramType;
+        if (type == S7Array || type == S7Struct || type == S7FbInstance || type == S7SfbInstance)
+            return;
+        const bool actual = engine().showActualValues && m_db;
+        if (!(line.kind & kKindHasValue) && !actual)
+            return;
+        const int size = S7StartValueSize(type, StringDeclaredLength(line));
+        if (size == 0)
+            return;
+        std::span<const uint8_t> from;
+        size_t at = 0;
+        if (actual) {
+            from = m_data;
+            at = line.address / 16;
+        } else {
+            from = m_if;
+            at = m_value;
+            m_value += size_t(size);
+        }
+        uint8_t value[32] = {};
+        const size_t n = std::min<size_t>(size_t(size), sizeof value);
+        if (at < from.size())
+            std::memcpy(value, from.data() + at, std::min(n, from.size() - at));
+        if (type == S7Bool && actual)
+            value[0] = uint8_t((value[0] >> (line.address & 7)) & 1);
+        std::memcpy(line.code, value, n);
+        line.codeLength = uint8_t(n);
+        if (actual)
+            line.kind |= kKindHasValue;
+    }
+
+    std::span<const uint8_t> m_if;
+    std::span<const uint8_t> m_data;
+    LineList& m_list;
+    int m_declType;
+    bool m_db;
+    NameSource& m_names;
+    DeclAddressCounter m_counter;
+    size_t m_pos = 0;
+    size_t m_end = 0;
+    size_t m_value = 0;
+    uint16_t m_address = 0;
+    bool m_afterArray = false;
+};
+
+// The declaration records of a block of an S7 program file.
+void readRecords(std::span<const uint8_t> block, LineList& list, int declType)
+{
+    DeclAddressCounter counter;
+    uint16_t address = 0;
+    for (size_t at = 10; at + 128 <= block.size(); at += 128) {
+        if (block[at] != 0x02 || block[at + 1] != 0x65)
+            break;
+        TextLine* line = addDeclLine(list, declType);
+        line->kind = block[at + 2];
+        line->paramType = block[at + 3];
+        line->address = address;
+        SetDeclName(*line, std::string_view(reinterpret_cast<const char*>(block.data() + at + 4), 24));
+        const std::string_view rest(reinterpret_cast<const char*>(block.data() + at + 28), 40);
+        // The 40 characters from the line's field 4: the comment of the OB
+        // and DB layout, the start value field of the FB layout.
+        PutTextN(*line, FieldStart(declType, 4), rest, 40);
+        address = counter.next(*line);
+    }
+}
+
+} // namespace
+
+uint16_t Le16At(std::span<const uint8_t> data, size_t at)
+{
+    return at + 2 <= data.size() ? uint16_t(data[at] | (data[at + 1] << 8)) : 0;
+}
+
+Mc7Segments SplitMc7Image(std::span<const uint8_t> image)
+{
+    Mc7Segments p;
+    const auto header = ReadMc7Header(image);
+    if (!header)
+        return p;
+    const size_t body = image.size() - kMc7HeaderSize;
+    const size_t code = std::min<size_t>(header->MC7Len.value(), body);
+    const size_t interface = std::min<size_t>(header->SSBLen.value(), body - code);
+    const size_t second = std::min<size_t>(header->ADDLen.value(), body - code - interface);
+    p.code = image.subspan(kMc7HeaderSize, code);
+    p.interface = image.subspan(kMc7HeaderSize + code, interface);
+    p.second = image.subspan(kMc7HeaderSize + code + interface, second);
+    return p;
+}
+
+const S7Companions* S7CompanionsOf(uint8_t blockType)
+{
+    for (const S7Companions& c : kCompanions)
+        if (c.block == blockType)
+            return &c;
+    return nullptr;
+}
+
+bool IsS7CodeBlockType(uint8_t blockType)
+{
+    return blockType == 8 || blockType == 16 || blockType == 244 || blockType == 250 || blockType == 253;
+}
+
+bool IsKnownS7Type(int code)
+{
+    return (code >= 1 && code <= 12) || code == 14 || code == 16 || code == 17 || (code >= 19 && code <= 29);
+}
+
+int S7StartValueSize(int code, int declaredLength)
+{
+    switch (code) {
+    case 0: case 14: case 20: case 22: return 8;
+    case 1: case 2: case 3: return 1;
+    case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: return 2;
+    case 6: case 7: case 8: case 10: case 11: return 4;
+    case 19: return (declaredLength == 0 ? 255 : declaredLength) + 2;
+    default: return 0;
+    }
+}
+
+int StringDeclaredLength(const TextLine& line)
+{
+    return line.code[0] == 0 ? 255 : line.code[0];
+}
+
+std::string S7SectionName(int section)
+{
+    return listWord(TxtS7Sections, section);
+}
+
+std::string S7TypeName(int code)
+{
+    return listWord(TxtS7Types, code);
+}
+
+uint16_t DeclAddressCounter::next(TextLine& line)
+{
+    const int section = line.kind & 7;
+    uint32_t a = m_arrayPending ? 0 : line.address;
+    if (!m_arrayPending && section != m_section) {
+        if (section == SectionTemp)
+            a = 0;
+        else if (a % 32)
+            a = (a / 32 + 1) * 32;
+        line.address = uint16_t(a);
+        m_section = section;
+    }
+    const int type = line.paramType;
+    if (type != S7Bool) {
+        if (a % 16) {
+            a = (a / 16 + 1) * 16;
+            if (wordAligned(type) && (a / 16) % 2)
+                a += 16;
+        } else if (wordAligned(type) && (a / 16) % 2) {
+            a += 16;
+        }
+        if (!m_arrayPending)
+            line.address = uint16_t(a);
+    }
+    if (type == S7Array) {
+        uint32_t count = 1;
+        const int dims = std::max(0, (int(line.codeLength) - 3) / 4);
+        for (int k = 0; k < dims; ++k) {
+            const int low = int16_t(line.code[4 * k] | (line.code[4 * k + 1] << 8));
+            const int high = int16_t(line.code[4 * k + 2] | (line.code[4 * k + 3] << 8));
+            count *= uint32_t(std::max(0, high - low + 1));
+        }
+        m_arrayPending = true;
+        m_arrayCount = count;
+        m_arrayAddress = line.address;
+        return line.address;
+    }
+    if (m_arrayPending) {
+        m_arrayPending = false;
+        line.address = m_arrayAddress;
+        uint32_t bytes = 0;
+        if (type == S7Bool)
+            bytes = (m_arrayCount + 7) / 8;
+        else
+            bytes = uint32_t(stepBytes(line)) * m_arrayCount;
+        return uint16_t(std::min<uint32_t>(m_arrayAddress + bytes * 16, 0xFFFF));
+    }
+    if (type == S7Bool) {
+        if (a % 16 >= 7)
+            a = (a / 16 + 1) * 16;
+        else
+            ++a;
+        return uint16_t(a);
+    }
+    return uint16_t(std::min<uint32_t>(a + uint32_t(stepBytes(line)) * 16, 0xFFFF));
+}
+
+uint16_t StepInstanceMember(uint8_t type, uint16_t address)
+{
+    uint32_t a = address;
+    const bool aligned = (type >= 4 && type <= 7) || type == 9 || type == 12 || type == 14 || (type >= 23 && type <= 26)
+        || type == 28 || type == 29;
+    if (type != S7Bool) {
+        if (a % 16)
+            a = (a / 16 + (aligned ? 2 : 1)) * 16;
+        else if (aligned && (a / 16) % 2)
+            a += 16;
+    }
+    switch (type) {
+    case 0: case 20: a += 5 * 16; break;
+    case 1: a = a % 16 >= 7 ? (a / 16 + 1) * 16 : a + 1; break;
+    case 2: case 3: a += 16; break;
+    case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 29: a += 2 * 16; break;
+    case 6: case 7: case 8: case 10: case 11: a += 4 * 16; break;
+    case 14: a += 8 * 16; break;
+    case 17: a += 3 * 16; break;
+    case 22: a += 10 * 16; break;
+    default: break;
+    }
+    return uint16_t(std::min<uint32_t>(a, 0xFFFF));
+}
+
+uint16_t InstanceSizeOf(std::span<const uint8_t> structure, size_t& used)
+{
+    used = 0;
+    if (structure.size() < 3 || structure[0] != 0x11)
+        return 0;
+    int members = structure[2];
+    size_t p = 3;
+    uint16_t address = 0;
+    while (members > 0 && p + 2 <= structure.size()) {
+        const uint8_t t = structure[p];
+        if (t == S7Struct && p + 3 <= structure.size()) {
+            members += structure[p + 2];
+            p += 3;
+        } else if ((t == S7FbInstance || t == S7SfbInstance) && p + 3 <= structure.size()) {
+            p += 3;
+        } else {
+            address = StepInstanceMember(t, address);
+            p += 2;
+        }
+        --members;
+    }
+    used = p;
+    // Whole bytes, rounded up to a word as an instance takes them.
+    const unsigned bytes = (address + 15u) / 16u;
+    return uint16_t((bytes + 1) / 2 * 2);
+}
+
+std::vector<uint8_t> InstanceStructure(BlockSource* document, uint8_t type, uint16_t number)
+{
+    BlockKey key;
+    key.type = type == S7FbInstance ? 8 : 253;
+    key.number = number;
+    LineListPtr members;
+    if (document && document->hasBlock(key))
+        members = S7InterfaceToLines(key, document, true);
+    std::vector<uint8_t> entries;
+    int count = 0;
+    if (members) {
+        for (const TextLine& m : *members) {
+            if (!IsDeclarationLine(m) || m.paramType == 0)
+                continue;
+            const int section = m.kind & 7;
+            if (section == SectionTemp || section == SectionTempDefault)
+                continue;
+            entries.push_back(m.paramType);
+            entries.push_back(m.kind);
+            if (m.paramType == S7Struct || m.paramType == S7FbInstance || m.paramType == S7SfbInstance)
+                entries.push_back(m.code[2]);
+            if (++count == 255)
+                break;
+        }
+    }
+    entries.insert(entries.begin(), { uint8_t(0x11), uint8_t(SectionStat), uint8_t(count) });
+    return entries;
+}
+
+bool IsDeclarationLine(const TextLine& line)
+{
+    return line.lineType == LtS7DeclObDb || line.lineType == LtS7DeclFb;
+}
+
+bool IsDeclarationPartLine(const TextLine& line)
+{
+    return line.lineType >= LtS7HeadObDb && line.lineType <= LtS7DeclFb;
+}
+
+int DeclNameCol(int type)
+{
+    return type == LtS7DeclObDb ? FieldStart(type, 1) : FieldStart(type, 2);
+}
+
+int DeclTypeCol(int type)
+{
+    return type == LtS7DeclObDb ? FieldStart(type, 2) : FieldStart(type, 3);
+}
+
+int DeclValueCol(int type)
+{
+    return type == LtS7DeclObDb ? FieldStart(type, 3) : FieldStart(type, 4);
+}
+
+int DeclCommentCol(int type)
+{
+    return type == LtS7DeclObDb ? FieldStart(type, 4) : FieldStart(type, 5);
+}
+
+std::string DeclName(const TextLine& line)
+{
+    const std::string_view s = LineText(line, DeclNameCol(line.lineType), 24);
+    return std::string(s.substr(0, RTrimLength(s.data(), s.size())));
+}
+
+std::string DeclComment(const TextLine& line)
+{
+    const std::string_view s = LineText(line, DeclCommentCol(line.lineType), 80);
+    return std::string(s.substr(0, RTrimLength(s.data(), s.size())));
+}
+
+void SetDeclName(TextLine& line, std::string_view name)
+{
+    const int col = DeclNameCol(line.lineType);
+    BlankColumns(line, col, col + 24);
+    PutTextN(line, col, name, 24);
+}
+
+void SetDeclComment(TextLine& line, std::string_view comment)
+{
+    const int col = DeclCommentCol(line.lineType);
+    BlankColumns(line, col, std::min(col + 80, kLineWidth));
+    PutTextN(line, col, comment, 80);
+}
+
+std::string DeclValueText(const TextLine& line)
+{
+    const uint8_t* c = line.code;
+    // Start values in the PLC's byte order, as the value area holds them.
+    const uint16_t w = uint16_t((c[0] << 8) | c[1]);
+    const uint32_t d = (uint32_t(c[0]) << 24) | (uint32_t(c[1]) << 16) | (uint32_t(c[2]) << 8) | uint32_t(c[3]);
+    switch (line.paramType) {
+    case S7Bool: return c[0] == 1 ? "TRUE" : "FALSE";
+    case S7Byte: return formatDecimal(c[0], false, 3);
+    case S7Char: return formatDecimal(c[0], false, 1, 3);
+    case S7Word: return formatDecimal(w, false, 5);
+    case S7Int: return formatDecimal(int16_t(w), false, 1, 5);
+    case S7Dword: return formatDecimal(d, false, 8);
+    case S7Dint: return formatDecimal(int32_t(d), false, 1, 8);
+    case S7Real: {
+        float f = 0;
+        std::memcpy(&f, &d, 4);
+        return formatExponent(f, false);
+    }
+    case S7Date: return FormatDate(w);
+    case S7TimeOfDay: return FormatTimeOfDay(d);
+    case S7Time: return FormatTime(d);
+    case S7S5Time: return FormatS5Time(w);
+    case S7DateAndTime: return FormatDateAndTime(c);
+    case S7String: {
+        const size_t n = std::min<size_t>({ c[1], 18, size_t(StringDeclaredLength(line)) });
+        return "'" + std::string(reinterpret_cast<const char*>(c + 2), n) + "'";
+    }
+    default: return {};
+    }
+}
+
+void FormatDeclLine(TextLine& line)
+{
+    const int t = line.lineType;
+    if (t != LtS7DeclObDb && t != LtS7DeclFb)
+        return;
+    const int f1 = FieldStart(t, 1);
+    BlankColumns(line, 0, f1);
+    PutText(line, 0,
+        formatDecimal(line.address / 16, false, 3) + "." + formatDecimal(line.address & 7));
+    if (t == LtS7DeclFb) {
+        BlankColumns(line, f1, f1 + 6);
+        PutTextN(line, f1, S7SectionName(line.kind & 7), 6);
+    }
+    const int typeCol = DeclTypeCol(t);
+    const int valueCol = DeclValueCol(t);
+    BlankColumns(line, typeCol, valueCol);
+    std::string type = S7TypeName(line.paramType);
+    if (line.paramType == S7String) {
+        type += "[" + formatDecimal(line.code[0]) + "]";
+    } else if (line.paramType == S7Array) {
+        for (int k = 0; 2 * k < (int(line.codeLength) - 3) / 2; ++k) {
+            const int low = int16_t(line.code[4 * k] | (line.code[4 * k + 1] << 8));
+            const int high = int16_t(line.code[4 * k + 2] | (line.code[4 * k + 3] << 8));
+            type += "[" + formatDecimal(low) + ".." + formatDecimal(high) + "]";
+        }
+    } else if (line.paramType == S7FbInstance || line.paramType == S7SfbInstance) {
+        type = type.substr(0, 3);
+        type.resize(3, ' ');
+        type += formatDecimal(uint16_t(line.code[2] | (line.code[3] << 8)), false, 1, 5);
+    }
+    PutTextN(line, typeCol, type, valueCol - typeCol - 1);
+    const int valueEnd = t == LtS7DeclObDb ? DeclCommentCol(t) : DeclCommentCol(t);
+    BlankColumns(line, valueCol, valueEnd);
+    if ((line.kind & kKindHasValue) || engine().showActualValues)
+        PutTextN(line, valueCol, DeclValueText(line), valueEnd - valueCol - 1);
+}
+
+std::vector<DeclText> ReadDeclarationText(std::span<const uint8_t> text)
+{
+    std::vector<DeclText> out;
+    const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
+    size_t p = 0;
+    while (p < all.size()) {
+        size_t end = all.find('\n', p);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view row = all.substr(p, end - p);
+        p = end + 1;
+        while (!row.empty() && (row.back() == '\r' || row.back() == ' '))
+            row.remove_suffix(1);
+        size_t lead = 0;
+        while (lead < row.size() && row[lead] == ' ')
+            ++lead;
+        row.remove_prefix(lead);
+        const size_t colon = row.find(':');
+        if (row.empty() || colon == std::string_view::npos || row.rfind("END_", 0) == 0 || row.rfind("VAR", 0) == 0)
+            continue;
+        DeclText d;
+        std::string_view name = row.substr(0, colon);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        d.name = std::string(name.substr(0, 24));
+        const size_t tab = row.find('\t', colon);
+        if (tab != std::string_view::npos && row.substr(tab + 1, 2) == "//")
+            d.comment = std::string(row.substr(tab + 3, 80));
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+bool UsesMc7Form(const BlockSource* document)
+{
+    return document && (document->isS7Project() || (document->isOnline() && engine().settings.s7Mode));
+}
+
+int S7DeclarationsToLines(std::span<const uint8_t> block, BlockImage documentation, LineList& list,
+    BlockSource* document, uint8_t blockKind)
+{
+    const bool obOrDb = blockKind == 1 || blockKind == 16;
+    const int declType = obOrDb ? LtS7DeclObDb : LtS7DeclFb;
+    TextLine* head = AddNewLineHead(list);
+    head->lineType = obOrDb ? LtS7HeadObDb : LtS7HeadFb;
+    if (!UsesMc7Form(document)) {
+        readRecords(block, list, declType);
+    } else if (isMc7Block(block)) {
+        const Mc7Segments parts = SplitMc7Image(block);
+        NameSource names(documentation);
+        const std::span<const uint8_t> data = blockKind == 1 ? parts.code : std::span<const uint8_t>();
+        InterfaceReader reader(parts.interface, data, list, declType, blockKind == 1, names);
+        if (!reader.read())
+            return 0;
+    }
+    if (blockKind != 1) {
+        TextLine* header = AddNewLineTail(list);
+        header->lineType = GetNetworkLineType(LtS7Statement);
+        header->network = 1;
+    }
+    return 1;
+}
+
+namespace {
+
+struct BlockParts
+{
+    BlockImage block;
+    BlockImage documentation;
+    BlockImage comments;
+    const S7Companions* kinds = nullptr;
+};
+
+bool findParts(const BlockKey& key, BlockSource* document, bool withoutComments, BlockParts& parts)
+{
+    parts.kinds = S7CompanionsOf(key.type);
+    if (!parts.kinds || !document || !document->hasBlock(key))
+        return false;
+    parts.block = document->blockData(key);
+    if (!parts.block)
+        return false;
+    BlockKey doc = key;
+    doc.type = parts.kinds->documentation;
+    if (document->hasBlock(doc))
+        parts.documentation = document->blockData(doc);
+    if (!withoutComments) {
+        BlockKey comment = key;
+        comment.type = parts.kinds->comment;
+        if (document->hasBlock(comment))
+            parts.comments = document->blockData(comment);
+    }
+    return true;
+}
+
+} // namespace
+
+LineListPtr S7InterfaceToLines(BlockKey& key, BlockSource* document, bool withoutComments)
+{
+    BlockParts parts;
+    if (!findParts(key, document, withoutComments, parts))
+        return nullptr;
+    auto list = std::make_unique<LineList>();
+    if (!S7DeclarationsToLines(*parts.block, parts.documentation, *list, document, key.type))
+        return nullptr;
+    FormatLineList(*list, document, key);
+    return list;
+}
+
+LineListPtr S7BlockToLines(BlockKey& key, BlockSource* document, bool withoutComments)
+{
+    BlockParts parts;
+    if (!findParts(key, document, withoutComments, parts))
+        return nullptr;
+    if (key.type == 1)
+        return S7InterfaceToLines(key, document, withoutComments);
+    auto list = std::make_unique<LineList>();
+    if (!S7DeclarationsToLines(*parts.block, parts.documentation, *list, document, key.type))
+        return nullptr;
+    if (!S7CodeToLines(*parts.block, *list, document)) {
+        engine().listingStatus = 1;
+        return nullptr;
+    }
+    SplitIntoNetworks(LtS7Statement, *list);
+    S7CommentsToLines(parts.comments, *list, document);
+    MarkParameterOperandLines(*list);
+    engine().labelMap.clear();
+    S7JumpLabelsToLines(*parts.block, parts.comments, *list, document);
+    ResolveJumps(*list);
+    DropUnusedLabels(*list);
+    engine().labelMap.clear();
+    document->blockLibrary(key, key.libNumber, key.libFlags);
+    StoreLibraryInHeadLine(*list, key);
+    FormatLineList(*list, document, key);
+    return list;
+}
+
+LineListPtr NewS7BlockLines(BlockKey& key, BlockSource* document)
+{
+    const bool db = key.type == 1;
+    const bool obOrDb = db || key.type == 16;
+    auto list = std::make_unique<LineList>();
+    TextLine* head = AddNewLineTail(*list);
+    head->lineType = obOrDb ? LtS7HeadObDb : LtS7HeadFb;
+    TextLine* decl = AddNewLineTail(*list);
+    decl->lineType = obOrDb ? LtS7DeclObDb : LtS7DeclFb;
+    decl->kind = SectionIn;
+    if (db) {
+        decl->kind = SectionStat | kKindHasValue;
+        decl->paramType = S7Word;
+        decl->codeLength = 2;
+    }
+    key.libFlags = 0x80;
+    if (!db) {
+        TextLine* header = AddNewLineTail(*list);
+        header->lineType = LtFbNetwork;
+        header->network = 1;
+        TextLine* end = AddNewLineTail(*list);
+        end->lineType = LtS7Statement;
+        end->network = 1;
+        end->codeLength = 1;
+        end->code[0] = 0x65;
+        end->code[1] = 0x00;
+        StoreLibraryInHeadLine(*list, key);
+    }
+    FormatLineList(*list, document, key);
+    return list;
+}
+
+} // namespace tarlon::stl

@@ -1,0 +1,186 @@
+// S7 blocks listed with their declaration part and code part, and compiled
+// back to the same images.
+
+#include "S7TestSupport.h"
+
+#include "stl/FrontDoor.h"
+#include "stl/LineTypes.h"
+#include "stl/S7Compiler.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using namespace tarlon::stl;
+using namespace tarlon::stl::test;
+
+namespace {
+
+class S7Listing : public ::testing::Test
+{
+protected:
+    LineListPtr list(uint8_t type, uint16_t number)
+    {
+        BlockKey key = keyOf(type, number);
+        return BlockToLines(key, &program, false);
+    }
+    std::vector<uint8_t> stored(uint8_t type, uint16_t number)
+    {
+        const auto* image = program.get(type, number);
+        return image ? *image : std::vector<uint8_t>();
+    }
+
+    S7Engine engine;
+    S7Program program;
+};
+
+// FC 1: IN a INT, OUT b BOOL, TEMP t WORD; two networks: L MW 10, T MW 12 |
+// BE.
+const std::vector<uint8_t> kFcCode = { 0x12, 0x0A, 0x13, 0x0C, 0x65, 0x00 };
+const std::vector<uint8_t> kFcEntries = { 5, 1, 1, 2, 4, 5 };
+
+} // namespace
+
+TEST_F(S7Listing, AnFcListsItsDeclarationsAndNetworksAndCompilesBackToTheSameImage)
+{
+    const std::vector<uint8_t> image = mc7Image(244, 1, kFcCode, kFcEntries, {}, { 4, 2 }, {}, 6);
+    program.put(244, 1, image);
+    program.put(245, 1,
+        documentationImage(245, 1,
+            "\r\nVAR_INPUT\r\n  a : INT ;\t//the input\r\nEND_VAR\r\nVAR_OUTPUT\r\n  b : BOOL ;\t\r\nEND_VAR\r\n"
+            "VAR_TEMP\r\n  t : WORD ;\t\r\nEND_VAR\r\n"));
+    LineListPtr lines = list(244, 1);
+    ASSERT_TRUE(lines);
+    struct Expected
+    {
+        int type;
+        const char* address;
+        const char* section;
+        const char* name;
+        const char* dataType;
+        const char* comment;
+    };
+    const Expected declarations[] = {
+        { LtS7DeclFb, "000.0", "IN", "a", "INT", "the input" },
+        { LtS7DeclFb, "002.0", "OUT", "b", "BOOL", "" },
+        { LtS7DeclFb, "000.0", "TEMP", "t", "WORD", "" }, // the temporary data start at 0
+    };
+    auto it = lines->begin();
+    EXPECT_EQ(it->lineType, LtS7HeadFb);
+    for (const Expected& e : declarations) {
+        ++it;
+        EXPECT_EQ(it->lineType, e.type);
+        EXPECT_EQ(field(*it, 0, 5), e.address);
+        EXPECT_EQ(field(*it, 6, 12), e.section);
+        EXPECT_EQ(DeclName(*it), e.name);
+        EXPECT_EQ(field(*it, DeclTypeCol(it->lineType), DeclValueCol(it->lineType)), e.dataType);
+        EXPECT_EQ(DeclComment(*it), e.comment);
+    }
+    std::vector<std::string> rest;
+    for (auto c = std::next(it); c != lines->end(); ++c)
+        rest.push_back(field(*c, 0, 40));
+    // The separator in front of network 2 comes from the network table.
+    EXPECT_EQ(rest, std::vector<std::string>({ "Netzwerk 1 von 2", "     :L    MW  10", "     :T    MW  12",
+                        "     :BLD   255", "Netzwerk 2 von 2", "     :BE" }));
+
+    ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, 1)), 1);
+    EXPECT_EQ(stored(244, 1), image) << "code, interface and network table byte for byte";
+    const std::vector<uint8_t> doc = stored(245, 1);
+    EXPECT_EQ(std::string(doc.begin() + 36, doc.end()),
+        "\r\nVAR_INPUT\r\n  a : INT ;\t//the input\r\nEND_VAR\r\nVAR_OUTPUT\r\n  b : BOOL ;\t\r\nEND_VAR\r\n"
+        "VAR_TEMP\r\n  t : WORD ;\t\r\nEND_VAR\r\n");
+    // Without titles and comments: the fixed network part, the 5 interface
+    // bytes, networks 2 with their entry sizes 0, no jumps.
+    const std::vector<uint8_t> comments = stored(246, 1);
+    EXPECT_EQ(std::vector<uint8_t>(comments.begin() + 36, comments.end()),
+        std::vector<uint8_t>({ 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00, 0x03, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }));
+}
+
+TEST_F(S7Listing, EveryInterfaceTypeCodeListsAndCompilesBack)
+{
+    program.put(8, 2, mc7Image(8, 2, { 0x65, 0x00 }, { 5, 1, 1, 2 }, {}, { 2 }, {}, 4));
+    const BlockKey key = keyOf(8, 1);
+    struct Case
+    {
+        Row row;
+        const char* address;
+        const char* shownType;
+        const char* shownValue;
+    };
+    const std::vector<Case> cases = {
+        { { 'D', "IN", "b", "BOOL", "TRUE", "a bool" }, "000.0", "BOOL", "TRUE" },
+        { { 'D', "IN", "by", "BYTE", "42", "" }, "001.0", "BYTE", "042" },
+        { { 'D', "IN", "c", "CHAR", "'A", "" }, "002.0", "CHAR", " 65" },
+        { { 'D', "OUT", "w", "WORD", "W#16#BEEF", "" }, "004.0", "WORD", "48879" },
+        { { 'D', "OUT", "i", "INT", "-2", "" }, "006.0", "INT", "   -2" },
+        { { 'D', "IN_OUT", "dw", "DWORD", "DW#16#12345678", "" }, "008.0", "DWORD", "305419896" },
+        { { 'D', "STAT", "di", "DINT", "-70000", "" }, "012.0", "DINT", "  -70000" },
+        { { 'D', "STAT", "r", "REAL", "1.5", "" }, "016.0", "REAL", "+1.500000e+000" },
+        { { 'D', "STAT", "d", "DATE", "1993-01-01", "" }, "020.0", "DATE", "1993-01-01" },
+        { { 'D', "STAT", "tod", "TIME_OF_DAY", "12:34:56.789", "" }, "022.0", "TIME_OF_DAY", "12:34:56.789" },
+        { { 'D', "STAT", "t", "TIME", "1D1H1M1S1MS", "" }, "026.0", "TIME", "1D 1H 1M 1S 1MS" },
+        { { 'D', "STAT", "s5", "S5TIME", "1S500MS", "" }, "030.0", "S5TIME", "1S500MS" },
+        { { 'D', "STAT", "dt", "DATE_AND_TIME", "95-03-14-12:30:45", "" }, "032.0", "DATE_AND_TIME",
+            "95-03-14-12:30:45.000" },
+        { { 'D', "STAT", "arr", "ARRAY[1..10]", "", "" }, "040.0", "ARRAY[1..10]", "" },
+        { { 'D', "STAT", "", "INT", "", "" }, "040.0", "INT", "" }, // the element type; 10 x 2 bytes
+        { { 'D', "STAT", "st", "STRUCT", "", "" }, "060.0", "STRUCT", "" },
+        { { 'D', "STAT", "s", "STRING[10]", "'abc'", "" }, "063.0", "STRING[10]", "'abc'" },
+        { { 'D', "IN", "p", "POINTER", "", "" }, "076.0", "POINTER", "" },
+        { { 'D', "STAT", "inst", "FB 2", "", "" }, "082.0", "FB     2", "" }, // INT and BOOL of FB 2: 4 bytes
+        { { 'D', "IN", "any", "ANY", "", "" }, "086.0", "ANY", "" },
+        { { 'D', "IN", "bfb", "BLOCK_FB", "", "" }, "096.0", "BLOCK_FB", "" },
+        { { 'D', "IN", "bfc", "BLOCK_FC", "", "" }, "098.0", "BLOCK_FC", "" },
+        { { 'D', "IN", "bdb", "BLOCK_DB", "", "" }, "100.0", "BLOCK_DB", "" },
+        { { 'D', "IN", "bsdb", "BLOCK_SDB", "", "" }, "102.0", "BLOCK_SDB", "" },
+        { { 'D', "STAT", "sfb", "SFB 4", "", "" }, "104.0", "SFB    4", "" },
+        { { 'D', "IN", "z", "COUNTER", "", "" }, "104.0", "COUNTER", "" },
+        { { 'D', "IN", "tm", "TIMER", "", "" }, "106.0", "TIMER", "" },
+        { { 'D', "TEMP", "tmp", "INT", "", "" }, "000.0", "INT", "" },
+    };
+    std::vector<Row> rows;
+    for (const Case& c : cases)
+        rows.push_back(c.row);
+    for (const Row& r : std::vector<Row> { { 'N', "first network" }, { 'S', "", "L    MW 10", "load it" },
+             { 'S', "", "T    MW 12", "" }, { 'S', "", "BE", "" } })
+        rows.push_back(r);
+    LineList lines = buildList(key, rows, &program);
+    ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
+    LineListPtr again = list(8, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(texts(*again), texts(lines));
+    auto line = std::next(again->begin());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.b + " " + c.row.c);
+        EXPECT_EQ(field(*line, 0, 5), c.address);
+        EXPECT_EQ(field(*line, DeclTypeCol(LtS7DeclFb), DeclValueCol(LtS7DeclFb)), c.shownType);
+        EXPECT_EQ(field(*line, DeclValueCol(LtS7DeclFb), DeclCommentCol(LtS7DeclFb)), c.shownValue);
+        ++line;
+    }
+
+    // The interface: the entries with the extra bytes of STRING (declared
+    // length), ARRAY (dimensions and bounds), STRUCT (member count) and the
+    // instances (block number and the instance structure), then the start
+    // values in the PLC's byte order.
+    const std::vector<uint8_t> image = stored(8, 1);
+    const S7BSTKopf h = *ReadMc7Header(image);
+    const auto interface = std::vector<uint8_t>(image.begin() + 36 + h.MC7Len.value(),
+        image.begin() + 36 + h.MC7Len.value() + h.SSBLen.value());
+    const std::vector<uint8_t> expected = {
+        0x01, 0x01, 0x00, 0x4B, 0x00, 0x33, 0x00, // code block 1, 75 entry bytes, 51 value bytes
+        0x01, 0x09, 0x02, 0x09, 0x03, 0x09, 0x04, 0x0A, 0x05, 0x0A, 0x06, 0x0B, // BOOL .. DWORD
+        0x07, 0x0C, 0x08, 0x0C, 0x09, 0x0C, 0x0A, 0x0C, 0x0B, 0x0C, 0x0C, 0x0C, 0x0E, 0x0C, // DINT .. DT
+        0x10, 0x04, 0x01, 0x01, 0x00, 0x0A, 0x00, 0x05, 0x04, // ARRAY[1..10] OF INT
+        0x11, 0x04, 0x00, 0x13, 0x0C, 0x0A, 0x14, 0x01, // STRUCT, STRING[10], POINTER
+        0x15, 0x04, 0x02, 0x11, 0x04, 0x02, 0x05, 0x01, 0x01, 0x02, // FB 2 with its INT and BOOL
+        0x16, 0x01, 0x17, 0x01, 0x18, 0x01, 0x19, 0x01, 0x1A, 0x01, // ANY, BLOCK_FB .. BLOCK_SDB
+        0x1B, 0x04, 0x04, 0x11, 0x04, 0x00, 0x1C, 0x01, 0x1D, 0x01, 0x05, 0x05, // SFB 4, COUNTER, TIMER, TEMP INT
+        0x01, 0x2A, 0x41, 0xBE, 0xEF, 0xFF, 0xFE, 0x12, 0x34, 0x56, 0x78, // TRUE, 42, 'A', BEEF, -2, 12345678
+        0xFF, 0xFE, 0xEE, 0x90, 0x3F, 0xC0, 0x00, 0x00, 0x04, 0x48, // -70000, 1.5, 1993-01-01
+        0x02, 0xB3, 0x2C, 0x95, 0x05, 0x5E, 0x38, 0xC9, 0x01, 0x50, // 12:34:56.789, 1D1H1M1S1MS, 1S500MS
+        0x95, 0x03, 0x14, 0x12, 0x30, 0x45, 0x00, 0x03, // DT with weekday
+        0x0A, 0x03, 0x61, 0x62, 0x63, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // STRING[10] 'abc'
+        0x00, // padded to an even length
+    };
+    EXPECT_EQ(interface, expected);
+}

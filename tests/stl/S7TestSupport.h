@@ -1,0 +1,241 @@
+#pragma once
+
+// The statement engine in S7 mode as the program sets it up: the S7
+// instruction-set pack with its instruction table and listing texts, the
+// S7 parts of the engine installed, and a program in memory that keeps its
+// blocks as a STEP 7 project does (MC7 header) or as an S7 program file.
+
+#include "MemoryProgram.h"
+#include "StlTestSupport.h"
+
+#include "stl/Formatter.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineTypes.h"
+#include "stl/S7Blocks.h"
+#include "stl/S7LineChecks.h"
+
+#include "blocks/Block.h"
+#include "common/Mc7Header.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarlon::stl::test {
+
+class S7Engine
+{
+public:
+    explicit S7Engine(const char* pack = "tarlons7g.dll")
+        : m_scope(m_context)
+    {
+        EXPECT_EQ(m_pack.load(pack), platform::ResourcePack::Status::Loaded) << m_pack.error();
+        m_packScope = std::make_unique<platform::ScopedResourcePack>(&m_pack);
+        EXPECT_EQ(LoadInstrTable("ADEF.TXT"), 0) << m_context.instructions.lastError();
+        m_context.texts.LoadListingTexts();
+        m_context.settings.s7Mode = true;
+        m_context.suppressListingQuestions = true;
+        InstallS7Engine(m_context.hooks);
+    }
+    EngineContext& context() { return m_context; }
+
+private:
+    EngineContext m_context;
+    ScopedEngineContext m_scope;
+    platform::ResourcePack m_pack;
+    std::unique_ptr<platform::ScopedResourcePack> m_packScope;
+};
+
+// The image with the MC7 header the program writes for the type.
+inline std::vector<uint8_t> withMc7Header(uint8_t type, uint16_t number, std::vector<uint8_t> image)
+{
+    Block block(number);
+    block.type = type;
+    block.setImage(std::move(image));
+    block.BuildHeader(type, HeaderForm::S7);
+    const auto bytes = block.image();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A program that keeps S7 blocks with their MC7 header (a STEP 7 project),
+// or, with project off, as an S7 program file does.
+class S7Program : public MemoryProgram
+{
+public:
+    bool isS7Project() const override { return project; }
+    bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override
+    {
+        if (!project)
+            return MemoryProgram::storeBlock(key, std::move(image));
+        put(key.type, key.number, withMc7Header(key.type, key.number, std::move(image)));
+        ++stores;
+        return true;
+    }
+    bool project = true;
+};
+
+inline void putLe16(std::vector<uint8_t>& out, unsigned v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+// An MC7 block image: header, code, interface (kind, number, entries and
+// start values as given) and the network table.
+inline std::vector<uint8_t> mc7Image(uint8_t type, uint16_t number, const std::vector<uint8_t>& code,
+    const std::vector<uint8_t>& entries, const std::vector<uint8_t>& values, const std::vector<uint16_t>& networks,
+    const std::vector<uint16_t>& jumps, uint16_t localData)
+{
+    std::vector<uint8_t> interface { uint8_t(type == 1 ? 5 : 1) };
+    putLe16(interface, number);
+    putLe16(interface, unsigned(entries.size()));
+    putLe16(interface, unsigned(values.size()));
+    interface.insert(interface.end(), entries.begin(), entries.end());
+    interface.insert(interface.end(), values.begin(), values.end());
+    if (interface.size() % 2)
+        interface.push_back(0);
+    std::vector<uint8_t> table;
+    if (type != 1) {
+        putLe16(table, unsigned(networks.size()));
+        for (uint16_t n : networks)
+            putLe16(table, n);
+        putLe16(table, unsigned(jumps.size()));
+        for (uint16_t j : jumps)
+            putLe16(table, j);
+    }
+    std::vector<uint8_t> image(kMc7HeaderSize, 0);
+    image.insert(image.end(), code.begin(), code.end());
+    image.insert(image.end(), interface.begin(), interface.end());
+    image.insert(image.end(), table.begin(), table.end());
+    S7BSTKopf h {};
+    h.SSBLen.set(uint16_t(interface.size()));
+    h.ADDLen.set(uint16_t(table.size()));
+    h.NameLen.set(localData);
+    h.MC7Len.set(uint16_t(code.size()));
+    WriteMc7Header(image, h);
+    image[0] = 0;
+    image[1] = 0;
+    return withMc7Header(type, number, std::move(image));
+}
+
+// A documentation block with its declaration text.
+inline std::vector<uint8_t> documentationImage(uint8_t type, uint16_t number, const std::string& text)
+{
+    std::vector<uint8_t> image(kMc7HeaderSize, 0);
+    image.insert(image.end(), text.begin(), text.end());
+    return withMc7Header(type, number, std::move(image));
+}
+
+// The lines of a list without trailing blanks, one string per line.
+inline std::vector<std::string> texts(const LineList& list)
+{
+    std::vector<std::string> out;
+    for (const TextLine& line : list)
+        out.push_back(field(line, 0, kLineWidth));
+    return out;
+}
+
+// One row of a block written as its editor shows it:
+//   'D' declaration: section word (FB layout), name, type, start value, comment
+//   'N' network header: title
+//   'S' statement: label, statement text, comment
+//   'C' free comment line: text
+//   'P' call parameter (behind a CALL row): name, section, type code, actual
+//   'F' CALL of an FC or SFC, 'B' CALL of an FB with its instance DB: block
+//       type index (20400), number, instance DB
+struct Row
+{
+    char kind;
+    std::string a, b, c, d, e;
+};
+
+inline TextLine* addRow(LineList& list, int type)
+{
+    TextLine* line = AddNewLineTail(list);
+    line->lineType = type;
+    return line;
+}
+
+// The list of a block from its rows, each line checked and assembled as
+// the editor does it; failures are test failures.
+inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, BlockSource* document)
+{
+    LineList list;
+    const bool obOrDb = key.type == 1 || key.type == 16;
+    addRow(list, obOrDb ? LtS7HeadObDb : LtS7HeadFb);
+    const int declType = obOrDb ? LtS7DeclObDb : LtS7DeclFb;
+    unsigned network = 0;
+    for (const Row& r : rows) {
+        if (r.kind == 'D') {
+            TextLine* line = addRow(list, declType);
+            if (declType == LtS7DeclFb)
+                PutText(*line, FieldStart(declType, 1), r.a);
+            PutText(*line, DeclNameCol(declType), r.b);
+            PutText(*line, DeclTypeCol(declType), r.c);
+            PutText(*line, DeclValueCol(declType), r.d);
+            PutText(*line, DeclCommentCol(declType), r.e);
+            EXPECT_EQ(CheckDeclarationLine(*line, key.type == 1, document), 1) << r.b << " " << r.c << " " << r.d;
+        } else if (r.kind == 'N') {
+            TextLine* line = addRow(list, LtObNetwork);
+            line->network = uint16_t(++network);
+            PutText(*line, GetCommentCol(LtObNetwork), r.a);
+        } else if (r.kind == 'S') {
+            TextLine* line = addRow(list, LtS7Statement);
+            line->network = uint16_t(network);
+            PutText(*line, FieldStart(LtS7Statement, 1), ":");
+            PutText(*line, GetOpCol(LtS7Statement), r.b);
+            EXPECT_EQ(AssembleLine(*line, document), 1) << r.b;
+            if (!r.a.empty()) {
+                std::memcpy(line->label, (r.a + "    ").data(), 4);
+                PutTextN(*line, 0, r.a, 4);
+            }
+            PutText(*line, GetCommentCol(line->lineType), r.c);
+        } else if (r.kind == 'C') {
+            TextLine* line = addRow(list, LtS7Comment);
+            line->network = uint16_t(network);
+            PutText(*line, 0, "//");
+            PutText(*line, 3, r.a);
+        } else if (r.kind == 'F' || r.kind == 'B') {
+            TextLine* line = addRow(list, LtS7Call);
+            line->network = uint16_t(network);
+            const int index = std::stoi(r.a);
+            const int number = std::stoi(r.b);
+            line->code[0] = 0x10;
+            line->code[1] = uint8_t(r.kind == 'B' ? (index == 10 ? 9 : 3) : (index == 9 ? 7 : 1));
+            line->code[2] = uint8_t(index);
+            line->code[3] = uint8_t(number);
+            if (r.kind == 'B') {
+                const int db = std::stoi(r.c);
+                line->code[4] = uint8_t(db >> 8);
+                line->code[5] = uint8_t(db);
+            }
+            line->code[8] = uint8_t(number >> 8);
+            line->code[9] = uint8_t(number);
+            line->codeLength = 5;
+        } else if (r.kind == 'P') {
+            const bool pointers = list.back().lineType == LtS7CallParam ? (list.back().kind & 0x80) != 0
+                                                                       : (list.back().code[1] == 1 || list.back().code[1] == 7);
+            TextLine* line = addRow(list, LtS7CallParam);
+            line->network = uint16_t(network);
+            line->kind = uint8_t(std::stoi(r.b) | (pointers ? 0x80 : 0));
+            line->paramType = uint8_t(std::stoi(r.c));
+            line->address = uint16_t(r.e.empty() ? 0 : std::stoi(r.e));
+            PutText(*line, 0, r.a);
+            PutText(*line, 31, r.d);
+            EXPECT_EQ(CheckS7CallParamLine(document, *line), 1) << r.a << " := " << r.d;
+        }
+    }
+    DeclAddressCounter counter;
+    uint16_t address = 0;
+    for (TextLine& line : list) {
+        if (!IsDeclarationLine(line))
+            continue;
+        line.address = address;
+        address = counter.next(line);
+    }
+    FormatLineList(list, document, key);
+    return list;
+}
+
+} // namespace tarlon::stl::test
