@@ -163,6 +163,10 @@ public:
         (void)level;
         (void)key;
     }
+    // The main tool bar's mode while the view is active: 0 no editor, 1 a
+    // status table or logger chart, 2 a graphic editor, 4 a statement-list
+    // editor.
+    virtual int toolBarMode() const { return 0; }
 };
 
 // Commands 1803-1810 of a view: while the bar is hidden F1 shows the help

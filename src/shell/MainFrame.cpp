@@ -2,50 +2,96 @@
 
 #include "framework/CommandIds.h"
 #include "framework/Texts.h"
+#include "framework/View.h"
 #include "framework/Workspace.h"
+#include "shell/core/AppCommands.h"
+#include "shell/core/AppCore.h"
 #include "shell/core/ProfileSettings.h"
+#include "shell/frame/ProgressPane.h"
+#include "shell/frame/ToolIcons.h"
+#include "shell/frame/core/FrameCommandIds.h"
+#include "shell/frame/core/ToolBarLayout.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <algorithm>
 #include <QLabel>
 #include <QMdiArea>
-#include <QProgressBar>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <ctime>
 
 namespace tarlon::shell {
 
 namespace {
+namespace fw = framework;
+namespace fc = frame_command;
+
 // The window title comes from string 2, followed by the settings version.
 constexpr uint32_t kMainTitle = 2;
+
+// Panes 1-9 by indicator id, with the width added to a pane's own.
+struct PaneSpec
+{
+    int id;
+    int extraWidth;
+};
+constexpr PaneSpec kPanes[] = {
+    { fc::kPaneClock, 5 },
+    { fc::kPaneCapsLock, 0 },
+    { fc::kPaneNumLock, 0 },
+    { fc::kPaneInsert, 0 },
+    { fc::kPaneLine, 40 },
+    { fc::kPaneColumn, 20 },
+    { fc::kPane7, 60 },
+    { fc::kPane8, 45 },
+    { fc::kPane9, 40 },
+};
+// The frame's own text of pane 4 while no view fills it.
+constexpr const char* kInsertText = "INS";
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
     , m_mdi(new QMdiArea(this))
     , m_workspace(new framework::Workspace(this, m_mdi))
-    , m_pane0(new QLabel(this))
-    , m_progress(new QProgressBar(this))
+    , m_core(*this)
+    , m_barScope(&m_core)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(framework::loadQString(kMainTitle) + QStringLiteral(" V ")
         + QString::fromLatin1(theSettings.versionText().c_str()));
     setCentralWidget(m_mdi);
-    namespace command = framework::command;
-    m_commands.add(command::kWindowCascade, [this] { m_mdi->cascadeSubWindows(); });
-    m_commands.add(command::kWindowTile, [this] { m_mdi->tileSubWindows(); });
-    m_commands.add(command::kAppExit, [this] { close(); });
+    m_core.ReadFKeyTable();
+
+    addFrameCommands();
     m_workspace->setTargets({ &m_commands });
     m_workspace->rebuildMenus();
-    statusBar()->addWidget(m_pane0, 1);
-    m_progress->setTextVisible(false);
-    m_progress->setMaximumWidth(200);
-    statusBar()->addWidget(m_progress);
-    statusBar()->setVisible(theSettings.statusBar != 0);
-    EndProgress();
+    connect(m_workspace, &framework::Workspace::activeFrameChanged, this, [this] { onActiveViewChanged(); });
+
+    createStatusBar();
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->setVisible(theSettings.toolBar != 0);
+    SetBarMode(bar_mode::kNoEditor);
+
+    createFKeyBar();
+
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+    m_timer.start(kTimerMs);
 }
 
 CMainFrame::~CMainFrame()
 {
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
     // The document windows and their templates go while the document area
     // is still there.
     delete m_workspace;
@@ -53,9 +99,261 @@ CMainFrame::~CMainFrame()
     theSettings.SaveSettings();
 }
 
+void CMainFrame::setAppCore(TarlonAppCore* app)
+{
+    m_app = app;
+    // The bar as the settings have it; never in S7 mode.
+    ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
+}
+
+// ---- commands ----
+
+void CMainFrame::addFrameCommands()
+{
+    namespace command = framework::command;
+    m_commands.add(command::kWindowCascade, [this] { m_mdi->cascadeSubWindows(); });
+    m_commands.add(command::kWindowTile, [this] { m_mdi->tileSubWindows(); });
+    m_commands.add(command::kAppExit, [this] { close(); });
+    for (int id = command::kFunctionKeyFirst; id <= command::kFunctionKeyLast; ++id) {
+        m_commands.add(
+            id, [this, id] { m_core.OnFKeyCommand(id); },
+            [this, id] {
+                // While the bar is hidden F1 is the help key.
+                if (!m_core.IsFKeyBarVisible())
+                    return id == command::kFunctionKeyFirst;
+                return m_core.IsFKeyEnabled(id);
+            });
+    }
+    m_commands.add(
+        fc::kToggleFKeyBar,
+        [this] {
+            if (m_fkeyBar->isVisible()) {
+                ShowFKeyBar(false);
+            } else if (!isS7Mode()) {
+                ShowFKeyBar(true);
+                postCommand(app_command::kStartDialog);
+            }
+        },
+        {}, [this] { return m_fkeyBar->isVisible() && !isS7Mode(); });
+    // The panes are commands that do nothing; the active view may take
+    // them first.
+    for (const PaneSpec& pane : kPanes)
+        m_commands.add(pane.id, [] { });
+}
+
+// ---- FrameHost ----
+
+bool CMainFrame::isS7Mode() const
+{
+    return m_app && m_app->IsS7Mode();
+}
+
+bool CMainFrame::isStatusRunning() const
+{
+    return m_app && m_app->IsStatusRunning();
+}
+
+void CMainFrame::showHelp(uint32_t context, int command)
+{
+    if (m_app)
+        m_app->ShowHelp(context, command);
+}
+
+void CMainFrame::swallowHelpRequest()
+{
+    if (m_app)
+        m_app->m_bHelpAllowed = 0;
+}
+
+void CMainFrame::postCommand(int id)
+{
+    m_workspace->router().post(id);
+}
+
+void CMainFrame::fkeyBarChanged()
+{
+    for (int key = 0; key < framework::FunctionKeyTable::kKeys; ++key) {
+        QAction* action = m_workspace->router().actionFor(fw::command::kFunctionKeyFirst + key);
+        // The caption as the table has it, blanks at its end cut.
+        const QString caption = framework::toQString(m_core.caption(key)).trimmed();
+        action->setText(QStringLiteral("F%1\n%2").arg(key + 1).arg(caption));
+        action->setIconText(action->text());
+    }
+    m_workspace->updateCommandStates();
+}
+
+void CMainFrame::commandStatesChanged()
+{
+    if (m_toolBar)
+        m_toolBar->update();
+    m_workspace->updateCommandStates();
+}
+
+// ---- the function-key bar ----
+
+void CMainFrame::createFKeyBar()
+{
+    m_fkeyBar = new QToolBar(this);
+    m_fkeyBar->setObjectName(QStringLiteral("FunctionKeyBar"));
+    m_fkeyBar->setMovable(false);
+    m_fkeyBar->setFloatable(false);
+    m_fkeyBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::BottomToolBarArea, m_fkeyBar);
+    for (int key = 0; key < framework::FunctionKeyTable::kKeys; ++key) {
+        const int id = fw::command::kFunctionKeyFirst + key;
+        QAction* action = m_workspace->router().actionFor(id);
+        action->setShortcut(QKeySequence(Qt::Key_F1 + key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        auto* button = new QToolButton(m_fkeyBar);
+        button->setObjectName(QStringLiteral("FKey%1").arg(key + 1));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(false);
+        m_fkeyBar->addWidget(button);
+        m_fkeyButtons[size_t(key)] = button;
+    }
+    m_core.SetFKeyLevel(FrameCore::kLevelMain);
+    m_core.SetFKeyLevel(FrameCore::kLevelStart);
+    ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
+}
+
+void CMainFrame::ShowFKeyBar(bool show)
+{
+    show = show && !isS7Mode();
+    m_core.setFKeyBarShown(show);
+    m_fkeyBar->setVisible(show);
+    m_workspace->updateCommandStates();
+}
+
+void CMainFrame::onActiveViewChanged()
+{
+    m_viewPaneTexts.clear();
+    refreshPanes();
+    UpdateBarMode();
+    framework::View* view = m_workspace->activeView();
+    if (auto* keys = dynamic_cast<framework::FunctionKeyView*>(view))
+        framework::applyFunctionKeyLevel(*keys);
+}
+
+// ---- the tool bar ----
+
+void CMainFrame::SetBarMode(int mode)
+{
+    if (!m_core.SetBarMode(mode))
+        return;
+    layoutToolBar();
+}
+
+void CMainFrame::UpdateBarMode()
+{
+    framework::ChildFrame* child = m_workspace->activeFrame();
+    if (!child) {
+        // The frame alone: mode 0.
+        SetBarMode(bar_mode::kNoEditor);
+        return;
+    }
+    int mode = bar_mode::kNoEditor;
+    if (auto* keys = dynamic_cast<framework::FunctionKeyView*>(child->view()))
+        mode = keys->toolBarMode();
+    if (m_core.UpdateBarMode(child, mode))
+        layoutToolBar();
+}
+
+void CMainFrame::layoutToolBar()
+{
+    m_toolBar->clear();
+    for (const ToolButton& b : ToolBarButtons(m_core.barMode(), false)) {
+        if (b.isSeparator()) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_workspace->router().actionFor(b.command);
+        if (action->icon().isNull())
+            action->setIcon(toolBarIcon(b.image));
+        const QString tip = framework::loadQString(uint32_t(b.command));
+        if (!tip.isEmpty() && action->toolTip() != tip)
+            action->setToolTip(tip);
+        m_toolBar->addAction(action);
+    }
+    m_toolBar->update();
+}
+
+// ---- status bar ----
+
+void CMainFrame::createStatusBar()
+{
+    m_pane0 = new ProgressPane(this);
+    statusBar()->addWidget(m_pane0, 1);
+    for (const PaneSpec& pane : kPanes) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Pane%1").arg(pane.id));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + pane.extraWidth);
+        label->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(label);
+        m_paneLabels[pane.id] = label;
+    }
+    statusBar()->setVisible(theSettings.statusBar != 0);
+    m_pane0->setText(framework::loadQString(kIdleText));
+    refreshPanes();
+}
+
+void CMainFrame::refreshPanes()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    const QString clock = isStatusRunning() ? framework::loadQString(kStatusRunningText)
+                                            : QString::fromLatin1(StatusPanes::ClockText(local).c_str());
+    m_paneLabels[fc::kPaneClock]->setText(clock);
+    for (const PaneSpec& pane : kPanes) {
+        if (pane.id == fc::kPaneClock || pane.id == fc::kPaneCapsLock || pane.id == fc::kPaneNumLock)
+            continue;
+        const auto it = m_viewPaneTexts.find(pane.id);
+        QString text = it != m_viewPaneTexts.end() ? it->second : QString();
+        if (it == m_viewPaneTexts.end() && pane.id == fc::kPaneInsert)
+            text = QString::fromLatin1(kInsertText);
+        m_paneLabels[pane.id]->setText(text);
+    }
+}
+
+void CMainFrame::setPaneText(int paneId, const QString& text)
+{
+    if (!m_paneLabels.count(paneId))
+        return;
+    m_viewPaneTexts[paneId] = text;
+    refreshPanes();
+}
+
+QString CMainFrame::paneText(int paneId) const
+{
+    const auto it = m_paneLabels.find(paneId);
+    return it == m_paneLabels.end() ? QString() : it->second->text();
+}
+
+QString CMainFrame::statusText() const
+{
+    return m_pane0->text();
+}
+
+void CMainFrame::UpdateClock()
+{
+    m_panes.UpdateClock(std::time(nullptr));
+}
+
 void CMainFrame::SetStatusText(const QString& text)
 {
+    UpdateClock();
     m_pane0->setText(text);
+    m_pane0->repaint();
+}
+
+void CMainFrame::ShowProgress(uint32_t stringId, uint32_t maximum, uint32_t position)
+{
+    ShowProgressText(framework::loadQString(stringId), int(maximum), int(position));
 }
 
 void CMainFrame::ShowProgressText(const QString& text, int maximum, int position)
@@ -66,20 +364,51 @@ void CMainFrame::ShowProgressText(const QString& text, int maximum, int position
 
 void CMainFrame::ShowProgressBar(int maximum, int position)
 {
-    if (maximum <= 0) {
-        m_progress->hide();
-        return;
+    const QRect inner = m_pane0->innerRect();
+    const StatusPanes::ProgressStep step = m_panes.ShowProgressText(std::time(nullptr), inner.left(), inner.width(),
+        uint32_t(std::max(maximum, 0)), uint32_t(std::max(position, 0)));
+    if (step.draw) {
+        m_pane0->showBar(step.fillRight);
+        m_pane0->repaint();
     }
-    m_progress->setRange(0, maximum);
-    m_progress->setValue(std::clamp(position, 0, maximum));
-    m_progress->show();
+    if (step.startWaitCursor && !m_waitCursor) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_waitCursor = true;
+    }
+}
+
+void CMainFrame::DrawProgressBar(uint32_t maximum, uint32_t position)
+{
+    const QRect inner = m_pane0->innerRect();
+    const StatusPanes::ProgressStep step
+        = m_panes.DrawProgressBar(std::time(nullptr), inner.left(), inner.width(), maximum, position);
+    if (step.draw) {
+        m_pane0->showBar(step.fillRight);
+        m_pane0->repaint();
+    }
 }
 
 void CMainFrame::EndProgress()
 {
+    if (!m_panes.EndProgress())
+        return;
+    if (m_waitCursor) {
+        QApplication::restoreOverrideCursor();
+        m_waitCursor = false;
+    }
+    m_pane0->hideBar();
     m_pane0->setText(framework::loadQString(kIdleText));
-    m_progress->hide();
 }
+
+void CMainFrame::OnTimer()
+{
+    if (m_panes.CheckStatusTextAge(std::time(nullptr)) && !m_panes.inProgress())
+        m_pane0->setText(framework::loadQString(kIdleText));
+    UpdateBarMode();
+    refreshPanes();
+}
+
+// ---- placement and closing ----
 
 WindowPlacement CMainFrame::placement() const
 {
@@ -142,10 +471,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The placement and the visibility of the status bar go into the
-    // settings before the frame goes.
+    // The placement and the visibility of the bars go into the settings
+    // before the frame goes.
     theSettings.WriteWindowPlacement(placement());
     theSettings.statusBar = statusBar()->isVisible() ? 1 : 0;
+    theSettings.toolBar = m_toolBar->isVisible() ? 1 : 0;
+    theSettings.SetFunctionKeyBarShown(m_core.IsFKeyBarVisible() ? 1 : 0);
     event->accept();
 }
 

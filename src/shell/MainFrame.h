@@ -1,18 +1,32 @@
 #pragma once
 
 // The main program's frame window: the area of the document windows with
-// its menus, and the status bar. The title shows the settings version; the window
-// placement and the visibility of the status bar are kept in the settings,
-// which are saved when the frame is destroyed.
+// its menus, the main tool bar, the function-key bar at the bottom (F1-F8,
+// their captions from the level the active view chose) and the status bar
+// with its ten panes: pane 0 holds messages and the progress bar, pane 1
+// the date and time (or the running-status notice), then the lock
+// indicators, the insert state and four panes the active view fills.
+// The rules live in FrameCore and StatusPanes (shell/frame/core); this
+// class shows them. The title shows the settings version; the window
+// placement and the visibility of the bars are kept in the settings, which
+// are saved when the frame is destroyed.
 
 #include "framework/CommandTable.h"
+#include "framework/FunctionKeys.h"
 #include "shell/core/SettingsTypes.h"
+#include "shell/frame/core/FrameCore.h"
+#include "shell/frame/core/StatusPanes.h"
 
 #include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <map>
 
 class QLabel;
 class QMdiArea;
-class QProgressBar;
+class QToolBar;
+class QToolButton;
 
 namespace tarlon::framework {
 class Workspace;
@@ -20,15 +34,25 @@ class Workspace;
 
 namespace tarlon::shell {
 
-class CMainFrame : public QMainWindow
+class ProgressPane;
+class TarlonAppCore;
+
+class CMainFrame : public QMainWindow, public FrameHost
 {
     Q_OBJECT
 public:
     // The idle text of the status bar's first pane.
     static constexpr uint32_t kIdleText = 57345;
+    // The running-status notice of pane 1.
+    static constexpr uint32_t kStatusRunningText = 15199;
+    static constexpr int kTimerMs = 200;
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    // The application whose mode, status flag and help the frame uses;
+    // none: S5 mode, no status job, no help.
+    void setAppCore(TarlonAppCore* app);
 
     QMdiArea* mdiArea() const { return m_mdi; }
     // The document area with its templates, commands and menus.
@@ -47,12 +71,54 @@ public:
     WindowPlacement placement() const;
     void setPlacement(const WindowPlacement& placement);
 
+    // ---- status bar ----
     void SetStatusText(const QString& text);
     // The status text with a progress bar filled position / maximum; no bar
-    // when the maximum is 0.
+    // when the maximum is 0 or the position has reached it. The first
+    // progress starts the wait cursor, EndProgress restores it.
+    void ShowProgress(uint32_t stringId, uint32_t maximum, uint32_t position);
     void ShowProgressText(const QString& text, int maximum, int position);
+    // A progress step that keeps the text of pane 0.
     void ShowProgressBar(int maximum, int position);
+    // The bar alone, with the present text; nothing for position 0.
+    void DrawProgressBar(uint32_t maximum, uint32_t position);
     void EndProgress();
+    // The status text was set now (held for 20 seconds).
+    void UpdateClock();
+    QString statusText() const;
+    ProgressPane* progressPane() const { return m_pane0; }
+    // The text of a pane by its indicator id (15199, 15197, 15261, ...).
+    QString paneText(int paneId) const;
+    // The active view's text for one of the panes 4-9; the frame's own
+    // texts come back when the view changes.
+    void setPaneText(int paneId, const QString& text);
+
+    // ---- function-key bar and tool bar ----
+    FrameCore& core() { return m_core; }
+    QToolBar* fkeyBar() const { return m_fkeyBar; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QToolButton* fkeyButton(int key) const { return m_fkeyButtons[size_t(key)]; }
+    bool IsFKeyBarVisible() const { return m_core.IsFKeyBarVisible(); }
+    void ShowFKeyBar(bool show);
+    void SetFKeyLevel(int level) { m_core.SetFKeyLevel(level); }
+    int GetFKeyLevel() const { return m_core.GetFKeyLevel(); }
+    // Lays the tool bar out for a mode (no editor 0, status 1, graphic 2,
+    // statement list 4) when it differs from the present one.
+    void SetBarMode(int mode);
+    // Chooses the tool-bar mode from the active view.
+    void UpdateBarMode();
+    // One tick of the 200 ms timer: the status text's age, the tool-bar
+    // mode and the clock pane.
+    void OnTimer();
+
+    // ---- FrameHost ----
+    bool isS7Mode() const override;
+    bool isStatusRunning() const override;
+    void showHelp(uint32_t context, int command) override;
+    void swallowHelpRequest() override;
+    void postCommand(int id) override;
+    void fkeyBarChanged() override;
+    void commandStatesChanged() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,13 +127,29 @@ private:
     // Shows the frame as a stored show command says: minimised, maximised
     // or normal.
     void showWith(uint32_t showCommand);
+    void createStatusBar();
+    void createFKeyBar();
+    void addFrameCommands();
+    void layoutToolBar();
+    void onActiveViewChanged();
+    void refreshPanes();
 
     QMdiArea* m_mdi;
     framework::Workspace* m_workspace;
     framework::CommandTable m_commands;
     std::function<bool()> m_saveCheck;
-    QLabel* m_pane0;
-    QProgressBar* m_progress;
+    TarlonAppCore* m_app = nullptr;
+    FrameCore m_core;
+    framework::ScopedFunctionKeyBar m_barScope;
+    StatusPanes m_panes;
+    ProgressPane* m_pane0 = nullptr;
+    std::map<int, QLabel*> m_paneLabels;
+    std::map<int, QString> m_viewPaneTexts;
+    QToolBar* m_toolBar = nullptr;
+    QToolBar* m_fkeyBar = nullptr;
+    std::array<QToolButton*, framework::FunctionKeyTable::kKeys> m_fkeyButtons {};
+    QTimer m_timer;
+    bool m_waitCursor = false;
 };
 
 } // namespace tarlon::shell

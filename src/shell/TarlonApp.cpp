@@ -132,6 +132,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     InstallServices();
 
     m_mainFrame = new CMainFrame;
+    m_mainFrame->setAppCore(this);
     framework::setDocumentHost(this);
     m_mainFrame->setSaveCheck([this] { return SaveAllModified(); });
     m_mainFrame->ShowMainWindow(WindowPlacement::kShowNormal);

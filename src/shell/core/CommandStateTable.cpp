@@ -38,4 +38,13 @@ bool CommandStateTable::EnableFKeyLevel(int row, int flag)
     return true;
 }
 
+bool CommandStateTable::SetCommandState(int row, int slot, int flag)
+{
+    if (row < 0 || row >= kRows || slot < 0 || slot >= kSlots)
+        return false;
+    uint8_t& state = m_state[std::size_t(row)][std::size_t(slot)];
+    state = flag ? uint8_t(state | 1) : uint8_t(state & ~1);
+    return true;
+}
+
 } // namespace tarlon::shell

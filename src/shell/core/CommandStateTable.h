@@ -26,6 +26,9 @@ public:
     // slots 4, 5, 6 and 16 are cleared again. A row out of range is left
     // alone; false then.
     bool EnableFKeyLevel(int row, int flag);
+    // The same for one slot, without the row-0 exception; false out of
+    // range.
+    bool SetCommandState(int row, int slot, int flag);
 
 private:
     void clearRowZeroExceptions();

@@ -1,0 +1,244 @@
+#include "framework/CommandIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/FunctionKeys.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "platform/Folders.h"
+#include "shell/MainFrame.h"
+#include "shell/TarlonApp.h"
+#include "shell/core/AppCommands.h"
+#include "shell/core/ProfileSettings.h"
+#include "shell/frame/ProgressPane.h"
+#include "shell/frame/core/FrameCommandIds.h"
+#include "shell/frame/core/ToolBarLayout.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using namespace tarlon::shell;
+namespace fw = tarlon::framework;
+
+namespace {
+
+constexpr uint32_t kTestKind = 9901;
+constexpr int kF1 = fw::command::kFunctionKeyFirst;
+
+// A view of a kind the test names: the level it asks for and its tool-bar
+// mode; it records the keys that reach its own actions.
+struct ViewKind
+{
+    const char* name;
+    int level; // -1: leaves the bar alone
+    int toolBarMode;
+};
+
+class KindView : public fw::View, public fw::FunctionKeyView
+{
+public:
+    KindView(fw::Document* d, const ViewKind& kind)
+        : View(d)
+        , m_kind(kind)
+    {
+        fw::addFunctionKeyCommands(commands(), *this);
+    }
+    int functionKeyLevel(int) const override { return m_kind.level; }
+    int toolBarMode() const override { return m_kind.toolBarMode; }
+    void onFunctionKeyAction(int level, int key) override { actions.emplace_back(level, key); }
+
+    std::vector<std::pair<int, int>> actions;
+
+private:
+    ViewKind m_kind;
+};
+
+ViewKind g_nextKind { "", -1, 0 };
+
+// A started program with the function-key bar on, in S5 or S7 mode.
+struct StartedApp
+{
+    explicit StartedApp(bool s7)
+    {
+        test::qtApp();
+        const auto folder = platform::appDataFolder() / "Tarlon";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        test::writeFile(folder / "Tarlon.ini",
+            std::string("[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\nFkt.Tasten.Anzeige=1\r\n"
+                        "Werkzeugleiste.Anzeige=1\r\nStatuszeile.Anzeige=1\r\nBefehlssatz=")
+                + (s7 ? "4" : "0") + "\r\n");
+        test::writeFile(folder / "ZqContrl.ini", "");
+        test::writeFile(folder / "Pelvar.ini", "");
+        theSettings = ProfileSettings();
+        theSavedSettings = ProfileSettings();
+        started = app.InitInstance({ "-NOPARAM" }) == 1;
+        if (!started)
+            return;
+        frame = app.mainFrame();
+        frame->resize(900, 560);
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        kind = frame->workspace().addTemplate(std::make_unique<fw::DocTemplate>(
+            kTestKind, frame->workspace(), [] { return std::make_unique<fw::Document>(); },
+            [](fw::Document* d) { return new KindView(d, g_nextKind); }));
+    }
+    ~StartedApp() { app.ExitInstance(); }
+
+    KindView* open(const ViewKind& k)
+    {
+        g_nextKind = k;
+        fw::Document* d = kind->OpenDocumentFile("");
+        QCoreApplication::processEvents();
+        return d ? dynamic_cast<KindView*>(frame->workspace().activeView()) : nullptr;
+    }
+    QString buttonText(int key) const { return frame->fkeyButton(key)->text(); }
+    void shot(const char* name)
+    {
+        std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+        frame->grab().save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/" + name + ".png"));
+    }
+
+    CTarlonApp app;
+    bool started = false;
+    CMainFrame* frame = nullptr;
+    fw::DocTemplate* kind = nullptr;
+};
+
+} // namespace
+
+// The bar follows the active view: each kind of view sets its level and
+// the tool bar its mode; F1-F8 then reach the view's own actions, switch
+// levels or end up in the frame's commands.
+TEST(MainFrame, FunctionKeyBarFollowsTheActiveView)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.frame->IsFKeyBarVisible());
+    // After the start: the level of the start dialog.
+    EXPECT_EQ(s.frame->GetFKeyLevel(), FrameCore::kLevelStart);
+
+    struct Row
+    {
+        ViewKind kind;
+        int levelAfterActivation;
+        int barMode;
+        int key; // pressed with the view active
+        int levelAfterKey;
+        std::vector<std::pair<int, int>> viewActions;
+    };
+    const std::vector<Row> rows = {
+        { { "directory", 1, bar_mode::kNoEditor }, 1, bar_mode::kNoEditor, 1, 3, {} },
+        { { "directory after the second start", 53, bar_mode::kNoEditor }, 53, bar_mode::kNoEditor, 0, 53, { { 53, 0 } } },
+        { { "statement list", 12, bar_mode::kStl }, 12, bar_mode::kStl, 2, 12, { { 12, 2 } } },
+        { { "statement list, search level", 12, bar_mode::kStl }, 12, bar_mode::kStl, 1, 21, {} },
+        { { "graphic editor", 24, bar_mode::kGraphic }, 24, bar_mode::kGraphic, 4, 26, {} },
+        { { "status table", 5, bar_mode::kStatus }, 5, bar_mode::kStatus, 5, 5, { { 5, 5 } } },
+        { { "a view that leaves the bar alone", -1, bar_mode::kNoEditor }, 5, bar_mode::kNoEditor, 7, 4, {} },
+    };
+    for (const Row& row : rows) {
+        KindView* view = s.open(row.kind);
+        ASSERT_NE(view, nullptr) << row.kind.name;
+        s.frame->OnTimer();
+        EXPECT_EQ(s.frame->GetFKeyLevel(), row.levelAfterActivation) << row.kind.name;
+        EXPECT_EQ(s.frame->core().barMode(), row.barMode) << row.kind.name;
+        EXPECT_TRUE(s.buttonText(0).startsWith(QStringLiteral("F1"))) << row.kind.name;
+        QTest::keyClick(s.frame, Qt::Key(Qt::Key_F1 + row.key));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.frame->GetFKeyLevel(), row.levelAfterKey) << row.kind.name;
+        EXPECT_EQ(view->actions, row.viewActions) << row.kind.name;
+    }
+}
+
+TEST(MainFrame, FrameKeysPostTheirCommandsWithoutAView)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    std::vector<int> ran;
+    for (int id : { int(frame_command::kOpenProgramFiles), int(app_command::kStartDialog),
+             int(app_command::kPlcInfo), int(frame_command::kOpenOnlineBlock), int(frame_command::kStartStatus) })
+        s.frame->frameCommands().add(id, [&ran, id] { ran.push_back(id); });
+    s.frame->workspace().updateCommandStates();
+    s.frame->SetFKeyLevel(1);
+    EXPECT_EQ(s.buttonText(5), QStringLiteral("F6\nDateien"));
+    QTest::keyClick(s.frame, Qt::Key_F6);
+    s.frame->SetFKeyLevel(3);
+    QTest::keyClick(s.frame, Qt::Key_F3);
+    s.frame->SetFKeyLevel(8);
+    QTest::keyClick(s.frame, Qt::Key_F3);
+    // A click on the button does what the key does.
+    s.frame->SetFKeyLevel(1);
+    QTest::mouseClick(s.frame->fkeyButton(7), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<int> { frame_command::kOpenProgramFiles, app_command::kPlcInfo,
+                       frame_command::kOpenOnlineBlock, frame_command::kStartStatus, app_command::kStartDialog }));
+
+    // While a status job runs, the online keys rest.
+    ran.clear();
+    s.app.m_bStatusRunning = 1;
+    s.frame->SetFKeyLevel(3);
+    s.frame->workspace().updateCommandStates();
+    EXPECT_FALSE(s.frame->fkeyButton(2)->isEnabled());
+    QTest::keyClick(s.frame, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.empty());
+    s.frame->OnTimer();
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneClock), QStringLiteral("Status läuft "));
+    s.app.m_bStatusRunning = 0;
+
+    s.frame->SetFKeyLevel(1);
+    s.frame->OnTimer();
+    s.shot("mainframe-s5");
+}
+
+TEST(MainFrame, S7ModeHasNoFunctionKeyBar)
+{
+    StartedApp s(true);
+    ASSERT_TRUE(s.started);
+    EXPECT_FALSE(s.frame->IsFKeyBarVisible());
+    EXPECT_FALSE(s.frame->fkeyBar()->isVisible());
+    // The toggle does not show it either.
+    s.frame->workspace().router().execute(frame_command::kToggleFKeyBar);
+    EXPECT_FALSE(s.frame->fkeyBar()->isVisible());
+    KindView* view = s.open({ "statement list", 12, bar_mode::kStl });
+    ASSERT_NE(view, nullptr);
+    s.frame->OnTimer();
+    EXPECT_EQ(s.frame->core().barMode(), bar_mode::kStl);
+    QTest::keyClick(s.frame, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->actions.empty());
+    s.shot("mainframe-s7");
+    s.frame->close();
+    QCoreApplication::processEvents();
+    // Closing stores the hidden bar: S7 mode never stores it shown.
+    EXPECT_EQ(theSettings.functionKeyBar, 0);
+}
+
+TEST(MainFrame, ProgressInTheFirstPane)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    ProgressPane* pane = s.frame->progressPane();
+    s.frame->ShowProgressText(QStringLiteral("Lesen"), 100, 50);
+    EXPECT_EQ(pane->text(), QStringLiteral("Lesen"));
+    EXPECT_TRUE(pane->barShown());
+    const QRect inner = pane->innerRect();
+    EXPECT_EQ(pane->fillRight(), inner.left() + inner.width() / 2);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    s.frame->EndProgress();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(pane->barShown());
+    // Ending again changes nothing.
+    s.frame->SetStatusText(QStringLiteral("Fertig"));
+    s.frame->EndProgress();
+    EXPECT_EQ(pane->text(), QStringLiteral("Fertig"));
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("INS"));
+}
