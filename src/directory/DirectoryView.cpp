@@ -2,10 +2,22 @@
 
 #include "directory/DirectoryView.h"
 
+#include "blocks/AppContext.h"
+#include "blocks/BlockNames.h"
+#include "directory/core/BlockDelete.h"
+#include "directory/core/BlockRename.h"
+#include "directory/core/DirectorySearch.h"
+#include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
+#include "framework/Texts.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarlon::directory {
@@ -21,6 +33,13 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
     setObjectName(QStringLiteral("blockDirectory"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_ownDialogs = std::make_unique<WindowParameterDialogs>(this);
+    m_ownQuestions = std::make_unique<WindowBlockQuestions>(this);
+    m_dialogs = m_ownDialogs.get();
+    setQuestions(m_ownQuestions.get(), m_ownQuestions.get(), m_ownQuestions.get());
+    buildBar();
+    layout->addWidget(m_bar);
     layout->addWidget(m_table);
     m_table->setModel(&m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,6 +75,7 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
             return;
         m_rows.toggleSelection(size_t(index.row()));
         m_model.markChanged(index.row());
+        updateBar();
     });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -87,9 +107,142 @@ void DirectoryView::setCurrentRow(size_t row)
         m_table->setCurrentIndex(m_model.index(int(row), 0));
 }
 
+void DirectoryView::setQuestions(BlockNameQuestion* names, RenameQuestion* renames, DeleteQuestion* deletes)
+{
+    m_names = names;
+    m_renames = renames;
+    m_deletes = deletes;
+}
+
+const BlockKey* DirectoryView::currentKey() const
+{
+    const std::optional<size_t> row = currentRow();
+    return row ? m_rows.GetRowKey(*row) : nullptr;
+}
+
+namespace {
+
+// The filter buttons of the bar, 0 a separator, by mode.
+constexpr int kS5Bar[] = { 15128, 15129, 15130, 15131, 15133, 15134, 15135, 40021, 0, 15132, 0, 15136 };
+constexpr int kS7Bar[] = { 15128, 40010, 15130, 40004, 15133, 40008, 40006, 40021, 0, 15132, 0, 15136 };
+constexpr int kPaneIds[] = { cmd::kPaneAllLength, cmd::kPanePlcLength, cmd::kPaneSelectedLength };
+
+// The short text of a filter button: the type's name, else the pack's.
+QString buttonLabel(int id)
+{
+    static const std::pair<int, int> types[] = { { 15128, 1 }, { 15129, 12 }, { 15130, 8 }, { 15131, 5 },
+        { 15133, 16 }, { 15134, 4 }, { 15135, 2 }, { 40004, 244 }, { 40006, 250 }, { 40008, 253 }, { 40010, 247 } };
+    for (const auto& [command, type] : types)
+        if (command == id)
+            return QString::fromStdString(BlockTypeName(type, type > 200 || id == 40010));
+    return {};
+}
+
+} // namespace
+
+void DirectoryView::buildBar()
+{
+    m_bar = new QToolBar(this);
+    m_bar->setObjectName(QStringLiteral("directoryBar"));
+    m_bar->setIconSize(QSize(16, 16));
+    m_search = new QLineEdit(m_bar);
+    m_search->setObjectName(QStringLiteral("directorySearch"));
+    m_search->setFixedWidth(100);
+    m_search->setToolTip(framework::loadQString(cmd::kFindTyped));
+    m_search->installEventFilter(this);
+    m_bar->addWidget(m_search);
+    m_bar->addSeparator();
+    const bool s7 = static_cast<ProgramDoc*>(GetDocument())->program().s7Mode;
+    for (int id : s7 ? std::span<const int>(kS7Bar) : std::span<const int>(kS5Bar)) {
+        if (id == 0) {
+            m_bar->addSeparator();
+            continue;
+        }
+        auto* button = new QToolButton(m_bar);
+        button->setObjectName(QString::number(id));
+        button->setCheckable(true);
+        const QString tip = framework::loadQString(uint32_t(id));
+        const QString label = buttonLabel(id);
+        button->setText(label.isEmpty() ? tip.section(QLatin1Char('\n'), -1) : label);
+        button->setToolTip(tip.section(QLatin1Char('\n'), 0, 0));
+        connect(button, &QToolButton::clicked, this, [this, id] { onCommand(id); });
+        m_bar->addWidget(button);
+        m_filterButtons.emplace_back(id, button);
+    }
+    m_bar->addSeparator();
+    auto* length = new QToolButton(m_bar);
+    length->setObjectName(QString::number(cmd::kSelectionLength));
+    length->setText(QStringLiteral("\u03a3"));
+    length->setToolTip(framework::loadQString(cmd::kSelectionLength));
+    connect(length, &QToolButton::clicked, this, [this] { onCommand(cmd::kSelectionLength); });
+    m_bar->addWidget(length);
+    auto* spacer = new QWidget(m_bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_bar->addWidget(spacer);
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        m_panes[i] = new QLabel(m_bar);
+        m_panes[i]->setObjectName(QString::number(kPaneIds[i]));
+        m_panes[i]->setToolTip(framework::loadQString(uint32_t(kPaneIds[i])));
+        m_panes[i]->setMinimumWidth(70);
+        m_panes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_panes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_bar->addWidget(m_panes[i]);
+    }
+}
+
+QString DirectoryView::paneText(int paneId) const
+{
+    CS5Doc& doc = program().program();
+    return QString::fromStdString(LengthPaneText(paneId, doc.GetKeyList(), doc.s7Mode));
+}
+
+void DirectoryView::updateBar()
+{
+    for (auto& [id, button] : m_filterButtons) {
+        framework::CommandState state;
+        onUpdateCommand(id, state);
+        button->setChecked(state.checked.value_or(false));
+    }
+    for (size_t i = 0; i < m_panes.size(); ++i)
+        m_panes[i]->setText(paneText(kPaneIds[i]));
+}
+
+void DirectoryView::findTyped()
+{
+    if (const std::optional<size_t> row = FindTypedRow(m_rows, framework::fromQString(m_search->text())))
+        m_table->setCurrentIndex(m_model.index(int(*row), 0));
+    m_search->setFocus();
+    m_search->setCursorPosition(int(m_search->text().size()));
+}
+
 void DirectoryView::addCommands()
 {
     framework::CommandTable& table = commands();
+    table.add(cmd::kGoToSearch, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    table.add(cmd::kFindTyped, [this] { findTyped(); }, [this] { return m_search->hasFocus(); });
+    table.add(cmd::kSelectionLength, [this] { m_search->setText(QString::fromStdString(SelectionLengthText(m_rows))); });
+    auto unlocked = [](int accessClass) { return [accessClass] { return !AccessLocked(accessClass); }; };
+    auto notBusy = [] { return !appContext().IsBusy(); };
+    table.add(cmd::kOpenByName, [this] { OpenBlockByName(program(), 0, currentKey(), *m_names); }, unlocked(16));
+    table.add(
+        cmd::kRenameBlock,
+        [this] {
+            if (const BlockKey* key = currentKey())
+                RenameBlock(program(), *key, *m_renames, m_renameWithComment);
+        },
+        [notBusy] { return !AccessLocked(16) && notBusy(); });
+    table.add(
+        cmd::kDeleteBlocks, [this] { DeleteSelectedBlocks(program(), m_deleteOptions, *m_deletes); },
+        [notBusy] { return !AccessLocked(16) && notBusy(); });
+    auto s5NotBusy = [this, notBusy] { return !program().program().s7Mode && notBusy(); };
+    for (int id : { cmd::kDb1Parameters, cmd::kDx0FirstParameters, cmd::kDx0SecondParameters })
+        table.add(id, [this, id] { RunParameterCommand(program(), id, *m_dialogs); }, s5NotBusy);
+    for (int id : { cmd::kDb254Restart, cmd::kDb254Interrupts, cmd::kDb254Cycle, cmd::kDb254Inputs,
+             cmd::kDb254Errors })
+        table.add(id, [this, id] { RunDb254Command(program(), id, *m_dialogs); });
     table.add(cmd::kRebuildRows, [this] { Refresh(1); });
     table.add(cmd::kOpenBlock, [this] { openCurrent(); });
     for (int id : { cmd::kToggleRow, cmd::kDeselectAll, cmd::kSelectAll, cmd::kSelectRowType, cmd::kDeselectComments,
@@ -106,6 +259,7 @@ void DirectoryView::runSelection(int id)
 {
     m_selection.run(id, currentRow());
     m_model.marksChanged();
+    updateBar();
 }
 
 void DirectoryView::toggleFilter(int bit)
@@ -136,6 +290,7 @@ void DirectoryView::OnInitialUpdate()
     m_model.reload();
     m_table->resizeColumnsToContents();
     setCurrentRow(0);
+    updateBar();
 }
 
 void DirectoryView::OnUpdate(framework::DocumentObserver*, int hint)
@@ -166,21 +321,40 @@ void DirectoryView::Refresh(int hint)
         m_rows.options = directoryEnvironment().options(doc);
     m_model.reload();
     setCurrentRow(remembered ? m_rows.GetRowOfKey(*remembered).value_or(0) : 0);
+    updateBar();
 }
 
 bool DirectoryView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            findTyped();
+            m_table->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_table->setFocus();
+            return true;
+        }
+    }
+    if (watched == m_search && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape
+            && !key->text().isEmpty())
+            findTyped();
+    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (!(key->modifiers() & Qt::ShiftModifier)) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                onCommand(cmd::kOpenByName);
+            else
                 openCurrent();
-                return true;
-            }
-            break;
+            return true;
         case Qt::Key_Space:
             runSelection(cmd::kToggleRow);
             if (const std::optional<size_t> row = currentRow())
@@ -199,6 +373,17 @@ bool DirectoryView::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         default:
+            // A typed character starts a new search text.
+            if (!key->text().isEmpty() && key->text().at(0).isPrint() && !ctrl
+                && !(key->modifiers() & Qt::AltModifier)) {
+                m_search->setFocus();
+                m_search->selectAll();
+                QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QApplication::sendEvent(m_search, &copy);
+                QKeyEvent release(QEvent::KeyRelease, key->key(), key->modifiers(), key->text());
+                QApplication::sendEvent(m_search, &release);
+                return true;
+            }
             break;
         }
     }

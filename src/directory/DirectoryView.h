@@ -5,12 +5,20 @@
 // area. A click marks or unmarks a row's block, a double click or Enter
 // opens it, Space marks and moves down, a click on a column header sorts.
 
+#include "directory/DirectoryDialogs.h"
 #include "directory/DirectoryModel.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/DirectoryRows.h"
 #include "framework/View.h"
 
 #include <QTableView>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
 
 namespace tarlon::directory {
 
@@ -27,6 +35,13 @@ public:
     DirectoryRows& rows() { return m_rows; }
     DirectoryModel& model() { return m_model; }
     QTableView& table() { return *m_table; }
+    QLineEdit& searchEdit() { return *m_search; }
+    QToolBar& bar() { return *m_bar; }
+    // The length panes' texts: all blocks, PLC types, selected blocks.
+    QString paneText(int paneId) const;
+    // The dialogs of the commands; the windows' own unless a test gives its.
+    void setDialogs(ParameterDialogs* dialogs) { m_dialogs = dialogs; }
+    void setQuestions(BlockNameQuestion* names, RenameQuestion* renames, DeleteQuestion* deletes);
     // The current row; none in an empty directory.
     std::optional<size_t> currentRow() const;
     void setCurrentRow(size_t row);
@@ -46,11 +61,27 @@ private:
     void runSelection(int id);
     void toggleFilter(int bit);
     void openCurrent();
+    void buildBar();
+    void updateBar();
+    void findTyped();
+    const BlockKey* currentKey() const;
 
     DirectoryRows m_rows;
     DirectoryModel m_model;
     DirectorySelection m_selection;
     QTableView* m_table;
+    QToolBar* m_bar = nullptr;
+    QLineEdit* m_search = nullptr;
+    std::vector<std::pair<int, QToolButton*>> m_filterButtons;
+    std::array<QLabel*, 3> m_panes {};
+    std::unique_ptr<WindowParameterDialogs> m_ownDialogs;
+    std::unique_ptr<WindowBlockQuestions> m_ownQuestions;
+    ParameterDialogs* m_dialogs = nullptr;
+    BlockNameQuestion* m_names = nullptr;
+    RenameQuestion* m_renames = nullptr;
+    DeleteQuestion* m_deletes = nullptr;
+    DeleteOptions m_deleteOptions;
+    bool m_renameWithComment = false;
 };
 
 } // namespace tarlon::directory

@@ -2,6 +2,7 @@
 
 #include "directory/DirectoryView.h"
 #include "directory/ProgramTemplates.h"
+#include "directory/core/DirectorySearch.h"
 #include "directory/core/ProgramDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
@@ -13,6 +14,10 @@
 #include "core/ProgramFixture.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTest>
@@ -219,4 +224,61 @@ TEST(DirectoryView, ClosingAChangedProgramCanBeCancelled)
     w.app.answer(msg::kSaveFileChanges, 1);
     w.area->subWindowList().front()->close();
     EXPECT_EQ(w.kinds.s5->documentCount(), 0u);
+}
+
+// The search bar: a letter typed in the grid starts a new search text in
+// the bar's edit, the row of the typed name becomes current, Enter returns
+// to the grid; the selection's length and the length panes.
+TEST(DirectoryView, TypeToFindAndTheLengthPanes)
+{
+    DirectoryWindow w;
+    DirectoryView* view = w.open(w.writeS5Program());
+    ASSERT_TRUE(view);
+    w.area->subWindowList().front()->showMaximized();
+    view->table().setFocus();
+    QTest::qWait(10);
+    QLineEdit& search = view->searchEdit();
+    search.setText(QStringLiteral("old text"));
+    QTest::keyClick(&view->table(), Qt::Key_P);
+    EXPECT_EQ(search.text(), QStringLiteral("p"));
+    EXPECT_TRUE(search.hasFocus());
+    QTest::keyClicks(&search, QStringLiteral("b 1 2"));
+    ASSERT_TRUE(view->currentRow());
+    EXPECT_EQ(view->rows().cellText(*view->currentRow(), Column::Name), "PB   012 ");
+    // The find command only while the edit has the focus.
+    framework::CommandState state;
+    view->onUpdateCommand(cmd::kFindTyped, state);
+    EXPECT_TRUE(state.enabled);
+    QTest::keyClick(&search, Qt::Key_Return);
+    EXPECT_TRUE(view->table().hasFocus());
+    view->onUpdateCommand(cmd::kFindTyped, state);
+    EXPECT_FALSE(state.enabled);
+
+    // Two rows marked: their bytes into the edit, their words in the pane.
+    QTest::keyClick(&view->table(), Qt::Key_Space);
+    QTest::keyClick(&view->table(), Qt::Key_Space);
+    uint32_t bytes = 0;
+    for (size_t row = 0; row < view->rows().rowCount(); ++row)
+        if (view->rows().GetRowKey(row)->selected)
+            bytes += view->rows().GetRowKey(row)->length;
+    auto* lengthButton = view->bar().findChild<QToolButton*>(QStringLiteral("15145"));
+    ASSERT_TRUE(lengthButton);
+    QTest::mouseClick(lengthButton, Qt::LeftButton);
+    EXPECT_EQ(search.text(), QString::number(bytes) + QStringLiteral(" B"));
+    auto* selectedPane = view->bar().findChild<QLabel*>(QStringLiteral("15043"));
+    ASSERT_TRUE(selectedPane);
+    EXPECT_EQ(selectedPane->text(), view->paneText(cmd::kPaneSelectedLength));
+    EXPECT_TRUE(selectedPane->text().endsWith(QLatin1Char('W')));
+
+    // A filter button flips its group and shows its state.
+    auto* dbButton = view->bar().findChild<QToolButton*>(QStringLiteral("15128"));
+    ASSERT_TRUE(dbButton);
+    EXPECT_TRUE(dbButton->isChecked());
+    const size_t before = view->rows().rowCount();
+    QTest::mouseClick(dbButton, Qt::LeftButton);
+    EXPECT_FALSE(dbButton->isChecked());
+    EXPECT_EQ(view->rows().rowCount(), before - 3);
+
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-search.png").string());
+    EXPECT_TRUE(w.window.grab().save(shot));
 }

@@ -420,95 +420,107 @@ std::vector<uint8_t> ParameterImage(const std::vector<ParameterLine>& lines)
 
 namespace {
 
-struct Db254Word
+// Where a check mark of a viewer comes from: a bit of a data word, or
+// whether its high or its low byte is not 0.
+constexpr int kHighByte = -1;
+constexpr int kLowByte = -2;
+struct FlagSource
 {
-    const std::span<const uint8_t> image;
-    uint16_t operator()(size_t n) const { return loadBe16(image.data() + 10 + 2 * n); }
+    uint8_t word;
+    int bit;
 };
 
-// The last data word each viewer reads.
-size_t lastWordOf(int command)
+std::vector<FlagSource> bitsOf(uint8_t word, std::initializer_list<int> bits)
+{
+    std::vector<FlagSource> out;
+    for (int bit : bits)
+        out.push_back({ word, bit });
+    return out;
+}
+
+std::vector<FlagSource> bitRange(uint8_t word, int count)
+{
+    std::vector<FlagSource> out;
+    for (int bit = 0; bit < count; ++bit)
+        out.push_back({ word, bit });
+    return out;
+}
+
+// The groups of check marks of each viewer, in the dialog's order.
+std::vector<std::vector<FlagSource>> groupsOf(int command)
 {
     switch (command) {
-    case cmd::kDb254Inputs: return 55;
-    case cmd::kDb254Errors: return 56;
-    case cmd::kDb254Restart: return 62;
-    case cmd::kDb254Interrupts: return 39;
-    case cmd::kDb254Cycle: return 36;
-    default: return 0;
+    case cmd::kDb254Inputs: {
+        std::vector<FlagSource> high, low;
+        for (uint8_t i = 0; i < 16; ++i) {
+            high.push_back({ uint8_t(40 + i), kHighByte });
+            low.push_back({ uint8_t(40 + i), kLowByte });
+        }
+        return { high, low };
+    }
+    case cmd::kDb254Errors: return { bitsOf(56, { 10, 11, 14, 15, 1, 5, 0, 4, 8, 12, 2, 3, 6, 7 }) };
+    case cmd::kDb254Restart:
+        return { bitsOf(37, { 3, 2, 1, 14, 9, 11, 4, 13, 6, 8, 10, 15 }), bitsOf(34, { 7, 6, 2, 0, 3, 1 }) };
+    case cmd::kDb254Interrupts: return { { { 39, kHighByte } }, bitRange(38, 16), bitRange(39, 6) };
+    case cmd::kDb254Cycle: return { bitRange(36, 16), bitRange(35, 16) };
+    default: return {};
     }
 }
 
-void pushBits(std::vector<uint8_t>& flags, uint16_t word, std::initializer_list<int> bits)
+// The last data word a viewer reads; the restart viewer also reads DW 62.
+size_t lastWordOf(int command)
 {
-    for (int bit : bits)
-        flags.push_back(uint8_t((word >> bit) & 1));
-}
-
-void pushBitRange(std::vector<uint8_t>& flags, uint16_t word, int count)
-{
-    for (int bit = 0; bit < count; ++bit)
-        flags.push_back(uint8_t((word >> bit) & 1));
+    size_t last = command == cmd::kDb254Restart ? 62 : 0;
+    for (const auto& group : groupsOf(command))
+        for (const FlagSource& source : group)
+            last = std::max<size_t>(last, source.word);
+    return last;
 }
 
 } // namespace
 
 bool IsDb254Command(int command)
 {
-    return lastWordOf(command) != 0;
+    return !groupsOf(command).empty();
 }
 
-std::vector<int> Db254FlagGroups(int command)
+std::vector<std::vector<std::string>> Db254FlagLabels(int command)
 {
-    switch (command) {
-    case cmd::kDb254Inputs: return { 16, 16 };
-    case cmd::kDb254Errors: return { 14 };
-    case cmd::kDb254Restart: return { 12, 6 };
-    case cmd::kDb254Interrupts: return { 1, 16, 6 };
-    case cmd::kDb254Cycle: return { 16, 16 };
-    default: return {};
+    std::vector<std::vector<std::string>> out;
+    for (const auto& group : groupsOf(command)) {
+        std::vector<std::string>& labels = out.emplace_back();
+        for (const FlagSource& source : group) {
+            const std::string word = "DW " + std::to_string(source.word);
+            labels.push_back(source.bit == kHighByte ? word + " DL"
+                    : source.bit == kLowByte         ? word + " DR"
+                                                     : word + "." + std::to_string(source.bit));
+        }
     }
+    return out;
 }
 
 std::optional<Db254Values> DecodeDb254(int command, std::span<const uint8_t> image)
 {
-    const size_t last = lastWordOf(command);
-    if (last == 0 || image.size() < 10 + 2 * (last + 1))
+    const std::vector<std::vector<FlagSource>> groups = groupsOf(command);
+    if (groups.empty() || image.size() < 10 + 2 * (lastWordOf(command) + 1))
         return std::nullopt;
-    const Db254Word dw { image };
+    auto dw = [&](size_t n) { return loadBe16(image.data() + 10 + 2 * n); };
     if (dw(0) != kDb254Mark)
         return std::nullopt;
     Db254Values out;
-    switch (command) {
-    case cmd::kDb254Inputs:
-        for (size_t i = 0; i < 16; ++i)
-            out.flags.push_back((dw(40 + i) >> 8) != 0);
-        for (size_t i = 0; i < 16; ++i)
-            out.flags.push_back((dw(40 + i) & 0xFF) != 0);
-        break;
-    case cmd::kDb254Errors:
-        pushBits(out.flags, dw(56), { 10, 11, 14, 15, 1, 5, 0, 4, 8, 12, 2, 3, 6, 7 });
-        break;
-    case cmd::kDb254Restart: {
-        pushBits(out.flags, dw(37), { 3, 2, 1, 14, 9, 11, 4, 13, 6, 8, 10, 15 });
+    for (const auto& group : groups)
+        for (const FlagSource& source : group) {
+            const uint16_t word = dw(source.word);
+            const int flag = source.bit == kHighByte ? (word >> 8) != 0
+                : source.bit == kLowByte             ? (word & 0xFF) != 0
+                                                     : (word >> source.bit) & 1;
+            out.flags.push_back(uint8_t(flag));
+        }
+    if (command == cmd::kDb254Restart) {
         // Byte 134 is the low byte of the number, byte 135 its high byte.
         const int value = image[134] | (image[135] << 8);
         out.selection = value == 0 ? 15 : value - 1;
-        pushBits(out.flags, dw(34), { 7, 6, 2, 0, 3, 1 });
         out.dw1 = dw(1);
-        break;
-    }
-    case cmd::kDb254Interrupts:
-        out.flags.push_back((dw(39) >> 8) != 0);
-        pushBitRange(out.flags, dw(38), 16);
-        pushBitRange(out.flags, dw(39), 6);
-        break;
-    case cmd::kDb254Cycle:
-        pushBitRange(out.flags, dw(36), 16);
-        pushBitRange(out.flags, dw(35), 16);
-        break;
-    default:
-        return std::nullopt;
     }
     return out;
 }

@@ -132,8 +132,9 @@ struct Db254Values
 // The values of the viewer of a command from a DB 254 image; none when DW 0
 // is not 2399 or the image ends before a word the viewer shows.
 std::optional<Db254Values> DecodeDb254(int command, std::span<const uint8_t> image);
-// The number of check marks each group of the viewer shows (for its layout).
-std::vector<int> Db254FlagGroups(int command);
+// The groups of check marks of a viewer, each mark named by where it comes
+// from ("DW 56.10" a bit, "DW 40 DL" / "DR" the high or low byte not 0).
+std::vector<std::vector<std::string>> Db254FlagLabels(int command);
 bool IsDb254Command(int command);
 
 // ---- the commands ----

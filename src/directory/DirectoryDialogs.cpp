@@ -1,0 +1,361 @@
+// The dialogs of the block directory's commands.
+
+#include "directory/DirectoryDialogs.h"
+
+#include "framework/Texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarlon::directory {
+
+namespace {
+
+using framework::dialogText;
+
+constexpr uint32_t kDb1DialogId = 211;
+constexpr uint32_t kDx0FirstDialogId = 212;
+constexpr uint32_t kDx0SecondDialogId = 213;
+constexpr uint32_t kBlockNameDialogId = 146;
+constexpr uint32_t kRenameDialogId = 165;
+constexpr uint32_t kDeleteDialogId = 113;
+constexpr uint32_t kAllButton = 1063;
+// The label format of a DX 0 field: group and word.
+constexpr uint32_t kFieldLabel = 1000;
+constexpr uint32_t kCancelCaption = 21502;
+// The close button of every viewer: control 2 of the first viewer.
+constexpr uint32_t kViewerDialogId = 216;
+constexpr uint32_t kCloseControl = 2;
+
+QDialogButtonBox* okCancel(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(framework::loadQString(kCancelCaption));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+uint32_t db254DialogId(int command)
+{
+    switch (command) {
+    case cmd::kDb254Inputs: return 216;
+    case cmd::kDb254Errors: return 217;
+    case cmd::kDb254Restart: return 218;
+    case cmd::kDb254Interrupts: return 207;
+    default: return 215;
+    }
+}
+
+QString hex(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+// ---- DB 1 ----
+
+Db1Dialog::Db1Dialog(const Db1Parameters& parameters, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("db1Parameters"));
+    setWindowTitle(dialogText(kDb1DialogId, 0, QStringLiteral("DB 1")));
+    auto* form = new QFormLayout;
+    static const char* const names[] = { "DA00", "DE00", "CA00", "CE00" };
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        QStringList values;
+        for (int32_t value : parameters.lists[i])
+            if (value >= 0 && value < 256)
+                values << QString::number(value);
+        m_lists[i] = new QLineEdit(values.join(QLatin1Char(' ')), this);
+        m_lists[i]->setObjectName(QString::fromLatin1(names[i]));
+        form->addRow(dialogText(kDb1DialogId, uint32_t(1001 + i), QString::fromLatin1(names[i])), m_lists[i]);
+        connect(m_lists[i], &QLineEdit::textChanged, this, &Db1Dialog::check);
+    }
+    m_bb = new QSpinBox(this);
+    m_bb->setObjectName(QStringLiteral("BB"));
+    m_bb->setRange(0, 256);
+    m_bb->setValue(std::clamp(parameters.bb, 0, 256));
+    form->addRow(dialogText(kDb1DialogId, 1005, QStringLiteral("BB")), m_bb);
+    m_buttons = okCancel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_buttons);
+    check();
+}
+
+std::optional<Db1Parameters> Db1Dialog::parameters() const
+{
+    Db1Parameters out;
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        const QStringList values = m_lists[i]->text().split(QRegularExpression(QStringLiteral("[\\s,;]+")),
+            Qt::SkipEmptyParts);
+        if (values.size() > int(kDb1ListSize))
+            return std::nullopt;
+        for (int n = 0; n < values.size(); ++n) {
+            bool ok = false;
+            const int value = values[n].toInt(&ok);
+            if (!ok || value < 0 || value > 255)
+                return std::nullopt;
+            out.lists[i][size_t(n)] = value;
+        }
+    }
+    out.bb = m_bb->value();
+    return out;
+}
+
+void Db1Dialog::check()
+{
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(parameters().has_value());
+}
+
+// ---- DX 0 ----
+
+Dx0ParameterDialog::Dx0ParameterDialog(Dx0Dialog which, const Dx0Fields& fields, QWidget* parent)
+    : QDialog(parent)
+    , m_which(which)
+{
+    const uint32_t dialogId = which == Dx0Dialog::First ? kDx0FirstDialogId : kDx0SecondDialogId;
+    setObjectName(QStringLiteral("dx0Parameters"));
+    setWindowTitle(dialogText(dialogId, 0, QStringLiteral("DX 0")));
+    const QString format = dialogText(kDx0FirstDialogId, kFieldLabel, QStringLiteral("%1 / %2"));
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const Dx0FieldInfo& info : Dx0FieldsOf(which)) {
+        const auto at = fields.find(info.control);
+        const int value = at == fields.end() ? info.defaultValue : at->second;
+        const QString label = dialogText(dialogId, uint32_t(info.control),
+            format.arg(hex(info.group, 2), hex(info.word, 4)));
+        QWidget* widget = nullptr;
+        switch (info.kind) {
+        case Dx0FieldInfo::Kind::Check:
+        case Dx0FieldInfo::Kind::TriState: {
+            auto* box = new QCheckBox(label, this);
+            box->setTristate(info.kind == Dx0FieldInfo::Kind::TriState);
+            box->setCheckState(value == 2 ? Qt::PartiallyChecked : value ? Qt::Checked : Qt::Unchecked);
+            grid->addWidget(box, row, 0, 1, 2);
+            widget = box;
+            break;
+        }
+        case Dx0FieldInfo::Kind::Number: {
+            auto* spin = new QSpinBox(this);
+            spin->setRange(info.minimum, info.maximum);
+            spin->setValue(std::clamp(value, info.minimum, info.maximum));
+            grid->addWidget(new QLabel(label, this), row, 0);
+            grid->addWidget(spin, row, 1);
+            widget = spin;
+            break;
+        }
+        case Dx0FieldInfo::Kind::Selection: {
+            auto* combo = new QComboBox(this);
+            for (int number : Dx0SelectionNumbers())
+                combo->addItem(QString::number(number), number);
+            combo->setCurrentIndex(combo->findData(value));
+            connect(combo, &QComboBox::currentIndexChanged, this, &Dx0ParameterDialog::check);
+            grid->addWidget(new QLabel(label, this), row, 0);
+            grid->addWidget(combo, row, 1);
+            widget = combo;
+            break;
+        }
+        }
+        widget->setObjectName(QString::number(info.control));
+        m_controls[info.control] = widget;
+        ++row;
+    }
+    m_buttons = okCancel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(m_buttons);
+    check();
+}
+
+QWidget* Dx0ParameterDialog::control(int id) const
+{
+    const auto at = m_controls.find(id);
+    return at == m_controls.end() ? nullptr : at->second;
+}
+
+Dx0Fields Dx0ParameterDialog::fields() const
+{
+    Dx0Fields out;
+    for (const auto& [id, widget] : m_controls) {
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            out[id] = box->checkState() == Qt::PartiallyChecked ? 2 : box->checkState() == Qt::Checked ? 1 : 0;
+        else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+            out[id] = spin->value();
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            out[id] = combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
+    }
+    return out;
+}
+
+bool Dx0ParameterDialog::acceptable() const
+{
+    return WriteDx0(m_which, fields()).has_value();
+}
+
+void Dx0ParameterDialog::check()
+{
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable());
+}
+
+// ---- DB 254 ----
+
+Db254Viewer::Db254Viewer(int command, const Db254Values& values, QWidget* parent)
+    : QDialog(parent)
+{
+    const uint32_t dialogId = db254DialogId(command);
+    setObjectName(QStringLiteral("db254Viewer"));
+    setWindowTitle(dialogText(dialogId, 0, QStringLiteral("DB 254")));
+    auto* layout = new QVBoxLayout(this);
+    auto* groups = new QHBoxLayout;
+    size_t flag = 0;
+    const auto labels = Db254FlagLabels(command);
+    for (size_t g = 0; g < labels.size(); ++g) {
+        auto* group = new QGroupBox(dialogText(dialogId, uint32_t(1001 + g)), this);
+        auto* grid = new QGridLayout(group);
+        const int perColumn = 8;
+        for (size_t i = 0; i < labels[g].size(); ++i, ++flag) {
+            auto* box = new QCheckBox(QString::fromStdString(labels[g][i]), group);
+            const bool set = flag < values.flags.size() && values.flags[flag];
+            box->setChecked(set);
+            box->setFocusPolicy(Qt::NoFocus);
+            // The viewer shows the block; a click changes nothing.
+            connect(box, &QCheckBox::clicked, box, [box, set] { box->setChecked(set); });
+            grid->addWidget(box, int(i) % perColumn, int(i) / perColumn);
+            m_marks.push_back(box);
+        }
+        groups->addWidget(group);
+    }
+    layout->addLayout(groups);
+    if (values.selection || values.dw1) {
+        auto* form = new QFormLayout;
+        if (values.selection)
+            form->addRow(dialogText(dialogId, 1010, QStringLiteral("#")), new QLabel(QString::number(*values.selection)));
+        if (values.dw1)
+            form->addRow(dialogText(dialogId, 1011, QStringLiteral("DW 1")),
+                new QLabel(QStringLiteral("%1").arg(*values.dw1, 4, 16, QLatin1Char('0')).toUpper()));
+        layout->addLayout(form);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("2"));
+    buttons->button(QDialogButtonBox::Close)->setText(dialogText(kViewerDialogId, kCloseControl));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+// ---- modal runs ----
+
+bool WindowParameterDialogs::editDb1(Db1Parameters& parameters)
+{
+    Db1Dialog dialog(parameters, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const std::optional<Db1Parameters> typed = dialog.parameters();
+    if (!typed)
+        return false;
+    parameters = *typed;
+    return true;
+}
+
+bool WindowParameterDialogs::editDx0(Dx0Dialog which, Dx0Fields& fields)
+{
+    Dx0ParameterDialog dialog(which, fields, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fields = dialog.fields();
+    return true;
+}
+
+void WindowParameterDialogs::showDb254(int command, const Db254Values& values)
+{
+    Db254Viewer viewer(command, values, m_parent);
+    viewer.exec();
+}
+
+namespace {
+
+// A dialog with one line of text and, when asked, one check box.
+bool askLine(QWidget* parent, uint32_t dialogId, std::string& text, bool* box)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(dialogText(dialogId, 0));
+    auto* layout = new QFormLayout(&dialog);
+    auto* edit = new QLineEdit(framework::toQString(text), &dialog);
+    edit->setObjectName(QStringLiteral("name"));
+    edit->setMaxLength(dialogId == kRenameDialogId ? 9 : 255);
+    edit->selectAll();
+    layout->addRow(dialogText(dialogId, 1), edit);
+    QCheckBox* check = nullptr;
+    if (box) {
+        check = new QCheckBox(dialogText(dialogId, 2), &dialog);
+        check->setChecked(*box);
+        layout->addRow(check);
+    }
+    layout->addRow(okCancel(&dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = framework::fromQString(edit->text());
+    if (box)
+        *box = check->isChecked();
+    return true;
+}
+
+} // namespace
+
+bool WindowBlockQuestions::ask(std::string& text)
+{
+    return askLine(m_parent, kBlockNameDialogId, text, nullptr);
+}
+
+bool WindowBlockQuestions::ask(std::string& text, bool& withCompanions)
+{
+    return askLine(m_parent, kRenameDialogId, text, &withCompanions);
+}
+
+DeleteQuestion::Answer WindowBlockQuestions::ask(const BlockKey&, const std::string& name, DeleteOptions& options)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(dialogText(kDeleteDialogId, 0));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(dialogText(kDeleteDialogId, 1).arg(framework::toQString(name)), &dialog));
+    auto* comment = new QCheckBox(dialogText(kDeleteDialogId, 2), &dialog);
+    auto* preHeader = new QCheckBox(dialogText(kDeleteDialogId, 3), &dialog);
+    auto* commentBlock = new QCheckBox(dialogText(kDeleteDialogId, 4), &dialog);
+    comment->setChecked(options.withComment);
+    preHeader->setChecked(options.withPreHeader);
+    commentBlock->setChecked(options.withCommentBlock);
+    for (QCheckBox* box : { comment, preHeader, commentBlock })
+        layout->addWidget(box);
+    QDialogButtonBox* buttons = okCancel(&dialog);
+    QPushButton* all = buttons->addButton(dialogText(kDeleteDialogId, kAllButton), QDialogButtonBox::AcceptRole);
+    all->setObjectName(QString::number(kAllButton));
+    bool allChosen = false;
+    QObject::connect(all, &QPushButton::clicked, &dialog, [&] { allChosen = true; });
+    layout->addWidget(buttons);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    options.withComment = comment->isChecked();
+    options.withPreHeader = preHeader->isChecked();
+    options.withCommentBlock = commentBlock->isChecked();
+    if (!accepted)
+        return Answer::Cancel;
+    return allChosen ? Answer::DeleteAll : Answer::Delete;
+}
+
+} // namespace tarlon::directory

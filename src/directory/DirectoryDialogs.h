@@ -1,0 +1,108 @@
+#pragma once
+
+// The dialogs of the block directory's commands: the DB 1 and DX 0
+// parameters, the DB 254 viewers, the block name, rename and delete
+// questions. Each dialog only shows and takes the values; the commands'
+// rules are in the directory's core. Every dialog can be filled and read
+// without being run, so that tests drive it with key and mouse events.
+
+#include "directory/core/BlockDelete.h"
+#include "directory/core/BlockRename.h"
+#include "directory/core/ParameterBlocks.h"
+
+#include <QDialog>
+
+#include <map>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace tarlon::directory {
+
+// DB 1: the four lists as values separated by blanks, and BB.
+class Db1Dialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Db1Dialog(const Db1Parameters& parameters, QWidget* parent = nullptr);
+    // The lists as typed; none while a list holds a value that is no byte
+    // or more than 64 values.
+    std::optional<Db1Parameters> parameters() const;
+    QLineEdit* listEdit(Db1List list) const { return m_lists[size_t(list)]; }
+    QSpinBox* bbEdit() const { return m_bb; }
+
+private:
+    void check();
+    std::array<QLineEdit*, 4> m_lists {};
+    QSpinBox* m_bb = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+};
+
+// DX 0: one control per field of the dialog's table; a selection without
+// a selection word keeps OK disabled.
+class Dx0ParameterDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    Dx0ParameterDialog(Dx0Dialog which, const Dx0Fields& fields, QWidget* parent = nullptr);
+    Dx0Fields fields() const;
+    // The control of a field by its control id.
+    QWidget* control(int id) const;
+    bool acceptable() const;
+
+private:
+    void check();
+    Dx0Dialog m_which;
+    std::map<int, QWidget*> m_controls;
+    QDialogButtonBox* m_buttons = nullptr;
+};
+
+// A DB 254 viewer: its check marks, read-only.
+class Db254Viewer : public QDialog
+{
+    Q_OBJECT
+public:
+    Db254Viewer(int command, const Db254Values& values, QWidget* parent = nullptr);
+    const std::vector<QCheckBox*>& marks() const { return m_marks; }
+
+private:
+    std::vector<QCheckBox*> m_marks;
+};
+
+// The dialogs run modally over a parent window.
+class WindowParameterDialogs : public ParameterDialogs
+{
+public:
+    explicit WindowParameterDialogs(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    bool editDb1(Db1Parameters& parameters) override;
+    bool editDx0(Dx0Dialog dialog, Dx0Fields& fields) override;
+    void showDb254(int command, const Db254Values& values) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// The block name and rename questions and the delete question, modal.
+class WindowBlockQuestions : public BlockNameQuestion, public RenameQuestion, public DeleteQuestion
+{
+public:
+    explicit WindowBlockQuestions(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    bool ask(std::string& text) override;
+    bool ask(std::string& text, bool& withCompanions) override;
+    Answer ask(const BlockKey& key, const std::string& name, DeleteOptions& options) override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace tarlon::directory

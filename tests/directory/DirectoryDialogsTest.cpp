@@ -1,0 +1,117 @@
+// The dialogs of the directory's parameter commands, filled and read as a
+// user does.
+
+#include "directory/DirectoryDialogs.h"
+
+#include "support/QtTestApp.h"
+
+#include "core/ProgramFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tarlon;
+using namespace tarlon::directory;
+using namespace tarlon::test;
+
+namespace {
+
+QPushButton* okButton(QDialog& dialog)
+{
+    return dialog.findChild<QPushButton*>(QStringLiteral("1"));
+}
+
+} // namespace
+
+TEST(DirectoryDialogs, Dx0FieldsAndASelectionWithoutWordKeepsOkDisabled)
+{
+    qtApp();
+    GermanPack pack;
+    Dx0Fields fields = Dx0Defaults(Dx0Dialog::First);
+    fields[2544] = 0; // read from 0x1206: no number the dialog takes
+    Dx0ParameterDialog dialog(Dx0Dialog::First, fields);
+    dialog.show();
+    ASSERT_TRUE(okButton(dialog));
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    auto* selection = qobject_cast<QComboBox*>(dialog.control(2544));
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->findText(QStringLiteral("5")), -1); // no word for 5 to 9
+    selection->setCurrentIndex(selection->findText(QStringLiteral("12")));
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+
+    auto* check = qobject_cast<QCheckBox*>(dialog.control(2635));
+    ASSERT_TRUE(check);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+    auto* cycle = qobject_cast<QSpinBox*>(dialog.control(2545));
+    ASSERT_TRUE(cycle);
+    cycle->selectAll();
+    QTest::keyClicks(cycle, QStringLiteral("700")); // beyond 600
+    const Dx0Fields edited = dialog.fields();
+    EXPECT_EQ(edited.at(2635), 1);
+    EXPECT_EQ(edited.at(2544), 12);
+    EXPECT_LE(edited.at(2545), 600);
+    EXPECT_EQ(edited.size(), Dx0Defaults(Dx0Dialog::First).size());
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "dx0-dialog.png").string());
+    EXPECT_TRUE(dialog.grab().save(shot));
+
+    // The three states of the second dialog's check 2628.
+    Dx0Fields second = Dx0Defaults(Dx0Dialog::Second);
+    second[2628] = 2;
+    Dx0ParameterDialog other(Dx0Dialog::Second, second);
+    auto* three = qobject_cast<QCheckBox*>(other.control(2628));
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(other.fields().at(2628), 2);
+}
+
+TEST(DirectoryDialogs, Db1ListsAreTypedAsBytes)
+{
+    qtApp();
+    GermanPack pack;
+    Db1Parameters parameters;
+    parameters.lists[size_t(Db1List::CE00)][0] = 9;
+    Db1Dialog dialog(parameters);
+    dialog.show();
+    EXPECT_EQ(dialog.listEdit(Db1List::CE00)->text(), QStringLiteral("9"));
+    QLineEdit* de = dialog.listEdit(Db1List::DE00);
+    QTest::keyClicks(de, QStringLiteral("1 2 300"));
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    QTest::keyClick(de, Qt::Key_Backspace);
+    QTest::keyClick(de, Qt::Key_Backspace);
+    EXPECT_TRUE(okButton(dialog)->isEnabled()); // "1 2 3"
+    const std::optional<Db1Parameters> typed = dialog.parameters();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->lists[size_t(Db1List::DE00)][2], 3);
+    EXPECT_EQ(typed->lists[size_t(Db1List::DE00)][3], kNoEntry);
+    EXPECT_EQ(typed->lists[size_t(Db1List::CE00)][0], 9);
+    EXPECT_EQ(typed->bb, 256);
+}
+
+TEST(DirectoryDialogs, Db254ViewerShowsEveryMarkReadOnly)
+{
+    qtApp();
+    GermanPack pack;
+    Db254Values values;
+    values.flags.assign(18, 0);
+    values.flags[3] = 1;
+    values.selection = 2;
+    values.dw1 = 0x1234;
+    Db254Viewer viewer(cmd::kDb254Restart, values);
+    viewer.show();
+    ASSERT_EQ(viewer.marks().size(), 18u);
+    EXPECT_TRUE(viewer.marks()[3]->isChecked());
+    EXPECT_EQ(viewer.marks()[3]->text(), QStringLiteral("DW 37.14"));
+    QTest::mouseClick(viewer.marks()[0], Qt::LeftButton);
+    EXPECT_FALSE(viewer.marks()[0]->isChecked());
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "db254-viewer.png").string());
+    EXPECT_TRUE(viewer.grab().save(shot));
+}
