@@ -3,6 +3,7 @@
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LanTransport.h"
 #include "drivers/common/PortDevice.h"
+#include "drivers/common/VirtualLine.h"
 #include "platform/ComPorts.h"
 #include "platform/Ticks.h"
 
@@ -33,6 +34,7 @@ struct LineState
     std::array<ComPort, kPortCount> ports;
     LineBuild build = LineBuild::Serial;
     BreakObserver breakObserver;
+    VirtualLine virtualLine;
 };
 
 LineState& line()
@@ -48,6 +50,18 @@ ComPort* portRecord(uint16_t p)
     if (line().build == LineBuild::TcpIp && p > 255)
         return nullptr;
     return &line().ports[p];
+}
+
+// The H1 build: the virtual line carries every port; only the push-back
+// ring of port 0 stays here, in front of the line.
+bool h1()
+{
+    return line().build == LineBuild::H1 && line().virtualLine.rxC != nullptr;
+}
+
+ComPort& h1Port()
+{
+    return line().ports[0];
 }
 
 bool tracing()
@@ -157,7 +171,67 @@ private:
     bool m_raised = false;
 };
 
+
+// The line operations in the H1 build. Characters are traced as on a
+// port; a character put back is read before the virtual line.
+int32_t h1TxC(uint8_t c)
+{
+    const int32_t r = line().virtualLine.txC(0, c);
+    if (r == 1 && tracing())
+        ComTrace(TraceKind::Sent, c);
+    return r;
+}
+
+bool h1TakeRing(uint8_t* c)
+{
+    ComPort& port = h1Port();
+    if (port.ringCount == 0)
+        return false;
+    *c = port.ring[port.ringRead];
+    port.ringRead = uint8_t((port.ringRead + 1) % kRingSize);
+    if (--port.ringCount == 0)
+        clearRing(port);
+    return true;
+}
+
+int32_t h1Received(int32_t r, const uint8_t* c)
+{
+    if (r == 1 && tracing())
+        ComTrace(TraceKind::Received, *c);
+    return r;
+}
+
+int32_t h1RxC(uint8_t* c)
+{
+    if (h1TakeRing(c))
+        return 1;
+    return h1Received(line().virtualLine.rxC(0, c), c);
+}
+
+int32_t h1WaitC(uint8_t* c, uint32_t ticks)
+{
+    if (h1TakeRing(c))
+        return 1;
+    return h1Received(line().virtualLine.waitC(0, c, int32_t(ticks)), c);
+}
+
+int32_t h1Clr()
+{
+    clearRing(h1Port());
+    return line().virtualLine.clr(0);
+}
+
 } // namespace
+
+void setVirtualLine(const VirtualLine* table)
+{
+    line().virtualLine = table ? *table : VirtualLine {};
+}
+
+const VirtualLine& virtualLine()
+{
+    return line().virtualLine;
+}
 
 void setLineBuild(LineBuild build)
 {
@@ -176,6 +250,8 @@ bool isLanPort(uint16_t port)
 
 int32_t ComOpen(uint16_t p, int32_t baud, uint8_t dataBits, char parity, uint8_t stopBits)
 {
+    if (h1())
+        return line().virtualLine.open(p, baud, dataBits, parity, stopBits);
     ComPort* port = portRecord(p);
     if (!port)
         return 0;
@@ -221,6 +297,10 @@ int32_t ComOpen(uint16_t p, int32_t baud, uint8_t dataBits, char parity, uint8_t
 
 int32_t ComClose(uint16_t p)
 {
+    if (h1()) {
+        ComTraceClose();
+        return line().virtualLine.close(p);
+    }
     ComTraceClose();
     ComPort* port = portRecord(p);
     if (!port || !port->open)
@@ -237,6 +317,12 @@ int32_t ComClose(uint16_t p)
 
 void ComCloseAll()
 {
+    if (h1()) {
+        ComTraceClose();
+        clearRing(h1Port());
+        line().virtualLine.closeAll();
+        return;
+    }
     ComTraceClose();
     for (uint16_t p = 0; p <= 255; ++p) {
         ComPort& port = line().ports[p];
@@ -252,6 +338,8 @@ void ComCloseAll()
 
 int32_t ComTxC(uint16_t p, uint8_t c)
 {
+    if (h1())
+        return h1TxC(c);
     if (isLanPort(p))
         return LanTxC(p, c);
     ComPort* port = portRecord(p);
@@ -265,6 +353,12 @@ int32_t ComTxC(uint16_t p, uint8_t c)
 
 int32_t ComTxBlock(uint16_t p, const uint8_t* data, int n)
 {
+    if (h1()) {
+        for (int i = 0; i < n; ++i)
+            if (h1TxC(data[i]) != 1)
+                return 0;
+        return n >= 0 ? 1 : 0;
+    }
     if (isLanPort(p))
         return LanTxBlock(p, data, n);
     ComPort* port = portRecord(p);
@@ -279,6 +373,8 @@ int32_t ComTxBlock(uint16_t p, const uint8_t* data, int n)
 
 int32_t ComRxC(uint16_t p, uint8_t* c)
 {
+    if (h1())
+        return h1RxC(c);
     ComPort* port = portRecord(p);
     if (!port)
         return 0;
@@ -296,6 +392,8 @@ int32_t ComRxC(uint16_t p, uint8_t* c)
 
 int32_t ComWaitC(uint16_t p, uint8_t* c, uint32_t ticks)
 {
+    if (h1())
+        return h1WaitC(c, ticks);
     // A character put back comes first, on a LAN port as well.
     ComPort* ringPort = portRecord(p);
     if ((ringPort && ringPort->ringCount > 0) || ComCInQ(p))
@@ -320,6 +418,8 @@ int32_t ComWaitC(uint16_t p, uint8_t* c, uint32_t ticks)
 
 int32_t ComCInQ(uint16_t p)
 {
+    if (h1())
+        return h1Port().ringCount > 0 ? 1 : line().virtualLine.cInQ(p);
     // A character put back waits first, on a LAN port as well.
     ComPort* port = portRecord(p);
     if (port && port->ringCount > 0)
@@ -333,6 +433,12 @@ int32_t ComCInQ(uint16_t p)
 
 int32_t ComPeekC(uint16_t p, uint8_t* c)
 {
+    if (h1()) {
+        if (!h1RxC(c))
+            return 0;
+        ComUngetC(p, *c);
+        return 1;
+    }
     ComPort* port = portRecord(p);
     if (!port)
         return 0;
@@ -350,6 +456,8 @@ int32_t ComPeekC(uint16_t p, uint8_t* c)
 
 int32_t ComUngetC(uint16_t p, uint8_t c)
 {
+    if (h1())
+        p = 0;
     ComPort* port = portRecord(p);
     if (!port || port->ringCount >= kRingSize)
         return 0;
@@ -361,6 +469,12 @@ int32_t ComUngetC(uint16_t p, uint8_t c)
 
 int32_t ComRxBlock(uint16_t p, uint8_t* buffer, int n)
 {
+    if (h1()) {
+        int got = 0;
+        while (got < n && ComCInQ(p) && h1RxC(buffer + got) == 1)
+            ++got;
+        return got;
+    }
     if (isLanPort(p))
         return LanRead(p, buffer, n);
     ComPort* port = portRecord(p);
@@ -371,6 +485,8 @@ int32_t ComRxBlock(uint16_t p, uint8_t* buffer, int n)
 
 int32_t ComClr(uint16_t p)
 {
+    if (h1())
+        return h1Clr();
     if (isLanPort(p))
         return LanClr(p);
     ComPort* port = portRecord(p);
@@ -384,6 +500,10 @@ int32_t ComClr(uint16_t p)
 
 int32_t ComTxBreak(uint16_t p, uint32_t ticks)
 {
+    if (h1()) {
+        clearRing(h1Port());
+        return line().virtualLine.txBreak(p, int32_t(ticks * platform::kTickMs));
+    }
     reportBreak(p, ticks * platform::kTickMs);
     if (isLanPort(p))
         return LanTxBreak(p);
@@ -398,6 +518,10 @@ int32_t ComTxBreak(uint16_t p, uint32_t ticks)
 
 int32_t ComBreak5MS(uint16_t p, int32_t)
 {
+    if (h1()) {
+        clearRing(h1Port());
+        return line().virtualLine.break5ms(p, 0);
+    }
     reportBreak(p, 5);
     ComPort* port = portRecord(p);
     if (!port)
@@ -414,8 +538,12 @@ int32_t ComBreak5MS(uint16_t p, int32_t)
     return 1;
 }
 
-void ComSetTimeOut(int32_t)
+void ComSetTimeOut(int32_t ticks)
 {
+    if (h1()) {
+        line().virtualLine.setTimeOut(ticks);
+        return;
+    }
     for (uint16_t p = 0; p <= 255; ++p) {
         ComPort& port = line().ports[p];
         if (port.open && !isLanPort(p))
@@ -425,12 +553,16 @@ void ComSetTimeOut(int32_t)
 
 int32_t ComIsInit(uint16_t p)
 {
+    if (h1())
+        return line().virtualLine.isInit(p);
     ComPort* port = portRecord(p);
     return port ? port->open : 0;
 }
 
 int32_t ComGetHandle(uint16_t p)
 {
+    if (h1())
+        return 0; // no system handle behind the virtual line
     ComPort* port = portRecord(p);
     if (!port || !port->open || !port->device)
         return 0;

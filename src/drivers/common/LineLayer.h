@@ -23,6 +23,7 @@ enum class LineBuild
 {
     Serial, // every port is a serial device
     TcpIp, // ports 128 to 255 are LAN ports
+    H1, // every port is the one virtual line of the H1 link (VirtualLine.h)
 };
 
 void setLineBuild(LineBuild build);
@@ -47,9 +48,11 @@ int32_t ComPeekC(uint16_t port, uint8_t* c);
 int32_t ComUngetC(uint16_t port, uint8_t c);
 int32_t ComRxBlock(uint16_t port, uint8_t* buffer, int n);
 int32_t ComClr(uint16_t port);
+// In the H1 build the length is given to the virtual line in milliseconds.
 int32_t ComTxBreak(uint16_t port, uint32_t ticks);
 int32_t ComBreak5MS(uint16_t port, int32_t ignored);
-void ComSetTimeOut(int32_t ignored);
+// A serial port takes its time-outs from the settings and ignores ticks.
+void ComSetTimeOut(int32_t ticks);
 int32_t ComIsInit(uint16_t port);
 int32_t ComGetHandle(uint16_t port);
 

@@ -16,6 +16,12 @@ DriverBuild g_build = DriverBuild::Dornak;
 // broken line or a hostile peer, not an answer.
 constexpr uint32_t kMaxListWords = 0x10000;
 constexpr uint32_t kMaxListBytes = 0x20000;
+constexpr uint32_t kH1CharTicks = 9;
+
+bool inRange(uint16_t w, uint16_t low, uint16_t high)
+{
+    return w >= low && w <= high;
+}
 
 uint32_t answerTimeout()
 {
@@ -53,7 +59,7 @@ void answerCharReceived()
 // last characters, which AsRxDataByte reports as DLE followed by ETX.
 bool endedEarly(const S7& ag)
 {
-    return ag.Fehler == status::Unexpected && ag.FehlerZeichen == ETX;
+    return unexpectedCharacter(ag) && ag.FehlerZeichen == ETX;
 }
 
 void putBackEnd(S7& ag)
@@ -69,7 +75,9 @@ void putBackEnd(S7& ag)
 void setDriverBuild(DriverBuild build)
 {
     g_build = build;
-    setLineBuild(build == DriverBuild::DornakIP ? LineBuild::TcpIp : LineBuild::Serial);
+    setLineBuild(build == DriverBuild::DornakIP ? LineBuild::TcpIp
+            : build == DriverBuild::DornakH1    ? LineBuild::H1
+                                                : LineBuild::Serial);
 }
 
 DriverBuild driverBuild()
@@ -133,11 +141,13 @@ bool AsRxChar(S7& ag, uint8_t& c)
 {
     if (AsAnswerOverdue(ag))
         return false;
-    if (ComRxC(linePort(ag), &c)) {
+    // Over H1 one character is waited for at most 9 ticks.
+    const bool got = h1Build() ? ComWaitC(linePort(ag), &c, kH1CharTicks) != 0 : ComRxC(linePort(ag), &c) != 0;
+    if (got) {
         answerCharReceived();
         return true;
     }
-    setStatus(ag, status::NoCharacter);
+    setStatus(ag, siteStatus(status::NoCharacter, 0x0071));
     return false;
 }
 
@@ -159,7 +169,7 @@ bool AsExpectChar(S7& ag, uint8_t c)
         return false;
     if (got == c)
         return true;
-    setStatus(ag, status::Unexpected);
+    setStatus(ag, siteStatus(status::Unexpected, 0x0067));
     ag.FehlerZeichen = got;
     return false;
 }
@@ -189,10 +199,26 @@ bool AsSkip(S7& ag, int n)
     return true;
 }
 
+bool jobStartsWithoutTest(uint16_t w)
+{
+    if (w == status::None)
+        return true;
+    if (h1Build())
+        return inRange(w, 0x0018, 0x001E) || inRange(w, 0x0041, 0x0045) || inRange(w, 0x0101, 0x0102)
+            || inRange(w, 0x0021, 0x0023) || inRange(w, 0x4001, 0x4005);
+    return w == status::JobRefused || w == status::BlockRefused || w == status::BadItem || w == status::BeyondBlock
+        || w == status::ErrorTelegram;
+}
+
+bool recoversLine(uint16_t w)
+{
+    return h1Build() ? !inRange(w, 0x4001, 0x4005) : w != status::ErrorTelegram;
+}
+
 void AsRecover(S7& ag)
 {
     AsEndAnswerDeadline();
-    if (ag.Fehler == status::ErrorTelegram)
+    if (!recoversLine(ag.Fehler))
         return;
     ComDelay(9);
     ComClr(linePort(ag));
@@ -200,8 +226,20 @@ void AsRecover(S7& ag)
 
 bool AsWaitDleAck(S7& ag)
 {
-    if (!AsWaitChar(ag, DLE, answerTimeout()))
+    if (h1Build()) {
+        uint8_t first = 0;
+        if (AsAnswerOverdue(ag))
+            return false;
+        if (!ComWaitC(linePort(ag), &first, answerTimeout())) {
+            setStatus(ag, 0x0072);
+            return false;
+        }
+        answerCharReceived();
+        if (first != DLE)
+            return false;
+    } else if (!AsWaitChar(ag, DLE, answerTimeout())) {
         return false;
+    }
     uint8_t c = 0;
     if (!AsRxChar(ag, c))
         return false;
@@ -300,26 +338,15 @@ bool AsStartJob(S7& ag, uint8_t code)
         if (ended && AsTxDle(ag, ACK) && AsTxDle(ag, EOT) && AsExpectDle(ag, ACK))
             AsJobEnd(ag);
     }
-    setStatus(ag, status::ErrorTelegram);
+    setStatus(ag, siteStatus(status::ErrorTelegram, 0x4003));
     return false;
 }
 
 bool AsJobPreamble(S7& ag)
 {
-    switch (ag.Fehler) {
-    case status::None:
-    case status::JobRefused:
-    case status::BlockRefused:
-    case status::BadItem:
-    case status::BeyondBlock:
-    case status::ErrorTelegram:
-        break;
-    default:
-        // A line-level failure of an earlier call: test the PLC first.
-        if (!S5AGTest(&ag))
-            return false;
-        break;
-    }
+    // A line-level failure of an earlier call: test the PLC first.
+    if (!jobStartsWithoutTest(ag.Fehler) && !S5AGTest(&ag))
+        return false;
     ag.Fehler = 0;
     ag.FehlerZeichen = 0;
     AsEndAnswerDeadline();
@@ -330,7 +357,7 @@ bool AsCheckBusEcho(S7& ag, uint8_t n)
 {
     uint8_t c = 0;
     if (!AsRxChar(ag, c)) {
-        setStatus(ag, status::BusSilent);
+        setStatus(ag, siteStatus(status::BusSilent, 0x2005));
         return false;
     }
     if (c == n)
@@ -342,7 +369,7 @@ bool AsCheckBusEcho(S7& ag, uint8_t n)
             return false;
         }
     }
-    setStatus(ag, status::Unexpected);
+    setStatus(ag, siteStatus(status::Unexpected, 0x006C));
     ag.FehlerZeichen = c;
     ComClr(linePort(ag));
     return false;
@@ -359,7 +386,13 @@ bool AsSelectStation(S7& ag)
         return true;
     }
     const uint16_t port = linePort(ag);
-    ComWaitMS(15);
+    // Over H1 the waits around the break come in 5 ms steps.
+    if (h1Build()) {
+        for (int i = 0; i < 3; ++i)
+            ComWaitMS(5);
+    } else {
+        ComWaitMS(15);
+    }
     if (flags & kFlagBreakBeforeSelect) {
         ComClr(port);
         ComTxBreak(port, 1);
@@ -369,8 +402,8 @@ bool AsSelectStation(S7& ag)
         ComClr(port);
     }
     ComBreak5MS(port, 0);
-    ComWaitMS(5);
-    ComWaitMS(5);
+    for (int i = 0, waits = h1Build() ? 4 : 2; i < waits; ++i)
+        ComWaitMS(5);
     if (AsTxChar(ag, uint8_t(ag.PGNr + 0x80))) {
         ComWaitMS(1);
         if (!AsCheckBusEcho(ag, uint8_t(ag.PGNr)))
@@ -418,8 +451,9 @@ bool AsTxData(S7& ag, const void* buffer, int unit, uint32_t n)
         if (!ok)
             return false;
         if (++counter >= limit && pause != 0) {
-            for (int32_t t = 0; t < pause; t += 55)
-                ComWaitMS(55);
+            const uint32_t step = h1Build() ? 5 : 55;
+            for (int32_t t = 0; t < pause; t += int32_t(step))
+                ComWaitMS(step);
             counter = 0;
             if (unit != 2 && driverBuild() == DriverBuild::Dornak && (driverSettings().flags & kFlagTrace))
                 ComTrace(TraceKind::Other, uint8_t(pause));
@@ -460,7 +494,7 @@ bool AsRxDataByte(S7& ag, uint8_t& b)
             return false;
         if (second != DLE) {
             b = DLE;
-            setStatus(ag, status::Unexpected);
+            setStatus(ag, siteStatus(status::Unexpected, 0x006C));
             ag.FehlerZeichen = second;
             return false;
         }
@@ -469,11 +503,25 @@ bool AsRxDataByte(S7& ag, uint8_t& b)
     return true;
 }
 
+namespace {
+
+// The word reader tells its two bytes apart in the H1 build.
+bool rxWordByte(S7& ag, uint8_t& b, uint16_t h1Status)
+{
+    if (AsRxDataByte(ag, b))
+        return true;
+    if (h1Build() && ag.Fehler == 0x006C)
+        setStatus(ag, h1Status);
+    return false;
+}
+
+} // namespace
+
 bool AsRxDataWord(S7& ag, uint16_t& w)
 {
     uint8_t high = 0;
     uint8_t low = 0;
-    if (!AsRxDataByte(ag, high) || !AsRxDataByte(ag, low))
+    if (!rxWordByte(ag, high, 0x0069) || !rxWordByte(ag, low, 0x006A))
         return false;
     w = uint16_t((high << 8) | low);
     return true;
@@ -496,7 +544,8 @@ bool AsRxData(S7& ag, void* buffer, int unit, uint32_t n)
             continue;
         // The PLC may end its telegram a little early; its DLE ETX then goes
         // back into the input for the closing step.
-        const bool nearEnd = unit == 2 ? i + 1 == n : i + 2 >= n;
+        // Over H1 a byte read ends early only at its last byte.
+        const bool nearEnd = unit == 2 || h1Build() ? i + 1 == n : i + 2 >= n;
         if (nearEnd && endedEarly(ag)) {
             putBackEnd(ag);
             return true;
@@ -567,7 +616,7 @@ PairEnd listChar(S7& ag, uint8_t& b, bool endAllowed)
     }
     if (endAllowed && (second == ETX || second == EOT))
         return PairEnd::End;
-    setStatus(ag, status::Unexpected);
+    setStatus(ag, siteStatus(status::Unexpected, 0x0068));
     ag.FehlerZeichen = second;
     return PairEnd::Broken;
 }

@@ -16,15 +16,36 @@
 
 namespace tarlon::s5 {
 
-// The two builds of the S5 driver: Dornak on serial adapters, DornakIP on
-// LAN adapters. They differ in a few details named where they occur.
+// The builds of the S5 driver: Dornak on serial adapters, DornakIP on LAN
+// adapters, DornakH1 on the virtual line of the H1 link to a communication
+// processor. They differ in details named where they occur.
 enum class DriverBuild
 {
     Dornak,
     DornakIP,
+    DornakH1,
 };
 void setDriverBuild(DriverBuild build);
 DriverBuild driverBuild();
+inline bool h1Build()
+{
+    return driverBuild() == DriverBuild::DornakH1;
+}
+// The status word of a failure site: the H1 build writes one of its own at
+// many sites, so that each failure can be told from the others.
+inline uint16_t siteStatus(uint16_t dornak, uint16_t h1)
+{
+    return h1Build() ? h1 : dornak;
+}
+// Status words after which the next job starts without a PLC test, and
+// those after which the line is not recovered (H1: whole ranges).
+bool jobStartsWithoutTest(uint16_t word);
+// The unexpected-character failure: one word in Dornak, a range over H1.
+inline bool unexpectedCharacter(const S7& ag)
+{
+    return ag.Fehler == status::Unexpected || (h1Build() && ag.Fehler >= 0x0062 && ag.Fehler <= 0x006C);
+}
+bool recoversLine(uint16_t word);
 
 // Resets the driver to its state at load: the S5 settings, no station
 // selected, the line layer of the build (tests; each driver library does

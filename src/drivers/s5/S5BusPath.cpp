@@ -5,6 +5,7 @@
 #include "common/DriverEntries.h"
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LineLayer.h"
+#include "drivers/common/VirtualLine.h"
 #include "drivers/s5/As511.h"
 
 #include <array>
@@ -190,6 +191,14 @@ int32_t S5ConnectH1CP(S7* ag, const uint8_t* station, const char* tsap)
 {
     if (!ag)
         return 0;
+    if (h1Build()) {
+        // Over H1 the first hop is the PG connection of the H1 link.
+        const line::VirtualLine& v = line::virtualLine();
+        const int32_t r = v.initPgConnection ? v.initPgConnection(station, tsap) : -2;
+        if (r == 0)
+            return finish(*ag, 0);
+        return finish(*ag, r == -2 ? 0x0801 : 0x0074);
+    }
     std::array<uint8_t, 43>& t = h1Template();
     if (station)
         std::memcpy(t.data() + kStationOffset, station, 6);

@@ -5,6 +5,7 @@
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LanTransport.h"
 #include "drivers/common/LineLayer.h"
+#include "drivers/common/VirtualLine.h"
 #include "drivers/s5/As511.h"
 
 #include <algorithm>
@@ -22,8 +23,17 @@ int32_t attempts()
     return std::max(1, line::driverSettings().attempts);
 }
 
+bool inRange(uint16_t w, uint16_t low, uint16_t high)
+{
+    return w >= low && w <= high;
+}
+
+// A refusal of the PLC leaves the line as it is: no recovery before the test.
 bool isPlcRefusal(uint16_t word)
 {
+    if (h1Build())
+        return inRange(word, 0x0041, 0x0045) || inRange(word, 0x0101, 0x0102) || inRange(word, 0x0021, 0x0023)
+            || inRange(word, 0x4001, 0x4005);
     return word == status::BlockRefused || word == status::BadItem || word == status::BeyondBlock
         || word == status::ErrorTelegram;
 }
@@ -106,7 +116,7 @@ int32_t S5AGTest(S7* ag)
         return 0;
     static_assert(sizeof(words) == sizeof(S7SYSDATEN));
     std::memcpy(&r.Sys, words, sizeof words);
-    if (r.Sys.BstKopfLaenge == 0)
+    if (r.Sys.BstKopfLaenge == 0 && !h1Build())
         r.Sys.BstKopfLaenge = 10;
     r.Fehler = 0;
     r.FehlerZeichen = 0;
@@ -205,13 +215,24 @@ int32_t S5SetBaudrate(S7*, int32_t mask)
     return (mask & 0x100) ? 1 : 0;
 }
 
-int32_t S5SetAdapterName(const char*)
+int32_t S5SetAdapterName(const char* name)
 {
-    return 0;
+    if (!h1Build())
+        return 0;
+    // Over H1 the name chooses the network adapter of the H1 link.
+    if (!name || !*name)
+        return 1;
+    const line::VirtualLine& v = line::virtualLine();
+    return v.setAdapterName ? v.setAdapterName(name) : 0;
 }
 
 int32_t S5GetAdapterName(int32_t index, char* text, int32_t)
 {
+    if (h1Build()) {
+        const line::VirtualLine& v = line::virtualLine();
+        char description[256] = {};
+        return v.adapterName && text ? v.adapterName(index, text, description) : 0;
+    }
     return line::copyNetworkAdapterName(index, text);
 }
 
@@ -223,5 +244,7 @@ int32_t ComGetHandle(int32_t port)
 int32_t NewZorbetCom(const char* address, int32_t recvTimeout, int32_t sendTimeout, int32_t connectTimeout,
     int32_t protocol, uint32_t localAddress, uint32_t localMask)
 {
+    if (h1Build())
+        return -3; // no LAN ports over H1
     return line::NewZorbetCom(address, recvTimeout, sendTimeout, connectTimeout, protocol, localAddress, localMask);
 }

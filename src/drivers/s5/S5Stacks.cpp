@@ -56,7 +56,7 @@ bool readLevel(S7& ag, uint8_t* entry, bool& ended)
     ended = false;
     uint16_t two[2] = {};
     if (!AsRxDataWord(ag, two[0]) || !AsRxDataWord(ag, two[1])) {
-        if (ag.Fehler == status::Unexpected && ag.FehlerZeichen == ETX) {
+        if (unexpectedCharacter(ag) && ag.FehlerZeichen == ETX) {
             line::ComUngetC(linePort(ag), DLE);
             line::ComUngetC(linePort(ag), ETX);
             ag.Fehler = 0;
@@ -201,7 +201,7 @@ int32_t S5BStack(S7* ag, uint16_t* count, void* buffer)
         *count = uint16_t(std::min<uint32_t>(uint32_t(words), kBStackWords));
         return AsJobEnd(r) ? 1 : 0;
     }
-    if (r.Fehler != status::Unexpected)
+    if (!unexpectedCharacter(r))
         return 0;
     if (skipToDle(r)) {
         AsCloseAnswer(r);

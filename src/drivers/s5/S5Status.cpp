@@ -381,7 +381,7 @@ int32_t S5StatusBstData(S7* ag, StatusOperand* items, int32_t count, uint16_t* f
     if (!AsAcceptAnswer(r))
         return 0;
     if (!AsExpectChar(r, 0x00)) {
-        if (r.Fehler == status::Unexpected && r.FehlerZeichen == DC1)
+        if (unexpectedCharacter(r) && r.FehlerZeichen == DC1)
             AsCloseAnswer(r);
         return 0;
     }
@@ -438,7 +438,7 @@ int32_t S5StatusExit(S7* ag, int32_t)
         AsEndAnswerDeadline();
     }
     if (!AsOpenLink(r)) {
-        if (!(r.Fehler == status::Unexpected && r.FehlerZeichen == STX))
+        if (!(unexpectedCharacter(r) && r.FehlerZeichen == STX))
             return 0;
         // The PLC sent STX where the answer's 0x00 stood: its DLE and the
         // character after it decide whether the link is open.

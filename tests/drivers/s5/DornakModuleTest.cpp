@@ -63,7 +63,18 @@ TEST_P(DornakModule, MissingEntriesAnswerThroughStandBys)
     EXPECT_EQ(api.S5OpenAll(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Libraries, DornakModule, testing::Values("Dornak.DLL", "DornakIP.DLL"));
+INSTANTIATE_TEST_SUITE_P(Libraries, DornakModule, testing::Values("Dornak.DLL", "DornakIP.DLL", "DornakH1.DLL"));
+
+TEST(DornakH1Module, RunsOverTheH1LinkWithoutPortsOfItsOwn)
+{
+    // DornakH1 comes with Sentok, which the loader brings in beside it.
+    DynamicLibrary h1;
+    ASSERT_EQ(h1.load("DornakH1.DLL"), DynamicLibrary::Status::Loaded) << h1.error();
+    EXPECT_EQ(h1.entry<tarlon::NewZorbetComFn>("NewZorbetCom")("192.168.1.20", 2000, 2000, 5000, 1, 0, 0), -3);
+    EXPECT_EQ(h1.entry<tarlon::ComGetHandleFn>("ComGetHandle")(0), 0);
+    EXPECT_EQ(h1.entry<tarlon::S5SetAdapterNameFn>("S5SetAdapterName")(""), 1);
+    EXPECT_EQ(h1.entry<tarlon::S5CloseAllFn>("S5CloseAll")(), 1);
+}
 
 TEST(DornakModules, OnlyDornakIPBindsLanAdapters)
 {
