@@ -208,11 +208,10 @@ void LineGridWidget::paintEvent(QPaintEvent*)
             p.drawText(x, base, screenText(row.text, size_t(row.prefix + start), size_t(end - start)));
         }
         if (!row.status.empty()) {
-            const int column = m_statusColumn >= 0 ? m_statusColumn
-                                                   : row.prefix + (row.fieldStarts.empty() ? 0 : row.fieldStarts.back()) + 1;
-            const QRect statusRect(cellX(column), y, int(row.status.size()) * m_cellWidth, m_lineHeight);
-            p.fillRect(statusRect, m_colours[2]);
-            p.setPen(m_colours[9]);
+            const int column = m_statusColumn >= 0 ? m_statusColumn : row.statusColumn;
+            const QRect statusRect(cellX(column), y, (m_grid.totalColumns() - column) * m_cellWidth, m_lineHeight);
+            p.fillRect(statusRect, background);
+            p.setPen(fieldColour(6));
             p.drawText(cellX(column), base, QString::fromStdString(platform::cp1252ToUtf8(row.status)));
         }
         if (line == m_grid.caretLine()) {

@@ -1,8 +1,14 @@
 #include "editor/StlEditorView.h"
 
+#include "blocks/AppContext.h"
+#include "document/CS5Doc.h"
 #include "editor/core/EditorCommandIds.h"
+#include "framework/CommandIds.h"
+#include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
+#include "shell/core/AppCore.h"
 #include "shell/core/ProfileSettings.h"
+#include "stl/Engine.h"
 #include "stl/LineTypes.h"
 
 #include <QClipboard>
@@ -31,7 +37,14 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     : View(document, parent)
 {
     m_editor = std::make_unique<StlEditor>(txtDoc());
-    m_grid = new LineGridWidget(*m_editor, [this](int line) { return m_editor->rowAt(line); }, this);
+    m_grid = new LineGridWidget(
+        *m_editor, [this](int line) { return m_gone ? RowView {} : m_editor->rowAt(line); }, this);
+    txtDoc().setGoneHook([this] {
+        // The window closes after its document: nothing reaches the lines.
+        endBlockStatus();
+        m_gone = true;
+        m_grid->setEnabled(false);
+    });
     m_grid->setObjectName(QStringLiteral("grid"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,13 +69,31 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
         m_grid->setGridFont(font);
     }
 
+    m_editor->setStatusTextSource([this](int line) { return m_status ? m_status->textOf(line) : std::string(); });
+    m_editor->setEscapeAction([this] { StopBlockStatus(); });
+    m_editor->setLineChosen([this](int line) {
+        if (blockStatusRunning() && !m_stopRequested && !m_status->restart(line))
+            endBlockStatus();
+    });
+    txtDoc().setStatusGuard([this] { return blockStatusRunning(); }, [this] { endBlockStatus(); });
+    m_statusTimer.setInterval(20);
+    connect(&m_statusTimer, &QTimer::timeout, this, [this] { PollBlockStatus(); });
+
     m_editor->setClipboard(
         [](const std::string& text) { QGuiApplication::clipboard()->setText(framework::toQString(text)); },
         [] { return framework::fromQString(QGuiApplication::clipboard()->text()); });
     addCommands();
 }
 
-StlEditorView::~StlEditorView() = default;
+StlEditorView::~StlEditorView()
+{
+    endBlockStatus();
+    if (auto* doc = dynamic_cast<TxtDoc*>(GetDocument()); doc && !m_gone) {
+        doc->setStatusGuard({}, {});
+        doc->setCommitHook({});
+        doc->setGoneHook({});
+    }
+}
 
 TxtDoc& StlEditorView::txtDoc() const
 {
@@ -122,6 +153,8 @@ void StlEditorView::addCommands()
         command::kGotoSelEnd, [&ed] { ed.GotoPos(ed.selectionEnd().line, 0); }, selection);
     table.add(command::kGotoTop, [&ed] { ed.GotoPos(ed.topLine(), ed.caretColumn()); });
     table.add(command::kGotoBottom, [&ed] { ed.GotoPos(ed.lastVisibleLine(), ed.caretColumn()); });
+    table.add(command::kNextNetwork, [&ed] { ed.GotoNetwork(1); }, [&ed] { return ed.HasNetwork(1); });
+    table.add(command::kPrevNetwork, [&ed] { ed.GotoNetwork(-1); }, [&ed] { return ed.HasNetwork(-1); });
     table.add(command::kInsertMode, [&ed] {
         ed.setInsertMode(!ed.insertMode());
         shell::theSettings.inputMode = ed.insertMode() ? 1 : 0;
@@ -129,6 +162,123 @@ void StlEditorView::addCommands()
     // Saving is the document's; the editor only keeps it from running
     // under the block status.
     table.addRule(command::kSave, [&ed] { return !ed.statusRunning(); });
+    table.add(
+        command::kStatusStart, [this] { StartBlockStatus(); }, [this] { return CanStartBlockStatus(); },
+        [this] { return blockStatusRunning(); });
+    table.add(
+        command::kStatusStop, [this] { StopBlockStatus(); },
+        [this] { return blockStatusRunning() && !m_stopRequested; }, [this] { return m_stopRequested; });
+}
+
+// ---- block status ----
+
+bool StlEditorView::CanStartBlockStatus() const
+{
+    const TxtDoc& doc = txtDoc();
+    const CS5Doc* program = doc.GetEditorKey().document;
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (!program || !program->IsOnline() || !doc.IsCodeBlock() || !doc.GetLineList())
+        return false;
+    if (blockStatusRunning())
+        return false;
+    return !(app && app->IsStatusRunning()) && !appContext().IsBusy();
+}
+
+void StlEditorView::StartBlockStatus()
+{
+    if (blockStatusRunning()) {
+        // Asked again while it runs: the list is built anew for the caret.
+        if (!m_status->restart(m_editor->caretLine()))
+            endBlockStatus();
+        return;
+    }
+    if (!CanStartBlockStatus())
+        return;
+    TxtDoc& doc = txtDoc();
+    if (doc.IsModified()) {
+        if (framework::AskYesNoId(status_text::kSaveFirst) != 2)
+            return;
+        if (doc.DoFileSave() != framework::SaveResult::Saved || doc.IsModified())
+            return;
+    }
+    if (!m_editor->CommitCaretLine())
+        return;
+    AppContext& app = appContext();
+    if (!app.TryEnterBusy())
+        return;
+    S7& record = app.Connection();
+    if (!app.OpenPlcConnection(record, false)) {
+        app.LeaveBusy();
+        return;
+    }
+    m_status = std::make_unique<BlockStatusJob>(doc, record, app.Driver(), doc.GetEditorKey().mode == 1);
+    if (!m_status->start(m_editor->caretLine())) {
+        m_status.reset();
+        app.ClosePlcConnection(record);
+        app.LeaveBusy();
+        return;
+    }
+    m_stopRequested = false;
+    m_wasReadOnly = m_editor->readOnly();
+    m_editor->setReadOnly(true);
+    m_editor->setStatusRunning(true);
+    if (shell::TarlonAppCore* core = shell::tarlonApp())
+        core->m_bStatusRunning = 1;
+    app.SetStatusText(stl::engine().languageText(status_text::kWaiting));
+    m_statusTimer.start();
+    m_grid->gridChanged();
+}
+
+void StlEditorView::StopBlockStatus()
+{
+    if (!blockStatusRunning())
+        return;
+    // The job ends at its next pass, as the driver's answer allows.
+    m_stopRequested = true;
+    endBlockStatus();
+}
+
+int StlEditorView::PollBlockStatus()
+{
+    if (!blockStatusRunning())
+        return -1;
+    const int got = m_status->poll();
+    AppContext& app = appContext();
+    if (got == 1) {
+        app.SetStatusText({});
+        m_grid->gridChanged();
+    } else if (got < 0) {
+        app.SetStatusText(stl::engine().languageText(status_text::kNoAnswer));
+        endBlockStatus();
+    } else {
+        // The refresh time-out: "Timeout bis Anw.n.Bearb." (its S7 twin in
+        // S7 mode), 13 s while it is 0.
+        const shell::ProfileSettings& s = shell::theSettings;
+        const uint16_t setting = txtDoc().GetEditorKey().mode == 1 ? s.timeoutUntilProcessedS7 : s.timeoutUntilProcessed;
+        const long timeout = setting ? long(setting) : 13000;
+        if (m_status->sinceLastAnswer() >= timeout)
+            app.SetStatusText(stl::engine().languageText(status_text::kNoAnswer));
+    }
+    return got;
+}
+
+void StlEditorView::endBlockStatus()
+{
+    m_statusTimer.stop();
+    if (!m_status)
+        return;
+    m_status->stop();
+    m_status.reset();
+    AppContext& app = appContext();
+    app.ClosePlcConnection(app.Connection());
+    app.LeaveBusy();
+    if (shell::TarlonAppCore* core = shell::tarlonApp())
+        core->m_bStatusRunning = 0;
+    m_editor->setStatusRunning(false);
+    m_editor->setReadOnly(m_wasReadOnly);
+    m_stopRequested = false;
+    m_editor->GotoLine(m_editor->caretLine());
+    m_grid->gridChanged();
 }
 
 framework::View* MakeStlEditorView(framework::Document* document)

@@ -6,9 +6,12 @@
 // text and offers the editor's commands with their enable rules.
 
 #include "editor/LineGridWidget.h"
+#include "editor/core/BlockStatus.h"
 #include "editor/core/StlEditor.h"
 #include "editor/core/TxtDoc.h"
 #include "framework/View.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -25,15 +28,37 @@ public:
     LineGridWidget& grid() { return *m_grid; }
     TxtDoc& txtDoc() const;
 
+    // The online block status of the block (commands 15200 and 15201).
+    bool CanStartBlockStatus() const;
+    void StartBlockStatus();
+    void StopBlockStatus();
+    bool blockStatusRunning() const { return m_status && m_status->running(); }
+    // One pass of the status: what the timer runs; public for tests that
+    // step it themselves.
+    int PollBlockStatus();
+    BlockStatusJob* statusJob() const { return m_status.get(); }
+
     void OnInitialUpdate() override;
     void OnUpdate(framework::DocumentObserver* sender, int hint) override;
     QSize sizeHint() const override;
+    bool onCommand(int id) override { return !m_gone && View::onCommand(id); }
+    bool onUpdateCommand(int id, framework::CommandState& state) override
+    {
+        return !m_gone && View::onUpdateCommand(id, state);
+    }
 
 private:
     void addCommands();
 
+    void endBlockStatus();
+
     std::unique_ptr<StlEditor> m_editor;
     LineGridWidget* m_grid = nullptr;
+    std::unique_ptr<BlockStatusJob> m_status;
+    QTimer m_statusTimer;
+    bool m_stopRequested = false;
+    bool m_wasReadOnly = false;
+    bool m_gone = false; // the document went before the window
 };
 
 // The view factory of the editor kinds.

@@ -568,6 +568,17 @@ void CTarlonApp::SetDocumentPath(CS5Doc& document, const std::string& path)
     AddToRecentFileList(*recentFiles(), path, IsS7Mode() != 0);
 }
 
+bool CTarlonApp::IsActiveDocSimulator() const
+{
+    framework::Workspace* ws = workspace();
+    framework::Document* active = ws ? ws->activeDocument() : nullptr;
+    if (auto* program = dynamic_cast<directory::ProgramDoc*>(active))
+        return program->program().IsSimulator();
+    if (auto* editor = dynamic_cast<EditorDocument*>(active))
+        return editor->GetEditorKey().document && editor->GetEditorKey().document->IsSimulator();
+    return false;
+}
+
 int CTarlonApp::SaveBlock(CS5Doc& document, const EditorKey&, int)
 {
     directory::ProgramDoc* doc = ProgramDocOf(document);

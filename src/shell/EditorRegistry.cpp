@@ -71,8 +71,10 @@ public:
     {
         CS5Doc& program = doc.program();
         for (EditorDocument* editor : m_registry.editorsOf(&program)) {
+            // Every editor goes: a program saved to a new target takes the
+            // unchanged blocks of its editors along.
             stl::LineList* lines = editor->GetLineList();
-            if (!lines || !editor->IsModified())
+            if (!lines)
                 continue;
             // The edit line first; a failed check shows its place.
             if (!editor->CommitEditLine()) {

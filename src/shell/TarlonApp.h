@@ -92,6 +92,9 @@ public:
     std::vector<CS5Doc*> ProgramDocuments(bool s7Kind) const override;
     void SetDocumentPath(CS5Doc& document, const std::string& path) override;
     int SaveBlock(CS5Doc& document, const EditorKey& key, int option) override;
+    // The active window shows the emulated PLC's program or one of its
+    // blocks: the connection goes through DornakE.
+    bool IsActiveDocSimulator() const override;
     // The document of the main program that holds a program.
     directory::ProgramDoc* ProgramDocOf(const CS5Doc& program) const;
     void PostExit() override;

@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 
+#include "blocks/AppContext.h"
 #include "blocks/ProgramFile.h"
 #include "directory/DirectoryView.h"
 #include "directory/core/ProgramDoc.h"
@@ -17,6 +18,7 @@
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
 #include "shell/TarlonApp.h"
+#include "shell/core/AppCommands.h"
 #include "shell/core/ProfileSettings.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 using namespace tarlon;
 using namespace tarlon::editor;
@@ -148,4 +152,88 @@ TEST(StlEditorWindow, BlockChosenInTheDirectoryOpensEditsAndSavesBack)
     ASSERT_TRUE(file.Load());
     reread.RebuildKeyLists();
     EXPECT_EQ(listedOb1(reread), (std::vector<std::string> { "U E 1.0", "L KF +5", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }));
+}
+
+// A block saved into the emulated PLC runs there; its block status shows,
+// beside each statement, what the engine's block status gives for it, and
+// Esc ends the status. Reopened from the PLC, the block has the same lines.
+TEST(StlEditorWindow, BlockStatusOfTheBlockRunningInTheEmulatedPlc)
+{
+    preparedStart();
+    std::vector<std::string> texts;
+    framework::ScopedMessageBoxAnswerer boxes([&](const framework::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        return framework::answer::kOk;
+    });
+    tarlon::test::TempDir dir;
+    tarlon::test::TempDir plc;
+    tarlon::test::ScopedEnvironment shm("TARLON_EMULATOR_SHM", "/tarlon-test-editor-" + std::to_string(::getpid()));
+    tarlon::test::ScopedEnvironment image("TARLON_EMULATOR_DIR", plc.path().string());
+    const std::filesystem::path path = dir / "ANLAGE.S5D";
+    writeProgram(path,
+        {
+            0x30, 0x04, 0x00, 0x05, // L KF +5
+            0x13, 0x0A, // T MW 10
+            0x30, 0x04, 0x00, 0x07, // L KF +7
+            0x65, 0x00, // BE
+        });
+    shell::CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    StlEditorView* view = openOb1(app, path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> lines = squeezedStatements(view->txtDoc());
+    ASSERT_EQ(lines, (std::vector<std::string> { "L KF +5", "T MW 10", "L KF +7", "BE" }));
+
+    // Into the emulated PLC.
+    ASSERT_TRUE(app.SaveEditorBlockAs(view->txtDoc().GetEditorKey(), 0, shell::app_command::kSourceSimulator))
+        << (texts.empty() ? std::string() : texts.back());
+    CS5Doc* program = view->txtDoc().GetEditorKey().document;
+    ASSERT_TRUE(program && program->IsSimulator());
+    EXPECT_FALSE(view->txtDoc().IsModified());
+
+    framework::CommandRouter& router = app.workspace()->router();
+    view->editor().GotoLine(1);
+    EXPECT_TRUE(program->IsOnline());
+    EXPECT_TRUE(view->txtDoc().IsCodeBlock());
+    EXPECT_EQ(app.IsStatusRunning(), 0);
+    EXPECT_FALSE(appContext().IsBusy());
+    ASSERT_TRUE(view->CanStartBlockStatus());
+    ASSERT_TRUE(router.execute(command::kStatusStart));
+    ASSERT_TRUE(view->blockStatusRunning());
+    EXPECT_EQ(app.IsStatusRunning(), 1);
+    EXPECT_TRUE(view->editor().readOnly());
+    // The engine's clock runs the PLC; the editor's timer asks for the
+    // answers while the window goes on taking events.
+    for (int i = 0; i < 400 && view->statusJob() && view->statusJob()->textOf(1).empty(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(view->statusJob());
+    const std::string loaded = view->statusJob()->textOf(1);
+    const std::string second = view->statusJob()->textOf(3);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.substr(4, 4), "0005") << loaded;
+    EXPECT_EQ(second.substr(4, 4), "0007") << second;
+    // The row of the line shows the status text.
+    EXPECT_EQ(view->editor().rowAt(1).status, loaded);
+
+    const QImage shot = view->grab().toImage();
+    shot.save(QString::fromStdString((std::filesystem::temp_directory_path() / "tarlon-editor-status.png").string()));
+
+    QTest::keyClick(&view->grid(), Qt::Key_Escape);
+    EXPECT_FALSE(view->blockStatusRunning());
+    EXPECT_EQ(app.IsStatusRunning(), 0);
+    EXPECT_FALSE(view->editor().readOnly());
+    EXPECT_TRUE(view->editor().rowAt(1).status.empty());
+
+    // Reopened from the PLC: the same lines.
+    auto* frame = app.workspace()->activeFrame();
+    ASSERT_TRUE(frame && frame->view() == view);
+    frame->close();
+    QTest::qWait(1);
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    directory::programEditors().editBlock(static_cast<directory::ProgramDoc&>(*directory->GetDocument()), keyOf(16, 1));
+    StlEditorView* again = findView<StlEditorView>(*app.workspace());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(squeezedStatements(again->txtDoc()), lines);
+    app.ExitInstance();
 }

@@ -67,6 +67,7 @@ struct RowView
     bool editLine = false;
     int errorColumn = -1; // grid column of a failed check on the edit line, -1 none
     std::string status; // the block status text of the line, empty without
+    int statusColumn = 0; // the grid column it starts at
 };
 
 class LineGrid

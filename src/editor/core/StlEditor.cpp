@@ -24,6 +24,8 @@ namespace tarlon::editor {
 namespace {
 
 constexpr int kLastTextColumn = 254;
+// The block status shows behind the statement, over the comment.
+constexpr int kStatusColumn = 37;
 
 bool sameLine(const stl::TextLine& a, const stl::TextLine& b)
 {
@@ -51,10 +53,8 @@ StlEditor::StlEditor(TxtDoc& document)
     });
 }
 
-StlEditor::~StlEditor()
-{
-    m_doc.setCommitHook({});
-}
+// The window takes the commit hook back while the document still stands.
+StlEditor::~StlEditor() = default;
 
 bool StlEditor::accessLocked(int accessClass) const
 {
@@ -424,7 +424,11 @@ int StlEditor::SelectLine(int from, int to)
     const int count = m_doc.GetLineCount();
     const int target = std::clamp(to, 0, std::max(0, count - 1));
     m_current = m_doc.GetLineAt(target);
+    if (!m_current)
+        return 0;
     LoadEditLine();
+    if (m_lineChosen)
+        m_lineChosen(target);
     return 1;
 }
 
@@ -678,6 +682,34 @@ bool StlEditor::InsertNetwork()
 
 // ---- commands ----
 
+namespace {
+
+int networkStart(const TxtDoc& doc, int network)
+{
+    for (int i = 0; i < doc.GetLineCount(); ++i) {
+        if (doc.GetLineAt(i)->network == network)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool StlEditor::HasNetwork(int delta) const
+{
+    if (!m_current || !m_doc.IsCodeBlock())
+        return false;
+    const int target = int(m_current->network) + delta;
+    return target >= 1 && target != int(m_current->network) && networkStart(m_doc, target) >= 0;
+}
+
+bool StlEditor::GotoNetwork(int delta)
+{
+    if (!HasNetwork(delta))
+        return false;
+    return GotoPos(networkStart(m_doc, int(m_current->network) + delta), caretColumn()) == 1;
+}
+
 void StlEditor::CmdInsertLine()
 {
     if (accessLocked(136) || !m_current || !CommitCaretLine())
@@ -908,7 +940,7 @@ bool StlEditor::PasteText(const std::string& text)
         size_t stop = text.find_first_of("\r\n", at);
         if (stop == std::string::npos)
             stop = text.size();
-        const std::string piece = text.substr(at, stop - at);
+        const std::string part = text.substr(at, stop - at);
         at = stop;
         if (at < text.size() && text[at] == '\r')
             ++at;
@@ -924,11 +956,11 @@ bool StlEditor::PasteText(const std::string& text)
         SetCaretRow(line);
         LoadEditLine();
         // The characters go into the columns that can be typed in.
-        for (size_t c = 0; c < piece.size() && int(c) <= kLastTextColumn; ++c) {
+        for (size_t c = 0; c < part.size() && int(c) <= kLastTextColumn; ++c) {
             SelectFieldAt(int(c));
             if (!(fieldFlags(m_fieldIndex) & (stl::FieldEditable | stl::FieldPasteTarget)))
                 continue;
-            m_edit.text[c] = ToStoredChar(piece[c], settings());
+            m_edit.text[c] = ToStoredChar(part[c], settings());
         }
         ok = CommitLine(0, 0) == 1;
     }
@@ -979,8 +1011,10 @@ RowView StlEditor::rowAt(int index) const
     row.faulty = (line->flags & stl::LineUndecodable) != 0;
     if (editLine && m_errorColumn < 0)
         row.errorColumn = m_prefix - m_errorColumn;
-    if (m_statusText)
+    if (m_statusText) {
         row.status = m_statusText(index);
+        row.statusColumn = row.prefix + kStatusColumn;
+    }
     return row;
 }
 

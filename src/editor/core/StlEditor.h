@@ -88,6 +88,10 @@ public:
     bool InsertNetwork();
 
     // ---- commands ----
+    // The first line of the network delta networks away, same column; false
+    // when there is none.
+    bool GotoNetwork(int delta);
+    bool HasNetwork(int delta) const;
     void CmdInsertLine();
     void CmdDeleteLine();
     bool CanUndo() const;
@@ -121,7 +125,9 @@ public:
     // ---- the block status' hold on the editor ----
     bool statusRunning() const { return m_statusRunning; }
     void setStatusRunning(bool on) { m_statusRunning = on; }
-    void setEscapeAction(std::function<bool()> stopStatus) { m_stopStatus = std::move(stopStatus); }
+    void setEscapeAction(std::function<void()> stopStatus) { m_stopStatus = std::move(stopStatus); }
+    // A line chosen while the view is read-only (the block status runs).
+    void setLineChosen(std::function<void(int line)> chosen) { m_lineChosen = std::move(chosen); }
 
     // UndoTarget
     stl::LineList& undoLines() override;
@@ -169,7 +175,8 @@ private:
     std::function<void(const std::string&)> m_putClipboard;
     std::function<std::string()> m_getClipboard;
     std::function<std::string(int)> m_statusText;
-    std::function<bool()> m_stopStatus;
+    std::function<void()> m_stopStatus;
+    std::function<void(int)> m_lineChosen;
 };
 
 } // namespace tarlon::editor

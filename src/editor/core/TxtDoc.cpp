@@ -21,7 +21,11 @@ TxtDoc::TxtDoc()
     m_appliedAbsolute = s.symbolAbsOperand;
 }
 
-TxtDoc::~TxtDoc() = default;
+TxtDoc::~TxtDoc()
+{
+    if (m_gone)
+        m_gone();
+}
 
 void TxtDoc::SetLineList(std::vector<std::string> lines)
 {

@@ -94,6 +94,9 @@ public:
         m_stopStatus = std::move(stop);
     }
 
+    // Told when the document goes (a window may outlive it for a moment).
+    void setGoneHook(std::function<void()> gone) { m_gone = std::move(gone); }
+
     framework::SaveResult DoFileSave() override;
     framework::SaveResult DoSaveAs() override;
     bool SaveModified() override;
@@ -112,6 +115,7 @@ private:
     std::function<bool()> m_commit;
     std::function<bool()> m_statusRunning;
     std::function<void()> m_stopStatus;
+    std::function<void()> m_gone;
 };
 
 } // namespace tarlon::editor
