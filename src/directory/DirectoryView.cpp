@@ -7,8 +7,10 @@
 #include "directory/core/BlockDelete.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectorySearch.h"
+#include "directory/core/FunctionKeys.h"
 #include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
+#include "blocks/BlockTypes.h"
 #include "framework/Texts.h"
 
 #include <QApplication>
@@ -16,11 +18,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarlon::directory {
+
+namespace {
+constexpr int kBlockStatusCommand = 15200; // the block status of the editor
+} // namespace
 
 DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
     : View(document, parent)
@@ -82,6 +89,45 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
             openCurrent();
     });
     addCommands();
+    framework::addFunctionKeyCommands(commands(), *this);
+}
+
+int DirectoryView::functionKeyLevel(int) const
+{
+    return DirectoryStartLevel(program().program().s7Mode);
+}
+
+void DirectoryView::onFunctionKey(int key)
+{
+    framework::FunctionKeyBar& bar = framework::functionKeyBar();
+    const int level = bar.GetFKeyLevel();
+    m_table->setFocus();
+    const FKeyOutcome outcome = DirectoryFunctionKey(level, key, bar.entry(level, key), bar.IsStatusRunning());
+    if (outcome.level)
+        bar.SetFKeyLevel(*outcome.level);
+    if (outcome.openByNameMode)
+        OpenBlockByName(program(), *outcome.openByNameMode, currentKey(), *m_names);
+    if (outcome.codeBlockStatus) {
+        const BlockKey* current = currentKey();
+        CS5Doc& doc = program().program();
+        if (current && IsCodeBlockType(current->type, doc.s7Mode)) {
+            if (!doc.IsOnline()) {
+                appContext().ShowMessageId(msg::kStatusNeedsPlc);
+            } else {
+                bar.PostFrameCommand(cmd::kOpenBlock);
+                bar.PostFrameCommand(kBlockStatusCommand);
+            }
+        }
+    }
+    // The posted commands run after this one, when the window may be gone.
+    for (int id : outcome.posts)
+        bar.PostFrameCommand(id);
+    if (outcome.closeWindow)
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+                frame->close();
+                break;
+            }
 }
 
 DirectoryView::~DirectoryView() = default;

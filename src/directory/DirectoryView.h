@@ -9,6 +9,7 @@
 #include "directory/DirectoryModel.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/DirectoryRows.h"
+#include "framework/FunctionKeys.h"
 #include "framework/View.h"
 
 #include <QTableView>
@@ -24,7 +25,7 @@ namespace tarlon::directory {
 
 class ProgramDoc;
 
-class DirectoryView : public framework::View
+class DirectoryView : public framework::View, public framework::FunctionKeyView
 {
     Q_OBJECT
 public:
@@ -52,6 +53,11 @@ public:
     // Hint 1 rebuilds the rows from the key list as it is, without reading
     // the PLC or the program's lists again.
     void Refresh(int hint);
+
+    // The bar starts at level 1 (53 in S7 mode) while the directory is
+    // active; its keys run the directory's actions.
+    int functionKeyLevel(int currentLevel) const override;
+    void onFunctionKey(int key) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

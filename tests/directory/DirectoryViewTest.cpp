@@ -3,6 +3,8 @@
 #include "directory/DirectoryView.h"
 #include "directory/ProgramTemplates.h"
 #include "directory/core/DirectorySearch.h"
+#include "directory/core/FunctionKeys.h"
+#include "framework/FunctionKeys.h"
 #include "directory/core/ProgramDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace tarlon;
@@ -281,4 +284,83 @@ TEST(DirectoryView, TypeToFindAndTheLengthPanes)
 
     const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-search.png").string());
     EXPECT_TRUE(w.window.grab().save(shot));
+}
+
+namespace {
+
+// The main frame's function-key bar as the directory sees it.
+struct FakeBar : framework::FunctionKeyBar
+{
+    int level = 1;
+    std::map<std::pair<int, int>, framework::FKeyEntry> entries;
+    framework::FKeyEntry none;
+    std::vector<int> posted;
+    bool IsFKeyBarVisible() const override { return true; }
+    int GetFKeyLevel() const override { return level; }
+    void SetFKeyLevel(int l) override { level = l; }
+    const framework::FKeyEntry& entry(int l, int key) const override
+    {
+        const auto at = entries.find({ l, key });
+        return at == entries.end() ? none : at->second;
+    }
+    bool IsFKeyEnabled(int) const override { return true; }
+    bool IsStatusRunning() const override { return false; }
+    uint8_t GetFKeyState(int, int) const override { return 1; }
+    void EnableFKeyLevel(int, int) override { }
+    void SetCommandState(int, int, int) override { }
+    void ShowKeyHelp() override { }
+    void SwallowHelpRequest() override { }
+    void PostFrameCommand(int id) override { posted.push_back(id); }
+    void action(int l, int key)
+    {
+        framework::FKeyEntry e;
+        e.defined = 1;
+        e.action = -128;
+        entries[{ l, key }] = e;
+    }
+};
+
+struct NoName : BlockNameQuestion
+{
+    int asked = 0;
+    bool ask(std::string&) override
+    {
+        ++asked;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(DirectoryView, FunctionKeysRunTheDirectorysActions)
+{
+    DirectoryWindow w;
+    FakeBar bar;
+    framework::ScopedFunctionKeyBar scope(&bar);
+    DirectoryView* view = w.open(w.writeS5Program());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->functionKeyLevel(7), 1);
+    NoName names;
+    view->setQuestions(&names, nullptr, nullptr);
+
+    // Level 10, F1: open a block by name, asking.
+    bar.action(10, 0);
+    bar.level = 10;
+    EXPECT_TRUE(view->onCommand(1803));
+    EXPECT_EQ(names.asked, 1);
+
+    // Level 8, F3 on an offline program: the block status needs the PLC.
+    bar.action(8, 2);
+    bar.level = 8;
+    view->setCurrentRow(0);
+    view->onCommand(1805);
+    EXPECT_EQ(w.app.asked(msg::kStatusNeedsPlc), 1);
+
+    // Level 1, F8: the window closes, the start dialog is posted.
+    bar.action(1, 7);
+    bar.level = 1;
+    view->onCommand(1810);
+    EXPECT_EQ(bar.level, 9);
+    EXPECT_EQ(bar.posted, (std::vector<int> { 15103 }));
+    EXPECT_EQ(w.kinds.s5->documentCount(), 0u);
 }

@@ -50,20 +50,21 @@ constexpr std::array<Action, 28> kActions { {
 } };
 
 constexpr int kClosingLevel = 9;
+constexpr int kExitAction = -2;
 
 } // namespace
 
-FKeyOutcome DirectoryFunctionKey(int level, int key, const FKeyEntry& entry, bool barVisible, bool statusRunning)
+FKeyOutcome DirectoryFunctionKey(int level, int key, const framework::FKeyEntry& entry, bool statusRunning)
 {
     FKeyOutcome out;
-    if (!barVisible) {
-        out.help = key == 0;
+    if (entry.defined == 0 || ((entry.flags & framework::FKeyEntry::kNotWhileStatus) && statusRunning))
+        return out;
+    if (entry.action == kExitAction) {
+        out.posts.push_back(framework::command::kAppExit);
         return out;
     }
-    if (entry.kind == 0 || ((entry.flags & 1) && statusRunning))
-        return out;
-    if (entry.next < 0x80) {
-        out.level = entry.next;
+    if (entry.action >= 0) {
+        out.level = entry.action;
         if (level == 4 && (key == 3 || key == 5))
             out.posts.push_back(15015);
         else if (level == 4 && key == 4)

@@ -2,7 +2,11 @@
 
 // The function keys of the block directory: what key k (0 to 7) does at
 // the bar's current level, from the key's entry of the function-key table
-// and the directory's own actions.
+// and the directory's own actions. While the bar is hidden the frame's
+// commands give F1 the help and the other keys nothing.
+
+#include "framework/CommandIds.h"
+#include "framework/FunctionKeys.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,15 +23,6 @@ namespace msg {
 inline constexpr int32_t kStatusNeedsPlc = 5192;
 } // namespace msg
 
-// One key of one level of the table.
-struct FKeyEntry
-{
-    uint8_t kind = 0; // 0: no function at this level
-    uint8_t next = 0; // below 0x80 the level to switch to, else the directory's action
-    int32_t flags = 0; // bit 0: not while an online status job runs; bit 1: disabled
-    std::string label;
-};
-
 // What the directory does for a key.
 struct FKeyOutcome
 {
@@ -36,11 +31,13 @@ struct FKeyOutcome
     std::vector<int> posts; // commands posted to the main window, in this order
     std::optional<int> openByNameMode; // open or create a block by name
     bool codeBlockStatus = false; // the status of the current row's code block
-    bool help = false; // the program's help
     bool operator==(const FKeyOutcome&) const = default;
 };
 
-FKeyOutcome DirectoryFunctionKey(int level, int key, const FKeyEntry& entry, bool barVisible, bool statusRunning);
+// Key k at level L of the shown bar, from the key's entry of the table
+// (its action: a level to switch to from 0 on, -2 the end of the program,
+// any other negative value the directory's own action for the pair).
+FKeyOutcome DirectoryFunctionKey(int level, int key, const framework::FKeyEntry& entry, bool statusRunning);
 
 // The level the bar starts at when the directory gets the focus: 53 in S7
 // mode, else 1.

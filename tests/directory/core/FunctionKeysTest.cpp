@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarlon;
 using namespace tarlon::directory;
 
 TEST(DirectoryFunctionKeys, EntriesAndActions)
 {
-    const FKeyEntry action { 1, 0x80, 0, "" };
-    auto switchTo = [](int next, int flags = 0) { return FKeyEntry { 1, uint8_t(next), flags, "" }; };
+    auto entry = [](int defined, int action, uint32_t flags = 0) {
+        framework::FKeyEntry e;
+        e.defined = uint8_t(defined);
+        e.action = int8_t(action);
+        e.flags = flags;
+        return e;
+    };
+    const framework::FKeyEntry action = entry(1, -128);
+    auto switchTo = [&](int next) { return entry(1, next); };
     auto posts = [](std::vector<int> ids) {
         FKeyOutcome o;
         o.posts = std::move(ids);
@@ -27,34 +35,30 @@ TEST(DirectoryFunctionKeys, EntriesAndActions)
     openAsking.openByNameMode = 1;
     FKeyOutcome status;
     status.codeBlockStatus = true;
-    FKeyOutcome help;
-    help.help = true;
 
     struct Case
     {
         const char* what;
         int level;
         int key;
-        FKeyEntry entry;
-        bool visible;
+        framework::FKeyEntry entry;
         bool statusRunning;
         FKeyOutcome expected;
     } cases[] = {
-        { "kind 0 does nothing, next set or not", 1, 7, FKeyEntry { 0, 0x80, 0, "" }, true, false, {} },
-        { "a level switch", 1, 2, switchTo(3), true, false, level(3) },
-        { "level 4 key 3 switches and posts", 4, 3, switchTo(1), true, false, level(1, { 15015 }) },
-        { "level 4 key 4 switches and posts", 4, 4, switchTo(1), true, false, level(1, { 15013 }) },
-        { "blocked during a status job", 3, 0, FKeyEntry { 1, 0x80, 1, "" }, true, true, {} },
-        { "not blocked without a job", 3, 0, FKeyEntry { 1, 0x80, 1, "" }, true, false, posts({ 15010 }) },
-        { "close, then post", 1, 7, action, true, false, closeAndPost },
-        { "open by name asking", 10, 0, action, true, false, openAsking },
-        { "code block status", 8, 2, action, true, false, status },
-        { "a pair without an action", 3, 7, action, true, false, {} },
-        { "key 0 with the bar hidden", 1, 0, action, false, false, help },
-        { "key 1 with the bar hidden", 1, 1, action, false, false, {} },
+        { "undefined does nothing, action set or not", 1, 7, entry(0, -128), false, {} },
+        { "a level switch", 1, 2, switchTo(3), false, level(3) },
+        { "level 4 key 3 switches and posts", 4, 3, switchTo(1), false, level(1, { 15015 }) },
+        { "level 4 key 4 switches and posts", 4, 4, switchTo(1), false, level(1, { 15013 }) },
+        { "blocked during a status job", 3, 0, entry(1, -128, 1), true, {} },
+        { "not blocked without a job", 3, 0, entry(1, -128, 1), false, posts({ 15010 }) },
+        { "close, then post", 1, 7, action, false, closeAndPost },
+        { "open by name asking", 10, 0, action, false, openAsking },
+        { "code block status", 8, 2, action, false, status },
+        { "a pair without an action", 3, 7, action, false, {} },
+        { "the end of the program", 2, 7, entry(1, -2), false, posts({ framework::command::kAppExit }) },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DirectoryFunctionKey(c.level, c.key, c.entry, c.visible, c.statusRunning), c.expected) << c.what;
+        EXPECT_EQ(DirectoryFunctionKey(c.level, c.key, c.entry, c.statusRunning), c.expected) << c.what;
     EXPECT_EQ(DirectoryStartLevel(true), 53);
     EXPECT_EQ(DirectoryStartLevel(false), 1);
 }
