@@ -17,8 +17,9 @@ struct SpawnResult
     std::string error;
 };
 
-// Starts program with the arguments (argv[0] is the program itself); a
-// program without a folder is looked up on PATH.
+// Starts program with the arguments; its argv[0] is the program itself,
+// put in front of them, so arguments holds only what follows. A program
+// without a folder is looked up on PATH.
 SpawnResult startProgram(const std::string& program, const std::vector<std::string>& arguments,
     const std::filesystem::path& workingFolder = {});
 

@@ -325,10 +325,10 @@ void CTarlonApp::Restart()
     const std::optional<RestartCommand> restart = restartCommand();
     if (!restart)
         return;
-    std::vector<std::string> argv { restart->program };
-    argv.insert(argv.end(), restart->arguments.begin(), restart->arguments.end());
-    // Started without a shell; its result is not checked.
-    const platform::SpawnResult started = platform::startDetachedProgram(restart->program, argv);
+    // Started without a shell; its result is not checked. The program's own
+    // path goes first in its argument vector by itself, so that the started
+    // program sees only the restart's arguments.
+    const platform::SpawnResult started = platform::startDetachedProgram(restart->program, restart->arguments);
     m_restartPid = started.ok ? started.pid : -1;
 }
 

@@ -1,3 +1,4 @@
+#include "blocks/BlockTypes.h"
 #include "blocks/ProgramFile.h"
 #include "directory/core/ProgramDoc.h"
 #include "framework/CommandIds.h"
@@ -13,10 +14,13 @@
 #include "shell/SingleInstance.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
+#include "shell/core/DriverChoice.h"
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/RecentFiles.h"
+#include "directory/core/ProgramFixture.h"
 #include "support/QtTestApp.h"
+#include "support/fakeplc/FakePlc.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -26,10 +30,13 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace tarlon;
@@ -357,6 +364,140 @@ TEST(TarlonSources, EmulatedPlcThroughDornakE)
         ::close(fd);
     ::shm_unlink(section.c_str());
     EXPECT_LT(fd, 0) << "the engine's section outlived the program";
+}
+
+namespace {
+
+// The PLC reached through the entry table of the scripted PLC in place of a
+// driver library.
+class FakePlcLink : public PlcAccess
+{
+public:
+    explicit FakePlcLink(test::FakePlc& plc)
+        : m_plc(plc)
+    {
+    }
+    int LoadDefaultDriver() override
+    {
+        m_plc.bind(m_api);
+        m_bound = true;
+        return 1;
+    }
+    int UnloadDriver() override { return std::exchange(m_bound, false) ? 1 : 0; }
+    const DriverApi* Driver() const override { return m_bound ? &m_api : nullptr; }
+    int OpenPlcConnection(S7& record, bool) override
+    {
+        record.Code = kCallerCode;
+        return m_bound ? m_api.S5Init(&record, 0) : 0;
+    }
+    int ClosePlcConnection(S7& record) override
+    {
+        if (m_bound && record.AGIstInitialisiert)
+            m_api.S5Exit(&record, 0);
+        record.AGIstInitialisiert = 0;
+        return 1;
+    }
+
+private:
+    test::FakePlc& m_plc;
+    DriverApi m_api {};
+    bool m_bound = false;
+};
+
+} // namespace
+
+// The PLC as a source: its program opens as the document "AG" with the
+// PLC's blocks. A new program saved with the PLC as its target becomes the
+// document "AG" and saves over the connection; a PLC that cannot be reached
+// leaves it unsaved and changed, so that nothing is lost.
+TEST(TarlonSources, FakePlcOpenAndSave)
+{
+    preparedStart();
+    Boxes boxes;
+    test::FakePlc plc(test::FakePlc::Family::S5);
+    plc.putS5Block(BlockType::OB, 1, std::vector<uint8_t>(12, 0x70));
+    plc.putS5Block(BlockType::PB, 3, std::vector<uint8_t>(20, 0x11));
+    FakePlcLink link(plc);
+    CTarlonApp app;
+    app.setPlcAccess(&link);
+    ASSERT_EQ(app.InitInstance({}), 1);
+
+    app.OnOpenProgram(app_command::kOpenFromFirst + 1);
+    ASSERT_EQ(app.ProgramDocuments(false).size(), 1u);
+    CS5Doc* online = app.ProgramDocuments(false)[0];
+    EXPECT_TRUE(online->IsOnline());
+    EXPECT_EQ(online->GetPathName(), "AG");
+    EXPECT_EQ(app.m_bTransferLoad, 0);
+    EXPECT_NE(online->GetProgramFile().FindBlock(test::keyOf(BlockType::PB, 3)), nullptr);
+    EXPECT_NE(online->GetProgramFile().FindBlock(test::keyOf(BlockType::OB, 1)), nullptr);
+    EXPECT_EQ(app.recentFiles()->programs[0], "AG");
+    app.workspace()->CloseDocument(app.ProgramDocOf(*online));
+    ASSERT_TRUE(app.ProgramDocuments(false).empty());
+
+    for (const bool refused : { true, false }) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        app.OnFileNew();
+        ASSERT_EQ(app.ProgramDocuments(false).size(), 1u);
+        CS5Doc* program = app.ProgramDocuments(false)[0];
+        test::putBlock(program->GetProgramFile(), test::keyOf(BlockType::FB, 7), 40);
+        program->RebuildKeyLists();
+        directory::ProgramDoc* doc = app.ProgramDocOf(*program);
+        doc->SetModifiedFlag();
+        if (refused)
+            plc.failNext("S5Init", test::FakePlc::kNotConnected, 0, -1);
+        plc.clearCalls();
+        {
+            DialogClicker clicker({ app_command::kSourcePlc });
+            const framework::SaveResult saved = doc->DoFileSave();
+            EXPECT_TRUE(clicker.done());
+            EXPECT_EQ(saved, refused ? framework::SaveResult::NotSaved : framework::SaveResult::Saved);
+        }
+        EXPECT_EQ(doc->IsModified(), refused);
+        EXPECT_EQ(program->GetPathName(), "AG");
+        EXPECT_EQ(plc.callCount("S5Init"), 1);
+        EXPECT_EQ(plc.callCount("S5Exit"), refused ? 0 : 1) << "the connection opened for the save is closed";
+        plc.clearFailures();
+        doc->SetModifiedFlag(false);
+        app.workspace()->CloseDocument(doc);
+    }
+    app.ExitInstance();
+}
+
+// A restart asked for at the end (here the EPROM programmer) is started by
+// its argument vector once everything else is released, and is reaped when
+// it ends: no process of it stays behind, not even a zombie.
+TEST(TarlonExit, RestartedProgramIsReaped)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    const std::filesystem::path marker = dir / "started";
+    const std::filesystem::path script = dir / "galdric.sh";
+    test::writeFile(script, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + marker.string() + "'\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    theSettings.galdricPath = script.string();
+    // As the hand-over commands ask for it, without their exit command.
+    app.m_bExitForRestart = 1;
+    app.m_bRestart = 1;
+    app.m_restartKind = restart_kind::kGaldric;
+    app.m_restartArg = "C:\\S5\\MY PROG.S5D";
+    app.ExitInstance();
+    const int pid = app.restartedProcess();
+    ASSERT_GT(pid, 0);
+    // Reaped: the pid no longer names a process (a zombie still would).
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone)
+            ::usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "process " << pid << " was not reaped";
+    ASSERT_TRUE(std::filesystem::exists(marker));
+    std::ifstream in(marker);
+    std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(arguments, "-MORVIK|C:\\S5\\MY PROG.S5D|") << "one argument, blanks and all, never through a shell";
 }
 
 // The recent programs survive the end of the program; one whose file was
