@@ -34,7 +34,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +63,9 @@ constexpr uint32_t kEmulatorFilesMissing = 5162;
 constexpr uint32_t kAboutDialog = 100;
 constexpr uint32_t kSourceDialog = 105;
 constexpr uint32_t kWindowListDialog = 188;
+
+// The access class of the print setup.
+constexpr int kPrintSetupAccess = 132;
 
 // Filters and default extensions of the program file dialogs.
 constexpr uint32_t kFilterIds[3] = { 10096, 10099, 10102 };
@@ -182,6 +187,7 @@ void CTarlonApp::AddCommands()
     add(command::kFileOpen, [this] { OnOpenProgram(0); });
     for (int id = kOpenFromFirst; id <= kOpenFromLast; ++id)
         add(id, [this, id] { OnOpenProgram(id); });
+    add(command::kFilePrintSetup, [this] { OnFilePrintSetup(); });
     add(command::kFileSave, [this] {
         if (framework::Document* doc = workspace()->activeDocument())
             doc->DoFileSave();
@@ -337,6 +343,17 @@ void CTarlonApp::Restart()
 void CTarlonApp::OnAppAbout()
 {
     CAppAboutDlg dialog(m_mainFrame);
+    dialog.exec();
+}
+
+void CTarlonApp::OnFilePrintSetup()
+{
+    if (IsAccessLocked(kPrintSetupAccess) != 0)
+        return;
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPageSetupDialog dialog(m_printer.get(), m_mainFrame);
+    dialog.setObjectName(QStringLiteral("printsetup"));
     dialog.exec();
 }
 

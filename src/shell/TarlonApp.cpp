@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QTimer>
 
 #include <cstdlib>
@@ -37,6 +38,7 @@ CTarlonApp::CTarlonApp()
 
 CTarlonApp::~CTarlonApp()
 {
+    RemoveEventHandling();
     m_job.reset();
     setPlcAccess(nullptr);
     m_connection.reset();
@@ -137,6 +139,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     m_mainFrame->setSaveCheck([this] { return SaveAllModified(); });
     m_mainFrame->ShowMainWindow(WindowPlacement::kShowNormal);
     m_mainFrame->EndProgress();
+    InstallEventHandling();
     ShowSplash();
     CreateTemplates();
     AddCommands();
@@ -159,6 +162,7 @@ int CTarlonApp::ExitInstance(int exitCode)
     // documents and the windows.
     m_referenceProgram.Clear();
     EndSplash();
+    RemoveEventHandling();
     if (m_mainFrame) {
         m_mainFrame->workspace().CloseAllDocuments();
         m_registry.reset();

@@ -18,12 +18,15 @@
 #include "platform/ResourcePack.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/CommandLine.h"
+#include "shell/core/IdleRules.h"
 #include "shell/core/KeptLibraries.h"
 #include "shell/core/StartUp.h"
 
 #include <QPointer>
 
 class QDialog;
+class QObject;
+class QPrinter;
 class QTimer;
 
 #include <memory>
@@ -76,6 +79,19 @@ public:
     QDialog* splash() const;
     // Ends the splash; its timer calls it two seconds after the start.
     void EndSplash();
+
+    // ---- idle pass and message filter ----
+    // The idle pass (count 0: the first after input): a floating window of
+    // the main window gives the activation back, and the commands' states
+    // are asked again. False: no more idle passes wanted.
+    bool OnIdle(int count);
+    // Before a key, command, menu or mouse button reaches its window.
+    void PreTranslateMessage(FilteredInput input, const QObject* target);
+    // The bars that hide their tips or close their group bars on input.
+    InputObservers& inputObservers() { return m_inputObservers; }
+
+    // ---- commands of the application ----
+    void OnFilePrintSetup();
 
     // ---- application commands ----
     void OnAppAbout();
@@ -132,6 +148,8 @@ private:
     void LoadReferenceProgram();
     void RunCommandLine();
     void ShowSplash();
+    void InstallEventHandling();
+    void RemoveEventHandling();
     void Restart();
 
     std::unique_ptr<SingleInstance> m_single;
@@ -146,6 +164,12 @@ private:
     KeptLibraries m_keptLibraries;
     QPointer<QDialog> m_splash;
     std::unique_ptr<QTimer> m_splashTimer;
+    class InputFilter;
+    std::unique_ptr<QObject> m_inputFilter; // an InputFilter
+    QMetaObject::Connection m_idleConnection;
+    InputObservers m_inputObservers;
+    // The printer of the print setup, which the prints use.
+    std::unique_ptr<QPrinter> m_printer;
 
     SettingsLocation m_location;
     CommandLine m_commandLine;

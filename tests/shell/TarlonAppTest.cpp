@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -498,6 +499,84 @@ TEST(TarlonExit, RestartedProgramIsReaped)
     std::ifstream in(marker);
     std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(arguments, "-MORVIK|C:\\S5\\MY PROG.S5D|") << "one argument, blanks and all, never through a shell";
+}
+
+// The message filter sees keys, menus and mouse buttons before their window
+// and hides the tips; the idle pass asks the commands' states again and
+// takes the activation back from a floating window of the main window.
+TEST(TarlonIdle, MessageFilterAndIdlePass)
+{
+    preparedStart();
+    Boxes boxes;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    std::vector<FilteredInput> seen;
+    const int id = app.inputObservers().add([&](FilteredInput input, const void*) { seen.push_back(input); });
+    QWidget* area = app.mainFrame()->centralWidget();
+    QTest::keyClick(area, Qt::Key_A);
+    QTest::mouseClick(area, Qt::LeftButton);
+    QTest::mouseMove(area, QPoint(5, 5));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), FilteredInput::KeyOrCommand);
+    EXPECT_EQ(seen.back(), FilteredInput::MouseDown) << "a mouse move is not filtered";
+    app.inputObservers().remove(id);
+
+    QAction* open = app.workspace()->router().actionFor(framework::command::kFileOpen);
+    app.workspace()->updateCommandStates();
+    EXPECT_TRUE(open->isEnabled());
+    app.m_bStatusRunning = 1;
+    app.OnIdle(0);
+    EXPECT_FALSE(open->isEnabled());
+    app.m_bStatusRunning = 0;
+    app.OnIdle(1);
+    EXPECT_FALSE(open->isEnabled()) << "only the first idle pass after input";
+    app.OnIdle(0);
+    EXPECT_TRUE(open->isEnabled());
+
+    // The main window owns it.
+    auto* palette = new QWidget(app.mainFrame(), Qt::Tool);
+    palette->show();
+    palette->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), palette);
+    app.OnIdle(0);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), app.mainFrame());
+    app.ExitInstance();
+}
+
+// The print setup shows the page setup of the program's printer, unless the
+// access password locks it.
+TEST(TarlonCommands, PrintSetup)
+{
+    preparedStart();
+    Boxes boxes;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    QAction* setup = app.workspace()->router().actionFor(framework::command::kFilePrintSetup);
+    app.workspace()->updateCommandStates();
+    ASSERT_TRUE(setup->isEnabled());
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown << modal->objectName();
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    closer.start(5);
+    setup->trigger();
+    EXPECT_EQ(shown, QStringList { QStringLiteral("printsetup") });
+    shown.clear();
+    theSettings.usePassword = 1;
+    app.workspace()->updateCommandStates();
+    EXPECT_FALSE(setup->isEnabled());
+    app.OnFilePrintSetup();
+    EXPECT_TRUE(shown.isEmpty());
+    theSettings.usePassword = 0;
+    app.ExitInstance();
 }
 
 // The recent programs survive the end of the program; one whose file was

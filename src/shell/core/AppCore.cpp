@@ -9,6 +9,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
 #include "platform/TextFormat.h"
+#include "shell/core/AccessLock.h"
 #include "shell/core/DriverChoice.h"
 #include "shell/core/ErrorDisplay.h"
 #include "shell/core/OwnStrings.h"
@@ -165,6 +166,13 @@ TarlonAppCore::~TarlonAppCore()
         setSettingsHost(nullptr);
     if (g_app == this)
         g_app = nullptr;
+}
+
+int TarlonAppCore::IsAccessLocked(int accessClass) const
+{
+    auto* self = const_cast<TarlonAppCore*>(this);
+    return shell::IsAccessLocked(accessClass, theSettings.usePassword != 0, theSettings.password,
+        [self](std::string& entered) { return self->AskPlcPassword(entered); });
 }
 
 TarlonAppCore* tarlonApp()

@@ -172,11 +172,9 @@ public:
     // A command that ends the program asks for a restart of that kind.
     void RequestRestart(int kind, std::string argument);
     // The access password's lock of an access class: non-zero refuses.
-    virtual int IsAccessLocked(int accessClass) const
-    {
-        (void)accessClass;
-        return 0;
-    }
+    // The access password's lock (0 allowed, 1 refused); class 128 asks for
+    // the password.
+    virtual int IsAccessLocked(int accessClass) const;
 
     // ---- what the windows answer (defaults: no windows) ----
     // The source choice: a button id 15450-15455, anything else cancels.

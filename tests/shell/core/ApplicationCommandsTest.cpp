@@ -1,6 +1,8 @@
 #include "document/CS5Doc.h"
+#include "shell/core/AccessLock.h"
 #include "shell/core/AppCommands.h"
 #include "shell/core/EditorKey.h"
+#include "shell/core/IdleRules.h"
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/RecentFiles.h"
@@ -215,4 +217,102 @@ TEST(SaveBySource, CancelledOrRefusedChoiceSavesNothing)
     other.SetPathName("/p/x.s5d");
     EXPECT_EQ(app.ChooseSaveTarget(fresh, 15451), 15451);
     EXPECT_EQ(fresh.GetPathName(), "AG");
+}
+
+// The idle pass gives the activation back to the main window from a
+// floating window of its own that holds it, only while nothing holds the
+// mouse and no program comparison runs.
+TEST(IdleRules, ActivationGoesBackToTheMainWindow)
+{
+    const struct {
+        bool active, ownsActive, captured, comparing, back;
+    } cases[] = {
+        { true, false, false, false, true },
+        { false, true, false, false, true },
+        { false, false, false, false, false },
+        { true, false, true, false, false },
+        { false, true, false, true, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReturnActivationToMain({ c.active, c.ownsActive }, c.captured, c.comparing), c.back)
+            << c.active << c.ownsActive << c.captured << c.comparing;
+}
+
+// Every observer of the filtered input is told, also after one that throws;
+// a removed one no longer is.
+TEST(IdleRules, InputObserversAreAllTold)
+{
+    InputObservers observers;
+    std::vector<std::string> told;
+    const int target = 0;
+    const int first = observers.add([&](FilteredInput input, const void* at) {
+        told.push_back(std::string("first ") + (input == FilteredInput::MouseDown ? "mouse" : "key"));
+        EXPECT_EQ(at, &target);
+        throw std::runtime_error("a bar that fails");
+    });
+    observers.add([&](FilteredInput, const void*) { told.push_back("second"); });
+    observers.notify(FilteredInput::KeyOrCommand, &target);
+    EXPECT_EQ(told, (std::vector<std::string> { "first key", "second" }));
+    observers.remove(first);
+    told.clear();
+    observers.notify(FilteredInput::MouseDown, &target);
+    EXPECT_EQ(told, (std::vector<std::string> { "second" }));
+}
+
+// The access lock: off without protection; while protection is on, every
+// class with a kind bit is refused without a question, and only 128 asks,
+// comparing the scrambled entry with the stored text.
+TEST(AccessLock, ClassesAndThePasswordQuestion)
+{
+    const std::string stored = PasswortSecure("geheim");
+    int asked = 0;
+    std::string entry;
+    bool confirm = true;
+    const auto ask = [&](std::string& entered) {
+        ++asked;
+        entered = entry;
+        return confirm;
+    };
+    const struct {
+        int accessClass;
+        bool use;
+        const char* password; // plain, scrambled before it is stored
+        const char* entered;
+        bool confirmed;
+        int locked;
+        int questions;
+    } cases[] = {
+        { 1, false, "", "", true, 0, 0 }, // no protection
+        { 128, false, "", "", true, 0, 0 },
+        { 4, true, "", "", true, 1, 0 }, // a kind bit: refused at once
+        { 132, true, "geheim", "geheim", true, 1, 0 }, // performed settings: still no question
+        { 128, true, "", "", true, 0, 1 }, // empty password, empty entry
+        { 128, false, "geheim", "geheim", true, 0, 1 }, // a stored password is protection too
+        { 128, true, "geheim", "Geheim", true, 1, 1 }, // case counts
+        { 128, true, "geheim", "geheim", false, 1, 1 }, // cancelled
+        { 0x10080, true, "geheim", "geheim", true, 0, 1 }, // only the low 16 bits name the class
+    };
+    for (const auto& c : cases) {
+        asked = 0;
+        entry = c.entered;
+        confirm = c.confirmed;
+        const std::string kept = *c.password ? PasswortSecure(c.password) : std::string();
+        EXPECT_EQ(IsAccessLocked(c.accessClass, c.use, kept, ask), c.locked) << c.accessClass << " " << c.entered;
+        EXPECT_EQ(asked, c.questions) << c.accessClass;
+    }
+
+    // Three characters a byte, each group "a", "A".."K", "0"..":"; back to
+    // the plain text, a trailing incomplete group left out.
+    EXPECT_EQ(PasswortSecure(""), "");
+    EXPECT_EQ(stored.size(), 18u);
+    const std::string longest(32, 'x');
+    const std::string scrambled = PasswortSecure(longest);
+    ASSERT_EQ(scrambled.size(), 96u);
+    for (size_t i = 0; i < scrambled.size(); i += 3) {
+        EXPECT_EQ(scrambled[i], 'a');
+        EXPECT_TRUE(scrambled[i + 1] >= 'A' && scrambled[i + 1] <= 'K');
+        EXPECT_TRUE(scrambled[i + 2] >= '0' && scrambled[i + 2] <= ':');
+    }
+    EXPECT_EQ(PasswortDechiffre(stored), "geheim");
+    EXPECT_EQ(PasswortDechiffre(stored + "aB"), "geheim");
 }

@@ -1,0 +1,109 @@
+// The application's idle pass and its message filter over the toolkit's
+// event loop: the idle pass runs each time the loop has taken every pending
+// event and is about to wait; the filter sees the input before the window
+// it is for.
+
+#include "shell/TarlonApp.h"
+
+#include "framework/Workspace.h"
+#include "shell/MainFrame.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
+
+namespace tarlon::shell {
+
+// Sees the input of the whole program before its window does.
+class CTarlonApp::InputFilter : public QObject
+{
+public:
+    explicit InputFilter(CTarlonApp& app)
+        : m_app(app)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const FilteredInput input = kindOf(watched, event);
+        if (input != FilteredInput::None)
+            m_app.PreTranslateMessage(input, watched);
+        return false;
+    }
+
+private:
+    static FilteredInput kindOf(QObject* watched, QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+            return watched->isWidgetType() ? FilteredInput::KeyOrCommand : FilteredInput::None;
+        case QEvent::Show:
+            // A menu that opens.
+            return qobject_cast<QMenu*>(watched) ? FilteredInput::KeyOrCommand : FilteredInput::None;
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool button = mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton;
+            return button && watched->isWidgetType() ? FilteredInput::MouseDown : FilteredInput::None;
+        }
+        default:
+            return FilteredInput::None;
+        }
+    }
+
+    CTarlonApp& m_app;
+};
+
+void CTarlonApp::InstallEventHandling()
+{
+    m_inputFilter = std::make_unique<InputFilter>(*this);
+    qApp->installEventFilter(m_inputFilter.get());
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        m_idleConnection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(0); });
+}
+
+void CTarlonApp::RemoveEventHandling()
+{
+    QObject::disconnect(m_idleConnection);
+    if (m_inputFilter)
+        qApp->removeEventFilter(m_inputFilter.get());
+    m_inputFilter.reset();
+}
+
+void CTarlonApp::PreTranslateMessage(FilteredInput input, const QObject* target)
+{
+    // A key, a command or a menu hides the tips at once; the bars close
+    // their group bars as they see fit.
+    if (input == FilteredInput::KeyOrCommand)
+        QToolTip::hideText();
+    m_inputObservers.notify(input, target);
+}
+
+bool CTarlonApp::OnIdle(int count)
+{
+    CMainFrame* frame = mainFrame();
+    if (count != 0 || !frame)
+        return false;
+    // The program comparison, which keeps its own window active, is not
+    // part of the program yet.
+    const bool comparisonRunning = false;
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == frame || window->parentWidget() != frame || !window->isVisible())
+            continue;
+        FloatingWindowState state;
+        state.active = active == window;
+        state.ownsActive = active && active != window && window->isAncestorOf(active);
+        if (ReturnActivationToMain(state, QWidget::mouseGrabber() != nullptr, comparisonRunning))
+            frame->activateWindow();
+    }
+    // The states of the commands, for the menus, bars and keys.
+    frame->workspace().updateCommandStates();
+    return false;
+}
+
+} // namespace tarlon::shell
