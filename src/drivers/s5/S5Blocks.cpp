@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t kMaxBodyBytes = 65534;
 
 constexpr uint32_t kCompressTicks = 479985;
+constexpr uint32_t kH1CompressTicks = 8727; // 480 s
 constexpr uint32_t kOverallResetTicks = 728;
 
 bool validType(int32_t type)
@@ -53,14 +54,14 @@ bool readHeader(S7& ag, S7BST& header)
 
 // The answer's first character: 0 when the block exists. An absent block
 // gives 0x0020 with the PLC's closing telegrams read.
-bool blockPresent(S7& ag, bool& present)
+bool blockPresent(S7& ag, bool& present, uint16_t h1Refused)
 {
     uint8_t c = 0;
     if (!AsRxChar(ag, c))
         return false;
     present = c == 0;
     if (!present) {
-        setStatus(ag, status::BlockRefused);
+        setStatus(ag, siteStatus(status::BlockRefused, h1Refused));
         if (AsCloseAnswer(ag))
             AsJobEnd(ag);
     }
@@ -81,7 +82,8 @@ bool startBlockJob(S7& ag, uint8_t code, int32_t type, int32_t number)
         || !AsSendEtx(ag) || !AsAcceptAnswer(ag))
         return false;
     bool present = false;
-    return blockPresent(ag, present) && present;
+    // Over H1 the refusal of the header job and of the block read differ.
+    return blockPresent(ag, present, code == 0x1A ? 0x0021 : 0x0022) && present;
 }
 
 // Block word access: the block's address, the range check, then the words.
@@ -94,11 +96,11 @@ int32_t blockWords(S7* ag, int32_t type, int32_t number, int32_t start, int32_t 
     uint16_t address = 0;
     S5BstInfo(ag, &header, type, number, &address);
     if (address == 0) {
-        setStatus(*ag, status::AreaAbsent);
+        setStatus(*ag, siteStatus(status::AreaAbsent, write ? 0x0201 : 0x0202));
         return 0;
     }
     if (start < 0 || count < 0 || int32_t(header.LaengeMitKopf) - 5 < start + count) {
-        setStatus(*ag, status::BeyondBlock);
+        setStatus(*ag, siteStatus(status::BeyondBlock, write ? 0x0101 : 0x0102));
         return 0;
     }
     const uint32_t base = isWideCpu(kind) ? S5SegmentToLinear(address) : address;
@@ -210,7 +212,7 @@ int32_t S5CreateBst(S7* ag, S7BST* block, int32_t unit)
         return 0;
     if (answer != 9) {
         // 4 no room, 5 or 6 the block exists (protected).
-        setStatus(r, status::JobRefused);
+        setStatus(r, siteStatus(status::JobRefused, 0x001A));
         r.FehlerZeichen = answer;
         if (AsCloseAnswer(r))
             AsJobEnd(r);
@@ -228,7 +230,14 @@ int32_t S5CreateBst(S7* ag, S7BST* block, int32_t unit)
         return 0;
     line::DriverSettings& settings = line::driverSettings();
     const uint32_t previous = settings.answerTimeout;
-    if (line::isLanPort(linePort(r))) {
+    if (h1Build()) {
+        // Over H1 the processor takes the block first: 5 ms a word, and
+        // 250 ms more for every 128 words of a longer block.
+        uint32_t needed = uint32_t(length) * 5 / 55;
+        if (length > 128)
+            needed += uint32_t(length) / 128 * 250 / 55;
+        settings.answerTimeout = std::max(previous, needed);
+    } else if (line::isLanPort(linePort(r))) {
         // A LAN adapter forwards the telegram at the line's pace: allow
         // 250 ms per 128 words and 4 ms per word for its acknowledgement.
         const uint32_t needed = (uint32_t(length) / 128 * 250 + 4 * uint32_t(length)) / 55;
@@ -263,7 +272,7 @@ int32_t S5DelBst(S7* ag, int32_t type, int32_t number)
     }
     if (c == DC2)
         return AsCloseAnswer(r) ? 1 : 0;
-    setStatus(r, status::BlockRefused);
+    setStatus(r, siteStatus(status::BlockRefused, 0x0023));
     r.FehlerZeichen = c;
     if (AsCloseAnswer(r))
         AsJobEnd(r);
@@ -290,7 +299,7 @@ int32_t longJob(S7* ag, uint8_t code, uint32_t ticks)
 
 int32_t S5Compress(S7* ag)
 {
-    return longJob(ag, 7, kCompressTicks);
+    return longJob(ag, 7, h1Build() ? kH1CompressTicks : kCompressTicks);
 }
 
 int32_t S5ClearAll(S7* ag)

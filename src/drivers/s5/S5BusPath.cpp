@@ -119,44 +119,55 @@ int32_t finish(S7& ag, uint16_t word)
     return word == 0 ? 1 : 0;
 }
 
+// The status words of a hop over H1, where each hop has its own: the path
+// failed behind the processor, the processor refused, no answer.
+struct HopWords
+{
+    uint16_t path;
+    uint16_t refused;
+    uint16_t silent;
+};
+
 // H1 hops to the S5 CPU or a KORMUX channel.
-int32_t h1Hop(S7* ag, const uint8_t* telegram, size_t n)
+int32_t h1Hop(S7* ag, const uint8_t* telegram, size_t n, HopWords h1)
 {
     if (!ag)
         return 0;
     const RouteAnswer a = S5RouteJob(*ag, kJobH1, telegram, n, true);
     if (a.length < 6)
-        return finish(*ag, status::NoCharacter);
+        return finish(*ag, siteStatus(status::NoCharacter, h1.silent));
     if (a.bytes[3] == 0 && a.bytes[4] == 3)
         return finish(*ag, 0);
-    return finish(*ag, a.bytes[3] == 0xFF ? status::BusSilent : status::PathRefused);
+    return finish(*ag,
+        a.bytes[3] == 0xFF ? siteStatus(status::BusSilent, h1.path) : siteStatus(status::PathRefused, h1.refused));
 }
 
 // L2 hops to the S5 CPU or a KORMUX channel.
-int32_t l2Hop(S7* ag, const uint8_t* telegram, size_t n)
+int32_t l2Hop(S7* ag, const uint8_t* telegram, size_t n, HopWords h1)
 {
     if (!ag)
         return 0;
     const RouteAnswer a = S5RouteJob(*ag, kJobL2, telegram, n, true);
     if (a.length < 5)
-        return finish(*ag, status::NoCharacter);
+        return finish(*ag, siteStatus(status::NoCharacter, h1.silent));
     if (a.bytes[3] == 0)
         return finish(*ag, 0);
-    return finish(*ag, a.bytes[3] == 0xFF ? status::BusSilent : status::PathRefused);
+    return finish(*ag,
+        a.bytes[3] == 0xFF ? siteStatus(status::BusSilent, h1.path) : siteStatus(status::PathRefused, h1.refused));
 }
 
-int32_t l1Hop(S7* ag, int32_t station)
+int32_t l1Hop(S7* ag, int32_t station, HopWords h1)
 {
     if (!ag)
         return 0;
     const uint8_t telegram[1] = { uint8_t(station) };
     const RouteAnswer a = S5RouteJob(*ag, kJobL1, telegram, 1, true);
     if (a.length < 1)
-        return finish(*ag, status::NoCharacter);
-    return finish(*ag, a.bytes[0] == DC2 ? 0 : status::PathRefused);
+        return finish(*ag, siteStatus(status::NoCharacter, h1.silent));
+    return finish(*ag, a.bytes[0] == DC2 ? 0 : siteStatus(status::PathRefused, h1.refused));
 }
 
-int32_t h1Delete(S7* ag, uint8_t last)
+int32_t h1Delete(S7* ag, uint8_t last, uint16_t h1Silent)
 {
     if (!ag)
         return 0;
@@ -166,7 +177,7 @@ int32_t h1Delete(S7* ag, uint8_t last)
     }
     const uint8_t telegram[3] = { 0x02, 0x02, last };
     if (S5RouteJob(*ag, kJobH1, telegram, 3, false).length < 0) {
-        setStatus(*ag, status::NoCharacter);
+        setStatus(*ag, siteStatus(status::NoCharacter, h1Silent));
         return 0;
     }
     return 1;
@@ -224,23 +235,23 @@ int32_t S5ConnectH1CP(S7* ag, const uint8_t* station, const char* tsap)
 int32_t S5ConnectS5OnH1CP(S7* ag, int32_t)
 {
     static constexpr uint8_t kTelegram[] = { 0x01, 0x02, 0x03, 0x01, 0x03, 0xFF, 0x02, 0x02 };
-    return h1Hop(ag, kTelegram, sizeof kTelegram);
+    return h1Hop(ag, kTelegram, sizeof kTelegram, { 0x2006, 0x0803, 0x0076 });
 }
 
 int32_t S5ConnectKORMUXOnH1CP(S7* ag, int32_t channel)
 {
     const uint8_t telegram[] = { 0x01, 0x02, 0x02, 0x01, 0x03, uint8_t(channel | 0x80) };
-    return h1Hop(ag, telegram, sizeof telegram);
+    return h1Hop(ag, telegram, sizeof telegram, { 0x2007, 0x0804, 0x0077 });
 }
 
 int32_t S5DeleteS5OnH1Path(S7* ag)
 {
-    return h1Delete(ag, 0x03);
+    return h1Delete(ag, 0x03, 0x0078);
 }
 
 int32_t S5DeleteKORMUXOnH1Path(S7* ag)
 {
-    return h1Delete(ag, 0x02);
+    return h1Delete(ag, 0x02, 0x0079);
 }
 
 int32_t S5ConnectL2CP(S7* ag, int32_t station)
@@ -250,34 +261,34 @@ int32_t S5ConnectL2CP(S7* ag, int32_t station)
     const uint8_t telegram[] = { 0x01, 0x01, 0x01, 0x04, 0x00, 0x3B, uint8_t(station), 0x3B };
     const RouteAnswer a = S5RouteJob(*ag, kJobL2, telegram, sizeof telegram, true);
     if (a.length < 5)
-        return finish(*ag, status::NoCharacter);
+        return finish(*ag, siteStatus(status::NoCharacter, 0x007A));
     if (a.bytes[3] == 0)
         return finish(*ag, 0);
     if (a.bytes[3] == 0xFF && a.bytes[4] == 0x10)
-        return finish(*ag, status::RouteError);
-    return finish(*ag, status::PathRefused);
+        return finish(*ag, siteStatus(status::RouteError, 0x2004));
+    return finish(*ag, siteStatus(status::PathRefused, 0x0805));
 }
 
 int32_t S5ConnectS5OnL2CP(S7* ag, int32_t)
 {
     static constexpr uint8_t kTelegram[] = { 0x01, 0x02, 0x03, 0x00 };
-    return l2Hop(ag, kTelegram, sizeof kTelegram);
+    return l2Hop(ag, kTelegram, sizeof kTelegram, { 0x2008, 0x0806, 0x007B });
 }
 
 int32_t S5ConnectKORMUXOnL2CP(S7* ag, int32_t channel)
 {
     const uint8_t telegram[] = { 0x01, 0x02, 0x02, 0x01, uint8_t(channel) };
-    return l2Hop(ag, telegram, sizeof telegram);
+    return l2Hop(ag, telegram, sizeof telegram, { 0x2009, 0x0807, 0x007C });
 }
 
 int32_t S5ConnectL1CP(S7* ag, int32_t station)
 {
-    return l1Hop(ag, station);
+    return l1Hop(ag, station, { 0, 0x0808, 0x007D });
 }
 
 int32_t S5ConnectS5OnL1CP(S7* ag, int32_t station)
 {
-    return l1Hop(ag, station);
+    return l1Hop(ag, station, { 0, 0x0809, 0x007E });
 }
 
 int32_t S5DeleteCPPath(S7* ag)
@@ -292,7 +303,9 @@ int32_t S5DeleteCPPath(S7* ag)
     line::ComWaitMS(5);
     line::ComTxBreak(port, 10);
     line::ComWaitMS(20);
-    line::ComClose(port);
+    // Over H1 the PG connection stays open behind the line.
+    if (!h1Build())
+        line::ComClose(port);
     return 1;
 }
 
@@ -313,8 +326,8 @@ int32_t S5ConnectKORMUX(S7* ag, int32_t channel)
         line::ComClr(port);
     }
     line::ComBreak5MS(port, 0);
-    line::ComWaitMS(5);
-    line::ComWaitMS(5);
+    for (int i = 0, waits = h1Build() ? 4 : 2; i < waits; ++i)
+        line::ComWaitMS(5);
     if (AsTxChar(r, uint8_t(channel + 0x80))) {
         line::ComWaitMS(1);
         if (!AsCheckBusEcho(r, uint8_t(channel)))

@@ -95,11 +95,30 @@ Refusal refusalOf(uint32_t start, uint32_t end, uint32_t refusedStart, uint32_t 
     return Refusal::None;
 }
 
-int32_t refused(S7& ag)
+// A refused range. Over H1 each place that meets one writes its own word:
+// one for a refusal read to its end, one for a broken end.
+int32_t refused(S7& ag, uint16_t h1BadItem, uint16_t h1JobRefused)
 {
     const bool closed = AsCloseAnswer(ag) && AsJobEnd(ag);
-    setStatus(ag, closed ? status::BadItem : status::JobRefused);
+    setStatus(ag, closed ? siteStatus(status::BadItem, h1BadItem) : siteStatus(status::JobRefused, h1JobRefused));
     return 0;
+}
+
+// The entry that runs an area access: over H1 each entry without its area
+// address writes a status word of its own.
+uint16_t g_areaSite = 0;
+
+struct AreaSite
+{
+    explicit AreaSite(uint16_t h1Status) { g_areaSite = h1Status; }
+    ~AreaSite() { g_areaSite = 0; }
+    AreaSite(const AreaSite&) = delete;
+    AreaSite& operator=(const AreaSite&) = delete;
+};
+
+uint16_t areaAbsent()
+{
+    return g_areaSite != 0 ? siteStatus(status::AreaAbsent, g_areaSite) : status::AreaAbsent;
 }
 
 // Units the PLC still gave before a refused tail, bounded by the request.
@@ -129,12 +148,12 @@ int32_t wordAddressedRead(S7& ag, uint32_t address, uint8_t* buffer, int unit, u
         return 0;
     switch (refusalOf(address, end, refusedStart, refusedEnd)) {
     case Refusal::Whole:
-        return refused(ag);
+        return refused(ag, 0x0041, 0x001B);
     case Refusal::Partial: {
         const uint32_t units = partialUnits(int64_t(end) - address, int64_t(refusedEnd) - refusedStart, 2, unit, count);
         if (!AsRxData(ag, buffer, unit, units))
             return 0;
-        return refused(ag);
+        return refused(ag, 0x0042, 0x001C);
     }
     case Refusal::None:
         break;
@@ -144,7 +163,7 @@ int32_t wordAddressedRead(S7& ag, uint32_t address, uint8_t* buffer, int unit, u
         return 0;
     // Success only when every unit asked for arrived.
     if (int64_t(count) - got > 0) {
-        setStatus(ag, status::BadItem);
+        setStatus(ag, siteStatus(status::BadItem, 0x0043));
         return 0;
     }
     return 1;
@@ -205,7 +224,7 @@ bool areaBase(S7& ag, uint16_t S7SYSDATEN::*field, uint32_t& base)
     if (ag.Sys.*field == 0)
         S5AGTest(&ag);
     if (ag.Sys.*field == 0) {
-        setStatus(ag, status::AreaAbsent);
+        setStatus(ag, areaAbsent());
         return false;
     }
     const uint16_t value = ag.Sys.*field;
@@ -218,7 +237,7 @@ bool sFlagBase(S7& ag, uint32_t& base)
     if (ag.SysErw.AdrS == 0)
         S5AGTest(&ag);
     if (ag.SysErw.AdrS == 0) {
-        setStatus(ag, status::AreaAbsent);
+        setStatus(ag, areaAbsent());
         return false;
     }
     base = isWideCpu(S5CpuKind(ag.Sys)) ? S5SegmentToLinear(ag.SysErw.AdrS) : ag.SysErw.AdrS;
@@ -325,13 +344,13 @@ int32_t S5RdAdr(S7* ag, int32_t address, void* buffer, int32_t unit, int32_t cou
             return 0;
         switch (refusalOf(from, end, refusedStart, refusedEnd)) {
         case Refusal::Whole:
-            return refused(r);
+            return refused(r, 0x0044, 0x001D);
         case Refusal::Partial: {
             const uint32_t units = partialUnits(int64_t(end) - from, int64_t(refusedEnd) - refusedStart, 1, unit,
                 piece / uint32_t(unit));
             if (!AsRxData(r, out, unit, units))
                 return 0;
-            return refused(r);
+            return refused(r, 0x0045, 0x001E);
         }
         case Refusal::None:
             break;
@@ -386,31 +405,37 @@ int32_t S5WrASW(S7* ag, int32_t address, int32_t count, void* buffer)
 
 int32_t S5RdPEW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0209);
     return areaRead(ag, &S7SYSDATEN::AdrPE, start, count, buffer);
 }
 
 int32_t S5RdPAW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x020C);
     return areaRead(ag, &S7SYSDATEN::AdrPA, start, count, buffer);
 }
 
 int32_t S5RdEW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x020D);
     return areaRead(ag, &S7SYSDATEN::AdrPAE, start, count, buffer);
 }
 
 int32_t S5RdAW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0210);
     return areaRead(ag, &S7SYSDATEN::AdrPAA, start, count, buffer);
 }
 
 int32_t S5RdMW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0203);
     return areaRead(ag, &S7SYSDATEN::AdrM, start, count, buffer);
 }
 
 int32_t S5RdSW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0206);
     uint32_t base = 0;
     if (!ag || !buffer || !sFlagBase(*ag, base))
         return 0;
@@ -419,46 +444,55 @@ int32_t S5RdSW(S7* ag, int32_t start, int32_t count, void* buffer)
 
 int32_t S5WrPEW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x020A);
     return areaWrite(ag, &S7SYSDATEN::AdrPE, start, count, buffer, 2);
 }
 
 int32_t S5WrPAW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x020B);
     return areaWrite(ag, &S7SYSDATEN::AdrPA, start, count, buffer, 2);
 }
 
 int32_t S5WrEW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x020F);
     return areaWrite(ag, &S7SYSDATEN::AdrPAE, start, count, buffer, 2);
 }
 
 int32_t S5WrAW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0212);
     return areaWrite(ag, &S7SYSDATEN::AdrPAA, start, count, buffer, 2);
 }
 
 int32_t S5WrMW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0205);
     return areaWrite(ag, &S7SYSDATEN::AdrM, start, count, buffer, 2);
 }
 
 int32_t S5WrEB(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x020E);
     return areaWrite(ag, &S7SYSDATEN::AdrPAE, start, count, buffer, 1);
 }
 
 int32_t S5WrAB(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0211);
     return areaWrite(ag, &S7SYSDATEN::AdrPAA, start, count, buffer, 1);
 }
 
 int32_t S5WrMB(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0204);
     return areaWrite(ag, &S7SYSDATEN::AdrM, start, count, buffer, 1);
 }
 
 int32_t S5WrSW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0208);
     uint32_t base = 0;
     if (!ag || !buffer || !sFlagBase(*ag, base))
         return 0;
@@ -467,6 +501,7 @@ int32_t S5WrSW(S7* ag, int32_t start, int32_t count, void* buffer)
 
 int32_t S5WrSY(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0207);
     uint32_t base = 0;
     if (!ag || !buffer || !sFlagBase(*ag, base))
         return 0;
@@ -475,26 +510,31 @@ int32_t S5WrSY(S7* ag, int32_t start, int32_t count, void* buffer)
 
 int32_t S5RdTW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0213);
     return timerWords(ag, &S7SYSDATEN::AdrT, start, count, buffer, false);
 }
 
 int32_t S5WrTW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0214);
     return timerWords(ag, &S7SYSDATEN::AdrT, start, count, buffer, true);
 }
 
 int32_t S5RdZW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0215);
     return timerWords(ag, &S7SYSDATEN::AdrZ, start, count, buffer, false);
 }
 
 int32_t S5WrZW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0216);
     return timerWords(ag, &S7SYSDATEN::AdrZ, start, count, buffer, true);
 }
 
 int32_t S5RdBSW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
+    const AreaSite site(0x0217);
     if (!ag || !buffer || start < 0 || count < 0)
         return 0;
     S7& r = *ag;
@@ -524,8 +564,11 @@ int32_t S5WrBSW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
     if (!ag || !buffer)
         return 0;
-    if (S5CpuKind(ag->Sys) == 0)
+    if (S5CpuKind(ag->Sys) == 0) {
+        const AreaSite site(0x0218);
         return timerWords(ag, &S7SYSDATEN::AdrBS, start, count, buffer, true);
+    }
+    const AreaSite site(0x0219);
     return timerWords(ag, &S7SYSDATEN::AdrSysMem, start, count, buffer, true);
 }
 
@@ -569,7 +612,7 @@ int32_t S5AGStartStopEx(S7* ag, int32_t kind)
         const uint8_t stopped = S5CpuKind(r.Sys) == 4 ? 0x26 : DC2;
         if (c == stopped)
             return AsCloseAnswer(r) ? 1 : 0;
-        setStatus(r, status::JobRefused);
+        setStatus(r, siteStatus(status::JobRefused, 0x0018));
         if (AsCloseAnswer(r))
             AsJobEnd(r);
         return 0;
@@ -577,7 +620,7 @@ int32_t S5AGStartStopEx(S7* ag, int32_t kind)
     if (c == 0x25)
         return AsCloseAnswer(r) && AsJobEnd(r) ? 1 : 0;
     r.FehlerZeichen = c;
-    setStatus(r, status::JobRefused);
+    setStatus(r, siteStatus(status::JobRefused, 0x0019));
     if (AsCloseAnswer(r))
         AsJobEnd(r);
     return 0;
@@ -620,10 +663,10 @@ bool S5ControlPrepare(S7& ag)
             return true;
     } else if (c == 0x03 || c == 0x0E) {
         if (AsCloseAnswer(ag) && AsSendEot(ag) && AsAcceptAnswer(ag) && AsExpectDle(ag, DC2) && AsCloseAnswer(ag))
-            setStatus(ag, c == 0x03 ? status::ControlRefused : status::AreaAbsent);
+            setStatus(ag, c == 0x03 ? siteStatus(status::ControlRefused, 0x0081) : siteStatus(status::AreaAbsent, 0x021A));
     } else if (AsExpectChar(ag, STX) && AsCloseAnswer(ag) && AsSendEot(ag) && AsAcceptAnswer(ag)
         && AsExpectChar(ag, DC2) && AsCloseAnswer(ag)) {
-        setStatus(ag, status::ErrorTelegram);
+        setStatus(ag, siteStatus(status::ErrorTelegram, 0x4001));
     }
     ag.FehlerZeichen = c;
     return false;
@@ -639,12 +682,12 @@ bool S5ControlOpen(S7& ag)
         return AsCloseAnswer(ag);
     if (c == 0x03) {
         if (AsExpectChar(ag, DLE) && AsExpectChar(ag, ETX))
-            setStatus(ag, status::ControlRefused);
+            setStatus(ag, siteStatus(status::ControlRefused, 0x0082));
         return false;
     }
     if (AsExpectChar(ag, STX) && AsExpectDle(ag, ETX) && AsTxDle(ag, ACK) && AsTxDle(ag, EOT) && AsExpectDle(ag, ACK)
         && AsDrainTwoAnswers(ag))
-        setStatus(ag, status::ErrorTelegram);
+        setStatus(ag, siteStatus(status::ErrorTelegram, 0x4002));
     return false;
 }
 
@@ -713,6 +756,6 @@ int32_t S5SetAB(S7* ag, int32_t count, void* bytes)
         AsCloseAnswer(r);
     AsJobEnd(r);
     S5ControlClose(r);
-    setStatus(r, status::OutputsRefused);
+    setStatus(r, siteStatus(status::OutputsRefused, 0x0401));
     return 0;
 }

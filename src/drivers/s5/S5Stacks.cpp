@@ -104,7 +104,7 @@ int32_t S5Ustack(S7* ag, void* buffer, uint16_t* count)
     if (c != 0) {
         r.FehlerZeichen = c;
         if (skipToDle(r) && AsCloseAnswer(r))
-            setStatus(r, status::ErrorTelegram);
+            setStatus(r, siteStatus(status::ErrorTelegram, 0x4004));
         return 0;
     }
     uint16_t lead = 0;
@@ -205,7 +205,7 @@ int32_t S5BStack(S7* ag, uint16_t* count, void* buffer)
         return 0;
     if (skipToDle(r)) {
         AsCloseAnswer(r);
-        setStatus(r, status::ErrorTelegram);
+        setStatus(r, siteStatus(status::ErrorTelegram, 0x4005));
     }
     return 0;
 }

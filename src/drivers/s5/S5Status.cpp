@@ -28,6 +28,17 @@ bool refuseItem(S7& ag, int32_t index)
 // asks the PLC for its block's address first.
 bool varItem(S7& ag, StatusOperand& item, int32_t index, bool wide, uint32_t& address, uint8_t& code)
 {
+    // Over H1 two more areas: the peripheral inputs and outputs by their
+    // byte offset from the area's address.
+    if (h1Build() && (item.kind == 18 || item.kind == 19)) {
+        const uint16_t base = item.kind == 18 ? ag.Sys.AdrPE : ag.Sys.AdrPA;
+        code = item.kind == 18 ? 0xC5 : 0xC1;
+        address = uint32_t(base) + item.address;
+        if (!wide)
+            item.codeAddress = uint16_t(address);
+        item.area = code;
+        return true;
+    }
     const VarStatusArea* area = varStatusArea(item.kind);
     if (!area)
         return refuseItem(ag, index);
@@ -58,8 +69,9 @@ bool sendAddressWord(S7& ag, uint32_t address, bool wide)
     return AsTxDataWord(ag, uint16_t(address));
 }
 
-// The PLC's answer to an arming job: one data byte 0x10.
-int32_t armed(S7& ag)
+// The PLC's answer to an arming job: one data byte 0x10. Over H1 the two
+// arming jobs tell their unexpected answers apart.
+int32_t armed(S7& ag, uint16_t h1Unexpected)
 {
     uint8_t b = 0;
     if (!AsRxDataByte(ag, b))
@@ -70,7 +82,7 @@ int32_t armed(S7& ag)
         AsStampJobEnd();
         return 1;
     }
-    setStatus(ag, status::Unexpected);
+    setStatus(ag, siteStatus(status::Unexpected, h1Unexpected));
     ag.FehlerZeichen = b;
     if (AsCloseAnswer(ag))
         AsJobEnd(ag);
@@ -249,7 +261,7 @@ int32_t S5StatusInit(S7* ag, StatusOperand* items, int32_t count)
     }
     if (!AsSendEot(r) || !AsAcceptAnswer(r))
         return 0;
-    return armed(r);
+    return armed(r, 0x0062);
 }
 
 int32_t S5StatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t* runState)
@@ -259,9 +271,12 @@ int32_t S5StatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t* ru
     S7& r = *ag;
     if (!countValid(r, count))
         return 0;
-    AsPaceLine(r);
-    if (line::ComCInQ(linePort(r)))
-        return 1;
+    // Over H1 the request always goes out: the processor paces the line.
+    if (!h1Build()) {
+        AsPaceLine(r);
+        if (line::ComCInQ(linePort(r)))
+            return 1;
+    }
     if (!AsOpenLink(r) || !AsTxChar(r, 0x80) || !AsTxDle(r, ETX) || !AsWaitDleAck(r) || !AsAcceptAnswer(r))
         return 0;
     uint8_t state = 0;
@@ -283,6 +298,8 @@ int32_t S5StatusVarData(S7* ag, StatusOperand* items, int32_t count, uint8_t* ru
         }
     }
     if (!ok) {
+        if (h1Build() && unexpectedCharacter(r))
+            setStatus(r, 0x0063);
         AsRecover(r);
         return 0;
     }
@@ -348,7 +365,7 @@ int32_t S5StatusBstInit(S7* ag, StatusOperand* items, int32_t count, int32_t typ
     }
     if (!AsSendEot(r) || !AsAcceptAnswer(r))
         return 0;
-    return armed(r);
+    return armed(r, 0x0064);
 }
 
 int32_t S5StatusBstRequestData(S7* ag)
@@ -356,9 +373,11 @@ int32_t S5StatusBstRequestData(S7* ag)
     if (!ag)
         return 0;
     S7& r = *ag;
-    AsPaceLine(r);
-    if (line::ComCInQ(linePort(r)))
-        return 1;
+    if (!h1Build()) {
+        AsPaceLine(r);
+        if (line::ComCInQ(linePort(r)))
+            return 1;
+    }
     if (!AsOpenLink(r) || !AsTxChar(r, 0x80) || !AsTxDle(r, ETX))
         return 0;
     const bool ok = AsWaitDleAck(r);
@@ -378,8 +397,11 @@ int32_t S5StatusBstData(S7* ag, StatusOperand* items, int32_t count, uint16_t* f
     if (!countValid(r, count))
         return 0;
     const bool wide = isWideCpu(S5CpuKind(r.Sys));
-    if (!AsAcceptAnswer(r))
+    if (!AsAcceptAnswer(r)) {
+        if (h1Build())
+            setStatus(r, 0x0066);
         return 0;
+    }
     if (!AsExpectChar(r, 0x00)) {
         if (unexpectedCharacter(r) && r.FehlerZeichen == DC1)
             AsCloseAnswer(r);
@@ -394,6 +416,10 @@ int32_t S5StatusBstData(S7* ag, StatusOperand* items, int32_t count, uint16_t* f
     for (int32_t i = 0; i < count; ++i) {
         const int area = items[i].kind;
         if (area == 17 || area < 1 || area > 25 || !readBstItem(r, items[i], inside, wide)) {
+            if (h1Build() && unexpectedCharacter(r)) {
+                setStatus(r, 0x0065);
+                return 0;
+            }
             refuseItem(r, i);
             return 0;
         }
@@ -406,7 +432,7 @@ int32_t S5StatusBstData(S7* ag, StatusOperand* items, int32_t count, uint16_t* f
 
 int32_t S5StatusExit(S7* ag, int32_t)
 {
-    if (!ag || ag->Fehler != 0)
+    if (!ag || (ag->Fehler != 0 && !h1Build()))
         return 0;
     S7& r = *ag;
     const uint16_t port = linePort(r);

@@ -219,3 +219,43 @@ TEST_F(DornakH1, AConnectWithoutCreditWaitsForTheProcessorsAk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DornakH1, RefusalsWriteTheirOwnStatusWordsAndDecideThePlcTest)
+{
+    ASSERT_TRUE(plc.load(blocktype::DB, 5, { 0x1111 }));
+    connectAndInit();
+    S7BST header {};
+    uint16_t address = 0;
+    EXPECT_EQ(S5BstInfo(&ag, &header, 0, 6, &address), 0);
+    EXPECT_EQ(ag.Fehler, 0x0021);
+    // A refusal lies in the range after which the next job needs no PLC
+    // test: one job only.
+    int jobs = cp->jobCount;
+    ASSERT_EQ(S5BstInfo(&ag, &header, 0, 5, &address), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(cp->jobCount - jobs, 1);
+    // An area access's own word lies in none of the ranges: the PLC is
+    // tested first.
+    ag.Fehler = 0x0203;
+    jobs = cp->jobCount;
+    ASSERT_EQ(S5BstInfo(&ag, &header, 0, 5, &address), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(cp->jobCount - jobs, 2);
+    uint16_t dw = 0;
+    EXPECT_EQ(S5RdDB(&ag, 6, 0, 1, &dw), 0);
+    EXPECT_EQ(ag.Fehler, 0x0202); // block read step: no such block
+    EXPECT_EQ(S5WrDB(&ag, 5, 7, 1, &dw), 0);
+    EXPECT_EQ(ag.Fehler, 0x0101); // block write step: beyond the block
+}
+
+TEST_F(DornakH1, WithoutAnAdapterTheConnectIsNotEvenSent)
+{
+    tarlon::h1::shutdownSentok(); // the adapter chosen is forgotten
+    EXPECT_EQ(S5ConnectH1CP(&ag, FrameWire::station(1), nullptr), 0);
+    EXPECT_EQ(ag.Fehler, 0x0801);
+    EXPECT_EQ(cp->crCount, 0);
+    EXPECT_EQ(S5SetAdapterName(""), 1); // an empty name changes nothing
+    EXPECT_EQ(S5SetAdapterName("no-such-adapter"), 0);
+}
+
+} // namespace
