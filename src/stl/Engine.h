@@ -75,6 +75,8 @@ struct EngineSettings
     bool enterNewLine = false; // "EnterNewLine": Enter inserts a line behind every line
     bool symbolOperandCheck = true; // "Symbolikeditor OPDCheck": the symbol editor's duplicate check
     bool symbolSaveCheck = false; // "Symbolikeditor SaveCheck": no record of a table is a duplicate
+    bool checkNetworkLength = true; // "Netzwerklaenge pruefen": at most 256 lines a network (S5)
+    bool checkBlockLength = true; // "Bausteinlaenge pruefen": blocks and comments fit their lengths (S5)
     // The operand order of the cross-reference list (section
     // "Querverweisliste"), which the symbol editor's sort follows.
     std::array<uint16_t, 10> sortGroups { 1, 2, 4, 8, 16, 32, 64, 128, 256, 512 }; // "Sort%d"

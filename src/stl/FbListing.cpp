@@ -393,7 +393,8 @@ void ResolveJumps(LineList& list)
         LinePos target = forward ? LookUpJumpTargetForward(list, it) : LookUpJumpTargetBackward(list, it);
         if (target == list.end())
             continue;
-        it->lineType = isS7() ? it->lineType : LtFbJump;
+        // A jump with a label operand is a line of type 13 in both modes.
+        it->lineType = LtFbJump;
         writeJumpOperand(*it, labelOf(*target));
         target->flags |= LineJumpTarget;
     }

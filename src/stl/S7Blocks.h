@@ -191,6 +191,11 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
 // end().
 LinePos FindStatementAtAddress(uint16_t address, LineList& list);
 
+// The word addresses of the code lines (and of the headers and comment
+// lines between them) from the code lengths; network separators take no
+// code.
+void RenumberS7Lines(LineList& list);
+
 // The S7 listings, compilers, checks and formatters into an engine
 // context's hooks.
 void InstallS7Engine(EngineHooks& hooks);

@@ -560,6 +560,11 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     s.bld = call.code[1];
     s.state = s.bld == op::kBldCallFc ? FcPointers : s.bld == op::kBldCallSfc ? SfcPointers : AwaitCdb;
     s.consumed = firstWords;
+    // The statements of an FC or SFC sequence count from the opening BLD
+    // on: the BLD and the save of the result of logic operation come
+    // before the first pair.
+    if (s.state >= FcPointers)
+        s.counted.push_back(call);
     scanCallSequence(code, call, document, s);
 
     if (s.consumed < 2)

@@ -340,7 +340,7 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         // is missing does not hand its name to the labels behind it.
         const std::string name = nextName();
         LinePos line = FindStatementAtAddress(address, list);
-        if (line == list.end())
+        if (line == list.end() || name.empty())
             continue;
         if (!(line->stmtFlags & StmtJump)) {
             putLabel(*line, name);

@@ -5,6 +5,7 @@
 #include "stl/Compiler.h"
 #include "stl/Decoder.h"
 #include "stl/Engine.h"
+#include "stl/FbListing.h"
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
@@ -13,6 +14,7 @@
 #include "stl/Messages.h"
 #include "stl/OpcodePatterns.h"
 #include "stl/S7Blocks.h"
+#include "stl/S7LineChecks.h"
 #include "stl/TextScan.h"
 
 #include "blocks/BlockNames.h"
@@ -20,6 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace tarlon::stl {
 
@@ -72,9 +76,10 @@ struct DeclWalk
     uint32_t tempEnd = 0; // behind the last temporary variable
 };
 
-DeclWalk walkDeclarations(const LineList& list)
+// Calls f with a copy of each declaration line at its final address.
+template <typename F>
+void forEachDeclaration(const LineList& list, F f)
 {
-    DeclWalk w;
     DeclAddressCounter counter;
     uint16_t address = 0;
     for (const TextLine& l : list) {
@@ -83,11 +88,19 @@ DeclWalk walkDeclarations(const LineList& list)
         TextLine line = l;
         line.address = address;
         address = counter.next(line);
-        w.end = std::max<uint32_t>(w.end, address);
+        f(line, address);
+    }
+}
+
+DeclWalk walkDeclarations(const LineList& list)
+{
+    DeclWalk w;
+    forEachDeclaration(list, [&](const TextLine& line, uint16_t next) {
+        w.end = std::max<uint32_t>(w.end, next);
         const int section = line.kind & 7;
         if (section == SectionTemp || section == SectionTempDefault)
-            w.tempEnd = std::max<uint32_t>(w.tempEnd, address);
-    }
+            w.tempEnd = std::max<uint32_t>(w.tempEnd, next);
+    });
     return w;
 }
 
@@ -182,6 +195,24 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
     return out;
 }
 
+// The start values at their addresses in a data area.
+void writeStartValuesAt(std::vector<uint8_t>& data, const LineList& list)
+{
+    forEachDeclaration(list, [&](const TextLine& line, uint16_t) {
+        if (!hasStartValue(line))
+            return;
+        const size_t at = line.address / 16;
+        if (line.paramType == S7Bool) {
+            if (at < data.size() && line.code[0])
+                data[at] = uint8_t(data[at] | (1 << (line.address & 7)));
+            return;
+        }
+        const size_t size = size_t(S7StartValueSize(line.paramType, StringDeclaredLength(line)));
+        for (size_t i = 0; i < size && at + i < data.size(); ++i)
+            data[at + i] = i < sizeof line.code ? line.code[i] : 0;
+    });
+}
+
 // The local data the statements use directly: L, LB, LW and LD operands.
 int directLocalData(const LineList& list)
 {
@@ -211,20 +242,6 @@ int directLocalData(const LineList& list)
     return (top + 1) / 2 * 2;
 }
 
-void renumber(LineList& list)
-{
-    uint32_t address = 0;
-    for (TextLine& line : list) {
-        if (IsDeclarationPartLine(line))
-            continue;
-        if (isSeparator(line) && line.lineType == LtS7Statement)
-            line.codeLength = 0;
-        line.address = uint16_t(address);
-        if (isCodeLine(line.lineType))
-            address += line.codeLength;
-    }
-}
-
 bool isJump(const TextLine& line)
 {
     return IsInstructionLineType(line.lineType) && (line.instrClass & ClassRelativeJump) && line.codeLength > 0;
@@ -238,6 +255,47 @@ std::string jumpLabel(const TextLine& line)
     if (at == std::string_view::npos)
         return {};
     return trimmed(operand.substr(at + 1, 4));
+}
+
+// The label of each jump statement in list order. A jump that names no
+// label (its distance only) gets its target's label, or a new one.
+std::vector<std::string> jumpLabels(const LineList& list)
+{
+    std::vector<std::string> labels;
+    std::map<int, std::string> generated;
+    std::set<std::string> used;
+    for (const TextLine& line : list)
+        if (line.label[0] != 0)
+            used.insert(trimmed(std::string_view(line.label, 4)));
+    int next = 1;
+    for (const TextLine& line : list) {
+        if (!isJump(line) || line.lineType == LtUndecodable)
+            continue;
+        std::string label = jumpLabel(line);
+        if (label.empty()) {
+            const int target = int(line.address) + JumpDisplacement(line);
+            const auto known = generated.find(target);
+            if (known != generated.end()) {
+                label = known->second;
+            } else {
+                for (const TextLine& t : list)
+                    if (isCodeLine(t.lineType) && !isSeparator(t) && int(t.address) == target && t.label[0] != 0
+                        && t.label[0] != ' ') {
+                        label = trimmed(std::string_view(t.label, 4));
+                        break;
+                    }
+                while (label.empty()) {
+                    const std::string candidate = "M" + formatDecimal(next++ % 1000, false, 3);
+                    if (!used.count(candidate))
+                        label = candidate;
+                }
+                used.insert(label);
+                generated[target] = label;
+            }
+        }
+        labels.push_back(label);
+    }
+    return labels;
 }
 
 // ---- Call expansion ----
@@ -419,6 +477,24 @@ std::string blockTypeName(int index)
     return index >= 0 && index < 11 ? kNames[index] : "FC";
 }
 
+// A parameter copied through a slot of the temporary area: a pointer into
+// the caller's local data where no temporary variable is declared (the
+// placeholder of a typed actual, or the slot of a listed call sequence); a
+// pointer to a declared temporary variable passes that variable itself.
+bool isCopySlot(const LineList& list, const TextLine& p)
+{
+    if (p.code[0] != 0x87)
+        return false;
+    const uint32_t bits = (uint32_t(p.code[1]) << 16) | (uint32_t(p.code[2]) << 8) | p.code[3];
+    const uint32_t address = (bits / 8) * 16 + (bits & 7);
+    for (const TextLine& d : list) {
+        const int section = d.kind & 7;
+        if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault) && d.address == address)
+            return false;
+    }
+    return true;
+}
+
 // One CALL line with its parameter lines at `call`; the result is the end
 // of the temporary data it uses (bytes).
 uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_t tempStart)
@@ -463,7 +539,7 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         std::vector<uint32_t> slots(params.size(), 0);
         for (size_t i = 0; i < params.size(); ++i) {
             TextLine& p = params[i];
-            if (p.code[0] != 0x87)
+            if (!isCopySlot(list, p))
                 continue;
             const Width w = copyWidth(p.paramType);
             uint32_t bitAddress = 0;
@@ -497,7 +573,7 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         };
         for (size_t i = 0; i < params.size(); ++i) {
             const TextLine& p = params[i];
-            if (p.code[0] != 0x87 || !sectionCopiesIn(p.kind & 7))
+            if (!slots[i] || !sectionCopiesIn(p.kind & 7))
                 continue;
             const Width w = copyWidth(p.paramType);
             x.statement(loadActual(actualOperand(p), w));
@@ -515,7 +591,7 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         }
         for (size_t i = 0; i < params.size(); ++i) {
             const TextLine& p = params[i];
-            if (p.code[0] != 0x87 || !sectionCopiesOut(p.kind & 7))
+            if (!slots[i] || !sectionCopiesOut(p.kind & 7))
                 continue;
             const Width w = copyWidth(p.paramType);
             x.statement(loadFrom(slotOperand(p, slots[i]), w));
@@ -608,7 +684,7 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     const bool db = key.type == 1;
     const int direct = directLocalData(list);
     const int calls = ExpandS7Calls(list, document);
-    renumber(list);
+    RenumberS7Lines(list);
     const DeclWalk walk = walkDeclarations(list);
 
     std::vector<uint8_t> code;
@@ -617,6 +693,10 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     std::vector<uint8_t> image;
     if (db) {
         code.assign((walk.end / 16 + (walk.end % 16 ? 1 : 0) + 1) / 2 * 2, 0);
+        // A program file keeps a data block's start values nowhere else than
+        // in its data area.
+        if (!mc7)
+            writeStartValuesAt(code, list);
     } else {
         size_t since = 0;
         bool any = false;
@@ -858,10 +938,7 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
     }
     std::vector<uint8_t> part;
     std::vector<uint16_t> sizes;
-    std::vector<std::string> labels;
-    for (const TextLine& line : list)
-        if (isJump(line) && line.lineType != LtUndecodable)
-            labels.push_back(jumpLabel(line));
+    std::vector<std::string> labels = jumpLabels(list);
     int networks = 0;
     if (!anyText) {
         part = { 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00 };

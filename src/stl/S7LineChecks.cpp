@@ -267,6 +267,20 @@ bool readTypeDetails(TextLine& line, std::string_view rest)
     return true;
 }
 
+// The parameter's pointer, high byte first, as its code; the parameter has
+// its actual operand now.
+int takePointer(TextLine& line, uint32_t pointer)
+{
+    std::memset(line.code, 0, sizeof line.code);
+    line.code[0] = uint8_t(pointer >> 24);
+    line.code[1] = uint8_t(pointer >> 16);
+    line.code[2] = uint8_t(pointer >> 8);
+    line.code[3] = uint8_t(pointer);
+    line.codeLength = 2;
+    line.flags &= uint8_t(~LineFirstFlag);
+    return 1;
+}
+
 bool blockIsDb(const LineList& list)
 {
     if (list.empty() || list.front().lineType != LtS7HeadObDb)
@@ -411,6 +425,13 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     return 1;
 }
 
+bool ParseDeclStartValue(TextLine& line)
+{
+    const std::string_view raw = LineText(line, DeclValueCol(line.lineType), 18);
+    const std::string value = upperTrimmed(raw);
+    return value.empty() || parseStartValue(line, value, raw);
+}
+
 bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer)
 {
     std::string text;
@@ -499,21 +520,26 @@ bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer)
     return true;
 }
 
-int CheckS7CallParamLine(BlockSource* document, TextLine& edited)
+int CheckS7CallParamLine(BlockSource* document, TextLine& edited, const LineList* list)
 {
     const int operandCol = 31;
     const std::string_view operand = LineText(edited, operandCol, 20);
     uint32_t pointer = 0;
-    if ((edited.kind & 0x80) && ParseAreaPointer(operand, edited.paramType, pointer)) {
-        std::memset(edited.code, 0, sizeof edited.code);
-        edited.code[0] = uint8_t(pointer >> 24);
-        edited.code[1] = uint8_t(pointer >> 16);
-        edited.code[2] = uint8_t(pointer >> 8);
-        edited.code[3] = uint8_t(pointer);
-        edited.codeLength = 2;
-        edited.flags &= uint8_t(~LineFirstFlag);
-        return 1;
+    // "#name" of a temporary variable: a pointer to it in the caller's
+    // local data.
+    const std::string actualText = upperTrimmed(operand);
+    if ((edited.kind & 0x80) && list && actualText.size() > 1 && actualText[0] == '#') {
+        for (const TextLine& d : *list) {
+            const int section = d.kind & 7;
+            if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault)
+                && upperTrimmed(DeclName(d)) == actualText.substr(1)) {
+                pointer = 0x87000000u + uint32_t(d.address / 16) * 8 + (d.address & 7);
+                return takePointer(edited, pointer);
+            }
+        }
     }
+    if ((edited.kind & 0x80) && ParseAreaPointer(operand, edited.paramType, pointer))
+        return takePointer(edited, pointer);
     const int type = edited.paramType;
     const bool input = (edited.kind & 7) == SectionIn;
     std::string op;
@@ -555,8 +581,10 @@ int CheckS7CallParamLine(BlockSource* document, TextLine& edited)
         return -operandCol;
     std::memset(edited.code, 0, sizeof edited.code);
     if (edited.kind & 0x80) {
-        edited.code[0] = 0x87;
-        edited.codeLength = 2;
+        // A pointer into the caller's local data that the compiler replaces
+        // by the slot the actual is copied to; its address is one no
+        // declaration has, so that the line keeps showing the actual.
+        takePointer(edited, kCopySlotPointer);
     } else {
         std::memcpy(edited.code, probe.code, 10);
         edited.codeLength = probe.codeLength;
@@ -605,9 +633,9 @@ int check32(BlockSource* document, LineList& list, TextLine& edited, TextLine&, 
     return CheckDeclarationLine(edited, blockIsDb(list), document);
 }
 
-int check33(BlockSource* document, LineList&, TextLine& edited, TextLine&, int)
+int check33(BlockSource* document, LineList& list, TextLine& edited, TextLine&, int)
 {
-    return CheckS7CallParamLine(document, edited);
+    return CheckS7CallParamLine(document, edited, &list);
 }
 
 } // namespace

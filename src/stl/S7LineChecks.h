@@ -25,7 +25,15 @@ int CheckLabelField(LineList& list, TextLine& edited, const TextLine& stored);
 // The size of an FB or SFB instance comes from the block's interface in the
 // document.
 int CheckDeclarationLine(TextLine& edited, bool blockIsDb, BlockSource* document = nullptr);
-int CheckS7CallParamLine(BlockSource* document, TextLine& edited);
+// The start value text at the value column into the code bytes, for the
+// line's type; false when it does not fit.
+bool ParseDeclStartValue(TextLine& line);
+// The pointer of a parameter whose actual operand is copied through the
+// caller's local data (a constant, TRUE or FALSE, an operand that is no
+// area pointer); the compiler gives it its slot.
+constexpr uint32_t kCopySlotPointer = 0x87FFFFF8u;
+// With the list given, "#name" of a temporary variable points at it.
+int CheckS7CallParamLine(BlockSource* document, TextLine& edited, const LineList* list = nullptr);
 // An area pointer from an operand text for a parameter type; false when the
 // operand does not fit.
 bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer);

@@ -10,6 +10,7 @@
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
+#include "stl/S7LineChecks.h"
 #include "stl/S7Messages.h"
 #include "stl/TextScan.h"
 #include "stl/TimeFormats.h"
@@ -308,14 +309,23 @@ private:
     bool m_afterArray = false;
 };
 
-// The declaration records of a block of an S7 program file.
-void readRecords(std::span<const uint8_t> block, LineList& list, int declType)
+// The declaration records of a block of an S7 program file. The start
+// values come from the value text of the FB layout, and for a data block
+// from its data area.
+void readRecords(std::span<const uint8_t> block, LineList& list, int declType, bool db)
 {
     DeclAddressCounter counter;
     uint16_t address = 0;
+    size_t records = 0;
     for (size_t at = 10; at + 128 <= block.size(); at += 128) {
         if (block[at] != 0x02 || block[at + 1] != 0x65)
             break;
+        ++records;
+    }
+    const size_t dataAt = 10 + records * 128;
+    const std::span<const uint8_t> data = block.subspan(std::min(dataAt, block.size()));
+    for (size_t k = 0; k < records; ++k) {
+        const size_t at = 10 + k * 128;
         TextLine* line = addDeclLine(list, declType);
         line->kind = block[at + 2];
         line->paramType = block[at + 3];
@@ -326,6 +336,19 @@ void readRecords(std::span<const uint8_t> block, LineList& list, int declType)
         // and DB layout, the start value field of the FB layout.
         PutTextN(*line, FieldStart(declType, 4), rest, 40);
         address = counter.next(*line);
+        if (!(line->kind & kKindHasValue))
+            continue;
+        if (declType == LtS7DeclFb) {
+            ParseDeclStartValue(*line);
+        } else if (db) {
+            const int size = S7StartValueSize(line->paramType, StringDeclaredLength(*line));
+            const size_t from = line->address / 16;
+            const size_t n = std::min<size_t>({ size_t(size), sizeof line->code, from < data.size() ? data.size() - from : 0 });
+            std::memcpy(line->code, data.data() + std::min(from, data.size()), n);
+            if (line->paramType == S7Bool)
+                line->code[0] = uint8_t((line->code[0] >> (line->address & 7)) & 1);
+            line->codeLength = uint8_t(std::min<size_t>(size_t(size), sizeof line->code));
+        }
     }
 }
 
@@ -706,7 +729,7 @@ int S7DeclarationsToLines(std::span<const uint8_t> block, BlockImage documentati
     TextLine* head = AddNewLineHead(list);
     head->lineType = obOrDb ? LtS7HeadObDb : LtS7HeadFb;
     if (!UsesMc7Form(document)) {
-        readRecords(block, list, declType);
+        readRecords(block, list, declType, blockKind == 1);
     } else if (isMc7Block(block)) {
         const Mc7Segments parts = SplitMc7Image(block);
         NameSource names(documentation);

@@ -15,22 +15,10 @@ using namespace tarlon::stl::test;
 
 namespace {
 
-class S7Listing : public ::testing::Test
+class S7Listing : public S7BlockTest
 {
 protected:
-    LineListPtr list(uint8_t type, uint16_t number)
-    {
-        BlockKey key = keyOf(type, number);
-        return BlockToLines(key, &program, false);
-    }
-    std::vector<uint8_t> stored(uint8_t type, uint16_t number)
-    {
-        const auto* image = program.get(type, number);
-        return image ? *image : std::vector<uint8_t>();
-    }
 
-    S7Engine engine;
-    S7Program program;
 };
 
 // FC 1: IN a INT, OUT b BOOL, TEMP t WORD; two networks: L MW 10, T MW 12 |

@@ -9,6 +9,7 @@
 #include "StlTestSupport.h"
 
 #include "stl/Formatter.h"
+#include "stl/FrontDoor.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
 #include "stl/S7Blocks.h"
@@ -237,5 +238,24 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
     FormatLineList(list, document, key);
     return list;
 }
+
+// A test with the S7 engine and a program in memory.
+class S7BlockTest : public ::testing::Test
+{
+protected:
+    LineListPtr list(uint8_t type, uint16_t number)
+    {
+        BlockKey key = keyOf(type, number);
+        return BlockToLines(key, &program, false);
+    }
+    std::vector<uint8_t> stored(uint8_t type, uint16_t number)
+    {
+        const auto* image = program.get(type, number);
+        return image ? *image : std::vector<uint8_t>();
+    }
+
+    S7Engine engine;
+    S7Program program;
+};
 
 } // namespace tarlon::stl::test
