@@ -1,11 +1,15 @@
 #include "editor/StlEditorView.h"
 
 #include "blocks/AppContext.h"
+#include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "editor/core/EditorCommandIds.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
+#include "framework/DocTemplate.h"
+#include "framework/Commands.h"
+#include "framework/Workspace.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/ProfileSettings.h"
 #include "stl/Engine.h"
@@ -83,6 +87,8 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
         [](const std::string& text) { QGuiApplication::clipboard()->setText(framework::toQString(text)); },
         [] { return framework::fromQString(QGuiApplication::clipboard()->text()); });
     addCommands();
+    framework::addFunctionKeyCommands(commands(), *this);
+    m_editor->setEscapeHook([this] { return onEscapeWithBar(); });
 }
 
 StlEditorView::~StlEditorView()
@@ -284,6 +290,223 @@ void StlEditorView::endBlockStatus()
 framework::View* MakeStlEditorView(framework::Document* document)
 {
     return new StlEditorView(document);
+}
+
+} // namespace tarlon::editor
+
+namespace tarlon::editor {
+
+// ---- function keys ----
+
+namespace fkey {
+constexpr int kSymbolTable = 42;
+constexpr int kSymbolTableOther = 35;
+constexpr int kComment = 55;
+constexpr int kDataBlock = 11;
+constexpr int kCode = 12;
+constexpr int kProgram = 9;
+} // namespace fkey
+
+int StlEditorView::functionKeyLevel(int current) const
+{
+    const TxtDoc& doc = txtDoc();
+    const BlockKey& block = doc.GetEditorKey().block;
+    if (doc.IsSymbolTable())
+        return current == fkey::kSymbolTable ? fkey::kSymbolTable : fkey::kSymbolTableOther;
+    if (IsCommentBlockType(block.type) && block.type != 32)
+        return fkey::kComment;
+    if (block.type == 1)
+        return fkey::kDataBlock;
+    if (current == 10)
+        return 51;
+    if (current == 21 || current == 51)
+        return current;
+    return fkey::kCode;
+}
+
+void StlEditorView::onFunctionKeyAction(int level, int key)
+{
+    RunFunctionKeyAction(level * 8 + key);
+}
+
+void StlEditorView::closeWindow(std::function<void()> after)
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<framework::ChildFrame*>(w)) {
+            QTimer::singleShot(0, frame, [frame, after] {
+                // The document may refuse; then the window stays.
+                if (frame->close() && after)
+                    after();
+            });
+            return;
+        }
+    }
+}
+
+void StlEditorView::copyColumns(int from, int to)
+{
+    StlEditor& ed = *m_editor;
+    const GridPoint oldStart = ed.selectionStart();
+    const GridPoint oldEnd = ed.selectionEnd();
+    const int line = ed.caretLine();
+    ed.setSelection({ line, from }, { line, to });
+    ed.CmdCopy();
+    ed.setSelection(oldStart, oldEnd);
+}
+
+void StlEditorView::RunFunctionKeyAction(int code)
+{
+    StlEditor& ed = *m_editor;
+    framework::FunctionKeyBar& bar = framework::functionKeyBar();
+    // A command of the window's chain (this view first).
+    auto run = [this](int id) {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* frame = qobject_cast<framework::ChildFrame*>(w); frame && frame->docTemplate()) {
+                frame->docTemplate()->workspace().router().execute(id);
+                return;
+            }
+        }
+        onCommand(id);
+    };
+    const int prefix = ed.prefixWidth();
+    const int type = ed.editBuffer().lineType;
+    switch (code) {
+    case 15: bar.PostFrameCommand(15103); break;
+    case 93:
+    case 445:
+        run(command::kSave);
+        bar.SetFKeyLevel(fkey::kProgram);
+        closeWindow();
+        break;
+    case 95:
+        bar.SetFKeyLevel(fkey::kProgram);
+        closeWindow();
+        break;
+    case 96:
+    case 112: bar.PostFrameCommand(15099); break;
+    case 101:
+    case 117: ed.GotoPos(0, stl::GetOperandCol(stl::LtObNetwork) + prefix); break;
+    case 145:
+    case 153:
+    case 161:
+        ed.keyDown(GridKey::Enter);
+        bar.SetFKeyLevel(fkey::kCode);
+        break;
+    case 285: closeWindow(); break;
+    case 286: run(command::kSave); break;
+    case 287: run(command::kInsertMode); break;
+    case 288: copyColumns(0, ed.totalColumns() - 1); break;
+    case 290:
+        ed.SetSelStartAtCaret();
+        ed.CmdCopy();
+        break;
+    case 291:
+        ed.SetSelEndAtCaret();
+        ed.CmdCopy();
+        break;
+    case 320: ed.CmdPaste(); break;
+    case 322:
+        if (ed.selectionStart().line >= 0 && ed.selectionEnd().line >= 0)
+            ed.CmdPaste();
+        break;
+    case 328: ed.CmdDeleteLine(); break;
+    case 330: {
+        const bool endSet = ed.selectionExists() && ed.selectionEnd().line >= 0;
+        ed.SetSelStartAtCaret();
+        if (endSet)
+            ed.CmdCut();
+        break;
+    }
+    case 331: {
+        const bool startSet = ed.selectionExists() && ed.selectionStart().line >= 0;
+        ed.SetSelEndAtCaret();
+        if (startSet)
+            ed.CmdCut();
+        break;
+    }
+    case 341: run(command::kGotoTop); break;
+    case 342: run(command::kGotoBottom); break;
+    case 441:
+        copyColumns(stl::GetCommentCol(type) + prefix, stl::GetLineEndCol(type) + prefix);
+        break;
+    case 442:
+        ed.setCaretColumn(stl::GetCommentCol(type) + prefix);
+        ed.SelectFieldAt(stl::GetCommentCol(type));
+        ed.CmdPaste();
+        break;
+    default:
+        // The find, graphic, cross-reference and dialog keys run the
+        // commands of their windows where those are there.
+        switch (code) {
+        case 98:
+        case 114:
+        case 283: run(15188); break;
+        case 100:
+        case 116: run(15091); break;
+        case 102:
+        case 414: run(15080); break;
+        case 118:
+        case 413: run(15057); break;
+        case 120:
+        case 128:
+        case 136:
+            bar.PostFrameCommand(15031);
+            bar.SetFKeyLevel(18);
+            break;
+        case 121:
+        case 129:
+        case 137:
+            run(15187);
+            bar.SetFKeyLevel(18);
+            break;
+        case 284: run(15186); break;
+        case 340: run(15067); break;
+        case 440: run(15070); break;
+        default: break;
+        }
+        break;
+    }
+    m_grid->gridChanged();
+}
+
+bool StlEditorView::onEscapeWithBar()
+{
+    framework::FunctionKeyBar& bar = framework::functionKeyBar();
+    if (!bar.IsFKeyBarVisible())
+        return false;
+    if (blockStatusRunning()) {
+        StopBlockStatus();
+        return true;
+    }
+    StlEditor& ed = *m_editor;
+    if (!ed.escArmed()) {
+        // The first Esc restores the line and arms the second.
+        ed.setEscArmed(true);
+        return false;
+    }
+    ed.setEscArmed(false);
+    switch (bar.GetFKeyLevel()) {
+    case 11:
+    case 12:
+    case 14: closeWindow(); break;
+    case 15:
+        bar.PostFrameCommand(15031);
+        bar.SetFKeyLevel(12);
+        break;
+    case 18: bar.SetFKeyLevel(15); break;
+    case 21: bar.SetFKeyLevel(12); break;
+    case 35:
+    case 36:
+        bar.SetFKeyLevel(fkey::kProgram);
+        closeWindow([&bar] { bar.PostFrameCommand(15103); });
+        break;
+    case 51:
+        bar.SetFKeyLevel(fkey::kProgram);
+        closeWindow([&bar] { bar.SetFKeyLevel(1); });
+        break;
+    default: break;
+    }
+    return true;
 }
 
 } // namespace tarlon::editor

@@ -9,6 +9,7 @@
 #include "editor/core/BlockStatus.h"
 #include "editor/core/StlEditor.h"
 #include "editor/core/TxtDoc.h"
+#include "framework/FunctionKeys.h"
 #include "framework/View.h"
 
 #include <QTimer>
@@ -17,7 +18,7 @@
 
 namespace tarlon::editor {
 
-class StlEditorView : public framework::View
+class StlEditorView : public framework::View, public framework::FunctionKeyView
 {
     Q_OBJECT
 public:
@@ -38,6 +39,13 @@ public:
     int PollBlockStatus();
     BlockStatusJob* statusJob() const { return m_status.get(); }
 
+    // The function-key bar: the editor's levels and the actions of its
+    // keys (action code = level x 8 + key).
+    int functionKeyLevel(int currentLevel) const override;
+    void onFunctionKeyAction(int level, int key) override;
+    int toolBarMode() const override { return 4; }
+    void RunFunctionKeyAction(int code);
+
     void OnInitialUpdate() override;
     void OnUpdate(framework::DocumentObserver* sender, int hint) override;
     QSize sizeHint() const override;
@@ -51,6 +59,9 @@ private:
     void addCommands();
 
     void endBlockStatus();
+    bool onEscapeWithBar();
+    void closeWindow(std::function<void()> after = {});
+    void copyColumns(int from, int to);
 
     std::unique_ptr<StlEditor> m_editor;
     LineGridWidget* m_grid = nullptr;

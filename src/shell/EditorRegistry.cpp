@@ -141,6 +141,44 @@ public:
         m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
     }
 
+    bool newBlock(directory::ProgramDoc& doc, const BlockKey& block) override
+    {
+        CS5Doc& program = doc.program();
+        EditorKey key;
+        MakeEditorKey(&program, block, key);
+        if (EditorDocument* open = m_registry.FindEditorView(key)) {
+            m_registry.Activate(open);
+            return true;
+        }
+        BlockKey made = block;
+        stl::LineListPtr lines = stl::NewBlockToLines(made, &program);
+        if (!lines)
+            return false;
+        EditorDocument* editor = m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
+        if (!editor)
+            return false;
+        // A new block is there only once it is saved.
+        editor->SetModifiedFlag(true);
+        return true;
+    }
+
+    bool closeBlockEditor(directory::ProgramDoc& doc, const BlockKey& block) override
+    {
+        EditorKey key;
+        MakeEditorKey(&doc.program(), block, key);
+        EditorDocument* editor = m_registry.FindEditorView(key);
+        if (!editor)
+            return true;
+        if (editor->IsModified() && !editor->SaveModified())
+            return false;
+        editor->SetModifiedFlag(false);
+        if (framework::DocTemplate* kind = m_registry.m_workspace.templateOfDocument(editor)) {
+            for (framework::ChildFrame* frame : kind->framesOf(editor))
+                frame->close();
+        }
+        return true;
+    }
+
     bool showsBlock(const directory::ProgramDoc& doc, const BlockKey& block) override
     {
         for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {

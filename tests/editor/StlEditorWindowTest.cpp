@@ -12,6 +12,8 @@
 #include "editor/StlEditorView.h"
 #include "editor/core/EditorCommandIds.h"
 #include "framework/CommandIds.h"
+#include "framework/FunctionKeys.h"
+#include "framework/Texts.h"
 #include "framework/Commands.h"
 #include "framework/MessageBoxes.h"
 #include "framework/View.h"
@@ -23,6 +25,8 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -235,5 +239,79 @@ TEST(StlEditorWindow, BlockStatusOfTheBlockRunningInTheEmulatedPlc)
     StlEditorView* again = findView<StlEditorView>(*app.workspace());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(squeezedStatements(again->txtDoc()), lines);
+    app.ExitInstance();
+}
+
+namespace {
+
+// A shown function-key bar of the test's own.
+class FakeBar : public framework::FunctionKeyBar
+{
+public:
+    framework::FunctionKeyTable table;
+    int level = 12;
+    std::vector<int> posted;
+
+    bool IsFKeyBarVisible() const override { return true; }
+    int GetFKeyLevel() const override { return level; }
+    void SetFKeyLevel(int l) override { level = l; }
+    const framework::FKeyEntry& entry(int l, int k) const override { return table.entry(l, k); }
+    bool IsFKeyEnabled(int id) const override
+    {
+        return framework::isFunctionKeyEnabled(table.entry(level, id - framework::command::kFunctionKeyFirst), false);
+    }
+    bool IsStatusRunning() const override { return false; }
+    uint8_t GetFKeyState(int, int) const override { return 1; }
+    void EnableFKeyLevel(int, int) override { }
+    void SetCommandState(int, int, int) override { }
+    void ShowKeyHelp() override { }
+    void SwallowHelpRequest() override { }
+    void PostFrameCommand(int id) override { posted.push_back(id); }
+};
+
+} // namespace
+
+// With the bar shown the editor takes its levels, its keys act by level
+// and key, a first Esc restores the edit line and a second one in a row
+// steps the bar back, closing the editor at level 12.
+TEST(StlEditorWindow, FunctionKeysAndEscapeWithTheBar)
+{
+    preparedStart();
+    framework::ScopedMessageBoxAnswerer boxes([](const framework::MessageBoxRequest&) { return framework::answer::kNo; });
+    tarlon::test::TempDir dir;
+    const std::filesystem::path path = dir / "ANLAGE.S5D";
+    writeProgram(path, ob1Code());
+    shell::CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    StlEditorView* view = openOb1(app, path);
+    ASSERT_NE(view, nullptr);
+    FakeBar bar;
+    framework::ScopedFunctionKeyBar scope(&bar);
+    EXPECT_EQ(view->functionKeyLevel(10), 51);
+    EXPECT_EQ(view->functionKeyLevel(21), 21);
+    EXPECT_EQ(view->functionKeyLevel(3), 12);
+
+    // F1 at level 12 is the symbolic display's key (action code 96).
+    bar.table.entry(12, 0).defined = 1;
+    bar.table.entry(12, 0).action = -1;
+    framework::CommandRouter& router = app.workspace()->router();
+    ASSERT_TRUE(router.execute(framework::command::kFunctionKeyFirst));
+    EXPECT_EQ(bar.posted, std::vector<int> { 15099 });
+
+    // Copy the caret line (288), delete it (328).
+    StlEditor& ed = view->editor();
+    view->RunFunctionKeyAction(288);
+    EXPECT_EQ(squeezed(framework::fromQString(QGuiApplication::clipboard()->text())), ":U E 1.0");
+    view->RunFunctionKeyAction(328);
+    EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "= A 2.0");
+
+    QTest::keyClicks(&view->grid(), "UN");
+    QTest::keyClick(&view->grid(), Qt::Key_Escape);
+    EXPECT_EQ(squeezed(statementOf(ed.editBuffer())), "= A 2.0");
+    EXPECT_TRUE(ed.escArmed());
+    EXPECT_NE(findView<StlEditorView>(*app.workspace()), nullptr);
+    QTest::keyClick(&view->grid(), Qt::Key_Escape);
+    QTest::qWait(5);
+    EXPECT_EQ(findView<StlEditorView>(*app.workspace()), nullptr) << "the second Esc at level 12 closes the editor";
     app.ExitInstance();
 }

@@ -434,6 +434,8 @@ int StlEditor::SelectLine(int from, int to)
 
 void StlEditor::OnEscape()
 {
+    if (m_escapeHook && m_escapeHook())
+        return;
     if (m_statusRunning && m_stopStatus) {
         m_stopStatus();
         return;

@@ -126,6 +126,12 @@ public:
     bool statusRunning() const { return m_statusRunning; }
     void setStatusRunning(bool on) { m_statusRunning = on; }
     void setEscapeAction(std::function<void()> stopStatus) { m_stopStatus = std::move(stopStatus); }
+    // Esc with the function-key bar: a first Esc arms it (and restores the
+    // line), a second one in a row steps the bar back; the window decides
+    // through the hook (true: handled, the line stays as it is).
+    bool escArmed() const { return m_escArmed; }
+    void setEscArmed(bool armed) { m_escArmed = armed; }
+    void setEscapeHook(std::function<bool()> hook) { m_escapeHook = std::move(hook); }
     // A line chosen while the view is read-only (the block status runs).
     void setLineChosen(std::function<void(int line)> chosen) { m_lineChosen = std::move(chosen); }
 
@@ -177,6 +183,7 @@ private:
     std::function<std::string(int)> m_statusText;
     std::function<void()> m_stopStatus;
     std::function<void(int)> m_lineChosen;
+    std::function<bool()> m_escapeHook;
 };
 
 } // namespace tarlon::editor
