@@ -1,0 +1,314 @@
+// The PLC commands of the main frame against the emulated PLC (DornakE on
+// an engine of the test's own), and their connection frame against a
+// driver that fails on request.
+
+#include "EmulatorTestSupport.h"
+#include "ShellTestApp.h"
+
+#include "connection/PlcConnection.h"
+#include "platform/ResourcePack.h"
+#include "shell/core/ProfileSettings.h"
+#include "shell/frame/core/DiagnosticText.h"
+#include "shell/frame/core/PlcCommands.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using namespace tarlon::shell;
+namespace msg = tarlon::shell::plc_message;
+
+namespace {
+
+// The application's PLC access over a connection and its binding.
+class ConnectionAccess : public PlcAccess
+{
+public:
+    ConnectionAccess(connection::PlcConnection& connection, connection::DriverBinding& binding)
+        : m_connection(connection)
+        , m_binding(binding)
+    {
+    }
+    int opens = 0;
+    int closes = 0;
+    int LoadDefaultDriver() override { return 1; }
+    int UnloadDriver() override { return 0; }
+    const DriverApi* Driver() const override { return &m_binding.Api(); }
+    int OpenPlcConnection(S7& record, bool retry) override
+    {
+        ++opens;
+        return m_connection.OpenPlcConnection(record, retry ? 1 : 0);
+    }
+    int ClosePlcConnection(S7& record) override
+    {
+        ++closes;
+        return m_connection.ClosePlcConnection(record);
+    }
+
+private:
+    connection::PlcConnection& m_connection;
+    connection::DriverBinding& m_binding;
+};
+
+class RecordingHost : public PlcCommandHost
+{
+public:
+    std::vector<S5PlcInfo> s5;
+    std::vector<std::vector<std::string>> diagnostics;
+    int restartKind = 2;
+    int restartQuestions = 0;
+    int redraws = 0;
+    void showS5Info(const S5PlcInfo& info) override { s5.push_back(info); }
+    void showS7Info(const S7PlcInfo&) override { }
+    void showDiagnosticBuffer(const std::vector<std::string>& lines) override { diagnostics.push_back(lines); }
+    int askRestartKind() override
+    {
+        ++restartQuestions;
+        return restartKind;
+    }
+    void redrawOnlineViews() override { ++redraws; }
+};
+
+class TestApp : public test::ShellTestApp
+{
+public:
+    void Pause(int) override { }
+};
+
+class PlcCommandsOnTheEmulator : public connection::test::EmulatedPlc
+{
+protected:
+    void SetUp() override
+    {
+        EmulatedPlc::SetUp();
+        host.settings.interfaceType = 2;
+        app.setPlcAccess(&access);
+        app.AG.Code = kCallerCode;
+    }
+    void TearDown() override
+    {
+        app.setPlcAccess(nullptr);
+        EmulatedPlc::TearDown();
+    }
+    // Every command leaves the connection as it found it: closed.
+    void expectClosed()
+    {
+        EXPECT_FALSE(app.AG.AGIstInitialisiert);
+        EXPECT_EQ(access.opens, access.closes);
+        EXPECT_EQ(app.IsBusy(), 0);
+    }
+
+    TestApp app;
+    connection::PlcConnection plc { host, binding };
+    ConnectionAccess access { plc, binding };
+    RecordingHost ui;
+    PlcCommands commands { app, ui };
+};
+
+} // namespace
+
+TEST_F(PlcCommandsOnTheEmulator, StopStartCompressAndResetReachThePlc)
+{
+    ASSERT_TRUE(create(connection::test::code::OB, 1, { 0x6500 }));
+    EXPECT_EQ(q().QuorlGetStatus(h), 0) << "the engine starts in RUN";
+
+    commands.OnPlcStop();
+    EXPECT_EQ(q().QuorlGetStatus(h), 2);
+    expectClosed();
+
+    // The emulated CPU starts with the plain start (no restart choice),
+    // and its run state is read back.
+    commands.OnPlcStart();
+    EXPECT_EQ(ui.restartQuestions, 0);
+    EXPECT_EQ(q().QuorlGetStatus(h), 0);
+    expectClosed();
+
+    // With the question on, No leaves the PLC as it is.
+    theSettings.confirmStartStop = 1;
+    app.answers = { 1 };
+    commands.OnPlcStop();
+    EXPECT_EQ(q().QuorlGetStatus(h), 0);
+    EXPECT_EQ(app.shownIds().back(), msg::kAskStop);
+    expectClosed();
+    theSettings.confirmStartStop = 0;
+
+    commands.OnCompress();
+    expectClosed();
+
+    // The reset is refused in RUN, done in STOP; the question comes first.
+    app.answers = { 2 };
+    commands.OnMemoryReset();
+    EXPECT_EQ(ui.redraws, 0);
+    EXPECT_FALSE(app.shownIds().empty());
+    expectClosed();
+    commands.OnPlcStop();
+    app.boxes.clear();
+    app.answers = { 2 };
+    commands.OnMemoryReset();
+    EXPECT_EQ(ui.redraws, 1);
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kAskReset });
+    EXPECT_TRUE(blockWords(connection::test::code::OB, 1).empty());
+    expectClosed();
+    // No to the question: nothing happens, no connection.
+    app.answers = { 1 };
+    const int opens = access.opens;
+    commands.OnMemoryReset();
+    EXPECT_EQ(access.opens, opens);
+}
+
+TEST_F(PlcCommandsOnTheEmulator, InformationShowsTheSystemData)
+{
+    commands.OnPlcInfo();
+    ASSERT_EQ(ui.s5.size(), 1u);
+    EXPECT_EQ(ui.s5[0].secondCpuId, "EF04");
+    EXPECT_EQ(ui.s5[0].headerLength, app.AG.Sys.BstKopfLaenge);
+    expectClosed();
+}
+
+TEST_F(PlcCommandsOnTheEmulator, AnOpenConnectionIsKeptAndABusyProgramDoesNothing)
+{
+    ASSERT_EQ(app.OpenPlcConnection(app.AG, true), 1);
+    commands.OnPlcStop();
+    EXPECT_TRUE(app.AG.AGIstInitialisiert) << "not opened by the command: left open";
+    EXPECT_EQ(q().QuorlGetStatus(h), 2);
+    EXPECT_EQ(app.TryEnterBusy(), 0);
+    ui.restartKind = 2;
+    commands.OnPlcStart();
+    EXPECT_EQ(ui.restartQuestions, 0);
+    EXPECT_EQ(q().QuorlGetStatus(h), 2);
+    app.LeaveBusy();
+    host.settings.dynamicAccess = 0;
+    app.ClosePlcConnection(app.AG);
+}
+
+// The diagnostic buffer: the emulated S5 CPU has none, so the read fails;
+// the connection the command opened is closed all the same.
+TEST_F(PlcCommandsOnTheEmulator, FailedDiagnosticReadClosesTheConnection)
+{
+    commands.OnDiagnosticBuffer();
+    EXPECT_TRUE(ui.diagnostics.empty());
+    EXPECT_EQ(app.shownIds().back(), msg::kReadFailed);
+    expectClosed();
+}
+
+TEST(PlcInfo, S5LengthsAndAddressesByCpu)
+{
+    S7 r {};
+    r.Sys.LaengeDerBstListe[0] = 200; // DB
+    r.Sys.LaengeDerBstListe[3] = 160; // FB
+    r.Sys.LaengeDerBstListe[5] = 80; // FX
+    r.Sys.AdrM = 0x0AB1;
+    r.Sys.AdrProgEnd = 0x1234;
+    r.Sys.BstKopfLaenge = 5;
+    S5PlcInfo info = PlcCommands::S5InfoOf(r, 2);
+    EXPECT_EQ(info.blockListLengths[0], 200);
+    EXPECT_EQ(info.addresses[0], "0AB1");
+    r.Sys.BstKopfLaenge = 10;
+    info = PlcCommands::S5InfoOf(r, 1);
+    EXPECT_EQ(info.blockListLengths[0], 100);
+    EXPECT_EQ(info.blockListLengths[3], 20); // that CPU: eighths
+    EXPECT_EQ(info.blockListLengths[5], 10);
+    EXPECT_EQ(PlcCommands::S5InfoOf(r, 2).blockListLengths[3], 80);
+    // A CPU with 20-bit addresses: 16-byte units, the program end at the
+    // last byte of its unit.
+    r.Sys.ZweiteCPUKennung = 0x0006;
+    info = PlcCommands::S5InfoOf(r, 2);
+    EXPECT_EQ(info.addresses[0], "0AB10");
+    EXPECT_EQ(info.addresses[9], "1234F");
+    EXPECT_EQ(info.secondCpuId, "0006");
+}
+
+namespace {
+
+std::vector<uint8_t> entry(uint16_t id, std::initializer_list<uint8_t> details, std::array<uint8_t, 8> stamp)
+{
+    std::vector<uint8_t> e(20, 0);
+    e[0] = uint8_t(id >> 8);
+    e[1] = uint8_t(id);
+    size_t i = 2;
+    for (uint8_t b : details)
+        e[i++] = b;
+    std::copy(stamp.begin(), stamp.end(), e.begin() + 12);
+    return e;
+}
+
+} // namespace
+
+TEST(DiagnosticText, StampsYearsAndClassKeys)
+{
+    const auto e = entry(0x4A05, {}, { 0x93, 0x12, 0x31, 0x23, 0x59, 0x58, 0x12, 0x34 });
+    EXPECT_EQ(DiagnosticTemplates::stampLine(e.data()), "31.12.2093 23:59:58.123 Typ:4A05");
+    const auto old = entry(0x4301, {}, { 0x94, 0x01, 0x02, 0x03, 0x04, 0x05, 0x00, 0x10 });
+    EXPECT_EQ(DiagnosticTemplates::stampLine(old.data()), "02.01.1994 03:04:05.001 Typ:4301");
+
+    DiagnosticTemplates t;
+    t.setLines({ "; classes\n", "4001  Mode STOP to STARTUP ; comment\n", "4005  Masked class\n" });
+    // The second nibble (the entry's coming/going and buffer bits) is
+    // masked: 0x4301 and 0x4101 share their class.
+    EXPECT_EQ(t.find(0x4301), "Mode STOP to STARTUP ");
+    EXPECT_EQ(t.find(0x4101), "Mode STOP to STARTUP ");
+    EXPECT_EQ(t.find(0x4A05), "Masked class");
+    EXPECT_EQ(t.find(0x1234), "");
+}
+
+TEST(DiagnosticText, FieldsOfATemplate)
+{
+    platform::ResourcePack pack;
+    ASSERT_EQ(pack.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
+    platform::ScopedResourcePack scope(&pack);
+    // Word 1 is bytes 2 and 3, low byte first.
+    const auto e = entry(0x4301, { 0x07, 0x00, 0x12, 0x34, 0x56, 0x78 }, {});
+    struct Row
+    {
+        const char* templ;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        { "OB %10704", { "OB 007" } },
+        { "word %202FF", { "word 1234" } },
+        { "signed %202FE", { "signed   4660" } },
+        { "dword %202FC", { "dword 12345678" } },
+        { "\\tfirst\\nsecond", { "\tfirst", "second" } },
+        // A field past the 20-byte entry shows nothing; a '%' that is not a
+        // whole field stays as text.
+        { "far %F0F04 away", { "far  away" } },
+        { "100% sure", { "100% sure" } },
+        { "short %12", { "short %12" } },
+        { "dword at the end %902FC.", { "dword at the end ." } },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(DiagnosticTemplates::expand(row.templ, e.data()), row.lines) << row.templ;
+}
+
+TEST(DiagnosticText, BufferLinesStopAtTheAnswersEndAndAtTenEntries)
+{
+    std::vector<uint8_t> answer(12, 0);
+    for (int i = 0; i < 12; ++i) {
+        const auto e = entry(0x4302, {}, { 0x05, 0x06, 0x07, 0x08, 0x09, 0x10, 0, 0 });
+        answer.insert(answer.end(), e.begin(), e.end());
+    }
+    const uint16_t length = uint16_t(answer.size() - 4);
+    answer[2] = uint8_t(length >> 8);
+    answer[3] = uint8_t(length);
+    DiagnosticTemplates t;
+    t.setLines({ "4002  STARTUP to RUN\n" });
+    auto lines = t.bufferLines(answer.data(), answer.size());
+    EXPECT_EQ(lines.size(), 30u); // ten entries of three lines
+    EXPECT_EQ(lines[1], "STARTUP to RUN");
+    EXPECT_EQ(lines[2], " ");
+    // An answer that claims more than it holds.
+    lines = t.bufferLines(answer.data(), 12 + 20 + 5);
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST(DiagnosticText, EveryPackHasTemplates)
+{
+    for (const char* name : { "tarlonger.dll", "tarloneng.dll", "tarlonfra.dll" }) {
+        platform::ResourcePack pack;
+        ASSERT_EQ(pack.load(name), platform::ResourcePack::Status::Loaded);
+        platform::ScopedResourcePack scope(&pack);
+        DiagnosticTemplates t;
+        ASSERT_TRUE(t.load()) << name;
+        EXPECT_FALSE(t.find(0x4301).empty()) << name;
+        EXPECT_FALSE(t.find(0x4304).empty()) << name;
+    }
+}
