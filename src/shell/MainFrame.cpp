@@ -7,7 +7,9 @@
 #include "shell/core/AppCommands.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/ProfileSettings.h"
+#include "shell/frame/PlcWindows.h"
 #include "shell/frame/ProgressPane.h"
+#include "shell/frame/core/PlcCommands.h"
 #include "shell/frame/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
@@ -102,6 +104,8 @@ CMainFrame::~CMainFrame()
 void CMainFrame::setAppCore(TarlonAppCore* app)
 {
     m_app = app;
+    if (m_app)
+        addPlcCommands();
     // The bar as the settings have it; never in S7 mode.
     ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
 }
@@ -139,6 +143,26 @@ void CMainFrame::addFrameCommands()
     // them first.
     for (const PaneSpec& pane : kPanes)
         m_commands.add(pane.id, [] { });
+}
+
+void CMainFrame::addPlcCommands()
+{
+    namespace app = app_command;
+    m_plcWindows = std::make_unique<PlcWindows>(this);
+    m_plc = std::make_unique<PlcCommands>(*m_app, *m_plcWindows);
+    PlcCommands* plc = m_plc.get();
+    const std::pair<int, void (PlcCommands::*)()> commands[] = {
+        { app::kPlcInfo, &PlcCommands::OnPlcInfo },
+        { app::kMemoryReset, &PlcCommands::OnMemoryReset },
+        { app::kPlcStart, &PlcCommands::OnPlcStart },
+        { app::kPlcStop, &PlcCommands::OnPlcStop },
+        { app::kCompress, &PlcCommands::OnCompress },
+        { app::kRamToRom, &PlcCommands::OnRamToRom },
+        { app::kDiagnosticBuffer, &PlcCommands::OnDiagnosticBuffer },
+    };
+    for (const auto& [id, handler] : commands)
+        m_commands.add(id, [plc, handler = handler] { (plc->*handler)(); }, EnableRule(*m_app, id));
+    m_workspace->updateCommandStates();
 }
 
 // ---- FrameHost ----

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 class QLabel;
 class QMdiArea;
@@ -34,6 +35,8 @@ class Workspace;
 
 namespace tarlon::shell {
 
+class PlcCommands;
+class PlcWindows;
 class ProgressPane;
 class TarlonAppCore;
 
@@ -130,6 +133,7 @@ private:
     void createStatusBar();
     void createFKeyBar();
     void addFrameCommands();
+    void addPlcCommands();
     void layoutToolBar();
     void onActiveViewChanged();
     void refreshPanes();
@@ -139,6 +143,8 @@ private:
     framework::CommandTable m_commands;
     std::function<bool()> m_saveCheck;
     TarlonAppCore* m_app = nullptr;
+    std::unique_ptr<PlcWindows> m_plcWindows;
+    std::unique_ptr<PlcCommands> m_plc;
     FrameCore m_core;
     framework::ScopedFunctionKeyBar m_barScope;
     StatusPanes m_panes;
