@@ -640,7 +640,8 @@ TEST(TarlonMenus, MainWindowInThreeLanguages)
         // are enabled while nothing runs.
         app.workspace()->updateCommandStates();
         EXPECT_TRUE(app.workspace()->router().actionFor(framework::command::kFileOpen)->isEnabled());
-        EXPECT_FALSE(app.workspace()->router().actionFor(app_command::kPlcInfo)->isEnabled());
+        EXPECT_FALSE(app.workspace()->router().actionFor(app_command::kMemoryAreas)->isEnabled());
+        EXPECT_TRUE(app.workspace()->router().actionFor(app_command::kPlcInfo)->isEnabled());
         app.m_bStatusRunning = 1;
         app.workspace()->updateCommandStates();
         EXPECT_FALSE(app.workspace()->router().actionFor(framework::command::kFileOpen)->isEnabled());
