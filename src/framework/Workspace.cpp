@@ -237,6 +237,8 @@ void Workspace::buildMenuBar(uint32_t id)
     std::string error;
     std::optional<MenuResource> menu = loadMenuResource(id, &error);
     m_menu = menu ? std::move(*menu) : MenuResource();
+    if (m_menuFilter)
+        m_menuFilter(m_menu);
 
     QMenuBar* bar = m_frame->menuBar();
     bar->clear();

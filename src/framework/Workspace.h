@@ -102,6 +102,10 @@ public:
     // opens; an empty list leaves the menu's own entry, disabled.
     using ItemTexts = std::function<std::vector<std::string>()>;
     void setNumberedItems(int firstId, int count, ItemTexts texts);
+    // Changes each menu resource read from the pack before it is shown (the
+    // application takes out what the program lacks).
+    using MenuFilter = std::function<void(MenuResource&)>;
+    void setMenuFilter(MenuFilter filter) { m_menuFilter = std::move(filter); }
 
 signals:
     // The active child window changed (none: the main frame alone).
@@ -123,6 +127,7 @@ private:
     uint32_t m_mainMenuId = kMainMenu;
     uint32_t m_menuId = 0;
     MenuResource m_menu;
+    MenuFilter m_menuFilter;
     std::set<int> m_keyed; // commands given keys by the current menu
     struct Numbered
     {

@@ -220,6 +220,9 @@ void CTarlonApp::AddCommands()
         return RecentMenuTexts(recentFiles()->programs, {});
     });
     ws.setTargets({ &m_mainFrame->frameCommands(), &m_commands });
+    // The project-control add-on is not bound by this program, so its menu
+    // never shows.
+    ws.setMenuFilter([](framework::MenuResource& menu) { RemoveControllerMenu(menu, false); });
     ws.rebuildMenus();
 }
 

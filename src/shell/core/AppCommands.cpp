@@ -128,4 +128,13 @@ AboutFace AboutFaceOf(const std::string& version, bool passwordInUse)
     return face;
 }
 
+bool RemoveControllerMenu(framework::MenuResource& menu, bool addOnLoaded)
+{
+    auto& items = menu.items;
+    if (addOnLoaded || items.size() < 2 || items[items.size() - 2].text != "&Controller")
+        return false;
+    items.erase(items.end() - 2);
+    return true;
+}
+
 } // namespace tarlon::shell

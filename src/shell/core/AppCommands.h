@@ -6,6 +6,7 @@
 // class, or in the mode it does not belong to.
 
 #include "framework/CommandTable.h"
+#include "framework/MenuResource.h"
 
 #include <string>
 #include <vector>
@@ -66,5 +67,9 @@ struct AboutFace
     std::string marker;
 };
 AboutFace AboutFaceOf(const std::string& version, bool passwordInUse);
+
+// Without the project-control add-on, a menu whose second-to-last entry is
+// "&Controller" loses that entry; true when it did.
+bool RemoveControllerMenu(framework::MenuResource& menu, bool addOnLoaded);
 
 } // namespace tarlon::shell

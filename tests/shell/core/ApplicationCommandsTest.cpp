@@ -316,3 +316,40 @@ TEST(AccessLock, ClassesAndThePasswordQuestion)
     EXPECT_EQ(PasswortDechiffre(stored), "geheim");
     EXPECT_EQ(PasswortDechiffre(stored + "aB"), "geheim");
 }
+
+// Only the entry "&Controller" second to last goes, and only without the
+// add-on.
+TEST(ApplicationCommands, RemoveControllerMenu)
+{
+    using framework::MenuItem;
+    const auto menuOf = [](std::vector<std::string> texts) {
+        framework::MenuResource menu;
+        for (std::string& t : texts)
+            menu.items.push_back(MenuItem { MenuItem::Kind::Popup, 0, std::move(t), {} });
+        return menu;
+    };
+    const auto textsOf = [](const framework::MenuResource& menu) {
+        std::vector<std::string> texts;
+        for (const MenuItem& item : menu.items)
+            texts.push_back(item.text);
+        return texts;
+    };
+    const struct {
+        std::vector<std::string> before;
+        bool addOn;
+        std::vector<std::string> after;
+    } cases[] = {
+        { { "&Datei", "&Controller", "&Hilfe" }, false, { "&Datei", "&Hilfe" } },
+        { { "&Datei", "&Controller", "&Hilfe" }, true, { "&Datei", "&Controller", "&Hilfe" } },
+        { { "&Controller", "&Datei", "&Hilfe" }, false, { "&Controller", "&Datei", "&Hilfe" } },
+        { { "&Controller", "&Hilfe" }, false, { "&Hilfe" } },
+        { { "&Datei", "&Controller" }, false, { "&Datei", "&Controller" } },
+        { { "&Controller" }, false, { "&Controller" } },
+        { { "&Datei", "Controller", "&Hilfe" }, false, { "&Datei", "Controller", "&Hilfe" } },
+    };
+    for (const auto& c : cases) {
+        framework::MenuResource menu = menuOf(c.before);
+        EXPECT_EQ(RemoveControllerMenu(menu, c.addOn), c.after.size() != c.before.size());
+        EXPECT_EQ(textsOf(menu), c.after);
+    }
+}
