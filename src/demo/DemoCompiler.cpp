@@ -13,6 +13,7 @@
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
+#include "stl/S5DataLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -488,13 +489,50 @@ private:
 int compileRank(uint8_t type)
 {
     switch (type) {
-    case 8: return 0;
-    case 5: return 1;
-    case 2: return 2;
-    case 4: return 3;
-    case 16: return 4;
-    default: return 5;
+    case 1: return 0;
+    case 12: return 1;
+    case 8: return 2;
+    case 5: return 3;
+    case 2: return 4;
+    case 4: return 5;
+    case 16: return 6;
+    default: return 7;
     }
+}
+
+// A data block: the header row, then data rows whose format and value
+// fields go through the checks of a typed line; the addresses follow the
+// words each row covers.
+bool compileDataBlock(const SourceBlock& block, CS5Doc& program, std::vector<SourceError>& errors)
+{
+    auto fail = [&](size_t row, std::string text) {
+        errors.push_back({ block.name, row, std::move(text) });
+        return false;
+    };
+    if (block.rows.size() < 2)
+        return fail(block.rows.size() + 1, "a data block has a header row and data rows");
+    LineList list;
+    unsigned address = 0;
+    for (size_t i = 0; i < block.rows.size(); ++i) {
+        TextLine& line = list.emplace_back(NewClearedLine());
+        PutText(line, 0, block.rows[i]);
+        if (i == 0) {
+            line.lineType = LtDbHead;
+            if (CheckHeaderNumberField(line) != 1)
+                return fail(1, "the library number of the header row does not read");
+            continue;
+        }
+        line.lineType = LtDbLine;
+        line.address = uint16_t(address);
+        if (CheckDbFormatField(line) != 1)
+            return fail(i + 1, "no data format");
+        if (CheckDbValueField(line) != 1 || (line.flags & DbValueNotSet))
+            return fail(i + 1, "the value does not fit its format");
+        address += line.codeLength;
+    }
+    if (LinesToBlock(list, &program, block.key) != 1)
+        return fail(0, "the statement engine did not compile the block");
+    return true;
 }
 
 } // namespace
@@ -523,7 +561,7 @@ std::optional<BlockKey> BlockKeyFromFileName(std::string_view fileName)
     static const struct {
         const char* prefix;
         uint8_t type;
-    } kTypes[] = { { "OB", 16 }, { "PB", 4 }, { "SB", 2 }, { "FB", 8 }, { "FX", 5 } };
+    } kTypes[] = { { "OB", 16 }, { "PB", 4 }, { "SB", 2 }, { "FB", 8 }, { "FX", 5 }, { "DB", 1 }, { "DX", 12 } };
     for (const auto& t : kTypes) {
         if (stem.rfind(t.prefix, 0) != 0)
             continue;
@@ -532,7 +570,7 @@ std::optional<BlockKey> BlockKeyFromFileName(std::string_view fileName)
             || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         const int number = std::stoi(digits);
-        if (number > 255)
+        if (number > 255 || (t.type == 1 && number == 0))
             return std::nullopt;
         BlockKey key;
         key.type = t.type;
@@ -615,6 +653,8 @@ bool ReadSourceFolder(const std::filesystem::path& folder, std::vector<SourceBlo
 
 bool CompileBlock(const SourceBlock& block, CS5Doc& program, std::vector<SourceError>& errors)
 {
+    if (block.key.type == 1 || block.key.type == 12)
+        return compileDataBlock(block, program, errors);
     const std::optional<Group> group = groupOf(block.key.type);
     if (!group) {
         errors.push_back({ block.name, 0, "no statement-list block" });

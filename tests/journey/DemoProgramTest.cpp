@@ -80,7 +80,8 @@ std::vector<demo::SourceError> compileRows(const std::string& file, std::vector<
 } // namespace
 
 // Every block of the source compiles, lists back exactly as its rows read,
-// and comes with its comment block (the FB with its label block too).
+// and comes with its comment block (the FB with its label block, the DB
+// with its format block too).
 TEST(DemoSource, CompilesAndListsBackRowForRow)
 {
     stl::test::S5Engine engine;
@@ -96,8 +97,8 @@ TEST(DemoSource, CompilesAndListsBackRowForRow)
     std::vector<std::pair<int, int>> keys;
     for (const auto& [key, image] : imagesOf(program.GetProgramFile()))
         keys.push_back(key);
-    const std::vector<std::pair<int, int>> expected = { { 4, 1 }, { 4, 2 }, { 4, 3 }, { 8, 10 }, { 13, 10 },
-        { 16, 1 }, { 49, 1 }, { 49, 2 }, { 49, 3 }, { 65, 10 }, { 81, 1 } };
+    const std::vector<std::pair<int, int>> expected = { { 1, 10 }, { 4, 1 }, { 4, 2 }, { 4, 3 }, { 6, 10 },
+        { 8, 10 }, { 13, 10 }, { 16, 1 }, { 49, 1 }, { 49, 2 }, { 49, 3 }, { 65, 10 }, { 81, 1 }, { 91, 10 } };
     EXPECT_EQ(keys, expected);
 }
 
@@ -173,6 +174,11 @@ TEST(DemoSource, FaultsAreNamedWithTheirRow)
             { net, "     :SPA  FB  10", "NAME :BAND", "FREI :     KF +1", "     :BE" }, 4, "does not fit" },
         { "a jump to nowhere", "FB11.AWL",
             { net, "NAME :TEST", "     :SPB  =M009", "     :BE" }, 3, "not a statement" },
+        { "no data format", "DB5.AWL", { std::string(60, ' ') + "BIB", "     0:     QQ = 0000;" }, 2, "no data format" },
+        { "a value beyond its format", "DB5.AWL",
+            { std::string(60, ' ') + "BIB", "     0:     KF = +00001;", "     1:     KF = +99999;" }, 3,
+            "does not fit" },
+        { "a data block without data rows", "DB5.AWL", { std::string(60, ' ') + "BIB" }, 2, "data rows" },
         { "an unknown kind", "FB11.AWL",
             { net, "NAME :TEST", "BEZ  :EIN       E/A/D/B/T/Z: Q  BI/BY/W/D: BI", "     :BE" }, 3, "kind" },
     };
@@ -194,7 +200,8 @@ TEST(DemoSource, FileNamesAndRows)
         int number;
     };
     for (const Name n : { Name { "OB1.AWL", 16, 1 }, Name { "pb2.awl", 4, 2 }, Name { "FB255.AWL", 8, 255 },
-             Name { "SB7.AWL", 2, 7 }, Name { "FX3.AWL", 5, 3 }, Name { "DB1.AWL", -1, 0 },
+             Name { "SB7.AWL", 2, 7 }, Name { "FX3.AWL", 5, 3 }, Name { "DB1.AWL", 1, 1 }, Name { "DX0.AWL", 12, 0 },
+             Name { "DB0.AWL", -1, 0 }, Name { "PC1.AWL", -1, 0 },
              Name { "OB256.AWL", -1, 0 }, Name { "OB.AWL", -1, 0 }, Name { "FB10.TXT", -1, 0 },
              Name { "FBA1.AWL", -1, 0 }, Name { "AWL", -1, 0 } }) {
         const std::optional<BlockKey> key = demo::BlockKeyFromFileName(n.file);
@@ -256,6 +263,8 @@ TEST(DemoPlc, RunsTheStationSequence)
     EXPECT_EQ(step(), 4) << "step 3: testing";
     EXPECT_EQ(output(2), 1) << "PRUEFER";
     EXPECT_EQ(p.flagWord(20), 1) << "TEILE: the part is counted on entering the test";
+    EXPECT_EQ(p.dataWord(10, 0), 1) << "and its count kept in DB 10";
+    EXPECT_EQ(output(3), 0) << "AUFTRAG_FERTIG: the order wants 10 parts";
     run(1200);
     EXPECT_EQ(step(), 1) << "back to conveying";
     EXPECT_EQ(p.counterWord(1) & 0x3FF, 1);

@@ -26,7 +26,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         ASSERT_EQ(j.app->ProgramDocuments(false).size(), 1u);
         CS5Doc* demo = j.app->ProgramDocuments(false).front();
         EXPECT_EQ(fs::path(demo->GetPathName()).filename(), "DEMOST.S5D");
-        const std::vector<std::string> blocks { "OB   001", "PB   001", "PB   002", "PB   003", "FB   010" };
+        const std::vector<std::string> blocks { "OB   001", "PB   001", "PB   002", "PB   003", "FB   010", "DB   010" };
         EXPECT_EQ(j.directoryBlocks(), blocks);
         EXPECT_TRUE(j.directoryWindowTitle().contains(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive))
             << j.directoryWindowTitle().toStdString();
