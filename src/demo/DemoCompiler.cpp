@@ -329,7 +329,11 @@ private:
             return fail(number, "an empty row: the editor shows none");
         if (startsWithWord(row, networkWord())) {
             ++m_network;
-            add(row, m_group.network);
+            TextLine& header = add(row, m_group.network);
+            // An FB of the program's own is a standard block, as a new
+            // FB's first header says.
+            if (m_group.fb && m_network == 1)
+                header.libFlags = 0x84;
             m_call = nullptr;
             return true;
         }

@@ -11,12 +11,15 @@
 #include "directory/DirectoryView.h"
 #include "directory/core/ProgramDoc.h"
 #include "document/CS5Doc.h"
+#include "editor/StlEditorView.h"
+#include "editor/core/EditorCommandIds.h"
 #include "emulator/engine/QuorlApi.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Codepage.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "shell/MainFrame.h"
@@ -31,6 +34,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/mman.h>
@@ -167,6 +171,68 @@ public:
         return {};
     }
 
+    // Chooses a block in the demo's directory window and opens it with
+    // Enter, as a person does; the editor window, or null.
+    editor::StlEditorView* openBlock(const std::string& shown) { return openBlock(demo(), shown); }
+    editor::StlEditorView* openBlock(CS5Doc* doc, const std::string& shown)
+    {
+        directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
+        if (!view)
+            return nullptr;
+        const std::vector<std::string> rows = blockColumn(*view);
+        const auto row = std::find(rows.begin(), rows.end(), shown);
+        if (row == rows.end())
+            return nullptr;
+        view->setCurrentRow(size_t(row - rows.begin()));
+        QTest::keyClick(&view->table(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return activeEditor();
+    }
+    editor::StlEditorView* activeEditor()
+    {
+        return dynamic_cast<editor::StlEditorView*>(workspace().activeView());
+    }
+
+    // The rows of an editor as the window shows them (without the address
+    // column, trailing blanks removed), in UTF-8.
+    static std::vector<std::string> editorRows(editor::StlEditorView& view)
+    {
+        std::vector<std::string> out;
+        editor::StlEditor& ed = view.editor();
+        for (int i = 0; i < ed.lineCount(); ++i) {
+            const editor::RowView row = ed.rowAt(i);
+            std::string text = row.text.substr(std::min<size_t>(size_t(row.prefix), row.text.size()));
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            out.push_back(platform::cp1252ToUtf8(text));
+        }
+        return out;
+    }
+
+    // A menu command of the active window, as chosen from its menu.
+    bool menu(int command)
+    {
+        workspace().updateCommandStates();
+        QAction* action = workspace().router().actionFor(command);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // The emulated PLC's program in its own directory window (File, Open
+    // from, emulated PLC).
+    CS5Doc* openPlcProgram()
+    {
+        if (!menu(shell::app_command::kOpenFromFirst + 2))
+            return nullptr;
+        for (CS5Doc* doc : app->ProgramDocuments(false))
+            if (doc->IsSimulator())
+                return doc;
+        return nullptr;
+    }
+
     // The blocks of the emulated PLC as its own directory window lists them
     // (File, Open, emulated PLC); the window is closed again.
     std::vector<std::string> plcBlocks()
@@ -240,6 +306,7 @@ public:
         const char* folder = std::getenv("TARLON_SCREENSHOTS");
         if (!folder || !app || !app->mainFrame())
             return;
+        app->mainFrame()->resize(960, 600);
         QCoreApplication::processEvents();
         app->mainFrame()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/")
             + QString::fromStdString(name) + QStringLiteral(".png"));

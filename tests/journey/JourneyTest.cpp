@@ -7,6 +7,8 @@
 
 #include "JourneySupport.h"
 
+#include "demo/DemoCompiler.h"
+
 #include <gtest/gtest.h>
 
 using namespace tarlon;
@@ -44,6 +46,115 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
 
         if (language == 0)
             j.screenshot("journey-start");
+        j.stop();
+    }
+}
+
+namespace {
+
+// The rows of a block's source, in UTF-8.
+std::vector<std::string> sourceRows(const std::string& file)
+{
+    std::vector<std::string> rows;
+    std::string why;
+    EXPECT_TRUE(demo::SplitSourceRows(
+        test::readFile(fs::path(TARLON_SOURCE_DIR) / "resources" / "demo" / file), rows, why))
+        << why;
+    for (std::string& row : rows)
+        row = platform::cp1252ToUtf8(row);
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// The index of the first row holding a text, or -1.
+int rowWith(const std::vector<std::string>& rows, const std::string& text)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].find(text) != std::string::npos)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+// Open PB 1 from the directory, change the lamp's output A 5.0 into A 5.1,
+// save it into the program file and into the emulated PLC; the PLC drives
+// the new output at once. Tarlon closed and started again: the change is in
+// the file and in the PLC, which still runs it.
+TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
+{
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(language);
+        Journey j(language);
+        ASSERT_TRUE(j.start()) << j.failure;
+        ASSERT_TRUE(j.connectPlc());
+        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "LEUCHTE_AUTO A 5.0";
+
+        editor::StlEditorView* pb1 = j.openBlock("PB   001");
+        ASSERT_NE(pb1, nullptr);
+        std::vector<std::string> rows = Journey::editorRows(*pb1);
+        if (language == 0)
+            EXPECT_EQ(rows, sourceRows("PB1.AWL")) << "the editor shows the rows of the source";
+        else
+            EXPECT_EQ(rows.size(), sourceRows("PB1.AWL").size());
+        const int lamp = rowWith(rows, "5.0");
+        ASSERT_GT(lamp, 0);
+        const std::string comment = rows[size_t(lamp)].substr(47);
+
+        // The caret down to the lamp's row, the statement deleted and typed
+        // anew with the other output, the row left: the editor shows it.
+        auto changeLamp = [&](editor::StlEditorView& view, const std::string& keptComment) {
+            std::string statement = Journey::editorRows(view)[size_t(lamp)].substr(6, 30);
+            statement.replace(statement.find("5.0"), 3, "5.1");
+            while (!statement.empty() && statement.back() == ' ')
+                statement.pop_back();
+            editor::StlEditor& ed = view.editor();
+            editor::LineGridWidget& grid = view.grid();
+            grid.setFocus();
+            while (ed.caretLine() < lamp)
+                QTest::keyClick(&grid, Qt::Key_Down);
+            QTest::keyClick(&grid, Qt::Key_Home);
+            for (size_t i = 0; i < statement.size(); ++i)
+                QTest::keyClick(&grid, Qt::Key_Delete);
+            QTest::keyClicks(&grid, QString::fromStdString(statement));
+            QTest::keyClick(&grid, Qt::Key_Down);
+            const std::string shown = Journey::editorRows(view)[size_t(lamp)];
+            EXPECT_EQ(shown.substr(6, statement.size()), statement);
+            EXPECT_EQ(shown.size() > 47 ? shown.substr(47) : std::string(), keptComment) << "the comment stays";
+            EXPECT_EQ(ed.errorColumn(), 0);
+        };
+        changeLamp(*pb1, comment);
+        if (language == 0)
+            j.screenshot("journey-edit");
+
+        // Saved into the program file.
+        ASSERT_TRUE(j.menu(framework::command::kFileSave));
+        EXPECT_FALSE(pb1->txtDoc().IsModified());
+        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "the PLC has the old PB 1 yet";
+
+        // The same change in the emulated PLC's PB 1, saved into the PLC:
+        // it drives the other output at once.
+        CS5Doc* plc = j.openPlcProgram();
+        ASSERT_NE(plc, nullptr);
+        editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
+        ASSERT_NE(plcPb1, nullptr);
+        EXPECT_EQ(Journey::editorRows(*plcPb1).size(), rows.size());
+        changeLamp(*plcPb1, ""); // the PLC keeps no comments
+        ASSERT_TRUE(j.menu(framework::command::kFileSave));
+        EXPECT_FALSE(plcPb1->txtDoc().IsModified());
+        ASSERT_TRUE(j.connectPlc());
+        // (A 5.0 keeps its last state: nothing writes it any more.)
+        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) & 0x02; })) << "the PLC drives A 5.1 now";
+
+        // Closed and started again.
+        j.stop();
+        ASSERT_TRUE(j.start()) << j.failure;
+        editor::StlEditorView* again = j.openBlock("PB   001");
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(Journey::editorRows(*again)[size_t(lamp)].find("5.1"), std::string::npos) << "in the file";
+        ASSERT_TRUE(j.connectPlc());
+        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x02; })) << "and in the PLC";
         j.stop();
     }
 }
