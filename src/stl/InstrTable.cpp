@@ -335,6 +335,7 @@ int InstrTable::loadText(std::string_view text)
             FreeInstrTable();
             return -1;
         }
+        def->computeFixedBits();
         m_chain.push_back(std::move(def));
     }
     if (m_chain.empty()) {

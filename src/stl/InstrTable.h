@@ -133,7 +133,12 @@ struct InstrDef
     uint8_t bits[kMaxTemplateBits] = {}; // kBitZero, kBitOne or a letter 1..26
     uint16_t flags = 0;
     uint32_t instrClass = 0;
+    // Per code byte the bits the template fixes and their values, made from
+    // the template when the table is loaded (the disassembler's match).
+    uint8_t fixedMask[kMaxTemplateBits / 8] = {};
+    uint8_t fixedValue[kMaxTemplateBits / 8] = {};
 
+    void computeFixedBits();
     std::string_view keyText() const;
     std::string_view patternText() const;
     // The first byte of the packed template: a fixed bit as itself, an

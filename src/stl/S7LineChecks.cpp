@@ -363,7 +363,11 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     uint8_t section = SectionStat;
     if (t == LtS7DeclFb) {
         const std::string word = upperTrimmed(LineText(edited, FieldStart(t, 1), 6));
-        const int index = platform::FindLongestPrefix(engine().texts.text(TxtS7Sections), word, '\n');
+        int index = platform::FindLongestPrefix(engine().texts.text(TxtS7Sections), word, '\n');
+        // The section column shows 6 characters: RET_VAL stands there cut.
+        for (int i = 1; index < 1 && i <= 6 && word.size() == 6; ++i)
+            if (upperTrimmed(S7SectionName(i)).substr(0, 6) == word)
+                index = i;
         if (index < 1 || index > 6)
             return -FieldStart(t, 1);
         section = uint8_t(index);
@@ -387,7 +391,8 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     switch (type) {
     case S7Bool: case S7Byte: case S7Char: edited.codeLength = 1; break;
     case S7Dword: case S7Dint: case S7Real: case S7TimeOfDay: case S7Time: edited.codeLength = 4; break;
-    case S7DateAndTime: case S7Pointer: case S7Any: edited.codeLength = 8; break;
+    case S7DateAndTime: edited.codeLength = 8; break;
+    case S7Pointer: case S7Any: edited.codeLength = 4; break;
     case S7Struct:
         edited.code[0] = S7Struct;
         edited.code[1] = SectionStat;
@@ -432,8 +437,10 @@ bool ParseDeclStartValue(TextLine& line)
     return value.empty() || parseStartValue(line, value, raw);
 }
 
-bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer)
+bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer, bool* areaOperand)
 {
+    if (areaOperand)
+        *areaOperand = false;
     std::string text;
     for (char c : operand.substr(0, 20))
         if (c != ' ')
@@ -484,6 +491,10 @@ bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer)
         p = uint32_t(number) << 16;
     const bool timerLike = first == 'T' || first == 'Z' || first == 'F' || first == 'S' || !areaForm;
     const bool isDbArea = first == 'D' && areaForm;
+    // An operand of the memory areas of its own: the parameter's type decides
+    // alone; another operand may still be loaded as a statement.
+    if (areaOperand)
+        *areaOperand = areaForm && letters.size() <= 3;
     if (!isDbArea && width == ' ')
         width = ' ';
     switch (type) {
@@ -538,8 +549,11 @@ int CheckS7CallParamLine(BlockSource* document, TextLine& edited, const LineList
             }
         }
     }
-    if ((edited.kind & 0x80) && ParseAreaPointer(operand, edited.paramType, pointer))
+    bool areaOperand = false;
+    if ((edited.kind & 0x80) && ParseAreaPointer(operand, edited.paramType, pointer, &areaOperand))
         return takePointer(edited, pointer);
+    if ((edited.kind & 0x80) && areaOperand)
+        return -operandCol;
     const int type = edited.paramType;
     const bool input = (edited.kind & 7) == SectionIn;
     std::string op;

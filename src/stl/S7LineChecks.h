@@ -35,8 +35,10 @@ constexpr uint32_t kCopySlotPointer = 0x87FFFFF8u;
 // With the list given, "#name" of a temporary variable points at it.
 int CheckS7CallParamLine(BlockSource* document, TextLine& edited, const LineList* list = nullptr);
 // An area pointer from an operand text for a parameter type; false when the
-// operand does not fit.
-bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer);
+// operand does not fit. areaOperand, when given, tells whether the text is
+// an operand of the memory areas (inputs, outputs, bit memory, data blocks)
+// at all.
+bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer, bool* areaOperand = nullptr);
 
 void InstallS7LineChecks(EngineHooks& hooks);
 

@@ -106,6 +106,24 @@ bool onlyBlanksLeft(const TextScanner& scan)
 
 } // namespace
 
+void InstrDef::computeFixedBits()
+{
+    for (int b = 0; b < codeLength && b < int(sizeof fixedMask); ++b) {
+        uint8_t mask = 0;
+        uint8_t value = 0;
+        for (int n = 0; n < 8; ++n) {
+            const uint8_t e = bits[b * 8 + n];
+            const uint8_t bit = uint8_t(0x80 >> n);
+            if (e == kBitZero || e == kBitOne)
+                mask |= bit;
+            if (e == kBitOne)
+                value |= bit;
+        }
+        fixedMask[b] = mask;
+        fixedValue[b] = value;
+    }
+}
+
 int InstrTable::disassemble(std::span<const uint8_t> code, std::string& text, uint16_t& flags, uint32_t& instrClass) const
 {
     if (code.empty())
@@ -122,19 +140,8 @@ int InstrTable::disassemble(std::span<const uint8_t> code, std::string& text, ui
         if (def.codeLength > code.size())
             continue;
         bool match = true;
-        for (int b = 0; b < def.codeLength && match; ++b) {
-            uint8_t mask = 0;
-            uint8_t value = 0;
-            for (int n = 0; n < 8; ++n) {
-                const uint8_t e = def.bits[b * 8 + n];
-                const uint8_t bit = uint8_t(0x80 >> n);
-                if (e == kBitZero || e == kBitOne)
-                    mask |= bit;
-                if (e == kBitOne)
-                    value |= bit;
-            }
-            match = (code[size_t(b)] & mask) == value;
-        }
+        for (int b = 0; b < def.codeLength && match; ++b)
+            match = (code[size_t(b)] & def.fixedMask[b]) == def.fixedValue[b];
         if (match && (!best || def.codeLength > best->codeLength))
             best = &def;
     }

@@ -235,6 +235,7 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
         line.address = address;
         address = counter.next(line);
     }
+    RenumberS7Lines(list);
     FormatLineList(list, document, key);
     return list;
 }
