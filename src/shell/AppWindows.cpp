@@ -28,6 +28,7 @@
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/RecentFiles.h"
 #include "stl/Engine.h"
+#include "stl/InstrTable.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -241,6 +242,31 @@ bool CTarlonApp::LoadInstructionSetLibrary()
         return false;
     }
     return true;
+}
+
+bool CTarlonApp::PrepareInstructionSet(uint16_t mode)
+{
+    const std::string name(ownString(own::kInstructionSetLibrary + uint32_t(mode & 7)));
+    if (name.empty() || m_stagedInstrSetPack.load(name) != platform::ResourcePack::Status::Loaded) {
+        framework::ShowMessageId(msg::kInstructionSetMissing + uint32_t(std::clamp(theSettings.language, 0, 2)));
+        return false;
+    }
+    // The table is read into one of its own: the engine keeps the current
+    // one until the new one is known to be whole.
+    const auto text = m_stagedInstrSetPack.text("ADEF.TXT");
+    stl::InstrTable check;
+    if (!text || text->empty() || check.loadText(*text) != 0) {
+        framework::ShowMessageId(msg::kInstructionTable);
+        return false;
+    }
+    return true;
+}
+
+void CTarlonApp::CommitInstructionSet()
+{
+    if (!LoadInstructionSetLibrary())
+        return;
+    UpdateEngineSettings();
 }
 
 void CTarlonApp::LoadReferenceProgram()

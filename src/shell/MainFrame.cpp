@@ -9,7 +9,10 @@
 #include "shell/core/ProfileSettings.h"
 #include "shell/frame/PlcWindows.h"
 #include "shell/frame/ProgressPane.h"
+#include "shell/frame/core/ModeSwitch.h"
 #include "shell/frame/core/PlcCommands.h"
+#include "shell/TarlonApp.h"
+#include "framework/MessageBoxes.h"
 #include "shell/frame/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
@@ -104,8 +107,10 @@ CMainFrame::~CMainFrame()
 void CMainFrame::setAppCore(TarlonAppCore* app)
 {
     m_app = app;
-    if (m_app)
+    if (m_app) {
         addPlcCommands();
+        addModeCommands();
+    }
     // The bar as the settings have it; never in S7 mode.
     ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
 }
@@ -163,6 +168,123 @@ void CMainFrame::addPlcCommands()
     for (const auto& [id, handler] : commands)
         m_commands.add(id, [plc, handler = handler] { (plc->*handler)(); }, EnableRule(*m_app, id));
     m_workspace->updateCommandStates();
+}
+
+// ---- the mode ----
+
+namespace {
+
+constexpr uint32_t kDocumentsOpen = 5655;
+constexpr uint32_t kLanguageRestart = 5167;
+// Row 0 slots of the command-state table that the mode commands consult.
+constexpr int kSlotStl = 13;
+constexpr int kSlotFbd = 14;
+constexpr int kSlotLad = 15;
+
+// The application's side of the switch.
+class AppModeHost : public ModeSwitchHost
+{
+public:
+    AppModeHost(CTarlonApp& app, CMainFrame& frame)
+        : m_app(app)
+        , m_frame(frame)
+    {
+    }
+    uint16_t modeWord() const override { return m_app.modeWord(); }
+    void setModeWord(uint16_t mode) override { m_app.setModeWord(mode); }
+    bool prepareInstructionSet(uint16_t mode) override { return m_app.PrepareInstructionSet(mode); }
+    void commitInstructionSet() override { m_app.CommitInstructionSet(); }
+    void loadLibraryProgram() override { m_app.ReloadReferenceProgram(); }
+    void selectDriver() override { m_app.SelectDriver(0, 0); }
+    void showProgress(uint32_t textId) override { m_frame.ShowProgress(textId, 100, 0); }
+    void endProgress() override { m_frame.EndProgress(); }
+    void toolBarChanged() override { m_frame.toolBar()->update(); }
+
+private:
+    CTarlonApp& m_app;
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+bool CMainFrame::SwitchMode(uint16_t mode)
+{
+    auto* app = dynamic_cast<CTarlonApp*>(m_app);
+    if (!app)
+        return false;
+    AppModeHost host(*app, *this);
+    const bool done = ModeSwitch::SwitchMode(host, mode, theSettings.library);
+    // The function-key bar belongs to S5 mode.
+    ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
+    m_workspace->updateCommandStates();
+    return done;
+}
+
+void CMainFrame::OnSwitchToS7()
+{
+    if (!m_app->ProgramDocuments(false).empty() || !m_app->ProgramDocuments(true).empty()) {
+        framework::ShowMessageId(kDocumentsOpen);
+        return;
+    }
+    if (!isS7Mode())
+        SwitchMode(ModeSwitch::S7ModeOf(m_app->modeWord()));
+}
+
+void CMainFrame::OnSwitchToS5()
+{
+    if (!m_app->ProgramDocuments(false).empty() || !m_app->ProgramDocuments(true).empty()) {
+        framework::ShowMessageId(kDocumentsOpen);
+        return;
+    }
+    if (isS7Mode())
+        SwitchMode(ModeSwitch::S5ModeOf(m_app->modeWord()));
+}
+
+void CMainFrame::OnLanguage()
+{
+    if (m_app->IsAccessLocked(132))
+        return;
+    int language = theSettings.language;
+    int mnemonics = m_app->modeWord() & 3;
+    if (!m_app->chooseLanguage(language, mnemonics))
+        return;
+    const bool restart = language >= 0 && language != theSettings.language;
+    uint16_t mode = uint16_t(std::clamp(mnemonics, 0, 2));
+    if (isS7Mode()) {
+        mode |= 4;
+        theSettings.library = 1;
+    }
+    // A failed switch keeps the old mode word.
+    if (mode != m_app->modeWord())
+        SwitchMode(mode);
+    if (language >= 0 && language <= 2)
+        theSettings.language = language;
+    if (restart) {
+        framework::ShowMessageId(kLanguageRestart);
+        m_app->m_bExitForRestart = 1;
+        m_app->m_bRestart = 1;
+        m_app->m_restartKind = 1;
+        m_app->m_restartArg.clear();
+        postCommand(fw::command::kAppExit);
+    }
+}
+
+void CMainFrame::addModeCommands()
+{
+    auto switchAllowed = [this] {
+        return m_app->IsBusy() == 0 && (!m_app->IsStatusRunning() || (m_core.GetFKeyState(0, kSlotStl) & 1));
+    };
+    m_commands.add(fc::kSwitchToS7, [this] { OnSwitchToS7(); }, switchAllowed, [this] { return isS7Mode(); });
+    m_commands.add(fc::kSwitchToS5, [this] { OnSwitchToS5(); }, switchAllowed, [this] { return !isS7Mode(); });
+    m_commands.add(fc::kLanguage, [this] { OnLanguage(); }, [this] { return m_app->IsAccessLocked(4) == 0; });
+    auto slot = [this](int n) { return [this, n] { return (m_core.GetFKeyState(0, n) & 1) != 0; }; };
+    auto editorMode = [this](uint8_t mode) { return [this, mode] { m_app->m_editorMode = mode; }; };
+    auto isMode = [this](uint8_t mode) { return [this, mode] { return m_app->m_editorMode == mode; }; };
+    m_commands.add(fc::kDisplayStl, editorMode(0), slot(kSlotStl), isMode(0));
+    m_commands.add(fc::kDisplayFbd, editorMode(1));
+    m_commands.add(fc::kDisplayFbdChecked, editorMode(1), slot(kSlotFbd), isMode(1));
+    m_commands.add(fc::kDisplayLad, editorMode(2));
+    m_commands.add(fc::kDisplayLadChecked, editorMode(2), slot(kSlotLad), isMode(2));
 }
 
 // ---- FrameHost ----

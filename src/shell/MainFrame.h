@@ -114,6 +114,16 @@ public:
     // mode and the clock pane.
     void OnTimer();
 
+    // ---- the mode ----
+    // Switches the program to a mode word (S5/S7 and mnemonics); true when
+    // it is in that mode afterwards. A failed switch leaves the old mode.
+    bool SwitchMode(uint16_t mode);
+    // The S7 and S5 commands: refused (message 5655) while a program is
+    // open.
+    void OnSwitchToS7();
+    void OnSwitchToS5();
+    void OnLanguage();
+
     // ---- FrameHost ----
     bool isS7Mode() const override;
     bool isStatusRunning() const override;
@@ -134,6 +144,7 @@ private:
     void createFKeyBar();
     void addFrameCommands();
     void addPlcCommands();
+    void addModeCommands();
     void layoutToolBar();
     void onActiveViewChanged();
     void refreshPanes();

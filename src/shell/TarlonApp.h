@@ -93,6 +93,15 @@ public:
     // ---- commands of the application ----
     void OnFilePrintSetup();
 
+    // ---- the mode switch (the main frame's) ----
+    // Loads the instruction-set library of mode and checks its instruction
+    // table, leaving the current ones alone; false after its message.
+    bool PrepareInstructionSet(uint16_t mode);
+    // The current mode's library (prepared before) becomes the statement
+    // engine's.
+    void CommitInstructionSet();
+    void ReloadReferenceProgram() { LoadReferenceProgram(); }
+
     // ---- application commands ----
     void OnAppAbout();
     void OnWindowList();
@@ -154,6 +163,7 @@ private:
 
     std::unique_ptr<SingleInstance> m_single;
     platform::ResourcePack m_instrSetPack;
+    platform::ResourcePack m_stagedInstrSetPack; // the mode switch's, checked before it is taken
     framework::DocTemplate* m_pS5Template = nullptr;
     framework::DocTemplate* m_pS7Template = nullptr;
     std::unique_ptr<EditorRegistry> m_registry;

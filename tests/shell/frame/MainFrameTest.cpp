@@ -3,7 +3,10 @@
 #include "framework/FunctionKeys.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
+#include "framework/MessageBoxes.h"
 #include "platform/Folders.h"
+#include "platform/Profile.h"
+#include "stl/Engine.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
@@ -91,7 +94,11 @@ struct StartedApp
             kTestKind, frame->workspace(), [] { return std::make_unique<fw::Document>(); },
             [](fw::Document* d) { return new KindView(d, g_nextKind); }));
     }
-    ~StartedApp() { app.ExitInstance(); }
+    ~StartedApp()
+    {
+        if (!exited)
+            app.ExitInstance();
+    }
 
     KindView* open(const ViewKind& k)
     {
@@ -109,6 +116,7 @@ struct StartedApp
 
     CTarlonApp app;
     bool started = false;
+    bool exited = false;
     CMainFrame* frame = nullptr;
     fw::DocTemplate* kind = nullptr;
 };
@@ -241,4 +249,95 @@ TEST(MainFrame, ProgressInTheFirstPane)
     s.frame->EndProgress();
     EXPECT_EQ(pane->text(), QStringLiteral("Fertig"));
     EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("INS"));
+}
+
+namespace {
+
+// A program folder of the test's own: the build's files, but for the packs
+// the test replaces or leaves out.
+struct ProgramFolder
+{
+    explicit ProgramFolder(const std::string& without)
+    {
+        const std::filesystem::path bin = platform::programFolder();
+        for (const auto& e : std::filesystem::directory_iterator(bin))
+            if (e.path().filename() != without)
+                std::filesystem::create_symlink(e.path(), dir / e.path().filename());
+        previous = bin.string();
+        ::setenv("TARLON_PROGRAM_DIR", dir.path().c_str(), 1);
+    }
+    ~ProgramFolder() { ::setenv("TARLON_PROGRAM_DIR", previous.c_str(), 1); }
+
+    test::TempDir dir;
+    std::string previous;
+};
+
+std::vector<std::string> shownTexts;
+fw::ScopedMessageBoxAnswerer recordBoxes()
+{
+    shownTexts.clear();
+    return fw::ScopedMessageBoxAnswerer([](const fw::MessageBoxRequest& r) {
+        shownTexts.push_back(r.text);
+        return fw::answer::kOk;
+    });
+}
+
+} // namespace
+
+// S5 to S7 and back reloads the instruction table of the mode; a missing
+// instruction-set pack or a damaged table leaves the program in its old
+// mode, with its table, and the failed mode is not stored.
+TEST(MainFrame, ModeSwitchAndItsFailures)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    const size_t s5Size = stl::engine().instructions.size();
+    ASSERT_GT(s5Size, 0u);
+    fw::CommandRouter& router = s.frame->workspace().router();
+
+    EXPECT_TRUE(router.execute(frame_command::kSwitchToS7));
+    EXPECT_EQ(s.app.modeWord(), 4);
+    EXPECT_EQ(theSettings.library, 1);
+    EXPECT_NE(stl::engine().instructions.size(), s5Size);
+    EXPECT_FALSE(s.frame->fkeyBar()->isVisible());
+    EXPECT_TRUE(router.state(frame_command::kSwitchToS7).checked.value_or(false));
+    s.frame->OnTimer();
+    s.shot("mainframe-s7-switched");
+
+    EXPECT_TRUE(router.execute(frame_command::kSwitchToS5));
+    EXPECT_EQ(s.app.modeWord(), 0);
+    EXPECT_EQ(stl::engine().instructions.size(), s5Size);
+    EXPECT_TRUE(s.frame->fkeyBar()->isVisible());
+    EXPECT_TRUE(shownTexts.empty());
+
+    {
+        ProgramFolder folder("tarlons7g.pack");
+        router.execute(frame_command::kSwitchToS7);
+    }
+    EXPECT_EQ(s.app.modeWord(), 0);
+    EXPECT_EQ(stl::engine().instructions.size(), s5Size);
+    EXPECT_EQ(shownTexts.size(), 1u);
+
+    {
+        ProgramFolder folder("tarlons7g.pack");
+        const auto pack = folder.dir / "tarlons7g.pack";
+        std::filesystem::copy(std::filesystem::path(folder.previous) / "tarlons7g.pack", pack,
+            std::filesystem::copy_options::recursive);
+        test::writeFile(pack / "text" / "ADEF.TXT", "this is not an instruction\n");
+        router.execute(frame_command::kSwitchToS7);
+    }
+    EXPECT_EQ(s.app.modeWord(), 0);
+    EXPECT_EQ(stl::engine().instructions.size(), s5Size);
+    ASSERT_EQ(shownTexts.size(), 2u);
+    EXPECT_NE(shownTexts[0], shownTexts[1]);
+
+    // Still working in S5 mode; and S5 mode is what the settings keep.
+    s.frame->close();
+    QCoreApplication::processEvents();
+    s.app.ExitInstance();
+    s.exited = true;
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.load(platform::appDataFolder() / "Tarlon" / "Tarlon.ini"));
+    EXPECT_EQ(ini.getInt("Einstellungen", "Befehlssatz", -1), 0);
 }
