@@ -11,6 +11,11 @@
 #include "status/DataLogger.h"
 
 #include <cstdint>
+#include <string>
+
+namespace tarlon {
+class CS5Doc;
+}
 
 namespace tarlon::status {
 
@@ -62,6 +67,14 @@ public:
     {
         (void)run;
         return nullptr;
+    }
+    // A table bound to a block of a program: the program changed, and the
+    // program saved (1 saved).
+    virtual void MarkProgramModified(CS5Doc* program) { (void)program; }
+    virtual int SaveProgram(CS5Doc* program)
+    {
+        (void)program;
+        return 0;
     }
     // 61729: the log file or the printer port cannot be opened.
     virtual void ReportLogOpenFailure(const std::string& path);
