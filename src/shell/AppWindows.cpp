@@ -21,12 +21,14 @@
 #include "platform/StoredPath.h"
 #include "shell/EditorRegistry.h"
 #include "shell/MainFrame.h"
+#include "shell/StatusTables.h"
 #include "shell/core/AppCommands.h"
 #include "shell/core/DriverChoice.h"
 #include "shell/core/OwnStrings.h"
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/RecentFiles.h"
+#include "status/StatusVariable.h"
 #include "stl/Engine.h"
 #include "stl/InstrTable.h"
 
@@ -173,6 +175,7 @@ void CTarlonApp::CreateTemplates()
     m_pS5Template = programs.s5;
     m_pS7Template = programs.s7;
     m_registry = std::make_unique<EditorRegistry>(ws);
+    m_statusTables = std::make_unique<StatusTables>(*this, ws);
     m_bTransferLoad = 0;
     m_bModemMode = 0;
 }
@@ -183,6 +186,8 @@ void CTarlonApp::AddCommands()
         m_commands.add(id, std::move(handler), EnableRule(*this, id), CheckRule(*this, id));
     };
     add(command::kAppAbout, [this] { OnAppAbout(); });
+    add(kDataLogger, [this] { m_statusTables->OnNewTable(status::kind::kLogger); });
+    add(kNewStatusTable, [this] { m_statusTables->OnNewTable(status::kind::kForce); });
     add(kWindowList, [this] { OnWindowList(); });
     add(command::kFileNew, [this] { OnFileNew(); });
     add(command::kFileOpen, [this] { OnOpenProgram(0); });

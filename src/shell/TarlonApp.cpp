@@ -1,5 +1,7 @@
 #include "shell/TarlonApp.h"
 
+#include "shell/StatusTables.h"
+
 #include "framework/CommandIds.h"
 #include "framework/LongJob.h"
 #include "framework/MessageBoxes.h"
@@ -166,6 +168,7 @@ int CTarlonApp::ExitInstance(int exitCode)
     if (m_mainFrame) {
         m_mainFrame->workspace().CloseAllDocuments();
         m_registry.reset();
+        m_statusTables.reset();
         delete m_mainFrame.data();
     }
     framework::setDocumentHost(nullptr);

@@ -47,6 +47,7 @@ class CMainFrame;
 class EditorRegistry;
 class ShellConnection;
 class SingleInstance;
+class StatusTables;
 
 class CTarlonApp : public TarlonAppCore, public framework::DocumentHost
 {
@@ -62,6 +63,7 @@ public:
     CMainFrame* mainFrame() const;
     framework::Workspace* workspace() const;
     EditorRegistry* editorRegistry() const { return m_registry.get(); }
+    StatusTables* statusTables() const { return m_statusTables.get(); }
     framework::DocTemplate* programTemplate(bool s7) const { return s7 ? m_pS7Template : m_pS5Template; }
     // The application's commands, last in the chain.
     framework::CommandTable& commands() { return m_commands; }
@@ -167,6 +169,8 @@ private:
     framework::DocTemplate* m_pS5Template = nullptr;
     framework::DocTemplate* m_pS7Template = nullptr;
     std::unique_ptr<EditorRegistry> m_registry;
+    // The status tables and logger charts.
+    std::unique_ptr<StatusTables> m_statusTables;
     framework::CommandTable m_commands;
     ProgramFile m_referenceProgram;
     int m_restartPid = -1;

@@ -1,0 +1,49 @@
+#pragma once
+
+// The status tables and the logger charts of the main program: the
+// windows of src/status wired to the application object (its status flag,
+// access locks, settings and commands), and the application commands that
+// open a new data logger table (15015) or output force table (15013).
+
+#include "status/StatusHost.h"
+
+#include <memory>
+
+namespace tarlon::framework {
+class Workspace;
+}
+
+namespace tarlon::status {
+class StatusWindows;
+}
+
+namespace tarlon::shell {
+
+class CTarlonApp;
+
+class StatusTables : public status::StatusHost
+{
+public:
+    StatusTables(CTarlonApp& app, framework::Workspace& workspace);
+    ~StatusTables() override;
+
+    status::StatusWindows& windows() { return *m_windows; }
+    // Commands 15015 and 15013: a new table of that kind.
+    void OnNewTable(int kind);
+
+    int32_t IsStatusRunning() const override;
+    void SetStatusRunning(int32_t on) override;
+    int IsAccessLocked(int accessClass) const override;
+    bool AskBeforeModify() const override;
+    bool IsSymbolicDisplay() const override;
+    void PostCommand(int id) override;
+    void MarkProgramModified(CS5Doc* program) override;
+    int SaveProgram(CS5Doc* program) override;
+
+private:
+    CTarlonApp& m_app;
+    framework::Workspace& m_workspace;
+    std::unique_ptr<status::StatusWindows> m_windows;
+};
+
+} // namespace tarlon::shell

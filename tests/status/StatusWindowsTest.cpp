@@ -1,0 +1,204 @@
+// The status table and chart windows driven as a user does: typing rows
+// into the grid, a status run against the scripted PLC that repaints the
+// values, a force with its indicator, a table that does not close while
+// it runs, and the logger's chart fed at every sample. Screenshots of the
+// windows go to the test's folder.
+
+#include "StatusTestSupport.h"
+
+#include "framework/CommandIds.h"
+#include "framework/MessageBoxes.h"
+#include "framework/Workspace.h"
+#include "status/ChartView.h"
+#include "status/StatusCommands.h"
+#include "status/StatusView.h"
+#include "status/StatusWindows.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+#include "support/fakeplc/FakeAppContext.h"
+#include "support/fakeplc/FakePlc.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tarlon::status::test {
+namespace {
+
+using tarlon::test::FakePlc;
+using Area = FakePlc::Area;
+
+struct StatusWindowsTest : testing::Test
+{
+    StatusWindowsTest()
+    {
+        plc.bind(app.driver());
+        app.s7Mode = false;
+        window.setCentralWidget(area);
+        workspace = std::make_unique<framework::Workspace>(&window, area);
+        windows = std::make_unique<StatusWindows>(*workspace, host);
+        window.resize(1000, 640);
+        window.show();
+    }
+    ~StatusWindowsTest() override
+    {
+        windows.reset();
+        workspace.reset();
+    }
+    // Types a text into the current cell and leaves it with Tab.
+    void type(StatusView& view, const char* text)
+    {
+        QTableView& grid = view.grid();
+        grid.setFocus();
+        // Editors that closed go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.edit(grid.currentIndex());
+        auto* edit = grid.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void screenshot(QWidget& w, const char* name)
+    {
+        const QString file = QString::fromStdString((dir.path() / name).string());
+        EXPECT_TRUE(w.grab().save(file));
+        if (const char* keep = std::getenv("TARLON_SCREENSHOTS"))
+            w.grab().save(QString(keep) + "/" + name);
+    }
+
+    QApplication& qt = tarlon::test::qtApp();
+    PackScope pack;
+    FakePlc plc;
+    tarlon::test::FakeAppContext app { &plc };
+    TestHost host;
+    tarlon::test::TempDir dir;
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    std::unique_ptr<framework::Workspace> workspace;
+    std::unique_ptr<StatusWindows> windows;
+};
+
+TEST_F(StatusWindowsTest, RowsTypedIntoTheGridAreWatchedInThePlc)
+{
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->model().rowCount(), 1);
+    EXPECT_EQ(view->model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Operand");
+    // Operand, format, value and comment of two rows; Tab in the comment
+    // of the last row appends the next.
+    type(*view, "mw 10");
+    type(*view, "KF");
+    type(*view, "");
+    type(*view, "Drehzahl");
+    type(*view, "EB 3");
+    type(*view, "KM");
+    ASSERT_EQ(view->model().rowCount(), 2);
+    EXPECT_EQ(view->model().index(0, 1).data().toString(), "MW  10");
+    EXPECT_EQ(view->model().index(0, 4).data().toString().trimmed(), "Drehzahl");
+    EXPECT_EQ(view->model().index(1, 2).data().toString(), "KM");
+
+    plc.area(Area::Flags)[10] = 0x01;
+    plc.area(Area::Flags)[11] = 0x2C;
+    plc.area(Area::Inputs)[3] = 0xA5;
+    workspace->router().execute(command::kStartStatus);
+    ASSERT_TRUE(view->run().IsStatusRunning());
+    EXPECT_FALSE(workspace->router().state(command::kStartStatus).enabled);
+    EXPECT_TRUE(workspace->router().state(command::kStopStatus).enabled);
+    view->CycleOnce();
+    EXPECT_EQ(view->model().index(0, 3).data().toString(), "+00300");
+    EXPECT_EQ(view->model().index(1, 3).data().toString(), "10100101");
+    screenshot(window, "status-table.png");
+
+    // A table whose status runs does not close; the run stops.
+    int asked = 0;
+    framework::ScopedMessageBoxAnswerer answers([&](const framework::MessageBoxRequest&) {
+        ++asked;
+        return framework::answer::kOk;
+    });
+    auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    EXPECT_EQ(windows->tables().size(), 1u);
+    EXPECT_EQ(app.asked(int32_t(msg::kCloseWhileRunning)), 1);
+    EXPECT_FALSE(view->run().IsStatusRunning());
+    view->CycleOnce();
+    EXPECT_EQ(plc.callCount("S5StatusExit"), 1);
+    EXPECT_FALSE(app.IsBusy());
+    frame->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(windows->tables().empty());
+}
+
+TEST_F(StatusWindowsTest, AHeldForceShowsItsIndicatorUntilTheWindowCloses)
+{
+    StatusView* view = windows->OpenTable(kind::kForce, "Steuer-/Forcetabelle");
+    ASSERT_NE(view, nullptr);
+    type(*view, "AW 4");
+    type(*view, "KH");
+    type(*view, "1234");
+    EXPECT_FALSE(workspace->router().state(command::kStartStatus).enabled) << "a force table has no status run";
+    workspace->router().execute(command::kForce);
+    EXPECT_TRUE(view->run().IsForceHeld());
+    EXPECT_TRUE(view->forceIndicator().isVisible());
+    EXPECT_EQ(plc.forcedOutputs().size(), 2u);
+    screenshot(window, "force-table.png");
+    workspace->CloseDocument(&view->doc());
+    EXPECT_TRUE(plc.forcedOutputs().empty()) << "closing the window ends the force";
+    EXPECT_EQ(host.statusRunning, 0);
+}
+
+TEST_F(StatusWindowsTest, TheLoggerFeedsItsChartAndClosingTheChartStopsTheRun)
+{
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle");
+    ASSERT_NE(view, nullptr);
+    StatusTable& table = view->table();
+    table.rows.clear();
+    addRows(table, { { "MW 10", "KF" }, { "M 0.0", "KM" }, { "MB 3", "KH" } });
+    // The channels are set up: no row waits for the setup dialog.
+    for (auto& row : table.rows)
+        row->changed = 0;
+    LoggerSettings& s = view->run().settings();
+    s.toFile = 0;
+    s.intervalIndex = 0;
+    s.chartScrollCount = 6;
+    s.channels[0] = { "MW 10", "Treppen", "Rot", "100", "1000", "-1000" };
+    s.channels[1] = { "M 0.0", "Balken", "Blau", "1", "1", "0" };
+    s.channels[2] = { "MB 3", "Punkte", "Dunkelgr\xFCn", "16", "255", "0" };
+    view->run().logger().loggerOn = 1;
+    view->model().reset();
+    workspace->router().execute(command::kStartStatus);
+    ASSERT_TRUE(view->run().IsStatusRunning());
+    for (int i = 0; i < 60; ++i) {
+        const int v = int(800 * std::sin(i / 6.0));
+        plc.area(Area::Flags)[10] = uint8_t(uint16_t(v) >> 8);
+        plc.area(Area::Flags)[11] = uint8_t(v);
+        plc.area(Area::Flags)[0] = (i / 7) % 2;
+        plc.area(Area::Flags)[3] = uint8_t(i * 4);
+        view->CycleOnce();
+    }
+    ChartView* chart = view->chartView();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->model().config.channelCount, 3);
+    EXPECT_GT(chart->model().config.writePosition, 0);
+    chart->resize(640, 320);
+    screenshot(*chart, "logger-chart.png");
+
+    // The chart's close stops the run of its table.
+    workspace->CloseDocument(chart->GetDocument());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(view->run().IsStatusRunning());
+    view->CycleOnce();
+    EXPECT_FALSE(app.IsBusy());
+}
+
+} // namespace
+} // namespace tarlon::status::test
