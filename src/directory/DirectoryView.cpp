@@ -11,9 +11,13 @@
 #include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
 #include "blocks/BlockTypes.h"
+#include "directory/core/StlSource.h"
+#include "framework/FileDialogs.h"
 #include "framework/Texts.h"
 
 #include <QApplication>
+
+#include <filesystem>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -286,6 +290,15 @@ void DirectoryView::addCommands()
     auto s5NotBusy = [this, notBusy] { return !program().program().s7Mode && notBusy(); };
     for (int id : { cmd::kDb1Parameters, cmd::kDx0FirstParameters, cmd::kDx0SecondParameters })
         table.add(id, [this, id] { RunParameterCommand(program(), id, *m_dialogs); }, s5NotBusy);
+    // STL source files: S7 mode, programs not locked, no offline editor
+    // with changes the file would miss.
+    auto sourceAllowed = [this] {
+        ProgramDoc& doc = program();
+        return doc.program().s7Mode && !AccessLocked(16)
+            && (doc.program().IsOnline() || !programEditors().anyEditorModified(doc));
+    };
+    table.add(cmd::kExportStlSource, [this] { exportSource(); }, sourceAllowed);
+    table.add(cmd::kImportStlSource, [this] { importSource(); }, sourceAllowed);
     for (int id : { cmd::kDb254Restart, cmd::kDb254Interrupts, cmd::kDb254Cycle, cmd::kDb254Inputs,
              cmd::kDb254Errors })
         table.add(id, [this, id] { RunDb254Command(program(), id, *m_dialogs); });
@@ -299,6 +312,38 @@ void DirectoryView::addCommands()
         table.add(
             id, [this, bit] { toggleFilter(bit); }, {}, [this, bit] { return (m_rows.filter() >> bit) & 1; });
     }
+}
+
+namespace {
+
+constexpr uint32_t kSourceFilter = 10100;
+
+std::optional<std::string> chooseSource(QWidget* parent, const CS5Doc& doc, bool saving)
+{
+    framework::FileDialogRequest request;
+    request.saving = saving;
+    request.filter = framework::loadString(kSourceFilter);
+    request.defaultExtension = "ASC";
+    const std::filesystem::path path(doc.GetPathName());
+    if (path.has_parent_path())
+        request.folder = path.parent_path().string();
+    return framework::chooseFile(parent, request);
+}
+
+} // namespace
+
+void DirectoryView::exportSource()
+{
+    if (AccessLocked(144) || appContext().AskYesNoId(msg::kExportQuestion) != 2)
+        return;
+    if (const std::optional<std::string> path = chooseSource(this, program().program(), true))
+        ExportStlSource(program(), *path, false);
+}
+
+void DirectoryView::importSource()
+{
+    if (const std::optional<std::string> path = chooseSource(this, program().program(), false))
+        ImportStlSource(program(), *path);
 }
 
 void DirectoryView::runSelection(int id)

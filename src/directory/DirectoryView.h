@@ -70,6 +70,8 @@ private:
     void buildBar();
     void updateBar();
     void findTyped();
+    void exportSource();
+    void importSource();
     const BlockKey* currentKey() const;
 
     DirectoryRows m_rows;
