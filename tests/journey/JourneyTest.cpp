@@ -14,6 +14,34 @@
 using namespace tarlon;
 using namespace tarlon::journey;
 
+namespace {
+
+// The rows of a block's source, in UTF-8.
+std::vector<std::string> sourceRows(const std::string& file)
+{
+    std::vector<std::string> rows;
+    std::string why;
+    EXPECT_TRUE(demo::SplitSourceRows(
+        test::readFile(fs::path(TARLON_SOURCE_DIR) / "resources" / "demo" / file), rows, why))
+        << why;
+    for (std::string& row : rows)
+        row = platform::cp1252ToUtf8(row);
+    while (!rows.empty() && rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// The index of the first row holding a text, or -1.
+int rowWith(const std::vector<std::string>& rows, const std::string& text)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].find(text) != std::string::npos)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
 TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
 {
     for (int language = 0; language < 3; ++language) {
@@ -46,37 +74,23 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
 
         if (language == 0)
             j.screenshot("journey-start");
+
+        // OB 1 opened from the directory shows the rows of its source.
+        editor::StlEditorView* ob1 = j.openBlock("OB   001");
+        ASSERT_NE(ob1, nullptr);
+        const std::vector<std::string> rows = Journey::editorRows(*ob1);
+        if (language == 0)
+            EXPECT_EQ(rows, sourceRows("OB1.AWL"));
+        else
+            EXPECT_EQ(rows.size(), sourceRows("OB1.AWL").size());
+        EXPECT_NE(ob1->parentWidget()->windowTitle().indexOf(QStringLiteral("OB   001")), -1)
+            << ob1->parentWidget()->windowTitle().toStdString();
+        if (language == 0)
+            j.screenshot("journey-ob1");
         j.stop();
     }
 }
 
-namespace {
-
-// The rows of a block's source, in UTF-8.
-std::vector<std::string> sourceRows(const std::string& file)
-{
-    std::vector<std::string> rows;
-    std::string why;
-    EXPECT_TRUE(demo::SplitSourceRows(
-        test::readFile(fs::path(TARLON_SOURCE_DIR) / "resources" / "demo" / file), rows, why))
-        << why;
-    for (std::string& row : rows)
-        row = platform::cp1252ToUtf8(row);
-    while (!rows.empty() && rows.back().empty())
-        rows.pop_back();
-    return rows;
-}
-
-// The index of the first row holding a text, or -1.
-int rowWith(const std::vector<std::string>& rows, const std::string& text)
-{
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].find(text) != std::string::npos)
-            return int(i);
-    return -1;
-}
-
-} // namespace
 
 // Open PB 1 from the directory, change the lamp's output A 5.0 into A 5.1,
 // save it into the program file and into the emulated PLC; the PLC drives
@@ -133,13 +147,31 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         EXPECT_FALSE(pb1->txtDoc().IsModified());
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "the PLC has the old PB 1 yet";
 
-        // The same change in the emulated PLC's PB 1, saved into the PLC:
-        // it drives the other output at once.
+        // The emulated PLC's PB 1 in block status: every statement shows
+        // what the running PLC gives for it; Esc ends the status.
         CS5Doc* plc = j.openPlcProgram();
         ASSERT_NE(plc, nullptr);
         editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
         ASSERT_NE(plcPb1, nullptr);
         EXPECT_EQ(Journey::editorRows(*plcPb1).size(), rows.size());
+        ASSERT_TRUE(j.menu(editor::command::kStatusStart));
+        ASSERT_TRUE(plcPb1->blockStatusRunning());
+        EXPECT_TRUE(j.waitForPlc([&] { return !plcPb1->editor().rowAt(lamp).status.empty(); }))
+            << "the status of the lamp's statement";
+        // Stop and fault are not pressed: every statement has the result 1.
+        for (int line = 1; line <= lamp; ++line) {
+            const std::string status = plcPb1->editor().rowAt(line).status;
+            const size_t result = status.find_first_not_of(' ');
+            ASSERT_NE(result, std::string::npos) << line;
+            EXPECT_EQ(status[result], '1') << line << ": " << status;
+        }
+        if (language == 0)
+            j.screenshot("journey-status");
+        QTest::keyClick(&plcPb1->grid(), Qt::Key_Escape);
+        EXPECT_FALSE(plcPb1->blockStatusRunning());
+
+        // The same change there, saved into the PLC: it drives the other
+        // output at once.
         changeLamp(*plcPb1, ""); // the PLC keeps no comments
         ASSERT_TRUE(j.menu(framework::command::kFileSave));
         EXPECT_FALSE(plcPb1->txtDoc().IsModified());

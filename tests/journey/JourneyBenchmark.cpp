@@ -1,0 +1,131 @@
+// The steps of the journey as a person takes them, in the program's windows
+// (offscreen) against the emulated PLC: the start to the main window with
+// the demo open (a second start, the settings there), opening OB 1 from the
+// directory, and one cycle of PB 2's block status in the emulated PLC (from
+// one answer to the next, the PLC running on its 55 ms clock).
+
+#include "JourneySupport.h"
+
+#include "editor/core/BlockStatus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using namespace tarlon;
+using namespace tarlon::journey;
+
+namespace {
+
+// The benchmark's own folders in place of the home folder, and the
+// offscreen platform, before anything runs.
+struct Sandbox
+{
+    fs::path root;
+    Sandbox()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarlon-journey-bench-XXXXXX").string();
+        root = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+        for (const char* name : { "HOME", "APPDATA", "XDG_CONFIG_HOME", "WINDIR" }) {
+            const fs::path folder = root / name;
+            fs::create_directories(folder);
+            ::setenv(name, folder.c_str(), 1);
+        }
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    ~Sandbox()
+    {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Sandbox& sandbox()
+{
+    static Sandbox s;
+    return s;
+}
+
+// A journey that started once (the first start's questions answered).
+Journey& journey()
+{
+    sandbox();
+    static Journey j(0);
+    static bool started = j.start();
+    if (!started)
+        std::abort();
+    return j;
+}
+
+void closeActiveWindow(Journey& j)
+{
+    if (framework::ChildFrame* frame = j.workspace().activeFrame())
+        frame->close();
+    QCoreApplication::processEvents();
+}
+
+void BM_StartToTheDemoOpen(benchmark::State& state)
+{
+    Journey& j = journey();
+    j.stop();
+    for (auto _ : state) {
+        if (!j.start() || j.directoryBlocks().empty()) {
+            state.SkipWithError("the demo did not open");
+            break;
+        }
+        state.PauseTiming();
+        j.stop();
+        state.ResumeTiming();
+    }
+    j.start();
+}
+BENCHMARK(BM_StartToTheDemoOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OpenOb1FromTheDirectory(benchmark::State& state)
+{
+    Journey& j = journey();
+    for (auto _ : state) {
+        editor::StlEditorView* view = j.openBlock("OB   001");
+        if (!view) {
+            state.SkipWithError("OB 1 did not open");
+            break;
+        }
+        state.PauseTiming();
+        closeActiveWindow(j);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOb1FromTheDirectory)->Unit(benchmark::kMillisecond);
+
+void BM_BlockStatusCycleOfPb2(benchmark::State& state)
+{
+    Journey& j = journey();
+    CS5Doc* plc = j.openPlcProgram();
+    editor::StlEditorView* view = plc ? j.openBlock(plc, "PB   002") : nullptr;
+    const DriverApi* driver = j.app->plcAccess() ? j.app->plcAccess()->Driver() : nullptr;
+    if (!view || !driver || j.app->plcAccess()->OpenPlcConnection(j.app->AG, false) != 1) {
+        state.SkipWithError("PB 2 of the emulated PLC did not open");
+        return;
+    }
+    editor::BlockStatusJob job(view->txtDoc(), j.app->AG, *driver, false);
+    if (!job.start(1)) {
+        state.SkipWithError("the block status did not start");
+        return;
+    }
+    for (auto _ : state) {
+        int answered = 0;
+        while ((answered = job.poll()) == 0)
+            ::usleep(200);
+        if (answered < 0) {
+            state.SkipWithError("the driver failed");
+            break;
+        }
+    }
+    job.stop();
+    j.app->plcAccess()->ClosePlcConnection(j.app->AG);
+    closeActiveWindow(j);
+    closeActiveWindow(j);
+}
+BENCHMARK(BM_BlockStatusCycleOfPb2)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+} // namespace
