@@ -1,12 +1,14 @@
 #include "shell/frame/PlcWindows.h"
 
 #include "framework/MessageBoxes.h"
+#include "shell/frame/ListBoxPrint.h"
 #include "framework/Texts.h"
 #include "platform/ResourceStrings.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarlon::shell {
@@ -30,6 +32,7 @@ constexpr uint32_t kS7BlockLabels = 20650; // OB, DB, FC, FB, SFC, SFB
 constexpr uint32_t kRestartQuestion = 5123;
 constexpr uint32_t kWarmCaption = 21504;
 constexpr uint32_t kColdCaption = 21503;
+constexpr uint32_t kPrintCaption = 20603;
 
 std::string row(uint32_t label, const std::string& value)
 {
@@ -86,6 +89,15 @@ void PlcWindows::showLines(uint32_t titleId, const std::vector<std::string>& lin
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // The list as it stands goes to the printer.
+    QPushButton* print = buttons->addButton(framework::loadQString(kPrintCaption), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("Print"));
+    QObject::connect(print, &QPushButton::clicked, &dialog, [&dialog, list, titleId] {
+        ListBoxPrintOptions options;
+        options.titles = { framework::loadQString(titleId) };
+        options.lineWidth = 80;
+        PrintListBox(list, &dialog, options);
+    });
     layout->addWidget(buttons);
     dialog.resize(460, 420);
     dialog.exec();

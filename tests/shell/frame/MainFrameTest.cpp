@@ -11,6 +11,7 @@
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
 #include "shell/core/ProfileSettings.h"
+#include "shell/frame/ListBoxPrint.h"
 #include "shell/frame/ProgressPane.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
@@ -18,6 +19,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QPrinter>
 #include <QApplication>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -26,6 +29,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace tarlon;
 using namespace tarlon::shell;
@@ -340,4 +345,65 @@ TEST(MainFrame, ModeSwitchAndItsFailures)
     platform::IniFile ini;
     ASSERT_TRUE(ini.load(platform::appDataFolder() / "Tarlon" / "Tarlon.ini"));
     EXPECT_EQ(ini.getInt("Einstellungen", "Befehlssatz", -1), 0);
+}
+
+namespace {
+
+std::string pdfText(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path txt = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::ifstream in(txt);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// A list printed to PDF: its titles, the tab fields in columns, the mark of
+// the selected line, a page break and the closing line of every page.
+TEST(ListBoxPrinting, ToPdf)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    QListWidget list;
+    list.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int i = 0; i < 130; ++i)
+        list.addItem(QStringLiteral("OB%1\tcycle\t%2").arg(i).arg(i * 7));
+    list.item(3)->setSelected(true);
+
+    test::TempDir dir;
+    const auto pdf = dir / "list.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    ListBoxPrintOptions options;
+    options.titles = { QStringLiteral("Block list"), QStringLiteral("PROG.S5D") };
+    options.lineWidth = 80;
+    ASSERT_TRUE(PrintListBox(&list, s.frame, options, &printer));
+    EXPECT_TRUE(s.frame->isEnabled());
+
+    const std::string text = pdfText(pdf);
+    ASSERT_FALSE(text.empty()) << "pdftotext gave nothing";
+    const size_t pages = size_t(std::count(text.begin(), text.end(), '\f'));
+    EXPECT_GE(pages, 2u);
+    EXPECT_NE(text.find("Block list"), std::string::npos);
+    // The fields in columns: widths from the longest field plus one.
+    EXPECT_NE(text.find("OB1   cycle 7"), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(text.find("* OB3   cycle 21"), std::string::npos);
+    EXPECT_NE(text.find("OB129 cycle 903"), std::string::npos);
+    // Every page has its closing line; the last one the last page number.
+    EXPECT_NE(text.find("Seite 1"), std::string::npos);
+    EXPECT_NE(text.find("Seite " + std::to_string(pages)), std::string::npos);
+    // Both titles head every page.
+    size_t titles = 0;
+    for (size_t at = 0; (at = text.find("PROG.S5D", at)) != std::string::npos; ++at)
+        ++titles;
+    EXPECT_EQ(titles, pages);
+
+    // A look at the first page.
+    std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+    const std::string png = std::string(TARLON_FRAME_SHOTS) + "/listprint";
+    std::system(("pdftoppm -png -r 50 -f 1 -l 1 '" + pdf.string() + "' '" + png + "'").c_str());
 }
