@@ -1,6 +1,10 @@
 #include "shell/StatusTables.h"
 
+#include "blocks/Block.h"
+#include "blocks/BlockTypes.h"
 #include "directory/core/ProgramDoc.h"
+#include "document/CS5Doc.h"
+#include "status/StatusBlock.h"
 #include "framework/Workspace.h"
 #include "platform/ResourceStrings.h"
 #include "shell/TarlonApp.h"
@@ -82,14 +86,101 @@ StatusTables::StatusTables(CTarlonApp& app, framework::Workspace& workspace)
     : m_app(app)
     , m_workspace(workspace)
     , m_windows(std::make_unique<status::StatusWindows>(workspace, *this))
+    , m_editors(&directory::programEditors())
 {
+    directory::setProgramEditors(this);
     m_windows->seedSettings = [] { return fromProfile(theSettings); };
     m_windows->keepSettings = [](const status::LoggerSettings& s) { toProfile(s, theSettings); };
     if (app.commandLine().dataLog)
         m_windows->dataLogPath = MakeProjectFileName(app.commandLine().dataLogFile, file_kind::kStatusTable);
 }
 
-StatusTables::~StatusTables() = default;
+StatusTables::~StatusTables()
+{
+    if (&directory::programEditors() == this)
+        directory::setProgramEditors(m_editors);
+}
+
+namespace {
+
+bool isStatusBlock(const BlockKey& key)
+{
+    return key.type == BlockType::Further;
+}
+
+} // namespace
+
+void StatusTables::OpenBoundTable(CS5Doc& program, const BlockKey& key)
+{
+    std::string title = platform::LoadResString(status::text::kLoggerTableTitle) + " - " + key.name;
+    if (!program.GetPathName().empty())
+        title += " - " + MakeDocTitle(program.GetPathName());
+    if (m_app.IsSymbolicDisplay() && !program.GetSymbolFileName().empty())
+        title += " - " + MakeDocTitle(program.GetSymbolFileName());
+    m_windows->OpenTable(status::kind::kLogger, title, &program, &key, program.IsSimulator());
+}
+
+bool StatusTables::saveModifiedEditors(directory::ProgramDoc& doc)
+{
+    return m_editors->saveModifiedEditors(doc);
+}
+
+bool StatusTables::compileEditors(directory::ProgramDoc& doc, bool clearModified)
+{
+    return m_editors->compileEditors(doc, clearModified);
+}
+
+bool StatusTables::anyEditorModified(const directory::ProgramDoc& doc)
+{
+    return m_editors->anyEditorModified(doc);
+}
+
+void StatusTables::closeEditors(directory::ProgramDoc& doc)
+{
+    // The tables bound to the program's blocks close with it; a run of
+    // theirs ends first.
+    m_windows->CloseTablesOf(&doc.program());
+    m_editors->closeEditors(doc);
+}
+
+void StatusTables::editBlock(directory::ProgramDoc& doc, const BlockKey& key)
+{
+    if (isStatusBlock(key) && !m_app.IsS7Mode()) {
+        if (m_app.IsStatusRunning() || m_app.IsBusy())
+            return;
+        OpenBoundTable(doc.program(), key);
+        return;
+    }
+    m_editors->editBlock(doc, key);
+}
+
+bool StatusTables::showsBlock(const directory::ProgramDoc& doc, const BlockKey& key)
+{
+    return m_editors->showsBlock(doc, key);
+}
+
+bool StatusTables::newBlock(directory::ProgramDoc& doc, const BlockKey& key)
+{
+    if (!isStatusBlock(key) || m_app.IsS7Mode())
+        return m_editors->newBlock(doc, key);
+    // A new status table block: 20 empty entries, opened as its table.
+    BlockKey sized = key;
+    sized.length = uint16_t(status::kStatusBlockSize);
+    Block* block = doc.program().GetOrCreateBlock(sized);
+    if (!block)
+        return false;
+    block->SetData(status::NewStatusBlock(), sized);
+    doc.program().RebuildKeyLists();
+    doc.SetModifiedFlag(true);
+    const BlockKey* listed = doc.program().FindKey(sized);
+    OpenBoundTable(doc.program(), listed ? *listed : sized);
+    return true;
+}
+
+bool StatusTables::closeBlockEditor(directory::ProgramDoc& doc, const BlockKey& key)
+{
+    return m_editors->closeBlockEditor(doc, key);
+}
 
 void StatusTables::OnNewTable(int tableKind)
 {

@@ -5,6 +5,7 @@
 // access locks, settings and commands), and the application commands that
 // open a new data logger table (15015) or output force table (15013).
 
+#include "directory/core/ProgramDoc.h"
 #include "status/StatusHost.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ namespace tarlon::shell {
 
 class CTarlonApp;
 
-class StatusTables : public status::StatusHost
+class StatusTables : public status::StatusHost, public directory::ProgramEditors
 {
 public:
     StatusTables(CTarlonApp& app, framework::Workspace& workspace);
@@ -30,6 +31,20 @@ public:
     status::StatusWindows& windows() { return *m_windows; }
     // Commands 15015 and 15013: a new table of that kind.
     void OnNewTable(int kind);
+    // A data logger table bound to a block of type 100 of a program.
+    void OpenBoundTable(CS5Doc& program, const BlockKey& key);
+
+    // ---- the program's editors: blocks of type 100 open as bound tables
+    // in S5 mode, the program's tables close with it; the rest goes to the
+    // editors installed before ----
+    bool saveModifiedEditors(directory::ProgramDoc& doc) override;
+    bool compileEditors(directory::ProgramDoc& doc, bool clearModified) override;
+    bool anyEditorModified(const directory::ProgramDoc& doc) override;
+    void closeEditors(directory::ProgramDoc& doc) override;
+    void editBlock(directory::ProgramDoc& doc, const BlockKey& key) override;
+    bool showsBlock(const directory::ProgramDoc& doc, const BlockKey& key) override;
+    bool newBlock(directory::ProgramDoc& doc, const BlockKey& key) override;
+    bool closeBlockEditor(directory::ProgramDoc& doc, const BlockKey& key) override;
 
     int32_t IsStatusRunning() const override;
     void SetStatusRunning(int32_t on) override;
@@ -44,6 +59,7 @@ private:
     CTarlonApp& m_app;
     framework::Workspace& m_workspace;
     std::unique_ptr<status::StatusWindows> m_windows;
+    directory::ProgramEditors* m_editors;
 };
 
 } // namespace tarlon::shell

@@ -167,8 +167,9 @@ int CTarlonApp::ExitInstance(int exitCode)
     RemoveEventHandling();
     if (m_mainFrame) {
         m_mainFrame->workspace().CloseAllDocuments();
-        m_registry.reset();
+        // The tables hand the program's editors back before the registry goes.
         m_statusTables.reset();
+        m_registry.reset();
         delete m_mainFrame.data();
     }
     framework::setDocumentHost(nullptr);

@@ -50,6 +50,8 @@ public:
     uint32_t TickCount() const override { return tick; }
     LocalTime Now() const override { return now; }
     void ReportLogOpenFailure(const std::string& path) override { openFailures.push_back(path); }
+    int programSaves = 0;
+    int SaveProgram(CS5Doc*) override { return ++programSaves; }
 };
 
 // A table of the kind and mode whose rows are typed as operand, format and

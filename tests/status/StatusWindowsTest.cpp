@@ -6,7 +6,11 @@
 
 #include "StatusTestSupport.h"
 
+#include "blocks/Block.h"
+#include "blocks/BlockTypes.h"
+#include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
+#include "status/StatusBlock.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
 #include "status/ChartView.h"
@@ -198,6 +202,29 @@ TEST_F(StatusWindowsTest, TheLoggerFeedsItsChartAndClosingTheChartStopsTheRun)
     EXPECT_FALSE(view->run().IsStatusRunning());
     view->CycleOnce();
     EXPECT_FALSE(app.IsBusy());
+}
+
+TEST_F(StatusWindowsTest, ATableBoundToABlockShowsTwentyRowsAndSavesIntoIt)
+{
+    CS5Doc program;
+    BlockKey key;
+    key.type = BlockType::Further;
+    key.number = 1;
+    key.length = uint16_t(kStatusBlockSize);
+    std::snprintf(key.name, sizeof key.name, "ST 1");
+    program.GetOrCreateBlock(key)->SetData(NewStatusBlock(), key);
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle - ST 1", &program, &key);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model().rowCount(), 20);
+    EXPECT_EQ(view->model().columnCount(), 6);
+    type(*view, "MW 4");
+    type(*view, "KF");
+    workspace->router().execute(framework::command::kFileSave);
+    const std::span<uint8_t> data = *program.FindBlock(key)->GetData(false);
+    EXPECT_EQ(data[kBlockHeader], 54) << "the flag word went into the first entry";
+    EXPECT_EQ(data[kBlockHeader + 4], 5);
+    EXPECT_EQ(host.programSaves, 1);
+    screenshot(window, "bound-table.png");
 }
 
 } // namespace
