@@ -174,6 +174,11 @@ uint16_t Le16At(std::span<const uint8_t> data, size_t at);
 // project or the PLC) rather than as an S7 program file.
 bool UsesMc7Form(const BlockSource* document);
 
+// Where a declaration record of an S7 program file keeps the line's detail
+// length and its 32 detail bytes (bytes 68-100, zero in records without
+// them).
+constexpr size_t kRecordDetailAt = 68;
+
 // The declaration text of a documentation block, read line by line: the
 // name and comment of each declaration in order.
 struct DeclText
@@ -193,8 +198,8 @@ LinePos FindStatementAtAddress(uint16_t address, LineList& list);
 
 // The word addresses of the code lines (and of the headers and comment
 // lines between them) from the code lengths; network separators take no
-// code.
-void RenumberS7Lines(LineList& list);
+// code in the MC7 form and one word in a program file.
+void RenumberS7Lines(LineList& list, bool mc7);
 
 // The S7 listings, compilers, checks and formatters into an engine
 // context's hooks.

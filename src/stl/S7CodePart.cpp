@@ -128,14 +128,16 @@ int programFileComments(std::span<const uint8_t> image, LineList& list)
     unsigned counter = 1;
     for (LinePos it = firstAfterDeclarations(list); it != list.end() && !records.atEnd();) {
         TextLine& line = *it;
-        if (records.isStatement() && records.text().substr(0, 2) == "//") {
-            if (records.key() == counter) {
-                TextLine* comment = InsertNewLineBefore(list, it);
-                comment->address = line.address;
-                comment->network = line.network;
-                putFreeComment(*comment, records.text().substr(std::min<size_t>(2, records.text().size())), 2);
-                records.consume();
-            }
+        // A comment line of its own stands before the line at its
+        // position; it takes the position, and the same line is looked at
+        // again for the next one.
+        if (records.isStatement() && records.text().substr(0, 2) == "//" && records.key() == counter
+            && !IsNetworkLineType(line.lineType)) {
+            TextLine* comment = InsertNewLineBefore(list, it);
+            comment->address = line.address;
+            comment->network = line.network;
+            putFreeComment(*comment, records.text().substr(std::min<size_t>(2, records.text().size())), 3);
+            records.consume();
             ++counter;
             continue;
         }

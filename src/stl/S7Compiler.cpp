@@ -259,8 +259,11 @@ std::string jumpLabel(const TextLine& line)
 
 // The label of each jump statement in list order. A jump that names no
 // label (its distance only) gets its target's label, or a new one.
-std::vector<std::string> jumpLabels(const LineList& list)
+std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std::string>* targets = nullptr)
 {
+    // The jump targets are found as the listing finds them; nothing of the
+    // list changes.
+    LineList& list = const_cast<LineList&>(constList);
     std::vector<std::string> labels;
     std::map<int, std::string> generated;
     std::set<std::string> used;
@@ -268,33 +271,34 @@ std::vector<std::string> jumpLabels(const LineList& list)
         if (line.label[0] != 0)
             used.insert(trimmed(std::string_view(line.label, 4)));
     int next = 1;
-    for (const TextLine& line : list) {
+    for (LinePos it = list.begin(); it != list.end(); ++it) {
+        const TextLine& line = *it;
         if (!isJump(line) || line.lineType == LtUndecodable)
             continue;
         std::string label = jumpLabel(line);
         if (label.empty()) {
-            const int target = int(line.address) + JumpDisplacement(line);
-            const auto known = generated.find(target);
+            const LinePos target = JumpDisplacement(line) > 0 ? FindJumpTargetForward(list, it) : FindJumpTargetBackward(list, it);
+            const int address = target == list.end() ? -1 : int(target->address);
+            const auto known = generated.find(address);
             if (known != generated.end()) {
                 label = known->second;
+            } else if (target != list.end() && target->label[0] != 0 && target->label[0] != ' ') {
+                label = trimmed(std::string_view(target->label, 4));
             } else {
-                for (const TextLine& t : list)
-                    if (isCodeLine(t.lineType) && !isSeparator(t) && int(t.address) == target && t.label[0] != 0
-                        && t.label[0] != ' ') {
-                        label = trimmed(std::string_view(t.label, 4));
-                        break;
-                    }
                 while (label.empty()) {
                     const std::string candidate = "M" + formatDecimal(next++ % 1000, false, 3);
                     if (!used.count(candidate))
                         label = candidate;
                 }
                 used.insert(label);
-                generated[target] = label;
+                if (address >= 0)
+                    generated[address] = label;
             }
         }
         labels.push_back(label);
     }
+    if (targets)
+        *targets = generated;
     return labels;
 }
 
@@ -684,7 +688,7 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     const bool db = key.type == 1;
     const int direct = directLocalData(list);
     const int calls = ExpandS7Calls(list, document);
-    RenumberS7Lines(list);
+    RenumberS7Lines(list, mc7);
     const DeclWalk walk = walkDeclarations(list);
 
     std::vector<uint8_t> code;
@@ -758,6 +762,10 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
             std::memcpy(record + 4, LineText(line, DeclNameCol(line.lineType), 24).data(), 24);
             const std::string_view rest = LineText(line, FieldStart(line.lineType, 4), 40);
             std::memcpy(record + 28, rest.data(), rest.size());
+            // The data of the line that the text does not hold (a STRING's
+            // declared length, bounds, the instance's block) in the free part.
+            record[kRecordDetailAt] = line.codeLength;
+            std::memcpy(record + kRecordDetailAt + 1, line.code, sizeof line.code);
             image.insert(image.end(), record, record + 128);
         }
         image.insert(image.end(), code.begin(), code.end());
@@ -768,8 +776,44 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     return image;
 }
 
+namespace {
+
+// The jump-label block of a program file: an 8-byte pre-header, then per
+// labelled line its 4 label characters and its word address + 5, low byte
+// first.
+std::optional<std::vector<uint8_t>> buildLabelImage(const LineList& list)
+{
+    // The targets of jumps that name no label get the label the comment
+    // part would give them.
+    std::map<int, std::string> targets;
+    jumpLabels(list, &targets);
+    std::vector<uint8_t> image(8, 0);
+    for (const TextLine& line : list) {
+        const int t = line.lineType;
+        if (!(t == 35 || t == 9 || t == 14 || t == 41 || t == 13) || isSeparator(line))
+            continue;
+        std::string label;
+        if (line.label[0] != 0 && line.label[0] != ' ')
+            label = std::string(line.label, 4);
+        else if (const auto it = targets.find(line.address); it != targets.end())
+            label = it->second;
+        if (label.empty())
+            continue;
+        label.resize(4, ' ');
+        image.insert(image.end(), label.begin(), label.end());
+        putLe16(image, unsigned(line.address) + 5);
+    }
+    if (image.size() > kMaxImage)
+        return std::nullopt;
+    return image;
+}
+
+} // namespace
+
 std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list, BlockSource* document)
 {
+    if (!UsesMc7Form(document))
+        return buildLabelImage(list);
     bool any = false;
     for (const TextLine& l : list)
         any = any || IsDeclarationLine(l);
@@ -849,7 +893,6 @@ std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list
         text += "\r\n";
     }
     text += "END_VAR\r\n";
-    (void)document;
     std::vector<uint8_t> image(kMc7HeaderSize, 0);
     image.insert(image.end(), text.begin(), text.end());
     if (image.size() > kMaxImage)
@@ -892,9 +935,9 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
         std::vector<uint8_t> image(26, 0);
         unsigned position = 0;
         bool inCode = false;
-        auto record = [&](unsigned number, bool statement, std::string text) {
+        auto record = [&](unsigned number, bool statement, std::string text, bool evenEmpty = false) {
             text = text.substr(0, 32);
-            if (text.empty())
+            if (text.empty() && !evenEmpty)
                 return;
             image.push_back(uint8_t(number));
             image.push_back(uint8_t(((number >> 8) & 0x7F) | (statement ? 0x80 : 0)));
@@ -903,15 +946,17 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
         };
         for (const TextLine& line : list) {
             if (IsNetworkLineType(line.lineType)) {
+                // Every network has its title record, an empty one too, so
+                // that the statement records behind it stay its own.
                 inCode = true;
                 position = 1;
-                record(line.network, false, trimmed(LineText(line, GetCommentCol(line.lineType), 32)));
+                record(line.network, false, trimmed(LineText(line, GetCommentCol(line.lineType), 32)), true);
                 continue;
             }
             if (!inCode)
                 continue;
             if (line.lineType == LtS7Comment) {
-                record(position, true, "//" + trimmed(LineText(line, 2, kLineWidth - 2)));
+                record(position, true, "//" + trimmed(LineText(line, 3, kLineWidth - 3)));
                 ++position;
                 continue;
             }

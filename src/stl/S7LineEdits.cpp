@@ -215,7 +215,7 @@ int insertS7LineBefore(const FormatContext& context, LineList& list, TextLine& c
         if (result > 0) {
             FormatLine(list, *inserted, context);
             ReaddressDeclarations(context, list, &*inserted);
-            RenumberS7Lines(list);
+            RenumberS7Lines(list, UsesMc7Form(context.document));
         }
         return result;
     }
@@ -236,14 +236,16 @@ int insertS7LineBefore(const FormatContext& context, LineList& list, TextLine& c
 
 } // namespace
 
-void RenumberS7Lines(LineList& list)
+void RenumberS7Lines(LineList& list, bool mc7)
 {
     uint32_t address = 0;
     for (TextLine& line : list) {
         if (IsDeclarationPartLine(line))
             continue;
+        // The MC7 form keeps the networks in its network table; a program
+        // file has the separator statement in its code.
         if (line.lineType == LtS7Statement && line.codeLength < 2 && line.code[0] == 0x10 && line.code[1] == 0xFF)
-            line.codeLength = 0;
+            line.codeLength = mc7 ? 0 : 1;
         line.address = uint16_t(address);
         const int t = line.lineType;
         if (t == 35 || t == 46 || t == 9 || t == 14 || t == 41 || t == 13 || t == 43 || t == 45)
@@ -338,7 +340,7 @@ int DeleteDeclarationLine(const FormatContext& context, LineList& list, TextLine
         return 1;
     list.erase(position);
     ReaddressDeclarations(context, list, nullptr);
-    RenumberS7Lines(list);
+    RenumberS7Lines(list, UsesMc7Form(context.document));
     return 1;
 }
 
@@ -376,7 +378,7 @@ int UpdateDeclarationLine(const FormatContext& context, LineList& list, TextLine
     *position = edited;
     if (IsCallLineType(type) && isBlockCall(edited))
         position->lineType = type;
-    RenumberS7Lines(list);
+    RenumberS7Lines(list, UsesMc7Form(context.document));
     edited = *position;
     return result;
 }

@@ -335,8 +335,14 @@ void readRecords(std::span<const uint8_t> block, LineList& list, int declType, b
         // The 40 characters from the line's field 4: the comment of the OB
         // and DB layout, the start value field of the FB layout.
         PutTextN(*line, FieldStart(declType, 4), rest, 40);
+        const uint8_t* detail = block.data() + at + kRecordDetailAt;
+        const bool hasDetail = std::any_of(detail, detail + 33, [](uint8_t b) { return b != 0; });
+        if (hasDetail) {
+            line->codeLength = detail[0];
+            std::memcpy(line->code, detail + 1, sizeof line->code);
+        }
         address = counter.next(*line);
-        if (!(line->kind & kKindHasValue))
+        if (!(line->kind & kKindHasValue) || hasDetail)
             continue;
         if (declType == LtS7DeclFb) {
             ParseDeclStartValue(*line);
@@ -809,7 +815,10 @@ LineListPtr S7BlockToLines(BlockKey& key, BlockSource* document, bool withoutCom
     S7CommentsToLines(parts.comments, *list, document);
     MarkParameterOperandLines(*list);
     engine().labelMap.clear();
-    S7JumpLabelsToLines(*parts.block, parts.comments, *list, document);
+    if (UsesMc7Form(document))
+        S7JumpLabelsToLines(*parts.block, parts.comments, *list, document);
+    else if (parts.documentation)
+        ApplyLabelTable(parts.documentation, *list);
     ResolveJumps(*list);
     DropUnusedLabels(*list);
     engine().labelMap.clear();

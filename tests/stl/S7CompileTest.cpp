@@ -66,6 +66,7 @@ protected:
         EXPECT_EQ(stored(key.type, key.number), code);
         EXPECT_EQ(stored(kinds->documentation, key.number), doc);
         EXPECT_EQ(stored(kinds->comment, key.number), comments);
+
         LineListPtr second = list(key.type, key.number);
         ASSERT_TRUE(second);
         EXPECT_EQ(texts(*second), texts(*first));
@@ -234,7 +235,7 @@ std::vector<Row> randomBlock(std::mt19937& random, bool db)
 {
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<Row> rows;
-    const char* sections[] = { "IN", "OUT", "IN_OUT", "STAT", "TEMP" };
+    const char* sections[] = { "IN", "OUT", "IN_OUT", "STAT", "TEMP", "RET_VAL" };
     struct Type
     {
         const char* name;
@@ -249,7 +250,7 @@ std::vector<Row> randomBlock(std::mt19937& random, bool db)
     const int declarations = 1 + pick(12);
     for (int i = 0; i < declarations; ++i) {
         const Type& t = types[size_t(pick(int(types.size())))];
-        const char* section = db ? "" : sections[pick(5)];
+        const char* section = db ? "" : sections[pick(6)];
         const std::string value = std::string(section) == "TEMP" || std::string(section) == "IN_OUT"
             ? std::string()
             : t.values[size_t(pick(int(t.values.size())))];
@@ -258,7 +259,7 @@ std::vector<Row> randomBlock(std::mt19937& random, bool db)
     if (db)
         return rows;
     const char* statements[] = { "L    MW 10", "T    MW 12", "U    E 1.0", "=    A 2.1", "+I", "L    5", "NOP 0",
-        "O    M 3.3", "L    DBW 4", "T    LW 0", "SPA  1" };
+        "O    M 3.3", "L    DBW 4", "T    LW 0", "SPA  2", "SPB  -2" };
     const int networks = 1 + pick(4);
     for (int n = 0; n < networks; ++n) {
         rows.push_back({ 'N', pick(2) ? "title " + std::to_string(n) : "" });
@@ -266,7 +267,7 @@ std::vector<Row> randomBlock(std::mt19937& random, bool db)
         for (int k = 0; k < count; ++k) {
             if (pick(6) == 0)
                 rows.push_back({ 'C', "remark " + std::to_string(k) });
-            rows.push_back({ 'S', "", statements[pick(10)], pick(4) == 0 ? "why " + std::to_string(k) : "" });
+            rows.push_back({ 'S', "", statements[pick(12)], pick(4) == 0 ? "why " + std::to_string(k) : "" });
         }
         rows.push_back({ 'S', "", n + 1 < networks ? "BLD 255" : "BE", "" });
     }
@@ -282,10 +283,114 @@ TEST_F(S7Compile, GeneratedBlocksListAndCompileBackUnchanged)
     for (int i = 0; i < 300; ++i) {
         const uint8_t type = kinds[i % 4];
         const BlockKey key = keyOf(type, uint16_t(100 + i));
-        SCOPED_TRACE("block " + std::to_string(i));
+        // Every third block goes to an S7 program file instead.
+        program.project = i % 3 != 2;
+        SCOPED_TRACE("block " + std::to_string(i) + (program.project ? " in a project" : " in a program file"));
         LineList lines = buildList(key, randomBlock(random, type == 1), &program);
         expectRoundTrip(lines, key);
+
         if (HasFailure())
             break;
     }
 }
+
+TEST_F(S7Compile, DamagedImagesListWithoutReadingPastThem)
+{
+    // A block with every kind of entry, cut at every length and with bytes
+    // overwritten: the listing gives a list or none, and reads nothing
+    // beyond the image (the sanitizer build watches).
+    putFb2(program);
+    const BlockKey key = keyOf(8, 7);
+    LineList lines = buildList(key,
+        { { 'D', "IN", "s", "STRING[6]", "'abc'", "" }, { 'D', "STAT", "a", "ARRAY[1..3][0..1]", "", "" },
+            { 'D', "STAT", "", "INT", "", "" }, { 'D', "STAT", "i", "FB 2", "", "" }, { 'N', "title" },
+            { 'S', "", "SPA  2", "c" }, { 'S', "", "L    MW 10", "" }, { 'S', "", "BE", "" } },
+        &program);
+    ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
+    const std::vector<uint8_t> image = stored(8, 7);
+    const std::vector<uint8_t> comments = stored(65, 7);
+    std::mt19937 random(7);
+    for (size_t cut = 0; cut <= image.size(); ++cut) {
+        std::vector<uint8_t> damaged(image.begin(), image.begin() + long(cut));
+        if (cut % 3 == 0 && cut > 40)
+            damaged[random() % damaged.size()] = uint8_t(random());
+        program.put(8, 7, damaged);
+        std::vector<uint8_t> c(comments.begin(), comments.begin() + long(std::min(cut, comments.size())));
+        program.put(65, 7, c);
+        BlockKey k = key;
+        LineListPtr listed = BlockToLines(k, &program, false);
+        (void)listed;
+    }
+}
+
+TEST_F(S7Compile, NewBlocksStartFromTheirSkeleton)
+{
+    BlockKey fb = keyOf(8, 9);
+    LineListPtr lines = NewBlockToLines(fb, &program);
+    ASSERT_TRUE(lines);
+    std::vector<int> types;
+    for (const TextLine& l : *lines)
+        types.push_back(l.lineType);
+    EXPECT_EQ(types, std::vector<int>({ LtS7HeadFb, LtS7DeclFb, LtFbNetwork, LtS7Statement }));
+    EXPECT_EQ(std::next(lines->begin())->kind, SectionIn);
+    EXPECT_EQ(lines->back().code[0], 0x65) << "BE";
+    EXPECT_EQ(lines->front().libFlags, 0x80);
+
+    BlockKey db = keyOf(1, 9);
+    LineListPtr data = NewBlockToLines(db, &program);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->size(), 2u);
+    EXPECT_EQ(data->back().paramType, S7Word);
+    EXPECT_EQ(field(data->back(), DeclValueCol(LtS7DeclObDb), DeclCommentCol(LtS7DeclObDb)), "00000");
+}
+
+TEST_F(S7Compile, ActualValuesOfADataBlockComeFromItsDataArea)
+{
+    program.project = true;
+    std::vector<uint8_t> data = { 0x00, 0x2A, 0x00, 0x00 }; // a = 42, b at 2.0 unset
+    program.put(1, 4, mc7Image(1, 4, data, { 0x11, 0x04, 0x02, 5, 0x0C, 1, 0x04 }, { 0x00, 0x07 }, {}, {}, 0));
+    LineListPtr start = list(1, 4);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(field(*std::next(start->begin()), DeclValueCol(LtS7DeclObDb), DeclCommentCol(LtS7DeclObDb)), "    7");
+    EXPECT_EQ(field(start->back(), DeclValueCol(LtS7DeclObDb), DeclCommentCol(LtS7DeclObDb)), "") << "no start value";
+    ScopedSwitch<bool> actual(engine.context().showActualValues, true);
+    LineListPtr current = list(1, 4);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(field(*std::next(current->begin()), DeclValueCol(LtS7DeclObDb), DeclCommentCol(LtS7DeclObDb)), "   42");
+    EXPECT_EQ(field(current->back(), DeclValueCol(LtS7DeclObDb), DeclCommentCol(LtS7DeclObDb)), "FALSE");
+}
+
+TEST_F(S7Compile, DeclarationAddressesFollowTheMemoryModel)
+{
+    struct Case
+    {
+        std::vector<Row> rows;
+        std::vector<const char*> addresses;
+    };
+    const Case cases[] = {
+        { { { 'D', "IN", "a", "BOOL", "", "" }, { 'D', "TEMP", "t", "INT", "", "" } }, { "000.0", "000.0" } },
+        { { { 'D', "IN", "a", "BOOL", "", "" }, { 'D', "IN", "b", "INT", "", "" } }, { "000.0", "002.0" } },
+        { { { 'D', "IN", "a", "BOOL", "", "" }, { 'D', "IN", "b", "BOOL", "", "" }, { 'D', "IN", "c", "BOOL", "", "" },
+              { 'D', "IN", "d", "BOOL", "", "" }, { 'D', "IN", "e", "BYTE", "", "" } },
+            { "000.0", "000.1", "000.2", "000.3", "001.0" } },
+        { { { 'D', "IN", "a", "ARRAY[1..10]", "", "" }, { 'D', "IN", "", "INT", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
+            { "000.0", "000.0", "020.0" } },
+        { { { 'D', "IN", "a", "ARRAY[1..5]", "", "" }, { 'D', "IN", "", "BOOL", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
+            { "000.0", "000.0", "001.0" } },
+        { { { 'D', "IN", "a", "ARRAY[1..16]", "", "" }, { 'D', "IN", "", "BOOL", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
+            { "000.0", "000.0", "002.0" } },
+        { { { 'D', "IN", "a", "ARRAY[1..20]", "", "" }, { 'D', "IN", "", "BOOL", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
+            { "000.0", "000.0", "003.0" } }, // 20 bits take 3 bytes
+        { { { 'D', "IN", "s", "STRING[10]", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } }, { "000.0", "012.0" } },
+        { { { 'D', "IN", "a", "BYTE", "", "" }, { 'D', "OUT", "b", "BYTE", "", "" } }, { "000.0", "002.0" } },
+    };
+    for (const Case& c : cases) {
+        LineList lines = buildList(keyOf(244, 1), c.rows, &program);
+        std::vector<std::string> shown;
+        for (const TextLine& l : lines)
+            if (IsDeclarationLine(l))
+                shown.push_back(field(l, 0, 5));
+        EXPECT_EQ(shown, std::vector<std::string>(c.addresses.begin(), c.addresses.end())) << c.rows.back().b;
+    }
+}
+

@@ -171,7 +171,7 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
         if (r.kind == 'D') {
             TextLine* line = addRow(list, declType);
             if (declType == LtS7DeclFb)
-                PutText(*line, FieldStart(declType, 1), r.a);
+                PutTextN(*line, FieldStart(declType, 1), r.a, 6);
             PutText(*line, DeclNameCol(declType), r.b);
             PutText(*line, DeclTypeCol(declType), r.c);
             PutText(*line, DeclValueCol(declType), r.d);
@@ -235,7 +235,7 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
         line.address = address;
         address = counter.next(line);
     }
-    RenumberS7Lines(list);
+    RenumberS7Lines(list, UsesMc7Form(document));
     FormatLineList(list, document, key);
     return list;
 }
