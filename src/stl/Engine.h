@@ -105,6 +105,7 @@ public:
     bool suppressListingQuestions = false; // many blocks listed in a row: no questions
     bool allowDuplicateLabels = false; // lines inserted from pasted text
     bool strictSearchEnd = false; // list and rewiring searches
+    bool skipCallNameSearch = false; // the find dialog's option: call name lines are not searched
     bool showActualValues = false; // S7 data block listings show the actual values
     int dbFormatPreset = -1; // S5 data block format preset, -1 none
     BlockKey dbFormatSourceKey{}; // S5 data block format source
