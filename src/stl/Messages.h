@@ -17,6 +17,19 @@ enum MessageId : uint32_t {
     MsgStatementIncomplete = 5616,
     MsgCopyFromLibrary = 5659, // copy block %1 from the default library?
     MsgUndecodableCode = 5712, // caller's message for listing status 5
+    // Statement and FB lines.
+    MsgCallParamOperand = 5606, // the actual operand does not suit the formal parameter
+    MsgParamUse = 5615, // a bad parameter name, an unknown label or parameter use
+    MsgFbOnlyStatement = 5538, // the statement is allowed in function blocks only
+    MsgDuplicateLabel = 5551, // the jump label is already used in this network: %1
+    MsgTooManyParams = 5589, // an FB has at most 40 parameters
+    MsgLastCommentLost = 5155, // the last comment of the network is lost: go on?
+    MsgDeleteUndecodable = 5722, // delete the undecodable word at %1?
+    // Comment block lines.
+    MsgLineNumberUnreadable = 5624,
+    MsgSectionNumberUnreadable = 5625,
+    MsgLineNumberOutOfOrder = 5626, // the number must lie between its neighbours'
+    MsgSectionNumberOutOfOrder = 5627,
     // Data blocks.
     MsgLibraryNumber = 5607, // the library number is not a number 0..99999
     MsgDbFormat = 5608, // unknown data format
