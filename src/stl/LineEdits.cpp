@@ -96,7 +96,8 @@ bool isCallNameLine(const TextLine& line)
     return IsCallNameLineType(line.lineType);
 }
 
-int updateNetworkEnd(const FormatContext& context, LineList& list, LinePos stored, const TextLine& edited)
+int updateNetworkEnd(
+    const FormatContext& context, LineList& list, LinePos stored, const TextLine& edited, EditObserver* observer)
 {
     const bool newEnds = (edited.stmtFlags & StmtNetworkEnd) != 0;
     const bool oldEnds = (stored->stmtFlags & StmtNetworkEnd) != 0;
@@ -116,6 +117,8 @@ int updateNetworkEnd(const FormatContext& context, LineList& list, LinePos store
             MarkDuplicateLabelsOnJoin(list, *stored);
         for (LinePos it = std::next(stored); it != list.end(); ++it) {
             if (IsNetworkLineType(it->lineType)) {
+                if (observer)
+                    observer->networkHeaderRemoved(*it, size_t(std::distance(list.begin(), it)));
                 list.erase(it);
                 ShiftDocNetworksAfterDelete(list, stored, context.document, context.key);
                 break;
@@ -373,7 +376,7 @@ int BuildCallParamLines(LineList& list, TextLine& call, LinePos position, BlockS
     }
     call.lineType = GetCallLineType(call.lineType);
     if (s7())
-        return 1; // the S7 call lines are built by the S7 part of the engine
+        return BuildS7CallParamLines(MakeFormatContext(document, BlockKey {}), list, position);
     const std::span<const uint8_t> fb = *image;
     TextLine* name = InsertNewLineAfter(list, position);
     LinePos at = std::next(position);
@@ -424,7 +427,8 @@ int RemoveCallParamLines(LineList& list, TextLine& call, LinePos position)
     return 5;
 }
 
-int UpdateStatementLine(const FormatContext& context, LineList& list, TextLine& stored, TextLine& edited, int key)
+int UpdateStatementLine(
+    const FormatContext& context, LineList& list, TextLine& stored, TextLine& edited, int key, EditObserver* observer)
 {
     LinePos at = FindLine(list, &stored);
     if (at == list.end())
@@ -463,7 +467,7 @@ int UpdateStatementLine(const FormatContext& context, LineList& list, TextLine& 
         stored.codeLength = edited.codeLength;
         RenumberLines(list, stored);
     }
-    const int network = updateNetworkEnd(context, list, at, edited);
+    const int network = updateNetworkEnd(context, list, at, edited, observer);
     if (network != 0) {
         formatStatement(context, list, stored);
         stored.codeLength = edited.codeLength;
@@ -735,7 +739,8 @@ int UpdateCallsOfFb(BlockSource* document, const std::vector<BlockKey>& blocks, 
     return 1;
 }
 
-int ApplyLineEdit(const FormatContext& context, LineList& list, TextLine& edited, TextLine& stored, int key, int column)
+int ApplyLineEdit(const FormatContext& context, LineList& list, TextLine& edited, TextLine& stored, int key, int column,
+    EditObserver* observer)
 {
     if (key != kKeyEnter && std::memcmp(&edited, &stored, sizeof edited) == 0)
         return 1;
@@ -753,9 +758,12 @@ int ApplyLineEdit(const FormatContext& context, LineList& list, TextLine& edited
     case 34: result = UpdateSectionLine(context, list, stored, edited, key); break;
     case 4: case 9: case 12: case 13: case 14: case 15: case 16: case 19: case 20: case 21: case 24: case 25:
     case 26: case 29:
-        result = UpdateStatementLine(context, list, stored, edited, key);
+        result = UpdateStatementLine(context, list, stored, edited, key, observer);
         break;
-    default: result = 1; break; // S7 lines have their own updates; 0, 43, 45, 46 none
+    case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 44:
+        result = UpdateDeclarationLine(context, list, stored, edited, key, observer);
+        break;
+    default: result = 1; break; // 0, 43, 45, 46: nothing
     }
     if (FindLine(list, &stored) != list.end())
         stored = edited;
@@ -839,6 +847,10 @@ int InsertLineOfKind(const FormatContext& context, LineList& list, TextLine& cur
     }
     case 10: return InsertNumberedLine(context, list, current, given, useGiven);
     case 11: return InsertSectionLine(context, list, current, given, useGiven);
+    case 12: {
+        TextLine buffer = given ? *given : NewClearedLine();
+        return InsertDeclarationLine(context, list, current, &buffer, useGiven && given);
+    }
     default: return 1;
     }
 }
@@ -900,6 +912,7 @@ int DeleteLineOfKind(const FormatContext& context, LineList& list, TextLine& lin
         return 1;
     case 9: return DeleteNumberedLine(context, list, line);
     case 10: return DeleteSectionLine(context, list, line);
+    case 11: return RemoveDeclarationLine(context, list, line);
     default: return 1;
     }
 }

@@ -14,15 +14,22 @@
 
 #include "stl/CodeListing.h"
 #include "stl/Formatter.h"
+#include "stl/S7LineEdits.h"
 
 #include <string>
 #include <vector>
 
 namespace tarlon::stl {
 
+// What an edit reports beyond the list (a network header removed because
+// its network end went away: the editor records it for undo, the
+// project-control add-on hears of it).
+using EditObserver = S7EditObserver;
+
 // Commit of an edited line after CheckLine passed: the handler of the
 // edited line's type, then the stored line takes the edited one.
-int ApplyLineEdit(const FormatContext& context, LineList& list, TextLine& edited, TextLine& stored, int key, int column);
+int ApplyLineEdit(const FormatContext& context, LineList& list, TextLine& edited, TextLine& stored, int key, int column,
+    EditObserver* observer = nullptr);
 // The caret moved into another field of the same line.
 int ApplyLineLeave(LineList& list, TextLine& edited, TextLine& stored);
 // The editor's insert and delete commands, by the insert and delete kind of
@@ -36,7 +43,8 @@ int DeleteLineOfKind(const FormatContext& context, LineList& list, TextLine& lin
 LinePos FindNetworkPosition(LineList& list, unsigned n);
 
 // Statement and call lines.
-int UpdateStatementLine(const FormatContext& context, LineList& list, TextLine& stored, TextLine& edited, int key);
+int UpdateStatementLine(const FormatContext& context, LineList& list, TextLine& stored, TextLine& edited, int key,
+    EditObserver* observer = nullptr);
 int ApplyCallNameLineEdit(const FormatContext& context, LineList& list, TextLine& stored, TextLine& edited, int key);
 // The name and parameter lines of the call behind its call line: 1 built,
 // 0 when the called block is missing or unreadable (message 5533).

@@ -21,7 +21,6 @@ enum MessageId : uint32_t {
     MsgCallParamOperand = 5606, // the actual operand does not suit the formal parameter
     MsgParamUse = 5615, // a bad parameter name, an unknown label or parameter use
     MsgFbOnlyStatement = 5538, // the statement is allowed in function blocks only
-    MsgDuplicateLabel = 5551, // the jump label is already used in this network: %1
     MsgTooManyParams = 5589, // an FB has at most 40 parameters
     MsgLastCommentLost = 5155, // the last comment of the network is lost: go on?
     MsgDeleteUndecodable = 5722, // delete the undecodable word at %1?

@@ -9,6 +9,7 @@
 #include "stl/ListingTexts.h"
 #include "stl/Messages.h"
 #include "stl/S5DataLines.h"
+#include "stl/S7Messages.h"
 #include "stl/Symbols.h"
 
 #include <algorithm>

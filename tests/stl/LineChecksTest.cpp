@@ -13,6 +13,7 @@
 #include "stl/LineTypes.h"
 #include "stl/Messages.h"
 #include "stl/S5Checks.h"
+#include "stl/S7Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -367,13 +368,21 @@ TEST(LineEdits, StatementUpdates)
     f.program.put(16, 1,
         s5Image(16, 1, { 0xC0, 0x01, 0xD8, 0x82, 0x10, 0xFF, 0x30, 0x04, 0x00, 0x05, 0x13, 0x14, 0x65, 0x00 }));
     const FormatContext context = MakeFormatContext(&f.program, keyOf(16, 1));
+    struct Removals : EditObserver
+    {
+        void networkHeaderRemoved(const TextLine& header, size_t index) override
+        {
+            removed.push_back({ header.network, index });
+        }
+        std::vector<std::pair<unsigned, size_t>> removed;
+    } observer;
     auto commit = [&](LineList& list, size_t index, const std::string& statement, int key) {
         TextLine& stored = lineAt(list, index);
         TextLine edited = stored;
         BlankColumns(edited, GetOpCol(edited.lineType), GetStatementEndCol(edited.lineType));
         PutText(edited, GetOpCol(edited.lineType), statement);
         EXPECT_GT(CheckLine(&f.program, list, edited, stored, key), 0) << statement;
-        return ApplyLineEdit(context, list, edited, stored, key, 0);
+        return ApplyLineEdit(context, list, edited, stored, key, 0, &observer);
     };
     auto addresses = [](const LineList& list) {
         std::vector<unsigned> out;
@@ -407,6 +416,8 @@ TEST(LineEdits, StatementUpdates)
     // And removed again: the header behind it goes.
     EXPECT_EQ(commit(*list, 1, "U    E 1.0", 0), 5);
     EXPECT_EQ(list->size(), 8u);
+    using Removed = std::vector<std::pair<unsigned, size_t>>;
+    EXPECT_EQ(observer.removed, (Removed { { 2, 2 } })) << "the removed header reported for undo";
 
     // A block end in the middle deletes every following line.
     list = f.list(16, 1);
