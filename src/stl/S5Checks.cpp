@@ -76,8 +76,8 @@ void reformat(LineList* list, TextLine& line)
 // stand behind the operation.
 struct FormalOperandRow
 {
-    std::initializer_list<uint8_t> codes;
-    std::initializer_list<unsigned> pairs;
+    std::vector<uint8_t> codes;
+    std::vector<unsigned> pairs;
 };
 
 constexpr unsigned pair(unsigned kind, unsigned type)
@@ -215,7 +215,7 @@ int checkOperandParam(TextLine& line)
     {
         uint8_t type;
         uint32_t mnemonic;
-        std::initializer_list<uint8_t> codes;
+        std::vector<uint8_t> codes;
     };
     static const Row rows[] = {
         { 0x40, TxtTestWord, { 0x4A, 0x0A, 0x2A, 0x22, 0x72, 0x5F } },
