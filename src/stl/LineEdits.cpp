@@ -714,7 +714,9 @@ int UpdateCallsOfFb(BlockSource* document, const std::vector<BlockKey>& blocks, 
         if (!IsCodeBlockType(listed.type))
             continue;
         BlockKey key = listed;
+        e.ui().setStatusText(e.languageText(TxtUpdatingCalls) + FormatBlockName(listed));
         LineListPtr lines = BlockToLines(key, document, false);
+        e.ui().setStatusText(std::string());
         if (!lines) {
             e.ui().reportError(MsgListingFailed, FormatBlockName(listed));
             return 0;
@@ -734,8 +736,9 @@ int UpdateCallsOfFb(BlockSource* document, const std::vector<BlockKey>& blocks, 
         if (!open->empty())
             RenumberLines(*open, open->front());
         if (editors.updated(key) == 0)
-            break;
+            return 1;
     }
+    e.ui().reportError(MsgCallsUpdated, FormatBlockName(calledKey));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "stl/Engine.h"
 #include "stl/LineTypes.h"
+#include "stl/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -175,6 +176,12 @@ TextLine* SearchLines(LineList& list, int startIndex, int firstIndex, int lastIn
     const int count = int(list.size());
     if (count == 0)
         return nullptr;
+    // The status bar tells of the search while it runs.
+    struct Progress
+    {
+        Progress() { engine().ui().setStatusText(engine().languageText(TxtSearching)); }
+        ~Progress() { engine().ui().setStatusText(std::string()); }
+    } progress;
     std::vector<TextLine*> lines;
     lines.reserve(size_t(count));
     for (TextLine& l : list)

@@ -22,6 +22,9 @@ enum MessageId : uint32_t {
     MsgParamUse = 5615, // a bad parameter name, an unknown label or parameter use
     MsgFbOnlyStatement = 5538, // the statement is allowed in function blocks only
     MsgTooManyParams = 5589, // an FB has at most 40 parameters
+    TxtSearching = 15188, // status text while a line list is searched
+    TxtUpdatingCalls = 5021, // status text while a block is listed for the call update, with its name
+    MsgCallsUpdated = 5161, // the calls of the FB are updated
     MsgLastCommentLost = 5155, // the last comment of the network is lost: go on?
     MsgDeleteUndecodable = 5722, // delete the undecodable word at %1?
     // Comment block lines.
