@@ -11,7 +11,10 @@
 #include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
 #include "blocks/BlockTypes.h"
+#include "directory/PrinterJob.h"
+#include "directory/core/BlockPrinting.h"
 #include "directory/core/StlSource.h"
+#include "directory/core/SymbolComments.h"
 #include "framework/FileDialogs.h"
 #include "framework/Texts.h"
 
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -297,6 +302,12 @@ void DirectoryView::addCommands()
         return doc.program().s7Mode && !AccessLocked(16)
             && (doc.program().IsOnline() || !programEditors().anyEditorModified(doc));
     };
+    table.add(cmd::kSymbolCommentsIntoBlocks, [this] { CopySymbolCommentsIntoBlocks(program()); }, [this] {
+        ProgramDoc& doc = program();
+        return !AccessLocked(16) && (doc.program().IsOnline() || !programEditors().anyEditorModified(doc));
+    });
+    table.add(cmd::kPrintBlocks, [this] { printBlocks(false); });
+    table.add(cmd::kPrintBlockList, [this] { printBlocks(true); });
     table.add(cmd::kExportStlSource, [this] { exportSource(); }, sourceAllowed);
     table.add(cmd::kImportStlSource, [this] { importSource(); }, sourceAllowed);
     for (int id : { cmd::kDb254Restart, cmd::kDb254Interrupts, cmd::kDb254Cycle, cmd::kDb254Inputs,
@@ -331,6 +342,24 @@ std::optional<std::string> chooseSource(QWidget* parent, const CS5Doc& doc, bool
 }
 
 } // namespace
+
+void DirectoryView::printBlocks(bool list)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrinterJob job(printer);
+    if (list) {
+        BlockListOptions options;
+        options.symbolComments = m_rows.options.symbolComment;
+        PrintBlockList(program(), m_rows, options, job);
+    } else {
+        PrintSelectedBlocks(program(), job);
+    }
+}
 
 void DirectoryView::exportSource()
 {

@@ -71,6 +71,7 @@ private:
     void updateBar();
     void findTyped();
     void exportSource();
+    void printBlocks(bool list);
     void importSource();
     const BlockKey* currentKey() const;
 

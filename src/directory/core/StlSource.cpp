@@ -7,6 +7,7 @@
 #include "blocks/BlockTypes.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectoryCommands.h"
+#include "directory/core/ListingSwitches.h"
 #include "directory/core/ProgramDoc.h"
 #include "platform/AtomicFile.h"
 #include "stl/Engine.h"
@@ -32,14 +33,6 @@ constexpr int kCommentColumn = 48;
 constexpr std::string_view kGermanNetwork = "// Netzwerk ";
 constexpr int kProgramAccess = 144;
 
-std::string lineText(const stl::TextLine& line)
-{
-    size_t length = strnlen(line.text, sizeof line.text);
-    while (length > 0 && line.text[length - 1] == ' ')
-        --length;
-    return std::string(line.text, length);
-}
-
 // The words of the current network header text before its first number.
 std::string networkPrefix()
 {
@@ -47,32 +40,6 @@ std::string networkPrefix()
     const size_t percent = format.find('%');
     return format.substr(0, percent == std::string::npos ? format.size() : percent);
 }
-
-// Restores the engine's symbol display switches and quiet flag.
-class ListingSwitches
-{
-public:
-    ListingSwitches()
-        : m_settings(stl::engine().settings)
-        , m_quiet(stl::engine().suppressListingQuestions)
-    {
-        stl::engine().settings.symbolComment = false;
-        stl::engine().settings.symbolAbsOperand = false;
-        stl::engine().suppressListingQuestions = true;
-    }
-    ~ListingSwitches()
-    {
-        stl::engine().settings.symbolComment = m_settings.symbolComment;
-        stl::engine().settings.symbolAbsOperand = m_settings.symbolAbsOperand;
-        stl::engine().suppressListingQuestions = m_quiet;
-    }
-    ListingSwitches(const ListingSwitches&) = delete;
-    ListingSwitches& operator=(const ListingSwitches&) = delete;
-
-private:
-    stl::EngineSettings m_settings;
-    bool m_quiet;
-};
 
 void reportListing(AppContext& app)
 {
@@ -96,7 +63,7 @@ std::string SeparatorRow(const BlockKey& key)
 
 std::optional<std::string> StatementRow(const stl::TextLine& line)
 {
-    std::string row = lineText(line);
+    std::string row = TrimmedLineText(line);
     for (size_t column : { 6, 7, 8 })
         if (column < row.size() && row[column] == '*')
             return std::nullopt;
@@ -111,7 +78,7 @@ std::optional<std::string> StatementRow(const stl::TextLine& line)
 
 std::string NetworkRow(const stl::TextLine& line)
 {
-    return "// " + lineText(line);
+    return "// " + TrimmedLineText(line);
 }
 
 std::optional<std::string> SeparatorName(std::string_view row)
@@ -165,7 +132,7 @@ bool ExportStlSource(ProgramDoc& document, const std::string& path, bool ask)
     std::string file;
     bool complete = true;
     {
-        ListingSwitches switches;
+        ListingSwitches switches(false);
         // The keys are copied: a listing may rebuild the program's lists.
         const std::vector<BlockKey> keys = program.GetKeyList();
         for (BlockKey key : keys) {
@@ -244,7 +211,7 @@ bool ImportStlSource(ProgramDoc& document, const std::string& path)
     }
     ProgramDoc::JobGuard job(document);
     CS5Doc& program = document.program();
-    ListingSwitches switches;
+    ListingSwitches switches(false);
     PendingBlock block;
     uint16_t network = 0;
     bool ok = true;

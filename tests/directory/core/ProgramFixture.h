@@ -4,6 +4,7 @@
 // recognisable body.
 
 #include "blocks/Block.h"
+#include "blocks/BlockNames.h"
 #include "blocks/ProgramFile.h"
 #include "platform/ResourcePack.h"
 
@@ -44,6 +45,17 @@ inline void putBlock(ProgramFile& program, BlockKey key, size_t length, uint8_t 
     block->SetData(image, key);
     if (key.type != 32 && length >= 10)
         block->BuildHeader(key.type, HeaderForm::S5);
+}
+
+// A block of this image (its S5 header written over the first bytes).
+inline void putImage(ProgramFile& program, BlockKey key, std::vector<uint8_t> image)
+{
+    SetFormattedKeyName(key);
+    key.length = uint16_t(image.size());
+    Block* block = program.GetOrCreateBlock(key);
+    ASSERT_TRUE(block);
+    block->SetData(image, key);
+    block->BuildHeader(key.type, HeaderForm::S5);
 }
 
 inline std::vector<uint8_t> imageOf(const ProgramFile& program, const BlockKey& key)
