@@ -21,6 +21,7 @@
 #include "platform/StoredPath.h"
 #include "shell/EditorRegistry.h"
 #include "shell/MainFrame.h"
+#include "shell/ProjectSettingsDlg.h"
 #include "shell/StatusTables.h"
 #include "shell/core/AppCommands.h"
 #include "shell/core/DriverChoice.h"
@@ -378,6 +379,13 @@ void CTarlonApp::OnAppAbout()
 {
     CAppAboutDlg dialog(m_mainFrame);
     dialog.exec();
+}
+
+bool CTarlonApp::ShowProjectSettings(const ProjectSettingsRecord& record)
+{
+    CProjectSettingsDlg dialog(m_mainFrame);
+    dialog.SetRecord(record);
+    return dialog.DoModal() == 1;
 }
 
 void CTarlonApp::OnFilePrintSetup()

@@ -99,6 +99,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     m_commandLine = ParseCommandLine(arguments);
     m_noParam = m_commandLine.noParam;
     m_noS7Call = m_commandLine.noS7Call;
+    m_projectEdit = m_commandLine.projectEdit;
 
     m_location = SetProfileLocation();
     setSettingsFile(m_location.profile);

@@ -143,6 +143,7 @@ public:
     int ShowBox(const BoxRequest& request) override;
     bool AskPlcPassword(std::string& password) override;
     int ChooseS7Program(const std::vector<std::string>& paths) override;
+    bool ShowProjectSettings(const ProjectSettingsRecord& record) override;
     void SetStatusText(const std::string& text) override;
     void ShowProgress(uint32_t stringId, int maximum, int position) override;
     void ShowProgressText(const std::string& text, int maximum, int position) override;

@@ -24,6 +24,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QPointer>
 #include <QMenuBar>
@@ -576,6 +579,76 @@ TEST(TarlonCommands, PrintSetup)
     app.OnFilePrintSetup();
     EXPECT_TRUE(shown.isEmpty());
     theSettings.usePassword = 0;
+    app.ExitInstance();
+}
+
+// A STEP 5 project: its settings file chosen, shown on the project settings
+// pages (which take no input without "-PRJEDIT") and confirmed; its program
+// opens with the representation, bus path and symbol options taken over.
+// Cancel opens nothing.
+TEST(TarlonSources, Step5Project)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    const std::string program = (dir / "ANLAGEST.S5D").string();
+    writeProgram(program);
+    const std::filesystem::path settings = dir / "ANLAGEPX.INI";
+    test::writeFile(settings,
+        "[BlocksSettings]\r\nProgFile=" + program + "\r\nRepresent=1\r\n[SymbSettings]\r\nSymbols=1\r\n"
+        "SymbDisplay=1\r\nSymbSeqFile=" + (dir / "ANLAGEZ0.SEQ").string() + "\r\n[OnlineSettings]\r\nPathOptions=1\r\n"
+        "PathName=STRANG 1\r\nPLCInterfacePar=COM2:SONDER4\r\n");
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    // The program brings no interface file of its own that would replace the
+    // project's bus path.
+    theSettings.fileSaveInterface = 0;
+    framework::ScopedFileDialogAnswerer file([&](const framework::FileDialogRequest& r) {
+        EXPECT_FALSE(r.saving);
+        EXPECT_EQ(r.defaultExtension, "INI");
+        return std::optional<std::string>(settings.string());
+    });
+    for (const bool confirm : { false, true }) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        QStringList seen;
+        QTimer looker;
+        QObject::connect(&looker, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || modal->objectName() != QStringLiteral("229"))
+                return;
+            auto* progFile = modal->findChild<QLineEdit*>(QStringLiteral("3072"));
+            auto* represent = modal->findChild<QComboBox*>(QStringLiteral("3054"));
+            auto* port = modal->findChild<QComboBox*>(QStringLiteral("3051"));
+            seen << (progFile ? progFile->text() : QString()) << QString::number(represent ? represent->currentIndex() : -9)
+                 << (port ? port->currentText() : QString());
+            if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+                modal->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/project-settings.png"));
+            // Without "-PRJEDIT" a click changes nothing.
+            auto* checksum = modal->findChild<QCheckBox*>(QStringLiteral("3074"));
+            if (checksum) {
+                QTest::mouseClick(checksum, Qt::LeftButton);
+                seen << (checksum->isChecked() ? QStringLiteral("changed") : QStringLiteral("kept"));
+            }
+            modal->findChild<QAbstractButton*>(QString::number(confirm ? 1 : 2))->click();
+        });
+        looker.start(5);
+        app.OnOpenProgram(app_command::kOpenFromFirst + 5);
+        looker.stop();
+        ASSERT_EQ(seen.size(), 4);
+        EXPECT_EQ(seen[0], QString::fromStdString(program));
+        EXPECT_EQ(seen[1], QStringLiteral("2")) << "Represent 1 shows the third row";
+        EXPECT_EQ(seen[2], QStringLiteral("COM2:SONDER4"));
+        EXPECT_EQ(seen[3], QStringLiteral("kept"));
+        EXPECT_EQ(app.ProgramDocuments(false).size(), confirm ? 1u : 0u);
+    }
+    EXPECT_EQ(openPaths(app), std::vector<std::string> { program });
+    EXPECT_EQ(app.m_editorMode, 2) << "ladder";
+    EXPECT_EQ(theSettings.busPathSelect, 1);
+    EXPECT_EQ(theSettings.pathName, "STRANG 1");
+    EXPECT_EQ(app.IsSymbolicDisplay(), 1);
+    EXPECT_EQ(theSettings.symbolAbsOperand, 1);
+    EXPECT_EQ(app.ProgramDocuments(false)[0]->GetSymbolFileName(), (dir / "ANLAGEZ0.SEQ").string());
     app.ExitInstance();
 }
 

@@ -40,6 +40,7 @@ class CS5Doc;
 namespace tarlon::shell {
 
 class PlcAccess;
+struct ProjectSettingsRecord;
 struct EditorKey;
 
 // A message box or question as the message-box helpers show it: the one
@@ -67,6 +68,7 @@ public:
     // Switches of the command line that the statement engine reads.
     bool m_noParam = false; // "-NOPARAM"
     bool m_noS7Call = false; // "-NOS7CALL"
+    bool m_projectEdit = false; // "-PRJEDIT": the project settings take input
 
     // Opening and saving by source: set while a PLC or emulator target is
     // opened or chosen (the program document's load reads it).
@@ -205,6 +207,12 @@ public:
     virtual int ChooseSymbolFile(CS5Doc& document);
     virtual bool IsSymbolTableLoaded(CS5Doc& document);
     virtual int LoadSymbolTable(CS5Doc& document, bool force);
+    // The project settings dialog over the record read: true for OK. The
+    // default (no windows) answers Cancel.
+    virtual bool ShowProjectSettings(const ProjectSettingsRecord& record);
+    // Opens a STEP 5 project: its settings file chosen and confirmed, its
+    // settings taken over, its program file opened with its symbols.
+    void OpenStep5Project();
     // The program choice of a STEP 7 project: the index, -1 cancelled.
     virtual int ChooseS7Program(const std::vector<std::string>& paths);
     // Status bar and long jobs.

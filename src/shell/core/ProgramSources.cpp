@@ -10,6 +10,7 @@
 #include "shell/core/EditorKey.h"
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
+#include "shell/core/ProjectSettings.h"
 #include "shell/core/RecentFiles.h"
 
 #include "platform/ResourceStrings.h"
@@ -27,7 +28,6 @@ constexpr int32_t kFileMissing = 5162;
 constexpr int32_t kS7FileInS7Mode = 5207;
 constexpr int32_t kS7FileInS5Mode = 5209;
 constexpr int32_t kNoEpromProgrammer = 5240;
-constexpr int32_t kNoStep5Projects = 15498;
 constexpr uint32_t kEmulatorFiles = 10153;
 } // namespace msg
 
@@ -148,13 +148,56 @@ void TarlonAppCore::OnOpenProgram(int id)
             ReportError(msg::kNoEpromProgrammer);
         return;
     case kSourceProject:
-        // STEP 5 projects need the project settings, which this program
-        // does not read yet.
-        ReportError(msg::kNoStep5Projects);
+        OpenStep5Project();
         return;
     default:
         return;
     }
+}
+
+bool TarlonAppCore::ShowProjectSettings(const ProjectSettingsRecord&)
+{
+    return false;
+}
+
+void TarlonAppCore::OpenStep5Project()
+{
+    m_bTransferLoad = 0;
+    m_bModemMode = 0;
+    SetLockableControlsEnabled(m_projectEdit ? 1 : 0);
+    const std::optional<std::string> chosen = ChooseProgramPath(2, false);
+    if (!chosen || chosen->empty())
+        return;
+    CProjectSettings project;
+    if (!OpenProject(project, *chosen, [this](const ProjectSettingsRecord& r) { return ShowProjectSettings(r); }))
+        return;
+    // The project's settings are taken over.
+    m_editorMode = uint8_t(project.GetRepresentation());
+    setAddressOutput(project.GetAddressOutput());
+    theSettings.graphicBorder = project.GetGraphicBorder() ? 1 : 0;
+    theSettings.l1BusAccess = 0;
+    if (project.HasPathOptions()) {
+        theSettings.busPathSelect = 1;
+        theSettings.pathFile = project.GetPathFile();
+        theSettings.pathName = project.GetPathName();
+    } else {
+        theSettings.busPathSelect = 0;
+    }
+    // The print footer file itself is loaded by the print footer, which
+    // this program does not have yet; the option is taken over.
+    theSettings.printFooter = project.IsFooterOn() ? 1 : 0;
+    RecentAdvanceFlag = 1;
+    CS5Doc* document = OpenDocumentFile(project.GetProgFile());
+    if (!document)
+        return;
+    setSymbolicDisplay(project.IsSymbolsOn() ? 1 : 0);
+    if (project.IsSymbolsOn()) {
+        theSettings.symbolAbsOperand = project.IsSymbDisplayOn() ? 1 : 0;
+        theSettings.symbolComment = project.IsSymbolCommentOn() ? 1 : 0;
+        document->SetSymbolFileName(project.GetSymbSeqFile());
+        LoadSymbolTable(*document, true);
+    }
+    UpdateEngineSettings();
 }
 
 int TarlonAppCore::ChooseSaveTarget(CS5Doc& document, int preset)
@@ -205,9 +248,27 @@ int TarlonAppCore::ChooseSaveTarget(CS5Doc& document, int preset)
         SetDocumentPath(document, target);
         return choice;
     }
-    case kSourceProject:
-        ReportError(msg::kNoStep5Projects);
-        return 2;
+    case kSourceProject: {
+        m_bTransferLoad = 0;
+        m_bModemMode = 0;
+        const std::optional<std::string> chosen = ChooseProgramPath(2, true);
+        if (!chosen || chosen->empty())
+            return 2;
+        const std::string settingsPath = MakeProjectFileName(*chosen, file_kind::kStep5ProjectSettings);
+        CProjectSettings project;
+        // A project that gives no program file saves nothing.
+        if (settingsPath.empty()
+            || !OpenProject(project, settingsPath, [this](const ProjectSettingsRecord& r) { return ShowProjectSettings(r); }))
+            return 2;
+        const std::string path = project.GetProgFile();
+        if (openElsewhere(path)) {
+            ReportError(msg::kOpenElsewhere, ReportArg::forText(path));
+            return 2;
+        }
+        RecentAdvanceFlag = 1;
+        SetDocumentPath(document, path);
+        return 1;
+    }
     default:
         // The EPROM programmer takes no save, and a cancelled choice none.
         return 2;
