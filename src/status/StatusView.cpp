@@ -364,6 +364,12 @@ void StatusView::addCommands()
     t.add(framework::command::kFileSaveAs, [this] { OnSaveTableAs(); },
         [this, notRunning] { return notRunning() && !IsAccessLocked(access::kSettings); });
     t.add(framework::command::kFilePrint, [this] { OnPrintTable(); });
+    // Commands of the frame and the application that a running table
+    // keeps off the PLC: start, stop, memory reset, compress, RAM to ROM.
+    for (int id : { 15004, 15005, 15006, 15008, 40030 })
+        t.addRule(id, [this, notRunning, id] {
+            return notRunning() && !IsAccessLocked(access::kPlc) && (id != 40030 || m_table->IsS7Mode());
+        });
 }
 
 void StatusView::OnStartStatus()

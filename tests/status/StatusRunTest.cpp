@@ -261,5 +261,42 @@ TEST_F(StatusRunTest, ClosingAnIdleTableLeavesAnotherTablesRunAlone)
     EXPECT_FALSE(app.IsBusy());
 }
 
+// The S7 form: data operands name their block and a byte address; the run
+// reads them, and modify writes at once without a status read first.
+TEST(StatusRunS7, DataOperandsByByteAddressAndModifyWithoutAReadFirst)
+{
+    PackScope pack;
+    FakePlc plc(FakePlc::Family::S7);
+    FakeAppContext app(&plc);
+    plc.bind(app.driver());
+    app.s7Mode = true;
+    TestHost host;
+    StatusTable table;
+    table.SetS7Mode(true);
+    std::vector<uint8_t> code(16, 0);
+    code[4] = 0x12;
+    code[5] = 0x34;
+    code[7] = 0x80;
+    plc.putS7Block(1, 2, code);
+    plc.area(Area::Flags)[100] = 0xAB;
+    plc.area(Area::Flags)[101] = 0xCD;
+    addRows(table, { { "DB2.DBW4", "KH" }, { "DB2.DBI7.7", "KM" }, { "MW 100", "KH" } });
+    StatusRun run(table, host);
+    ASSERT_TRUE(run.OnStartStatus());
+    run.StatusCycle();
+    EXPECT_EQ(table.Row(0).ValueToText(), "1234");
+    EXPECT_EQ(table.Row(1).ValueToText(), "1");
+    EXPECT_EQ(table.Row(2).ValueToText(), "ABCD");
+    run.OnStopStatus();
+    run.EndStatusRun();
+
+    table.Row(0).SetValueText("BEEF");
+    plc.clearCalls();
+    run.OnForce();
+    EXPECT_EQ(plc.callCount("S5StatusInit"), 0) << "S7 mode writes at once";
+    EXPECT_EQ(plc.block(0, 2)->at(36 + 4), 0xBE);
+    EXPECT_EQ(plc.block(0, 2)->at(36 + 5), 0xEF);
+}
+
 } // namespace
 } // namespace tarlon::status::test
