@@ -172,3 +172,68 @@ TEST_F(S7Listing, EveryInterfaceTypeCodeListsAndCompilesBack)
     };
     EXPECT_EQ(interface, expected);
 }
+
+TEST_F(S7Listing, AnUnknownTypeCodeIsListedOnlyWhenTheUserSaysSo)
+{
+    // Entries: INT, type 13 (unknown), BOOL; no declaration text: generated
+    // names in entry order.
+    program.put(244, 2, mc7Image(244, 2, { 0x65, 0x00 }, { 5, 1, 13, 1, 1, 1 }, {}, { 2 }, {}, 6));
+    LineListPtr quiet = list(244, 2);
+    ASSERT_TRUE(quiet) << "many blocks in a row: no question, the entry is listed";
+    std::vector<std::string> names;
+    for (const TextLine& l : *quiet)
+        if (IsDeclarationLine(l))
+            names.push_back(DeclName(l));
+    EXPECT_EQ(names, std::vector<std::string>({ "TEMP000", "TEMP001", "TEMP002" }));
+
+    ScopedSwitch<bool> ask(engine.context().suppressListingQuestions, false);
+    EXPECT_FALSE(list(244, 2)) << "the default answer is No";
+    EXPECT_EQ(GetListingStatus(), 4);
+}
+
+TEST_F(S7Listing, WithSymbolAndAbsoluteOperandCommentsStandElevenColumnsFurther)
+{
+    const BlockKey key = keyOf(244, 3);
+    LineList lines = buildList(key, { { 'N', "" }, { 'S', "", "L    MW 10", "the count" }, { 'S', "", "BE", "" } }, &program);
+    ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
+    const int col = GetCommentCol(LtS7Statement);
+    LineListPtr plain = list(244, 3);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(field(*std::next(plain->begin(), 2), col, col + 9), "the count");
+
+    ScopedSwitch<bool> symbolic(engine.context().settings.symbolicDisplay, true);
+    ScopedSwitch<bool> absolute(engine.context().settings.symbolAbsOperand, true);
+    LineListPtr shifted = list(244, 3);
+    ASSERT_TRUE(shifted);
+    const TextLine& load = *std::next(shifted->begin(), 2);
+    EXPECT_EQ(field(load, col + 11, col + 20), "the count");
+    EXPECT_TRUE(load.flags & LineShifted);
+    const std::vector<uint8_t> comments = stored(246, 3);
+    ASSERT_EQ(LinesToBlock(*shifted, &program, key), 1);
+    EXPECT_EQ(stored(246, 3), comments) << "the comment is read from where it stands";
+}
+
+TEST(S7InlineData, AStatementKeepsItsInlineBlockAndTheNextStatementMovesOn)
+{
+    // A statement form that carries an inline block of the length in its
+    // second word.
+    EngineContext context;
+    ScopedEngineContext scope(context);
+    ASSERT_EQ(context.instructions.loadText("INL|INL  @A[D]|0-65535 |0111 0111 0000 0000 AAAA AAAA AAAA AAAA|400|0\n"
+                                            "BE|BE||0110 0101 0000 0000|100|0\n"),
+        0);
+    context.settings.s7Mode = true;
+    context.suppressListingQuestions = true;
+    InstallS7Engine(context.hooks);
+    S7Program program;
+    std::vector<uint8_t> code = { 0x77, 0x00, 0x00, 0x0A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x65, 0x00 };
+    const std::vector<uint8_t> image = mc7Image(244, 1, code, {}, {}, { uint16_t(code.size()) }, {}, 0);
+    program.put(244, 1, image);
+    BlockKey key = keyOf(244, 1);
+    LineListPtr lines = BlockToLines(key, &program, false);
+    ASSERT_TRUE(lines);
+    const TextLine& end = lines->back();
+    EXPECT_EQ(end.address, 7) << "2 words of the statement and 5 of its inline block";
+    ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+    EXPECT_EQ(*program.get(244, 1), image) << "the inline words are compiled back";
+}
