@@ -1116,7 +1116,10 @@ int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
         document->storeBlock(k, std::move(*comments));
         return 1;
     }
-    return document->isS7Project() ? 1 : 0;
+    // The MC7 form has comment blocks of FCs, FBs and OBs only: a data block
+    // stored into the PLC has none to miss.
+    const bool commentDue = !UsesMc7Form(document) || key.type == 244 || key.type == 8 || key.type == 16;
+    return document->isS7Project() || !commentDue ? 1 : 0;
 }
 
 int CreateCalledBlock(BlockSource* document, TextLine& line, int mode)

@@ -394,3 +394,41 @@ TEST_F(S7Compile, DeclarationAddressesFollowTheMemoryModel)
     }
 }
 
+
+TEST_F(S7Compile, TheInstanceDataBlockOfACallIsMadeFromTheFbInterface)
+{
+    const BlockKey fb = keyOf(8, 2);
+    LineList interface = buildList(fb,
+        { { 'D', "IN", "x", "INT", "5", "the input" }, { 'D', "OUT", "y", "BOOL", "", "" },
+            { 'D', "TEMP", "t", "INT", "", "" }, { 'N', "" }, { 'S', "", "BE", "" } },
+        &program);
+    ASSERT_EQ(LinesToBlock(interface, &program, fb), 1);
+    TextLine call = NewClearedLine();
+    call.lineType = LtS7Call;
+    const uint8_t record[10] = { 0x10, 0x03, 3, 2, 0x00, 0x07, 0, 0, 0x00, 0x02 }; // CALL FB 2, DB 7
+    std::memcpy(call.code, record, sizeof record);
+    call.codeLength = 5;
+    ASSERT_EQ(CreateCalledBlock(&program, call, 1), 1);
+    LineListPtr db = list(1, 7);
+    ASSERT_TRUE(db);
+    std::vector<std::string> shown;
+    for (const TextLine& l : *db)
+        if (IsDeclarationLine(l))
+            shown.push_back(field(l, 0, DeclCommentCol(LtS7DeclObDb) + 12));
+    // The temporary data stay behind; the parameters become static data
+    // of the DB with their start values and comments.
+    EXPECT_EQ(shown,
+        std::vector<std::string>({ "000.0 x                        INT                                          5                 the input",
+            "002.0 y                        BOOL" }));
+    EXPECT_EQ(std::next(db->begin())->kind & 7, SectionStat);
+}
+
+TEST_F(S7Compile, ADataBlockStoredIntoThePlcHasNoCommentBlockToMiss)
+{
+    program.project = false;
+    program.online = true;
+    const BlockKey key = keyOf(1, 3);
+    LineList lines = buildList(key, { { 'D', "", "a", "INT", "1", "" } }, &program);
+    EXPECT_EQ(LinesToBlock(lines, &program, key), 1);
+    EXPECT_EQ(program.referenceCopies, std::vector<uint8_t>({ 1 })) << "the PLC block goes to the reference program too";
+}
