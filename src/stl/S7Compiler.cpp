@@ -55,11 +55,10 @@ void putLe16(std::vector<uint8_t>& out, unsigned v)
 
 std::string trimmed(std::string_view s)
 {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    return std::string(s);
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
 }
 
 // The text of a listing text, or the German word when the pack lacks it.
