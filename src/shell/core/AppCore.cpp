@@ -241,6 +241,8 @@ void TarlonAppCore::UpdateEngineSettings()
     s.sortBlockTypes = theSettings.crossRefSortBlock;
     s.sortNumbersDescending = theSettings.crossRefSortOperand != 0;
     s.sortBitsDescending = theSettings.crossRefSortBit != 0;
+    s.checkNetworkLength = theSettings.checkNetworkLength != 0;
+    s.checkBlockLength = theSettings.checkBlockLength != 0;
 }
 
 // ---- mode, busy flag, options ----
