@@ -12,6 +12,8 @@
 #include "directory/core/ProgramDoc.h"
 #include "blocks/BlockTypes.h"
 #include "directory/PrinterJob.h"
+#include "directory/WindowTransferHost.h"
+#include "directory/core/ProgramTransfers.h"
 #include "directory/core/BlockPrinting.h"
 #include "directory/core/StlSource.h"
 #include "directory/core/SymbolComments.h"
@@ -306,6 +308,14 @@ void DirectoryView::addCommands()
         ProgramDoc& doc = program();
         return !AccessLocked(16) && (doc.program().IsOnline() || !programEditors().anyEditorModified(doc));
     });
+    // Whole programs and selected blocks into a target.
+    auto storeAllowed = [notBusy] { return !AccessLocked(1) && notBusy(); };
+    for (int id = cmd::kSaveProgramTo; id <= cmd::kSaveProgramTo + 4; ++id)
+        table.add(id, [this, id] { SaveProgramTo(program(), id - 10, transferHost()); }, storeAllowed);
+    auto transferAllowed = [notBusy] { return !AccessLocked(16) && notBusy(); };
+    for (int id : { cmd::kTransferTo, cmd::kTransferTo + 1, cmd::kTransferTo + 2, cmd::kTransferTo + 3,
+             cmd::kTransferAsk })
+        table.add(id, [this, id] { TransferBlocks(program(), id, transferHost(), {}, nullptr); }, transferAllowed);
     table.add(cmd::kPrintBlocks, [this] { printBlocks(false); });
     table.add(cmd::kPrintBlockList, [this] { printBlocks(true); });
     table.add(cmd::kExportStlSource, [this] { exportSource(); }, sourceAllowed);
@@ -342,6 +352,16 @@ std::optional<std::string> chooseSource(QWidget* parent, const CS5Doc& doc, bool
 }
 
 } // namespace
+
+TransferHost& DirectoryView::transferHost()
+{
+    if (directoryEnvironment().transferHost)
+        if (TransferHost* host = directoryEnvironment().transferHost())
+            return *host;
+    if (!m_ownTransferHost)
+        m_ownTransferHost = std::make_unique<WindowTransferHost>(this);
+    return *m_ownTransferHost;
+}
 
 void DirectoryView::printBlocks(bool list)
 {

@@ -7,6 +7,7 @@
 
 #include "directory/DirectoryDialogs.h"
 #include "directory/DirectoryModel.h"
+#include "directory/core/ProgramTransfers.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/DirectoryRows.h"
 #include "framework/FunctionKeys.h"
@@ -72,6 +73,7 @@ private:
     void findTyped();
     void exportSource();
     void printBlocks(bool list);
+    TransferHost& transferHost();
     void importSource();
     const BlockKey* currentKey() const;
 
@@ -85,6 +87,7 @@ private:
     std::array<QLabel*, 3> m_panes {};
     std::unique_ptr<WindowParameterDialogs> m_ownDialogs;
     std::unique_ptr<WindowBlockQuestions> m_ownQuestions;
+    std::unique_ptr<TransferHost> m_ownTransferHost;
     ParameterDialogs* m_dialogs = nullptr;
     BlockNameQuestion* m_names = nullptr;
     RenameQuestion* m_renames = nullptr;

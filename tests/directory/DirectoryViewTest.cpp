@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QTest>
 
@@ -363,4 +364,30 @@ TEST(DirectoryView, FunctionKeysRunTheDirectorysActions)
     EXPECT_EQ(bar.level, 9);
     EXPECT_EQ(bar.posted, (std::vector<int> { 15103 }));
     EXPECT_EQ(w.kinds.s5->documentCount(), 0u);
+}
+
+// The directory's own menu bar while its window is active, with the
+// commands it carries enabled by their rules.
+TEST(DirectoryView, ItsMenuAndCommands)
+{
+    DirectoryWindow w;
+    DirectoryView* view = w.open(w.writeS5Program());
+    ASSERT_TRUE(view);
+    w.area->subWindowList().front()->showMaximized();
+    QTest::qWait(20);
+    EXPECT_EQ(w.workspace->currentMenuId(), 3u);
+    const QList<QAction*> menus = w.window.menuBar()->actions();
+    QStringList titles;
+    for (QAction* menu : menus)
+        titles << menu->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("&Baustein"))) << titles.join(QLatin1Char(',')).toStdString();
+    for (int id : { 15022, 15029, 15032, 15028, 15460, 15480, 15024, 57607, 15025, 40014, 40031, 15097 }) {
+        framework::CommandState state;
+        EXPECT_TRUE(view->onUpdateCommand(id, state)) << id;
+        EXPECT_TRUE(state.enabled) << id;
+    }
+    // STL source files only in S7 mode.
+    framework::CommandState state;
+    ASSERT_TRUE(view->onUpdateCommand(40017, state));
+    EXPECT_FALSE(state.enabled);
 }

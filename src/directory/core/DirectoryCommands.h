@@ -12,6 +12,9 @@
 
 namespace tarlon::directory {
 
+class ReferenceHost;
+class TransferHost;
+
 namespace cmd {
 inline constexpr int kRebuildRows = 9002;
 inline constexpr int kOpenBlock = 15022;
@@ -41,6 +44,12 @@ struct DirectoryEnvironment
     std::function<DirectoryOptions(const CS5Doc&)> options;
     // The access password's lock of an access class: true refuses.
     std::function<bool(int accessClass)> accessLocked;
+    // The application's answers to the transfers (open programs, the
+    // emulator's driver, the EPROM programmer); the windows' own without.
+    std::function<TransferHost*()> transferHost;
+    // The reference program's settings and choice; without one an online
+    // program keeps no reference program.
+    std::function<ReferenceHost*()> referenceHost;
 };
 DirectoryEnvironment& directoryEnvironment();
 // The access lock of a class as the environment answers it; never locked

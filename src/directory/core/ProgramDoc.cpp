@@ -4,6 +4,8 @@
 
 #include "blocks/AppContext.h"
 #include "blocks/Messages.h"
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ReferenceProgram.h"
 #include "blocks/SectorIo.h"
 #include "platform/AtomicFile.h"
 #include "platform/StoredPath.h"
@@ -147,6 +149,10 @@ bool ProgramDoc::OnOpenDocument(const std::string& rawPath)
             DeleteContents();
             return false;
         }
+        // What the PLC does not hold comes from the reference program.
+        if (directoryEnvironment().referenceHost)
+            if (ReferenceHost* host = directoryEnvironment().referenceHost())
+                LoadReferenceProgram(m_program, *host);
     } else {
         appContext().ShowProgress(5020, 100, 0);
         const int loaded = file.Load(&m_program);

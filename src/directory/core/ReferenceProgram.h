@@ -1,0 +1,52 @@
+#pragma once
+
+// The reference program of an online program document: the program file
+// named by "Referenzdatei" that keeps what the PLC does not hold (comment
+// blocks, pre-headers, documentation files). It is read into the
+// document's reference container when the PLC or the emulator is opened,
+// and written back after blocks went into the PLC.
+
+#include <optional>
+#include <string>
+
+namespace tarlon {
+class CS5Doc;
+}
+
+namespace tarlon::directory {
+
+namespace msg {
+inline constexpr int32_t kNoReferenceFile = 5111; // followed by 5121
+inline constexpr int32_t kChooseReferenceFile = 5121;
+inline constexpr int32_t kNoReferenceToWrite = 5120;
+inline constexpr int32_t kWriteReferenceQuestion = 5090; // "%1": the file
+inline constexpr int32_t kWritingReference = 5112;
+} // namespace msg
+
+struct ReferenceSettings
+{
+    bool use = false; // "Referenzdatei verwenden"
+    std::string file; // "Referenzdatei"
+    bool askBeforeWriting = false; // "Abfrage bei Referenzdatei"
+};
+
+// What the reference program asks of the application.
+class ReferenceHost
+{
+public:
+    virtual ~ReferenceHost() = default;
+    virtual ReferenceSettings referenceSettings() = 0;
+    // The choice of the reference file (command 15096); the file chosen,
+    // none when it was cancelled.
+    virtual std::optional<std::string> chooseReferenceFile() = 0;
+    // "Referenzdatei verwenden" switched off (the choice was cancelled).
+    virtual void stopUsingReference() = 0;
+};
+
+// 1 done or not wanted; 0 when the reference file cannot be read.
+int LoadReferenceProgram(CS5Doc& document, ReferenceHost& host);
+// 1 done or not wanted; 0 when the file cannot be written. mayAsk allows
+// the questions (the choice of a missing name, "Abfrage bei Referenzdatei").
+int SaveReferenceFile(CS5Doc& document, ReferenceHost& host, bool mayAsk);
+
+} // namespace tarlon::directory

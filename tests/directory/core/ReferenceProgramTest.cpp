@@ -1,0 +1,109 @@
+// The reference program of an online program: read when the PLC opens,
+// written after blocks went into the PLC.
+
+#include "directory/core/ReferenceProgram.h"
+
+#include "document/CS5Doc.h"
+#include "support/TestEnvironment.h"
+#include "support/fakeplc/FakeAppContext.h"
+
+#include "ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using namespace tarlon::directory;
+using namespace tarlon::test;
+
+namespace {
+
+struct Host : ReferenceHost
+{
+    ReferenceSettings settings;
+    std::optional<std::string> choice;
+    int choices = 0;
+    bool stopped = false;
+    ReferenceSettings referenceSettings() override { return settings; }
+    std::optional<std::string> chooseReferenceFile() override
+    {
+        ++choices;
+        return choice;
+    }
+    void stopUsingReference() override { stopped = true; }
+};
+
+struct ReferenceFixture : testing::Test
+{
+    GermanPack pack;
+    FakeAppContext app;
+    TempDir dir;
+    CS5Doc doc;
+    Host host;
+    std::string file;
+
+    void SetUp() override
+    {
+        doc.SetPathName("AG");
+        file = (dir / "REFERENZ.S5D").string();
+        ProgramFile program;
+        program.SetPath(file);
+        putBlock(program, keyOf(81, 1), 30); // OB 1's comment block
+        program.BuildKeyList();
+        ASSERT_EQ(program.Save(), 1);
+    }
+};
+
+} // namespace
+
+TEST_F(ReferenceFixture, ReadWhenUsedAndWrittenBack)
+{
+    EXPECT_EQ(LoadReferenceProgram(doc, host), 1); // not used: nothing read
+    EXPECT_FALSE(doc.GetReferenceContainer().FindBlock(keyOf(81, 1)));
+
+    host.settings.use = true;
+    host.settings.file = file;
+    ASSERT_EQ(LoadReferenceProgram(doc, host), 1);
+    ASSERT_TRUE(doc.GetReferenceContainer().FindBlock(keyOf(81, 1)));
+
+    // A new comment block goes back into the file.
+    putBlock(doc.GetReferenceContainer(), keyOf(81, 2), 24);
+    ASSERT_EQ(SaveReferenceFile(doc, host, false), 1);
+    ProgramFile written;
+    written.SetPath(file);
+    ASSERT_EQ(written.Load(), 1);
+    EXPECT_TRUE(written.FindBlock(keyOf(81, 2)));
+
+    // With the question on, No leaves the file.
+    host.settings.askBeforeWriting = true;
+    putBlock(doc.GetReferenceContainer(), keyOf(81, 3), 24);
+    app.answer(msg::kWriteReferenceQuestion, 1);
+    EXPECT_EQ(SaveReferenceFile(doc, host, true), 1);
+    ProgramFile again;
+    again.SetPath(file);
+    ASSERT_EQ(again.Load(), 1);
+    EXPECT_FALSE(again.FindBlock(keyOf(81, 3)));
+}
+
+TEST_F(ReferenceFixture, AMissingNameIsAskedForOrSaid)
+{
+    host.settings.use = true;
+    // Saving without questions: said, nothing written.
+    EXPECT_EQ(SaveReferenceFile(doc, host, false), 1);
+    EXPECT_EQ(app.asked(msg::kNoReferenceToWrite), 1);
+
+    // Opening: the choice is offered; OK with a chosen file reads it.
+    app.answer(msg::kNoReferenceFile, 2);
+    host.choice = file;
+    EXPECT_EQ(LoadReferenceProgram(doc, host), 1);
+    EXPECT_EQ(host.choices, 1);
+    EXPECT_TRUE(doc.GetReferenceContainer().FindBlock(keyOf(81, 1)));
+
+    // Cancel switches the reference off; the load fails.
+    app.answer(msg::kNoReferenceFile, 0);
+    EXPECT_EQ(LoadReferenceProgram(doc, host), 0);
+    EXPECT_TRUE(host.stopped);
+
+    // A file that cannot be read.
+    host.settings.file = (dir / "FEHLT.S5D").string();
+    EXPECT_EQ(LoadReferenceProgram(doc, host), 0);
+}
