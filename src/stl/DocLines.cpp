@@ -495,4 +495,47 @@ int DeleteSectionLine(const FormatContext& context, LineList& list, TextLine& li
     return 1;
 }
 
+int ToggleNumberedLine(const FormatContext& context, LineList& list, TextLine& line)
+{
+    if (IsZeroBasedNumbering(list))
+        return 0;
+    LinePos at = FindLine(list, &line);
+    if (at == list.end())
+        return 0;
+    LinePos next = std::next(at);
+    if (line.lineType == LtSection) {
+        int previous = -1;
+        int following = -1;
+        GetNeighbourNumbers(list, line, previous, following);
+        line.lineType = LtNumbered;
+        line.network = 0;
+        if (previous < 0) {
+            line.address = 1;
+            if (following >= 0 && following <= 1)
+                ShiftLineAddresses(context, list, *next, 2);
+        } else {
+            line.address = uint16_t(previous + 1);
+            if (following >= 0 && following <= previous + 1)
+                ShiftLineAddresses(context, list, *next, previous + 2);
+        }
+        FormatLine(list, line, context);
+        if (next != list.end())
+            RenumberSectionLines(context, list, *next);
+        return 1;
+    }
+    if (line.lineType != LtNumbered)
+        return 0;
+    const int section = sectionBefore(list, at);
+    if (section < 0)
+        return 0;
+    line.lineType = LtSection;
+    line.network = uint16_t(section + 1);
+    line.address = 0;
+    FormatLine(list, line, context);
+    RenumberSectionLines(context, list, line);
+    if (next != list.end() && next->lineType == LtNumbered)
+        ShiftLineAddresses(context, list, *next, 1);
+    return 1;
+}
+
 } // namespace tarlon::stl

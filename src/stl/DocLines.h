@@ -58,5 +58,8 @@ int InsertSectionLine(const FormatContext& context, LineList& list, TextLine& cu
     bool useGiven);
 int DeleteNumberedLine(const FormatContext& context, LineList& list, TextLine& line);
 int DeleteSectionLine(const FormatContext& context, LineList& list, TextLine& line);
+// The editor's command that turns a section line into a numbered line and
+// back (nothing in a list numbered from 0): 1 done, 0 not possible.
+int ToggleNumberedLine(const FormatContext& context, LineList& list, TextLine& line);
 
 } // namespace tarlon::stl

@@ -22,10 +22,10 @@ namespace tarlon::stl {
 class BlockSource;
 struct FormatContext;
 
-// The block kinds whose listings and compilers other parts of the engine own
-// (S5 data blocks, S7 blocks, comment and named blocks).
-enum class BlockKind { S5Data, S7Block, S7Data, Named, Comment };
-constexpr size_t kBlockKindCount = 5;
+// The block kinds whose listings and compilers the S7 part of the engine
+// owns (the S5 kinds are called by the front door directly).
+enum class BlockKind { S7Block, S7Data };
+constexpr size_t kBlockKindCount = 2;
 
 using BlockListing = std::unique_ptr<LineList> (*)(BlockKey& key, BlockSource* document, bool withoutComments);
 using NewBlockListing = std::unique_ptr<LineList> (*)(BlockKey& key, BlockSource* document);

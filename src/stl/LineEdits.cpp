@@ -41,6 +41,24 @@ int bracketClass(uint16_t flags)
 // Depth change of the following lines by new class x 3 + old class.
 constexpr int kDepthChange[9] = { 0, 2, 1, -2, 0, -1, -1, 1, 0 };
 
+// A statement line whose text is blank is the empty statement (BLD 130,
+// the blank line of the display); anything else is assembled.
+int assembleOrBlank(TextLine& line, BlockSource* document)
+{
+    const int t = line.lineType;
+    const std::string_view text = LineText(line, GetOpCol(t), GetStatementEndCol(t) - GetOpCol(t));
+    if (RTrimLength(text.data(), text.size()) != 0)
+        return AssembleLine(line, document);
+    std::memset(line.code, 0, sizeof line.code);
+    line.code[0] = 0x10;
+    line.code[1] = 0x82;
+    line.codeLength = 1;
+    line.stmtFlags = 0;
+    line.instrClass = 0;
+    line.lineType = GetBaseLineType(t);
+    return 1;
+}
+
 bool isFbLine(int t)
 {
     return t >= 4 && t <= 14;
@@ -68,7 +86,7 @@ TextLine* insertBlankStatement(const FormatContext& context, LineList& list, Lin
     line->network = model.network;
     line->depth = model.depth;
     line->address = uint16_t(model.address + model.codeLength);
-    const int r = AssembleLine(*line, context.document);
+    const int r = assembleOrBlank(*line, context.document);
     if (assembled)
         *assembled = r;
     if (r > 0 || !assembled)
@@ -186,8 +204,12 @@ int insertStatement(const FormatContext& context, LineList& list, LinePos curren
     line.address = current->address;
     line.network = current->network;
     line.depth = current->depth;
+    const std::string_view typed = LineText(line, GetOpCol(line.lineType), 30);
+    const bool blank = RTrimLength(typed.data(), typed.size()) == 0;
     int r = 1;
-    if (check) {
+    if (blank) {
+        r = assembleOrBlank(line, context.document);
+    } else if (check) {
         r = CheckStatementLine(context, &list, line);
         if (r < 1)
             return 0;
@@ -219,7 +241,7 @@ int deleteStatement(const FormatContext& context, LineList& list, LinePos at)
     }
     TextLine blank = *at;
     BlankColumns(blank, 0, kLineWidth);
-    if (AssembleLine(blank, context.document) > 0) {
+    if (assembleOrBlank(blank, context.document) > 0) {
         UpdateStatementLine(context, list, *at, blank, 0);
         *at = blank;
         formatStatement(context, list, *at);

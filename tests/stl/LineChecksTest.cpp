@@ -350,6 +350,16 @@ TEST(LineChecks, NumberedAndSectionLines)
     EXPECT_EQ(lineAt(*list, 3).address, 7);
     // The first section line cannot be deleted while numbered lines follow.
     EXPECT_EQ(DeleteLineOfKind(context, *list, list->front()), 0);
+    // The toggle: the last section line becomes a numbered line behind the
+    // 7; the 7 becomes a section line, the numbers behind it restart.
+    ASSERT_EQ(lineAt(*list, 4).lineType, LtSection);
+    EXPECT_EQ(ToggleNumberedLine(context, *list, lineAt(*list, 4)), 1);
+    EXPECT_EQ(lineAt(*list, 4).lineType, LtNumbered);
+    EXPECT_EQ(lineAt(*list, 4).address, 8);
+    EXPECT_EQ(ToggleNumberedLine(context, *list, lineAt(*list, 3)), 1);
+    EXPECT_EQ(lineAt(*list, 3).lineType, LtSection);
+    EXPECT_EQ(lineAt(*list, 3).network, 2);
+    EXPECT_EQ(lineAt(*list, 4).address, 1);
 
     // Documentation lines: a '$' line with other than digits before '@'.
     TextLine doc = NewClearedLine();
@@ -423,6 +433,14 @@ TEST(LineEdits, StatementUpdates)
     list = f.list(16, 1);
     EXPECT_EQ(commit(*list, 1, "BE", 0), 5);
     EXPECT_EQ(list->size(), 2u);
+
+    // A new line inserted on a statement is the empty statement, and the
+    // addresses behind it move on by its word.
+    list = f.list(16, 1);
+    EXPECT_EQ(InsertLineOfKind(context, *list, lineAt(*list, 2), nullptr, false), 1);
+    EXPECT_EQ(lineAt(*list, 2).code[0], 0x10);
+    EXPECT_EQ(lineAt(*list, 2).code[1], 0x82);
+    EXPECT_EQ(addresses(*list), (std::vector<unsigned> { 0, 0, 1, 2, 3, 4, 4, 6, 7 }));
 
     // Enter on the last line appends a blank statement at the next address;
     // on a middle line it only moves on.
