@@ -26,6 +26,8 @@
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
 #include "shell/core/DriverChoice.h"
+#include "status/StatusCommands.h"
+#include "status/StatusView.h"
 #include "shell/core/ProfileSettings.h"
 #include "support/DialogClicker.h"
 #include "support/QtTestApp.h"
@@ -33,7 +35,9 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -105,9 +109,13 @@ public:
         if (!m_started)
             clicker = std::make_unique<test::DialogClicker>(std::deque<std::vector<int>> {
                 { 1835 + m_language, 1838 + m_language, 1 }, { 15078 } });
+        // Every question is answered as a person who goes on does: Yes
+        // where it asks Yes or No, OK otherwise.
         m_boxes = std::make_unique<framework::ScopedMessageBoxAnswerer>([this](const framework::MessageBoxRequest& r) {
             messages.push_back(r.text);
-            return framework::answer::kOk;
+            const uint32_t buttons = r.style & 0xF;
+            const bool yesNo = r.kind == framework::MessageBoxRequest::Kind::YesNoCancel || buttons == 3 || buttons == 4;
+            return yesNo ? framework::answer::kYes : framework::answer::kOk;
         });
         QElapsedTimer clock;
         clock.start();
@@ -207,6 +215,23 @@ public:
             out.push_back(platform::cp1252ToUtf8(text));
         }
         return out;
+    }
+
+    // Types a text into the current cell of a status table and leaves the
+    // cell with Tab.
+    void typeCell(status::StatusView& view, const std::string& text)
+    {
+        QTableView& grid = view.grid();
+        grid.setFocus();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.edit(grid.currentIndex());
+        auto* edit = grid.viewport()->findChild<QLineEdit*>();
+        if (!edit)
+            return;
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
     }
 
     // A menu command of the active window, as chosen from its menu.

@@ -104,7 +104,39 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         ASSERT_TRUE(j.start()) << j.failure;
         ASSERT_TRUE(j.connectPlc());
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "LEUCHTE_AUTO A 5.0";
+        const int lamp = rowWith(sourceRows("PB1.AWL"), "5.0");
+        ASSERT_GT(lamp, 0);
 
+        // The emulated PLC's PB 1 in block status (File, Open from, the
+        // emulated PLC): every statement shows what the running PLC gives
+        // for it; Esc ends the status.
+        {
+            CS5Doc* plc = j.openPlcProgram();
+            ASSERT_NE(plc, nullptr);
+            editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
+            ASSERT_NE(plcPb1, nullptr);
+            EXPECT_EQ(Journey::editorRows(*plcPb1).size(), sourceRows("PB1.AWL").size());
+            ASSERT_TRUE(j.menu(editor::command::kStatusStart));
+            ASSERT_TRUE(plcPb1->blockStatusRunning());
+            EXPECT_TRUE(j.waitForPlc([&] { return !plcPb1->editor().rowAt(lamp).status.empty(); }))
+                << "the status of the lamp's statement";
+            // Stop and fault are not pressed: every statement has the
+            // result 1.
+            for (int line = 1; line <= lamp; ++line) {
+                const std::string status = plcPb1->editor().rowAt(line).status;
+                const size_t result = status.find_first_not_of(' ');
+                ASSERT_NE(result, std::string::npos) << line;
+                EXPECT_EQ(status[result], '1') << line << ": " << status;
+            }
+            if (language == 0)
+                j.screenshot("journey-status");
+            QTest::keyClick(&plcPb1->grid(), Qt::Key_Escape);
+            EXPECT_FALSE(plcPb1->blockStatusRunning());
+            j.workspace().CloseDocument(j.app->ProgramDocOf(*plc));
+            QCoreApplication::processEvents();
+        }
+
+        // PB 1 of the program file, as its source reads.
         editor::StlEditorView* pb1 = j.openBlock("PB   001");
         ASSERT_NE(pb1, nullptr);
         std::vector<std::string> rows = Journey::editorRows(*pb1);
@@ -112,17 +144,16 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             EXPECT_EQ(rows, sourceRows("PB1.AWL")) << "the editor shows the rows of the source";
         else
             EXPECT_EQ(rows.size(), sourceRows("PB1.AWL").size());
-        const int lamp = rowWith(rows, "5.0");
-        ASSERT_GT(lamp, 0);
         const std::string comment = rows[size_t(lamp)].substr(47);
 
         // The caret down to the lamp's row, the statement deleted and typed
         // anew with the other output, the row left: the editor shows it.
+        std::string statement = rows[size_t(lamp)].substr(6, 30);
+        statement.replace(statement.find("5.0"), 3, "5.1");
+        while (!statement.empty() && statement.back() == ' ')
+            statement.pop_back();
+        const std::string newOutput = statement.substr(5); // "A   5.1", "Q   5.1" ...
         auto changeLamp = [&](editor::StlEditorView& view, const std::string& keptComment) {
-            std::string statement = Journey::editorRows(view)[size_t(lamp)].substr(6, 30);
-            statement.replace(statement.find("5.0"), 3, "5.1");
-            while (!statement.empty() && statement.back() == ' ')
-                statement.pop_back();
             editor::StlEditor& ed = view.editor();
             editor::LineGridWidget& grid = view.grid();
             grid.setFocus();
@@ -147,39 +178,41 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         EXPECT_FALSE(pb1->txtDoc().IsModified());
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "the PLC has the old PB 1 yet";
 
-        // The emulated PLC's PB 1 in block status: every statement shows
-        // what the running PLC gives for it; Esc ends the status.
-        CS5Doc* plc = j.openPlcProgram();
-        ASSERT_NE(plc, nullptr);
-        editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
-        ASSERT_NE(plcPb1, nullptr);
-        EXPECT_EQ(Journey::editorRows(*plcPb1).size(), rows.size());
-        ASSERT_TRUE(j.menu(editor::command::kStatusStart));
-        ASSERT_TRUE(plcPb1->blockStatusRunning());
-        EXPECT_TRUE(j.waitForPlc([&] { return !plcPb1->editor().rowAt(lamp).status.empty(); }))
-            << "the status of the lamp's statement";
-        // Stop and fault are not pressed: every statement has the result 1.
-        for (int line = 1; line <= lamp; ++line) {
-            const std::string status = plcPb1->editor().rowAt(line).status;
-            const size_t result = status.find_first_not_of(' ');
-            ASSERT_NE(result, std::string::npos) << line;
-            EXPECT_EQ(status[result], '1') << line << ": " << status;
+        // Into the emulated PLC: the same change in the PLC program's own
+        // PB 1, saved there. (The program window's command that transfers
+        // a file's blocks into the PLC is not there yet.)
+        {
+            CS5Doc* plc = j.openPlcProgram();
+            ASSERT_NE(plc, nullptr);
+            editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
+            ASSERT_NE(plcPb1, nullptr);
+            changeLamp(*plcPb1, ""); // the PLC keeps no comments
+            ASSERT_TRUE(j.menu(framework::command::kFileSave));
+            EXPECT_FALSE(plcPb1->txtDoc().IsModified());
         }
-        if (language == 0)
-            j.screenshot("journey-status");
-        QTest::keyClick(&plcPb1->grid(), Qt::Key_Escape);
-        EXPECT_FALSE(plcPb1->blockStatusRunning());
-
-        // The same change there, saved into the PLC: it drives the other
-        // output at once.
-        changeLamp(*plcPb1, ""); // the PLC keeps no comments
-        ASSERT_TRUE(j.menu(framework::command::kFileSave));
-        EXPECT_FALSE(plcPb1->txtDoc().IsModified());
         ASSERT_TRUE(j.connectPlc());
         // (A 5.0 keeps its last state: nothing writes it any more.)
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) & 0x02; })) << "the PLC drives A 5.1 now";
 
-        // Closed and started again.
+        // A status table shows it (Tools, Data logger: the table of every
+        // operand; the new output typed, the status started).
+        ASSERT_TRUE(j.menu(shell::app_command::kDataLogger));
+        auto* table = dynamic_cast<status::StatusView*>(j.workspace().activeView());
+        ASSERT_NE(table, nullptr);
+        j.typeCell(*table, newOutput);
+        ASSERT_GE(table->model().rowCount(), 1);
+        ASSERT_TRUE(j.menu(status::command::kStartStatus));
+        EXPECT_TRUE(j.waitForPlc([&] {
+            return table->model().index(0, 3).data().toString().trimmed() == QStringLiteral("1");
+        })) << "the new output: " << table->model().index(0, 3).data().toString().toStdString();
+        EXPECT_EQ(table->model().index(0, 1).data().toString().simplified().toStdString(),
+            QString::fromStdString(newOutput).simplified().toStdString());
+        if (language == 0)
+            j.screenshot("journey-table");
+        ASSERT_TRUE(j.menu(status::command::kStopStatus));
+
+        // Closed and started again: the change is in the file and in the
+        // PLC.
         j.stop();
         ASSERT_TRUE(j.start()) << j.failure;
         editor::StlEditorView* again = j.openBlock("PB   001");
