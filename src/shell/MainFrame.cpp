@@ -9,6 +9,7 @@
 #include "shell/core/ProfileSettings.h"
 #include "shell/frame/PlcWindows.h"
 #include "shell/frame/ProgressPane.h"
+#include "shell/frame/core/FrameCommandRules.h"
 #include "shell/frame/core/ModeSwitch.h"
 #include "shell/frame/core/PlcCommands.h"
 #include "shell/TarlonApp.h"
@@ -55,6 +56,8 @@ constexpr PaneSpec kPanes[] = {
     { fc::kPane8, 45 },
     { fc::kPane9, 40 },
 };
+// The help of command 15051.
+constexpr uint32_t kProgramHelpContext = 80587;
 // The frame's own text of pane 4 while no view fills it.
 constexpr const char* kInsertText = "INS";
 
@@ -110,6 +113,7 @@ void CMainFrame::setAppCore(TarlonAppCore* app)
     if (m_app) {
         addPlcCommands();
         addModeCommands();
+        addFrameRules();
     }
     // The bar as the settings have it; never in S7 mode.
     ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
@@ -165,8 +169,47 @@ void CMainFrame::addPlcCommands()
         { app::kRamToRom, &PlcCommands::OnRamToRom },
         { app::kDiagnosticBuffer, &PlcCommands::OnDiagnosticBuffer },
     };
-    for (const auto& [id, handler] : commands)
-        m_commands.add(id, [plc, handler = handler] { (plc->*handler)(); }, EnableRule(*m_app, id));
+    for (const auto& [id, handler] : commands) {
+        framework::CommandTable::Rule rule = FindFrameCommandRule(id) ? frameRule(id) : EnableRule(*m_app, id);
+        m_commands.add(id, [plc, handler = handler] { (plc->*handler)(); }, std::move(rule));
+    }
+    m_workspace->updateCommandStates();
+}
+
+std::function<bool()> CMainFrame::frameRule(int id)
+{
+    const FrameCommandRule* rule = FindFrameCommandRule(id);
+    if (!rule)
+        return {};
+    return [this, rule] {
+        FrameRuleState state;
+        state.statusRunning = m_app->IsStatusRunning() != 0;
+        state.busy = m_app->IsBusy() != 0;
+        state.s7 = isS7Mode();
+        const auto* app = dynamic_cast<const CTarlonApp*>(m_app);
+        state.diagnose = app && app->commandLine().diagnose;
+        state.modemOpen = m_app->m_bModemOpen != 0;
+        state.locked = [this](int accessClass) { return m_app->IsAccessLocked(accessClass) != 0; };
+        state.slotState = [this](int slot) { return m_core.GetFKeyState(0, slot); };
+        return IsFrameCommandEnabled(*rule, state);
+    };
+}
+
+void CMainFrame::addFrameRules()
+{
+    // The frame's own handlers; the other commands of the table are handled
+    // further down the chain (the application, or a view), the frame only
+    // decides their state while nothing before it does.
+    m_commands.add(fc::kProgramHelp, [this] { showHelp(kProgramHelpContext, 1); }, frameRule(fc::kProgramHelp));
+    for (const FrameCommandRule& rule : FrameCommandRules())
+        for (int id = rule.first; id <= rule.last; ++id)
+            if (!m_commands.has(id))
+                m_commands.addRule(id, [this, id, rule = frameRule(id)] {
+                    // Enabled only where the application has the command: a
+                    // command nobody carries out stays disabled.
+                    auto* app = dynamic_cast<CTarlonApp*>(m_app);
+                    return app && app->commands().has(id) && rule();
+                });
     m_workspace->updateCommandStates();
 }
 

@@ -145,6 +145,9 @@ private:
     void addFrameCommands();
     void addPlcCommands();
     void addModeCommands();
+    void addFrameRules();
+    // The rule of a frame command over the present state.
+    std::function<bool()> frameRule(int id);
     void layoutToolBar();
     void onActiveViewChanged();
     void refreshPanes();

@@ -407,3 +407,58 @@ TEST(ListBoxPrinting, ToPdf)
     const std::string png = std::string(TARLON_FRAME_SHOTS) + "/listprint";
     std::system(("pdftoppm -png -r 50 -f 1 -l 1 '" + pdf.string() + "' '" + png + "'").c_str());
 }
+
+// The frame's commands reach their handlers through the command chain and
+// follow their rules.
+TEST(MainFrame, CommandsReachTheirHandlers)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    fw::CommandRouter& router = s.frame->workspace().router();
+    s.frame->workspace().updateCommandStates();
+
+    struct Row
+    {
+        const char* what;
+        int id;
+        std::function<bool()> done;
+    };
+    const Row rows[] = {
+        { "presentation FBD", frame_command::kDisplayFbdChecked, [&] { return s.app.m_editorMode == 1; } },
+        { "presentation LAD", frame_command::kDisplayLadChecked, [&] { return s.app.m_editorMode == 2; } },
+        { "presentation STL", frame_command::kDisplayStl, [&] { return s.app.m_editorMode == 0; } },
+        { "function-key bar off", frame_command::kToggleFKeyBar, [&] { return !s.frame->fkeyBar()->isVisible(); } },
+        { "function-key bar on", frame_command::kToggleFKeyBar, [&] { return s.frame->fkeyBar()->isVisible(); } },
+        // No PLC answers in this test: the command opens the connection,
+        // which fails and is reported.
+        { "PLC stop", app_command::kPlcStop, [&] { return !shownTexts.empty(); } },
+    };
+    for (const Row& row : rows) {
+        shownTexts.clear();
+        EXPECT_TRUE(router.state(row.id).enabled) << row.what;
+        EXPECT_TRUE(router.execute(row.id)) << row.what;
+        EXPECT_TRUE(row.done()) << row.what;
+    }
+    EXPECT_EQ(s.app.IsBusy(), 0);
+    EXPECT_FALSE(s.app.AG.AGIstInitialisiert);
+    EXPECT_TRUE(router.state(frame_command::kDisplayStl).checked.value_or(false));
+
+    // Rules: busy disables the online ones and the mode switch; save is
+    // never the frame's; a command nobody carries out stays disabled.
+    ASSERT_EQ(s.app.TryEnterBusy(), 0);
+    EXPECT_FALSE(router.state(app_command::kPlcStart).enabled);
+    EXPECT_FALSE(router.state(frame_command::kSwitchToS7).enabled);
+    EXPECT_FALSE(router.state(fw::command::kFileNew).enabled);
+    s.app.LeaveBusy();
+    EXPECT_TRUE(router.state(fw::command::kFileNew).enabled);
+    EXPECT_FALSE(router.state(fw::command::kFileSave).enabled);
+    EXPECT_FALSE(router.state(frame_command::kPrintFormat).enabled);
+    EXPECT_FALSE(router.state(frame_command::kDiagnosis).enabled);
+    // The slots of the command-state table switch whole groups.
+    s.frame->core().EnableFKeyLevel(0, 0);
+    EXPECT_FALSE(router.state(fw::command::kFileNew).enabled);
+    EXPECT_FALSE(router.state(app_command::kPlcStart).enabled);
+    s.frame->core().EnableFKeyLevel(0, 1);
+    EXPECT_TRUE(router.state(app_command::kPlcStart).enabled);
+}
