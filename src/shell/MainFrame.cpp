@@ -14,11 +14,15 @@
 #include "shell/frame/core/PlcCommands.h"
 #include "shell/TarlonApp.h"
 #include "framework/MessageBoxes.h"
+#include "platform/Folders.h"
+#include "platform/LogoBitmap.h"
 #include "shell/frame/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,11 +65,52 @@ constexpr uint32_t kProgramHelpContext = 80587;
 // The frame's own text of pane 4 while no view fills it.
 constexpr const char* kInsertText = "INS";
 
+// Where the logo stands on the empty document area.
+constexpr int kLogoX = 224;
+constexpr int kLogoY = 147;
+
+// The document area, with the customer logo "OEM.BMP" on its empty
+// background when the program folder has one.
+class LogoArea : public QMdiArea
+{
+public:
+    explicit LogoArea(QWidget* parent)
+        : QMdiArea(parent)
+    {
+        platform::LogoBitmap logo;
+        if (const uint32_t refused = logo.Load(platform::programFolder() / "OEM.BMP")) {
+            framework::ShowMessageId(refused);
+            return;
+        }
+        if (!logo.loaded())
+            return;
+        m_logo = QImage(platform::LogoBitmap::kDrawWidth, platform::LogoBitmap::kDrawHeight, QImage::Format_RGB32);
+        m_logo.fill(Qt::white);
+        for (int y = 0; y < std::min(logo.height(), m_logo.height()); ++y)
+            for (int x = 0; x < std::min(logo.width(), m_logo.width()); ++x)
+                m_logo.setPixel(x, y, 0xFF000000u | logo.colour(logo.pixel(x, y)));
+    }
+    bool hasLogo() const { return !m_logo.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        if (m_logo.isNull())
+            return;
+        QPainter painter(viewport());
+        painter.drawImage(kLogoX, kLogoY, m_logo);
+    }
+
+private:
+    QImage m_logo;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
-    , m_mdi(new QMdiArea(this))
+    , m_mdi(new LogoArea(this))
     , m_workspace(new framework::Workspace(this, m_mdi))
     , m_core(*this)
     , m_barScope(&m_core)
