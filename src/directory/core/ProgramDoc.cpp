@@ -257,6 +257,11 @@ framework::SaveResult ProgramDoc::SaveToPlc()
         UpdateAllViews(nullptr);
         return framework::SaveResult::NotSaved;
     }
+    // The comment blocks and pre-headers of the saved blocks live in the
+    // reference program; it is written without a question.
+    if (directoryEnvironment().referenceHost)
+        if (ReferenceHost* host = directoryEnvironment().referenceHost())
+            SaveReferenceFile(m_program, *host, false);
     AfterSave();
     return framework::SaveResult::Saved;
 }

@@ -4,9 +4,11 @@
 
 #include "blocks/AppContext.h"
 #include "blocks/Block.h"
+#include "blocks/BlockTypes.h"
 #include "blocks/ProgramFile.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/ProgramDoc.h"
+#include "directory/core/ReferenceProgram.h"
 #include "document/CS5Doc.h"
 
 #include <filesystem>
@@ -97,6 +99,26 @@ bool storeIntoFile(ProgramDoc& document, const std::string& path, TransferHost& 
     return false;
 }
 
+// What the PLC does not hold (comment blocks, pre-headers, documentation
+// files) goes into the reference program of the now online document.
+void keepCompanions(CS5Doc& program)
+{
+    ProgramFile& from = program.GetProgramFile();
+    ProgramFile& to = program.GetReferenceContainer();
+    for (const BlockKey& key : program.GetKeyList()) {
+        if (IsPlcBlockType(key.type, program.s7Mode))
+            continue;
+        const Block* block = from.FindBlock(key);
+        if (!block || !block->hasData())
+            continue;
+        BlockKey sized = key;
+        sized.length = uint16_t(block->image().size());
+        if (Block* copy = to.GetOrCreateBlock(sized))
+            copy->SetData(std::vector<uint8_t>(block->image().begin(), block->image().end()), sized);
+    }
+    to.BuildKeyList();
+}
+
 // The program into the PLC, the emulator or the PLC over the modem.
 bool storeIntoPlc(ProgramDoc& document, int id, TransferHost& host)
 {
@@ -129,6 +151,11 @@ bool storeIntoPlc(ProgramDoc& document, int id, TransferHost& host)
         stored = file.DownloadAll() == 1;
         app.EndProgress();
         if (stored) {
+            if (directoryEnvironment().referenceHost)
+                if (ReferenceHost* referenceHost = directoryEnvironment().referenceHost()) {
+                    keepCompanions(program);
+                    SaveReferenceFile(program, *referenceHost, true);
+                }
             document.SetPathName(path);
             document.SetModifiedFlag(false);
             program.SetContentChanged(false);

@@ -7,7 +7,9 @@
 #include "connection/EmulatorTestSupport.h"
 #include "connection/PlcConnection.h"
 #include "connection/PlcConnectionContext.h"
+#include "directory/core/DirectoryCommands.h"
 #include "directory/core/ProgramDoc.h"
+#include "directory/core/ReferenceProgram.h"
 
 #include "ProgramFixture.h"
 
@@ -87,6 +89,7 @@ protected:
         putS5(program, 2, 5, { 0x6500 });
         putS5(program, 8, 12, { 0x700B, 0x0000, 0x6500 });
         putS5(program, 1, 2, { 0x0001, 0x0002, 0x0003 });
+        putS5(program, 81, 1, { 0x0100, 0x8341, 0x4243 }); // OB 1's comment block
         program.BuildKeyList();
         EXPECT_EQ(program.Save(), 1);
         return path;
@@ -133,8 +136,21 @@ TEST_F(Transfers, AProgramFileIntoTheEmulatedPlcAndBackIsByteIdentical)
     const std::string path = writeProgram();
     ProgramDoc file;
     ASSERT_TRUE(file.OnOpenDocument(path));
-    const auto original = imagesOf(file.program().GetProgramFile());
-    ASSERT_EQ(original.size(), 6u);
+    std::map<std::pair<int, int>, std::vector<uint8_t>> original = imagesOf(file.program().GetProgramFile());
+    ASSERT_EQ(original.size(), 7u);
+    const std::vector<uint8_t> comment = original.at({ 81, 1 });
+    original.erase({ 81, 1 }); // the PLC holds no comment blocks
+
+    // The comment block goes into the reference program.
+    struct Reference : ReferenceHost
+    {
+        std::string file;
+        ReferenceSettings referenceSettings() override { return { true, file, false }; }
+        std::optional<std::string> chooseReferenceFile() override { return std::nullopt; }
+        void stopUsingReference() override { }
+    } reference;
+    reference.file = (dir / "REFERENZ.S5D").string();
+    directoryEnvironment().referenceHost = [&reference] { return &reference; };
 
     // Into the emulator: every block, the document named after it, the
     // configured driver back afterwards, and no file "SIMUL" anywhere.
@@ -145,6 +161,11 @@ TEST_F(Transfers, AProgramFileIntoTheEmulatedPlcAndBackIsByteIdentical)
     EXPECT_EQ(transfers.defaultLoads, 1);
     EXPECT_FALSE(std::filesystem::exists("SIMUL"));
     EXPECT_FALSE(std::filesystem::exists(dir / "SIMUL"));
+    directoryEnvironment().referenceHost = nullptr;
+    ProgramFile kept;
+    kept.SetPath(reference.file);
+    ASSERT_EQ(kept.Load(), 1);
+    EXPECT_EQ(imagesOf(kept), (std::map<std::pair<int, int>, std::vector<uint8_t>> { { { 81, 1 }, comment } }));
 
     // Back: the PLC opened as a program and stored into a new file.
     ProgramDoc plc;
