@@ -19,6 +19,12 @@ bool StatusDoc::SaveModified()
     return true;
 }
 
+void StatusDoc::OnCloseDocument()
+{
+    if (closing)
+        closing();
+}
+
 void StatusDoc::SetPathAndTitle(const std::string& path)
 {
     SetPathName(path);

@@ -25,6 +25,9 @@ public:
     // The window's run: whether it goes, and how it is stopped.
     std::function<bool()> isRunning;
     std::function<void()> stopRun;
+    // The document closes: the window's run or force ends now.
+    std::function<void()> closing;
+    void OnCloseDocument() override;
 
     // Refused once while the status runs (message 5066, the run stops);
     // otherwise the table closes without a question.

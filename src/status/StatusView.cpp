@@ -190,8 +190,21 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
     m_grid->installEventFilter(this);
     setFocusProxy(m_grid);
 
-    document->isRunning = [this] { return m_run.IsStatusRunning() != 0; };
-    document->stopRun = [this] { OnStopStatus(); };
+    // The document may outlive the window and the window the document:
+    // the document asks the window only while it exists.
+    QPointer<StatusView> self(this);
+    document->isRunning = [self] { return self && self->m_run.IsStatusRunning() != 0; };
+    document->stopRun = [self] {
+        if (self)
+            self->OnStopStatus();
+    };
+    document->closing = [self] {
+        if (!self)
+            return;
+        self->m_cycle.stop();
+        self->m_run.Shutdown();
+        self->updateForceIndicator();
+    };
     if (windows.seedSettings)
         m_run.settings() = windows.seedSettings();
 
@@ -211,10 +224,6 @@ StatusView::~StatusView()
     m_run.Shutdown();
     if (m_chart)
         m_chart->deleteLater();
-    if (StatusDoc* d = document()) {
-        d->isRunning = nullptr;
-        d->stopRun = nullptr;
-    }
 }
 
 StatusDoc* StatusView::document() const
@@ -720,6 +729,16 @@ int StatusView::functionKeyLevel(int currentLevel) const
 {
     const int wanted = m_run.IsStatusRunning() ? kRunningLevel : kIdleLevel;
     return currentLevel == wanted ? -1 : wanted;
+}
+
+void StatusView::onFunctionKey(int key)
+{
+    const int level = framework::functionKeyBar().GetFKeyLevel();
+    framework::FunctionKeyView::onFunctionKey(key);
+    if (level == kIdleLevel && key == 7) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+    }
 }
 
 void StatusView::onFunctionKeyAction(int level, int key)

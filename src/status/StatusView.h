@@ -88,6 +88,8 @@ public:
     // ---- function keys ----
     int functionKeyLevel(int currentLevel) const override;
     void onFunctionKeyAction(int level, int key) override;
+    // F8 at level 5 also closes the window.
+    void onFunctionKey(int key) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
+#include "framework/FunctionKeys.h"
 #include "status/StatusBlock.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
@@ -225,6 +226,55 @@ TEST_F(StatusWindowsTest, ATableBoundToABlockShowsTwentyRowsAndSavesIntoIt)
     EXPECT_EQ(data[kBlockHeader + 4], 5);
     EXPECT_EQ(host.programSaves, 1);
     screenshot(window, "bound-table.png");
+}
+
+// A shown bar whose levels 5 and 52 hold the table's keys: F6 the table's
+// own action, F8 a switch to level 4.
+struct Bar : framework::FunctionKeyBar
+{
+    int level = 5;
+    framework::FKeyEntry own { 1, -1, 0, {} };
+    framework::FKeyEntry toLevel4 { 1, 4, 0, {} };
+    framework::FKeyEntry none {};
+    bool IsFKeyBarVisible() const override { return true; }
+    int GetFKeyLevel() const override { return level; }
+    void SetFKeyLevel(int l) override { level = l; }
+    const framework::FKeyEntry& entry(int, int key) const override
+    {
+        return key == 5 ? own : key == 7 ? toLevel4 : none;
+    }
+    bool IsFKeyEnabled(int) const override { return true; }
+    bool IsStatusRunning() const override { return false; }
+    uint8_t GetFKeyState(int, int) const override { return 1; }
+    void EnableFKeyLevel(int, int) override { }
+    void SetCommandState(int, int, int) override { }
+    void ShowKeyHelp() override { }
+    void SwallowHelpRequest() override { }
+    void PostFrameCommand(int) override { }
+};
+
+TEST_F(StatusWindowsTest, FunctionKeysForceAndCloseTheTable)
+{
+    Bar bar;
+    framework::ScopedFunctionKeyBar installed(&bar);
+    StatusView* view = windows->OpenTable(kind::kForce, "Steuer-/Forcetabelle");
+    ASSERT_NE(view, nullptr);
+    type(*view, "AB 2");
+    type(*view, "KH");
+    type(*view, "7F");
+    // F6 at level 5 of a force table forces, and the bar goes to level 52.
+    workspace->router().execute(framework::command::kFunctionKeyFirst + 5);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->run().IsForceHeld());
+    EXPECT_EQ(bar.level, 52);
+    EXPECT_EQ(plc.area(Area::Outputs)[2], 0x7F);
+    // F8 at level 5 closes the window, which ends the force.
+    bar.level = 5;
+    workspace->router().execute(framework::command::kFunctionKeyFirst + 7);
+    QApplication::processEvents();
+    EXPECT_TRUE(windows->tables().empty());
+    EXPECT_TRUE(plc.forcedOutputs().empty());
+    EXPECT_EQ(bar.level, 4);
 }
 
 } // namespace
