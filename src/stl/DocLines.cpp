@@ -538,4 +538,57 @@ int ToggleNumberedLine(const FormatContext& context, LineList& list, TextLine& l
     return 1;
 }
 
+int EditMarkLine(LineList& list, TextLine& stored, TextLine& edited, int key, TextLine*& caretLine, int& caretColumn)
+{
+    caretLine = nullptr;
+    caretColumn = 0;
+    if (stored.lineType != LtDocText)
+        return 0;
+    LinePos at = FindLine(list, &stored);
+    if (at == list.end())
+        return 0;
+    if (key == kKeyDeleteAtEnd) {
+        stored = edited;
+        if (endsWithMark(stored))
+            stored.text[stored.textLength++] = ' ';
+        ReflowDocLines(list, stored);
+        caretLine = &stored;
+        caretColumn = stored.textLength;
+        return 1;
+    }
+    if (key == kKeyBackspace && at != list.begin()) {
+        TextLine& previous = *std::prev(at);
+        if (previous.lineType != LtDocText)
+            return 0;
+        const int column = previous.textLength;
+        if (endsWithMark(previous))
+            previous.text[previous.textLength++] = ' ';
+        ReflowDocLines(list, previous);
+        caretLine = &previous;
+        caretColumn = column;
+        return 1;
+    }
+    return 0;
+}
+
+void MarkLineCaretMoved(LineList& list, TextLine& stored, TextLine& edited, int column, int key)
+{
+    if (edited.lineType != LtDocText)
+        return;
+    const bool del = key == kKeyDeleteAtEnd;
+    if (key == kKeyBackspace && column > 0)
+        --edited.textLength;
+    else if (del && column < kDocLineWidth && edited.textLength != 0)
+        --edited.textLength;
+    bool marked = false;
+    for (int c = 0; c < std::min<int>(edited.textLength + 1, kLineWidth - 1); ++c)
+        marked = marked || isMark(uint8_t(edited.text[c]));
+    if (!marked && FindLine(list, &stored) != list.end()) {
+        stored = edited;
+        ReflowDocLines(list, stored);
+        edited = stored;
+    }
+    ++edited.textLength;
+}
+
 } // namespace tarlon::stl

@@ -52,6 +52,17 @@ int UpdateSectionLine(const FormatContext& context, LineList& list, TextLine& st
 // Re-flows the paragraphs from a documentation line on.
 void ReflowDocLines(LineList& list, TextLine& from);
 
+// The editor's joining of documentation lines. Delete at the end of the
+// text (key kKeyDeleteAtEnd) lets the line flow into the next one;
+// Backspace at the start of a line lets the previous line flow into it, and
+// the caret goes to the previous line at its former end-mark column
+// (caretLine, caretColumn). 1 when the lines were joined, 0 otherwise.
+constexpr int kKeyDeleteAtEnd = 0xFFFF;
+int EditMarkLine(LineList& list, TextLine& stored, TextLine& edited, int key, TextLine*& caretLine, int& caretColumn);
+// After the editor removed a character with Backspace or Delete: a line
+// without its mark flows on into the next one.
+void MarkLineCaretMoved(LineList& list, TextLine& stored, TextLine& edited, int column, int key);
+
 int InsertNumberedLine(const FormatContext& context, LineList& list, TextLine& current, const TextLine* given,
     bool useGiven);
 int InsertSectionLine(const FormatContext& context, LineList& list, TextLine& current, const TextLine* given,

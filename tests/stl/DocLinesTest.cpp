@@ -101,3 +101,28 @@ TEST(DocLines, MarkLines)
     EXPECT_EQ(marks(list), (std::vector<unsigned> { 1, 3 }));
     EXPECT_EQ(MarkText(12).substr(0, 7), "$12   @");
 }
+
+TEST(DocLines, JoiningLines)
+{
+    S5Engine engine;
+    // Delete at the end of "AB": it flows into "CD".
+    LineList list { docLine("AB", true), docLine("CD", true) };
+    TextLine* caret = nullptr;
+    int column = -1;
+    TextLine edited = list.front();
+    EXPECT_EQ(EditMarkLine(list, list.front(), edited, kKeyDeleteAtEnd, caret, column), 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(textOf(list.front()), "AB CD");
+    // Backspace at the start of "GH": the previous line takes it, the caret
+    // goes to the previous line's former end.
+    list = { docLine("EF", true), docLine("GH", true) };
+    edited = list.back();
+    EXPECT_EQ(EditMarkLine(list, list.back(), edited, kKeyBackspace, caret, column), 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(caret, &list.front());
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(textOf(list.front()), "EF GH");
+    // Nothing to join on the first line.
+    edited = list.front();
+    EXPECT_EQ(EditMarkLine(list, list.front(), edited, kKeyBackspace, caret, column), 0);
+}
