@@ -183,7 +183,7 @@ bool readDeclaration(TextLine& line, std::string& why)
 }
 
 // The code of an actual parameter: a constant of the declared format, or
-// the statement word of its operand (bits as "U", everything else as "L").
+// the statement word of its operand.
 bool assembleParameter(TextLine& line, const Parameter& p, std::string& why)
 {
     const int t = line.lineType;
@@ -217,8 +217,10 @@ bool assembleParameter(TextLine& line, const Parameter& p, std::string& why)
         line.codeLength = uint8_t(parameterWords(p));
         return true;
     }
+    // The statement word of the operand, by the language's test mnemonics
+    // for bit and for word operands ("U" and "L" in German).
     const bool bit = (p.kind == 2 || p.kind == 8) && p.type == 128;
-    std::string statement = std::string(bit ? "U " : "L ") + operand;
+    std::string statement = trimmed(listingText(bit ? TxtTestBit : TxtTestWord)) + " " + operand;
     std::vector<uint8_t> code;
     uint16_t flags = 0;
     uint32_t cls = 0;

@@ -12,6 +12,8 @@
 #include "emulator/engine/Timers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
+#include "stl/CodeListing.h"
+#include "stl/FrontDoor.h"
 #include "symbols/SymbolFile.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,44 @@ TEST(DemoSource, CompilesAndListsBackRowForRow)
     const std::vector<std::pair<int, int>> expected = { { 1, 10 }, { 4, 1 }, { 4, 2 }, { 4, 3 }, { 6, 10 },
         { 8, 10 }, { 13, 10 }, { 16, 1 }, { 49, 1 }, { 49, 2 }, { 49, 3 }, { 65, 10 }, { 81, 1 }, { 91, 10 } };
     EXPECT_EQ(keys, expected);
+}
+
+// The demo as the English and French listings show it compiles back, with
+// the same compiler and that language's instruction table and texts, into
+// the same blocks.
+TEST(DemoSource, TheListingsInEnglishAndFrenchCompileBackToTheSameBlocks)
+{
+    std::map<std::pair<int, int>, std::vector<uint8_t>> german;
+    std::vector<demo::SourceBlock> blocks = demoSources();
+    CS5Doc program;
+    program.SetPathName("DEMOST.S5D");
+    {
+        stl::test::S5Engine engine;
+        std::vector<demo::SourceError> errors;
+        for (const demo::SourceBlock& block : blocks)
+            ASSERT_TRUE(demo::CompileBlock(block, program, errors)) << errorsOf(errors);
+        german = imagesOf(program.GetProgramFile());
+    }
+    for (const char* pack : { "tarloneng.dll", "tarlonfra.dll" }) {
+        SCOPED_TRACE(pack);
+        stl::test::S5Engine engine(pack);
+        CS5Doc again;
+        again.SetPathName("DEMOST.S5D");
+        std::vector<demo::SourceError> errors;
+        for (const demo::SourceBlock& block : blocks) {
+            BlockKey key = block.key;
+            stl::LineListPtr list = stl::BlockToLines(key, &program, false);
+            ASSERT_TRUE(list);
+            demo::SourceBlock listed;
+            listed.name = block.name;
+            listed.key = block.key;
+            for (const stl::TextLine& line : *list)
+                listed.rows.emplace_back(line.text, stl::RTrimLength(line.text, sizeof line.text));
+            EXPECT_TRUE(demo::CompileBlock(listed, again, errors)) << errorsOf(errors);
+            EXPECT_TRUE(demo::CheckListing(listed, again, errors)) << errorsOf(errors);
+        }
+        EXPECT_TRUE(imagesOf(again.GetProgramFile()) == german) << "the blocks differ";
+    }
 }
 
 // What the build put into the program folder is what the source gives
