@@ -29,6 +29,7 @@
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/RecentFiles.h"
+#include "shell/frame/core/ModeSwitch.h"
 #include "status/StatusVariable.h"
 #include "stl/Engine.h"
 #include "stl/InstrTable.h"
@@ -307,6 +308,10 @@ void CTarlonApp::RunCommandLine()
         std::string path = m_commandLine.tessikPath;
         if (!IsOnlinePath(path))
             path = MakeProjectFileName(path, file_kind::kS7Project);
+        // The hardware configuration hands back an S7 project: an S5-mode
+        // program switches to S7 mode first.
+        if (!IsS7Mode())
+            m_mainFrame->SwitchMode(ModeSwitch::S7ModeOf(modeWord()));
         if (!path.empty())
             OpenDocumentFile(path);
         return;

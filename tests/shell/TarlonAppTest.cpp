@@ -172,6 +172,23 @@ TEST(TarlonCommandLine, EverySwitchAndThePathLeft)
     }
 }
 
+// "-TESSIK" hands back an S7 project: a start in S5 mode switches to S7
+// mode before it opens the project, whose path may hold blanks.
+TEST(TarlonCommandLine, TessikSwitchesToS7Mode)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    const std::string project = (dir / "my project" / "ANLAGE.S7P").string();
+    CTarlonApp app;
+    ASSERT_EQ(app.IsS7Mode(), 0);
+    ASSERT_EQ(app.InitInstance({ "-TESSIK", "\"" + project + "\"" }), 1);
+    EXPECT_EQ(app.IsS7Mode(), 1);
+    EXPECT_EQ(app.commandLine().tessikPath, project);
+    EXPECT_TRUE(app.ProgramDocuments(false).empty());
+    app.ExitInstance();
+}
+
 // A second start while one runs brings the running window to the front and
 // ends, with "-WAIT" too (after its wait); once the first has ended, a start
 // with "-WAIT" runs.
