@@ -62,8 +62,10 @@ constexpr PaneSpec kPanes[] = {
 };
 // The help of command 15051.
 constexpr uint32_t kProgramHelpContext = 80587;
-// The frame's own text of pane 4 while no view fills it.
-constexpr const char* kInsertText = "INS";
+// The frame's own text of pane 4 while no view fills it: the input mode of
+// the edit fields.
+constexpr uint32_t kInsertText = 20660;
+constexpr uint32_t kOverwriteText = 20661;
 
 // Where the logo stands on the empty document area.
 constexpr int kLogoX = 224;
@@ -549,7 +551,7 @@ void CMainFrame::refreshPanes()
         const auto it = m_viewPaneTexts.find(pane.id);
         QString text = it != m_viewPaneTexts.end() ? it->second : QString();
         if (it == m_viewPaneTexts.end() && pane.id == fc::kPaneInsert)
-            text = QString::fromLatin1(kInsertText);
+            text = framework::loadQString(theSettings.inputMode ? kInsertText : kOverwriteText);
         m_paneLabels[pane.id]->setText(text);
     }
 }

@@ -12,6 +12,7 @@
 #include "shell/core/AppCommands.h"
 #include "shell/core/ProfileSettings.h"
 #include "shell/frame/ListBoxPrint.h"
+#include "shell/frame/OverwriteEdit.h"
 #include "shell/frame/ProgressPane.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
@@ -253,7 +254,7 @@ TEST(MainFrame, ProgressInTheFirstPane)
     s.frame->SetStatusText(QStringLiteral("Fertig"));
     s.frame->EndProgress();
     EXPECT_EQ(pane->text(), QStringLiteral("Fertig"));
-    EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("INS"));
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("EINF"));
 }
 
 namespace {
@@ -461,4 +462,38 @@ TEST(MainFrame, CommandsReachTheirHandlers)
     EXPECT_FALSE(router.state(app_command::kPlcStart).enabled);
     s.frame->core().EnableFKeyLevel(0, 1);
     EXPECT_TRUE(router.state(app_command::kPlcStart).enabled);
+}
+
+// The edit field of the dialogs: overwrite typing, the Insert key that
+// switches the mode of every field made later and the status bar's pane,
+// and Ctrl+Q that runs command 15187.
+TEST(OverwriteEdit, KeysOfTheField)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    int ctrlQ = 0;
+    s.frame->frameCommands().add(15187, [&] { ++ctrlQ; });
+    s.frame->workspace().updateCommandStates();
+    theSettings.inputMode = 0;
+    COverwriteEdit field(s.frame);
+    field.setText(QStringLiteral("abc"));
+    field.setCursorPosition(0);
+    field.show();
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    EXPECT_EQ(field.text(), QStringLiteral("xbc"));
+    QTest::keyClick(&field, Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ctrlQ, 1);
+    EXPECT_EQ(field.text(), QStringLiteral("xbc"));
+    s.frame->OnTimer();
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("\u00DCB"));
+    QTest::keyClick(&field, Qt::Key_Insert);
+    EXPECT_EQ(theSettings.inputMode, 1);
+    QTest::keyClicks(&field, QStringLiteral("y"));
+    EXPECT_EQ(field.text(), QStringLiteral("xybc"));
+    COverwriteEdit later(s.frame);
+    EXPECT_TRUE(later.insertMode());
+    s.frame->OnTimer();
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("EINF"));
 }
