@@ -1,5 +1,6 @@
 #include "shell/TarlonApp.h"
 
+#include "shell/ConnectionDialogs.h"
 #include "shell/StatusTables.h"
 
 #include "framework/CommandIds.h"
@@ -258,6 +259,11 @@ int CTarlonApp::ChooseS7Program(const std::vector<std::string>& paths)
     CS7ProgramSelectDlg dialog(QApplication::activeWindow());
     dialog.m_paths = paths;
     return dialog.DoModal();
+}
+
+int32_t CTarlonApp::ChooseStation(const std::vector<std::string>& lines, int& selected)
+{
+    return runStationChoice(QApplication::activeWindow(), lines, selected);
 }
 
 void CTarlonApp::SetStatusText(const std::string& text)

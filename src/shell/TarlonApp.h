@@ -144,6 +144,7 @@ public:
     bool AskPlcPassword(std::string& password) override;
     int ChooseS7Program(const std::vector<std::string>& paths) override;
     bool ShowProjectSettings(const ProjectSettingsRecord& record) override;
+    int32_t ChooseStation(const std::vector<std::string>& lines, int& selected) override;
     void SetStatusText(const std::string& text) override;
     void ShowProgress(uint32_t stringId, int maximum, int position) override;
     void ShowProgressText(const std::string& text, int maximum, int position) override;

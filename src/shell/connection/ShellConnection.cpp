@@ -1,6 +1,8 @@
 #include "shell/connection/ShellConnection.h"
 
 #include "connection/DriverFiles.h"
+#include "connection/StationScan.h"
+#include "platform/TextFormat.h"
 
 #include "shell/core/AppCore.h"
 #include "shell/core/PelvarBinding.h"
@@ -145,9 +147,74 @@ int32_t ShellConnection::ShowPhonebook(int32_t lineHandle, int32_t language)
     return PelvarApi().ShowPhonebook(lineHandle, language);
 }
 
+namespace {
+
+// The scan's questions answered by the connection and the application.
+class ShellScanHost final : public connection::StationScanHost
+{
+public:
+    ShellScanHost(ShellConnection& shell, TarlonAppCore& app)
+        : m_shell(shell)
+        , m_app(app)
+    {
+    }
+    bool IsS7Mode() const override { return m_shell.IsS7Mode(); }
+    int OpenPlcConnection(S7& record, int retry) override { return m_shell.connection().OpenPlcConnection(record, retry); }
+    int ReinitPlcConnection(S7& record) override { return m_shell.connection().ReinitPlcConnection(record); }
+    int ClosePlcConnection(S7& record) override { return m_shell.connection().ClosePlcConnection(record); }
+    int32_t DriverTimeout(int32_t ticks) override
+    {
+        const DriverApi* api = m_shell.Driver();
+        return api && api->S5SetTimeOut ? api->S5SetTimeOut(ticks) : 0;
+    }
+    int32_t DriverRepeat(int32_t count) override
+    {
+        const DriverApi* api = m_shell.Driver();
+        return api && api->S5SetRepeat ? api->S5SetRepeat(count) : 0;
+    }
+    bool EscapePressed() override
+    {
+        m_app.PumpMessages();
+        return m_app.TakeEscapePressed();
+    }
+    void ShowProbe(const std::string& text) override
+    {
+        if (!text.empty())
+            m_app.ShowProgressText(text, 100, 0);
+    }
+    void EndProgress() override { m_app.EndProgress(); }
+    void LeaveBusy() override { }
+    void ReportError(uint32_t id, int32_t number) override { m_shell.ReportErrorNumber(int32_t(id), number); }
+    std::string Text(uint32_t id, int32_t number) const override
+    {
+        return platform::formatWithInt(m_shell.LoadString(id), number);
+    }
+
+private:
+    ShellConnection& m_shell;
+    TarlonAppCore& m_app;
+};
+
+} // namespace
+
 int32_t ShellConnection::RunStationScan(int32_t& station)
 {
-    return m_app.RunStationScan(station);
+    // The application may answer for itself (a scripted test host).
+    const int32_t own = m_app.RunStationScan(station);
+    if (own != connection::kScanNoStation || !Driver())
+        return own;
+    ShellScanHost host(*this, m_app);
+    const connection::StationScanResult result = connection::runStationScan(host, m_app.AG);
+    if (result.answer == connection::kScanNoStation)
+        return connection::kScanNoStation;
+    int selected = -1;
+    if (m_app.ChooseStation(result.lines, selected) != connection::kScanStationChosen)
+        return connection::kScanCancelled;
+    const uint16_t chosen = connection::chosenStation(result, selected);
+    if (chosen == 0xFFFF)
+        return connection::kScanCancelled;
+    station = chosen;
+    return connection::kScanStationChosen;
 }
 
 void ShellConnection::Pause(int milliseconds)

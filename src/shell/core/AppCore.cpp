@@ -556,8 +556,14 @@ int TarlonAppCore::ClosePlcConnection(S7& record)
 
 int32_t TarlonAppCore::RunStationScan(int32_t&)
 {
-    // Without the scan dialog there is no station to choose.
+    // The scan itself runs in the connection (ShellConnection).
     return kScanNoStation;
+}
+
+int32_t TarlonAppCore::ChooseStation(const std::vector<std::string>& lines, int& selected)
+{
+    selected = -1;
+    return lines.empty() ? 2 : 1;
 }
 
 } // namespace tarlon::shell

@@ -234,6 +234,10 @@ public:
     // The station scan of an S7 connection: 1 with the station chosen, 2
     // cancelled, 5 no station found.
     virtual int32_t RunStationScan(int32_t& station);
+    // The stations the scan found, for the user's choice: 1 with the chosen
+    // line in selected (-1 takes the first), 2 cancelled. Without a window
+    // the first station is taken.
+    virtual int32_t ChooseStation(const std::vector<std::string>& lines, int& selected);
 
 private:
     class Services;
