@@ -81,3 +81,58 @@ TEST(HexValueDialog, RefusesWhatIsNoHexValueAndKeepsTheDialog)
 }
 
 } // namespace
+
+#include "shell/InterfaceDialog.h"
+#include "shell/core/ProfileSettings.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+
+namespace {
+
+tarlon::shell::InterfaceEnvironment testEnvironment()
+{
+    tarlon::shell::InterfaceEnvironment env;
+    env.text = [](uint32_t id) -> std::string { return id == 10123 ? "COM%d" : id == 21204 ? "9600" : "x"; };
+    env.comPortOpens = [](int) { return false; };
+    env.driverExists = [](const char*) { return true; };
+    env.adapterNames = { "eth0" };
+    env.adapterDescriptions = { "eth0" };
+    return env;
+}
+
+TEST(InterfaceDialogWindow, OkStoresWhatWasChangedAndCancelNothing)
+{
+    tarlon::test::qtApp();
+    tarlon::shell::ProfileSettings settings;
+    settings.port = 1;
+    settings.timeout = 4455;
+    settings.ipAddress = 0xC0A8000A;
+    whenShown([](QDialog& d) {
+        auto* com = d.findChild<QComboBox*>(QStringLiteral("1443"));
+        ASSERT_NE(com, nullptr);
+        EXPECT_EQ(com->currentText(), QStringLiteral("COM2"));
+        EXPECT_EQ(com->count(), 99);
+        auto* ip = d.findChild<QLineEdit*>(QStringLiteral("3044"));
+        EXPECT_EQ(ip->text(), QStringLiteral("192.168.0.10"));
+        d.grab().save(QStringLiteral("/tmp/interface-dialog.png"));
+        com->setCurrentIndex(3);
+        auto* repeats = d.findChild<QSpinBox*>(QStringLiteral("1789"));
+        repeats->setValue(25); // the field holds 20 at most
+        ip->setText(QStringLiteral("10.0.0.7"));
+        click(d, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(tarlon::shell::runInterfaceDialog(nullptr, settings, false, testEnvironment()));
+    EXPECT_EQ(settings.port, 3);
+    EXPECT_EQ(settings.retries, 20);
+    EXPECT_EQ(settings.ipAddress, 0x0A000007u);
+    EXPECT_EQ(settings.timeout, 4455);
+    whenShown([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("3044"))->setText(QStringLiteral("1.2.3.4"));
+        click(d, QDialogButtonBox::Cancel);
+    });
+    EXPECT_FALSE(tarlon::shell::runInterfaceDialog(nullptr, settings, false, testEnvironment()));
+    EXPECT_EQ(settings.ipAddress, 0x0A000007u);
+}
+
+} // namespace
