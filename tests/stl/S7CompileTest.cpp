@@ -432,3 +432,20 @@ TEST_F(S7Compile, ADataBlockStoredIntoThePlcHasNoCommentBlockToMiss)
     EXPECT_EQ(LinesToBlock(lines, &program, key), 1);
     EXPECT_EQ(program.referenceCopies, std::vector<uint8_t>({ 1 })) << "the PLC block goes to the reference program too";
 }
+
+TEST_F(S7Compile, AnInstanceDataBlockListsBehindItsInstanceHeader)
+{
+    // [0x15][kind][FB 2] then the outer structure of two entries: INT with
+    // the start value 7, BOOL.
+    program.put(1, 8,
+        mc7Image(1, 8, { 0, 0, 0, 0 }, { 0x15, 0x04, 0x02, 0x11, 0x04, 0x02, 5, 0x0C, 1, 0x04 }, { 0x00, 0x07 }, {}, {}, 0));
+    LineListPtr db = list(1, 8);
+    ASSERT_TRUE(db);
+    std::vector<std::string> shown;
+    for (const TextLine& l : *db)
+        if (IsDeclarationLine(l))
+            shown.push_back(field(l, 0, DeclCommentCol(LtS7DeclObDb)));
+    EXPECT_EQ(shown,
+        std::vector<std::string>({ "000.0 TEMP000                  INT                                          7",
+            "002.0 TEMP001                  BOOL" }));
+}
