@@ -223,6 +223,22 @@ def build(lang):
     t.comment(0x10, '10: BLD; BLD 255 is the network separator')
     line(0x10, 'BLD   255', '', tmpl(0x10, 0xFF), flags=F_NETWORK_END)
     line(0x10, 'BLD   @A[d]', '0-254 ', tmpl(0x10, ('A', 8)))
+    # The CALL line stands for the whole statement sequence of a call; its
+    # code is the CALL record (BLD number, block type index, number low byte
+    # C, instance DB, multi-instance offset, number) that the compiler
+    # expands. The record's third byte never follows a BLD in compiled code.
+    t.comment(0x10, '10: the CALL record of a CALL line')
+    calls = [('CALL FB @A[D], DB @B[D]', '0-65535 1-65535 ', (0x03, 0x03), True),
+             ('CALL SFB @A[D], DB @B[D]', '0-65535 1-65535 ', (0x09, 0x0A), True),
+             ('CALL FC @A[D]', '0-65535 ', (0x01, 0x07), False),
+             ('CALL SFC @A[D]', '0-65535 ', (0x07, 0x09), False)]
+    for pattern, rng, (bld, index), instance in calls:
+        db = ('B', 16) if instance else '0' * 16
+        # Typed, the record has no copy of the number's low byte; listed
+        # records carry it.
+        line(0x10, pattern, rng, tmpl(0x10, bld, index, 0x00, db, 0x00, 0x00, ('A', 16)))
+        line(0x10, pattern, rng, tmpl(0x10, bld, index, ('C', 8), db, 0x00, 0x00, ('A', 16)),
+             note='(decode only) with the low byte of the number', decode_only=True)
     line(0x11, 'INC   @A[d]', '0-255 ', tmpl(0x11, ('A', 8)))
     line(0x19, 'DEC   @A[d]', '0-255 ', tmpl(0x19, ('A', 8)))
     line(0x28, op('L', 'B#16#@A[2]'), '0-255 ', tmpl(0x28, ('A', 8)))

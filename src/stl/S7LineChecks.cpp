@@ -632,6 +632,15 @@ int check30(BlockSource* document, LineList& list, TextLine& edited, TextLine& s
         MakeFreeCommentLine(edited, stored);
         return 1;
     }
+    // A CALL line stands for its whole call sequence and has no statement
+    // form of its own: committed with its statement unchanged it stays as
+    // it is (its parameters are checked on their own lines).
+    if (edited.lineType == LtS7Call || edited.lineType == LtS7BlockCall) {
+        const int from = GetOpCol(edited.lineType);
+        const int to = GetStatementEndCol(edited.lineType);
+        if (std::memcmp(edited.text + from, stored.text + from, size_t(to - from)) == 0)
+            return 1;
+    }
     if (const LineCheck jumpLabel = engine().hooks.lineCheck(11))
         return jumpLabel(document, list, edited, stored, key);
     return AssembleLine(edited, document);

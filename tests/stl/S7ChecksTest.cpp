@@ -278,3 +278,38 @@ TEST_F(S7Checks, ACallParameterWithoutActualOperandIsIncomplete)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].first, uint32_t(MsgCallParamIncomplete));
 }
+
+TEST_F(S7Checks, ACallLineCommittedUnchangedStaysAsItIs)
+{
+    program.put(8, 2, mc7Image(8, 2, { 0x65, 0x00 }, { 5, 1 }, {}, { 2 }, {}, 2));
+    program.put(1, 5, mc7Image(1, 5, { 0, 0 }, { 0x11, 0x04, 0x01, 5, 1 }, {}, {}, {}, 0));
+    const BlockKey key = keyOf(244, 1);
+    LineList lines = buildList(key, { { 'N', "" }, { 'B', "3", "2", "5" }, { 'P', "x", "1", "5", "MW 10", "0" }, { 'S', "", "BE", "" } },
+        &program);
+    TextLine& call = *std::next(lines.begin(), 2);
+    ASSERT_EQ(call.lineType, LtS7Call);
+    TextLine edited = call;
+    PutText(edited, GetCommentCol(LtS7Call), "a comment typed behind it");
+    EXPECT_GT(CheckLine(&program, lines, edited, call, 13), 0);
+    EXPECT_EQ(edited.lineType, LtS7Call);
+    EXPECT_EQ(std::vector<uint8_t>(edited.code, edited.code + 10), std::vector<uint8_t>(call.code, call.code + 10));
+}
+
+TEST_F(S7Checks, ACallLineShowsAndTakesItsCall)
+{
+    program.put(8, 2, mc7Image(8, 2, { 0x65, 0x00 }, { 5, 1 }, {}, { 2 }, {}, 2));
+    program.put(1, 5, mc7Image(1, 5, { 0, 0 }, { 0x11, 0x04, 0x01, 5, 1 }, {}, {}, {}, 0));
+    const BlockKey key = keyOf(244, 1);
+    LineList lines = buildList(key, { { 'N', "" }, { 'B', "3", "2", "5" }, { 'S', "", "BE", "" } }, &program);
+    const TextLine& call = *std::next(lines.begin(), 2);
+    EXPECT_EQ(field(call, GetOpCol(LtS7Call), GetStatementEndCol(LtS7Call)), "CALL FB     2, DB     5");
+    // Typed, the CALL assembles into its record and is a call line.
+    TextLine typed = NewClearedLine();
+    typed.lineType = LtS7Statement;
+    PutText(typed, GetOpCol(LtS7Statement), "CALL FB 2, DB 5");
+    ASSERT_EQ(AssembleLine(typed, &program), 1);
+    EXPECT_EQ(typed.lineType, LtS7Call);
+    EXPECT_EQ(GetCalledBlockKey(typed).type, 8);
+    EXPECT_EQ(GetCalledBlockKey(typed).number, 2);
+    EXPECT_EQ(typed.code[4] << 8 | typed.code[5], 5);
+}
