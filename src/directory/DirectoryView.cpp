@@ -32,6 +32,7 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tarlon::directory {
@@ -209,23 +210,13 @@ void DirectoryView::buildBar()
     m_search->installEventFilter(this);
     m_bar->addWidget(m_search);
     m_bar->addSeparator();
-    const bool s7 = static_cast<ProgramDoc*>(GetDocument())->program().s7Mode;
-    for (int id : s7 ? std::span<const int>(kS7Bar) : std::span<const int>(kS5Bar)) {
-        if (id == 0) {
-            m_bar->addSeparator();
-            continue;
-        }
-        auto* button = new QToolButton(m_bar);
-        button->setObjectName(QString::number(id));
-        button->setCheckable(true);
-        const QString tip = framework::loadQString(uint32_t(id));
-        const QString label = buttonLabel(id);
-        button->setText(label.isEmpty() ? tip.section(QLatin1Char('\n'), -1) : label);
-        button->setToolTip(tip.section(QLatin1Char('\n'), 0, 0));
-        connect(button, &QToolButton::clicked, this, [this, id] { onCommand(id); });
-        m_bar->addWidget(button);
-        m_filterButtons.emplace_back(id, button);
-    }
+    // The filter buttons follow the program's mode, known once it is open.
+    m_filterBox = new QWidget(m_bar);
+    auto* filters = new QHBoxLayout(m_filterBox);
+    filters->setContentsMargins(0, 0, 0, 0);
+    filters->setSpacing(2);
+    m_bar->addWidget(m_filterBox);
+    buildFilterButtons();
     m_bar->addSeparator();
     auto* length = new QToolButton(m_bar);
     length->setObjectName(QString::number(cmd::kSelectionLength));
@@ -244,6 +235,39 @@ void DirectoryView::buildBar()
         m_panes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_panes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_bar->addWidget(m_panes[i]);
+    }
+}
+
+void DirectoryView::buildFilterButtons()
+{
+    const bool s7 = program().program().s7Mode;
+    if (!m_filterButtons.empty() && m_filterS7 == s7)
+        return;
+    m_filterS7 = s7;
+    m_filterButtons.clear();
+    QLayout* filters = m_filterBox->layout();
+    while (QLayoutItem* item = filters->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int id : s7 ? std::span<const int>(kS7Bar) : std::span<const int>(kS5Bar)) {
+        if (id == 0) {
+            auto* line = new QFrame(m_filterBox);
+            line->setFrameShape(QFrame::VLine);
+            filters->addWidget(line);
+            continue;
+        }
+        auto* button = new QToolButton(m_filterBox);
+        button->setObjectName(QString::number(id));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        const QString tip = framework::loadQString(uint32_t(id));
+        const QString label = buttonLabel(id);
+        button->setText(label.isEmpty() ? tip.section(QLatin1Char('\n'), -1) : label);
+        button->setToolTip(tip.section(QLatin1Char('\n'), 0, 0));
+        connect(button, &QToolButton::clicked, this, [this, id] { onCommand(id); });
+        filters->addWidget(button);
+        m_filterButtons.emplace_back(id, button);
     }
 }
 
@@ -422,6 +446,7 @@ void DirectoryView::openCurrent()
 
 void DirectoryView::OnInitialUpdate()
 {
+    buildFilterButtons();
     CS5Doc& doc = program().program();
     doc.SetLocalRefresh(true);
     if (directoryEnvironment().options)

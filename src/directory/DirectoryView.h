@@ -69,6 +69,7 @@ private:
     void toggleFilter(int bit);
     void openCurrent();
     void buildBar();
+    void buildFilterButtons();
     void updateBar();
     void findTyped();
     void exportSource();
@@ -83,6 +84,8 @@ private:
     QTableView* m_table;
     QToolBar* m_bar = nullptr;
     QLineEdit* m_search = nullptr;
+    QWidget* m_filterBox = nullptr;
+    bool m_filterS7 = false;
     std::vector<std::pair<int, QToolButton*>> m_filterButtons;
     std::array<QLabel*, 3> m_panes {};
     std::unique_ptr<WindowParameterDialogs> m_ownDialogs;

@@ -208,6 +208,9 @@ TEST(DirectoryView, OpensAnS7ProgramFile)
     for (const std::string& name : names(*view))
         prefixes.insert(name.substr(0, name.find(' ')));
     EXPECT_EQ(prefixes, (std::set<std::string> { "OB", "FB", "FC", "DB", "SDB" }));
+    // The bar's filter buttons of S7 programs.
+    EXPECT_TRUE(view->bar().findChild<QToolButton*>(QStringLiteral("40004"))); // FC
+    EXPECT_FALSE(view->bar().findChild<QToolButton*>(QStringLiteral("15129"))); // no DX
     const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-s7.png").string());
     EXPECT_TRUE(w.window.grab().save(shot));
 }
