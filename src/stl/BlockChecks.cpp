@@ -5,6 +5,7 @@
 #include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
 #include "stl/Messages.h"
+#include "stl/S5Checks.h"
 #include "stl/S7Messages.h"
 
 #include <algorithm>
@@ -156,15 +157,18 @@ bool checkJumpTargets(const Lines& lines, Failure& f)
 
 bool checkLabelStatements(LineList& list, const Lines& lines, BlockSource* document, Failure& f)
 {
+    // The S5 statement check is the engine's own unless one is installed.
     const LineCheck check = engine().hooks.lineCheck(11);
-    if (!check)
+    if (!check && engine().settings.s7Mode)
         return true;
     for (size_t i = 0; i < lines.size(); ++i) {
         TextLine& l = *lines[i];
         if (l.lineType != LtFbParamOperand && l.lineType != LtS7DeclOperand)
             continue;
         TextLine copy = l;
-        if (check(document, list, copy, l, 0) <= 0) {
+        bool handled = false;
+        const int r = check ? check(document, list, copy, l, 0) : S5LineCheck(11, document, list, copy, l, 0, handled);
+        if (r <= 0) {
             f = { MsgLabelStatement, i, GetOpCol(l.lineType) };
             return false;
         }

@@ -812,3 +812,57 @@ TEST(DataBlocks, NamedBlocks)
         ASSERT_EQ(*out.get(32, 1), generated) << n;
     }
 }
+
+// Damaged images from a file or the PLC: headers that claim more than the
+// image holds, format blocks with any entry count and format, comment
+// records running past their block, text blocks of any bytes. The listings
+// read only what the images hold (the sanitizer build checks that) and
+// what they list compiles.
+TEST(DataBlocks, DamagedImagesListWithoutReadingBeyondThem)
+{
+    S5Engine engine;
+    std::mt19937 random(5150);
+    auto bytes = [&](size_t n) {
+        Bytes b(n);
+        for (uint8_t& x : b)
+            x = uint8_t(random());
+        return b;
+    };
+    for (int n = 0; n < 600; ++n) {
+        MemoryProgram program;
+        Bytes data = bytes(random() % 40);
+        Bytes formats = bytes(random() % 40);
+        Bytes comments = bytes(random() % 60);
+        // Most of them with a plausible header, some cut short.
+        if (data.size() >= 10 && random() % 4) {
+            data[0] = data[1] = 0x70;
+            data[8] = 0;
+            data[9] = uint8_t(random() % 40);
+        }
+        if (formats.size() >= 8 && random() % 2) {
+            formats[6] = 0;
+            formats[7] = uint8_t(random() % 16);
+            for (size_t i = 9; i < formats.size(); i += 4)
+                formats[i] = uint8_t(random() % 14);
+        }
+        if (comments.size() >= 10 && random() % 2) {
+            comments[8] = 0;
+            comments[9] = uint8_t(random() % 50);
+        }
+        program.put(1, 1, data);
+        if (random() % 3)
+            program.put(6, 1, formats);
+        if (random() % 3)
+            program.put(91, 1, comments);
+        program.put(91, 2, comments);
+        program.put(32, 3, bytes(random() % 300));
+        ScopedSwitch preset(engine.context().dbFormatPreset, random() % 4 == 0 ? int(random() % 10) : -1);
+        for (BlockKey key : { keyOf(1, 1), keyOf(91, 2), keyOf(32, 3) }) {
+            LineListPtr list = BlockToLines(key, &program, false);
+            if (!list)
+                continue;
+            MemoryProgram out;
+            EXPECT_EQ(LinesToBlock(*list, &out, key), 1) << n;
+        }
+    }
+}
