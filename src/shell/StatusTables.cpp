@@ -91,6 +91,7 @@ StatusTables::StatusTables(CTarlonApp& app, framework::Workspace& workspace)
     directory::setProgramEditors(this);
     m_windows->seedSettings = [] { return fromProfile(theSettings); };
     m_windows->keepSettings = [](const status::LoggerSettings& s) { toProfile(s, theSettings); };
+    m_windows->projectFileName = [](const std::string& path, char kind) { return MakeProjectFileName(path, kind); };
     if (app.commandLine().dataLog)
         m_windows->dataLogPath = MakeProjectFileName(app.commandLine().dataLogFile, file_kind::kStatusTable);
 }

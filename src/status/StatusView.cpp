@@ -526,6 +526,7 @@ void StatusView::OnOpenTable(std::optional<std::filesystem::path> path)
         path = askPath(false, text::kTableFilter, "BLT");
     if (!path)
         return;
+    path = m_windows.fileName(path->string(), '0');
     std::string error;
     if (!m_table->Load(*path, error)) {
         app.ReportSaveLoadError(path->string(), false, 0xF101, error);
@@ -602,6 +603,7 @@ void StatusView::OnExportSettings(std::optional<std::filesystem::path> path)
         path = askPath(true, text::kSettingsFilter, "DLG");
     if (!path)
         return;
+    path = m_windows.fileName(path->string(), '6');
     std::string error;
     if (!m_run.settings().Write(*path, error))
         appContext().ReportSaveLoadError(path->string(), true, 0xF102, error);
@@ -617,6 +619,7 @@ void StatusView::OnImportSettings(std::optional<std::filesystem::path> path)
         path = askPath(false, text::kSettingsFilter, "DLG");
     if (!path)
         return;
+    path = m_windows.fileName(path->string(), '6');
     std::string error;
     m_run.settings().Read(*path, error);
 }
@@ -633,6 +636,7 @@ void StatusView::StartDataLog(const std::string& path)
     if (blt != std::string::npos) {
         std::string settings = path;
         settings.replace(blt, 4, ".DLG");
+        settings = m_windows.fileName(settings, '6');
         m_run.settings().Read(settings, error);
     }
     m_run.logger().loggerOn = 1;

@@ -52,6 +52,14 @@ public:
     std::function<void(const LoggerSettings&)> keepSettings;
     // The table file of "-DATALOG"; empty without.
     std::string dataLogPath;
+    // The name a file the user chose is used under: the program's rule
+    // for standard extensions, by kind ('0' ".BLT", '4' ".LOG", '6' ".DLG";
+    // 0 keeps the name). Without one the name stays as chosen.
+    std::function<std::string(const std::string&, char)> projectFileName;
+    std::string fileName(const std::string& path, char kind) const
+    {
+        return projectFileName && kind ? projectFileName(path, kind) : path;
+    }
     // "Verwendung von Umlauten": typed umlauts stay; off: letter pairs.
     bool umlauts = true;
 

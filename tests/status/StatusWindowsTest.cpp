@@ -228,6 +228,31 @@ TEST_F(StatusWindowsTest, ATableBoundToABlockShowsTwentyRowsAndSavesIntoIt)
     screenshot(window, "bound-table.png");
 }
 
+TEST_F(StatusWindowsTest, ChosenNamesTakeTheProgramsStandardExtensions)
+{
+    windows->projectFileName = [](const std::string& path, char kind) {
+        return path + (kind == '0' ? ".BLT" : kind == '6' ? ".DLG" : "");
+    };
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle");
+    ASSERT_NE(view, nullptr);
+    view->run().settings().intervalIndex = 7;
+    const std::filesystem::path base = dir.path() / "ANLAGE";
+    view->OnExportSettings(base);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "ANLAGE.DLG"));
+    view->run().settings().intervalIndex = 2;
+    view->OnImportSettings(base);
+    EXPECT_EQ(view->run().settings().intervalIndex, 7);
+
+    StatusTable saved;
+    addRows(saved, { { "MW 8" } });
+    std::string error;
+    ASSERT_TRUE(saved.Save(dir.path() / "ANLAGE.BLT", error));
+    view->OnOpenTable(base);
+    ASSERT_EQ(view->model().rowCount(), 1);
+    EXPECT_EQ(view->model().index(0, 1).data().toString(), "MW   8");
+    EXPECT_EQ(view->document()->GetTitle(), "Datenlogger-Tabelle - ANLAGE.BLT");
+}
+
 // A shown bar whose levels 5 and 52 hold the table's keys: F6 the table's
 // own action, F8 a switch to level 4.
 struct Bar : framework::FunctionKeyBar
