@@ -314,7 +314,8 @@ struct CpPeer::Impl
             const uint8_t header[16] = { 0x53, 0x35, 0x10, 0x01, 0x03, 0x0E, 0x03, 0x07, 0x0F, 0x03, 0, 0, 0, 0, 0, 0 };
             std::memcpy(f.data() + 26, header, 16);
             f[36] = last ? a.h : between;
-            std::memcpy(f.data() + 42, a.data.data() + at, n);
+            if (n > 0) // an answer without data has no buffer to copy from
+                std::memcpy(f.data() + 42, a.data.data() + at, n);
             pending.push_back(std::move(f));
             at += n;
         } while (at < a.data.size());
