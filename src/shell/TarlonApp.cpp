@@ -266,6 +266,11 @@ int32_t CTarlonApp::ChooseStation(const std::vector<std::string>& lines, int& se
     return runStationChoice(QApplication::activeWindow(), lines, selected);
 }
 
+bool CTarlonApp::IsFunctionKeyBarVisible() const
+{
+    return m_mainFrame && m_mainFrame->IsFKeyBarVisible();
+}
+
 void CTarlonApp::SetStatusText(const std::string& text)
 {
     if (m_mainFrame)

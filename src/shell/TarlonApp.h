@@ -150,6 +150,8 @@ public:
     void ShowProgressText(const std::string& text, int maximum, int position) override;
     void EndProgress() override;
     bool PumpMessages() override;
+    // The main frame's function-key bar is shown (never in S7 mode).
+    bool IsFunctionKeyBarVisible() const override;
     bool TakeEscapePressed() override;
     void ClearEscapeState() override;
 

@@ -137,6 +137,8 @@ TEST(MainFrame, FunctionKeyBarFollowsTheActiveView)
     StartedApp s(false);
     ASSERT_TRUE(s.started);
     ASSERT_TRUE(s.frame->IsFKeyBarVisible());
+    // The help rule of the application asks the frame.
+    EXPECT_TRUE(s.app.IsFunctionKeyBarVisible());
     // After the start: the level of the start dialog.
     EXPECT_EQ(s.frame->GetFKeyLevel(), FrameCore::kLevelStart);
 
@@ -218,6 +220,7 @@ TEST(MainFrame, S7ModeHasNoFunctionKeyBar)
     StartedApp s(true);
     ASSERT_TRUE(s.started);
     EXPECT_FALSE(s.frame->IsFKeyBarVisible());
+    EXPECT_FALSE(s.app.IsFunctionKeyBarVisible());
     EXPECT_FALSE(s.frame->fkeyBar()->isVisible());
     // The toggle does not show it either.
     s.frame->workspace().router().execute(frame_command::kToggleFKeyBar);
