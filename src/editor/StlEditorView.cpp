@@ -11,8 +11,13 @@
 #include "framework/Commands.h"
 #include "framework/Workspace.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/ProjectPaths.h"
 #include "shell/core/ProfileSettings.h"
+#include "framework/FileDialogs.h"
+#include "platform/StoredPath.h"
 #include "stl/Engine.h"
+#include "stl/SymbolTableLines.h"
+#include "symbols/SymbolFile.h"
 #include "stl/LineTypes.h"
 
 #include <QClipboard>
@@ -168,12 +173,99 @@ void StlEditorView::addCommands()
     // Saving is the document's; the editor only keeps it from running
     // under the block status.
     table.addRule(command::kSave, [&ed] { return !ed.statusRunning(); });
+    if (txtDoc().IsSymbolTable())
+        addSymbolTableCommands();
     table.add(
         command::kStatusStart, [this] { StartBlockStatus(); }, [this] { return CanStartBlockStatus(); },
         [this] { return blockStatusRunning(); });
     table.add(
         command::kStatusStop, [this] { StopBlockStatus(); },
         [this] { return blockStatusRunning() && !m_stopRequested; }, [this] { return m_stopRequested; });
+}
+
+// ---- the symbol table ----
+
+namespace {
+
+constexpr int32_t kDuplicateFound = 5643;
+constexpr int32_t kNoDuplicate = 5644;
+constexpr uint32_t kImportQuestion = 5230;
+constexpr uint32_t kSymbolFilter = 10122;
+
+void report(int32_t id)
+{
+    if (shell::TarlonAppCore* app = shell::tarlonApp())
+        app->ReportError(id);
+}
+
+} // namespace
+
+void StlEditorView::addSymbolTableCommands()
+{
+    framework::CommandTable& table = commands();
+    StlEditor& ed = *m_editor;
+    auto editable = [&ed] { return !ed.readOnly(); };
+    auto find = [this, &ed](bool bySymbol) {
+        report(ed.FindDuplicate(bySymbol) >= 0 ? kDuplicateFound : kNoDuplicate);
+        m_grid->gridChanged();
+    };
+    table.add(command::kFindDuplicateOperand, [find] { find(false); });
+    table.add(command::kFindDuplicateSymbol, [find] { find(true); });
+    table.add(
+        command::kJumpDuplicate, [&ed] { ed.JumpDuplicate(); },
+        [] { return stl::GetDupFirstLine() >= 0 && stl::GetDupSecondLine() >= 0; });
+    table.add(command::kSortByOperand, [&ed] { ed.SortSymbols(false); }, editable);
+    table.add(command::kSortBySymbol, [&ed] { ed.SortSymbols(true); }, editable);
+    table.add(
+        command::kImportSymbols,
+        [this] {
+            framework::FileDialogRequest request;
+            request.defaultExtension = "SEQ";
+            request.filter = stl::engine().languageText(kSymbolFilter);
+            const std::optional<std::string> path = framework::chooseFile(this, request);
+            if (!path || framework::AskYesNoId(kImportQuestion) != 2)
+                return;
+            ImportSymbolFile(*path);
+        },
+        editable);
+}
+
+bool StlEditorView::ImportSymbolFile(const std::string& path)
+{
+    TxtDoc& doc = txtDoc();
+    CS5Doc* program = doc.GetEditorKey().document;
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    symbols::SymbolTable* target = program ? &program->GetSymbolTable() : (app ? &app->m_globalSymbols : nullptr);
+    if (!target || !m_editor->CommitCaretLine())
+        return false;
+    // The file is read beside the table; only a table read whole replaces
+    // the old one.
+    symbols::SymbolTable read;
+    symbols::SymbolFileHost host;
+    const symbols::ReadOutcome outcome
+        = symbols::ReadSymbolFile(platform::resolveStoredPath(path), read, stl::CurrentSymbolRules(), host);
+    if (outcome.result != symbols::ReadResult::Read) {
+        if (outcome.result == symbols::ReadResult::FormatError)
+            report(int32_t(symbols::MsgSymbolFormat));
+        else
+            shell::ReportSaveLoadError(path, 0, false, 0xF101, outcome.error);
+        return false;
+    }
+    stl::LineListPtr lines = stl::SymbolsToLines(read.list);
+    if (!lines)
+        return false;
+    *target = std::move(read);
+    if (program) {
+        program->SetSymbolFileName(path);
+        program->symbolsLoaded = true;
+        program->symbolsChanged = true;
+    } else if (app) {
+        app->m_globalSymbolFile = path;
+    }
+    m_editor->ReplaceLines(std::move(lines));
+    m_editor->GotoPos(std::min(1, doc.GetLineCount() - 1), 1 + m_editor->prefixWidth());
+    m_grid->gridChanged();
+    return true;
 }
 
 // ---- block status ----

@@ -46,6 +46,10 @@ public:
     int toolBarMode() const override { return 4; }
     void RunFunctionKeyAction(int code);
 
+    // The symbol table: a ".SEQ" file read into the table in place of its
+    // records; a file that cannot be read leaves the table as it was.
+    bool ImportSymbolFile(const std::string& path);
+
     void OnInitialUpdate() override;
     void OnUpdate(framework::DocumentObserver* sender, int hint) override;
     QSize sizeHint() const override;
@@ -57,6 +61,7 @@ public:
 
 private:
     void addCommands();
+    void addSymbolTableCommands();
 
     void endBlockStatus();
     bool onEscapeWithBar();

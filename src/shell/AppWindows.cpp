@@ -20,6 +20,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
 #include "shell/EditorRegistry.h"
+#include "shell/SymbolWindows.h"
 #include "shell/MainFrame.h"
 #include "shell/ProjectSettingsDlg.h"
 #include "shell/StatusTables.h"
@@ -227,6 +228,7 @@ void CTarlonApp::AddCommands()
     ws.setNumberedItems(firstRecent, recent_list::kEntries, [this] {
         return RecentMenuTexts(recentFiles()->programs, {});
     });
+    m_registry->symbols().addCommands(m_commands);
     ws.setTargets({ &m_mainFrame->frameCommands(), &m_commands });
     // The project-control add-on is not bound by this program, so its menu
     // never shows.

@@ -6,6 +6,7 @@
 #include "editor/StlEditorView.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
+#include "shell/SymbolWindows.h"
 #include "shell/core/AppCore.h"
 #include "stl/FrontDoor.h"
 
@@ -74,7 +75,7 @@ public:
             // Every editor goes: a program saved to a new target takes the
             // unchanged blocks of its editors along.
             stl::LineList* lines = editor->GetLineList();
-            if (!lines)
+            if (!lines || editor->IsSymbolTable())
                 continue;
             // The edit line first; a failed check shows its place.
             if (!editor->CommitEditLine()) {
@@ -197,6 +198,7 @@ private:
 EditorRegistry::EditorRegistry(framework::Workspace& workspace)
     : m_workspace(workspace)
     , m_programs(std::make_unique<Programs>(*this))
+    , m_symbols(std::make_unique<SymbolWindows>(*this, workspace))
 {
     // The order in which open editors are searched.
     for (int kind : { view_kind::kStl, view_kind::kText, view_kind::kFbd, view_kind::kLad })

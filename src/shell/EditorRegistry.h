@@ -59,6 +59,8 @@ private:
     QPlainTextEdit* m_edit;
 };
 
+class SymbolWindows;
+
 class EditorRegistry
 {
 public:
@@ -71,6 +73,9 @@ public:
     // The document and view of a kind; the document must be an
     // EditorDocument.
     void registerKind(int kind, DocFactory documents, ViewFactory views);
+
+    // The symbol-table commands in the windows.
+    SymbolWindows& symbols() { return *m_symbols; }
 
     // The template of a kind, made on first use; null for a kind that is
     // none of the four.
@@ -108,6 +113,7 @@ private:
     std::vector<Entry> m_entries;
     std::map<int, std::pair<DocFactory, ViewFactory>> m_factories;
     std::unique_ptr<Programs> m_programs;
+    std::unique_ptr<SymbolWindows> m_symbols;
 };
 
 } // namespace tarlon::shell

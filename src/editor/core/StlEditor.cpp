@@ -384,6 +384,14 @@ int StlEditor::CommitLine(int key, int column)
         recordChange('A', indexOfCurrent(), { *m_current }, { m_edit });
         *m_current = m_edit;
     }
+    // Enter on the last line of a symbol table opens a new one.
+    if ((m_current->lineType == stl::LtSymbol || m_current->lineType == stl::LtSymbolComment)
+        && stl::UpdateSymbolLine(*list, *m_current, key) == 2) {
+        m_doc.LinesChanged();
+        if (stl::TextLine* added = stl::GetNextLine(*list, m_current))
+            recordChange('E', m_doc.IndexOf(added), { *added }, { *added });
+        SetLineCount(m_doc.GetLineCount());
+    }
     m_errorColumn = 0;
     m_fieldValid = true;
     return 1;
@@ -990,6 +998,55 @@ void StlEditor::CmdPaste()
     PasteText(m_getClipboard());
 }
 
+// ---- the symbol table ----
+
+int StlEditor::FindDuplicate(bool bySymbol)
+{
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list || !CommitCaretLine())
+        return -1;
+    const int found = bySymbol ? stl::FindDuplicateSymbol(*list) : stl::FindDuplicateOperand(*list);
+    if (found >= 0)
+        GotoPos(found, (bySymbol ? stl::kSymbolNameCol : stl::kSymbolOperandCol) + m_prefix);
+    LoadEditLine();
+    repaint();
+    return found;
+}
+
+bool StlEditor::JumpDuplicate()
+{
+    const int first = stl::GetDupFirstLine();
+    const int second = stl::GetDupSecondLine();
+    if (first < 0 || second < 0)
+        return false;
+    return GotoPos(caretLine() == first ? second : first, caretColumn()) == 1;
+}
+
+bool StlEditor::ReplaceLines(stl::LineListPtr lines)
+{
+    if (!lines || !m_doc.GetLineList())
+        return false;
+    std::vector<stl::TextLine> before(m_doc.GetLineList()->begin(), m_doc.GetLineList()->end());
+    std::vector<stl::TextLine> after(lines->begin(), lines->end());
+    recordChange('R', 0, std::move(before), std::move(after));
+    m_current = nullptr;
+    m_doc.SetTextLines(std::move(lines));
+    afterListChange(std::min(caretLine(), m_doc.GetLineCount() - 1), caretColumn());
+    return true;
+}
+
+bool StlEditor::SortSymbols(bool bySymbol)
+{
+    stl::LineList* list = m_doc.GetLineList();
+    if (!list || !CommitCaretLine())
+        return false;
+    auto sorted = std::make_unique<stl::LineList>();
+    const int column = bySymbol ? stl::kSymbolNameCol : stl::kSymbolOperandCol;
+    const int width = bySymbol ? stl::kSymbolCommentCol - stl::kSymbolNameCol : stl::kSymbolNameCol - stl::kSymbolOperandCol;
+    stl::SortSymbolLines(*list, *sorted, column, width);
+    return ReplaceLines(std::move(sorted));
+}
+
 // ---- display ----
 
 RowView StlEditor::rowAt(int index) const
@@ -1010,6 +1067,11 @@ RowView StlEditor::rowAt(int index) const
         row.text.push_back(ToScreenChar(line->text[c], settings()));
     row.fieldStarts = stl::GetLineFieldStarts(line->lineType);
     row.fieldKinds = stl::GetLineFieldKinds(*line);
+    if (row.fieldStarts.size() < 2) {
+        // A line of no layout (the header of a table) shows as one field.
+        row.fieldStarts = { 0, stl::kLineWidth };
+        row.fieldKinds = {};
+    }
     row.faulty = (line->flags & stl::LineUndecodable) != 0;
     if (editLine && m_errorColumn < 0)
         row.errorColumn = m_prefix - m_errorColumn;

@@ -116,6 +116,17 @@ public:
     // Marks the editor and its program changed (once per editor).
     void SetModified();
 
+    // ---- the symbol table ----
+    // The second line of the first pair with the same operand (or symbol):
+    // the caret goes there; -1 when there is none.
+    int FindDuplicate(bool bySymbol);
+    // Between the two lines of the last pair found; false when none is known.
+    bool JumpDuplicate();
+    // Sorts the table's lines by operand or by symbol (one undo step).
+    bool SortSymbols(bool bySymbol);
+    // The table's lines replaced by others (an import; one undo step).
+    bool ReplaceLines(stl::LineListPtr lines);
+
     // ---- display ----
     RowView rowAt(int line) const;
     // The block status text of a line (empty when none); the status view

@@ -206,6 +206,8 @@ framework::SaveResult TxtDoc::DoFileSave()
 {
     if (!CommitEditLine())
         return framework::SaveResult::NotSaved;
+    if (m_save)
+        return m_save();
     shell::TarlonAppCore* app = shell::tarlonApp();
     if (!app || !app->SaveEditorBlock(m_key, 0))
         return framework::SaveResult::NotSaved;
@@ -217,6 +219,8 @@ framework::SaveResult TxtDoc::DoSaveAs()
 {
     if (!CommitEditLine())
         return framework::SaveResult::NotSaved;
+    if (m_saveAs)
+        return m_saveAs();
     shell::TarlonAppCore* app = shell::tarlonApp();
     if (!app || !app->SaveEditorBlockAs(m_key, 0, 15450))
         return framework::SaveResult::NotSaved;

@@ -94,6 +94,14 @@ public:
         m_stopStatus = std::move(stop);
     }
 
+    // A save of its own (the symbol table into its symbol file) in place of
+    // the program's save; and its "save as" (the table into a chosen file).
+    void setSaveHooks(std::function<framework::SaveResult()> save, std::function<framework::SaveResult()> saveAs)
+    {
+        m_save = std::move(save);
+        m_saveAs = std::move(saveAs);
+    }
+
     // Told when the document goes (a window may outlive it for a moment).
     void setGoneHook(std::function<void()> gone) { m_gone = std::move(gone); }
 
@@ -116,6 +124,8 @@ private:
     std::function<bool()> m_statusRunning;
     std::function<void()> m_stopStatus;
     std::function<void()> m_gone;
+    std::function<framework::SaveResult()> m_save;
+    std::function<framework::SaveResult()> m_saveAs;
 };
 
 } // namespace tarlon::editor

@@ -1,0 +1,188 @@
+// The symbol-table editor in the program: a new table typed in, sorted and
+// the sort undone, exported into a symbol file, and imported; an import of
+// a damaged file leaves the table as it was.
+
+#include "EditorFixture.h"
+
+#include "blocks/ProgramFile.h"
+#include "editor/StlEditorView.h"
+#include "editor/core/EditorCommandIds.h"
+#include "framework/CommandIds.h"
+#include "framework/Commands.h"
+#include "framework/FileDialogs.h"
+#include "framework/MessageBoxes.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "platform/Folders.h"
+#include "shell/TarlonApp.h"
+#include "shell/core/ProfileSettings.h"
+#include "shell/core/SymbolCommands.h"
+#include "stl/SymbolTableLines.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tarlon;
+using namespace tarlon::editor;
+using namespace tarlon::editor::test;
+
+namespace {
+
+void preparedStart()
+{
+    tarlon::test::qtApp();
+    const std::filesystem::path folder = platform::appDataFolder() / "Tarlon";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    tarlon::test::writeFile(folder / "ZqContrl.ini", "");
+    tarlon::test::writeFile(folder / "Pelvar.ini", "");
+    shell::theSettings = shell::ProfileSettings();
+    shell::theSavedSettings = shell::ProfileSettings();
+}
+
+StlEditorView* symbolEditor(framework::Workspace& ws)
+{
+    for (framework::ChildFrame* frame : ws.frames()) {
+        auto* view = dynamic_cast<StlEditorView*>(frame->view());
+        if (view && view->txtDoc().IsSymbolTable())
+            return view;
+    }
+    return nullptr;
+}
+
+std::string field(const stl::TextLine& line, int from, int to)
+{
+    return squeezed(std::string(line.text + from, size_t(to - from)));
+}
+
+// The symbols of the editor's lines, in order.
+std::vector<std::string> symbolsOf(const TxtDoc& doc)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < doc.GetLineCount(); ++i) {
+        const stl::TextLine& line = *doc.GetLineAt(i);
+        if (line.lineType == stl::LtSymbol && !field(line, stl::kSymbolNameCol, stl::kSymbolCommentCol).empty())
+            out.push_back(field(line, stl::kSymbolNameCol, stl::kSymbolCommentCol));
+    }
+    return out;
+}
+
+// The records of a table that name a symbol.
+size_t namedRecords(const symbols::SymbolTable& table)
+{
+    size_t n = 0;
+    for (const auto& entry : table.list)
+        n += symbols::SymbolOf(*entry).empty() ? 0 : 1;
+    return n;
+}
+
+std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(SymbolTableWindow, TypeSortUndoExportAndImport)
+{
+    preparedStart();
+    std::vector<std::string> texts;
+    framework::ScopedMessageBoxAnswerer boxes([&](const framework::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        return framework::answer::kOk;
+    });
+    tarlon::test::TempDir dir;
+    const std::filesystem::path program = dir / "ANLAGEST.S5D";
+    {
+        ProgramFile file;
+        file.SetPath(program.string());
+        putCode(file, keyOf(16, 1), ob1Code());
+        ASSERT_EQ(file.Save(), 1);
+    }
+    shell::CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    ASSERT_NE(app.OpenDocumentFile(program.string()), nullptr);
+    framework::CommandRouter& router = app.workspace()->router();
+    // No symbol file yet: none chosen, a new table after the question.
+    {
+        framework::ScopedFileDialogAnswerer none([](const framework::FileDialogRequest&) { return std::nullopt; });
+        ASSERT_TRUE(router.execute(shell::symbol_command::kShowSymbolTable));
+    }
+    StlEditorView* view = symbolEditor(*app.workspace());
+    ASSERT_NE(view, nullptr);
+    StlEditor& ed = view->editor();
+    LineGridWidget& grid = view->grid();
+    grid.setFocus();
+    ed.setInsertMode(false);
+
+    const char* rows[][3] = { { "E 1.0", "Start", "Taster Start" }, { "A 4.0", "Motor", "Motor Band 1" },
+        { "M 2.0", "Merker", "Hilfsmerker" } };
+    for (const auto& row : rows) {
+        ed.GotoPos(ed.caretLine(), stl::kSymbolOperandCol + ed.prefixWidth());
+        QTest::keyClicks(&grid, row[0]);
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        QTest::keyClicks(&grid, row[1]);
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        QTest::keyClicks(&grid, row[2]);
+        QTest::keyClick(&grid, Qt::Key_Return);
+    }
+    ASSERT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Start", "Motor", "Merker" }))
+        << (texts.empty() ? "" : texts.back());
+
+    view->grab().toImage().save(
+        QString::fromStdString((std::filesystem::temp_directory_path() / "tarlon-editor-symbols.png").string()));
+
+    // Sorted by symbol, undone, redone: one step each.
+    ASSERT_TRUE(router.execute(command::kSortBySymbol));
+    EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Merker", "Motor", "Start" }));
+    ASSERT_TRUE(router.execute(command::kEditUndo));
+    EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Start", "Motor", "Merker" }));
+    ASSERT_TRUE(router.execute(command::kEditRedo));
+    EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Merker", "Motor", "Start" }));
+
+    // Exported into a symbol file of its own ("save as").
+    const std::filesystem::path exported = dir / "EXPORTZ0.SEQ";
+    {
+        framework::ScopedFileDialogAnswerer file(
+            [&](const framework::FileDialogRequest&) { return std::optional<std::string>(exported.string()); });
+        EXPECT_EQ(view->txtDoc().DoSaveAs(), framework::SaveResult::Saved);
+    }
+    const std::string bytes = readAll(exported);
+    EXPECT_NE(bytes.find("Motor Band 1"), std::string::npos);
+    EXPECT_EQ(bytes.back(), '\x1A');
+
+    // A damaged file: the table and the lines stay.
+    const std::filesystem::path damaged = dir / "KAPUTTZ0.SEQ";
+    tarlon::test::writeFile(damaged, "\tE1.0\tEins\tgut\r\nkaputt\r\n\x1A");
+    texts.clear();
+    EXPECT_FALSE(view->ImportSymbolFile(damaged.string()));
+    EXPECT_FALSE(texts.empty()) << "the failed import says so";
+    EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Merker", "Motor", "Start" }));
+    CS5Doc* doc = view->txtDoc().GetEditorKey().document;
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(namedRecords(doc->GetSymbolTable()), 3u);
+
+    // A good one replaces them, in the file's order.
+    const std::filesystem::path other = dir / "ANDERSZ0.SEQ";
+    tarlon::test::writeFile(other, "\tE 3.1\tNotAus\tNot-Aus Kreis 1\r\n\tA 5.0\tLampe\tMeldelampe\r\n\x1A");
+    EXPECT_TRUE(view->ImportSymbolFile(other.string()));
+    EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "NotAus", "Lampe" }));
+    EXPECT_EQ(namedRecords(doc->GetSymbolTable()), 2u);
+    EXPECT_TRUE(view->txtDoc().IsModified());
+    // The import is one undo step.
+    ASSERT_TRUE(router.execute(command::kEditUndo));
+    EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Merker", "Motor", "Start" }));
+    view->txtDoc().SetModifiedFlag(false);
+    app.ExitInstance();
+}
