@@ -45,6 +45,7 @@ QColor colourOf(shell::ColorRef c)
 StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     : View(document, parent)
 {
+    m_doc = &txtDoc();
     m_editor = std::make_unique<StlEditor>(txtDoc());
     m_grid = new LineGridWidget(
         *m_editor, [this](int line) { return m_gone ? RowView {} : m_editor->rowAt(line); }, this);
@@ -99,10 +100,12 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
 StlEditorView::~StlEditorView()
 {
     endBlockStatus();
-    if (auto* doc = dynamic_cast<TxtDoc*>(GetDocument()); doc && !m_gone) {
-        doc->setStatusGuard({}, {});
-        doc->setCommitHook({});
-        doc->setGoneHook({});
+    // The document the window was made for, as long as it stands (also
+    // after the framework detached the window from it).
+    if (!m_gone && m_doc) {
+        m_doc->setStatusGuard({}, {});
+        m_doc->setCommitHook({});
+        m_doc->setGoneHook({});
     }
 }
 

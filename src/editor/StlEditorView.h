@@ -68,6 +68,7 @@ private:
     void closeWindow(std::function<void()> after = {});
     void copyColumns(int from, int to);
 
+    TxtDoc* m_doc = nullptr;
     std::unique_ptr<StlEditor> m_editor;
     LineGridWidget* m_grid = nullptr;
     std::unique_ptr<BlockStatusJob> m_status;
