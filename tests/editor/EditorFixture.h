@@ -145,6 +145,13 @@ inline std::vector<std::string> squeezedStatements(const TxtDoc& doc)
     return out;
 }
 
+// Deletes what a new line holds in its statement field.
+inline void clearStatement(LineGrid& grid)
+{
+    for (int i = 0; i < 12; ++i)
+        grid.keyDown(GridKey::Delete);
+}
+
 // Types a text at the caret, character by character.
 inline void type(LineGrid& grid, const std::string& text)
 {

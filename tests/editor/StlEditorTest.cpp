@@ -53,15 +53,18 @@ TEST(StlEditor, TypedStatementIsCheckedAndWrittenBackWhenTheLineIsLeft)
     EXPECT_EQ(e.ed->caretLine(), 1);
     EXPECT_EQ(e.ed->caretColumn(), stl::GetOpCol(stl::LtObStatement));
     e.ed->setInsertMode(true);
+    // The new line takes the caret's line number; the line moves down.
     e.ed->CmdInsertLine();
-    EXPECT_EQ(e.ed->caretLine(), 2);
+    EXPECT_EQ(e.ed->caretLine(), 1);
+    clearStatement(*e.ed);
     type(*e.ed, "o m 10.3");
     // Only the buffer holds the typing.
-    EXPECT_EQ(squeezed(statementOf(*e.doc->GetLineAt(2))), "");
+    EXPECT_NE(squeezed(statementOf(*e.doc->GetLineAt(1))), "O M 10.3");
     e.ed->keyDown(GridKey::Down);
-    EXPECT_EQ(e.ed->caretLine(), 3);
-    EXPECT_EQ(squeezed(statementOf(*e.doc->GetLineAt(2))), "O M 10.3");
-    EXPECT_EQ(e.doc->GetLineAt(2)->codeLength, 1);
+    EXPECT_EQ(e.ed->caretLine(), 2);
+    EXPECT_EQ(squeezed(statementOf(*e.doc->GetLineAt(1))), "O M 10.3");
+    EXPECT_EQ(squeezed(statementOf(*e.doc->GetLineAt(2))), "U E 1.0");
+    EXPECT_EQ(e.doc->GetLineAt(1)->codeLength, 1);
     EXPECT_TRUE(e.doc->IsModified());
     EXPECT_TRUE(e.p.program.IsContentChanged());
 }
@@ -145,10 +148,11 @@ TEST(StlEditor, UndoAndRedoEveryEditKind)
         { "insert",
             [](Editor& e) {
                 e.ed->CmdInsertLine();
+                clearStatement(*e.ed);
                 type(*e.ed, "UN M 1.1");
                 e.ed->keyDown(GridKey::Down);
             },
-            { "U E 1.0", "UN M 1.1", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }, 2 },
+            { "UN M 1.1", "U E 1.0", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }, 2 },
         { "delete line", [](Editor& e) { e.ed->CmdDeleteLine(); },
             { "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" } },
         { "delete first network", [](Editor& e) { ASSERT_TRUE(e.ed->DeleteNetwork()); },
@@ -230,18 +234,66 @@ TEST(StlEditor, ClipboardCopyCutAndPaste)
     EXPECT_EQ(clipboard, "old");
     EXPECT_EQ(squeezedStatements(*e.doc), kOb1);
 
-    // Paste two lines behind the caret line.
+    // Paste two lines at the caret line, which moves down.
     e.ed->ClearSelection();
     e.ed->GotoPos(2, 6);
     clipboard = "     :L KF +7\r\n     :T MW 4\r\n";
     e.ed->CmdPaste();
     EXPECT_EQ(squeezedStatements(*e.doc),
-        (std::vector<std::string> { "U E 1.0", "= A 2.0", "L KF +7", "T MW 4", "***", "U E 2.0", "= A 3.0", "BE" }));
+        (std::vector<std::string> { "U E 1.0", "L KF +7", "T MW 4", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }));
     // A pasted line that does not assemble stops the paste on it.
     clipboard = "     :QQQ\r\n     :L KF +8\r\n";
     e.ed->CmdPaste();
     EXPECT_FALSE(e.ed->fieldValid());
-    EXPECT_EQ(e.ed->caretLine(), 5);
+    EXPECT_EQ(e.ed->caretLine(), 4);
     EXPECT_EQ(squeezed(statementOf(e.ed->editBuffer())), "QQQ");
     EXPECT_EQ(squeezedStatements(*e.doc).size(), 9u) << "the line of the failed paste waits to be mended";
+}
+
+// A typed call of an FB gets the FB's name line and a line per parameter;
+// undo takes the call with its lines back in one step.
+TEST(StlEditor, TypedFbCallExpandsItsParameters)
+{
+    S5Program p;
+    // FB 5 "TESTFB": EIN1 (E BI), WERT (D KG), AUS1 (A BY); U =EIN1, BE.
+    std::vector<uint8_t> fb { 0x2D, uint8_t(3 * 3 + 5) };
+    for (char c : std::string("TESTFB  "))
+        fb.push_back(uint8_t(c));
+    const struct
+    {
+        uint8_t kind;
+        uint8_t type;
+        const char* name;
+    } params[] = { { 2, 0x80, "EIN1" }, { 4, 0x08, "WERT" }, { 8, 0x40, "AUS1" } };
+    for (const auto& param : params) {
+        fb.push_back(param.kind);
+        fb.push_back(param.type);
+        for (int i = 0; i < 4; ++i)
+            fb.push_back(uint8_t(param.name[i]));
+    }
+    fb.insert(fb.end(), { 0x07, 0x01, 0x65, 0x00 });
+    putCode(p.program, keyOf(8, 5), fb);
+    putCode(p.program, keyOf(16, 1), ob1Code());
+    std::unique_ptr<TxtDoc> doc = p.open(keyOf(16, 1));
+    StlEditor ed(*doc);
+    ed.setClientSize(20, 100);
+    ed.OnInitialUpdate();
+    ed.setInsertMode(true);
+    const int before = doc->GetLineCount();
+    ed.GotoPos(5, 6); // U E 2.0
+    ed.CmdInsertLine();
+    clearStatement(ed);
+    type(ed, "SPA FB 5");
+    ed.keyDown(GridKey::Down);
+    ASSERT_EQ(doc->GetLineCount(), before + 1 + 4);
+    EXPECT_TRUE(stl::IsCallLineType(doc->GetLineAt(5)->lineType));
+    EXPECT_TRUE(stl::IsCallNameLineType(doc->GetLineAt(6)->lineType));
+    for (int i = 7; i < 10; ++i)
+        EXPECT_TRUE(stl::IsCallParamLineType(doc->GetLineAt(i)->lineType)) << i;
+    EXPECT_EQ(squeezed(statementOf(*doc->GetLineAt(10))), "U E 2.0");
+    // The call's change and its insertion: two steps back to the block.
+    ed.CmdUndo();
+    ed.CmdUndo();
+    EXPECT_EQ(doc->GetLineCount(), before);
+    EXPECT_EQ(squeezedStatements(*doc), kOb1);
 }

@@ -122,16 +122,21 @@ TEST(StlEditorWindow, BlockChosenInTheDirectoryOpensEditsAndSavesBack)
         LineGridWidget& grid = view->grid();
         grid.setFocus();
 
-        // A new statement behind the first: typed, checked, written back.
+        // A new statement in front of the first: typed, checked, written
+        // back.
         ed.setInsertMode(true);
         ASSERT_TRUE(app.workspace()->router().execute(command::kInsertLine));
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(&grid, Qt::Key_Delete);
         QTest::keyClicks(&grid, "L KF +5");
         QTest::keyClick(&grid, Qt::Key_Down);
-        EXPECT_EQ(squeezedStatements(view->txtDoc())[1], "L KF +5");
+        EXPECT_EQ(squeezedStatements(view->txtDoc())[0], "L KF +5");
 
         // A wrong one keeps the caret on its line until Esc restores it.
         ASSERT_TRUE(app.workspace()->router().execute(command::kInsertLine));
         const int line = ed.caretLine();
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(&grid, Qt::Key_Delete);
         QTest::keyClicks(&grid, "LL KF");
         QTest::keyClick(&grid, Qt::Key_Down);
         EXPECT_EQ(ed.caretLine(), line);
@@ -155,7 +160,7 @@ TEST(StlEditorWindow, BlockChosenInTheDirectoryOpensEditsAndSavesBack)
     file.SetPath(path.string());
     ASSERT_TRUE(file.Load());
     reread.RebuildKeyLists();
-    EXPECT_EQ(listedOb1(reread), (std::vector<std::string> { "U E 1.0", "L KF +5", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }));
+    EXPECT_EQ(listedOb1(reread), (std::vector<std::string> { "L KF +5", "U E 1.0", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }));
 }
 
 // A block saved into the emulated PLC runs there; its block status shows,

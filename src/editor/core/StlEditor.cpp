@@ -8,6 +8,7 @@
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
+#include "stl/LineEdits.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
 #include "stl/SymbolTableLines.h"
@@ -349,30 +350,13 @@ void StlEditor::recordChange(
 
 int StlEditor::CommitLine(int key, int column)
 {
-    (void)column;
     stl::LineList* list = m_doc.GetLineList();
     if (!m_current || !list)
         return 1;
-    const bool changed = edited();
     int result;
     {
         stl::ScopedSwitch<bool> interactive(stl::engine().lineCheckMessages, true);
         result = stl::CheckLine(m_doc.source(), *list, m_edit, *m_current, key);
-        // A statement line is assembled here while the engine has no
-        // statement check of its own installed.
-        const stl::EngineHooks& hooks = stl::engine().hooks;
-        if (result > 0 && (changed || key == kCharEnter) && stl::IsInstructionLineType(m_edit.lineType)
-            && !hooks.lineCheck(11) && !hooks.lineCheck(14)) {
-            stl::TextLine copy = m_edit;
-            const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
-            result = stl::ResolveLineSymbol(context, copy);
-            if (result == 0)
-                result = stl::AssembleLine(copy, m_doc.source());
-            if (result > 0) {
-                stl::FormatLine(*list, copy, context);
-                m_edit = copy;
-            }
-        }
     }
     if (result <= 0) {
         m_errorColumn = result < 0 ? result : -1;
@@ -380,21 +364,82 @@ int StlEditor::CommitLine(int key, int column)
         m_fieldValid = false;
         return 0;
     }
-    if (!sameLine(m_edit, *m_current)) {
-        recordChange('A', indexOfCurrent(), { *m_current }, { m_edit });
-        *m_current = m_edit;
-    }
-    // Enter on the last line of a symbol table opens a new one.
-    if ((m_current->lineType == stl::LtSymbol || m_current->lineType == stl::LtSymbolComment)
-        && stl::UpdateSymbolLine(*list, *m_current, key) == 2) {
-        m_doc.LinesChanged();
-        if (stl::TextLine* added = stl::GetNextLine(*list, m_current))
-            recordChange('E', m_doc.IndexOf(added), { *added }, { *added });
+    if (edited() || key == kCharEnter) {
+        // The line's type carries the edit into the rest of the list (call
+        // parameters, brackets, network boundaries, addresses).
+        const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
+        const int applied = recordEdit(indexOfCurrent(), [&] {
+            return stl::ApplyLineEdit(context, *list, m_edit, *m_current, stlKey(key), column);
+        });
+        if (applied == 0) {
+            m_errorColumn = -1;
+            setCaretColumn(m_prefix);
+            m_fieldValid = false;
+            return 0;
+        }
         SetLineCount(m_doc.GetLineCount());
     }
     m_errorColumn = 0;
     m_fieldValid = true;
     return 1;
+}
+
+std::pair<int, int> StlEditor::editSpan(int index) const
+{
+    const int count = m_doc.GetLineCount();
+    if (index < 0 || index >= count)
+        return { std::max(0, std::min(index, count)), std::max(0, std::min(index, count)) };
+    if (!m_doc.IsCodeBlock())
+        return { index, std::min(count, index + 1) };
+    // The network of the line, and the header of the next one.
+    const uint16_t network = m_doc.GetLineAt(index)->network;
+    int from = index;
+    while (from > 0 && m_doc.GetLineAt(from - 1)->network == network)
+        --from;
+    int to = index + 1;
+    while (to < count && m_doc.GetLineAt(to)->network == network)
+        ++to;
+    return { from, std::min(count, to + 1) };
+}
+
+std::vector<stl::TextLine> StlEditor::linesBetween(int from, int to) const
+{
+    std::vector<stl::TextLine> out;
+    for (int i = std::max(0, from); i < to && i < m_doc.GetLineCount(); ++i)
+        out.push_back(*m_doc.GetLineAt(i));
+    return out;
+}
+
+int StlEditor::recordEdit(int index, const std::function<int()>& edit)
+{
+    const auto [from, to] = editSpan(index);
+    std::vector<stl::TextLine> before = linesBetween(from, to);
+    const int countBefore = m_doc.GetLineCount();
+    const int result = edit();
+    m_doc.LinesChanged();
+    const int delta = m_doc.GetLineCount() - countBefore;
+    std::vector<stl::TextLine> after = linesBetween(from, to + delta);
+    const bool same = before.size() == after.size()
+        && std::equal(before.begin(), before.end(), after.begin(), [](const stl::TextLine& a, const stl::TextLine& b) {
+               return sameLine(a, b);
+           });
+    if (same)
+        return result;
+    if (before.size() == after.size()) {
+        // Only the lines that changed.
+        size_t first = 0;
+        while (sameLine(before[first], after[first]))
+            ++first;
+        size_t last = before.size();
+        while (last > first && sameLine(before[last - 1], after[last - 1]))
+            --last;
+        if (last - first == 1) {
+            recordChange('A', from + int(first), { before[first] }, { after[first] });
+            return result;
+        }
+    }
+    recordChange('X', from, std::move(before), std::move(after));
+    return result;
 }
 
 bool StlEditor::CommitCaretLine()
@@ -527,58 +572,22 @@ int StlEditor::InsertLine(stl::TextLine* line, const stl::TextLine* newLine, boo
     stl::LineList* list = m_doc.GetLineList();
     if (!list || !line)
         return 0;
-    const int type = line->lineType;
-    if (stl::GetLineTypeRow(type).insertKind == 0)
-        return 1;
-    stl::TextLine made;
-    if (newLine) {
-        made = *newLine;
-    } else {
-        stl::ClearTextLine(made);
-        const bool code = stl::IsNetworkLineType(type) || stl::IsCodeAreaLineType(type);
-        made.lineType = code ? stl::GetBaseLineType(type) : type;
-        made.network = line->network;
-        if (code && stl::GetColonCol(made.lineType) > 0)
-            made.text[stl::GetColonCol(made.lineType)] = ':';
-    }
-    stl::TextLine* inserted = stl::InsertNewLineAfterLine(*list, line);
-    if (!inserted)
-        return 0;
-    *inserted = made;
-    m_doc.LinesChanged();
-    recordChange('E', m_doc.IndexOf(inserted), { *inserted }, { *inserted });
-    return 1;
+    const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
+    return recordEdit(m_doc.IndexOf(line),
+        [&] { return stl::InsertLineOfKind(context, *list, *line, newLine, newLine != nullptr); });
 }
 
 int StlEditor::DeleteLine(stl::TextLine* line)
 {
     stl::LineList* list = m_doc.GetLineList();
-    if (!list || !line || stl::GetLineTypeRow(line->lineType).deleteKind == 0)
+    if (!list || !line)
         return 0;
-    stl::LinePos at = stl::FindLine(*list, line);
-    if (at == list->end())
+    const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
+    const int countBefore = m_doc.GetLineCount();
+    const int result = recordEdit(m_doc.IndexOf(line), [&] { return stl::DeleteLineOfKind(context, *list, *line); });
+    if (result == 0)
         return 0;
-    // The block's end line stays.
-    if (line->stmtFlags & stl::StmtBlockEnd)
-        return 0;
-    // A call goes with its name and parameter lines.
-    stl::LinePos end = std::next(at);
-    if (stl::IsCallLineType(line->lineType)) {
-        while (end != list->end() && (stl::IsCallNameLineType(end->lineType) || stl::IsCallParamLineType(end->lineType)))
-            ++end;
-    }
-    const int position = m_doc.IndexOf(line);
-    std::vector<stl::TextLine> removed(at, end);
-    recordChange('L', position, removed, {});
-    list->erase(at, end);
-    if (list->empty() || (m_doc.IsSymbolTable() && list->size() == 1)) {
-        // A table keeps one line to type into.
-        stl::TextLine* blank = stl::AddNewLineTail(*list);
-        if (blank)
-            blank->lineType = removed.front().lineType;
-    }
-    m_doc.LinesChanged();
-    return int(removed.size());
+    return std::max(1, countBefore - m_doc.GetLineCount());
 }
 
 void StlEditor::afterListChange(int caretLine, int column)
@@ -725,10 +734,11 @@ void StlEditor::CmdInsertLine()
     if (accessLocked(136) || !m_current || !CommitCaretLine())
         return;
     const int line = caretLine();
-    if (InsertLine(m_current, nullptr, false) != 1)
+    if (InsertLine(m_current, nullptr, false) == 0)
         return;
-    afterListChange(line + 1, stl::GetCaretStartCol(m_doc.GetLineAt(std::min(line + 1, m_doc.GetLineCount() - 1))->lineType)
-            + m_prefix);
+    // The caret stays on its line number, now the new line.
+    const stl::TextLine* made = m_doc.GetLineAt(std::min(line, m_doc.GetLineCount() - 1));
+    afterListChange(line, (made ? stl::GetCaretStartCol(made->lineType) : 0) + m_prefix);
 }
 
 void StlEditor::CmdDeleteLine()
@@ -944,6 +954,10 @@ bool StlEditor::PasteText(const std::string& text)
     stl::ScopedSwitch<bool> paste(stl::engine().allowDuplicateLabels, true);
     stl::ScopedSwitch<bool> noOperandCheck(stl::engine().settings.symbolOperandCheck, false);
     int line = caretLine();
+    // On a network header a paste of statement lines starts behind it.
+    if (stl::IsNetworkLineType(m_current->lineType) && text.size() > 5 && text[5] == ':'
+        && line + 1 < m_doc.GetLineCount())
+        ++line;
     size_t at = 0;
     bool ok = true;
     while (at < text.size() && ok) {
@@ -956,16 +970,22 @@ bool StlEditor::PasteText(const std::string& text)
             ++at;
         if (at < text.size() && text[at] == '\n')
             ++at;
+        // A new line at the caret's line, which moves down.
         stl::TextLine* anchor = m_doc.GetLineAt(line);
-        if (!anchor || InsertLine(anchor, nullptr, false) != 1) {
+        if (!anchor || InsertLine(anchor, nullptr, false) == 0) {
             ok = false;
             break;
         }
-        ++line;
         m_current = m_doc.GetLineAt(line);
         SetCaretRow(line);
         LoadEditLine();
-        // The characters go into the columns that can be typed in.
+        // The characters go into the columns that can be typed in, over
+        // what the new line held there.
+        for (int c = 0; c <= kLastTextColumn; ++c) {
+            SelectFieldAt(c);
+            if (fieldFlags(m_fieldIndex) & (stl::FieldEditable | stl::FieldPasteTarget))
+                m_edit.text[c] = ' ';
+        }
         for (size_t c = 0; c < part.size() && int(c) <= kLastTextColumn; ++c) {
             SelectFieldAt(int(c));
             if (!(fieldFlags(m_fieldIndex) & (stl::FieldEditable | stl::FieldPasteTarget)))
@@ -973,6 +993,8 @@ bool StlEditor::PasteText(const std::string& text)
             m_edit.text[c] = ToStoredChar(part[c], settings());
         }
         ok = CommitLine(0, 0) == 1;
+        if (ok)
+            line = std::min(line + 1, m_doc.GetLineCount() - 1);
     }
     SetModified();
     stl::ResetDupLines();

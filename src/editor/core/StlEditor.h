@@ -19,6 +19,7 @@
 #include "stl/TextLine.h"
 
 #include <array>
+#include <utility>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,7 +77,8 @@ public:
     bool CommitCaretLine();
 
     // ---- lines ----
-    // Inserts a line behind `line` by the rules of its line type; 1 done.
+    // Inserts a line at `line` (which moves down) by the rules of its line
+    // type; 0 refused.
     int InsertLine(stl::TextLine* line, const stl::TextLine* newLine, bool changed);
     // Deletes a line by the rules of its line type; the number of lines
     // removed (0 none).
@@ -172,6 +174,12 @@ private:
     int indexOfCurrent() const;
     void recordChange(char action, int position, std::vector<stl::TextLine> oldLines,
         std::vector<stl::TextLine> newLines);
+    // Runs an edit of the list and records what it changed there as one
+    // undo step: the lines of the edited line's network (the line alone
+    // outside code blocks), before and after.
+    int recordEdit(int index, const std::function<int()>& edit);
+    std::pair<int, int> editSpan(int index) const;
+    std::vector<stl::TextLine> linesBetween(int from, int to) const;
     std::vector<int> tabStops() const;
     uint16_t fieldFlags(int field) const;
 

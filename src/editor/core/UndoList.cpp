@@ -1,6 +1,7 @@
 #include "editor/core/UndoList.h"
 
 #include "document/CS5Doc.h"
+#include "stl/LineEdits.h"
 #include "stl/Networks.h"
 
 #include <cstring>
@@ -83,12 +84,19 @@ void apply(UndoTarget& target, const UndoEntry& entry, bool undo)
     case 'R':
         replaceAll(list, after);
         break;
+    case 'X':
+        // A run of lines replaced by another.
+        eraseAt(list, entry.position, before.size());
+        insertAt(list, entry.position, after);
+        break;
     default:
         (void)before;
         break;
     }
-    if (entry.kind != 'S')
+    if (entry.kind != 'S' && !list.empty()) {
         stl::NumberNetworks(nullptr, list);
+        stl::RenumberLines(list, list.front());
+    }
     target.undoLinesChanged();
 }
 

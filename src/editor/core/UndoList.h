@@ -11,7 +11,8 @@
 // inserted lines, recorded after the insertion), 'L' lines deleted (the
 // deleted lines, recorded before the deletion; a whole network is one
 // entry), 'R' the whole list replaced (a sort, an import: the old and the
-// new lists). Every action records the lines themselves, so that undoing
+// new lists), 'X' a run of lines replaced by another (an edit whose
+// consequences reached further lines: the run before and after). Every action records the lines themselves, so that undoing
 // and redoing an entry never depends on lines outside it.
 
 #include "shell/core/EditorKey.h"
