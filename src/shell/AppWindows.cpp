@@ -197,6 +197,7 @@ void CTarlonApp::AddCommands()
     for (int id = kOpenFromFirst; id <= kOpenFromLast; ++id)
         add(id, [this, id] { OnOpenProgram(id); });
     add(command::kFilePrintSetup, [this] { OnFilePrintSetup(); });
+    add(kPlcStatus, [this] { OnPlcStatus(); });
     add(command::kFileSave, [this] {
         if (framework::Document* doc = workspace()->activeDocument())
             doc->DoFileSave();

@@ -94,6 +94,8 @@ public:
 
     // ---- commands of the application ----
     void OnFilePrintSetup();
+    // The block stack dialog of the connected PLC.
+    void OnPlcStatus();
 
     // ---- the mode switch (the main frame's) ----
     // Loads the instruction-set library of mode and checks its instruction

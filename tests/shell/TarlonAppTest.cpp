@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QDialog>
 #include <QPointer>
 #include <QMenuBar>
@@ -481,6 +482,51 @@ TEST(TarlonSources, FakePlcOpenAndSave)
         doc->SetModifiedFlag(false);
         app.workspace()->CloseDocument(doc);
     }
+    app.ExitInstance();
+}
+
+// The block stack dialog lists the PLC's levels, read over a connection it
+// opens and closes itself.
+TEST(TarlonCommands, BlockStackDialog)
+{
+    preparedStart();
+    Boxes boxes;
+    test::FakePlc plc(test::FakePlc::Family::S5);
+    plc.putS5Block(BlockType::OB, 1, std::vector<uint8_t>(20, 0x70));
+    FakePlcLink link(plc);
+    CTarlonApp app;
+    app.setPlcAccess(&link);
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    S7 probe {};
+    probe.Code = kCallerCode;
+    ASSERT_EQ(link.OpenPlcConnection(probe, false), 1);
+    S7BST header {};
+    uint16_t ob1 = 0;
+    ASSERT_EQ(link.Driver()->S5BstInfo(&probe, &header, 4, 1, &ob1), 1);
+    link.ClosePlcConnection(probe);
+    plc.setBlockStack({ 0, uint16_t(ob1 + 4) });
+    QStringList listed;
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QStringLiteral("112"))
+            return;
+        auto* list = modal->findChild<QListWidget*>(QStringLiteral("1135"));
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text();
+        modal->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    });
+    looker.start(5);
+    QAction* command = app.workspace()->router().actionFor(app_command::kPlcStatus);
+    app.workspace()->updateCommandStates();
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("OB"))) << listed[0].toStdString();
+    EXPECT_EQ(app.AG.AGIstInitialisiert, 0) << "the connection opened for it is closed";
+    EXPECT_EQ(app.IsBusy(), 0);
+    EXPECT_TRUE(boxes.texts.empty());
     app.ExitInstance();
 }
 

@@ -121,6 +121,11 @@ int32_t fakeRdBSW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
     return g_active ? g_active->RdBSW(ag, start, count, buffer) : 0;
 }
+int32_t fakeBStack(S7* ag, uint16_t* count, void* buffer)
+{
+    return g_active ? g_active->BStack(ag, count, buffer) : 0;
+}
+
 int32_t fakeGetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size)
 {
     return g_active ? g_active->GetCPUName(ag, listId, index, buffer, size) : 0;
@@ -281,6 +286,7 @@ void FakePlc::bind(DriverApi& api)
     api.S5WrAdr = fakeWrAdr;
     api.S5RdBSW = fakeRdBSW;
     api.S7GetCPUName = fakeGetCPUName;
+    api.S5BStack = fakeBStack;
     api.S5SetTimeOut = fakeSetTimeOut;
     api.S5SetRepeat = fakeSetRepeat;
     api.S5SetFlags = fakeSetFlags;
@@ -696,6 +702,17 @@ int32_t FakePlc::RdBSW(S7* ag, int32_t, int32_t, void* buffer)
         return 0;
     const uint16_t word = m_running ? 0x0000 : 0xC000;
     std::memcpy(buffer, &word, 2);
+    return 1;
+}
+
+int32_t FakePlc::BStack(S7* ag, uint16_t* count, void* buffer)
+{
+    if (!begin(ag, "S5BStack"))
+        return 0;
+    // At most the 454 words of the caller's buffer.
+    const size_t words = std::min<size_t>(m_blockStack.size(), 454);
+    std::memcpy(buffer, m_blockStack.data(), words * 2);
+    *count = uint16_t(words);
     return 1;
 }
 

@@ -104,6 +104,9 @@ public:
     void failNext(std::string_view entry, uint16_t status, uint16_t answer = 0, int times = 1);
     void clearFailures() { m_failures.clear(); }
 
+    // The block stack that S5BStack answers: 16-bit words in host order.
+    void setBlockStack(std::vector<uint16_t> words) { m_blockStack = std::move(words); }
+
     // The answer of S7GetCPUName for a list id and index.
     void setSystemStatusList(uint16_t listId, uint16_t index, std::vector<uint8_t> answer);
 
@@ -135,6 +138,7 @@ public:
     virtual int32_t WrAdr(S7* ag, int32_t address, void* buffer, int32_t unit, int32_t count);
     virtual int32_t RdBSW(S7* ag, int32_t start, int32_t count, void* buffer);
     virtual int32_t GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size);
+    virtual int32_t BStack(S7* ag, uint16_t* count, void* buffer);
     // The area entries: words or bytes from start; the block word entries
     // (S5RdDB, S5WrFB ...): data words of a block's body from start, 0x0200
     // for an absent block, 0x0100 beyond its end. Words are host-order
@@ -198,6 +202,7 @@ private:
     size_t m_memorySize = 0;
     size_t m_garbage = 0;
     bool m_replaceExisting = true;
+    std::vector<uint16_t> m_blockStack { 0, 0 };
     bool m_running = true;
     bool m_statusArmed = false;
     std::vector<StatusOperand> m_statusItems;
