@@ -52,8 +52,8 @@ case "$cmd" in
     configure_and_build build
     run_tests build
     # The core libraries and their tests once more under AddressSanitizer and
-    # UndefinedBehaviorSanitizer; the windowed programs are left out.
-    configure_and_build build-asan -DTARLON_SANITIZE=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF
+    # UndefinedBehaviorSanitizer; the application and its windows are left out.
+    configure_and_build build-asan -DTARLON_SANITIZE=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF -DTARLON_CORE_ONLY=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     ;;
   run)
