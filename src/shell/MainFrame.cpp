@@ -18,6 +18,10 @@
 #include "platform/LogoBitmap.h"
 #include "shell/frame/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
+#include "shell/frame/core/InterfaceRules.h"
+#include "shell/ConnectionDialogs.h"
+#include "shell/InterfaceDialog.h"
+#include "platform/TextFormat.h"
 #include "shell/frame/core/ToolBarLayout.h"
 
 #include <QAction>
@@ -32,6 +36,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <ctime>
 
 namespace tarlon::shell {
@@ -248,6 +254,9 @@ void CMainFrame::addFrameRules()
     // further down the chain (the application, or a view), the frame only
     // decides their state while nothing before it does.
     m_commands.add(fc::kProgramHelp, [this] { showHelp(kProgramHelpContext, 1); }, frameRule(fc::kProgramHelp));
+    m_commands.add(fc::kInterfaceSettings, [this] { OnInterfaceSettings(); },
+        [this] { return m_app->IsBusy() == 0 && m_app->IsAccessLocked(4) == 0; });
+    m_commands.add(fc::kSFlagAddress, [this] { OnSFlagAddress(); }, frameRule(fc::kSFlagAddress));
     for (const FrameCommandRule& rule : FrameCommandRules())
         for (int id = rule.first; id <= rule.last; ++id)
             if (!m_commands.has(id))
@@ -258,6 +267,61 @@ void CMainFrame::addFrameRules()
                     return app && app->commands().has(id) && rule();
                 });
     m_workspace->updateCommandStates();
+}
+
+// ---- the interface settings ----
+
+namespace {
+
+constexpr uint32_t kTimeoutTooShort = 5109;
+
+// A driver file of the program folder by the name the system gives it
+// ("Dornak.DLL" is "dornak.so").
+bool driverFileExists(const char* name)
+{
+    std::string file = name;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".dll") == 0)
+        file.replace(file.size() - 4, 4, ".so");
+    std::error_code error;
+    return std::filesystem::exists(platform::programFolder() / file, error);
+}
+
+} // namespace
+
+void CMainFrame::OnInterfaceSettings()
+{
+    auto* app = dynamic_cast<CTarlonApp*>(m_app);
+    if (!app)
+        return;
+    const bool s7 = isS7Mode();
+    const InterfaceEnvironment env = systemInterfaceEnvironment(driverFileExists);
+    ProfileSettings edited = theSettings;
+    // The TCP/IP types show as the serial adapter with the TCP/IP choice.
+    edited.interfaceType = ShownInterfaceType(edited.interfaceType);
+    for (;;) {
+        if (!runInterfaceDialog(this, edited, s7, env))
+            return;
+        const int32_t timeout = s7 ? edited.timeoutS7 : edited.timeout;
+        if (timeout >= kMinTimeoutMs)
+            break;
+        app->ShowBox(BoxRequest::ofIdNumber(MessageKind::ShowMessageIdNum, kTimeoutTooShort, kMinTimeoutMs));
+    }
+    edited.interfaceType = StoredInterfaceType(edited.interfaceType, (s7 ? edited.s7Tcpip : edited.tcpip) != 0, s7);
+    theSettings = edited;
+    // The driver of the interface chosen, bound now.
+    app->SelectDriver(0, 0);
+    m_workspace->updateCommandStates();
+}
+
+void CMainFrame::OnSFlagAddress()
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", unsigned(theSettings.sFlagAddress));
+    std::string value = text;
+    if (!runHexValueDialog(this, value))
+        return;
+    theSettings.sFlagAddress = uint16_t(std::stoul(value, nullptr, 16));
 }
 
 // ---- the mode ----

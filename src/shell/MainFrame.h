@@ -121,6 +121,9 @@ public:
     // The S7 and S5 commands: refused (message 5655) while a program is
     // open.
     void OnSwitchToS7();
+    // The interface settings (15155) and the S-flag area address (15001).
+    void OnInterfaceSettings();
+    void OnSFlagAddress();
     void OnSwitchToS5();
     void OnLanguage();
 

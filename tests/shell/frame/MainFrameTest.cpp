@@ -20,6 +20,13 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QPrinter>
 #include <QApplication>
@@ -499,4 +506,62 @@ TEST(OverwriteEdit, KeysOfTheField)
     EXPECT_TRUE(later.insertMode());
     s.frame->OnTimer();
     EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("EINF"));
+}
+
+// The interface settings command: its dialog through its widgets; a time-out
+// below the floor shows message 5109 and the dialog again; OK stores the
+// mode's keys, the TCP/IP choice turns into the TCP/IP type; Cancel keeps
+// everything. The S-flag area address through the hexadecimal value dialog.
+TEST(MainFrame, InterfaceSettingsAndTheSFlagAddress)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    fw::CommandRouter& router = s.frame->workspace().router();
+    s.frame->workspace().updateCommandStates();
+    ASSERT_TRUE(router.state(frame_command::kInterfaceSettings).enabled);
+    auto& settings = tarlon::shell::theSettings;
+    settings.timeout = 4455;
+    settings.tcpip = 0;
+    int dialogs = 0;
+    int boxes = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal->objectName() != QStringLiteral("118")) {
+            ++boxes; // the message of the floor
+            if (auto* box = qobject_cast<QDialog*>(modal))
+                box->accept();
+            return;
+        }
+        ++dialogs;
+        auto* timeout = modal->findChild<QSpinBox*>(QStringLiteral("1885"));
+        auto* tcpip = modal->findChild<QCheckBox*>(QStringLiteral("2907"));
+        ASSERT_TRUE(timeout && tcpip);
+        timeout->setValue(dialogs == 1 ? 100 : 2200);
+        tcpip->setChecked(true);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    timer.start(5);
+    EXPECT_TRUE(router.execute(frame_command::kInterfaceSettings));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(settings.timeout, 2200);
+    EXPECT_EQ(settings.tcpip, 1);
+    EXPECT_EQ(settings.interfaceType, 4); // the LAN adapter's S5 type
+    timer.stop();
+
+    QTimer hex;
+    QObject::connect(&hex, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QStringLiteral("103"))
+            return;
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("1060"));
+        edit->setText(QStringLiteral("1ab"));
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    hex.start(5);
+    EXPECT_TRUE(router.execute(frame_command::kSFlagAddress));
+    EXPECT_EQ(settings.sFlagAddress, 0x01AB);
 }
