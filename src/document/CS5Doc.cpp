@@ -3,6 +3,8 @@
 #include "blocks/BlockTypes.h"
 #include "platform/ResourcePack.h"
 #include "platform/StoredPath.h"
+#include "stl/SymbolTableLines.h"
+#include "symbols/SymbolFile.h"
 
 #include <cstring>
 
@@ -411,6 +413,32 @@ const stl::SymbolEntry* CS5Doc::findSymbolByOperand(std::string_view operand)
 const stl::SymbolEntry* CS5Doc::findSymbolByName(std::string_view symbol)
 {
     return m_symbolTable.findSymbol(symbol);
+}
+
+} // namespace tarlon
+
+namespace tarlon {
+
+std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
+{
+    if (programPath.size() < 6)
+        return programPath + "Z0.SEQ";
+    return programPath.substr(0, programPath.size() - 6) + "Z0.SEQ";
+}
+
+int CS5Doc::LoadMatchingSymbolFile(const std::string& programPath)
+{
+    const std::string name = MatchingSymbolFileName(programPath);
+    SetSymbolFileName(name);
+    m_symbolTable.clear();
+    symbols::SymbolFileHost host;
+    const symbols::ReadOutcome read
+        = symbols::ReadSymbolFile(platform::resolveStoredPath(name), m_symbolTable, stl::CurrentSymbolRules(), host);
+    if (read.result == symbols::ReadResult::FormatError)
+        m_symbolTable.clear();
+    symbolsLoaded = read.result != symbols::ReadResult::FormatError;
+    symbolsChanged = false;
+    return int(read.result);
 }
 
 } // namespace tarlon

@@ -76,6 +76,13 @@ public:
     const std::string& GetTitle() const { return m_title; }
     // The document's symbol file, empty when it has none.
     void SetSymbolFileName(std::string_view name) { m_symbolFileName = std::string(name); }
+    // The S5 program's own symbol file: its path with the last six
+    // characters replaced by "Z0.SEQ" (NAMEST.S5D gives NAMEZ0.SEQ), read
+    // into the document's table and kept as its symbol file name. The
+    // symbol file's reading result: 0 read, 1 missing, 2 not a symbol file
+    // (the table then empty), 4 unreadable.
+    int LoadMatchingSymbolFile(const std::string& programPath);
+    static std::string MatchingSymbolFileName(const std::string& programPath);
     const std::string& GetSymbolFileName() const { return m_symbolFileName; }
 
     bool IsOnline() const override;

@@ -9,6 +9,7 @@
 #include "blocks/SectorIo.h"
 #include "platform/AtomicFile.h"
 #include "platform/StoredPath.h"
+#include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 
 #include <filesystem>
@@ -133,6 +134,13 @@ bool ProgramDoc::OnNewDocument()
     return true;
 }
 
+namespace {
+
+constexpr int32_t kMatchingSymbolsMissing = 5199; // the symbol file's name
+constexpr int32_t kNotASymbolFile = 5539;
+
+} // namespace
+
 bool ProgramDoc::OnOpenDocument(const std::string& rawPath)
 {
     const std::string path = StripPathQuotes(rawPath);
@@ -160,6 +168,14 @@ bool ProgramDoc::OnOpenDocument(const std::string& rawPath)
         if (!loaded) {
             DeleteContents();
             return false;
+        }
+        // An S5 program brings its own symbol file when the settings say so.
+        if (shell::theSettings.loadMatchingSeq == 1 && !m_program.s7Mode && !appContext().IsS7Mode()) {
+            const int read = m_program.LoadMatchingSymbolFile(path);
+            if (read == 1)
+                appContext().ShowMessageIdStr(kMatchingSymbolsMissing, CS5Doc::MatchingSymbolFileName(path));
+            else if (read == 2)
+                appContext().ShowMessageId(kNotASymbolFile);
         }
     }
     m_program.RebuildKeyLists();

@@ -3,6 +3,7 @@
 #include "directory/core/ProgramDoc.h"
 
 #include "platform/AtomicFile.h"
+#include "shell/core/ProfileSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 
@@ -256,4 +257,46 @@ TEST(ProgramPaths, BackupNameAndQuotes)
     EXPECT_EQ(StripPathQuotes("\"/w/a b.S5D\""), "/w/a b.S5D");
     EXPECT_EQ(StripPathQuotes("\"\""), "\"\"");
     EXPECT_EQ(StripPathQuotes("/w/x.S5D"), "/w/x.S5D");
+}
+
+// An S5 program brings its own symbol file (NAMEST.S5D, NAMEZ0.SEQ) when
+// "zugehoerige SEQ laden" is on; a missing one is told with its name and
+// the program opens all the same; off, nothing is read.
+TEST_F(ProgramDocFixture, TheMatchingSymbolFileComesWithTheProgramWhenTheSettingSaysSo)
+{
+    const std::string file = path("DEMOST.S5D");
+    {
+        ProgramDoc doc;
+        fill(doc, file);
+        ASSERT_EQ(doc.DoFileSave(), framework::SaveResult::Saved);
+    }
+    EXPECT_EQ(CS5Doc::MatchingSymbolFileName(file), path("DEMOZ0.SEQ"));
+    std::ofstream(path("DEMOZ0.SEQ"), std::ios::binary) << "\tE 0.0\tSTART\tStartknopf\r\n\tA 4.0\tBAND\tBandmotor\r\n\x1a";
+    const int32_t before = shell::theSettings.loadMatchingSeq;
+    shell::theSettings.loadMatchingSeq = 1;
+    {
+        ProgramDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(file));
+        EXPECT_TRUE(doc.program().symbolsLoaded);
+        EXPECT_EQ(doc.program().GetSymbolFileName(), path("DEMOZ0.SEQ"));
+        EXPECT_EQ(doc.program().Symbols().size(), 2u);
+    }
+    fs::remove(path("DEMOZ0.SEQ"));
+    app.messages.clear();
+    {
+        ProgramDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(file));
+        ASSERT_EQ(app.messages.size(), 1u);
+        EXPECT_EQ(app.messages[0].id, 5199u);
+        EXPECT_EQ(app.messages[0].text, path("DEMOZ0.SEQ"));
+    }
+    shell::theSettings.loadMatchingSeq = 0;
+    app.messages.clear();
+    {
+        ProgramDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(file));
+        EXPECT_TRUE(app.messages.empty());
+        EXPECT_TRUE(doc.program().Symbols().empty());
+    }
+    shell::theSettings.loadMatchingSeq = before;
 }
