@@ -4,6 +4,8 @@
 #
 #   ./tarlon.sh run     build and start Tarlon with the emulated PLC and the
 #                       demo program
+#   ./tarlon.sh quorl   build and start Quorl32, the front end of the
+#                       emulated PLC, beside a running Tarlon
 #   ./tarlon.sh test    build and run every test (the CI job)
 #   ./tarlon.sh build   only build
 #   ./tarlon.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang
@@ -61,6 +63,11 @@ case "$cmd" in
     configure_and_build build
     exec "$top/scripts/run-tarlon.sh" "$top/build" "${@:2}"
     ;;
+  quorl)
+    install_missing
+    configure_and_build build
+    exec "$top/scripts/run-quorl32.sh" "$top/build" "${@:2}"
+    ;;
   fuzz)
     install_missing
     target=${2:?which fuzz target}
@@ -71,7 +78,7 @@ case "$cmd" in
     exec "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" "build-fuzz/found/$target" ${corpus:+"$corpus"}
     ;;
   *)
-    echo "usage: $0 run|test|build|fuzz TARGET [SECONDS]" >&2
+    echo "usage: $0 run|quorl|test|build|fuzz TARGET [SECONDS]" >&2
     exit 2
     ;;
 esac

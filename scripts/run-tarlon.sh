@@ -11,18 +11,9 @@
 set -euo pipefail
 build=${1:?build folder}
 shift || true
-bin="$build/bin"
-export APPDATA="$build/run/appdata"
-export WINDIR="$build/run/windows"
-mkdir -p "$APPDATA" "$WINDIR"
-if [ ! -x "$bin/tarlon" ]; then
-  echo "Tarlon is not built yet in $bin: the main program has not landed." >&2
-  exit 1
-fi
-# The emulated PLC keeps its program image in the folder "Tarlon" of the
-# appdata folder.
-program=$("$(dirname "$0")/demo-setup.sh" "$bin" "$build/run/programs" "${TARLON_EMULATOR_DIR:-$APPDATA/Tarlon}")
+source "$(dirname "$0")/run-common.sh"
+prepare_run "$build" tarlon
 if [ $# -eq 0 ]; then
-  set -- "$program"
+  set -- "$demo_program"
 fi
-exec "$bin/tarlon" "$@"
+exec "$build/bin/tarlon" "$@"
