@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QIntValidator>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -356,6 +357,83 @@ DeleteQuestion::Answer WindowBlockQuestions::ask(const BlockKey&, const std::str
     if (!accepted)
         return Answer::Cancel;
     return allChosen ? Answer::DeleteAll : Answer::Delete;
+}
+
+} // namespace tarlon::directory
+
+namespace tarlon::directory {
+
+using framework::dialogText;
+
+// ---- SDB 0 ----
+
+Sdb0Dialog::Sdb0Dialog(const Sdb0Numbers& numbers, QWidget* parent)
+    : QDialog(parent)
+    , m_cpu(new QSpinBox(this))
+    , m_highest(new QComboBox(this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+{
+    setObjectName(QStringLiteral("sdb0Dialog"));
+    setWindowTitle(dialogText(kTemplate, 0, QStringLiteral("SDB 0")));
+    m_cpu->setObjectName(QString::number(kCpuControl));
+    m_cpu->setRange(1, int(kSdb0MaxCpuAddress));
+    m_cpu->setValue(int(std::clamp(numbers.cpuAddress, 1u, kSdb0MaxCpuAddress)));
+    m_highest->setObjectName(QString::number(kHighestControl));
+    m_highest->setEditable(true);
+    for (int usual : { 15, 31, 63, 126 })
+        m_highest->addItem(QString::number(usual));
+    m_highest->lineEdit()->setMaxLength(3);
+    m_highest->lineEdit()->setValidator(new QIntValidator(0, int(kSdb0MaxHighestAddress), m_highest));
+    m_highest->setEditText(QString::number(numbers.highestAddress));
+    auto* form = new QFormLayout;
+    form->addRow(dialogText(kTemplate, uint32_t(kCpuControl), QStringLiteral("CPU")), m_cpu);
+    form->addRow(dialogText(kTemplate, uint32_t(kHighestControl), QStringLiteral("Max")), m_highest);
+    auto* handOver = m_buttons->addButton(
+        dialogText(kTemplate, uint32_t(cmd::kHandOverToHardwareConfiguration)), QDialogButtonBox::ActionRole);
+    handOver->setObjectName(QString::number(cmd::kHandOverToHardwareConfiguration));
+    m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
+        m_answer = SystemDataHost::Answer::Ok;
+        accept();
+    });
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(handOver, &QPushButton::clicked, this, [this] {
+        m_answer = SystemDataHost::Answer::HardwareConfiguration;
+        reject();
+    });
+    connect(m_highest, &QComboBox::editTextChanged, this, [this] { check(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_buttons);
+    check();
+}
+
+std::optional<Sdb0Numbers> Sdb0Dialog::numbers() const
+{
+    bool ok = false;
+    const int highest = m_highest->currentText().toInt(&ok);
+    if (!ok || highest < 0 || highest > int(kSdb0MaxHighestAddress))
+        return std::nullopt;
+    return Sdb0Numbers { unsigned(m_cpu->value()), unsigned(highest) };
+}
+
+void Sdb0Dialog::check()
+{
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(numbers().has_value());
+}
+
+SystemDataHost::Answer WindowSystemDataHost::editSdb0(Sdb0Numbers& numbers, ProgramDoc&)
+{
+    Sdb0Dialog dialog(numbers, m_parent);
+    dialog.exec();
+    if (dialog.answer() == Answer::Ok) {
+        const std::optional<Sdb0Numbers> typed = dialog.numbers();
+        if (!typed)
+            return Answer::Cancel;
+        numbers = *typed;
+    }
+    return dialog.answer();
 }
 
 } // namespace tarlon::directory

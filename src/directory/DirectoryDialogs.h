@@ -9,6 +9,7 @@
 #include "directory/core/BlockDelete.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/ParameterBlocks.h"
+#include "directory/core/SystemDataCommand.h"
 
 #include <QDialog>
 
@@ -71,6 +72,46 @@ public:
 
 private:
     std::vector<QCheckBox*> m_marks;
+};
+
+// SDB 0: the CPU's bus address (edit 2554) and the highest bus address
+// (combo box 2553, the usual values offered, up to three digits typed);
+// button 57671 hands the program to the hardware configuration program.
+class Sdb0Dialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t kTemplate = 192;
+    static constexpr int kCpuControl = 2554;
+    static constexpr int kHighestControl = 2553;
+    explicit Sdb0Dialog(const Sdb0Numbers& numbers, QWidget* parent = nullptr);
+    // The numbers as typed; none while one lies outside its range.
+    std::optional<Sdb0Numbers> numbers() const;
+    SystemDataHost::Answer answer() const { return m_answer; }
+    QSpinBox* cpuEdit() const { return m_cpu; }
+    QComboBox* highestEdit() const { return m_highest; }
+
+private:
+    void check();
+    QSpinBox* m_cpu = nullptr;
+    QComboBox* m_highest = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    SystemDataHost::Answer m_answer = SystemDataHost::Answer::Cancel;
+};
+
+// The SDB 0 dialog as the command's host; the hand-over through the
+// application.
+class WindowSystemDataHost : public SystemDataHost
+{
+public:
+    explicit WindowSystemDataHost(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    Answer editSdb0(Sdb0Numbers& numbers, ProgramDoc& document) override;
+
+private:
+    QWidget* m_parent;
 };
 
 // The dialogs run modally over a parent window.

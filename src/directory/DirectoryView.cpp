@@ -17,7 +17,10 @@
 #include "directory/core/BlockPrinting.h"
 #include "directory/core/StlSource.h"
 #include "directory/core/SymbolComments.h"
+#include "directory/core/SystemDataCommand.h"
 #include "framework/FileDialogs.h"
+#include "framework/FindReplaceDlg.h"
+#include "framework/YesNoCancelDlg.h"
 #include "framework/Texts.h"
 
 #include <QApplication>
@@ -39,6 +42,59 @@ namespace tarlon::directory {
 
 namespace {
 constexpr int kBlockStatusCommand = 15200; // the block status of the editor
+
+// The find dialog and the question beside a match, as windows.
+class WindowSearchHost : public BlockSearchHost
+{
+public:
+    explicit WindowSearchHost(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+
+    bool runFindDialog(FindDialogValues& values) override
+    {
+        framework::CFindReplaceDlg dialog(m_parent, values.replace ? 1 : 0);
+        dialog.m_searchText = values.searchText;
+        dialog.m_replaceText = values.replaceText;
+        std::copy(std::begin(values.options), std::end(values.options), dialog.m_options.begin());
+        dialog.m_direction = values.startChoice;
+        dialog.SetScope(uint16_t(values.scope));
+        if (dialog.DoModal() != framework::answer::kOk)
+            return false;
+        values.searchText = dialog.m_searchText;
+        values.replaceText = dialog.m_replaceText;
+        std::copy(dialog.m_options.begin(), dialog.m_options.end(), std::begin(values.options));
+        values.startChoice = std::max(0, dialog.m_direction);
+        return true;
+    }
+
+    int askAtMatch(int32_t textId, const std::string& argument, uint32_t yesCaption, uint32_t noCaption) override
+    {
+        framework::CYesNoCancelDlg question(m_parent);
+        std::string text = framework::loadString(uint32_t(textId));
+        if (const size_t at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, argument);
+        question.m_text = text;
+        if (yesCaption)
+            question.m_yesCaption = framework::loadString(yesCaption);
+        if (noCaption)
+            question.m_noCaption = framework::loadString(noCaption);
+        question.SetPlaceRect(stl::searchState().placeRect);
+        switch (question.DoModal()) {
+        case framework::answer::kYes:
+            return 2;
+        case framework::answer::kNo:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QWidget* m_parent;
+};
+
 } // namespace
 
 DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
@@ -56,6 +112,8 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
     m_ownDialogs = std::make_unique<WindowParameterDialogs>(this);
     m_ownQuestions = std::make_unique<WindowBlockQuestions>(this);
     m_dialogs = m_ownDialogs.get();
+    m_ownSystemDataHost = std::make_unique<WindowSystemDataHost>(this);
+    m_systemDataHost = m_ownSystemDataHost.get();
     setQuestions(m_ownQuestions.get(), m_ownQuestions.get(), m_ownQuestions.get());
     buildBar();
     layout->addWidget(m_bar);
@@ -340,6 +398,9 @@ void DirectoryView::addCommands()
     for (int id : { cmd::kTransferTo, cmd::kTransferTo + 1, cmd::kTransferTo + 2, cmd::kTransferTo + 3,
              cmd::kTransferAsk })
         table.add(id, [this, id] { TransferBlocks(program(), id, transferHost(), {}, nullptr); }, transferAllowed);
+    // Find and replace across the selected blocks.
+    table.add(cmd::kFindInBlocks, [this] { RunFindInBlocks(program(), searchHost()); }, notBusy);
+    table.add(cmd::kReplaceInBlocks, [this] { RunReplaceInBlocks(program(), searchHost()); }, transferAllowed);
     table.add(cmd::kPrintBlocks, [this] { printBlocks(false); });
     table.add(cmd::kPrintBlockList, [this] { printBlocks(true); });
     table.add(cmd::kExportStlSource, [this] { exportSource(); }, sourceAllowed);
@@ -347,6 +408,8 @@ void DirectoryView::addCommands()
     for (int id : { cmd::kDb254Restart, cmd::kDb254Interrupts, cmd::kDb254Cycle, cmd::kDb254Inputs,
              cmd::kDb254Errors })
         table.add(id, [this, id] { RunDb254Command(program(), id, *m_dialogs); });
+    table.add(cmd::kSdb0, [this] { RunSdb0Command(program(), *m_systemDataHost); },
+        [this, notBusy] { return program().program().s7Mode && notBusy(); });
     table.add(cmd::kRebuildRows, [this] { Refresh(1); });
     table.add(cmd::kOpenBlock, [this] { openCurrent(); });
     for (int id : { cmd::kToggleRow, cmd::kDeselectAll, cmd::kSelectAll, cmd::kSelectRowType, cmd::kDeselectComments,
@@ -385,6 +448,15 @@ TransferHost& DirectoryView::transferHost()
     if (!m_ownTransferHost)
         m_ownTransferHost = std::make_unique<WindowTransferHost>(this);
     return *m_ownTransferHost;
+}
+
+BlockSearchHost& DirectoryView::searchHost()
+{
+    if (m_searchHost)
+        return *m_searchHost;
+    if (!m_ownSearchHost)
+        m_ownSearchHost = std::make_unique<WindowSearchHost>(this);
+    return *m_ownSearchHost;
 }
 
 void DirectoryView::printBlocks(bool list)

@@ -7,6 +7,7 @@
 
 #include "directory/DirectoryDialogs.h"
 #include "directory/DirectoryModel.h"
+#include "directory/core/BlockSearch.h"
 #include "directory/core/ProgramTransfers.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/DirectoryRows.h"
@@ -44,6 +45,11 @@ public:
     // The dialogs of the commands; the windows' own unless a test gives its.
     void setDialogs(ParameterDialogs* dialogs) { m_dialogs = dialogs; }
     void setQuestions(BlockNameQuestion* names, RenameQuestion* renames, DeleteQuestion* deletes);
+    // The find dialog and the questions at the matches of the search
+    // across blocks; the window's own unless a test gives its.
+    void setSearchHost(BlockSearchHost* host) { m_searchHost = host; }
+    // The SDB 0 dialog; the window's own unless a test gives its.
+    void setSystemDataHost(SystemDataHost* host) { m_systemDataHost = host; }
     // The current row; none in an empty directory.
     std::optional<size_t> currentRow() const;
     void setCurrentRow(size_t row);
@@ -75,6 +81,7 @@ private:
     void exportSource();
     void printBlocks(bool list);
     TransferHost& transferHost();
+    BlockSearchHost& searchHost();
     void importSource();
     const BlockKey* currentKey() const;
 
@@ -91,6 +98,10 @@ private:
     std::unique_ptr<WindowParameterDialogs> m_ownDialogs;
     std::unique_ptr<WindowBlockQuestions> m_ownQuestions;
     std::unique_ptr<TransferHost> m_ownTransferHost;
+    std::unique_ptr<BlockSearchHost> m_ownSearchHost;
+    BlockSearchHost* m_searchHost = nullptr;
+    std::unique_ptr<WindowSystemDataHost> m_ownSystemDataHost;
+    SystemDataHost* m_systemDataHost = nullptr;
     ParameterDialogs* m_dialogs = nullptr;
     BlockNameQuestion* m_names = nullptr;
     RenameQuestion* m_renames = nullptr;

@@ -428,17 +428,33 @@ std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
 
 int CS5Doc::LoadMatchingSymbolFile(const std::string& programPath)
 {
-    const std::string name = MatchingSymbolFileName(programPath);
-    SetSymbolFileName(name);
+    SetSymbolFileName(MatchingSymbolFileName(programPath));
+    return ReadOwnSymbolFile();
+}
+
+int CS5Doc::ReadOwnSymbolFile()
+{
     m_symbolTable.clear();
     symbols::SymbolFileHost host;
-    const symbols::ReadOutcome read
-        = symbols::ReadSymbolFile(platform::resolveStoredPath(name), m_symbolTable, stl::CurrentSymbolRules(), host);
+    const symbols::ReadOutcome read = symbols::ReadSymbolFile(
+        platform::resolveStoredPath(m_symbolFileName), m_symbolTable, stl::CurrentSymbolRules(), host);
     if (read.result == symbols::ReadResult::FormatError)
         m_symbolTable.clear();
     symbolsLoaded = read.result != symbols::ReadResult::FormatError;
     symbolsChanged = false;
     return int(read.result);
+}
+
+bool CS5Doc::ReadProjectSymbols(const std::string& projectPath)
+{
+    symbols::SymbolFileHost host;
+    if (symbols::ReadS7SymbolTable(projectPath, m_symbolTable, stl::CurrentSymbolRules(), host)
+        != symbols::S7ReadResult::Read)
+        return false;
+    symbolsLoaded = true;
+    symbolsChanged = false;
+    m_symbolFileName.clear();
+    return true;
 }
 
 } // namespace tarlon

@@ -82,6 +82,12 @@ public:
     // symbol file's reading result: 0 read, 1 missing, 2 not a symbol file
     // (the table then empty), 4 unreadable.
     int LoadMatchingSymbolFile(const std::string& programPath);
+    // The document's symbol file read into its table, with the results of
+    // LoadMatchingSymbolFile.
+    int ReadOwnSymbolFile();
+    // The symbol table of a STEP 7 project read into the document's table;
+    // true when it was read (the document then has no symbol file name).
+    bool ReadProjectSymbols(const std::string& projectPath);
     static std::string MatchingSymbolFileName(const std::string& programPath);
     const std::string& GetSymbolFileName() const { return m_symbolFileName; }
 

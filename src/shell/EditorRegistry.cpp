@@ -9,6 +9,7 @@
 #include "shell/SymbolWindows.h"
 #include "shell/core/AppCore.h"
 #include "stl/FrontDoor.h"
+#include "stl/SearchState.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -50,6 +51,83 @@ void TextEditorView::OnInitialUpdate()
 // ---- the registry ----
 
 // ---- the program documents' editors ----
+
+namespace {
+
+// A block's editor window as the search across blocks reaches it.
+class SearchedEditorWindow : public directory::SearchedEditor
+{
+public:
+    SearchedEditorWindow(EditorRegistry& registry, framework::Workspace& workspace, EditorDocument& document)
+        : m_registry(registry)
+        , m_workspace(workspace)
+        , m_document(document)
+    {
+        for (framework::DocumentObserver* observer : document.observers())
+            if (auto* view = dynamic_cast<editor::StlEditorView*>(observer)) {
+                m_view = view;
+                break;
+            }
+    }
+
+    stl::LineList* lines() override { return m_document.GetLineList(); }
+    bool isStatementList() const override { return m_view != nullptr; }
+    bool commitCaretLine() override { return m_document.CommitEditLine(); }
+    int caretLine() const override { return m_view ? m_view->editor().caretLine() : 0; }
+    void activate() override { m_registry.Activate(&m_document); }
+
+    void showMatch(int line, int column, int length) override
+    {
+        if (!m_view)
+            return;
+        editor::StlEditor& editor = m_view->editor();
+        editor.GotoLine(line);
+        const int from = editor.prefixWidth() + column;
+        editor.GotoFoundPos(line, from);
+        editor.setSelection({ line, from }, { line, from + length });
+        m_view->grid().gridChanged();
+        // The question keeps clear of the found text.
+        editor::LineGridWidget& grid = m_view->grid();
+        const int top = (line - editor.topLine()) * grid.lineHeight();
+        const int left = (from - editor.leftColumn()) * grid.cellWidth();
+        const QPoint origin = grid.mapToGlobal(QPoint(left, top));
+        stl::searchState().placeRect
+            = { origin.x(), origin.y(), origin.x() + length * grid.cellWidth(), origin.y() + grid.lineHeight() };
+    }
+
+    void hideMatch() override
+    {
+        if (!m_view)
+            return;
+        m_view->editor().ClearSelection();
+        m_view->grid().gridChanged();
+        stl::searchState().placeRect = {};
+    }
+
+    bool replaceMatch(int line, int column, int length, std::string_view text) override
+    {
+        if (!m_view)
+            return false;
+        const bool replaced = m_view->editor().ReplaceFound(line, column, length, text);
+        m_view->grid().gridChanged();
+        return replaced;
+    }
+
+    void close() override
+    {
+        if (framework::DocTemplate* kind = m_workspace.templateOfDocument(&m_document))
+            for (framework::ChildFrame* frame : kind->framesOf(&m_document))
+                frame->close();
+    }
+
+private:
+    EditorRegistry& m_registry;
+    framework::Workspace& m_workspace;
+    EditorDocument& m_document;
+    editor::StlEditorView* m_view = nullptr;
+};
+
+} // namespace
 
 class EditorRegistry::Programs : public directory::ProgramEditors
 {
@@ -178,6 +256,36 @@ public:
                 frame->close();
         }
         return true;
+    }
+
+    std::unique_ptr<directory::SearchedEditor> findSearchEditor(
+        directory::ProgramDoc& doc, const BlockKey& block) override
+    {
+        EditorKey key;
+        MakeEditorKey(&doc.program(), block, key);
+        EditorDocument* editor = m_registry.FindEditorView(key);
+        if (!editor)
+            return nullptr;
+        return std::make_unique<SearchedEditorWindow>(m_registry, m_registry.m_workspace, *editor);
+    }
+
+    std::unique_ptr<directory::SearchedEditor> openSearchEditor(
+        directory::ProgramDoc& doc, const BlockKey& block, stl::LineListPtr lines) override
+    {
+        CS5Doc& program = doc.program();
+        EditorKey key;
+        MakeEditorKey(&program, block, key);
+        // The search shows its matches in the statement-list editor.
+        TarlonAppCore* app = tarlonApp();
+        const uint8_t mode = app ? app->m_editorMode : 0;
+        if (app)
+            app->m_editorMode = 0;
+        EditorDocument* editor = m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
+        if (app)
+            app->m_editorMode = mode;
+        if (!editor)
+            return nullptr;
+        return std::make_unique<SearchedEditorWindow>(m_registry, m_registry.m_workspace, *editor);
     }
 
     bool showsBlock(const directory::ProgramDoc& doc, const BlockKey& block) override

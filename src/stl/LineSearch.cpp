@@ -228,6 +228,14 @@ bool ReplaceTextInField(char* field, int width, std::string_view newText, int ol
     return true;
 }
 
+bool ReplaceFoundText(TextLine& line, int column, int length, std::string_view newText)
+{
+    if (column < 0 || column >= kLineWidth || length < 0)
+        return false;
+    const int end = std::min(NextTabStop(line.lineType, column), kLineWidth);
+    return ReplaceTextInField(line.text + column, end - column, newText, length);
+}
+
 int NextTabStop(int type, int column)
 {
     std::vector<int> stops { 0 };

@@ -50,6 +50,10 @@ TextLine* SearchLines(LineList& list, int startIndex, int firstIndex, int lastIn
 // columns by the new text, moving the rest of the field; nothing when the
 // field is narrower than either text. False then.
 bool ReplaceTextInField(char* field, int width, std::string_view newText, int oldLength);
+// Replaces a found text of a line by another within the found text's field:
+// from the match column to the line type's next tab stop. False when the
+// new text does not fit there.
+bool ReplaceFoundText(TextLine& line, int column, int length, std::string_view newText);
 
 // The tab stop after a column of a line type.
 int NextTabStop(int type, int column);

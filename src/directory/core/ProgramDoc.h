@@ -14,9 +14,12 @@
 // The editor windows of the program are reached through ProgramEditors,
 // which the application installs; without one the program has no editors.
 
+#include "directory/core/SearchedEditor.h"
 #include "document/CS5Doc.h"
 #include "framework/Document.h"
+#include "stl/CodeListing.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,15 @@ public:
     // Closes the editor of the block after its own save question; false
     // when that question was cancelled.
     virtual bool closeBlockEditor(ProgramDoc&, const BlockKey&) { return true; }
+    // The open editor of the block for a search across blocks; none when
+    // no editor shows it.
+    virtual std::unique_ptr<SearchedEditor> findSearchEditor(ProgramDoc&, const BlockKey&) { return nullptr; }
+    // A new statement-list editor on the block's lines for the search; none
+    // when it could not be opened.
+    virtual std::unique_ptr<SearchedEditor> openSearchEditor(ProgramDoc&, const BlockKey&, stl::LineListPtr)
+    {
+        return nullptr;
+    }
 };
 ProgramEditors& programEditors();
 void setProgramEditors(ProgramEditors* editors);

@@ -5,7 +5,9 @@
 #include "blocks/AppContext.h"
 #include "blocks/ProgramFile.h"
 #include "document/CS5Doc.h"
+#include "stl/Engine.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace tarlon::directory {
@@ -28,7 +30,64 @@ std::string referenceName(ReferenceHost& host, const ReferenceSettings& settings
     return {};
 }
 
+bool symbolsShown()
+{
+    const auto& settings = stl::engine().settings;
+    return settings.symbolicDisplay || settings.symbolComment;
+}
+
+// A STEP 7 project by its name: ".s7p" or ".s7l".
+bool isProjectName(const std::string& path)
+{
+    if (path.size() <= 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".s7p" || end == ".s7l";
+}
+
+// The symbol file that belongs to an S5 program file, read; 0 after a
+// format error.
+int loadMatching(CS5Doc& document, const std::string& programPath)
+{
+    AppContext& app = appContext();
+    const int read = document.LoadMatchingSymbolFile(programPath);
+    if (read == 1)
+        app.ShowMessageIdStr(msg::kSymbolFileMissing, CS5Doc::MatchingSymbolFileName(programPath));
+    else if (read == 2)
+        app.ShowMessageId(msg::kNotASymbolFile);
+    return read == 2 ? 0 : 1;
+}
+
+// The symbols of a document from its project or its symbol file; the
+// project path is the document's or its reference program's.
+int loadNamedSymbols(CS5Doc& document, const std::string& projectPath, bool force)
+{
+    if (!symbolsShown() && !force) {
+        document.symbolsLoaded = false;
+        return 1;
+    }
+    if (document.s7Mode && isProjectName(projectPath) && document.ReadProjectSymbols(projectPath))
+        return 1;
+    if (document.ReadOwnSymbolFile() == 2) {
+        appContext().ShowMessageId(msg::kNotASymbolFile);
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
+
+int LoadSymbolTable(CS5Doc& document, bool force, bool matchingSymbolFile)
+{
+    const std::string& path = document.GetPathName();
+    if (!document.GetSymbolFileName().empty() || document.s7Mode)
+        return loadNamedSymbols(document, path, force);
+    if (matchingSymbolFile && !IsOnlinePath(path) && !appContext().IsS7Mode())
+        return loadMatching(document, path);
+    return 1;
+}
 
 int LoadReferenceProgram(CS5Doc& document, ReferenceHost& host)
 {
@@ -36,6 +95,12 @@ int LoadReferenceProgram(CS5Doc& document, ReferenceHost& host)
     if (!settings.use)
         return 1;
     const std::string file = referenceName(host, settings, true);
+    if (settings.takeReferenceFiles && !document.s7Mode) {
+        if (!settings.symbols.empty())
+            document.SetSymbolFileName(settings.symbols);
+        if (!settings.footer.empty())
+            host.loadFooter(settings.footer);
+    }
     std::error_code error;
     if (file.empty() || !std::filesystem::is_regular_file(file, error))
         return 0;
@@ -46,6 +111,12 @@ int LoadReferenceProgram(CS5Doc& document, ReferenceHost& host)
         reference.Clear();
         return 0;
     }
+    // The symbols: the document's symbol file or the reference project's
+    // table, else the symbol file that belongs to the reference file.
+    if (!document.GetSymbolFileName().empty() || document.s7Mode)
+        loadNamedSymbols(document, file, false);
+    else if (settings.matchingSymbolFile && !IsOnlinePath(file))
+        loadMatching(document, file);
     return 1;
 }
 

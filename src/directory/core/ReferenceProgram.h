@@ -23,11 +23,22 @@ inline constexpr int32_t kWriteReferenceQuestion = 5090; // "%1": the file
 inline constexpr int32_t kWritingReference = 5112;
 } // namespace msg
 
+namespace msg {
+inline constexpr int32_t kSymbolFileMissing = 5199; // "%1": the file
+inline constexpr int32_t kNotASymbolFile = 5539;
+} // namespace msg
+
 struct ReferenceSettings
 {
     bool use = false; // "Referenzdatei verwenden"
     std::string file; // "Referenzdatei"
     bool askBeforeWriting = false; // "Abfrage bei Referenzdatei"
+    // With the bus path choice ("PG-Bus-PFADANWAHL") in S5 mode the
+    // reference program brings its symbol file and print footer.
+    bool takeReferenceFiles = false;
+    std::string symbols; // "Referenzsymbolik"
+    std::string footer; // "Referenzschriftfuss"
+    bool matchingSymbolFile = false; // "zugehoerige SEQ laden"
 };
 
 // What the reference program asks of the application.
@@ -41,9 +52,18 @@ public:
     virtual std::optional<std::string> chooseReferenceFile() = 0;
     // "Referenzdatei verwenden" switched off (the choice was cancelled).
     virtual void stopUsingReference() = 0;
+    // The print footer file that comes with the reference program.
+    virtual void loadFooter(const std::string& /*file*/) { }
 };
 
-// 1 done or not wanted; 0 when the reference file cannot be read.
+// The document's symbol table, read while symbols or symbol comments are
+// shown (or with force): a STEP 7 project's own table, else the document's
+// symbol file, else in S5 mode with "zugehoerige SEQ laden" the symbol file
+// that belongs to the program file. 1, or 0 after a format error.
+int LoadSymbolTable(CS5Doc& document, bool force, bool matchingSymbolFile);
+
+// 1 done or not wanted; 0 when the reference file cannot be read. The
+// document's symbols come with it.
 int LoadReferenceProgram(CS5Doc& document, ReferenceHost& host);
 // 1 done or not wanted; 0 when the file cannot be written. mayAsk allows
 // the questions (the choice of a missing name, "Abfrage bei Referenzdatei").

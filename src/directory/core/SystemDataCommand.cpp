@@ -7,13 +7,97 @@
 #include "blocks/BlockNames.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectoryCommands.h"
+#include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
 #include "directory/core/ProgramTransfers.h"
+#include "shell/core/AppCore.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/ProfileSettings.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace tarlon::directory {
+
+namespace {
+
+constexpr size_t kShortFormStart = 36; // the block begins with 0x7070
+constexpr size_t kLongFormStart = 78;
+constexpr uint8_t kBusRecord = 3;
+constexpr size_t kHighestAt = 8;
+constexpr size_t kCpuAt = 9;
+constexpr size_t kHighestPlus8At = 27;
+constexpr size_t kRecordNeeds = kHighestPlus8At + 1;
+
+// The hand-over, with its refusals; true when it was requested.
+bool handOver(ProgramDoc& document, SystemDataHost& host)
+{
+    AppContext& app = appContext();
+    if (programEditors().anyEditorModified(document)) {
+        app.ShowMessageId(msg::kEditorsChanged);
+        return false;
+    }
+    const std::string tool = host.hardwareConfigurationProgram();
+    std::error_code error;
+    if (tool.empty() || !std::filesystem::is_regular_file(tool, error)) {
+        app.ShowMessageId(msg::kNoHardwareConfiguration);
+        return false;
+    }
+    host.restartIntoHardwareConfiguration(document.GetPathName());
+    return true;
+}
+
+} // namespace
+
+std::optional<size_t> FindSdb0Record(std::span<const uint8_t> image)
+{
+    if (image.size() < 2)
+        return std::nullopt;
+    size_t at = image[0] == 0x70 && image[1] == 0x70 ? kShortFormStart : kLongFormStart;
+    while (at + 2 <= image.size()) {
+        const size_t length = image[at];
+        if (length == 0 || at + length > image.size())
+            return std::nullopt;
+        if (image[at + 1] == kBusRecord)
+            return length >= kRecordNeeds ? std::optional<size_t>(at) : std::nullopt;
+        at += length;
+    }
+    return std::nullopt;
+}
+
+std::optional<Sdb0Numbers> ReadSdb0Numbers(std::span<const uint8_t> image)
+{
+    const std::optional<size_t> at = FindSdb0Record(image);
+    if (!at)
+        return std::nullopt;
+    Sdb0Numbers numbers;
+    numbers.cpuAddress = image[*at + kCpuAt];
+    numbers.highestAddress = image[*at + kHighestAt];
+    return numbers;
+}
+
+bool WriteSdb0Numbers(std::vector<uint8_t>& image, const Sdb0Numbers& numbers)
+{
+    const std::optional<size_t> at = FindSdb0Record(image);
+    if (!at || numbers.cpuAddress < 1 || numbers.cpuAddress > kSdb0MaxCpuAddress
+        || numbers.highestAddress > kSdb0MaxHighestAddress)
+        return false;
+    image[*at + kCpuAt] = uint8_t(numbers.cpuAddress);
+    image[*at + kHighestAt] = uint8_t(numbers.highestAddress);
+    image[*at + kHighestPlus8At] = uint8_t(numbers.highestAddress + 8);
+    return true;
+}
+
+std::string SystemDataHost::hardwareConfigurationProgram()
+{
+    return shell::theSettings.tessikPath;
+}
+
+void SystemDataHost::restartIntoHardwareConfiguration(const std::string& documentPath)
+{
+    if (shell::TarlonAppCore* app = shell::tarlonApp())
+        app->RequestRestart(shell::restart_kind::kTessik, documentPath);
+}
 
 bool RunSdb0Command(ProgramDoc& document, SystemDataHost& host)
 {
@@ -27,35 +111,35 @@ bool RunSdb0Command(ProgramDoc& document, SystemDataHost& host)
         return false;
     }
     SetFormattedKeyName(key);
-    if (Block* block = program.FindBlock(key)) {
-        const auto data = block->GetData();
-        if (!data)
-            return false;
-        // The dialog works on a copy: Cancel leaves the block as it was.
-        std::vector<uint8_t> edited(data->begin(), data->end());
-        if (!host.editSdb0(edited, document))
-            return false;
-        std::vector<uint8_t> image(block->length, 0);
-        std::copy_n(edited.begin(), std::min(edited.size(), image.size()), image.begin());
-        BlockKey sized = key;
-        sized.length = block->length;
-        std::copy_n(block->libNumber, 3, sized.libNumber);
-        sized.libFlags = block->libFlags;
-        block->SetData(std::move(image), sized);
-        document.SetContentChanged();
-        return true;
-    }
-    if (programEditors().anyEditorModified(document)) {
-        app.ShowMessageId(msg::kEditorsChanged);
+    Block* block = program.FindBlock(key);
+    if (!block)
+        return handOver(document, host);
+    const auto data = block->GetData();
+    if (!data)
+        return false;
+    std::vector<uint8_t> image(block->length, 0);
+    std::copy_n(data->begin(), std::min(data->size(), image.size()), image.begin());
+    std::optional<Sdb0Numbers> numbers = ReadSdb0Numbers(image);
+    if (!numbers) {
+        app.ShowMessageId(msg::kNoDb254);
         return false;
     }
-    const std::string tool = host.hardwareConfigurationProgram();
-    std::error_code error;
-    if (tool.empty() || !std::filesystem::is_regular_file(tool, error)) {
-        app.ShowMessageId(msg::kNoHardwareConfiguration);
+    switch (host.editSdb0(*numbers, document)) {
+    case SystemDataHost::Answer::Cancel:
         return false;
+    case SystemDataHost::Answer::HardwareConfiguration:
+        return handOver(document, host);
+    case SystemDataHost::Answer::Ok:
+        break;
     }
-    host.restartIntoHardwareConfiguration(document.GetPathName());
+    if (!WriteSdb0Numbers(image, *numbers))
+        return false;
+    BlockKey sized = key;
+    sized.length = block->length;
+    std::copy_n(block->libNumber, 3, sized.libNumber);
+    sized.libFlags = block->libFlags;
+    block->SetData(std::move(image), sized);
+    document.SetContentChanged();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineEdits.h"
+#include "stl/LineSearch.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
 #include "stl/SymbolTableLines.h"
@@ -138,6 +139,20 @@ void StlEditor::LoadEditLine()
     m_prefix = PrefixWidthOf(m_edit);
     m_errorColumn = 0;
     m_fieldValid = true;
+}
+
+bool StlEditor::ReplaceFound(int line, int column, int length, std::string_view text)
+{
+    GotoLine(line);
+    if (!m_current || !stl::ReplaceFoundText(m_edit, column, length, text))
+        return false;
+    if (!CommitLine(0, m_prefix + column)) {
+        LoadEditLine();
+        return false;
+    }
+    SetModified();
+    GotoLine(line);
+    return true;
 }
 
 void StlEditor::GotoLine(int line)

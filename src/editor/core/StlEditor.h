@@ -117,6 +117,10 @@ public:
     }
     // Marks the editor and its program changed (once per editor).
     void SetModified();
+    // A found text of a line (text columns) replaced within its field and
+    // the line committed with its checks as one undo step; false, with the
+    // line as it was, when the check refused it.
+    bool ReplaceFound(int line, int column, int length, std::string_view text);
 
     // ---- the symbol table ----
     // The second line of the first pair with the same operand (or symbol):

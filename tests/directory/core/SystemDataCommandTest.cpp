@@ -4,6 +4,7 @@
 
 #include "blocks/BlockNames.h"
 #include "directory/core/DirectoryCommands.h"
+#include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
 #include "directory/core/ProgramTransfers.h"
 #include "support/TestEnvironment.h"
@@ -23,20 +24,50 @@ namespace {
 
 struct Host : SystemDataHost
 {
-    bool ok = true;
+    Answer answer = Answer::Ok;
+    Sdb0Numbers typed { 5, 63 };
     std::string tool;
     std::vector<std::string> restarts;
-    std::vector<uint8_t> shown;
-    bool editSdb0(std::vector<uint8_t>& bytes, ProgramDoc&) override
+    std::optional<Sdb0Numbers> shown;
+    Answer editSdb0(Sdb0Numbers& numbers, ProgramDoc&) override
     {
-        shown = bytes;
-        bytes[12] = 0xAB;
-        bytes.push_back(0xFF); // the dialog cannot make the block longer
-        return ok;
+        shown = numbers;
+        numbers = typed;
+        return answer;
     }
     std::string hardwareConfigurationProgram() override { return tool; }
     void restartIntoHardwareConfiguration(const std::string& path) override { restarts.push_back(path); }
 };
+
+// An SDB 0 in the short form (0x7070): a record of kind 1 at byte 36, then
+// the bus record of kind 3 (highest address 31, CPU address 2).
+std::vector<uint8_t> sdb0Image()
+{
+    std::vector<uint8_t> image(36, 0);
+    image[0] = 0x70;
+    image[1] = 0x70;
+    const std::vector<uint8_t> other { 4, 1, 0xAA, 0xBB };
+    image.insert(image.end(), other.begin(), other.end());
+    std::vector<uint8_t> bus(30, 0);
+    bus[0] = 30;
+    bus[1] = 3;
+    bus[8] = 31;
+    bus[9] = 2;
+    bus[27] = 39;
+    image.insert(image.end(), bus.begin(), bus.end());
+    image.push_back(0); // the end of the records
+    return image;
+}
+
+// A block of exactly these bytes (an MC7 image keeps its own header).
+void putRaw(ProgramFile& program, BlockKey key, const std::vector<uint8_t>& image)
+{
+    SetFormattedKeyName(key);
+    key.length = uint16_t(image.size());
+    Block* block = program.GetOrCreateBlock(key);
+    ASSERT_TRUE(block);
+    block->SetData(image, key);
+}
 
 struct Sdb0Fixture : testing::Test
 {
@@ -55,26 +86,98 @@ struct Sdb0Fixture : testing::Test
 
 } // namespace
 
-TEST_F(Sdb0Fixture, TheDialogEditsACopyAndOkReplacesTheBlock)
+TEST(Sdb0Records, TheBusRecordIsFoundOnlyWholeInsideTheImage)
+{
+    const std::vector<uint8_t> image = sdb0Image();
+    EXPECT_EQ(FindSdb0Record(image), std::optional<size_t>(40));
+    EXPECT_EQ(ReadSdb0Numbers(image), (Sdb0Numbers { 2, 31 }));
+    // The long form starts its records at byte 78.
+    std::vector<uint8_t> longForm(78, 0);
+    longForm.insert(longForm.end(), image.begin() + 36, image.end());
+    EXPECT_EQ(FindSdb0Record(longForm), std::optional<size_t>(82));
+
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> image;
+    };
+    std::vector<uint8_t> cut = image;
+    cut.resize(40 + 20); // the bus record reaches beyond the block
+    std::vector<uint8_t> shortRecord = image;
+    shortRecord[40] = 20; // kind 3, but too short for byte 27
+    std::vector<uint8_t> endsFirst = image;
+    endsFirst[36] = 0; // the list ends before it
+    std::vector<uint8_t> lyingLength = image;
+    lyingLength[36] = 250; // the first record claims more than there is
+    const Case cases[] = {
+        { "empty", {} },
+        { "header only", std::vector<uint8_t>(image.begin(), image.begin() + 36) },
+        { "cut", cut },
+        { "short record", shortRecord },
+        { "ends first", endsFirst },
+        { "lying length", lyingLength },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(FindSdb0Record(c.image));
+        std::vector<uint8_t> unchanged = c.image;
+        EXPECT_FALSE(WriteSdb0Numbers(unchanged, { 3, 15 }));
+        EXPECT_EQ(unchanged, c.image);
+    }
+
+    std::vector<uint8_t> written = image;
+    ASSERT_TRUE(WriteSdb0Numbers(written, { 7, 126 }));
+    EXPECT_EQ(written[48], 126);
+    EXPECT_EQ(written[49], 7);
+    EXPECT_EQ(written[67], 134); // highest + 8
+    EXPECT_FALSE(WriteSdb0Numbers(written, { 0, 15 })); // the CPU address starts at 1
+    EXPECT_FALSE(WriteSdb0Numbers(written, { 127, 15 }));
+    EXPECT_FALSE(WriteSdb0Numbers(written, { 2, 248 })); // byte 27 would overflow
+}
+
+TEST_F(Sdb0Fixture, TheDialogEditsTheNumbersAndOkReplacesTheBlock)
 {
     BlockKey key = keyOf(247, 0);
-    SetFormattedKeyName(key);
-    putBlock(doc.program().GetProgramFile(), key, 20);
+    putRaw(doc.program().GetProgramFile(), key, sdb0Image());
     doc.program().RebuildKeyLists();
     const std::vector<uint8_t> before = imageOf(doc.program().GetProgramFile(), key);
 
-    host.ok = false;
+    host.answer = SystemDataHost::Answer::Cancel;
     EXPECT_FALSE(RunSdb0Command(doc, host));
+    EXPECT_EQ(host.shown, (Sdb0Numbers { 2, 31 }));
     EXPECT_EQ(imageOf(doc.program().GetProgramFile(), key), before);
     EXPECT_FALSE(doc.IsModified());
 
-    host.ok = true;
+    host.answer = SystemDataHost::Answer::Ok;
     EXPECT_TRUE(RunSdb0Command(doc, host));
     std::vector<uint8_t> expected = before;
-    expected[12] = 0xAB;
+    expected[48] = 63;
+    expected[49] = 5;
+    expected[67] = 71;
     EXPECT_EQ(imageOf(doc.program().GetProgramFile(), key), expected);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.program().IsContentChanged());
+
+    // The dialog's own hand-over goes the command's way.
+    host.answer = SystemDataHost::Answer::HardwareConfiguration;
+    host.tool = (dir / "hwkonfig").string();
+    std::ofstream(host.tool) << "#";
+    EXPECT_TRUE(RunSdb0Command(doc, host));
+    EXPECT_EQ(host.restarts.size(), 1u);
+}
+
+TEST_F(Sdb0Fixture, AnSdb0WithoutAWholeBusRecordIsRefused)
+{
+    // The block ends inside the bus record: message 5692, no dialog.
+    BlockKey key = keyOf(247, 0);
+    std::vector<uint8_t> image = sdb0Image();
+    image.resize(60);
+    putRaw(doc.program().GetProgramFile(), key, image);
+    doc.program().RebuildKeyLists();
+    EXPECT_FALSE(RunSdb0Command(doc, host));
+    EXPECT_FALSE(host.shown);
+    EXPECT_EQ(app.asked(msg::kNoDb254), 1);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(Sdb0Fixture, AMissingBlockGoesToTheHardwareConfiguration)
