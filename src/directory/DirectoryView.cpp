@@ -22,6 +22,8 @@
 #include "framework/FindReplaceDlg.h"
 #include "framework/YesNoCancelDlg.h"
 #include "framework/Texts.h"
+#include "shell/core/ProfileSettings.h"
+#include "stl/Engine.h"
 
 #include <QApplication>
 
@@ -410,6 +412,15 @@ void DirectoryView::addCommands()
         table.add(id, [this, id] { RunDb254Command(program(), id, *m_dialogs); });
     table.add(cmd::kSdb0, [this] { RunSdb0Command(program(), *m_systemDataHost); },
         [this, notBusy] { return program().program().s7Mode && notBusy(); });
+    // The actual values of S7 data blocks in their listings ("Aktualwert
+    // zeigen"): the next listing shows them.
+    table.add(
+        cmd::kShowActualValues,
+        [] {
+            shell::theSettings.showActualValues = shell::theSettings.showActualValues ? 0 : 1;
+            stl::engine().showActualValues = shell::theSettings.showActualValues != 0;
+        },
+        [this] { return program().program().s7Mode; }, [] { return shell::theSettings.showActualValues != 0; });
     table.add(cmd::kRebuildRows, [this] { Refresh(1); });
     table.add(cmd::kOpenBlock, [this] { openCurrent(); });
     for (int id : { cmd::kToggleRow, cmd::kDeselectAll, cmd::kSelectAll, cmd::kSelectRowType, cmd::kDeselectComments,

@@ -421,9 +421,15 @@ namespace tarlon {
 
 std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
 {
-    if (programPath.size() < 6)
-        return programPath + "Z0.SEQ";
-    return programPath.substr(0, programPath.size() - 6) + "Z0.SEQ";
+    // Within the file name: a short name must not reach into its folder.
+    const size_t slash = programPath.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = programPath.substr(0, nameStart);
+    const std::string name = programPath.substr(nameStart);
+    if (name.size() > 6)
+        return folder + name.substr(0, name.size() - 6) + "Z0.SEQ";
+    const size_t dot = name.find_last_of('.');
+    return folder + name.substr(0, dot) + "Z0.SEQ";
 }
 
 int CS5Doc::LoadMatchingSymbolFile(const std::string& programPath)

@@ -6,6 +6,7 @@
 #include "shell/TarlonApp.h"
 
 #include "directory/ProgramTemplates.h"
+#include "directory/core/ApplicationEnvironment.h"
 #include "directory/core/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
@@ -174,6 +175,7 @@ framework::Workspace* CTarlonApp::workspace() const
 void CTarlonApp::CreateTemplates()
 {
     framework::Workspace& ws = m_mainFrame->workspace();
+    directory::InstallApplicationEnvironment();
     const directory::ProgramTemplates programs = directory::addProgramTemplates(ws);
     m_pS5Template = programs.s5;
     m_pS7Template = programs.s7;

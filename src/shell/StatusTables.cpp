@@ -155,6 +155,18 @@ void StatusTables::editBlock(directory::ProgramDoc& doc, const BlockKey& key)
     m_editors->editBlock(doc, key);
 }
 
+std::unique_ptr<directory::SearchedEditor> StatusTables::findSearchEditor(
+    directory::ProgramDoc& doc, const BlockKey& key)
+{
+    return m_editors->findSearchEditor(doc, key);
+}
+
+std::unique_ptr<directory::SearchedEditor> StatusTables::openSearchEditor(
+    directory::ProgramDoc& doc, const BlockKey& key, stl::LineListPtr lines)
+{
+    return m_editors->openSearchEditor(doc, key, std::move(lines));
+}
+
 bool StatusTables::showsBlock(const directory::ProgramDoc& doc, const BlockKey& key)
 {
     return m_editors->showsBlock(doc, key);

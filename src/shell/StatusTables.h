@@ -45,6 +45,10 @@ public:
     bool showsBlock(const directory::ProgramDoc& doc, const BlockKey& key) override;
     bool newBlock(directory::ProgramDoc& doc, const BlockKey& key) override;
     bool closeBlockEditor(directory::ProgramDoc& doc, const BlockKey& key) override;
+    std::unique_ptr<directory::SearchedEditor> findSearchEditor(
+        directory::ProgramDoc& doc, const BlockKey& key) override;
+    std::unique_ptr<directory::SearchedEditor> openSearchEditor(
+        directory::ProgramDoc& doc, const BlockKey& key, stl::LineListPtr lines) override;
 
     int32_t IsStatusRunning() const override;
     void SetStatusRunning(int32_t on) override;

@@ -2,6 +2,8 @@
 // user does.
 
 #include "directory/DirectoryDialogs.h"
+#include "directory/core/BlockSearch.h"
+#include "framework/FindReplaceDlg.h"
 
 #include "support/QtTestApp.h"
 
@@ -114,4 +116,71 @@ TEST(DirectoryDialogs, Db254ViewerShowsEveryMarkReadOnly)
     EXPECT_FALSE(viewer.marks()[0]->isChecked());
     const QString shot = QString::fromStdString((std::filesystem::current_path() / "db254-viewer.png").string());
     EXPECT_TRUE(viewer.grab().save(shot));
+}
+
+TEST(DirectoryDialogs, Sdb0DialogTakesOnlyAddressesInTheirRanges)
+{
+    qtApp();
+    GermanPack pack;
+    Sdb0Dialog dialog({ 2, 31 });
+    dialog.show();
+    EXPECT_EQ(dialog.cpuEdit()->value(), 2);
+    EXPECT_EQ(dialog.highestEdit()->currentText(), QStringLiteral("31"));
+    dialog.cpuEdit()->selectAll();
+    QTest::keyClicks(dialog.cpuEdit(), QStringLiteral("7"));
+    QLineEdit* highest = dialog.highestEdit()->lineEdit();
+    highest->selectAll();
+    QTest::keyClicks(highest, QStringLiteral("250")); // byte 27 would overflow
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    QTest::keyClick(highest, Qt::Key_Backspace);
+    QTest::keyClick(highest, Qt::Key_Backspace);
+    QTest::keyClicks(highest, QStringLiteral("6"));
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_EQ(dialog.numbers(), (Sdb0Numbers { 7, 26 }));
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "sdb0-dialog.png").string());
+    EXPECT_TRUE(dialog.grab().save(shot));
+    // The hand-over button ends the dialog with its own answer.
+    auto* handOver = dialog.findChild<QPushButton*>(QString::number(cmd::kHandOverToHardwareConfiguration));
+    ASSERT_TRUE(handOver);
+    QTest::mouseClick(handOver, Qt::LeftButton);
+    EXPECT_EQ(dialog.answer(), SystemDataHost::Answer::HardwareConfiguration);
+}
+
+TEST(DirectoryDialogs, FindDialogOfTheDirectoryOffersWhatItsScopeLeaves)
+{
+    qtApp();
+    GermanPack pack;
+    framework::CFindReplaceDlg find(nullptr, 0);
+    find.m_searchText = "E 0.0";
+    find.m_options = { 0, 1, 0, 1, 1 };
+    find.m_direction = 0;
+    find.SetScope(kFindScope);
+    find.show();
+    EXPECT_FALSE(find.control(framework::CFindReplaceDlg::kReplaceEdit)->isVisible());
+    EXPECT_FALSE(find.control(1777)->isEnabled()); // forwards only
+    EXPECT_TRUE(find.control(1785)->isEnabled());
+    find.hide();
+
+    framework::CFindReplaceDlg replace(nullptr, 1);
+    replace.m_searchText = "E 0.0";
+    replace.m_options = { 0, 1, 0, 1, 1 };
+    replace.m_direction = 0;
+    replace.SetScope(kReplaceScope);
+    replace.show();
+    auto* with = qobject_cast<QLineEdit*>(replace.control(framework::CFindReplaceDlg::kReplaceEdit));
+    ASSERT_TRUE(with);
+    EXPECT_TRUE(with->isVisible());
+    EXPECT_FALSE(replace.control(1367)->isEnabled()); // replace all stays on
+    EXPECT_TRUE(replace.control(1408)->isEnabled());
+    QTest::keyClicks(with, QStringLiteral("E 0.7"));
+    auto* confirm = qobject_cast<QCheckBox*>(replace.control(1408));
+    QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(4, confirm->height() / 2));
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "replace-dialog.png").string());
+    EXPECT_TRUE(replace.grab().save(shot));
+    QTest::mouseClick(qobject_cast<QPushButton*>(replace.control(1)), Qt::LeftButton);
+    EXPECT_EQ(replace.result(), QDialog::Accepted);
+    EXPECT_EQ(replace.m_replaceText, "E 0.7");
+    EXPECT_EQ(replace.m_searchText, "E 0.0");
+    EXPECT_EQ(replace.m_options, (std::array<int, 5> { 0, 1, 0, 1, 0 }));
+    EXPECT_EQ(replace.m_direction, 0);
 }

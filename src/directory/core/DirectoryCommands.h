@@ -27,6 +27,7 @@ inline constexpr int kSelectComments = 15142;
 inline constexpr int kDeselectPlcTypes = 15138;
 inline constexpr int kSelectPlcTypes = 15143;
 inline constexpr int kSwapSelection = 15141;
+inline constexpr int kShowActualValues = 40023;
 } // namespace cmd
 
 // The filter bit a toggle command flips; none for other commands.

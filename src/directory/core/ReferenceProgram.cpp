@@ -70,6 +70,9 @@ int loadNamedSymbols(CS5Doc& document, const std::string& projectPath, bool forc
     }
     if (document.s7Mode && isProjectName(projectPath) && document.ReadProjectSymbols(projectPath))
         return 1;
+    // An S7 program without project and symbol file keeps what it has.
+    if (document.GetSymbolFileName().empty())
+        return 1;
     if (document.ReadOwnSymbolFile() == 2) {
         appContext().ShowMessageId(msg::kNotASymbolFile);
         return 0;

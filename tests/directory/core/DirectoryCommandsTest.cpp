@@ -2,6 +2,10 @@
 
 #include "directory/core/DirectoryCommands.h"
 
+#include "directory/core/ApplicationEnvironment.h"
+#include "directory/core/ReferenceProgram.h"
+#include "shell/core/ProfileSettings.h"
+
 #include "document/CS5Doc.h"
 #include "support/fakeplc/FakeAppContext.h"
 
@@ -70,4 +74,42 @@ TEST(DirectoryFilterCommands, EachCommandItsBit)
     EXPECT_EQ(FilterBitOfCommand(15137), std::nullopt);
     for (int id : FilterCommands())
         EXPECT_TRUE(FilterBitOfCommand(id));
+}
+
+// The application's environment: the filter, the reference program and the
+// cell options come from its settings record and go back there.
+TEST(DirectoryEnvironment, TheApplicationsSettingsStandBehindIt)
+{
+    const shell::ProfileSettings saved = shell::theSettings;
+    InstallApplicationEnvironment();
+    DirectoryEnvironment& environment = directoryEnvironment();
+    shell::theSettings.blockDirOptions = 0;
+    EXPECT_EQ(environment.loadFilter(), kDefaultFilter); // a record never read
+    environment.storeFilter(5);
+    EXPECT_EQ(shell::theSettings.blockDirOptions, 5u);
+    EXPECT_EQ(environment.loadFilter(), 5u);
+
+    shell::theSettings.useReferenceFile = 1;
+    shell::theSettings.referenceFile = "/w/REFERENZ.S5D";
+    shell::theSettings.busPathSelect = 1;
+    shell::theSettings.referenceSymbols = "/w/REFZ0.SEQ";
+    ReferenceHost* reference = environment.referenceHost();
+    ASSERT_TRUE(reference);
+    const ReferenceSettings settings = reference->referenceSettings();
+    EXPECT_TRUE(settings.use);
+    EXPECT_EQ(settings.file, "/w/REFERENZ.S5D");
+    EXPECT_TRUE(settings.takeReferenceFiles);
+    EXPECT_EQ(settings.symbols, "/w/REFZ0.SEQ");
+    reference->stopUsingReference();
+    EXPECT_EQ(shell::theSettings.useReferenceFile, 0);
+
+    shell::theSettings.quickDirBlockInfoS7 = 1;
+    CS5Doc s7;
+    s7.s7Mode = true;
+    EXPECT_TRUE(environment.options(s7).quickBlockInfo);
+    EXPECT_FALSE(environment.options(CS5Doc()).quickBlockInfo);
+    EXPECT_FALSE(AccessLocked(16)); // no application: no password
+
+    environment = DirectoryEnvironment {};
+    shell::theSettings = saved;
 }

@@ -300,3 +300,19 @@ TEST_F(ProgramDocFixture, TheMatchingSymbolFileComesWithTheProgramWhenTheSetting
     }
     shell::theSettings.loadMatchingSeq = before;
 }
+
+// The symbol file's name is made within the file name: a short name once
+// lost its folder ("/w/X.S5D" gave "/wZ0.SEQ").
+TEST(ProgramPaths, MatchingSymbolFileNameStaysInItsFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "/w/NAMEST.S5D", "/w/NAMEZ0.SEQ" },
+        { "/w/ANLAGEST.S5D", "/w/ANLAGEZ0.SEQ" },
+        { "/w/X.S5D", "/w/XZ0.SEQ" },
+        { "/w/AB.S5D", "/w/ABZ0.SEQ" },
+        { "X", "XZ0.SEQ" },
+        { "", "Z0.SEQ" },
+    };
+    for (const auto& [program, symbols] : cases)
+        EXPECT_EQ(CS5Doc::MatchingSymbolFileName(program), symbols) << program;
+}

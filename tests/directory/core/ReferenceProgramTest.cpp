@@ -4,12 +4,16 @@
 #include "directory/core/ReferenceProgram.h"
 
 #include "document/CS5Doc.h"
+#include "stl/Engine.h"
+#include "stl/StlTestSupport.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace tarlon;
 using namespace tarlon::directory;
@@ -34,7 +38,7 @@ struct Host : ReferenceHost
 
 struct ReferenceFixture : testing::Test
 {
-    GermanPack pack;
+    stl::test::S5Engine engine;
     FakeAppContext app;
     TempDir dir;
     CS5Doc doc;
@@ -106,4 +110,52 @@ TEST_F(ReferenceFixture, AMissingNameIsAskedForOrSaid)
     // A file that cannot be read.
     host.settings.file = (dir / "FEHLT.S5D").string();
     EXPECT_EQ(LoadReferenceProgram(doc, host), 0);
+}
+
+// The PLC holds no symbols: they come with the reference program, from the
+// symbol file that belongs to it or, with the bus path choice, from the
+// reference symbol file; only while symbols are shown for a named file.
+TEST_F(ReferenceFixture, TheSymbolsComeWithTheReferenceProgram)
+{
+    stl::ScopedSwitch<bool> shown(stl::engine().settings.symbolicDisplay, true);
+    host.settings.use = true;
+    host.settings.file = file;
+    host.settings.matchingSymbolFile = true;
+    // REFERENZ.S5D: its symbol file REFEZ0.SEQ is missing; said, and read.
+    const std::string matching = CS5Doc::MatchingSymbolFileName(file);
+    ASSERT_EQ(LoadReferenceProgram(doc, host), 1);
+    ASSERT_EQ(app.asked(msg::kSymbolFileMissing), 1);
+    EXPECT_EQ(app.messages.back().text, matching);
+    std::ofstream(matching, std::ios::binary) << "\tE 0.0\tSTART\tStartknopf\r\n\x1a";
+    ASSERT_EQ(LoadReferenceProgram(doc, host), 1);
+    EXPECT_EQ(doc.Symbols().size(), 1u);
+    EXPECT_EQ(doc.GetSymbolFileName(), matching);
+    EXPECT_TRUE(doc.symbolsLoaded);
+
+    // The reference symbol file of the bus path choice, in a format that is
+    // none: 5539, nothing loaded.
+    const std::string other = (dir / "ANDERE.SEQ").string();
+    std::ofstream(other, std::ios::binary) << "kein Symbol";
+    host.settings.takeReferenceFiles = true;
+    host.settings.symbols = other;
+    host.settings.footer = (dir / "FUSS.TXT").string();
+    std::string footer;
+    struct FooterHost : Host
+    {
+        std::string* footer = nullptr;
+        void loadFooter(const std::string& name) override { *footer = name; }
+    } withFooter;
+    withFooter.settings = host.settings;
+    withFooter.footer = &footer;
+    ASSERT_EQ(LoadReferenceProgram(doc, withFooter), 1);
+    EXPECT_EQ(doc.GetSymbolFileName(), other);
+    EXPECT_EQ(app.asked(msg::kNotASymbolFile), 1);
+    EXPECT_FALSE(doc.symbolsLoaded);
+    EXPECT_EQ(footer, host.settings.footer);
+
+    // Symbols not shown: a named file is not read.
+    stl::engine().settings.symbolicDisplay = false;
+    ASSERT_EQ(LoadReferenceProgram(doc, withFooter), 1);
+    EXPECT_FALSE(doc.symbolsLoaded);
+    EXPECT_EQ(app.asked(msg::kNotASymbolFile), 1);
 }

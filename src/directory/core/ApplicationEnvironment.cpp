@@ -1,0 +1,75 @@
+// The block directory's environment from the application's settings.
+
+#include "directory/core/ApplicationEnvironment.h"
+
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ReferenceProgram.h"
+#include "document/CS5Doc.h"
+#include "platform/ResourcePack.h"
+#include "shell/core/AppCore.h"
+#include "shell/core/ProfileSettings.h"
+#include "stl/Engine.h"
+
+namespace tarlon::directory {
+
+namespace {
+
+using shell::theSettings;
+
+class SettingsReferenceHost : public ReferenceHost
+{
+public:
+    ReferenceSettings referenceSettings() override
+    {
+        ReferenceSettings settings;
+        settings.use = theSettings.useReferenceFile != 0;
+        settings.file = theSettings.referenceFile;
+        settings.askBeforeWriting = theSettings.askReferenceFile != 0;
+        settings.takeReferenceFiles = theSettings.busPathSelect == 1;
+        settings.symbols = theSettings.referenceSymbols;
+        settings.footer = theSettings.referenceFooter;
+        settings.matchingSymbolFile = theSettings.loadMatchingSeq == 1;
+        return settings;
+    }
+    // The choice is the main frame's; without it the setting stays.
+    std::optional<std::string> chooseReferenceFile() override { return std::nullopt; }
+    void stopUsingReference() override { theSettings.useReferenceFile = 0; }
+};
+
+DirectoryOptions optionsOf(const CS5Doc& document)
+{
+    DirectoryOptions options;
+    const bool s7 = document.s7Mode;
+    options.quickBlockInfo = (s7 ? theSettings.quickDirBlockInfoS7 : theSettings.quickDirBlockInfo) != 0;
+    options.quickFbNames = (s7 ? theSettings.quickDirFbNamesS7 : theSettings.quickDirFbNames) != 0;
+    options.symbolic = stl::engine().settings.symbolicDisplay;
+    options.symbolComment = stl::engine().settings.symbolComment;
+    options.showSymbol = theSettings.rmbSymbolOperand == 1;
+    options.showComment = theSettings.rmbComment == 1;
+    options.text = [](uint32_t id) -> std::optional<std::string> {
+        const platform::ResourcePack* pack = platform::currentResourcePack();
+        if (!pack)
+            return std::nullopt;
+        return pack->string(id);
+    };
+    return options;
+}
+
+} // namespace
+
+void InstallApplicationEnvironment()
+{
+    static SettingsReferenceHost reference;
+    DirectoryEnvironment& environment = directoryEnvironment();
+    // A record that was never read holds no filter: the default then.
+    environment.loadFilter = [] { return theSettings.blockDirOptions ? theSettings.blockDirOptions : kDefaultFilter; };
+    environment.storeFilter = [](uint32_t filter) { theSettings.blockDirOptions = filter; };
+    environment.options = optionsOf;
+    environment.accessLocked = [](int accessClass) {
+        const shell::TarlonAppCore* app = shell::tarlonApp();
+        return app && app->IsAccessLocked(accessClass) != 0;
+    };
+    environment.referenceHost = [] { return static_cast<ReferenceHost*>(&reference); };
+}
+
+} // namespace tarlon::directory
