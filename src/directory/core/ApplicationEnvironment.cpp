@@ -22,7 +22,9 @@ public:
     ReferenceSettings referenceSettings() override
     {
         ReferenceSettings settings;
-        settings.use = theSettings.useReferenceFile != 0;
+        // Until the main frame offers its choice of the reference file, a
+        // program without one named is not asked for it.
+        settings.use = theSettings.useReferenceFile != 0 && !theSettings.referenceFile.empty();
         settings.file = theSettings.referenceFile;
         settings.askBeforeWriting = theSettings.askReferenceFile != 0;
         settings.takeReferenceFiles = theSettings.busPathSelect == 1;

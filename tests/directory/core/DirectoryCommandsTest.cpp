@@ -102,6 +102,9 @@ TEST(DirectoryEnvironment, TheApplicationsSettingsStandBehindIt)
     EXPECT_EQ(settings.symbols, "/w/REFZ0.SEQ");
     reference->stopUsingReference();
     EXPECT_EQ(shell::theSettings.useReferenceFile, 0);
+    shell::theSettings.useReferenceFile = 1;
+    shell::theSettings.referenceFile.clear();
+    EXPECT_FALSE(reference->referenceSettings().use); // none named: nothing asked
 
     shell::theSettings.quickDirBlockInfoS7 = 1;
     CS5Doc s7;
