@@ -24,19 +24,30 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # sudo drops the caller's environment, so the front end is set on its far side.
+  local root=(env DEBIAN_FRONTEND=noninteractive)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Installing the packages above needs root: run this as root once, or install sudo and give $(id -un) sudo rights." >&2
+      exit 1
+    fi
+    root=(sudo "${root[@]}")
+  fi
+  "${root[@]}" apt-get update -qq
+  "${root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-configure_and_build() { # dir, extra cmake args...
+configure() { # dir, extra cmake args...
   local dir=$1
   shift
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+}
+
+configure_and_build() { # dir, extra cmake args...
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
 }
 
 run_tests() { # dir
@@ -60,7 +71,10 @@ case "$cmd" in
     ;;
   run)
     install_missing
-    configure_and_build build
+    # The programs and their resources only: the tests are left for
+    # "./tarlon.sh test", which makes the first run half as long.
+    configure build
+    cmake --build build -j "$jobs" --target src/all resources/all
     exec "$top/scripts/run-tarlon.sh" "$top/build" "${@:2}"
     ;;
   quorl)
