@@ -167,6 +167,9 @@ public:
     // status table or logger chart, 2 a graphic editor, 4 a statement-list
     // editor.
     virtual int toolBarMode() const { return 0; }
+    // The element palette's mode while the view is active: 1 FBD and 2 LAD
+    // (a graphic editor), 0 hides it (every other view).
+    virtual int paletteMode() const { return 0; }
 };
 
 // Commands 1803-1810 of a view: while the bar is hidden F1 shows the help

@@ -7,6 +7,7 @@
 #include "shell/core/AppCommands.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/ProfileSettings.h"
+#include "shell/frame/PaletteWindow.h"
 #include "shell/frame/PlcWindows.h"
 #include "shell/frame/ProgressPane.h"
 #include "shell/frame/core/FrameCommandRules.h"
@@ -31,6 +32,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -122,6 +125,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     , m_workspace(new framework::Workspace(this, m_mdi))
     , m_core(*this)
     , m_barScope(&m_core)
+    , m_paletteScope(this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(framework::loadQString(kMainTitle) + QStringLiteral(" V ")
@@ -144,6 +148,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     SetBarMode(bar_mode::kNoEditor);
 
     createFKeyBar();
+    createPalette();
 
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
     m_timer.start(kTimerMs);
@@ -151,6 +156,8 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    if (auto* app = dynamic_cast<CTarlonApp*>(m_app); app && m_inputObserver)
+        app->inputObservers().remove(m_inputObserver);
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
     // The document windows and their templates go while the document area
@@ -167,6 +174,16 @@ void CMainFrame::setAppCore(TarlonAppCore* app)
         addPlcCommands();
         addModeCommands();
         addFrameRules();
+        // A key, a command, a menu or a click elsewhere closes the
+        // palette's group bar and hides its tip.
+        if (auto* tarlon = dynamic_cast<CTarlonApp*>(m_app))
+            m_inputObserver = tarlon->inputObservers().add([this](FilteredInput input, const void* target) {
+                if (!m_palette)
+                    return;
+                if (input == FilteredInput::KeyOrCommand)
+                    m_palette->HideTip();
+                m_palette->CloseGroupBarUnless(static_cast<const QObject*>(target));
+            });
     }
     // The bar as the settings have it; never in S7 mode.
     ShowFKeyBar(theSettings.IsFunctionKeyBarShown() != 0);
@@ -536,6 +553,91 @@ void CMainFrame::onActiveViewChanged()
     framework::View* view = m_workspace->activeView();
     if (auto* keys = dynamic_cast<framework::FunctionKeyView*>(view))
         framework::applyFunctionKeyLevel(*keys);
+    updatePaletteMode();
+}
+
+// ---- the element palette ----
+
+void CMainFrame::createPalette()
+{
+    m_bPaletteShown = theSettings.paletteBar != 0;
+    PaletteEnvironment env;
+    env.mainWindow = this;
+    env.router = &m_workspace->router();
+    env.paletteSwitch = [this] { return m_bPaletteShown; };
+    env.tipsOn = [this] { return theSettings.toolTips != 0 && !isStatusRunning(); };
+    env.prompt = [this](uint32_t id) {
+        m_pane0->setText(framework::loadQString(id == kIdlePrompt ? kIdleText : id).section(QLatin1Char('\n'), 0, 0));
+    };
+    env.place = [this] { PlacePaletteBar(); };
+    m_palette = new CPaletteBarWindow(std::move(env));
+    ApplyPaletteLook();
+}
+
+void CMainFrame::ApplyPaletteLook()
+{
+    CPaletteBar& palette = m_palette->core();
+    palette.SetButtonSize(theSettings.toolbarPlainColors + 2 * theSettings.smallToolbar, theSettings.toolbarSize);
+    palette.SetMode(palette.GetMode());
+    m_palette->refreshPictures();
+}
+
+void CMainFrame::SetPaletteMode(int mode)
+{
+    m_palette->core().SetMode(mode);
+}
+
+int CMainFrame::GetPaletteMode() const
+{
+    return m_palette->core().GetMode();
+}
+
+bool CMainFrame::IsPaletteShown() const
+{
+    return m_palette->core().IsShown();
+}
+
+void CMainFrame::PlacePaletteBar()
+{
+    CPaletteBar& palette = m_palette->core();
+    if (!m_bPaletteShown) {
+        palette.ShowWindow(false);
+        return;
+    }
+    auto toBar = [](const QRect& r) { return BarRect { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; };
+    PalettePlacement where;
+    where.frame = toBar(frameGeometry());
+    where.frameMaximized = isMaximized();
+    const QMdiSubWindow* child = m_mdi->activeSubWindow();
+    where.editorMaximized = child && child->isMaximized();
+    where.statusBarHeight = statusBar()->isVisible() ? statusBar()->height() : 0;
+    const QScreen* s = screen() ? screen() : QApplication::primaryScreen();
+    const BarRect screenRect = s ? toBar(s->geometry()) : BarRect { 0, 0, 1024, 768 };
+    const BarPoint at
+        = shell::PlacePaletteBar(where, { m_palette->width(), m_palette->height() }, screenRect);
+    m_palette->move(at.x, at.y);
+    palette.ShowWindow(true);
+}
+
+void CMainFrame::updatePaletteMode()
+{
+    framework::View* view = m_workspace->activeView();
+    if (!view) {
+        // The last editor is gone.
+        SetPaletteMode(0);
+        return;
+    }
+    // Only the graphic editor takes the palette; the other views of the
+    // function keys give it back.
+    if (auto* keys = dynamic_cast<framework::FunctionKeyView*>(view))
+        SetPaletteMode(keys->paletteMode());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_palette && m_palette->core().IsShown())
+        PlacePaletteBar();
 }
 
 // ---- the tool bar ----
@@ -777,6 +879,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     theSettings.statusBar = statusBar()->isVisible() ? 1 : 0;
     theSettings.toolBar = m_toolBar->isVisible() ? 1 : 0;
     theSettings.SetFunctionKeyBarShown(m_core.IsFKeyBarVisible() ? 1 : 0);
+    theSettings.paletteBar = m_bPaletteShown ? 1 : 0;
     event->accept();
 }
 

@@ -12,6 +12,7 @@
 // are saved when the frame is destroyed.
 
 #include "framework/CommandTable.h"
+#include "framework/ElementPalette.h"
 #include "framework/FunctionKeys.h"
 #include "shell/core/SettingsTypes.h"
 #include "shell/frame/core/FrameCore.h"
@@ -35,12 +36,13 @@ class Workspace;
 
 namespace tarlon::shell {
 
+class CPaletteBarWindow;
 class PlcCommands;
 class PlcWindows;
 class ProgressPane;
 class TarlonAppCore;
 
-class CMainFrame : public QMainWindow, public FrameHost
+class CMainFrame : public QMainWindow, public FrameHost, public framework::ElementPalette
 {
     Q_OBJECT
 public:
@@ -114,6 +116,19 @@ public:
     // mode and the clock pane.
     void OnTimer();
 
+    // ---- the element palette ----
+    CPaletteBarWindow* paletteBar() const { return m_palette; }
+    // The palette's button size from the settings ("Toolbar Unifarben",
+    // "kleine Werkzeugleiste", "Toolbar Groesse"), then refilled for its
+    // mode: at creation and after the general settings changed them.
+    void ApplyPaletteLook();
+    void SetPaletteMode(int mode) override;
+    int GetPaletteMode() const override;
+    bool IsPaletteShown() const override;
+    bool PaletteSwitch() const override { return m_bPaletteShown; }
+    void SetPaletteSwitch(bool on) override { m_bPaletteShown = on; }
+    void PlacePaletteBar() override;
+
     // ---- the mode ----
     // Switches the program to a mode word (S5/S7 and mnemonics); true when
     // it is in that mode afterwards. A failed switch leaves the old mode.
@@ -138,6 +153,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Shows the frame as a stored show command says: minimised, maximised
@@ -145,6 +161,9 @@ private:
     void showWith(uint32_t showCommand);
     void createStatusBar();
     void createFKeyBar();
+    void createPalette();
+    // The palette's mode for the active view.
+    void updatePaletteMode();
     void addFrameCommands();
     void addPlcCommands();
     void addModeCommands();
@@ -171,6 +190,10 @@ private:
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_fkeyBar = nullptr;
     std::array<QToolButton*, framework::FunctionKeyTable::kKeys> m_fkeyButtons {};
+    CPaletteBarWindow* m_palette = nullptr;
+    bool m_bPaletteShown = true;
+    framework::ScopedElementPalette m_paletteScope;
+    int m_inputObserver = 0;
     QTimer m_timer;
     bool m_waitCursor = false;
 };

@@ -13,6 +13,9 @@
 #include "shell/core/ProfileSettings.h"
 #include "shell/frame/ListBoxPrint.h"
 #include "shell/frame/OverwriteEdit.h"
+#include "shell/frame/PaletteIcons.h"
+#include "shell/frame/PaletteWindow.h"
+#include "framework/ElementPalette.h"
 #include "shell/frame/ProgressPane.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
@@ -24,6 +27,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -56,6 +61,7 @@ struct ViewKind
     const char* name;
     int level; // -1: leaves the bar alone
     int toolBarMode;
+    int paletteMode = 0; // 1, 2: a graphic editor with its element commands
 };
 
 class KindView : public fw::View, public fw::FunctionKeyView
@@ -66,9 +72,18 @@ public:
         , m_kind(kind)
     {
         fw::addFunctionKeyCommands(commands(), *this);
+        if (kind.paletteMode == 0)
+            return;
+        auto element = [this](int id) { elements.push_back(id); };
+        auto enabled = [this] { return elementsEnabled; };
+        commands().addRange(18000, 18088, element, enabled);
+        commands().addRange(18345, 18345, element, enabled);
     }
     int functionKeyLevel(int) const override { return m_kind.level; }
     int toolBarMode() const override { return m_kind.toolBarMode; }
+    int paletteMode() const override { return m_kind.paletteMode; }
+    std::vector<int> elements;
+    bool elementsEnabled = true;
     void onFunctionKeyAction(int level, int key) override { actions.emplace_back(level, key); }
 
     std::vector<std::pair<int, int>> actions;
@@ -564,4 +579,231 @@ TEST(MainFrame, InterfaceSettingsAndTheSFlagAddress)
     hex.start(5);
     EXPECT_TRUE(router.execute(frame_command::kSFlagAddress));
     EXPECT_EQ(settings.sFlagAddress, 0x01AB);
+}
+
+namespace {
+
+// The main window with the element palette and an open group bar where
+// they stand over it.
+void shotWithPalette(StartedApp& s, const char* name)
+{
+    CPaletteBarWindow* palette = s.frame->paletteBar();
+    QWidget* group = palette->groupWindow();
+    QRect all = s.frame->geometry();
+    if (palette->isVisible())
+        all |= palette->geometry();
+    if (group && group->isVisible())
+        all |= group->geometry();
+    QImage shot(all.size(), QImage::Format_RGB32);
+    shot.fill(Qt::darkGray);
+    QPainter p(&shot);
+    p.drawPixmap(s.frame->geometry().topLeft() - all.topLeft(), s.frame->grab());
+    if (palette->isVisible())
+        p.drawPixmap(palette->geometry().topLeft() - all.topLeft(), palette->grab());
+    if (group && group->isVisible())
+        p.drawPixmap(group->geometry().topLeft() - all.topLeft(), group->grab());
+    p.end();
+    std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+    shot.save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/" + name + ".png"));
+}
+
+// A left-button event at a time of the test's choosing.
+void mouseAt(QWidget* w, QEvent::Type type, QPoint pos, quint64 time)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier);
+    e.setTimestamp(time);
+    QApplication::sendEvent(w, &e);
+}
+
+QPoint centre(const CFlatToolbar& bar, int index)
+{
+    const BarRect r = bar.GetItemRect(index);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+} // namespace
+
+// The palette is the graphic editor's: shown beside the frame while a
+// graphic view is active, refilled for its element language, hidden for
+// every other view and when the last window goes; the frame's palette
+// switch keeps it hidden.
+TEST(ElementPalette, FollowsTheActiveView)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    CPaletteBarWindow* palette = s.frame->paletteBar();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_TRUE(s.frame->PaletteSwitch()); // "Palette.Anzeige" 1 by default
+    EXPECT_EQ(&fw::elementPalette(), static_cast<fw::ElementPalette*>(s.frame));
+
+    struct Row
+    {
+        ViewKind kind;
+        bool shown;
+        uint32_t button1; // the command of button 1 while shown
+    };
+    const Row rows[] = {
+        { { "directory", 1, bar_mode::kNoEditor }, false, 0 },
+        { { "graphic editor, FBD", 24, bar_mode::kGraphic, 1 }, true, 18046 },
+        { { "graphic editor, LAD", 25, bar_mode::kGraphic, 2 }, true, 18071 },
+        { { "status table", 5, bar_mode::kStatus }, false, 0 },
+        { { "graphic editor, FBD again", 24, bar_mode::kGraphic, 1 }, true, 18046 },
+        { { "statement list", 12, bar_mode::kStl }, false, 0 },
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(s.open(row.kind), nullptr) << row.kind.name;
+        EXPECT_EQ(palette->isVisible(), row.shown) << row.kind.name;
+        EXPECT_EQ(s.frame->IsPaletteShown(), row.shown) << row.kind.name;
+        if (row.shown) {
+            EXPECT_EQ(palette->core().GetButtonInfo(1).command, row.button1) << row.kind.name;
+        }
+    }
+    // Back to a graphic editor, then every window closed.
+    s.open({ "graphic editor", 24, bar_mode::kGraphic, 1 });
+    EXPECT_TRUE(palette->isVisible());
+    s.frame->workspace().CloseAllDocuments();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(palette->isVisible());
+
+    // With the switch off a graphic editor only sets the mode; the switch
+    // is what the settings keep.
+    s.frame->SetPaletteSwitch(false);
+    s.open({ "graphic editor", 24, bar_mode::kGraphic, 2 });
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_EQ(s.frame->GetPaletteMode(), 2);
+    s.frame->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theSettings.paletteBar, 0);
+}
+
+// A click on a palette button sends its element to the active view's
+// commands; a disabled element sends nothing; a right click opens the
+// group bar, whose element becomes the group button's; a key closes it.
+TEST(ElementPalette, ClicksReachTheActiveView)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    KindView* view = s.open({ "graphic editor, FBD", 24, bar_mode::kGraphic, 1 });
+    ASSERT_NE(view, nullptr);
+    CPaletteBarWindow* palette = s.frame->paletteBar();
+    ASSERT_TRUE(palette->isVisible());
+    CPaletteBar& core = palette->core();
+    s.frame->workspace().updateCommandStates();
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(palette, Qt::LeftButton, {}, centre(core, 0));
+    QTest::mouseClick(palette, Qt::LeftButton, {}, centre(core, 13));
+    EXPECT_EQ(view->elements, (std::vector<int> { 18069, 18048 }));
+    // The caption strip drags and sends nothing.
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(view->elements.size(), 2u);
+
+    // Disabled by the view's rule: the button shows it and sends nothing.
+    view->elementsEnabled = false;
+    s.frame->workspace().updateCommandStates();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(core.GetButtonStyle(0) & flat_style::kDisabled);
+    QTest::mouseClick(palette, Qt::LeftButton, {}, centre(core, 0));
+    EXPECT_EQ(view->elements.size(), 2u);
+    view->elementsEnabled = true;
+    s.frame->workspace().updateCommandStates();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(core.GetButtonStyle(0) & flat_style::kDisabled);
+
+    // The group of the word operations: 20 elements in 7 columns.
+    QTest::mouseClick(palette, Qt::RightButton, {}, centre(core, 9));
+    CPaletteGroupWindow* group = palette->groupWindow();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isVisible());
+    ASSERT_NE(group->bar(), nullptr);
+    EXPECT_EQ(group->bar()->columns(), 7);
+    EXPECT_EQ(group->size(), QSize(33 * 7 + 7, 33 * 3 + 7));
+    shotWithPalette(s, "palette-s5-group");
+    QTest::mouseClick(group, Qt::LeftButton, {}, centre(*group->bar(), 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->elements.back(), 18025);
+    EXPECT_EQ(core.GetButtonInfo(9).command, 18025u);
+    EXPECT_EQ(palette->groupWindow(), nullptr);
+    // The group button now runs the element chosen.
+    QTest::mouseClick(palette, Qt::LeftButton, {}, centre(core, 9));
+    EXPECT_EQ(view->elements.back(), 18025);
+
+    // A double click opens the group bar as well (as the system sends it:
+    // the second press as a double click); a key closes it.
+    mouseAt(palette, QEvent::MouseButtonPress, centre(core, 5), 100000);
+    mouseAt(palette, QEvent::MouseButtonRelease, centre(core, 5), 100050);
+    mouseAt(palette, QEvent::MouseButtonDblClick, centre(core, 5), 100200);
+    mouseAt(palette, QEvent::MouseButtonRelease, centre(core, 5), 100250);
+    EXPECT_EQ(view->elements.back(), 18086); // the first click ran the element
+    ASSERT_NE(palette->groupWindow(), nullptr);
+    QTest::keyClick(s.frame, Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette->groupWindow(), nullptr);
+    // A click into another window closes it, one into the group bar not.
+    QTest::mouseClick(palette, Qt::RightButton, {}, centre(core, 4));
+    ASSERT_NE(palette->groupWindow(), nullptr);
+    QTest::mousePress(palette->groupWindow(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_NE(palette->groupWindow(), nullptr);
+    QTest::mouseRelease(palette->groupWindow(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(s.frame->mdiArea()->viewport(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette->groupWindow(), nullptr);
+}
+
+// The palette of each element language at its default size, in S5 and in
+// S7 mode, beside the main window with the flat tool bar.
+TEST(ElementPalette, Screenshots)
+{
+    for (bool s7 : { false, true }) {
+        StartedApp s(s7);
+        ASSERT_TRUE(s.started);
+        // Room for the palette beside the frame.
+        s.frame->setGeometry(0, 0, 700, 560);
+        KindView* view = s.open({ "graphic editor", s7 ? -1 : 24, bar_mode::kGraphic, s7 ? 2 : 1 });
+        ASSERT_NE(view, nullptr);
+        // One element the view refuses, to show the disabled look.
+        view->commands().addRule(18043, [] { return false; });
+        s.frame->workspace().updateCommandStates();
+        s.frame->OnTimer();
+        QCoreApplication::processEvents();
+        CPaletteBarWindow* palette = s.frame->paletteBar();
+        ASSERT_TRUE(palette->isVisible());
+        EXPECT_TRUE(palette->core().GetButtonStyle(12) & flat_style::kDisabled);
+        shotWithPalette(s, s7 ? "palette-s7-lad" : "palette-s5-fbd");
+        // The small size.
+        theSettings.smallToolbar = 1;
+        s.frame->ApplyPaletteLook();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(palette->size().width(), 22 - 1 + 7);
+        EXPECT_TRUE(palette->isVisible());
+        shotWithPalette(s, s7 ? "palette-s7-small" : "palette-s5-small");
+        theSettings.smallToolbar = 0;
+        if (s7)
+            continue;
+        // Every picture of the groups, at 1x and 2x: drawn at the pixel ratio,
+        // not scaled up.
+        const int bitmaps[] = { 501, 531, 512, 527, 535, 518, 524, 521, 506, 503, 509, 515 };
+        QImage sheet(20 * 90, int(std::size(bitmaps)) * 60, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter p(&sheet);
+        for (size_t row = 0; row < std::size(bitmaps); ++row) {
+            for (int i = 0; i < 20; ++i) {
+                const QPixmap one = palettePixmap(bitmaps[row], i, 28, 1.0);
+                const QPixmap two = palettePixmap(bitmaps[row], i, 28, 2.0);
+                if (one.isNull())
+                    continue;
+                EXPECT_EQ(two.size(), QSize(56, 56));
+                EXPECT_EQ(two.devicePixelRatio(), 2.0);
+                // The 1x picture, then the 2x one pixel for pixel.
+                p.drawImage(QPoint(i * 90, int(row) * 60), one.toImage());
+                QImage pixels = two.toImage();
+                pixels.setDevicePixelRatio(1.0);
+                p.drawImage(QPoint(i * 90 + 30, int(row) * 60), pixels);
+            }
+        }
+        p.end();
+        sheet.save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/palette-pictures.png"));
+    }
 }
