@@ -10,6 +10,7 @@
 #include "directory/core/FunctionKeys.h"
 #include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramDoc.h"
+#include "directory/core/ReferenceProgram.h"
 #include "blocks/BlockTypes.h"
 #include "directory/PrinterJob.h"
 #include "directory/WindowTransferHost.h"
@@ -421,6 +422,21 @@ void DirectoryView::addCommands()
             stl::engine().showActualValues = shell::theSettings.showActualValues != 0;
         },
         [this] { return program().program().s7Mode; }, [] { return shell::theSettings.showActualValues != 0; });
+    // "Referenzdatei verwenden".
+    auto referenceHost = [] {
+        return directoryEnvironment().referenceHost ? directoryEnvironment().referenceHost() : nullptr;
+    };
+    table.add(
+        cmd::kUseReference,
+        [referenceHost] {
+            if (ReferenceHost* host = referenceHost())
+                ToggleUseReference(*host);
+        },
+        [referenceHost] { return referenceHost() && !AccessLocked(4); },
+        [referenceHost] {
+            ReferenceHost* host = referenceHost();
+            return host && host->usingReference();
+        });
     table.add(cmd::kRebuildRows, [this] { Refresh(1); });
     table.add(cmd::kOpenBlock, [this] { openCurrent(); });
     for (int id : { cmd::kToggleRow, cmd::kDeselectAll, cmd::kSelectAll, cmd::kSelectRowType, cmd::kDeselectComments,

@@ -182,6 +182,11 @@ public:
         return true;
     }
 
+    bool hasEditors(const directory::ProgramDoc& doc) override
+    {
+        return !m_registry.editorsOf(&doc.program()).empty();
+    }
+
     bool anyEditorModified(const directory::ProgramDoc& doc) override
     {
         for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {

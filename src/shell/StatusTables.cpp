@@ -131,6 +131,11 @@ bool StatusTables::compileEditors(directory::ProgramDoc& doc, bool clearModified
     return m_editors->compileEditors(doc, clearModified);
 }
 
+bool StatusTables::hasEditors(const directory::ProgramDoc& doc)
+{
+    return m_editors->hasEditors(doc);
+}
+
 bool StatusTables::anyEditorModified(const directory::ProgramDoc& doc)
 {
     return m_editors->anyEditorModified(doc);

@@ -40,6 +40,7 @@ public:
     bool saveModifiedEditors(directory::ProgramDoc& doc) override;
     bool compileEditors(directory::ProgramDoc& doc, bool clearModified) override;
     bool anyEditorModified(const directory::ProgramDoc& doc) override;
+    bool hasEditors(const directory::ProgramDoc& doc) override;
     void closeEditors(directory::ProgramDoc& doc) override;
     void editBlock(directory::ProgramDoc& doc, const BlockKey& key) override;
     bool showsBlock(const directory::ProgramDoc& doc, const BlockKey& key) override;

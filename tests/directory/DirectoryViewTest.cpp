@@ -1,6 +1,11 @@
 // The block directory window over a program file, driven as a user does.
 
 #include "directory/DirectoryView.h"
+#include "directory/core/BlockSearch.h"
+#include "framework/CommandIds.h"
+#include "framework/FindReplaceDlg.h"
+#include "framework/MessageBoxes.h"
+#include "stl/StlTestSupport.h"
 #include "directory/ProgramTemplates.h"
 #include "directory/core/DirectorySearch.h"
 #include "directory/core/FunctionKeys.h"
@@ -23,7 +28,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -393,4 +400,98 @@ TEST(DirectoryView, ItsMenuAndCommands)
     framework::CommandState state;
     ASSERT_TRUE(view->onUpdateCommand(40017, state));
     EXPECT_FALSE(state.enabled);
+}
+
+namespace {
+
+// A block's editor that the search opens: its lines and the matches shown.
+struct ShownEditor : SearchedEditor
+{
+    stl::LineListPtr list;
+    std::vector<int>* shownLines;
+    explicit ShownEditor(stl::LineListPtr lines, std::vector<int>* shown)
+        : list(std::move(lines))
+        , shownLines(shown)
+    {
+    }
+    stl::LineList* lines() override { return list.get(); }
+    bool isStatementList() const override { return true; }
+    bool commitCaretLine() override { return true; }
+    int caretLine() const override { return 0; }
+    void activate() override { }
+    void showMatch(int line, int, int) override { shownLines->push_back(line); }
+    void hideMatch() override { }
+    bool replaceMatch(int, int, int, std::string_view) override { return false; }
+    void close() override { }
+};
+
+struct SearchEditors : OpenedBlocks
+{
+    std::vector<BlockKey> searched;
+    std::vector<int> shown;
+    std::unique_ptr<SearchedEditor> openSearchEditor(ProgramDoc&, const BlockKey& key, stl::LineListPtr lines) override
+    {
+        searched.push_back(key);
+        return std::make_unique<ShownEditor>(std::move(lines), &shown);
+    }
+};
+
+} // namespace
+
+// Find in the marked blocks from the window's menu command: the find
+// dialog as a user fills it, then the question beside each match.
+TEST(DirectoryView, FindsInTheMarkedBlocksThroughItsDialogs)
+{
+    stl::test::S5Engine engine;
+    DirectoryWindow w;
+    SearchEditors editors;
+    setProgramEditors(&editors);
+    ProgramFile program;
+    const std::string path = (w.dir / "SUCHENST.S5D").string();
+    program.SetPath(path);
+    // OB 1: U E 0.0 / = A 4.0 / BE; PB 3: U E 0.1 / = A 4.1 / BE.
+    const std::pair<BlockKey, std::vector<uint8_t>> blocks[] = {
+        { keyOf(16, 1), { 0xC0, 0x00, 0xC8, 0x04, 0x65, 0x00 } },
+        { keyOf(4, 3), { 0xC1, 0x00, 0xC9, 0x04, 0x65, 0x00 } },
+    };
+    for (const auto& [key, body] : blocks) {
+        std::vector<uint8_t> image(10, 0);
+        image.insert(image.end(), body.begin(), body.end());
+        putImage(program, key, image);
+    }
+    ASSERT_EQ(program.Save(), 1);
+    DirectoryView* view = w.open(path);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->onCommand(cmd::kSelectAll));
+
+    std::vector<std::string> questions;
+    framework::ScopedMessageBoxAnswerer answers([&](const framework::MessageBoxRequest& request) {
+        questions.push_back(request.text);
+        return framework::answer::kYes;
+    });
+    bool typed = false;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<framework::CFindReplaceDlg*>(QApplication::activeModalWidget());
+        if (!dialog || typed)
+            return;
+        typed = true;
+        auto* text = qobject_cast<QLineEdit*>(dialog->control(framework::CFindReplaceDlg::kSearchEdit));
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("E 0.0"));
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog->control(1)), Qt::LeftButton);
+    });
+    typist.start(5);
+    w.app.answer(msg::kKeepSearchEditor, 1);
+    EXPECT_TRUE(view->onCommand(cmd::kFindInBlocks));
+    EXPECT_TRUE(typed);
+    setProgramEditors(&w.editors);
+    // Only OB 1 holds the text; its one match was asked about.
+    ASSERT_EQ(editors.searched.size(), 1u);
+    EXPECT_EQ(editors.searched[0].type, 16);
+    EXPECT_EQ(editors.shown.size(), 1u);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(w.app.asked(msg::kFindEnded), 1);
+    EXPECT_EQ(stl::searchState().searchText, "E 0.0");
+    stl::searchState() = stl::SearchState {};
 }

@@ -36,6 +36,8 @@ public:
     // The choice is the main frame's; without it the setting stays.
     std::optional<std::string> chooseReferenceFile() override { return std::nullopt; }
     void stopUsingReference() override { theSettings.useReferenceFile = 0; }
+    bool usingReference() override { return theSettings.useReferenceFile != 0; }
+    void setUsingReference(bool on) override { theSettings.useReferenceFile = on ? 1 : 0; }
 };
 
 DirectoryOptions optionsOf(const CS5Doc& document)

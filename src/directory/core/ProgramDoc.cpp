@@ -112,9 +112,21 @@ bool SaveProgramWithBackup(ProgramFile& program, ProgramDocument* document)
 
 // ---- the document ----
 
-ProgramDoc::ProgramDoc() = default;
+namespace {
 
-ProgramDoc::~ProgramDoc() = default;
+std::vector<ProgramDoc*>& documents()
+{
+    static std::vector<ProgramDoc*> open;
+    return open;
+}
+
+} // namespace
+
+ProgramDoc::ProgramDoc() { documents().push_back(this); }
+
+ProgramDoc::~ProgramDoc() { std::erase(documents(), this); }
+
+const std::vector<ProgramDoc*>& ProgramDoc::openDocuments() { return documents(); }
 
 ProgramDoc::JobGuard::JobGuard(ProgramDoc& document)
     : m_document(document)

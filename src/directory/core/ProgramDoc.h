@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace tarlon::directory {
@@ -40,6 +41,8 @@ public:
     // With clearModified the compiled editors count as saved.
     virtual bool compileEditors(ProgramDoc&, bool /*clearModified*/) { return true; }
     virtual bool anyEditorModified(const ProgramDoc&) { return false; }
+    // An editor window of the program is open.
+    virtual bool hasEditors(const ProgramDoc&) { return false; }
     virtual void closeEditors(ProgramDoc&) { }
     // Opens the block in an editor, or brings its editor forward.
     virtual void editBlock(ProgramDoc&, const BlockKey&) { }
@@ -123,6 +126,9 @@ public:
         ProgramDoc& m_document;
     };
     bool IsJobRunning() const { return m_jobs > 0; }
+
+    // The program documents that exist now, oldest first.
+    static const std::vector<ProgramDoc*>& openDocuments();
 
 private:
     framework::SaveResult SaveToFile(bool writeFile);

@@ -4,6 +4,8 @@
 
 #include "blocks/AppContext.h"
 #include "blocks/ProgramFile.h"
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "stl/Engine.h"
 
@@ -146,6 +148,46 @@ int SaveReferenceFile(CS5Doc& document, ReferenceHost& host, bool mayAsk)
     const int saved = reference.Save(&document);
     app.EndProgress();
     return saved == 1 ? 1 : 0;
+}
+
+void ToggleUseReference(ReferenceHost& host)
+{
+    if (AccessLocked(132))
+        return;
+    const bool on = !host.usingReference();
+    host.setUsingReference(on);
+    if (!on)
+        return;
+    AppContext& app = appContext();
+    const std::string file = host.referenceSettings().file;
+    bool referenceOpen = false;
+    bool onlineOpen = false;
+    bool onlineEditor = false;
+    for (ProgramDoc* document : ProgramDoc::openDocuments()) {
+        CS5Doc& program = document->program();
+        if (program.IsOnline()) {
+            onlineOpen = true;
+            onlineEditor = onlineEditor || programEditors().hasEditors(*document);
+        } else if (!file.empty() && IsSameFilePath(program.GetPathName(), file, program.s7Mode)) {
+            referenceOpen = true;
+        }
+    }
+    if (referenceOpen && onlineOpen) {
+        host.setUsingReference(false);
+        app.ShowMessageId(msg::kReferenceOpenAsProgram);
+        return;
+    }
+    if (onlineEditor) {
+        host.setUsingReference(false);
+        app.ShowMessageId(msg::kReferenceEditorsOpen);
+        return;
+    }
+    for (ProgramDoc* document : ProgramDoc::openDocuments()) {
+        if (!document->program().IsOnline())
+            continue;
+        LoadReferenceProgram(document->program(), host);
+        document->UpdateAllViews(nullptr);
+    }
 }
 
 } // namespace tarlon::directory

@@ -6,6 +6,7 @@
 // document's reference container when the PLC or the emulator is opened,
 // and written back after blocks went into the PLC.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,13 @@ inline constexpr int32_t kWritingReference = 5112;
 namespace msg {
 inline constexpr int32_t kSymbolFileMissing = 5199; // "%1": the file
 inline constexpr int32_t kNotASymbolFile = 5539;
+inline constexpr int32_t kReferenceOpenAsProgram = 5587;
+inline constexpr int32_t kReferenceEditorsOpen = 5102;
 } // namespace msg
+
+namespace cmd {
+inline constexpr int kUseReference = 40011;
+} // namespace cmd
 
 struct ReferenceSettings
 {
@@ -54,7 +61,21 @@ public:
     virtual void stopUsingReference() = 0;
     // The print footer file that comes with the reference program.
     virtual void loadFooter(const std::string& /*file*/) { }
+    // "Referenzdatei verwenden" as it stands, and switched.
+    virtual bool usingReference() { return referenceSettings().use; }
+    virtual void setUsingReference(bool on)
+    {
+        if (!on)
+            stopUsingReference();
+    }
 };
+
+// Command 40011: "Referenzdatei verwenden" switched over. Switched on, every
+// open online program reads its reference program again; refused (and
+// switched off again) while the reference file is open as a program beside
+// an online one (5587) or while an editor of an online program is open
+// (5102). Switching off never asks.
+void ToggleUseReference(ReferenceHost& host);
 
 // The document's symbol table, read while symbols or symbol comments are
 // shown (or with force): a STEP 7 project's own table, else the document's

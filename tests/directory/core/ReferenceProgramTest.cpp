@@ -3,6 +3,8 @@
 
 #include "directory/core/ReferenceProgram.h"
 
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "stl/Engine.h"
 #include "stl/StlTestSupport.h"
@@ -158,4 +160,48 @@ TEST_F(ReferenceFixture, TheSymbolsComeWithTheReferenceProgram)
     ASSERT_EQ(LoadReferenceProgram(doc, withFooter), 1);
     EXPECT_FALSE(doc.symbolsLoaded);
     EXPECT_EQ(app.asked(msg::kNotASymbolFile), 1);
+}
+
+// "Referenzdatei verwenden" switched on reads the reference program of the
+// open PLC program; it is refused beside the reference file open as a
+// program or an editor of the PLC program; switched off it asks nothing.
+TEST_F(ReferenceFixture, UseReferenceIsSwitchedOverAndRefusedWhereItWouldClash)
+{
+    struct Switch : Host
+    {
+        bool on = false;
+        bool usingReference() override { return on; }
+        void setUsingReference(bool use) override { on = use; }
+    } host;
+    host.settings.use = true;
+    host.settings.file = file;
+    ProgramDoc online;
+    online.SetPathName("AG");
+    ToggleUseReference(host);
+    EXPECT_TRUE(host.on);
+    EXPECT_TRUE(online.program().GetReferenceContainer().FindBlock(keyOf(81, 1)));
+    ToggleUseReference(host);
+    EXPECT_FALSE(host.on);
+    EXPECT_TRUE(app.messages.empty());
+    {
+        ProgramDoc asProgram;
+        asProgram.SetPathName(file);
+        ToggleUseReference(host);
+        EXPECT_FALSE(host.on);
+        EXPECT_EQ(app.asked(msg::kReferenceOpenAsProgram), 1);
+    }
+    struct Editors : ProgramEditors
+    {
+        bool hasEditors(const ProgramDoc&) override { return true; }
+    } editors;
+    setProgramEditors(&editors);
+    ToggleUseReference(host);
+    setProgramEditors(nullptr);
+    EXPECT_FALSE(host.on);
+    EXPECT_EQ(app.asked(msg::kReferenceEditorsOpen), 1);
+    bool locked = true;
+    directoryEnvironment().accessLocked = [&](int) { return locked; };
+    ToggleUseReference(host);
+    directoryEnvironment().accessLocked = nullptr;
+    EXPECT_FALSE(host.on); // the lock: nothing
 }
