@@ -16,6 +16,7 @@ constexpr uint32_t kPgNone = 1105;
 constexpr uint32_t kNoEngine = 1106; // "%1": the engine's file name
 constexpr uint32_t kAboutText = 1107; // program name and version
 constexpr uint32_t kReady = 1108; // the status bar's idle text
+constexpr uint32_t kAskSaveChanges = 1109; // "%1": the sheet's name
 
 // The About box: its dialog id, the text field and the OK button.
 constexpr uint32_t kAboutDialog = 100;

@@ -7,19 +7,26 @@
 #include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
+#include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/Ticks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QWhatsThis>
+
+#include <filesystem>
 
 namespace tarlon::quorl {
 
@@ -68,14 +75,17 @@ void setPrompt(QAction* action, int command)
 
 CMainFrame::CMainFrame(QuorlAppCore& app, const emulator::QuorlApi* api, QWidget* parent)
     : QMainWindow(parent)
-    , m_area(new QMdiArea(this))
+    , m_central(new QStackedWidget(this))
+    , m_area(new QMdiArea(m_central))
     , m_workspace(new framework::Workspace(this, m_area))
     , m_run(api, app, *this)
 {
     setObjectName(QStringLiteral("QuorlMainFrame"));
-    setWindowTitle(framework::loadQString(kFrameResource).section(QLatin1Char('\n'), 0, 0));
     m_area->setObjectName(QStringLiteral("DocumentArea"));
-    setCentralWidget(m_area);
+    m_central->addWidget(m_area);
+    setCentralWidget(m_central);
+    setAcceptDrops(true);
+    updateTitle();
 
     addFrameCommands();
     m_workspace->setMainMenuId(kFrameResource);
@@ -86,7 +96,15 @@ CMainFrame::CMainFrame(QuorlAppCore& app, const emulator::QuorlApi* api, QWidget
 
     connect(&m_loop, &QTimer::timeout, this, [this] { onLoopPass(); });
     connect(&m_clock, &QTimer::timeout, this, [this] { m_run.clockTick(); });
-    connect(&m_panes, &QTimer::timeout, this, [this] { updatePanes(); });
+    // The main program may change the PLC while the front end's loop stands
+    // still (it writes operands and blocks, starts and stops the PLC): the
+    // state and the sheet follow it.
+    connect(&m_panes, &QTimer::timeout, this, [this] {
+        if (m_run.running())
+            updatePanes();
+        else
+            sendRefresh();
+    });
 
     // The front end attaches as client 1 of the one emulated PLC; without an
     // engine the window shows and the PLC commands do nothing.
@@ -105,6 +123,10 @@ CMainFrame::~CMainFrame()
     m_clock.stop();
     m_panes.stop();
     // The windows of the document go first, then the frame leaves the PLC.
+    if (m_document)
+        m_document->removeObserver(this);
+    delete m_view;
+    m_view = nullptr;
     delete m_workspace;
     m_workspace = nullptr;
     m_run.detach();
@@ -113,10 +135,62 @@ CMainFrame::~CMainFrame()
 void CMainFrame::setAppCommands(framework::CommandTarget* commands)
 {
     m_appCommands = commands;
-    std::vector<framework::CommandTarget*> targets { &m_run.commands(), &m_commands };
-    if (commands)
-        targets.push_back(commands);
+    updateTargets();
+}
+
+void CMainFrame::setFileCommands(framework::CommandTarget* commands)
+{
+    m_fileCommands = commands;
+    updateTargets();
+}
+
+void CMainFrame::setDocument(framework::Document* document, framework::View* view)
+{
+    if (m_document)
+        m_document->removeObserver(this);
+    m_document = document;
+    if (m_document)
+        m_document->addObserver(this);
+    if (view != m_view) {
+        delete m_view;
+        m_view = view;
+        if (m_view) {
+            m_central->addWidget(m_view);
+            m_central->setCurrentWidget(m_view);
+        }
+    }
+    updateTargets();
+    updateTitle();
+}
+
+void CMainFrame::updateTargets()
+{
+    // The one view and its document come first, wherever the focus is.
+    std::vector<framework::CommandTarget*> targets;
+    if (m_view)
+        targets.push_back(m_view);
+    if (m_document)
+        targets.push_back(m_document);
+    if (m_fileCommands)
+        targets.push_back(m_fileCommands);
+    targets.push_back(&m_run.commands());
+    targets.push_back(&m_commands);
+    if (m_appCommands)
+        targets.push_back(m_appCommands);
     m_workspace->setTargets(std::move(targets));
+}
+
+void CMainFrame::updateTitle()
+{
+    // "SHEET.sim - Quorl", from the document's title (its path once it has
+    // one).
+    const QString program = framework::loadQString(kFrameResource).section(QLatin1Char('\n'), 0, 0);
+    if (!m_document || m_document->GetTitle().empty()) {
+        setWindowTitle(program);
+        return;
+    }
+    const std::string name = std::filesystem::path(m_document->GetTitle()).filename().string();
+    setWindowTitle(framework::toQString(name) + QStringLiteral(" - ") + program);
 }
 
 void CMainFrame::addFrameCommands()
@@ -177,7 +251,7 @@ void CMainFrame::updatePanes()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!m_workspace->SaveAllModified()) {
+    if (m_closeCheck && !m_closeCheck()) {
         event->ignore();
         return;
     }
@@ -185,6 +259,22 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_loop.stop();
     m_run.OnSimulatorStop();
     event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_dropped && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    // Each file dropped opens as the document; the last one stays.
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile() && m_dropped)
+            m_dropped(framework::fromQString(url.toLocalFile()));
+    }
+    event->acceptProposedAction();
 }
 
 // ---- the run loop ----

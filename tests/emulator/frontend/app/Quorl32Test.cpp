@@ -8,15 +8,19 @@
 #include "emulator/frontend/app/MainFrame.h"
 #include "emulator/frontend/app/Quorl32App.h"
 #include "emulator/frontend/app/core/QuorlCommands.h"
+#include "emulator/frontend/sheet/Quorl32View.h"
 
 #include "framework/CommandIds.h"
+#include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
 #include "platform/Profile.h"
 #include "support/DialogClicker.h"
 #include "support/QtTestApp.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
@@ -45,10 +49,22 @@ protected:
         std::filesystem::remove_all(QuorlAppCore::settingsFile().parent_path());
         SharedPlc::TearDown();
     }
-    // Starts the program and brings its window to the front.
-    CMainFrame* start(CQuorl32App& app)
+    // Dialog 106's boxes: inputs, outputs, flags, timers, counters; OK.
+    static constexpr int kOutputs = 115;
+    static constexpr int kFlags = 116;
+    static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+
+    // Starts the program with a new sheet of the areas ticked in dialog 106
+    // (or on the sheet a file argument names) and brings its window to the
+    // front.
+    CMainFrame* start(CQuorl32App& app, std::vector<int> boxes = { kFlags },
+        const std::vector<std::string>& arguments = {})
     {
-        EXPECT_TRUE(app.InitInstance({}));
+        boxes.push_back(kOk);
+        tarlon::test::DialogClicker dialog106(std::deque<std::vector<int>> { boxes });
+        EXPECT_TRUE(app.InitInstance(arguments));
+        EXPECT_EQ(dialog106.done(), arguments.empty()) << "dialog 106 only for a new sheet";
         CMainFrame* frame = app.mainFrame();
         if (!frame)
             return nullptr;
@@ -78,6 +94,15 @@ protected:
         QAction* action = frame->workspace().router().action(id);
         return action && action->isChecked();
     }
+    // The text of a cell of the sheet's list as the window shows it.
+    static QString cell(CMainFrame* frame, int row, int column)
+    {
+        auto* view = dynamic_cast<CQuorl32View*>(frame->view());
+        if (!view)
+            return QString();
+        QAbstractItemModel* model = view->findChild<QTableView*>()->model();
+        return model->data(model->index(row, column)).toString().trimmed();
+    }
     uint8_t outputByte(int n)
     {
         uint8_t b = 0;
@@ -92,9 +117,13 @@ TEST_F(Quorl32, RunsTheDemoProgramOfTheMainProgramsPlcFromItsRunLoop)
     std::filesystem::copy_file(std::filesystem::path(TARLON_DEMO_BUILT) / "S5PROG.BIN", data / "S5PROG.BIN");
     connectProgrammingDevice();
 
+    // A new sheet of the outputs and the flags.
     CQuorl32App app;
-    CMainFrame* frame = start(app);
+    CMainFrame* frame = start(app, { kOutputs, kFlags });
     ASSERT_TRUE(frame);
+    EXPECT_EQ(cell(frame, 4, 0), QStringLiteral("AB 4"));
+    EXPECT_EQ(cell(frame, 32, 0), QStringLiteral("MB 0"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Unbenannt1 - Quorl"));
     EXPECT_EQ(frame->runControl().clients(), kQuorlClientFrontEnd | kQuorlClientProgrammingDevice);
     EXPECT_EQ(pane(frame, "PgPane"), QStringLiteral("PG angeschlossen"));
     EXPECT_EQ(frame->menuBar()->actions().at(1)->text(), QStringLiteral("&Simulator"));
@@ -110,6 +139,9 @@ TEST_F(Quorl32, RunsTheDemoProgramOfTheMainProgramsPlcFromItsRunLoop)
     EXPECT_TRUE(checked(frame, command::kSimulatorRun));
     EXPECT_TRUE(waitFor([&] { return pane(frame, "LoopPane") == QStringLiteral("Simulator läuft"); }));
     EXPECT_EQ(pane(frame, "PlcPane"), QStringLiteral("AG: RUN"));
+    // The loop's refresh reaches the sheet: AB 4 shows the belt's bit.
+    EXPECT_TRUE(waitFor([&] { return cell(frame, 4, 3).endsWith(QLatin1Char('1')); }))
+        << cell(frame, 4, 3).toStdString();
     QTest::qWait(300);
     if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
         frame->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/quorl32-demo.png"));
@@ -185,6 +217,65 @@ TEST_F(Quorl32, LanguageSwitchTellsTheEngineAtOnceAndTheMenusAtTheNextStart)
     EXPECT_TRUE(checked(frame, command::kLanguageEnglish));
     frame->close();
     next.ExitInstance(0);
+}
+
+TEST_F(Quorl32, ASheetSavedAsSimFileOpensFromTheCommandLineWithoutDialog106)
+{
+    const std::string path = (data / "belt.sim").string();
+    {
+        CQuorl32App app;
+        CMainFrame* frame = start(app, { kOutputs });
+        ASSERT_TRUE(frame);
+        framework::ScopedFileDialogAnswerer files([&](const framework::FileDialogRequest& request) {
+            EXPECT_TRUE(request.saving);
+            EXPECT_EQ(request.defaultExtension, "sim");
+            return std::optional<std::string>(path);
+        });
+        EXPECT_TRUE(frame->workspace().router().execute(framework::command::kFileSave));
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("belt.sim - Quorl"));
+        frame->close();
+        app.ExitInstance(0);
+    }
+    const std::string bytes = tarlon::test::readFile(path);
+    ASSERT_EQ(bytes.size(), 8706u);
+    EXPECT_EQ(bytes.substr(8704), std::string("\x00\x01", 2)) << "256 rows in use";
+
+    CQuorl32App app;
+    CMainFrame* frame = start(app, {}, { path });
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(cell(frame, 0, 0), QStringLiteral("AB 0"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("belt.sim - Quorl"));
+    ASSERT_FALSE(app.core().recentFiles().empty());
+    EXPECT_EQ(app.core().recentFiles().front(), path);
+    // Saved again unchanged, the file stays byte for byte.
+    EXPECT_TRUE(frame->workspace().router().execute(framework::command::kFileSave));
+    EXPECT_EQ(tarlon::test::readFile(path), bytes);
+    frame->close();
+    app.ExitInstance(0);
+}
+
+TEST_F(Quorl32, TheSheetFollowsTheMainProgramsWritesWhileTheLoopStandsStill)
+{
+    connectProgrammingDevice();
+    CQuorl32App app;
+    CMainFrame* frame = start(app, { kFlags });
+    ASSERT_TRUE(frame);
+    uint16_t word = 0x12AB;
+    ASSERT_EQ(pg().S5WrMW(&ag, 0, 1, &word), 1);
+    EXPECT_TRUE(waitFor([&] { return cell(frame, 0, 2) == QStringLiteral("12"); })) << cell(frame, 0, 2).toStdString();
+    EXPECT_EQ(cell(frame, 1, 2), QStringLiteral("AB"));
+    frame->close();
+    app.ExitInstance(0);
+}
+
+TEST_F(Quorl32, CancellingTheFirstSheetEndsTheStartWithoutAWindow)
+{
+    CQuorl32App app;
+    tarlon::test::DialogClicker dialog106(std::deque<std::vector<int>> { { kCancel } });
+    EXPECT_FALSE(app.InitInstance({}));
+    EXPECT_TRUE(dialog106.done());
+    EXPECT_EQ(app.mainFrame(), nullptr);
+    app.ExitInstance(1);
 }
 
 TEST_F(Quorl32, AboutBoxNamesTheProgramAndClosesWithOk)
