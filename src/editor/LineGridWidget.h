@@ -30,6 +30,9 @@ public:
     // marker, 4-10 the field kinds' text colours.
     void setColours(const std::array<QColor, 10>& colours);
     void setGridFont(const QFont& font);
+    const QFont& gridFont() const { return m_font; }
+    const std::array<QColor, 10>& colours() const { return m_colours; }
+    LineGrid& grid() const { return m_grid; }
     int cellWidth() const { return m_cellWidth; }
     int lineHeight() const { return m_lineHeight; }
     // The column at which a status text starts, -1 none.

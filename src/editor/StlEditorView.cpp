@@ -20,7 +20,12 @@
 #include "symbols/SymbolFile.h"
 #include "stl/LineTypes.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
@@ -39,6 +44,16 @@ QColor colourOf(shell::ColorRef c)
 {
     return QColor(shell::colorRed(c), shell::colorGreen(c), shell::colorBlue(c));
 }
+
+shell::ColorRef colourRefOf(const QColor& c)
+{
+    return shell::makeColorRef(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+}
+
+// The pane formats of the grid: column, line, insert mode.
+constexpr uint32_t kColumnPaneFormat = 15174;
+constexpr uint32_t kLinePaneFormat = 15261;
+constexpr uint32_t kInsertPaneFormat = 15197;
 
 } // namespace
 
@@ -61,23 +76,7 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     layout->addWidget(m_grid);
     setFocusProxy(m_grid);
 
-    const shell::ProfileSettings& s = shell::theSettings;
-    bool anyColour = false;
-    std::array<QColor, 10> colours;
-    for (size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = colourOf(s.txtColors[i]);
-        anyColour = anyColour || s.txtColors[i] != 0;
-    }
-    if (anyColour)
-        m_grid->setColours(colours);
-    if (!s.txtFont.face().empty()) {
-        QFont font(framework::toQString(s.txtFont.face()));
-        if (s.txtFont.height != 0)
-            font.setPixelSize(std::abs(s.txtFont.height));
-        font.setBold(s.txtFont.weight >= 700);
-        font.setItalic(s.txtFont.italic != 0);
-        m_grid->setGridFont(font);
-    }
+    ApplyTextAppearance();
 
     m_editor->setStatusTextSource([this](int line) { return m_status ? m_status->textOf(line) : std::string(); });
     m_editor->setEscapeAction([this] { StopBlockStatus(); });
@@ -92,7 +91,10 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     m_editor->setClipboard(
         [](const std::string& text) { QGuiApplication::clipboard()->setText(framework::toQString(text)); },
         [] { return framework::fromQString(QGuiApplication::clipboard()->text()); });
+    m_dialogs = std::make_unique<WindowEditorDialogs>(this, m_grid);
+    m_commands = std::make_unique<EditorCommands>(*m_editor, *m_dialogs);
     addCommands();
+    addDialogCommands();
     framework::addFunctionKeyCommands(commands(), *this);
     m_editor->setEscapeHook([this] { return onEscapeWithBar(); });
 }
@@ -134,6 +136,142 @@ void StlEditorView::OnUpdate(framework::DocumentObserver* sender, int hint)
         return;
     m_editor->OnUpdate(hint);
     m_grid->gridChanged();
+}
+
+void StlEditorView::ApplyTextAppearance()
+{
+    const shell::ProfileSettings& s = shell::theSettings;
+    bool anyColour = false;
+    std::array<QColor, 10> colours;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = colourOf(s.txtColors[i]);
+        anyColour = anyColour || s.txtColors[i] != 0;
+    }
+    if (anyColour)
+        m_grid->setColours(colours);
+    if (!s.txtFont.face().empty()) {
+        QFont font(framework::toQString(s.txtFont.face()));
+        if (s.txtFont.height != 0)
+            font.setPixelSize(std::abs(s.txtFont.height));
+        font.setBold(s.txtFont.weight >= 700);
+        font.setItalic(s.txtFont.italic != 0);
+        m_grid->setGridFont(font);
+    }
+    m_grid->gridChanged();
+}
+
+namespace {
+
+// Every editor window of the program.
+std::vector<StlEditorView*> editorWindows()
+{
+    std::vector<StlEditorView*> out;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (StlEditorView* view : top->findChildren<StlEditorView*>())
+            out.push_back(view);
+    }
+    return out;
+}
+
+} // namespace
+
+void StlEditorView::ChooseTextFont()
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (app && app->IsAccessLocked(132))
+        return;
+    QFontDialog dialog(m_grid->gridFont(), this);
+    dialog.setObjectName(QStringLiteral("fontDialog"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setOption(QFontDialog::MonospacedFonts, false);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setObjectName(QStringLiteral("1"));
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->setObjectName(QStringLiteral("2"));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QFont font = dialog.selectedFont();
+    shell::LogFont& stored = shell::theSettings.txtFont;
+    stored.setFace(framework::fromQString(font.family()));
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    stored.height = -pixels;
+    stored.weight = font.bold() ? 700 : 400;
+    stored.italic = font.italic() ? 1 : 0;
+    for (StlEditorView* view : editorWindows())
+        view->ApplyTextAppearance();
+    const int line = m_editor->caretLine();
+    const int column = m_editor->caretColumn();
+    m_editor->GotoPos(line, column);
+    m_grid->setFocus();
+}
+
+void StlEditorView::ChooseTextColours()
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (app && app->IsAccessLocked(132))
+        return;
+    TextColoursDialog dialog(m_grid->colours(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (size_t i = 0; i < dialog.colours().size(); ++i)
+        shell::theSettings.txtColors[i] = colourRefOf(dialog.colours()[i]);
+    for (StlEditorView* view : editorWindows())
+        view->ApplyTextAppearance();
+    m_grid->setFocus();
+}
+
+QString StlEditorView::statusPaneText(int paneId) const
+{
+    if (m_gone)
+        return {};
+    switch (paneId) {
+    case command::kPaneColumn:
+        return framework::toQString(m_commands->PaneText(paneId, framework::loadString(kColumnPaneFormat)));
+    case command::kPaneLine:
+        return framework::toQString(m_commands->PaneText(paneId, framework::loadString(kLinePaneFormat)));
+    case command::kPaneInsert:
+        return framework::toQString(m_commands->PaneText(paneId, framework::loadString(kInsertPaneFormat)));
+    case command::kPaneBlockName:
+    case command::kPaneNetwork:
+    case command::kPaneBlockLength: return framework::toQString(m_commands->PaneText(paneId, {}));
+    default: return {};
+    }
+}
+
+void StlEditorView::addDialogCommands()
+{
+    framework::CommandTable& table = commands();
+    StlEditor& ed = *m_editor;
+    EditorCommands& cmd = *m_commands;
+    auto locked = [](int accessClass) {
+        shell::TarlonAppCore* app = shell::tarlonApp();
+        return app && app->IsAccessLocked(accessClass);
+    };
+    auto editable = [&ed, locked] { return !ed.readOnly() && !ed.statusRunning() && !locked(8); };
+    auto after = [this] { m_grid->gridChanged(); };
+    table.add(command::kFind, [&cmd, after] { cmd.CmdFind(); after(); });
+    table.add(command::kReplace, [&cmd, after] { cmd.CmdReplace(); after(); }, editable);
+    table.add(command::kFindAgain, [&cmd, after] { cmd.CmdFindAgain(); after(); });
+    table.add(command::kGotoLine, [&cmd, after] { cmd.CmdGotoLine(); after(); });
+    table.add(
+        command::kGotoNetwork, [&cmd, after] { cmd.CmdGotoNetwork(); after(); }, [&cmd] { return cmd.CanGotoNetwork(); });
+    table.add(
+        command::kGotoAddress, [&cmd, after] { cmd.CmdGotoAddress(); after(); }, [&cmd] { return cmd.CanGotoAddress(); });
+    table.add(
+        command::kAddressMode, [&cmd, after] { cmd.CmdAddressMode(); after(); },
+        [&ed, locked] { return !ed.statusRunning() && !locked(4); });
+    auto comments = [&cmd, locked] { return cmd.CanShiftComments() && !locked(8); };
+    table.add(command::kInsertKeepComments, [&cmd, after] { cmd.CmdInsertKeepComments(); after(); }, editable);
+    table.add(command::kDeleteKeepComments, [&cmd, after] { cmd.CmdDeleteKeepComments(); after(); }, editable);
+    table.add(command::kInsertComment, [&cmd, after] { cmd.CmdInsertComment(); after(); }, comments);
+    table.add(command::kRemoveComment, [&cmd, after] { cmd.CmdRemoveComment(); after(); }, comments);
+    table.add(
+        command::kEditSymbol, [&cmd, after] { cmd.CmdEditSymbol(); after(); },
+        [&cmd, locked] { return cmd.CanEditSymbol() && !locked(8); });
+    table.add(command::kChooseFont, [this] { ChooseTextFont(); }, [locked] { return !locked(4); });
+    table.add(command::kChooseColours, [this] { ChooseTextColours(); }, [locked] { return !locked(4); });
 }
 
 void StlEditorView::addCommands()

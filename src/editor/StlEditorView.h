@@ -5,8 +5,10 @@
 // window paints the grid (LineGridWidget), hands the clipboard over as plain
 // text and offers the editor's commands with their enable rules.
 
+#include "editor/EditorDialogs.h"
 #include "editor/LineGridWidget.h"
 #include "editor/core/BlockStatus.h"
+#include "editor/core/EditorCommands.h"
 #include "editor/core/StlEditor.h"
 #include "editor/core/TxtDoc.h"
 #include "framework/FunctionKeys.h"
@@ -26,6 +28,7 @@ public:
     ~StlEditorView() override;
 
     StlEditor& editor() { return *m_editor; }
+    EditorCommands& editorCommands() { return *m_commands; }
     LineGridWidget& grid() { return *m_grid; }
     TxtDoc& txtDoc() const;
 
@@ -53,6 +56,13 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(framework::DocumentObserver* sender, int hint) override;
     QSize sizeHint() const override;
+    QString statusPaneText(int paneId) const override;
+    // The font and colours of the text views: the font chooser and the
+    // colour dialog (15159, 15055), stored in the settings and given to
+    // every editor window.
+    void ChooseTextFont();
+    void ChooseTextColours();
+    void ApplyTextAppearance();
     bool onCommand(int id) override { return !m_gone && View::onCommand(id); }
     bool onUpdateCommand(int id, framework::CommandState& state) override
     {
@@ -62,6 +72,7 @@ public:
 private:
     void addCommands();
     void addSymbolTableCommands();
+    void addDialogCommands();
 
     void endBlockStatus();
     bool onEscapeWithBar();
@@ -71,6 +82,8 @@ private:
     TxtDoc* m_doc = nullptr;
     std::unique_ptr<StlEditor> m_editor;
     LineGridWidget* m_grid = nullptr;
+    std::unique_ptr<WindowEditorDialogs> m_dialogs;
+    std::unique_ptr<EditorCommands> m_commands;
     std::unique_ptr<BlockStatusJob> m_status;
     QTimer m_statusTimer;
     bool m_stopRequested = false;

@@ -36,6 +36,14 @@ public:
     bool onCommand(int id) override { return m_commands.onCommand(id); }
     bool onUpdateCommand(int id, CommandState& state) override { return m_commands.onUpdateCommand(id, state); }
 
+    // The text the view gives a pane of the main window's status bar (by
+    // the pane's indicator id); a null text leaves the pane to the frame.
+    virtual QString statusPaneText(int paneId) const
+    {
+        (void)paneId;
+        return {};
+    }
+
     void documentUpdated(DocumentObserver* sender, int hint) override { OnUpdate(sender, hint); }
     void documentTitleChanged() override;
 

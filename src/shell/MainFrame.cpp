@@ -711,12 +711,15 @@ void CMainFrame::refreshPanes()
     const QString clock = isStatusRunning() ? framework::loadQString(kStatusRunningText)
                                             : QString::fromLatin1(StatusPanes::ClockText(local).c_str());
     m_paneLabels[fc::kPaneClock]->setText(clock);
+    const framework::View* view = m_workspace ? m_workspace->activeView() : nullptr;
     for (const PaneSpec& pane : kPanes) {
         if (pane.id == fc::kPaneClock || pane.id == fc::kPaneCapsLock || pane.id == fc::kPaneNumLock)
             continue;
         const auto it = m_viewPaneTexts.find(pane.id);
         QString text = it != m_viewPaneTexts.end() ? it->second : QString();
-        if (it == m_viewPaneTexts.end() && pane.id == fc::kPaneInsert)
+        if (it == m_viewPaneTexts.end() && view)
+            text = view->statusPaneText(pane.id);
+        if (text.isNull() && pane.id == fc::kPaneInsert)
             text = framework::loadQString(theSettings.inputMode ? kInsertText : kOverwriteText);
         m_paneLabels[pane.id]->setText(text);
     }

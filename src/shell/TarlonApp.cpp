@@ -3,6 +3,7 @@
 #include "shell/ConnectionDialogs.h"
 #include "shell/StatusTables.h"
 
+#include "editor/OptionDialogs.h"
 #include "framework/CommandIds.h"
 #include "framework/LongJob.h"
 #include "framework/MessageBoxes.h"
@@ -136,6 +137,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     BindPelvar(kPelvarLibrary);
     theSettings.LoadSettings();
     InstallServices();
+    editor::InstallEditorDialogs();
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->setAppCore(this);

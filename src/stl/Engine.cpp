@@ -1,4 +1,5 @@
 #include "stl/Engine.h"
+#include "stl/DbFormatChooser.h"
 
 #include "platform/ResourcePack.h"
 
@@ -21,7 +22,25 @@ int EngineUi::message(const MessageRequest& request) { return isYesNoQuestion(re
 void EngineUi::setStatusText(const std::string&) { }
 void EngineUi::drawProgressBar(uint32_t, uint32_t) { }
 bool EngineUi::checkUserAbort() { return false; }
-int EngineUi::chooseDbFormat(const std::string&) { return -2; }
+namespace {
+
+std::function<int(const std::string&)>& dbFormatChooser()
+{
+    static std::function<int(const std::string&)> chooser;
+    return chooser;
+}
+
+} // namespace
+
+int EngineUi::chooseDbFormat(const std::string& blockName)
+{
+    return dbFormatChooser() ? dbFormatChooser()(blockName) : -2;
+}
+
+void setDbFormatChooser(std::function<int(const std::string&)> chooser)
+{
+    dbFormatChooser() = std::move(chooser);
+}
 
 EngineContext::EngineContext()
     : m_ui(&m_defaultUi)

@@ -4,6 +4,7 @@
 // block back into the program file.
 
 #include "EditorFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "blocks/AppContext.h"
 #include "blocks/ProgramFile.h"
@@ -38,70 +39,6 @@
 using namespace tarlon;
 using namespace tarlon::editor;
 using namespace tarlon::editor::test;
-
-namespace {
-
-// The settings of a program that ran before.
-void preparedStart()
-{
-    tarlon::test::qtApp();
-    const std::filesystem::path folder = platform::appDataFolder() / "Tarlon";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
-    tarlon::test::writeFile(folder / "ZqContrl.ini", "");
-    tarlon::test::writeFile(folder / "Pelvar.ini", "");
-    shell::theSettings = shell::ProfileSettings();
-    shell::theSavedSettings = shell::ProfileSettings();
-}
-
-// A program file with OB 1.
-void writeProgram(const std::filesystem::path& path, const std::vector<uint8_t>& code)
-{
-    ProgramFile program;
-    program.SetPath(path.string());
-    putCode(program, keyOf(16, 1), code);
-    ASSERT_EQ(program.Save(), 1);
-}
-
-template <typename T>
-T* findView(framework::Workspace& ws)
-{
-    for (framework::ChildFrame* frame : ws.frames()) {
-        if (auto* view = dynamic_cast<T*>(frame->view()))
-            return view;
-    }
-    return nullptr;
-}
-
-// OB 1 of a program as listed now.
-std::vector<std::string> listedOb1(CS5Doc& program)
-{
-    TxtDoc doc;
-    BlockKey key = keyOf(16, 1);
-    doc.SetTextLines(stl::BlockToLines(key, &program, false));
-    return squeezedStatements(doc);
-}
-
-// Opens OB 1 through the directory window: the row is chosen, Enter opens.
-StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::path& path)
-{
-    CS5Doc* doc = app.OpenDocumentFile(path.string());
-    if (!doc)
-        return nullptr;
-    auto* directory = findView<directory::DirectoryView>(*app.workspace());
-    if (!directory)
-        return nullptr;
-    for (size_t row = 0; row < directory->rows().rowCount(); ++row) {
-        const BlockKey* key = directory->rows().GetRowKey(row);
-        if (key && key->type == 16 && key->number == 1)
-            directory->setCurrentRow(row);
-    }
-    QTest::keyClick(&directory->table(), Qt::Key_Return);
-    return findView<StlEditorView>(*app.workspace());
-}
-
-} // namespace
 
 TEST(StlEditorWindow, BlockChosenInTheDirectoryOpensEditsAndSavesBack)
 {

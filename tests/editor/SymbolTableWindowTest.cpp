@@ -3,6 +3,7 @@
 // a damaged file leaves the table as it was.
 
 #include "EditorFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "blocks/ProgramFile.h"
 #include "editor/StlEditorView.h"
@@ -34,19 +35,6 @@ using namespace tarlon::editor;
 using namespace tarlon::editor::test;
 
 namespace {
-
-void preparedStart()
-{
-    tarlon::test::qtApp();
-    const std::filesystem::path folder = platform::appDataFolder() / "Tarlon";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
-    tarlon::test::writeFile(folder / "ZqContrl.ini", "");
-    tarlon::test::writeFile(folder / "Pelvar.ini", "");
-    shell::theSettings = shell::ProfileSettings();
-    shell::theSavedSettings = shell::ProfileSettings();
-}
 
 StlEditorView* symbolEditor(framework::Workspace& ws)
 {

@@ -29,9 +29,29 @@ constexpr int kStatusStart = 15200;
 constexpr int kStatusStop = 15201;
 constexpr int kSave = 57603;
 constexpr int kTransferToPlc = 15481;
-// Panes of the status bar: column, line, insert mode.
+constexpr int kGotoAddress = 15058;
+constexpr int kGotoNetwork = 15064;
+constexpr int kGotoLine = 15067;
+constexpr int kAddressMode = 15091;
+constexpr int kFind = 15188;
+constexpr int kReplace = 15186;
+constexpr int kFindAgain = 15189;
+constexpr int kInsertKeepComments = 15050;
+constexpr int kDeleteKeepComments = 15082;
+constexpr int kInsertComment = 15049;
+constexpr int kRemoveComment = 15081;
+constexpr int kChooseFont = 15159;
+constexpr int kChooseColours = 15055;
+constexpr int kFbParameters = 15036;
+constexpr int kEditSymbol = 15037;
+// Panes of the status bar: column, line, insert mode, the block's name,
+// network, length.
 constexpr int kPaneColumn = 15174;
 constexpr int kPaneLine = 15261;
+constexpr int kPaneInsert = 15197;
+constexpr int kPaneBlockName = 15046;
+constexpr int kPaneNetwork = 15044;
+constexpr int kPaneBlockLength = 15043;
 
 // The symbol table.
 constexpr int kFindDuplicateOperand = 15191;

@@ -41,9 +41,25 @@ int stlKey(int key)
 
 } // namespace
 
+namespace {
+
+std::vector<StlEditor*>& editors()
+{
+    static std::vector<StlEditor*> list;
+    return list;
+}
+
+} // namespace
+
+const std::vector<StlEditor*>& StlEditor::all()
+{
+    return editors();
+}
+
 StlEditor::StlEditor(TxtDoc& document)
     : m_doc(document)
 {
+    editors().push_back(this);
     stl::ClearTextLine(m_edit);
     m_doc.setCommitHook([this] {
         if (!m_current)
@@ -56,7 +72,10 @@ StlEditor::StlEditor(TxtDoc& document)
 }
 
 // The window takes the commit hook back while the document still stands.
-StlEditor::~StlEditor() = default;
+StlEditor::~StlEditor()
+{
+    std::erase(editors(), this);
+}
 
 bool StlEditor::accessLocked(int accessClass) const
 {

@@ -54,8 +54,15 @@ public:
     int PrefixWidthOf(const stl::TextLine& line) const;
     std::string FormatLineAddress(const stl::TextLine& line) const;
 
+    // Every editor that stands, in the order they were made (the address
+    // mode and the display settings reach them all).
+    static const std::vector<StlEditor*>& all();
+
     // ---- the edit line ----
     const stl::TextLine& editBuffer() const { return m_edit; }
+    // The buffer for a command that writes into the edit line itself (a
+    // replace); the command commits it.
+    stl::TextLine& editLine() { return m_edit; }
     stl::TextLine* currentLine() const { return m_current; }
     int prefixWidth() const { return m_prefix; }
     int errorColumn() const { return m_errorColumn; }
@@ -121,6 +128,13 @@ public:
     // the line committed with its checks as one undo step; false, with the
     // line as it was, when the check refused it.
     bool ReplaceFound(int line, int column, int length, std::string_view text);
+    // Runs an edit of the list and records what it changed there as one
+    // undo step: the lines of the edited line's network (the line alone
+    // outside code blocks), before and after.
+    int recordEdit(int index, const std::function<int()>& edit);
+    // After a command changed the list: modified, the caret line reloaded
+    // at the given line and column, no selection, repainted.
+    void afterListChange(int caretLine, int column);
 
     // ---- the symbol table ----
     // The second line of the first pair with the same operand (or symbol):
@@ -135,6 +149,8 @@ public:
 
     // ---- display ----
     RowView rowAt(int line) const;
+    // The window repaints what a command changed.
+    void Refresh() { repaint(); }
     // The block status text of a line (empty when none); the status view
     // sets it.
     void setStatusTextSource(std::function<std::string(int line)> source) { m_statusText = std::move(source); }
@@ -174,14 +190,9 @@ private:
     bool CheckChar(int key, int column, bool deleting);
     int CheckField();
     bool edited() const;
-    void afterListChange(int caretLine, int column);
     int indexOfCurrent() const;
     void recordChange(char action, int position, std::vector<stl::TextLine> oldLines,
         std::vector<stl::TextLine> newLines);
-    // Runs an edit of the list and records what it changed there as one
-    // undo step: the lines of the edited line's network (the line alone
-    // outside code blocks), before and after.
-    int recordEdit(int index, const std::function<int()>& edit);
     std::pair<int, int> editSpan(int index) const;
     std::vector<stl::TextLine> linesBetween(int from, int to) const;
     std::vector<int> tabStops() const;

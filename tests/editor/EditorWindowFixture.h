@@ -1,0 +1,87 @@
+#pragma once
+
+// The program with its windows for the editor's window tests: a start with
+// the settings of a program that ran before, a program file with OB 1, and
+// OB 1 opened through the block directory as a user does.
+
+#include "EditorFixture.h"
+
+#include "blocks/ProgramFile.h"
+#include "directory/DirectoryView.h"
+#include "editor/StlEditorView.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "platform/Folders.h"
+#include "shell/TarlonApp.h"
+#include "shell/core/ProfileSettings.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+#include <filesystem>
+
+namespace tarlon::editor::test {
+
+// The settings of a program that ran before.
+inline void preparedStart()
+{
+    tarlon::test::qtApp();
+    const std::filesystem::path folder = platform::appDataFolder() / "Tarlon";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    tarlon::test::writeFile(folder / "ZqContrl.ini", "");
+    tarlon::test::writeFile(folder / "Pelvar.ini", "");
+    shell::theSettings = shell::ProfileSettings();
+    shell::theSavedSettings = shell::ProfileSettings();
+}
+
+// A program file with OB 1.
+inline void writeProgram(const std::filesystem::path& path, const std::vector<uint8_t>& code)
+{
+    ProgramFile program;
+    program.SetPath(path.string());
+    putCode(program, keyOf(16, 1), code);
+    ASSERT_EQ(program.Save(), 1);
+}
+
+template <typename T>
+T* findView(framework::Workspace& ws)
+{
+    for (framework::ChildFrame* frame : ws.frames()) {
+        if (auto* view = dynamic_cast<T*>(frame->view()))
+            return view;
+    }
+    return nullptr;
+}
+
+// OB 1 of a program as listed now.
+inline std::vector<std::string> listedOb1(CS5Doc& program)
+{
+    TxtDoc doc;
+    BlockKey key = keyOf(16, 1);
+    doc.SetTextLines(stl::BlockToLines(key, &program, false));
+    return squeezedStatements(doc);
+}
+
+// Opens OB 1 through the directory window: the row is chosen, Enter opens.
+inline StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::path& path)
+{
+    CS5Doc* doc = app.OpenDocumentFile(path.string());
+    if (!doc)
+        return nullptr;
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    if (!directory)
+        return nullptr;
+    for (size_t row = 0; row < directory->rows().rowCount(); ++row) {
+        const BlockKey* key = directory->rows().GetRowKey(row);
+        if (key && key->type == 16 && key->number == 1)
+            directory->setCurrentRow(row);
+    }
+    QTest::keyClick(&directory->table(), Qt::Key_Return);
+    return findView<StlEditorView>(*app.workspace());
+}
+
+
+} // namespace tarlon::editor::test
