@@ -203,8 +203,9 @@ int EditorCommands::FindReplace()
             continue;
         if (state.option5) {
             m_editor.setSelection({ foundLine, foundColumn + prefix }, { foundLine, foundColumn + prefix + length });
-            const std::string question
-                = platform::formatWithString(stl::engine().languageText(msg::kReplaceHere), state.replaceText);
+            std::string question = stl::engine().languageText(msg::kReplaceHere);
+            if (const size_t at = question.find("%1"); at != std::string::npos)
+                question.replace(at, 2, state.replaceText);
             state.matchShown = 1;
             state.currentLine = foundLine;
             state.matchColumn = foundColumn;

@@ -24,7 +24,7 @@ namespace tarlon::editor {
 namespace msg {
 inline constexpr int32_t kNotFound = 5574;
 inline constexpr int32_t kNothingReplaced = 5578;
-inline constexpr uint32_t kReplaceHere = 5098; // "%s" the replace text
+inline constexpr uint32_t kReplaceHere = 5098; // "%1" the replace text
 inline constexpr int32_t kSymbolTaken = 5643;
 } // namespace msg
 
