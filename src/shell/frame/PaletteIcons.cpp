@@ -84,7 +84,7 @@ void symbol(QPainter& p, const QRectF& box, const QString& text, const QColor& c
         return;
     const QRectF device(box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale);
     QFont font = p.font();
-    font.setBold(true);
+    font.setBold(device.height() >= 14);
     qreal size = device.height() * 0.7;
     for (; size > 3; size -= 0.5) {
         font.setPixelSize(std::max(1, int(size)));
@@ -102,21 +102,26 @@ void symbol(QPainter& p, const QRectF& box, const QString& text, const QColor& c
 
 void box(QPainter& p, const Ink& ink, const QString& text, qreal scale, bool negIn, bool negOut)
 {
+    // Small pictures leave the wires out and give the symbol the room.
+    const bool wires = scale >= 1.25;
     p.setPen(QPen(ink.line, 1.0));
-    p.drawLine(QPointF(0, 5.5), QPointF(2, 5.5));
-    p.drawLine(QPointF(0, 10.5), QPointF(2, 10.5));
-    p.drawLine(QPointF(14, 8), QPointF(16, 8));
+    if (wires) {
+        p.drawLine(QPointF(0, 5.5), QPointF(2, 5.5));
+        p.drawLine(QPointF(0, 10.5), QPointF(2, 10.5));
+        p.drawLine(QPointF(14, 8), QPointF(16, 8));
+    }
+    const QRectF frame = wires ? QRectF(2, 1, 12, 14) : QRectF(0.5, 1.5, 15, 13);
     p.setBrush(ink.fill);
-    p.drawRect(QRectF(2, 1, 12, 14));
+    p.drawRect(frame);
     if (negIn) {
         p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(0.4, 4.2, 2.6, 2.6));
+        p.drawEllipse(QRectF(frame.left() - 1.6, 4.2, 2.6, 2.6));
     }
     if (negOut) {
         p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(13, 6.7, 2.6, 2.6));
+        p.drawEllipse(QRectF(frame.right() - 1, 6.7, 2.6, 2.6));
     }
-    symbol(p, QRectF(2.5, 1.5, 11, 13), text, ink.symbol, scale);
+    symbol(p, frame.adjusted(0.5, 0.5, -0.5, -0.5), text, ink.symbol, scale);
 }
 
 void contact(QPainter& p, const Ink& ink, bool closed)

@@ -170,7 +170,11 @@ void CPaletteBarWindow::refreshPictures()
 
 bool CPaletteBarWindow::mainWindowInForeground() const
 {
-    return m_env.mainWindow && QApplication::activeWindow() == m_env.mainWindow->window();
+    // The palette and its group bar are the main window's own: should the
+    // system give one of them the activation after all, it still counts.
+    const QWidget* active = QApplication::activeWindow();
+    return m_env.mainWindow && active
+        && (active == m_env.mainWindow->window() || active == this || (m_group && active == m_group));
 }
 
 bool CPaletteBarWindow::paletteSwitch() const
@@ -268,18 +272,25 @@ void CPaletteBarWindow::CloseGroupBarUnless(const QObject* target)
     m_core.CloseGroupBar();
 }
 
-bool CPaletteBarWindow::showTip(const CFlatToolbar& bar, QWidget* window, const QPoint& pos, const QPoint& globalPos)
+QString CPaletteBarWindow::tipFor(const CFlatToolbar& bar, const QPoint& pos) const
 {
     const int index = bar.HitTest(pos.x(), pos.y());
-    const bool mainActive = QApplication::activeWindow() == (m_env.mainWindow ? m_env.mainWindow->window() : nullptr);
     const bool tipsOn = m_env.tipsOn && m_env.tipsOn();
-    if (!PaletteTipAllowed(index >= 0, mainActive, tipsOn, false)) {
+    if (!PaletteTipAllowed(index >= 0, mainWindowInForeground(), tipsOn, false))
+        return {};
+    return elementTip(bar.GetButtonInfo(index).command);
+}
+
+bool CPaletteBarWindow::showTip(const CFlatToolbar& bar, QWidget* window, const QPoint& pos, const QPoint& globalPos)
+{
+    const QString tip = tipFor(bar, pos);
+    if (tip.isEmpty()) {
         QToolTip::hideText();
         return false;
     }
-    const QString tip = elementTip(bar.GetButtonInfo(index).command);
+    const int index = bar.HitTest(pos.x(), pos.y());
     QToolTip::showText(globalPos, tip, window, toQRect(bar.GetItemRect(index)));
-    return !tip.isEmpty();
+    return true;
 }
 
 void CPaletteBarWindow::paintEvent(QPaintEvent* event)

@@ -74,7 +74,9 @@ public:
     bool openGroupWindow(CPaletteGroupBar& bar, BarPoint at) override;
     void closeGroupWindow() override;
 
-    // The tip of a bar's button at a point, when tips are to be shown.
+    // The tip of a bar's button at a point; empty while tips are not to
+    // be shown.
+    QString tipFor(const CFlatToolbar& bar, const QPoint& pos) const;
     bool showTip(const CFlatToolbar& bar, QWidget* window, const QPoint& pos, const QPoint& globalPos);
     // Follows the states of the commands of a bar's buttons.
     void followCommands(const CFlatToolbar& bar);

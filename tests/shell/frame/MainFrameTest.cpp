@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -806,4 +807,33 @@ TEST(ElementPalette, Screenshots)
         p.end();
         sheet.save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/palette-pictures.png"));
     }
+}
+
+// The tip of a palette button names its element, while the main window is
+// active, the setting "Sprechblasenhilfe" is on and no status job runs.
+TEST(ElementPalette, TipsNameTheElement)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(s.open({ "graphic editor, LAD", 25, bar_mode::kGraphic, 2 }), nullptr);
+    CPaletteBarWindow* palette = s.frame->paletteBar();
+    ASSERT_TRUE(palette->isVisible());
+    s.frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.frame));
+    auto tipAt = [&](int index) { return palette->tipFor(palette->core(), centre(palette->core(), index)); };
+    EXPECT_EQ(tipAt(1), QStringLiteral("UND NICHT (Öffner)"));
+    EXPECT_EQ(tipAt(4), QStringLiteral("Zeit als Einschaltverzögerung"));
+    EXPECT_EQ(palette->tipFor(palette->core(), QPoint(5, 5)), QString()); // the caption strip
+    // The tip event shows it.
+    const QPoint pos = centre(palette->core(), 1);
+    QHelpEvent help(QEvent::ToolTip, pos, palette->mapToGlobal(pos));
+    QApplication::sendEvent(palette, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("UND NICHT (Öffner)"));
+    s.app.m_bStatusRunning = 1;
+    EXPECT_EQ(tipAt(1), QString());
+    s.app.m_bStatusRunning = 0;
+    theSettings.toolTips = 0;
+    EXPECT_EQ(tipAt(1), QString());
+    theSettings.toolTips = 1;
 }
