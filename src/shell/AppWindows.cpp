@@ -8,6 +8,7 @@
 #include "directory/ProgramTemplates.h"
 #include "directory/core/ApplicationEnvironment.h"
 #include "directory/core/ProgramDoc.h"
+#include "directory/core/ReferenceProgram.h"
 #include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
@@ -510,6 +511,11 @@ int CTarlonApp::OnRecentProgram(int id)
             shown->UpdateAllViews(nullptr);
     }
     return 1;
+}
+
+int CTarlonApp::LoadSymbolTable(CS5Doc& document, bool force)
+{
+    return directory::LoadSymbolTable(document, force, theSettings.loadMatchingSeq == 1);
 }
 
 bool CTarlonApp::SaveAllModified()

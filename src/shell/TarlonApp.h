@@ -143,6 +143,7 @@ public:
 
     // The windows' answers.
     int ShowBox(const BoxRequest& request) override;
+    int LoadSymbolTable(CS5Doc& document, bool force) override;
     bool AskPlcPassword(std::string& password) override;
     int ChooseS7Program(const std::vector<std::string>& paths) override;
     bool ShowProjectSettings(const ProjectSettingsRecord& record) override;
