@@ -75,10 +75,16 @@ public:
         fw::addFunctionKeyCommands(commands(), *this);
         if (kind.paletteMode == 0)
             return;
-        auto element = [this](int id) { elements.push_back(id); };
+        // The element last chosen is the current tool, with its check mark.
         auto enabled = [this] { return elementsEnabled; };
-        commands().addRange(18000, 18088, element, enabled);
-        commands().addRange(18345, 18345, element, enabled);
+        auto add = [this, enabled](int id) {
+            commands().add(
+                id, [this, id] { elements.push_back(id); }, enabled,
+                [this, id] { return !elements.empty() && elements.back() == id; });
+        };
+        for (int id = 18000; id <= 18088; ++id)
+            add(id);
+        add(18345);
     }
     int functionKeyLevel(int) const override { return m_kind.level; }
     int toolBarMode() const override { return m_kind.toolBarMode; }
@@ -697,6 +703,20 @@ TEST(ElementPalette, ClicksReachTheActiveView)
     QTest::mouseClick(palette, Qt::LeftButton, {}, centre(core, 0));
     QTest::mouseClick(palette, Qt::LeftButton, {}, centre(core, 13));
     EXPECT_EQ(view->elements, (std::vector<int> { 18069, 18048 }));
+    // The current tool shows checked, the one before not any more.
+    s.frame->workspace().updateCommandStates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(core.GetButtonStyle(13) & (flat_style::kCheckBox | flat_style::kChecked),
+        flat_style::kCheckBox | flat_style::kChecked);
+    EXPECT_FALSE(core.GetButtonStyle(0) & flat_style::kChecked);
+    // Dragged by its caption strip, the palette follows the mouse.
+    const QPoint before = palette->pos();
+    QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(palette, QPoint(30, 25));
+    // The window has moved with the mouse: it stands where it was pressed.
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(palette->pos(), before + QPoint(20, 20));
+    EXPECT_TRUE(palette->isVisible());
     // The caption strip drags and sends nothing.
     QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(view->elements.size(), 2u);
@@ -766,12 +786,15 @@ TEST(ElementPalette, Screenshots)
         ASSERT_NE(view, nullptr);
         // One element the view refuses, to show the disabled look.
         view->commands().addRule(18043, [] { return false; });
+        // The current tool, checked.
+        s.frame->workspace().router().execute(18051);
         s.frame->workspace().updateCommandStates();
         s.frame->OnTimer();
         QCoreApplication::processEvents();
         CPaletteBarWindow* palette = s.frame->paletteBar();
         ASSERT_TRUE(palette->isVisible());
         EXPECT_TRUE(palette->core().GetButtonStyle(12) & flat_style::kDisabled);
+        EXPECT_TRUE(palette->core().GetButtonStyle(4) & flat_style::kChecked);
         shotWithPalette(s, s7 ? "palette-s7-lad" : "palette-s5-fbd");
         // The small size.
         theSettings.smallToolbar = 1;
