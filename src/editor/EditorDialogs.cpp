@@ -4,6 +4,7 @@
 
 #include "editor/LineGridWidget.h"
 #include "editor/OptionDialogs.h"
+#include "stl/Engine.h"
 #include "stl/SearchState.h"
 #include "framework/CommandIds.h"
 #include "framework/FindReplaceDlg.h"
@@ -288,6 +289,12 @@ int WindowEditorDialogs::askSymbolEntry(SymbolEntryFields& fields, int line)
         return 1;
     }
     return result == SymbolEntryFields::kDeleteResult ? result : 0;
+}
+
+bool WindowEditorDialogs::askFbParameters(FbParamChoice& choice)
+{
+    TxtOptionDlg1 dialog(choice, stl::engine().settings.s7Mode, m_parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace tarlon::editor

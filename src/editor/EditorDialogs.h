@@ -106,6 +106,7 @@ public:
     bool askAddress(std::string& text) override;
     bool askAddressMode(int& mode) override;
     int askSymbolEntry(SymbolEntryFields& fields, int line) override;
+    bool askFbParameters(FbParamChoice& choice) override;
 
 private:
     QWidget* m_parent;

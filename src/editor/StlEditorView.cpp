@@ -270,6 +270,9 @@ void StlEditorView::addDialogCommands()
     table.add(
         command::kEditSymbol, [&cmd, after] { cmd.CmdEditSymbol(); after(); },
         [&cmd, locked] { return cmd.CanEditSymbol() && !locked(8); });
+    table.add(
+        command::kFbParameters, [&cmd, after] { cmd.CmdFbParameters(); after(); },
+        [&cmd, locked] { return cmd.CanChangeFbParameters() && !locked(8); });
     table.add(command::kChooseFont, [this] { ChooseTextFont(); }, [locked] { return !locked(4); });
     table.add(command::kChooseColours, [this] { ChooseTextColours(); }, [locked] { return !locked(4); });
 }

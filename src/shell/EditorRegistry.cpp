@@ -308,6 +308,45 @@ private:
 
 // ---- the registry ----
 
+// The editors the adjusted calls of an FB open in: each block with a call
+// opens in a new editor of its own, marked changed, for the user to look at
+// and save.
+class EditorRegistry::FbCallEditors : public stl::CallUpdateEditors
+{
+public:
+    FbCallEditors(EditorRegistry& registry, CS5Doc& program)
+        : m_registry(registry)
+        , m_program(program)
+    {
+    }
+    stl::LineList* open(const BlockKey& block, stl::LineListPtr lines) override
+    {
+        EditorKey key;
+        MakeEditorKey(&m_program, block, key);
+        EditorDocument* editor = m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&m_program, block));
+        if (!editor)
+            return nullptr;
+        m_open[block.type << 16 | block.number] = editor;
+        return editor->GetLineList();
+    }
+    int updated(const BlockKey& block) override
+    {
+        const auto it = m_open.find(block.type << 16 | block.number);
+        if (it == m_open.end())
+            return 1;
+        it->second->LinesChanged();
+        it->second->SetModifiedFlag(true);
+        it->second->UpdateAllViews(nullptr, 0);
+        m_open.erase(it);
+        return 1;
+    }
+
+private:
+    EditorRegistry& m_registry;
+    CS5Doc& m_program;
+    std::map<int, EditorDocument*> m_open;
+};
+
 EditorRegistry::EditorRegistry(framework::Workspace& workspace)
     : m_workspace(workspace)
     , m_programs(std::make_unique<Programs>(*this))
@@ -321,11 +360,15 @@ EditorRegistry::EditorRegistry(framework::Workspace& workspace)
         registerKind(
             kind, [] { return std::make_unique<EditorDocument>(); }, &editor::MakeStlEditorView);
     directory::setProgramEditors(m_programs.get());
+    editor::setFbCallEditors([this](CS5Doc& program) -> std::unique_ptr<stl::CallUpdateEditors> {
+        return std::make_unique<FbCallEditors>(*this, program);
+    });
 }
 
 EditorRegistry::~EditorRegistry()
 {
     directory::setProgramEditors(nullptr);
+    editor::setFbCallEditors({});
     for (Entry& entry : m_entries) {
         if (entry.kind_template)
             m_workspace.removeTemplate(entry.kind_template);

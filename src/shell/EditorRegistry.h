@@ -107,6 +107,7 @@ private:
         framework::DocTemplate* kind_template = nullptr;
     };
     class Programs;
+    class FbCallEditors;
     EditorDocument* openEditor(const EditorKey& key, const std::function<void(EditorDocument&)>& fill,
         const std::string& caption);
     framework::Workspace& m_workspace;

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <tuple>
 
 using namespace tarlon;
 using namespace tarlon::editor;
@@ -77,6 +79,18 @@ struct ScriptedDialogs : EditorDialogs
         fields.symbol = typed.symbol;
         fields.comment = typed.comment;
         return answer;
+    }
+    std::optional<std::string> fbBlockName; // nullopt cancels
+    std::vector<std::string> fbNamesShown;
+    bool askFbParameters(FbParamChoice& choice) override
+    {
+        for (int r = 0; r < choice.count() && r < FbParamChoice::kRowsPerPage; ++r)
+            fbNamesShown.push_back(choice.name(r));
+        if (!fbBlockName)
+            return false;
+        choice.setNewName(0, "NEU1");
+        choice.blockName = *fbBlockName;
+        return true;
     }
     bool askAddress(std::string& text) override
     {
@@ -467,4 +481,87 @@ TEST(EditorCommands, SymbolOfTheOperandIsAddedRenamedAndDeleted)
     c.dialogs.symbolAnswers = {};
     c.cmd->CmdEditSymbol();
     EXPECT_EQ(table.size(), 1u);
+}
+
+namespace {
+
+// The editors the adjusted calls open in: their blocks and lines.
+struct RecordingEditors : stl::CallUpdateEditors
+{
+    std::vector<BlockKey>* opened;
+    std::vector<stl::LineListPtr>* lists;
+    stl::LineList* open(const BlockKey& key, stl::LineListPtr lines) override
+    {
+        opened->push_back(key);
+        lists->push_back(std::move(lines));
+        return lists->back().get();
+    }
+    int updated(const BlockKey&) override { return 1; }
+};
+
+// An FB image behind its header: the jump over name and parameters, the
+// name, the parameters (kind, type, name), then the code.
+std::vector<uint8_t> fbBody(const char* name, const std::vector<std::tuple<uint8_t, uint8_t, const char*>>& params)
+{
+    std::vector<uint8_t> body { 0x2D, uint8_t(3 * params.size() + 5) };
+    for (int i = 0; i < 8; ++i)
+        body.push_back(uint8_t(name[i]));
+    for (const auto& [kind, type, text] : params) {
+        body.push_back(kind);
+        body.push_back(type);
+        for (int i = 0; i < 4; ++i)
+            body.push_back(uint8_t(text[i]));
+    }
+    body.insert(body.end(), { 0x65, 0x00 });
+    return body;
+}
+
+} // namespace
+
+// The FB's parameters are offered with the FB preset as the block whose
+// calls are adjusted; OK opens every block that calls it with the calls
+// rebuilt. A block of another type is refused with message 5635; without
+// the windows' editors the command is not offered.
+TEST(EditorCommands, FbParametersAdjustTheCallsOfTheFb)
+{
+    S5Program p;
+    putCode(p.program, keyOf(8, 5), fbBody("TESTFB  ", { { 2, 0x80, "EIN1" }, { 4, 0x08, "WERT" }, { 8, 0x40, "AUS1" } }));
+    putCode(p.program, keyOf(16, 1), { 0x3D, 0x05, 0x2D, 0x05, 0xC0, 0x01, 0x01, 0x40, 0x00, 0x00, 0x4A, 0x04, 0x65, 0x00 });
+    p.program.RebuildKeyLists();
+    std::unique_ptr<TxtDoc> doc = p.open(keyOf(8, 5));
+    StlEditor ed(*doc);
+    ed.setClientSize(20, 100);
+    ed.OnInitialUpdate();
+    ScriptedDialogs dialogs;
+    MessageLog log;
+    stl::engine().setUi(&log);
+    EditorCommands cmd(ed, dialogs);
+    EXPECT_FALSE(cmd.CanChangeFbParameters());
+
+    std::vector<BlockKey> opened;
+    std::vector<stl::LineListPtr> lists;
+    setFbCallEditors([&](CS5Doc&) {
+        auto editors = std::make_unique<RecordingEditors>();
+        editors->opened = &opened;
+        editors->lists = &lists;
+        return editors;
+    });
+    ASSERT_TRUE(cmd.CanChangeFbParameters());
+    dialogs.fbBlockName = "FB 5";
+    cmd.CmdFbParameters();
+    EXPECT_EQ(dialogs.fbNamesShown, (std::vector<std::string> { "EIN1", "WERT", "AUS1" }));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].type, 16);
+    EXPECT_EQ(opened[0].number, 1);
+
+    dialogs.fbBlockName = "FX 5";
+    cmd.CmdFbParameters();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_NE(std::find(log.ids.begin(), log.ids.end(), uint32_t(msg::kNotThisBlockType)), log.ids.end());
+
+    dialogs.fbBlockName.reset();
+    cmd.CmdFbParameters();
+    EXPECT_EQ(opened.size(), 1u);
+    setFbCallEditors({});
+    stl::engine().setUi(nullptr);
 }

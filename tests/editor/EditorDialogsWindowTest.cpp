@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "EditorWindowFixture.h"
 
+#include "blocks/ProgramFile.h"
 #include "editor/OptionDialogs.h"
 #include "editor/core/EditorCommandIds.h"
 #include "framework/CommandIds.h"
@@ -390,4 +391,48 @@ TEST(EditorDialogsWindow, BlockChoiceForADataBlockFormat)
         EXPECT_EQ(stl::engine().ui().chooseDbFormat("DB  12"), -1);
     }
     stl::setDbFormatChooser({});
+}
+
+// An FB's parameters changed from its editor: the dialog offers them, and
+// OK opens OB 1, which calls the FB, in an editor of its own with the call
+// rebuilt and marked changed.
+TEST(EditorDialogsWindow, FbParameterChangeOpensTheCallingBlocks)
+{
+    preparedStart();
+    framework::ScopedMessageBoxAnswerer answerer([](const framework::MessageBoxRequest&) { return framework::answer::kOk; });
+    tarlon::test::TempDir dir;
+    const std::filesystem::path path = dir / "ANLAGE.S5D";
+    {
+        ProgramFile program;
+        program.SetPath(path.string());
+        putCode(program, keyOf(8, 5),
+            { 0x2D, 0x0E, 'T', 'E', 'S', 'T', 'F', 'B', ' ', ' ', 0x02, 0x80, 'E', 'I', 'N', '1', 0x04, 0x08, 'W', 'E',
+                'R', 'T', 0x08, 0x40, 'A', 'U', 'S', '1', 0x65, 0x00 });
+        putCode(program, keyOf(16, 1), { 0x3D, 0x05, 0x2D, 0x05, 0xC0, 0x01, 0x01, 0x40, 0x00, 0x00, 0x4A, 0x04, 0x65, 0x00 });
+        ASSERT_EQ(program.Save(), 1);
+    }
+    shell::CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    StlEditorView* fb = openBlock(app, path, 8, 5);
+    ASSERT_NE(fb, nullptr);
+    QString firstName;
+    {
+        ModalScript script({ [&](QWidget* d) {
+            if (auto* name = d->findChild<QLabel*>(QString::number(TxtOptionDlg1::kFirstNameControl)))
+                firstName = name->text();
+            click(d, 1);
+        } });
+        ASSERT_TRUE(app.workspace()->router().execute(command::kFbParameters));
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(firstName, QStringLiteral("EIN1"));
+    StlEditorView* ob1 = nullptr;
+    for (framework::ChildFrame* frame : app.workspace()->frames()) {
+        auto* view = dynamic_cast<StlEditorView*>(frame->view());
+        if (view && view->txtDoc().GetEditorKey().block.type == 16)
+            ob1 = view;
+    }
+    ASSERT_NE(ob1, nullptr);
+    EXPECT_TRUE(ob1->txtDoc().IsModified());
+    app.ExitInstance();
 }

@@ -65,8 +65,9 @@ inline std::vector<std::string> listedOb1(CS5Doc& program)
     return squeezedStatements(doc);
 }
 
-// Opens OB 1 through the directory window: the row is chosen, Enter opens.
-inline StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::path& path)
+// Opens a block of a program through the directory window: the row is
+// chosen, Enter opens.
+inline StlEditorView* openBlock(shell::CTarlonApp& app, const std::filesystem::path& path, uint8_t type, uint16_t number)
 {
     CS5Doc* doc = app.OpenDocumentFile(path.string());
     if (!doc)
@@ -76,12 +77,21 @@ inline StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::pat
         return nullptr;
     for (size_t row = 0; row < directory->rows().rowCount(); ++row) {
         const BlockKey* key = directory->rows().GetRowKey(row);
-        if (key && key->type == 16 && key->number == 1)
+        if (key && key->type == type && key->number == number)
             directory->setCurrentRow(row);
     }
     QTest::keyClick(&directory->table(), Qt::Key_Return);
-    return findView<StlEditorView>(*app.workspace());
+    for (framework::ChildFrame* frame : app.workspace()->frames()) {
+        auto* view = dynamic_cast<StlEditorView*>(frame->view());
+        if (view && view->txtDoc().GetEditorKey().block.type == type && view->txtDoc().GetEditorKey().block.number == number)
+            return view;
+    }
+    return nullptr;
 }
 
+inline StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::path& path)
+{
+    return openBlock(app, path, 16, 1);
+}
 
 } // namespace tarlon::editor::test

@@ -595,6 +595,79 @@ void EditorCommands::CmdEditSymbol()
     }
 }
 
+// ---- FB parameters ----
+
+namespace {
+
+FbCallEditorsMaker& fbCallEditors()
+{
+    static FbCallEditorsMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void setFbCallEditors(FbCallEditorsMaker maker)
+{
+    fbCallEditors() = std::move(maker);
+}
+
+bool EditorCommands::CanChangeFbParameters() const
+{
+    const TxtDoc& doc = m_editor.document();
+    const uint8_t type = doc.GetEditorKey().block.type;
+    return bool(fbCallEditors()) && !doc.IsSymbolTable() && doc.GetEditorKey().document && !m_editor.statusRunning()
+        && (type == BlockType::FB || type == BlockType::FX);
+}
+
+void EditorCommands::CmdFbParameters()
+{
+    if (accessLocked(136) || !CanChangeFbParameters() || !m_editor.CommitCaretLine())
+        return;
+    TxtDoc& doc = m_editor.document();
+    CS5Doc* program = doc.GetEditorKey().document;
+    stl::EngineContext& engine = stl::engine();
+    // The calls follow the FB as the program holds it: a changed editor is
+    // saved first.
+    if (doc.IsModified()) {
+        if (engine.ui().askYesNo(msg::kSaveBeforeFbChange, std::string()) != 2)
+            return;
+        if (doc.DoFileSave() != framework::SaveResult::Saved || doc.IsModified())
+            return;
+    }
+    for (StlEditor* other : editorsOf(program)) {
+        if (other != &m_editor && !other->document().IsSymbolTable()) {
+            report(msg::kOtherEditorOpen);
+            return;
+        }
+    }
+    const stl::LineList* list = doc.GetLineList();
+    if (!list)
+        return;
+    FbParamChoice choice(stl::GetFbParamDecls(*list), stl::CountFbParams(*list));
+    // The dialog holds the first 40 parameters; the user hears of the rest.
+    if (choice.truncated())
+        report(msg::kTooManyFbParams);
+    const BlockKey own = doc.GetEditorKey().block;
+    choice.blockName = FormatBlockName(own);
+    if (!m_dialogs.askFbParameters(choice))
+        return;
+    BlockKey called {};
+    if (choice.CheckOk(doc.GetEditorKey().mode == 1, called) != 0)
+        return;
+    if (called.type != own.type) {
+        report(msg::kNotThisBlockType);
+        return;
+    }
+    // The calls are listed and rebuilt with absolute operands.
+    stl::ScopedSwitch<bool> symbolic(engine.settings.symbolicDisplay, false);
+    stl::ScopedSwitch<bool> comments(engine.settings.symbolComment, false);
+    stl::ScopedSwitch<bool> absolute(engine.settings.symbolAbsOperand, false);
+    const std::unique_ptr<stl::CallUpdateEditors> editors = fbCallEditors()(*program);
+    if (editors)
+        stl::UpdateCallsOfFb(doc.source(), program->GetKeyList(), called, own, choice.newNames(), *editors);
+}
+
 // ---- status-bar panes ----
 
 int EditorCommands::BlockLengthWords() const

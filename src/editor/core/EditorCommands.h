@@ -16,6 +16,8 @@
 #include "stl/SearchState.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,9 @@ inline constexpr int32_t kNotFound = 5574;
 inline constexpr int32_t kNothingReplaced = 5578;
 inline constexpr uint32_t kReplaceHere = 5098; // "%1" the replace text
 inline constexpr int32_t kSymbolTaken = 5643;
+inline constexpr uint32_t kSaveBeforeFbChange = 5160;
+inline constexpr int32_t kOtherEditorOpen = 5633;
+inline constexpr int32_t kNotThisBlockType = 5635;
 } // namespace msg
 
 // The search text as the line search compares it: the operand search
@@ -57,7 +62,16 @@ public:
     // The symbol of an operand, beside the caret line: 1 OK, 0 Cancel, or
     // the delete button's 2443.
     virtual int askSymbolEntry(SymbolEntryFields& fields, int line) = 0;
+    // The FB's parameters with their new names and the block whose calls
+    // are adjusted; false when cancelled.
+    virtual bool askFbParameters(FbParamChoice& choice) = 0;
 };
+
+// The editors the adjusted calls of an FB open in, made for the program
+// whose FB changes: the windows install the maker for the whole run (the
+// editor registry); without one the command is not offered.
+using FbCallEditorsMaker = std::function<std::unique_ptr<stl::CallUpdateEditors>(CS5Doc& program)>;
+void setFbCallEditors(FbCallEditorsMaker maker);
 
 // An address as the go-to dialog reads it: upper-cased; a trailing 'D'
 // decimal, a trailing 'H' or no letter hexadecimal. In the byte address
@@ -107,6 +121,12 @@ public:
     // shows the new symbol.
     bool CanEditSymbol() const;
     void CmdEditSymbol();
+
+    // ---- FB parameters ----
+    // The parameters of this FB (FX) changed and the calls of the FB named
+    // in the dialog adjusted in every code block of the program.
+    bool CanChangeFbParameters() const;
+    void CmdFbParameters();
 
     // ---- status-bar panes ----
     // The text of a pane by its id (15174 column, 15261 line, 15197 insert
