@@ -4,6 +4,7 @@
 // over the rules of shell/connection/InterfaceDialogModel.h.
 
 #include "shell/connection/InterfaceDialogModel.h"
+#include "shell/frame/core/InterfaceCommands.h"
 
 class QWidget;
 
@@ -11,6 +12,11 @@ namespace tarlon::shell {
 
 // Shows the dialog; true on OK with the settings stored.
 bool runInterfaceDialog(QWidget* parent, ProfileSettings& settings, bool s7, const InterfaceEnvironment& env);
+
+// The bus settings dialog (186): the L1 bus with the slave number and the
+// two driver flags, the bus path selection with its path file and name, and
+// in S7 mode the station and the rack slot of the CPU. True on OK.
+bool runBusDialog(QWidget* parent, BusDialogFields& fields);
 
 // The environment of the running program: the language pack, the ports of
 // the system, the driver files of the program folder, the PC's adapters.

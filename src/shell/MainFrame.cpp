@@ -13,6 +13,23 @@
 #include "shell/frame/core/FrameCommandRules.h"
 #include "shell/frame/core/ModeSwitch.h"
 #include "shell/frame/core/PlcCommands.h"
+#include "shell/frame/core/StartWork.h"
+#include "shell/frame/core/SettingsCommands.h"
+#include "shell/SettingsDialog.h"
+#include "shell/ShellDialogs.h"
+#include "framework/FileDialogs.h"
+#include "platform/ResourceStrings.h"
+#include "shell/StartDialogs.h"
+#include "shell/SymbolWindows.h"
+#include "shell/EditorRegistry.h"
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ProgramDoc.h"
+#include "directory/core/ReferenceProgram.h"
+#include "document/CS5Doc.h"
+#include "framework/DocTemplate.h"
+#include "platform/StoredPath.h"
+#include "symbols/SymbolFile.h"
+#include "stl/SymbolTableLines.h"
 #include "shell/TarlonApp.h"
 #include "framework/MessageBoxes.h"
 #include "platform/Folders.h"
@@ -20,6 +37,7 @@
 #include "shell/frame/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/InterfaceRules.h"
+#include "shell/frame/core/InterfaceCommands.h"
 #include "shell/ConnectionDialogs.h"
 #include "shell/InterfaceDialog.h"
 #include "platform/TextFormat.h"
@@ -173,6 +191,9 @@ void CMainFrame::setAppCore(TarlonAppCore* app)
     if (m_app) {
         addPlcCommands();
         addModeCommands();
+        addStartCommands();
+        addSettingsCommands();
+        addInterfaceCommands();
         addFrameRules();
         // A key, a command, a menu or a click elsewhere closes the
         // palette's group bar and hides its tip.
@@ -271,8 +292,6 @@ void CMainFrame::addFrameRules()
     // further down the chain (the application, or a view), the frame only
     // decides their state while nothing before it does.
     m_commands.add(fc::kProgramHelp, [this] { showHelp(kProgramHelpContext, 1); }, frameRule(fc::kProgramHelp));
-    m_commands.add(fc::kInterfaceSettings, [this] { OnInterfaceSettings(); },
-        [this] { return m_app->IsBusy() == 0 && m_app->IsAccessLocked(4) == 0; });
     m_commands.add(fc::kSFlagAddress, [this] { OnSFlagAddress(); }, frameRule(fc::kSFlagAddress));
     for (const FrameCommandRule& rule : FrameCommandRules())
         for (int id = rule.first; id <= rule.last; ++id)
@@ -286,11 +305,252 @@ void CMainFrame::addFrameRules()
     m_workspace->updateCommandStates();
 }
 
-// ---- the interface settings ----
+// ---- starting work ----
 
 namespace {
 
-constexpr uint32_t kTimeoutTooShort = 5109;
+// An empty program file of that name, created only when none is there.
+bool createEmptyProgramFile(const std::string& path)
+{
+    const std::filesystem::path file = platform::resolveStoredPath(path);
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return false;
+    CS5Doc empty;
+    ProgramFile& program = empty.GetProgramFile();
+    program.SetPath(file.string());
+    return program.Save(&empty) == 1;
+}
+
+// The windows, files and documents of starting work.
+class FrameStartHost : public StartWorkHost
+{
+public:
+    FrameStartHost(CMainFrame& frame, CTarlonApp& app)
+        : m_frame(frame)
+        , m_app(app)
+    {
+    }
+    int runStartDialog(int& line) override
+    {
+        CStartDlg dialog(&m_frame);
+        const int end = dialog.DoModal();
+        line = dialog.m_selection;
+        return end;
+    }
+    bool runProjectFilesDialog(ProjectFiles& files, bool withPresentation) override
+    {
+        CProjectFilesDlg dialog(&m_frame, withPresentation ? 0 : 1, &m_app);
+        dialog.m_files = files;
+        if (dialog.DoModal() != 1)
+            return false;
+        files = dialog.m_files;
+        return true;
+    }
+    bool runSymbolFooterDialog(SymbolFooterFiles& files) override
+    {
+        CSymbolFooterDlg dialog(&m_frame);
+        dialog.m_files = files;
+        if (dialog.DoModal() != 1)
+            return false;
+        files = dialog.m_files;
+        return true;
+    }
+    void postCommand(int id) override { m_frame.postCommand(id); }
+    void hideFKeyBar() override { m_frame.ShowFKeyBar(false); }
+    bool fileExists(const std::string& path) override
+    {
+        std::error_code error;
+        return std::filesystem::is_regular_file(platform::resolveStoredPath(path), error);
+    }
+    CS5Doc* newProgram(const std::string& path, bool saveNow) override
+    {
+        framework::DocTemplate* kind = m_app.programTemplate(false);
+        if (!kind)
+            return nullptr;
+        auto* doc = dynamic_cast<directory::ProgramDoc*>(kind->OpenDocumentFile({}));
+        if (!doc)
+            return nullptr;
+        m_app.SetDocumentPath(doc->program(), path);
+        if (saveNow)
+            doc->DoFileSave();
+        return &doc->program();
+    }
+    bool createEmptyProgram(const std::string& path) override { return createEmptyProgramFile(path); }
+    CS5Doc* openProgram(const std::string& path) override { return m_app.OpenDocumentFile(path); }
+    void loadSymbols(CS5Doc& document, const std::string& symbolFile) override
+    {
+        if (symbolFile.empty())
+            return;
+        document.SetSymbolFileName(symbolFile);
+        if (document.ReadOwnSymbolFile() == int(symbols::ReadResult::FormatError))
+            framework::ShowMessageId(start_message::kSymbolFormat);
+    }
+    void redrawViews(CS5Doc& document) override
+    {
+        if (directory::ProgramDoc* doc = m_app.ProgramDocOf(document))
+            doc->UpdateAllViews(nullptr);
+    }
+    int readGlobalSymbols(const std::string& path) override
+    {
+        m_app.m_globalSymbols.clear();
+        symbols::SymbolFileHost host;
+        const symbols::ReadOutcome read = symbols::ReadSymbolFile(
+            platform::resolveStoredPath(path), m_app.m_globalSymbols, stl::CurrentSymbolRules(), host);
+        if (read.result == symbols::ReadResult::FormatError) {
+            m_app.m_globalSymbols.clear();
+            return 2;
+        }
+        return read.result == symbols::ReadResult::Read ? 1 : 0;
+    }
+    void showGlobalSymbolTable() override
+    {
+        if (EditorRegistry* registry = m_app.editorRegistry())
+            registry->symbols().commands().ShowSymbolEditor(nullptr);
+    }
+
+private:
+    CMainFrame& m_frame;
+    CTarlonApp& m_app;
+};
+
+} // namespace
+
+void CMainFrame::addStartCommands()
+{
+    auto* app = dynamic_cast<CTarlonApp*>(m_app);
+    if (!app)
+        return;
+    m_startHost = std::make_unique<FrameStartHost>(*this, *app);
+    m_startWork = std::make_unique<StartWork>(*m_app, m_core, *m_startHost);
+    StartWork* start = m_startWork.get();
+    m_commands.add(app_command::kStartDialog, [start] { start->OnStartDialog(); });
+    m_commands.add(fc::kOpenProgramFiles, [start] { start->OnOpenProgramFiles(true); });
+    m_commands.add(fc::kOpenProgramFiles2, [start] { start->OnOpenProgramFiles(false); });
+    m_commands.add(fc::kOpenSymbolTable, [start] { start->OnOpenSymbolTable(); });
+}
+
+// ---- the general settings and the reference program ----
+
+namespace {
+
+class FrameSettingsHost : public SettingsCommandHost
+{
+public:
+    FrameSettingsHost(CMainFrame& frame, CTarlonApp& app)
+        : m_frame(frame)
+        , m_app(app)
+    {
+    }
+    bool onlineDocumentOpen() override
+    {
+        for (bool s7 : { false, true })
+            for (CS5Doc* doc : m_app.ProgramDocuments(s7))
+                if (doc->IsOnline())
+                    return true;
+        return false;
+    }
+    bool onlineEditorOpen() override
+    {
+        EditorRegistry* registry = m_app.editorRegistry();
+        if (!registry)
+            return false;
+        for (EditorDocument* editor : registry->editors()) {
+            const CS5Doc* doc = editor->GetEditorKey().document;
+            if (doc && doc->IsOnline())
+                return true;
+        }
+        return false;
+    }
+    bool programOpen(const std::string& path) override
+    {
+        if (path.empty())
+            return false;
+        for (CS5Doc* doc : m_app.ProgramDocuments(false))
+            if (doc->GetPathName() == path)
+                return true;
+        return false;
+    }
+    void reloadOnlineProjectFiles() override
+    {
+        directory::DirectoryEnvironment& environment = directory::directoryEnvironment();
+        directory::ReferenceHost* reference = environment.referenceHost ? environment.referenceHost() : nullptr;
+        for (bool s7 : { false, true })
+            for (CS5Doc* doc : m_app.ProgramDocuments(s7)) {
+                if (!doc->IsOnline())
+                    continue;
+                if (reference)
+                    directory::LoadReferenceProgram(*doc, *reference);
+                if (directory::ProgramDoc* shown = m_app.ProgramDocOf(*doc))
+                    shown->UpdateAllViews(nullptr);
+            }
+    }
+    bool runSettingsDialog(SettingsDialogData& data) override
+    {
+        CSettingsDlg dialog(data, &m_frame);
+        return dialog.DoModal() == 1;
+    }
+    std::optional<std::string> chooseReferenceFile(bool s7, const std::string& current) override
+    {
+        framework::FileDialogRequest request;
+        request.filter = platform::LoadResString(s7 ? 10099 : 10096);
+        request.defaultExtension = s7 ? "S7P" : "S5D";
+        std::error_code error;
+        request.folder = theSettings.useWorkFolder ? theSettings.workFolder : std::filesystem::current_path(error).string();
+        if (!current.empty())
+            request.folder = platform::resolveStoredPath(current).parent_path().string();
+        return framework::chooseFile(&m_frame, request);
+    }
+    bool fileExists(const std::string& path) override
+    {
+        std::error_code error;
+        return std::filesystem::is_regular_file(platform::resolveStoredPath(path), error);
+    }
+    bool createEmptyProgram(const std::string& path) override { return createEmptyProgramFile(path); }
+    bool fkeyBarVisible() override { return m_frame.IsFKeyBarVisible(); }
+    void showFKeyBar(bool show) override { m_frame.ShowFKeyBar(show); }
+    void postCommand(int id) override { m_frame.postCommand(id); }
+    bool loadLibrary() override
+    {
+        theSettings.library = 1;
+        m_app.ReloadReferenceProgram();
+        return theSettings.library != 0;
+    }
+    void clearLibrary() override { m_app.referenceProgram().Clear(); }
+    void applyLook() override
+    {
+        m_frame.toolBar()->update();
+        for (QMdiSubWindow* window : m_frame.mdiArea()->subWindowList())
+            if (QWidget* widget = window->widget())
+                widget->update();
+    }
+    bool askPassword(std::string& entered) override { return m_app.AskPlcPassword(entered); }
+
+private:
+    CMainFrame& m_frame;
+    CTarlonApp& m_app;
+};
+
+} // namespace
+
+void CMainFrame::addSettingsCommands()
+{
+    auto* app = dynamic_cast<CTarlonApp*>(m_app);
+    if (!app)
+        return;
+    m_settingsHost = std::make_unique<FrameSettingsHost>(*this, *app);
+    m_settings = std::make_unique<SettingsCommands>(*m_app, *m_settingsHost);
+    SettingsCommands* settings = m_settings.get();
+    auto unlocked = [this] { return m_app->IsAccessLocked(4) == 0; };
+    m_commands.add(fc::kGeneralSettings, [settings] { settings->OnSettings(); });
+    m_commands.add(fc::kUseReference, [settings] { settings->OnToggleReference(); }, unlocked,
+        [] { return theSettings.useReferenceFile != 0; });
+    m_commands.add(fc::kChooseReference, [settings] { settings->OnChooseReference(); }, unlocked);
+}
+
+// ---- the interface settings ----
+
+namespace {
 
 // A driver file of the program folder by the name the system gives it
 // ("Dornak.DLL" is "dornak.so").
@@ -304,30 +564,47 @@ bool driverFileExists(const char* name)
     return std::filesystem::exists(platform::programFolder() / file, error);
 }
 
+// The interface and bus dialogs of the running program.
+class FrameInterfaceHost : public InterfaceCommandHost
+{
+public:
+    explicit FrameInterfaceHost(CMainFrame& frame)
+        : m_frame(frame)
+    {
+    }
+    bool runInterfaceDialog(ProfileSettings& edited, bool s7) override
+    {
+        return shell::runInterfaceDialog(&m_frame, edited, s7, systemInterfaceEnvironment(driverFileExists));
+    }
+    bool runBusDialog(BusDialogFields& fields) override { return shell::runBusDialog(&m_frame, fields); }
+
+private:
+    CMainFrame& m_frame;
+};
+
 } // namespace
+
+void CMainFrame::addInterfaceCommands()
+{
+    m_interfaceHost = std::make_unique<FrameInterfaceHost>(*this);
+    m_interface = std::make_unique<InterfaceCommands>(*m_app, *m_interfaceHost);
+    // Both are closed while an editor of an online program is open.
+    auto interfaceRule = [this] {
+        return m_app->IsBusy() == 0 && m_app->IsAccessLocked(4) == 0
+            && !(m_settingsHost && m_settingsHost->onlineEditorOpen());
+    };
+    m_commands.add(fc::kInterfaceSettings, [this] { OnInterfaceSettings(); }, interfaceRule);
+    m_commands.add(fc::kBusPathSettings, [this] {
+        m_interface->OnBusPathSettings();
+        m_workspace->updateCommandStates();
+    }, interfaceRule);
+}
 
 void CMainFrame::OnInterfaceSettings()
 {
-    auto* app = dynamic_cast<CTarlonApp*>(m_app);
-    if (!app)
+    if (!m_interface)
         return;
-    const bool s7 = isS7Mode();
-    const InterfaceEnvironment env = systemInterfaceEnvironment(driverFileExists);
-    ProfileSettings edited = theSettings;
-    // The TCP/IP types show as the serial adapter with the TCP/IP choice.
-    edited.interfaceType = ShownInterfaceType(edited.interfaceType);
-    for (;;) {
-        if (!runInterfaceDialog(this, edited, s7, env))
-            return;
-        const int32_t timeout = s7 ? edited.timeoutS7 : edited.timeout;
-        if (timeout >= kMinTimeoutMs)
-            break;
-        app->ShowBox(BoxRequest::ofIdNumber(MessageKind::ShowMessageIdNum, kTimeoutTooShort, kMinTimeoutMs));
-    }
-    edited.interfaceType = StoredInterfaceType(edited.interfaceType, (s7 ? edited.s7Tcpip : edited.tcpip) != 0, s7);
-    theSettings = edited;
-    // The driver of the interface chosen, bound now.
-    app->SelectDriver(0, 0);
+    m_interface->OnInterfaceSettings();
     m_workspace->updateCommandStates();
 }
 

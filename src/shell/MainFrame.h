@@ -39,6 +39,12 @@ namespace tarlon::shell {
 class CPaletteBarWindow;
 class PlcCommands;
 class PlcWindows;
+class InterfaceCommandHost;
+class InterfaceCommands;
+class SettingsCommandHost;
+class SettingsCommands;
+class StartWork;
+class StartWorkHost;
 class ProgressPane;
 class TarlonAppCore;
 
@@ -136,9 +142,16 @@ public:
     // The S7 and S5 commands: refused (message 5655) while a program is
     // open.
     void OnSwitchToS7();
-    // The interface settings (15155) and the S-flag area address (15001).
+    // The interface settings (15155; the bus settings 15515 beside it) and
+    // the S-flag area address (15001).
     void OnInterfaceSettings();
     void OnSFlagAddress();
+    // Starting work: the start dialog (15103), a program with or without
+    // its presentation (15021, 15118), a symbol table (15196).
+    StartWork& startWork() { return *m_startWork; }
+    // The general settings (15095) and the reference program (40011,
+    // 15096).
+    SettingsCommands& settingsCommands() { return *m_settings; }
     void OnSwitchToS5();
     void OnLanguage();
 
@@ -167,6 +180,9 @@ private:
     void addFrameCommands();
     void addPlcCommands();
     void addModeCommands();
+    void addStartCommands();
+    void addSettingsCommands();
+    void addInterfaceCommands();
     void addFrameRules();
     // The rule of a frame command over the present state.
     std::function<bool()> frameRule(int id);
@@ -181,6 +197,12 @@ private:
     TarlonAppCore* m_app = nullptr;
     std::unique_ptr<PlcWindows> m_plcWindows;
     std::unique_ptr<PlcCommands> m_plc;
+    std::unique_ptr<StartWorkHost> m_startHost;
+    std::unique_ptr<StartWork> m_startWork;
+    std::unique_ptr<SettingsCommandHost> m_settingsHost;
+    std::unique_ptr<InterfaceCommandHost> m_interfaceHost;
+    std::unique_ptr<InterfaceCommands> m_interface;
+    std::unique_ptr<SettingsCommands> m_settings;
     FrameCore m_core;
     framework::ScopedFunctionKeyBar m_barScope;
     StatusPanes m_panes;

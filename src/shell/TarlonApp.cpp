@@ -18,6 +18,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ShellDialogs.h"
 #include "shell/connection/ShellConnection.h"
+#include "shell/core/AppCommands.h"
 #include "shell/core/PelvarBinding.h"
 #include "shell/core/ProfileSettings.h"
 
@@ -155,6 +156,11 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
         theSettings.library = 1;
     if (!LoadInstructionSetLibrary())
         return 0;
+    // In S5 mode with the function-key bar the start dialog greets the user,
+    // unless the command line starts the work itself.
+    const bool workGiven = m_commandLine.dataLog || m_commandLine.tessik || !m_commandLine.documentPath.empty();
+    if (m_mainFrame->IsFKeyBarVisible() && !IsS7Mode() && !workGiven)
+        m_mainFrame->postCommand(app_command::kStartDialog);
     SelectDriver(1, 0);
     LoadReferenceProgram();
     m_bStarted = true;

@@ -5,6 +5,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/ProfileSettings.h"
+#include "shell/core/AppCommands.h"
 #include "support/DialogClicker.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -50,6 +51,12 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         CTarlonApp app;
         ASSERT_EQ(app.InitInstance(), 1);
         EXPECT_TRUE(clicker.done());
+        // The default set shows the function-key bar, and with it the start
+        // dialog comes; here it is counted.
+        int startDialogs = 0;
+        app.mainFrame()->frameCommands().add(tarlon::shell::app_command::kStartDialog, [&] { ++startDialogs; });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(startDialogs, 1);
         EXPECT_EQ(theSettings.language, 1);
         EXPECT_EQ(app.modeWord(), 2);
         EXPECT_EQ(theSettings.printSymbolLength, 8); // the default set was applied
@@ -81,6 +88,7 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         });
         CTarlonApp app;
         ASSERT_EQ(app.InitInstance(), 1);
+        app.mainFrame()->frameCommands().add(tarlon::shell::app_command::kStartDialog, [] { });
         EXPECT_EQ(app.mainFrame()->windowTitle(), "Tarlon V 6.00");
         EXPECT_EQ(app.mainFrame()->width(), 700);
         app.ExitInstance();

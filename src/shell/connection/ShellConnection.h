@@ -33,6 +33,7 @@ public:
     const DriverApi* Driver() const override;
     int OpenPlcConnection(S7& record, bool retry) override;
     int ClosePlcConnection(S7& record) override;
+    int ReinitPlcConnection(S7& record) override { return m_connection.ReinitPlcConnection(record); }
 
     // ---- ConnectionHost ----
     bool IsS7Mode() const override;

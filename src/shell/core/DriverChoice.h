@@ -37,6 +37,9 @@ public:
     virtual const DriverApi* Driver() const = 0;
     virtual int OpenPlcConnection(S7& record, bool retry) = 0;
     virtual int ClosePlcConnection(S7& record) = 0;
+    // Sets up the bus of an open line again (bus paths, block pause); 1 when
+    // the PLC answers.
+    virtual int ReinitPlcConnection(S7&) { return 0; }
     // Address and mask (network byte order) of the PC's network adapter of
     // that name; false when there is none. The default asks the system.
     virtual bool AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const;

@@ -79,6 +79,8 @@ public:
     int opens = 0;
     int closes = 0;
     int openResult = 1;
+    int reinits = 0;
+    int reinitResult = 1;
     std::map<std::string, std::pair<uint32_t, uint32_t>> adapters;
 
     int LoadDefaultDriver() override
@@ -96,6 +98,11 @@ public:
     const DriverApi* Driver() const override { return bound ? &api : nullptr; }
     int OpenPlcConnection(S7& record, bool retry) override;
     int ClosePlcConnection(S7& record) override;
+    int ReinitPlcConnection(S7&) override
+    {
+        ++reinits;
+        return reinitResult;
+    }
     bool AdapterAddress(std::string_view name, uint32_t& address, uint32_t& mask) const override;
 };
 

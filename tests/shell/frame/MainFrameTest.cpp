@@ -11,7 +11,11 @@
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
 #include "shell/core/ProfileSettings.h"
+#include "shell/NetworkTitleDlg.h"
+#include "shell/StartDialogs.h"
 #include "shell/frame/ListBoxPrint.h"
+#include "shell/frame/core/StartWork.h"
+#include "document/CS5Doc.h"
 #include "shell/frame/OverwriteEdit.h"
 #include "shell/frame/PaletteIcons.h"
 #include "shell/frame/PaletteWindow.h"
@@ -44,7 +48,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 using namespace tarlon;
 using namespace tarlon::shell;
@@ -122,6 +130,9 @@ struct StartedApp
         if (!started)
             return;
         frame = app.mainFrame();
+        // With the bar on and no program named, the start posted the start
+        // dialog; these tests count it in place of answering it.
+        frame->frameCommands().add(app_command::kStartDialog, [this] { ++startDialogs; });
         frame->resize(900, 560);
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -149,6 +160,7 @@ struct StartedApp
         frame->grab().save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/" + name + ".png"));
     }
 
+    int startDialogs = 0;
     CTarlonApp app;
     bool started = false;
     bool exited = false;
@@ -629,6 +641,46 @@ QPoint centre(const CFlatToolbar& bar, int index)
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// Answers the modal windows that come up, by their object name (the
+// dialog's template id); a window without an answer is left alone.
+class ModalAnswers
+{
+public:
+    explicit ModalAnswers(std::map<QString, std::function<void(QWidget*)>> answers)
+        : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last)
+                return;
+            const auto it = m_answers.find(modal->objectName());
+            if (it == m_answers.end())
+                return;
+            m_last = modal;
+            seen.push_back(modal->objectName());
+            it->second(modal);
+            m_last = nullptr;
+        });
+        m_timer.start(5);
+    }
+    std::vector<QString> seen;
+
+private:
+    std::map<QString, std::function<void(QWidget*)>> m_answers;
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+};
+
+template<typename W> W* child(QWidget* modal, int id)
+{
+    return modal->findChild<W*>(QString::number(id));
+}
+
+void clickOk(QWidget* modal)
+{
+    child<QAbstractButton>(modal, 1)->click();
+}
+
 } // namespace
 
 // The palette is the graphic editor's: shown beside the frame while a
@@ -859,4 +911,190 @@ TEST(ElementPalette, TipsNameTheElement)
     theSettings.toolTips = 0;
     EXPECT_EQ(tipAt(1), QString());
     theSettings.toolTips = 1;
+}
+
+// The start dialog as a person uses it: Down past the last line stays
+// there, Up, and Insert takes the line "program" (without presentation);
+// the program-files dialog then has no presentation choice, and a name
+// without extension that does not exist becomes a new program ".S5D".
+// Cancel in the start dialog asks whether to end; No brings it back.
+TEST(StartDialog, KeysLeadToANewProgram)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    const std::string program = (platform::appDataFolder() / "NEUST").string();
+    bool presentationHidden = false;
+    int selectedAtOk = -1;
+    ModalAnswers answers({
+        { QStringLiteral("178"),
+            [&](QWidget* modal) {
+                auto* list = child<QListWidget>(modal, CStartDlg::kList);
+                EXPECT_EQ(list->count(), 3);
+                EXPECT_EQ(list->item(0)->text(), QStringLiteral("Programm mit Darstellung bearbeiten"));
+                for (int i = 0; i < 4; ++i)
+                    QTest::keyClick(list, Qt::Key_Down);
+                EXPECT_EQ(list->currentRow(), 2);
+                QTest::keyClick(list, Qt::Key_Up);
+                selectedAtOk = list->currentRow();
+                QTest::keyClick(list, Qt::Key_Insert);
+            } },
+        { QStringLiteral("179"),
+            [&](QWidget* modal) {
+                presentationHidden = child<QWidget>(modal, CProjectFilesDlg::kPresentation)->isHidden();
+                auto* edit = child<QLineEdit>(modal, CProjectFilesDlg::kProgram);
+                edit->setText(QString::fromStdString(program));
+                clickOk(modal);
+            } },
+    });
+    s.frame->startWork().OnStartDialog();
+    for (int i = 0; i < 200 && s.app.ProgramDocuments(false).empty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(selectedAtOk, 1);
+    EXPECT_TRUE(presentationHidden);
+    ASSERT_EQ(s.app.ProgramDocuments(false).size(), 1u);
+    EXPECT_EQ(s.app.ProgramDocuments(false)[0]->GetPathName(), program + ".S5D");
+    EXPECT_EQ(s.frame->core().startKind(), 1);
+    EXPECT_EQ((std::vector<QString> { QStringLiteral("178"), QStringLiteral("179") }), answers.seen);
+}
+
+TEST(StartDialog, CancelAsksAndNoComesBack)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    shownTexts.clear();
+    fw::ScopedMessageBoxAnswerer no([](const fw::MessageBoxRequest& r) {
+        shownTexts.push_back(r.text);
+        return fw::answer::kNo;
+    });
+    QCoreApplication::processEvents();
+    const int before = s.startDialogs; // the one of the start
+    ModalAnswers answers({ { QStringLiteral("178"), [](QWidget* modal) { child<QAbstractButton>(modal, 2)->click(); } } });
+    s.frame->startWork().OnStartDialog();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownTexts.size(), 1u);
+    EXPECT_EQ(shownTexts[0], "Soll Tarlon beendet werden?");
+    EXPECT_EQ(s.startDialogs, before + 1) << "posted again";
+    EXPECT_TRUE(s.frame->isVisible());
+}
+
+// The general settings dialog switches "zugehoerige SEQ laden"; its
+// screenshot is kept for a look.
+TEST(GeneralSettings, TheDialogSwitchesTheOwnSymbolFile)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    theSettings.loadMatchingSeq = 0;
+    fw::CommandRouter& router = s.frame->workspace().router();
+    s.frame->workspace().updateCommandStates();
+    ASSERT_TRUE(router.state(frame_command::kGeneralSettings).enabled);
+    ModalAnswers answers({ { QStringLiteral("125"), [](QWidget* modal) {
+                               auto* seq = child<QCheckBox>(modal, 2552);
+                               ASSERT_NE(seq, nullptr);
+                               EXPECT_FALSE(seq->isChecked());
+                               seq->click();
+                               std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+                               modal->grab().save(QStringLiteral(TARLON_FRAME_SHOTS "/general-settings.png"));
+                               clickOk(modal);
+                           } } });
+    EXPECT_TRUE(router.execute(frame_command::kGeneralSettings));
+    EXPECT_EQ(theSettings.loadMatchingSeq, 1);
+    EXPECT_EQ(answers.seen.size(), 1u);
+}
+
+// The bus settings: a slave number of 32 on the L1 bus is refused and the
+// field comes back as 0.
+TEST(BusSettings, SlaveNumberRange)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    fw::CommandRouter& router = s.frame->workspace().router();
+    s.frame->workspace().updateCommandStates();
+    ASSERT_TRUE(router.state(frame_command::kBusPathSettings).enabled);
+    int round = 0;
+    ModalAnswers answers({ { QStringLiteral("186"), [&](QWidget* modal) {
+                               auto* station = child<QSpinBox>(modal, 1824);
+                               if (round++ == 0) {
+                                   child<QCheckBox>(modal, 1570)->setChecked(true);
+                                   station->setValue(32);
+                               } else {
+                                   EXPECT_EQ(station->value(), 0);
+                                   station->setValue(12);
+                               }
+                               clickOk(modal);
+                           } } });
+    EXPECT_TRUE(router.execute(frame_command::kBusPathSettings));
+    EXPECT_EQ(round, 2);
+    EXPECT_EQ(shownTexts.size(), 1u);
+    EXPECT_EQ(theSettings.slaveNumber, 12);
+    EXPECT_EQ(theSettings.l1BusAccess, 1);
+}
+
+// The network title dialog: without a title line only the title, at most
+// 32 characters; with a numbered line the check box and the number, the
+// check box changing the line at once; a number out of range is refused
+// and the dialog stays.
+TEST(NetworkTitle, TheDialog)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    {
+        CNetworkTitleDlg dialog;
+        ModalAnswers answers({ { QStringLiteral("124"), [](QWidget* modal) {
+                                   EXPECT_TRUE(child<QWidget>(modal, CNetworkTitleDlg::kHasNumber)->isHidden());
+                                   EXPECT_TRUE(child<QWidget>(modal, CNetworkTitleDlg::kNumber)->isHidden());
+                                   auto* title = child<QLineEdit>(modal, CNetworkTitleDlg::kTitle);
+                                   title->setFocus();
+                                   QTest::keyClicks(title, QString(40, QLatin1Char('x')));
+                                   clickOk(modal);
+                               } } });
+        ASSERT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.m_title, std::string(32, 'x'));
+    }
+    stl::TextLine line;
+    std::memset(&line, 0, sizeof line);
+    line.flags = 0x02;
+    line.code[2] = 77; // number 77
+    line.code[3] = 1; // offered
+    {
+        CNetworkTitleDlg dialog;
+        dialog.m_titleLine = &line;
+        ModalAnswers answers({ { QStringLiteral("124"), [](QWidget* modal) {
+                                   auto* check = child<QCheckBox>(modal, CNetworkTitleDlg::kHasNumber);
+                                   auto* number = child<QLineEdit>(modal, CNetworkTitleDlg::kNumber);
+                                   EXPECT_TRUE(check->isChecked());
+                                   EXPECT_EQ(number->text(), QStringLiteral("77"));
+                                   check->click();
+                                   EXPECT_TRUE(number->isHidden());
+                                   child<QAbstractButton>(modal, 2)->click();
+                               } } });
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(line.flags, 0) << "cleared at once, even on Cancel";
+    }
+    {
+        CNetworkTitleDlg dialog;
+        dialog.m_titleLine = &line;
+        int round = 0;
+        ModalAnswers answers({ { QStringLiteral("124"), [&](QWidget* modal) {
+                                   auto* check = child<QCheckBox>(modal, CNetworkTitleDlg::kHasNumber);
+                                   auto* number = child<QLineEdit>(modal, CNetworkTitleDlg::kNumber);
+                                   check->click();
+                                   number->setText(QStringLiteral("1000000"));
+                                   clickOk(modal);
+                                   ++round;
+                                   EXPECT_TRUE(modal->isVisible()) << "refused";
+                                   number->setText(QStringLiteral("12"));
+                                   clickOk(modal);
+                               } } });
+        ASSERT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(round, 1);
+        EXPECT_EQ(dialog.m_number, 12);
+        EXPECT_EQ(dialog.m_hasNumber, 1);
+        EXPECT_EQ(line.flags, 0x02);
+        ASSERT_EQ(shownTexts.size(), 1u);
+        EXPECT_EQ(shownTexts[0], "Bitte geben Sie eine ganze Zahl zwischen 0 und 999999 ein.");
+    }
 }
