@@ -41,17 +41,19 @@ public:
     {
     }
 
-    // Refused when the ring is full, so that nothing waiting is lost.
+    // Refused when the ring is full, so that nothing waiting is lost. The
+    // event is set under the ring's lock: a reader that takes the last
+    // character resets it under the same lock, so the event is never left
+    // set for a character already taken (the PG line would take it for a
+    // new write of the driver and give its job up).
     bool put(uint8_t c)
     {
-        {
-            std::lock_guard guard(m_lock);
-            const int32_t next = (m_write + 1) % kRingSize;
-            if (next == m_read)
-                return false;
-            m_bytes[size_t(m_write)] = c;
-            m_write = next;
-        }
+        std::lock_guard guard(m_lock);
+        const int32_t next = (m_write + 1) % kRingSize;
+        if (next == m_read)
+            return false;
+        m_bytes[size_t(m_write)] = c;
+        m_write = next;
         m_event.signal();
         return true;
     }
@@ -135,6 +137,7 @@ public:
     int32_t initPg(const uint8_t* station, const char* name);
     int32_t exitPg();
     void clearRings();
+    void purgeLine();
 
 private:
     // The PG line: the PLC side of AS511 towards the driver.
@@ -196,6 +199,17 @@ Library::~Library()
     if (m_worker.joinable())
         m_worker.join();
     exitAll();
+}
+
+// A purge of the line drops what the driver has not read yet. What it has
+// written is on its way to the PLC already, as on a serial line: the PG
+// line still takes it (the closing handshake of the job just ended, say).
+// The PG line is woken, so that a job it waits for is given up.
+void Library::purgeLine()
+{
+    toDriver.clear();
+    toDriverEvent.reset();
+    fromDriverEvent.signal();
 }
 
 void Library::clearRings()
@@ -829,7 +843,7 @@ int32_t H1ComCInQ(int32_t)
 
 int32_t H1ComClr(int32_t)
 {
-    library().clearRings();
+    library().purgeLine();
     return 1;
 }
 
