@@ -156,6 +156,9 @@ public:
 
     DocumentSettings settings;
     bool s7Mode = false;
+    // A cross-reference list of the program is being opened: a second one
+    // waits until it is there.
+    bool listInPreparation = false;
     int32_t addOnProject = 0;
     AddOnReport addOnReport;
 

@@ -6,7 +6,7 @@ namespace tarlon::stl {
 
 namespace {
 
-// The 79 listing texts, in groups of consecutive ids.
+// The 80 listing texts, in groups of consecutive ids.
 constexpr uint32_t kIds[] = {
     20225, 20226, 20227, 20228, 20229, 20230, 20231, 20232, 20233, 20234, // test mnemonics
     20240, 20241, 20242, // section and numbered lines
@@ -20,11 +20,12 @@ constexpr uint32_t kIds[] = {
     20355, 20356, 20357, 20358, // allowed letters
     20360, 20361, 20362, // search, operand areas, list views
     20364, 20366, 20446, // loaded, not used by the engine
+    20365, // the operands of the cross-reference list
     20368, 20369, // S7 sections and types
     20431, 20432, 20433, // symbol editor
     20444, 20445, // S7 head lines
 };
-static_assert(sizeof kIds / sizeof kIds[0] == 79);
+static_assert(sizeof kIds / sizeof kIds[0] == 80);
 
 const std::string kEmpty;
 
