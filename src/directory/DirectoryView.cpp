@@ -4,11 +4,13 @@
 
 #include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
+#include "directory/core/AddOnCommands.h"
 #include "directory/core/BlockDelete.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectorySearch.h"
 #include "directory/core/FunctionKeys.h"
 #include "directory/core/ParameterBlocks.h"
+#include "directory/core/ProgramArchive.h"
 #include "directory/core/ProgramDoc.h"
 #include "directory/core/ReferenceProgram.h"
 #include "blocks/BlockTypes.h"
@@ -404,6 +406,9 @@ void DirectoryView::addCommands()
     // Find and replace across the selected blocks.
     table.add(cmd::kFindInBlocks, [this] { RunFindInBlocks(program(), searchHost()); }, notBusy);
     table.add(cmd::kReplaceInBlocks, [this] { RunReplaceInBlocks(program(), searchHost()); }, transferAllowed);
+    table.add(kArchiveProgram, [this] { ArchiveProgram(program()); });
+    for (int id : addon_command::kAll)
+        table.add(id, [this, id] { RunAddOnCommand(program(), id); }, [] { return AddOnCommandEnabled(); });
     table.add(cmd::kPrintBlocks, [this] { printBlocks(false); });
     table.add(cmd::kPrintBlockList, [this] { printBlocks(true); });
     table.add(cmd::kExportStlSource, [this] { exportSource(); }, sourceAllowed);

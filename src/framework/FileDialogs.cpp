@@ -14,11 +14,13 @@ std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& 
 {
     if (g_answer)
         return g_answer(request);
-    QFileDialog dialog(parent, QString(), toQString(request.folder), toQString(request.filter));
+    QFileDialog dialog(parent, toQString(request.title), toQString(request.folder), toQString(request.filter));
     dialog.setAcceptMode(request.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
+    if (!request.fileName.empty())
+        dialog.selectFile(toQString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return fromQString(dialog.selectedFiles().constFirst());

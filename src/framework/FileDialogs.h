@@ -21,6 +21,8 @@ struct FileDialogRequest
     std::string filter; // Windows-1252
     std::string defaultExtension; // without the dot
     std::string folder;
+    std::string title; // empty: the platform's
+    std::string fileName; // the name box's first text
 };
 
 // The chosen path in Windows-1252; nullopt when cancelled.

@@ -37,6 +37,7 @@ SpawnResult startProgram(const std::string& program, const std::vector<std::stri
                              : ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
+        result.errorNumber = rc;
         result.error = program + ": " + std::strerror(rc);
         return result;
     }

@@ -14,6 +14,7 @@ struct SpawnResult
 {
     bool ok = false;
     int pid = -1;
+    int errorNumber = 0; // errno of a failed start
     std::string error;
 };
 

@@ -27,6 +27,7 @@
 #include "shell/ProjectSettingsDlg.h"
 #include "shell/StatusTables.h"
 #include "shell/core/AppCommands.h"
+#include "shell/core/ControlBinding.h"
 #include "shell/core/DriverChoice.h"
 #include "shell/core/OwnStrings.h"
 #include "shell/core/ProfileSettings.h"
@@ -233,10 +234,10 @@ void CTarlonApp::AddCommands()
         return RecentMenuTexts(recentFiles()->programs, {});
     });
     m_registry->symbols().addCommands(m_commands);
+    AddArchiveCommands();
     ws.setTargets({ &m_mainFrame->frameCommands(), &m_commands });
-    // The project-control add-on is not bound by this program, so its menu
-    // never shows.
-    ws.setMenuFilter([](framework::MenuResource& menu) { RemoveControllerMenu(menu, false); });
+    // The project-control add-on's menu shows only while it is bound.
+    ws.setMenuFilter([](framework::MenuResource& menu) { RemoveControllerMenu(menu, IsControlLoaded()); });
     ws.rebuildMenus();
 }
 

@@ -19,6 +19,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/connection/ShellConnection.h"
 #include "shell/core/AppCommands.h"
+#include "shell/core/ControlBinding.h"
 #include "shell/core/PelvarBinding.h"
 #include "shell/core/ProfileSettings.h"
 
@@ -149,6 +150,7 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     InstallEventHandling();
     ShowSplash();
     CreateTemplates();
+    BindControlAddOn();
     AddCommands();
 
     // The statement engine: the instruction table of the mode.
@@ -185,6 +187,7 @@ int CTarlonApp::ExitInstance(int exitCode)
     framework::setDocumentHost(nullptr);
     if (m_bStarted)
         theSettings.SaveSettings();
+    ReleaseControlAddOn();
     // Hang-up, connection closed, driver, emulator engine and Pelvar
     // released.
     ReleaseConnectionAtExit();

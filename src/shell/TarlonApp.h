@@ -49,6 +49,8 @@ class ShellConnection;
 class SingleInstance;
 class StatusTables;
 
+class ControlHost;
+
 class CTarlonApp : public TarlonAppCore, public framework::DocumentHost
 {
 public:
@@ -163,6 +165,11 @@ private:
     bool LoadInstructionSetLibrary();
     void CreateTemplates();
     void AddCommands();
+    // Archiving, restoring and the packer settings (40037-40039).
+    void AddArchiveCommands();
+    // The project-control add-on, bound at start and let go at the end.
+    void BindControlAddOn();
+    void ReleaseControlAddOn();
     void LoadReferenceProgram();
     void RunCommandLine();
     void ShowSplash();
@@ -183,6 +190,7 @@ private:
     int m_restartPid = -1;
     int m_activations = 0;
     KeptLibraries m_keptLibraries;
+    std::unique_ptr<ControlHost> m_controlHost;
     QPointer<QDialog> m_splash;
     std::unique_ptr<QTimer> m_splashTimer;
     class InputFilter;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace tarlon::directory {
 
@@ -51,6 +52,8 @@ struct DirectoryEnvironment
     // The reference program's settings and choice; without one an online
     // program keeps no reference program.
     std::function<ReferenceHost*()> referenceHost;
+    // Archives a program with a packer (none: asks for the program).
+    std::function<void(const std::optional<std::string>& path)> packProject;
 };
 DirectoryEnvironment& directoryEnvironment();
 // The access lock of a class as the environment answers it; never locked

@@ -9,6 +9,7 @@
 #include "blocks/SectorIo.h"
 #include "platform/AtomicFile.h"
 #include "platform/StoredPath.h"
+#include "shell/core/ControlBinding.h"
 #include "shell/core/ProfileSettings.h"
 #include "shell/core/ProjectPaths.h"
 
@@ -194,6 +195,8 @@ bool ProgramDoc::OnOpenDocument(const std::string& rawPath)
     SetPathName(path);
     SetModifiedFlag(false);
     m_program.SetContentChanged(false);
+    // Under the project-control add-on when it knows the program.
+    shell::OpenControlProject(m_program);
     return true;
 }
 
@@ -338,6 +341,7 @@ void ProgramDoc::OnCloseDocument()
 void ProgramDoc::DeleteContents()
 {
     programEditors().closeEditors(*this);
+    shell::CloseControlProject(m_program);
     m_program.GetProgramFile().Clear();
     m_program.GetReferenceContainer().Clear();
     m_program.SetSymbols({});
