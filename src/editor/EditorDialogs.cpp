@@ -144,6 +144,37 @@ int AddressModeDialog::mode() const
     return 0;
 }
 
+// ---- mnemonic conversion ----
+
+namespace {
+constexpr uint32_t kMnemonicDialogId = 137;
+constexpr uint32_t kToSecond = 1010;
+constexpr uint32_t kToFirst = 1011;
+} // namespace
+
+MnemonicDirectionDialog::MnemonicDirectionDialog(bool toSecond, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("mnemonicDirectionDialog"));
+    setWindowTitle(dialogText(kMnemonicDialogId, 0));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QButtonGroup(this);
+    const uint32_t controls[] = { kToSecond, kToFirst };
+    for (size_t i = 0; i < m_choices.size(); ++i) {
+        m_choices[i] = new QRadioButton(dialogText(kMnemonicDialogId, controls[i]), this);
+        named(m_choices[i], controls[i]);
+        group->addButton(m_choices[i], int(i));
+        layout->addWidget(m_choices[i]);
+    }
+    choice(toSecond)->setChecked(true);
+    layout->addWidget(OkCancelButtons(this));
+}
+
+bool MnemonicDirectionDialog::toSecond() const
+{
+    return m_choices[0]->isChecked();
+}
+
 // ---- colours ----
 
 TextColoursDialog::TextColoursDialog(const std::array<QColor, 10>& colours, QWidget* parent)
@@ -289,6 +320,15 @@ int WindowEditorDialogs::askSymbolEntry(SymbolEntryFields& fields, int line)
         return 1;
     }
     return result == SymbolEntryFields::kDeleteResult ? result : 0;
+}
+
+bool WindowEditorDialogs::askMnemonicDirection(bool& toSecond)
+{
+    MnemonicDirectionDialog dialog(toSecond, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    toSecond = dialog.toSecond();
+    return true;
 }
 
 bool WindowEditorDialogs::askFbParameters(FbParamChoice& choice)

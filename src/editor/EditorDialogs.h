@@ -71,6 +71,20 @@ private:
     std::array<QRadioButton*, 5> m_choices {};
 };
 
+// The direction of the mnemonic conversion (template 137): from the first
+// mnemonic language to the second, or back.
+class MnemonicDirectionDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    MnemonicDirectionDialog(bool toSecond, QWidget* parent = nullptr);
+    bool toSecond() const;
+    QRadioButton* choice(bool toSecond) const { return m_choices[toSecond ? 0 : 1]; }
+
+private:
+    std::array<QRadioButton*, 2> m_choices {};
+};
+
 // The ten colours of the text views (template 136): 1 background, 2
 // selection, 3 marker, 4-10 the field colours. A colour button opens the
 // colour chooser.
@@ -107,6 +121,7 @@ public:
     bool askAddressMode(int& mode) override;
     int askSymbolEntry(SymbolEntryFields& fields, int line) override;
     bool askFbParameters(FbParamChoice& choice) override;
+    bool askMnemonicDirection(bool& toSecond) override;
 
 private:
     QWidget* m_parent;

@@ -4,6 +4,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "editor/core/EditorCommandIds.h"
+#include "editor/core/EditorRules.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
@@ -11,6 +12,7 @@
 #include "framework/Commands.h"
 #include "framework/Workspace.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/PendingCommand.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/ProfileSettings.h"
 #include "framework/FileDialogs.h"
@@ -95,6 +97,8 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     m_commands = std::make_unique<EditorCommands>(*m_editor, *m_dialogs);
     addCommands();
     addDialogCommands();
+    addHandOverCommands();
+    m_editor->setWindowPlacement([this](const RectL& rect) { PlaceEditorWindow(rect); });
     framework::addFunctionKeyCommands(commands(), *this);
     m_editor->setEscapeHook([this] { return onEscapeWithBar(); });
 }
@@ -106,7 +110,6 @@ StlEditorView::~StlEditorView()
     // after the framework detached the window from it).
     if (!m_gone && m_doc) {
         m_doc->setStatusGuard({}, {});
-        m_doc->setCommitHook({});
         m_doc->setGoneHook({});
     }
 }
@@ -277,6 +280,64 @@ void StlEditorView::addDialogCommands()
     table.add(command::kChooseColours, [this] { ChooseTextColours(); }, [locked] { return !locked(4); });
 }
 
+void StlEditorView::addHandOverCommands()
+{
+    framework::CommandTable& table = commands();
+    StlEditor& ed = *m_editor;
+    EditorCommands& cmd = *m_commands;
+    auto after = [this] { m_grid->gridChanged(); };
+    table.add(
+        command::kNumberedLine, [&ed, after] { ed.CmdToggleNumberedLine(); after(); },
+        [&ed] { return ed.CanToggleNumberedLine(); });
+    table.add(
+        command::kOpenDocumentation, [&cmd] { cmd.CmdOpenDocumentation(); },
+        [&ed] { return CanOpenDocumentation(ed, CurrentRuleState()); });
+    table.add(
+        command::kTransferToPlc, [&cmd] { cmd.CmdTransferToPlc(); },
+        [&ed] { return CanTransferToPlc(ed, CurrentRuleState()); });
+    for (int id = command::kSaveToFirst; id <= command::kSaveToLast; ++id)
+        table.add(
+            id, [&cmd, id, after] { cmd.CmdSaveBlockTo(id); after(); },
+            [&ed] { return CanSaveBlockTo(ed, CurrentRuleState()); });
+    if (txtDoc().IsSymbolTable())
+        table.add(
+            command::kConvertMnemonics, [&cmd, after] { cmd.CmdConvertMnemonics(); after(); },
+            [&ed] { return CanConvertMnemonics(ed, CurrentRuleState()); });
+    // The main window's commands that the editor decides while it is active.
+    for (int id : EditorFrameCommands()) {
+        const std::optional<framework::CommandState> probe = EditorFrameCommandState(id, ed, EditorRuleState {});
+        auto state = [&ed, id] { return EditorFrameCommandState(id, ed, CurrentRuleState()); };
+        framework::CommandTable::Rule checked;
+        if (probe && probe->checked)
+            checked = [state] { return state()->checked.value_or(false); };
+        table.addRule(id, [state] { return state()->enabled; }, checked);
+    }
+}
+
+framework::ChildFrame* StlEditorView::frame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* f = qobject_cast<framework::ChildFrame*>(w))
+            return f;
+    }
+    return nullptr;
+}
+
+RectL StlEditorView::windowRect() const
+{
+    const framework::ChildFrame* f = frame();
+    if (!f)
+        return {};
+    const QRect g = f->geometry();
+    return RectL { g.left(), g.top(), g.left() + g.width(), g.top() + g.height() };
+}
+
+void StlEditorView::PlaceEditorWindow(const RectL& rect)
+{
+    if (framework::ChildFrame* f = frame())
+        f->setGeometry(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+}
+
 void StlEditorView::addCommands()
 {
     framework::CommandTable& table = commands();
@@ -314,9 +375,8 @@ void StlEditorView::addCommands()
         ed.setInsertMode(!ed.insertMode());
         shell::theSettings.inputMode = ed.insertMode() ? 1 : 0;
     });
-    // Saving is the document's; the editor only keeps it from running
-    // under the block status.
-    table.addRule(command::kSave, [&ed] { return !ed.statusRunning(); });
+    // Saving is the document's; the editor decides when it may run.
+    table.addRule(command::kSave, [&ed] { return CanSaveBlock(ed, CurrentRuleState()); });
     if (txtDoc().IsSymbolTable())
         addSymbolTableCommands();
     table.add(
@@ -621,7 +681,16 @@ void StlEditorView::RunFunctionKeyAction(int code)
     case 96:
     case 112: bar.PostFrameCommand(15099); break;
     case 101:
-    case 117: ed.GotoPos(0, stl::GetOperandCol(stl::LtObNetwork) + prefix); break;
+    case 117: {
+        // The caret to the first line, at the operand column.
+        shell::PendingCommand record;
+        record.editor = &txtDoc().GetEditorKey();
+        record.network = 0;
+        record.argument = stl::GetOperandCol(stl::LtObNetwork) + prefix;
+        record.window = windowRect();
+        shell::PostPendingCommand(shell::pending_command::kPlaceCaret, record);
+        break;
+    }
     case 145:
     case 153:
     case 161:

@@ -53,6 +53,11 @@ public:
     // records; a file that cannot be read leaves the table as it was.
     bool ImportSymbolFile(const std::string& path);
 
+    // The place of the editor's window in the document area (the window
+    // rectangle of the pending commands), and the window put there.
+    RectL windowRect() const;
+    void PlaceEditorWindow(const RectL& rect);
+
     void OnInitialUpdate() override;
     void OnUpdate(framework::DocumentObserver* sender, int hint) override;
     QSize sizeHint() const override;
@@ -73,6 +78,8 @@ private:
     void addCommands();
     void addSymbolTableCommands();
     void addDialogCommands();
+    void addHandOverCommands();
+    framework::ChildFrame* frame() const;
 
     void endBlockStatus();
     bool onEscapeWithBar();

@@ -7,6 +7,7 @@
 
 #include "directory/ProgramTemplates.h"
 #include "directory/core/ApplicationEnvironment.h"
+#include "directory/core/BlockCopy.h"
 #include "directory/core/ProgramDoc.h"
 #include "directory/core/ReferenceProgram.h"
 #include "document/CS5Doc.h"
@@ -659,6 +660,16 @@ int CTarlonApp::SaveBlock(CS5Doc& document, const EditorKey&, int)
 {
     directory::ProgramDoc* doc = ProgramDocOf(document);
     return doc && doc->SaveBlock(true) == framework::SaveResult::Saved ? 1 : 0;
+}
+
+int CTarlonApp::OpenBlockDocumentation(const EditorKey& key, int network)
+{
+    return m_registry ? m_registry->OpenBlockDocumentation(key, network) : 0;
+}
+
+int CTarlonApp::TransferBlockToPlc(const EditorKey& key)
+{
+    return key.document && directory::TransferBlockToPlc(*key.document, key.block) ? 1 : 0;
 }
 
 void CTarlonApp::reportFileError(

@@ -8,6 +8,8 @@
 #include "framework/Workspace.h"
 #include "shell/SymbolWindows.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/PendingCommand.h"
+#include "stl/DocLines.h"
 #include "stl/FrontDoor.h"
 #include "stl/SearchState.h"
 
@@ -496,9 +498,66 @@ bool EditorRegistry::ReopenEditorView(EditorDocument* document)
     return true;
 }
 
+bool EditorRegistry::ReopenAtNetwork(EditorDocument* document, int network, const RectL& window)
+{
+    if (!ReopenEditorView(document))
+        return false;
+    PendingCommand record;
+    record.editor = &document->GetEditorKey();
+    record.network = network;
+    record.window = window;
+    PostPendingCommand(pending_command::kShowNetwork, record);
+    return true;
+}
+
 void EditorRegistry::Activate(EditorDocument* document)
 {
     m_workspace.activateDocument(document);
+}
+
+int EditorRegistry::OpenBlockDocumentation(const EditorKey& key, int network)
+{
+    constexpr uint32_t kOpeningDocumentation = 5021;
+    CS5Doc* program = key.document;
+    BlockKey docKey;
+    if (!program || (key.mode != 0 && key.mode != 1) || !MakeDocFileKey(key.block, docKey))
+        return 0;
+    if (const BlockKey* listed = program->FindKey(docKey))
+        docKey = *listed;
+    EditorKey editorKey;
+    MakeEditorKey(program, docKey, editorKey, key.mode == 1);
+    EditorDocument* editor = FindEditorView(editorKey);
+    if (!editor) {
+        TarlonAppCore* app = tarlonApp();
+        if (app)
+            app->ShowProgress(kOpeningDocumentation, 0, 0);
+        BlockKey made = docKey;
+        // A block without its documentation file gets a new one.
+        stl::LineListPtr lines = program->FindBlock(docKey) ? stl::BlockToLines(made, program, false)
+                                                            : stl::NewBlockToLines(made, program);
+        if (lines)
+            editor = OpenBlockEditor(editorKey, std::move(lines), MakeEditorTitle(program, docKey));
+        if (app)
+            app->EndProgress();
+        if (!editor)
+            return 0;
+    }
+    stl::LineList* lines = editor->GetLineList();
+    if (!lines)
+        return 0;
+    const int countBefore = editor->GetLineCount();
+    const int mark = stl::InsertMarkLine(*lines, unsigned(std::max(1, network)));
+    if (mark <= 0)
+        return 0;
+    editor->LinesChanged();
+    if (editor->GetLineCount() != countBefore)
+        editor->UpdateAllViews(nullptr, 1);
+    Activate(editor);
+    PendingCommand record;
+    record.editor = &editor->GetEditorKey();
+    record.network = mark - 1;
+    PostPendingCommand(pending_command::kPlaceCaret, record);
+    return 1;
 }
 
 void EditorRegistry::ReleaseEditorTemplates()

@@ -23,6 +23,7 @@
 //   else
 //       registry.OpenBlockEditor(key, lines, MakeEditorTitle(doc, block));
 
+#include "common/Geometry.h"
 #include "editor/core/TxtDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
@@ -95,7 +96,15 @@ public:
     // Moves the editor into the kind its key asks for now and gives it a
     // window there (the old window stays for the caller to close).
     bool ReopenEditorView(EditorDocument* document);
+    // The same, and the editor shows the network in the old window's place
+    // (pending command 9004): how the statement list and the graphic
+    // editors hand a block over. The old window stays for the caller.
+    bool ReopenAtNetwork(EditorDocument* document, int network, const RectL& window);
     void Activate(EditorDocument* document);
+    // The documentation file of a block opened, or brought forward, with
+    // the caret on the mark of a network (made when missing); 1 when it
+    // shows, 0 for a block without one or when it could not be opened.
+    int OpenBlockDocumentation(const EditorKey& key, int network);
 
     // Drops the templates that hold no editor.
     void ReleaseEditorTemplates();

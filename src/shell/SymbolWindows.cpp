@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "shell/EditorRegistry.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/PendingCommand.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/RecentFiles.h"
 #include "stl/Engine.h"
@@ -173,10 +174,13 @@ void SymbolWindows::retitleEditor(const EditorKey& key, const std::string& title
 
 void SymbolWindows::placeCaret(const EditorKey& key, int line, int column)
 {
-    if (editor::StlEditorView* view = viewOf(editorOf(key))) {
-        view->editor().GotoPos(line, column + view->editor().prefixWidth());
-        view->grid().gridChanged();
-    }
+    // The record's column counts the address column too.
+    editor::StlEditorView* view = viewOf(editorOf(key));
+    PendingCommand record;
+    record.editor = &key;
+    record.network = line;
+    record.argument = column + (view ? view->editor().prefixWidth() : 0);
+    PostPendingCommand(symbol_command::kPlaceCaret, record);
 }
 
 std::optional<std::string> SymbolWindows::chooseFileToOpen()

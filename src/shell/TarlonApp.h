@@ -123,6 +123,8 @@ public:
     std::vector<CS5Doc*> ProgramDocuments(bool s7Kind) const override;
     void SetDocumentPath(CS5Doc& document, const std::string& path) override;
     int SaveBlock(CS5Doc& document, const EditorKey& key, int option) override;
+    int OpenBlockDocumentation(const EditorKey& key, int network) override;
+    int TransferBlockToPlc(const EditorKey& key) override;
     // The active window shows the emulated PLC's program or one of its
     // blocks: the connection goes through DornakE.
     bool IsActiveDocSimulator() const override;

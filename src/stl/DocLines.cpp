@@ -124,8 +124,11 @@ int InsertMarkLine(LineList& list, unsigned network)
         }
     }
     LinePos before = it;
-    if (it == list.end() && !list.empty() && uint8_t(list.back().text[0]) == kTextEndMark)
+    if (it == list.end() && !list.empty() && uint8_t(list.back().text[0]) == kTextEndMark) {
+        // In front of the text's end line, which moves down.
         before = std::prev(list.end());
+        --index;
+    }
     TextLine mark = docLine(MarkText(network));
     list.insert(before, mark);
     list.insert(before, docLine(std::string(1, char(kParagraphMark))));

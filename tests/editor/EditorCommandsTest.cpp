@@ -357,8 +357,6 @@ TEST(EditorCommands, AddressModeReachesAllEditors)
     c.dialogs.values = { std::nullopt };
     EXPECT_FALSE(c.cmd->CmdAddressMode());
     EXPECT_EQ(second.addressMode(), 1);
-    // The second editor took the document's commit over; it goes first.
-    c.doc->setCommitHook({});
 }
 
 // Inserting a statement keeps every comment on its row, deleting one too;

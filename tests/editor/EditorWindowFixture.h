@@ -9,6 +9,8 @@
 #include "blocks/ProgramFile.h"
 #include "directory/DirectoryView.h"
 #include "editor/StlEditorView.h"
+#include "framework/CommandIds.h"
+#include "framework/MessageBoxes.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 namespace tarlon::editor::test {
 
@@ -93,5 +96,42 @@ inline StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::pat
 {
     return openBlock(app, path, 16, 1);
 }
+
+// Message boxes answered with one reply (OK unless set), their texts kept.
+struct AnsweredBoxes
+{
+    std::vector<std::string> texts;
+    int reply = framework::answer::kOk;
+    framework::ScopedMessageBoxAnswerer answerer { [this](const framework::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        return reply;
+    } };
+    std::string last() const { return texts.empty() ? std::string() : texts.back(); }
+};
+
+// The program started with the settings of an earlier run, its message
+// boxes answered, and a program file with OB 1 in a folder of its own.
+struct StartedProgram
+{
+    AnsweredBoxes boxes;
+    tarlon::test::TempDir dir;
+    std::filesystem::path path;
+    std::unique_ptr<shell::CTarlonApp> app;
+
+    explicit StartedProgram(const std::string& fileName = "ANLAGE.S5D")
+    {
+        preparedStart();
+        path = dir / fileName;
+        writeProgram(path, ob1Code());
+        app = std::make_unique<shell::CTarlonApp>();
+        started = app->InitInstance({}) == 1;
+    }
+    ~StartedProgram()
+    {
+        if (started)
+            app->ExitInstance();
+    }
+    bool started = false;
+};
 
 } // namespace tarlon::editor::test

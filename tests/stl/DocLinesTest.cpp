@@ -85,9 +85,10 @@ TEST(DocLines, MarkLines)
     end.lineType = LtDocText;
     end.text[0] = char(kTextEndMark);
     list.push_back(end);
-    // Missing marks go in order, in front of the final end line.
-    InsertMarkLine(list, 3);
-    InsertMarkLine(list, 1);
+    // Missing marks go in order, in front of the final end line; the index
+    // is the new mark's (it was one too far behind the end line).
+    EXPECT_EQ(InsertMarkLine(list, 3), 1);
+    EXPECT_EQ(InsertMarkLine(list, 1), 1);
     EXPECT_EQ(marks(list), (std::vector<unsigned> { 1, 3 }));
     EXPECT_EQ(uint8_t(list.back().text[0]), kTextEndMark);
     const size_t size = list.size();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace tarlon::directory {
 
@@ -137,6 +138,57 @@ int CopyBlock(ProgramFile& source, ProgramFile& target, const BlockKey& sourceKe
     if (!target.DownloadBlock(targetKey, slot, transferYes, goOn, transferAnswer, false) || !goOn)
         return copy::kStop;
     return answer;
+}
+
+bool TransferBlockToPlc(CS5Doc& source, const BlockKey& key)
+{
+    AppContext& app = appContext();
+    const bool s7 = app.IsS7Mode();
+    if (!IsPlcBlockType(key.type, s7) || !app.TryEnterBusy())
+        return false;
+    app.ShowProgressText(app.FormatString(tarlon::msg::kWritingBlock, { nameOf(key) }), 0, 0);
+    auto end = [&app](bool done) {
+        app.LeaveBusy();
+        app.EndProgress();
+        return done;
+    };
+    constexpr const char* kPlc = "AG";
+    ProgramDoc* plc = nullptr;
+    for (ProgramDoc* open : ProgramDoc::openDocuments()) {
+        if (&open->program() != &source && IsSameFilePath(open->GetPathName(), kPlc, s7)) {
+            plc = open;
+            break;
+        }
+    }
+    std::unique_ptr<ProgramDoc> made;
+    if (!plc) {
+        made = std::make_unique<ProgramDoc>();
+        made->program().s7Mode = s7;
+        made->SetPathName(kPlc);
+        plc = made.get();
+    }
+    ProgramDoc::JobGuard job(*plc);
+    S7& record = app.Connection();
+    if (record.AGIstInitialisiert) {
+        if (app.Driver().S5FlushCom)
+            app.Driver().S5FlushCom(&record);
+    } else if (!app.OpenPlcConnection(record, true)) {
+        app.ReportError(0);
+        return end(false);
+    }
+    CS5Doc& target = plc->program();
+    target.TakeChangedTypes();
+    int yesToAll = 0;
+    const int answer = CopyBlock(source.GetProgramFile(), target.GetProgramFile(), key, key, yesToAll, &target);
+    if (!app.ClosePlcConnection(record))
+        app.ReportError(tarlon::msg::kCloseFailed, ReportArg::forNumber(record.Fehler));
+    const bool done = answer == copy::kCopied || answer == copy::kYes || answer == copy::kYesToAll;
+    if (done) {
+        target.SetChangedType(key);
+        if (!made)
+            plc->UpdateAllViews(nullptr, int(target.TakeChangedTypes()));
+    }
+    return end(done);
 }
 
 int TransferSelectedBlocks(

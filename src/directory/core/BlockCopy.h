@@ -15,6 +15,7 @@
 #include <string>
 
 namespace tarlon {
+class CS5Doc;
 class ProgramDocument;
 class ProgramFile;
 }
@@ -37,6 +38,15 @@ int CopyBlockWithCompanions(ProgramFile& source, ProgramFile& target, const Bloc
 // Into a PLC: asks when the PLC holds the block, then downloads it.
 int CopyBlock(ProgramFile& source, ProgramFile& target, const BlockKey& sourceKey, BlockKey targetKey, int& yesToAll,
     const ProgramDocument* targetDocument);
+
+// One block of a program into the PLC ("AG"), as the block's editor asks:
+// the PLC's program document (the open one, else one made for the job
+// without a window) gets the block and its views show the block's type as
+// changed. The connection is opened for the job when it is not open (and
+// closed after it), the busy flag held meanwhile. False when nothing was
+// transferred: a block type the PLC does not hold, a busy connection, a
+// connection that could not be opened, a refused or failed download.
+bool TransferBlockToPlc(CS5Doc& source, const BlockKey& key);
 
 struct TransferOptions
 {

@@ -44,6 +44,13 @@ constexpr int kChooseFont = 15159;
 constexpr int kChooseColours = 15055;
 constexpr int kFbParameters = 15036;
 constexpr int kEditSymbol = 15037;
+constexpr int kNumberedLine = 15070;
+constexpr int kOpenDocumentation = 15047;
+// Save to the program file, the PLC, the emulated PLC, the EPROM
+// programmer, the PLC over a modem line.
+constexpr int kSaveToFirst = 15460;
+constexpr int kSaveToLast = 15464;
+constexpr int kConvertMnemonics = 40029;
 // Panes of the status bar: column, line, insert mode, the block's name,
 // network, length.
 constexpr int kPaneColumn = 15174;

@@ -3,6 +3,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "editor/core/EditorCommandIds.h"
+#include "editor/core/EditorRules.h"
 #include "document/CS5Doc.h"
 #include "shell/core/AppCore.h"
 #include "stl/SymbolTableLines.h"
@@ -13,6 +14,7 @@
 #include "stl/LineSearch.h"
 #include "stl/LineTypes.h"
 
+#include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
@@ -666,6 +668,113 @@ void EditorCommands::CmdFbParameters()
     const std::unique_ptr<stl::CallUpdateEditors> editors = fbCallEditors()(*program);
     if (editors)
         stl::UpdateCallsOfFb(doc.source(), program->GetKeyList(), called, own, choice.newNames(), *editors);
+}
+
+// ---- the block elsewhere ----
+
+void EditorCommands::CmdSaveBlockTo(int commandId)
+{
+    TxtDoc& doc = m_editor.document();
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (!app || accessLocked(129) || !CanSaveBlockTo(m_editor, CurrentRuleState()) || !m_editor.CommitCaretLine())
+        return;
+    // The targets are numbered like the buttons of the target choice.
+    constexpr int kTargetOffset = 10;
+    if (app->SaveEditorBlockAs(doc.GetEditorKey(), 0, commandId - kTargetOffset))
+        doc.SetModifiedFlag(false);
+    m_editor.GotoLine(m_editor.caretLine());
+    m_editor.Refresh();
+}
+
+void EditorCommands::CmdTransferToPlc()
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (!app || accessLocked(129) || !CanTransferToPlc(m_editor, CurrentRuleState()))
+        return;
+    app->TransferBlockToPlc(m_editor.document().GetEditorKey());
+}
+
+void EditorCommands::CmdOpenDocumentation()
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (!app || !CanOpenDocumentation(m_editor, CurrentRuleState()))
+        return;
+    const stl::TextLine* line = m_editor.currentLine();
+    const int network = line && line->network > 0 ? int(line->network) : 1;
+    app->OpenBlockDocumentation(m_editor.document().GetEditorKey(), network);
+}
+
+namespace {
+
+// The identifier of an operand field: its letters from the first
+// non-blank on.
+std::pair<size_t, size_t> identifierOf(std::string_view field)
+{
+    size_t from = 0;
+    while (from < field.size() && field[from] == ' ')
+        ++from;
+    size_t to = from;
+    while (to < field.size() && std::isalpha(static_cast<unsigned char>(field[to])))
+        ++to;
+    return { from, to };
+}
+
+} // namespace
+
+bool EditorCommands::CmdConvertMnemonics()
+{
+    TxtDoc& doc = m_editor.document();
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    stl::LineList* list = doc.GetLineList();
+    if (!list || accessLocked(136) || !CanConvertMnemonics(m_editor, CurrentRuleState()))
+        return false;
+    bool toSecond = app && (app->modeWord() & 3) != 0;
+    if (!m_dialogs.askMnemonicDirection(toSecond) || !m_editor.CommitCaretLine())
+        return false;
+    const std::string first = platform::LoadResString(msg::kFirstMnemonics);
+    const std::string second = platform::LoadResString(msg::kSecondMnemonics);
+    const std::string& from = toSecond ? first : second;
+    const std::string& to = toSecond ? second : first;
+    // The pairs up to the first with an empty side; the identifier of an
+    // operand is compared whole, so that "E" never changes the "E" of "EB"
+    // and an operand changed once is not changed again by a later pair.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int i = 0;; ++i) {
+        std::string a = platform::ExtractSubString(from, i, '|');
+        std::string b = platform::ExtractSubString(to, i, '|');
+        if (a.empty() || b.empty())
+            break;
+        pairs.emplace_back(std::move(a), std::move(b));
+    }
+    constexpr size_t kWidth = symbols::kOperandWidth;
+    int changed = 0;
+    m_editor.recordEditOf(0, doc.GetLineCount(), [&] {
+        for (stl::TextLine& line : *list) {
+            if (line.lineType != stl::LtSymbol)
+                continue;
+            char* field = line.text + stl::kSymbolOperandCol;
+            const std::string_view text(field, kWidth);
+            const auto [start, end] = identifierOf(text);
+            const std::string_view identifier = text.substr(start, end - start);
+            const auto pair = std::find_if(
+                pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == identifier; });
+            if (identifier.empty() || pair == pairs.end())
+                continue;
+            std::string converted = std::string(text.substr(0, start)) + pair->second + std::string(text.substr(end));
+            while (converted.size() > kWidth && converted.back() == ' ')
+                converted.pop_back();
+            if (converted.size() > kWidth)
+                continue;
+            converted.resize(kWidth, ' ');
+            std::memcpy(field, converted.data(), kWidth);
+            ++changed;
+        }
+        return changed;
+    });
+    if (changed)
+        m_editor.afterListChange(m_editor.caretLine(), m_editor.caretColumn());
+    report(msg::kMnemonicsConverted);
+    return changed > 0;
 }
 
 // ---- status-bar panes ----

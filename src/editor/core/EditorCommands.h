@@ -31,6 +31,9 @@ inline constexpr int32_t kSymbolTaken = 5643;
 inline constexpr uint32_t kSaveBeforeFbChange = 5160;
 inline constexpr int32_t kOtherEditorOpen = 5633;
 inline constexpr int32_t kNotThisBlockType = 5635;
+inline constexpr int32_t kMnemonicsConverted = 5213;
+inline constexpr uint32_t kFirstMnemonics = 21207;
+inline constexpr uint32_t kSecondMnemonics = 21208;
 } // namespace msg
 
 // The search text as the line search compares it: the operand search
@@ -65,6 +68,14 @@ public:
     // The FB's parameters with their new names and the block whose calls
     // are adjusted; false when cancelled.
     virtual bool askFbParameters(FbParamChoice& choice) = 0;
+    // The direction of the mnemonic conversion: toSecond from the first
+    // mnemonic language (German) to the second (English); false when
+    // cancelled.
+    virtual bool askMnemonicDirection(bool& toSecond)
+    {
+        (void)toSecond;
+        return false;
+    }
 };
 
 // The editors the adjusted calls of an FB open in, made for the program
@@ -127,6 +138,21 @@ public:
     // in the dialog adjusted in every code block of the program.
     bool CanChangeFbParameters() const;
     void CmdFbParameters();
+
+    // ---- the block elsewhere ----
+    // Saved into a target (15460-15464: the program file, the PLC, the
+    // emulated PLC, the EPROM programmer, the PLC over a modem line), as the
+    // target choice names it with the command's id - 10.
+    void CmdSaveBlockTo(int commandId);
+    // The block into the PLC (15481); the program stays where it is.
+    void CmdTransferToPlc();
+    // The block's documentation file at the caret's network (15047).
+    void CmdOpenDocumentation();
+    // The operand identifiers of the symbol table converted between the two
+    // mnemonic languages (40029; lists 21207 and 21208): each operand whose
+    // identifier is in one list takes the identifier at the same place of
+    // the other. One undo step; false when cancelled or nothing changed.
+    bool CmdConvertMnemonics();
 
     // ---- status-bar panes ----
     // The text of a pane by its id (15174 column, 15261 line, 15197 insert

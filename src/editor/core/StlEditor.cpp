@@ -5,6 +5,7 @@
 #include "shell/core/AppCore.h"
 #include "shell/core/ProfileSettings.h"
 #include "stl/Engine.h"
+#include "stl/DocLines.h"
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
@@ -61,17 +62,8 @@ StlEditor::StlEditor(TxtDoc& document)
 {
     editors().push_back(this);
     stl::ClearTextLine(m_edit);
-    m_doc.setCommitHook([this] {
-        if (!m_current)
-            return true;
-        if (CommitCaretLine())
-            return true;
-        GotoPos(caretLine(), caretColumn());
-        return false;
-    });
 }
 
-// The window takes the commit hook back while the document still stands.
 StlEditor::~StlEditor()
 {
     std::erase(editors(), this);
@@ -447,6 +439,11 @@ std::vector<stl::TextLine> StlEditor::linesBetween(int from, int to) const
 int StlEditor::recordEdit(int index, const std::function<int()>& edit)
 {
     const auto [from, to] = editSpan(index);
+    return recordEditOf(from, to, edit);
+}
+
+int StlEditor::recordEditOf(int from, int to, const std::function<int()>& edit)
+{
     std::vector<stl::TextLine> before = linesBetween(from, to);
     const int countBefore = m_doc.GetLineCount();
     const int result = edit();
@@ -786,6 +783,71 @@ void StlEditor::CmdDeleteLine()
         return;
     }
     afterListChange(std::min(line, m_doc.GetLineCount() - 1), caretColumn());
+}
+
+bool StlEditor::CanToggleNumberedLine() const
+{
+    const shell::EditorKey& key = m_doc.GetEditorKey();
+    return IsCommentBlockType(key.block.type, key.mode == 1) && !IsNamedBlockType(key.block.type) && !readOnly()
+        && !m_statusRunning && m_doc.GetLineList();
+}
+
+bool StlEditor::CmdToggleNumberedLine()
+{
+    if (!CanToggleNumberedLine() || accessLocked(136) || !m_current || !CommitCaretLine())
+        return false;
+    stl::LineList& list = *m_doc.GetLineList();
+    const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
+    const int line = caretLine();
+    // The numbers of the lines below follow the changed line.
+    const int done = recordEditOf(line, m_doc.GetLineCount(), [&] { return stl::ToggleNumberedLine(context, list, *m_current); });
+    if (!done) {
+        SignalError();
+        return false;
+    }
+    afterListChange(line, caretColumn());
+    return true;
+}
+
+// ---- commands from other windows ----
+
+void StlEditor::onPendingCommand(int id)
+{
+    namespace pc = shell::pending_command;
+    shell::PendingCommand record;
+    if (!shell::GetPendingCommand(record) || !record.editor)
+        return;
+    const shell::EditorKey& key = m_doc.GetEditorKey();
+    if (record.editor != &key && !shell::EditorKeyEquals(*record.editor, key))
+        return;
+    switch (id) {
+    case pc::kShowNetwork: {
+        const int first = networkStart(m_doc, record.network);
+        if (first >= 0 && GotoPos(first, caretColumn()))
+            GotoLine(first);
+        break;
+    }
+    case pc::kPlaceCaret:
+        if (GotoPos(std::clamp(record.network, 0, std::max(0, m_doc.GetLineCount() - 1)), record.argument))
+            GotoLine(caretLine());
+        break;
+    case pc::kCommit:
+        if (!m_current || CommitCaretLine()) {
+            if (m_current)
+                GotoLine(caretLine());
+        } else {
+            GotoPos(caretLine(), caretColumn());
+            if (record.result)
+                *record.result = pc::kStay;
+        }
+        break;
+    default: return;
+    }
+    SelectFieldAt(textColumn());
+    repaint();
+    if (record.hasWindow() && m_placeWindow)
+        m_placeWindow(record.window);
+    shell::TakePendingCommand();
 }
 
 bool StlEditor::CanUndo() const

@@ -16,6 +16,7 @@
 #include "editor/core/LineGrid.h"
 #include "editor/core/TxtDoc.h"
 #include "editor/core/UndoList.h"
+#include "shell/core/PendingCommand.h"
 #include "stl/TextLine.h"
 
 #include <array>
@@ -33,7 +34,7 @@ inline constexpr int32_t kOutOfMemory = 5510;
 inline constexpr int32_t kLastCommentNotFree = 5155;
 } // namespace msg
 
-class StlEditor : public LineGrid, public UndoTarget
+class StlEditor : public LineGrid, public UndoTarget, public shell::PendingCommandReceiver
 {
 public:
     explicit StlEditor(TxtDoc& document);
@@ -103,6 +104,10 @@ public:
     bool HasNetwork(int delta) const;
     void CmdInsertLine();
     void CmdDeleteLine();
+    // A documentation block's section line becomes a numbered line and a
+    // numbered one a section line (15070), one undo step.
+    bool CanToggleNumberedLine() const;
+    bool CmdToggleNumberedLine();
     bool CanUndo() const;
     bool CanRedo() const;
     void CmdUndo();
@@ -132,6 +137,9 @@ public:
     // undo step: the lines of the edited line's network (the line alone
     // outside code blocks), before and after.
     int recordEdit(int index, const std::function<int()>& edit);
+    // The same for the lines from..to - 1 (an edit that reaches further
+    // than the line's network).
+    int recordEditOf(int from, int to, const std::function<int()>& edit);
     // After a command changed the list: modified, the caret line reloaded
     // at the given line and column, no selection, repainted.
     void afterListChange(int caretLine, int column);
@@ -167,6 +175,14 @@ public:
     void setEscapeHook(std::function<bool()> hook) { m_escapeHook = std::move(hook); }
     // A line chosen while the view is read-only (the block status runs).
     void setLineChosen(std::function<void(int line)> chosen) { m_lineChosen = std::move(chosen); }
+
+    // ---- commands from other windows ----
+    // The pending commands meant for this editor: 9004 the first line of a
+    // network, 9005 a line and column, 9009 the edit line committed (a
+    // refused commit answers kStay); the window goes to the record's place
+    // through the placement hook.
+    void onPendingCommand(int id) override;
+    void setWindowPlacement(std::function<void(const RectL&)> place) { m_placeWindow = std::move(place); }
 
     // UndoTarget
     stl::LineList& undoLines() override;
@@ -218,6 +234,7 @@ private:
     std::function<void()> m_stopStatus;
     std::function<void(int)> m_lineChosen;
     std::function<bool()> m_escapeHook;
+    std::function<void(const RectL&)> m_placeWindow;
 };
 
 } // namespace tarlon::editor

@@ -2,6 +2,7 @@
 
 #include "document/CS5Doc.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/PendingCommand.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
 #include "stl/LineTypes.h"
@@ -199,7 +200,13 @@ void TxtDoc::RemoveSymbolLine(const char* operand)
 
 bool TxtDoc::CommitEditLine()
 {
-    return !m_commit || m_commit();
+    uint16_t answer = 0;
+    shell::PendingCommand record;
+    record.editor = &m_key;
+    record.result = &answer;
+    if (!shell::PostPendingCommand(shell::pending_command::kCommit, record))
+        return false;
+    return answer != shell::pending_command::kStay;
 }
 
 framework::SaveResult TxtDoc::DoFileSave()

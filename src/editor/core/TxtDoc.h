@@ -9,9 +9,9 @@
 // block is code and has addresses, and keeps its lines' symbol display in
 // step with the settings.
 //
-// The view that edits the document's lines commits its edit line before a
-// save or a compile through the commit hook it installs; a failed commit
-// stops the save with the caret on the error.
+// The views that edit the document's lines commit their edit lines before
+// a save or a compile when the document asks them (pending command 9009); a
+// failed commit stops the save with the caret on the error.
 
 #include "framework/Document.h"
 #include "shell/core/EditorKey.h"
@@ -81,9 +81,9 @@ public:
     void AddSymbolLine(const symbols::SymbolEntry& entry);
     void RemoveSymbolLine(const char* operand);
 
-    // The view's commit of its edit line: false when the line's check
-    // failed (the view shows where).
-    void setCommitHook(std::function<bool()> commit) { m_commit = std::move(commit); }
+    // The editors of the document commit their edit lines (pending command
+    // 9009); false when a line's check failed (that editor shows where) or
+    // the command could not be sent.
     bool CommitEditLine();
 
     // The block status of the document's target runs in one of its views;
@@ -120,7 +120,6 @@ private:
     bool m_appliedSymbolic = false;
     bool m_appliedComment = false;
     bool m_appliedAbsolute = false;
-    std::function<bool()> m_commit;
     std::function<bool()> m_statusRunning;
     std::function<void()> m_stopStatus;
     std::function<void()> m_gone;

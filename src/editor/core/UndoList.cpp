@@ -1,5 +1,6 @@
 #include "editor/core/UndoList.h"
 
+#include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "stl/LineEdits.h"
 #include "stl/Networks.h"
@@ -93,7 +94,9 @@ void apply(UndoTarget& target, const UndoEntry& entry, bool undo)
         (void)before;
         break;
     }
-    if (entry.kind != 'S' && !list.empty()) {
+    // The lines of a documentation block keep their own numbers (a
+    // numbered line's address is its number, not a code offset).
+    if (entry.kind != 'S' && !IsCommentBlockType(entry.block.type) && !list.empty()) {
         stl::NumberNetworks(nullptr, list);
         stl::RenumberLines(list, list.front());
     }

@@ -229,6 +229,11 @@ public:
     // The PLC connection, by the connection subsystem.
     virtual int OpenPlcConnection(S7& record, bool retry);
     virtual int ClosePlcConnection(S7& record);
+    // What the editors ask of the windows of other documents: the
+    // documentation file of a block opened at a network (1 opened), a
+    // block transferred from its program into the PLC (1 transferred).
+    virtual int OpenBlockDocumentation(const EditorKey& key, int network);
+    virtual int TransferBlockToPlc(const EditorKey& key);
     // The program document of the active view works on the emulator.
     virtual bool IsActiveDocSimulator() const { return false; }
     // The station scan of an S7 connection: 1 with the station chosen, 2

@@ -52,6 +52,16 @@ std::optional<std::string> TarlonAppCore::ChooseProgramPath(int, bool)
     return std::nullopt;
 }
 
+int TarlonAppCore::OpenBlockDocumentation(const EditorKey&, int)
+{
+    return 0;
+}
+
+int TarlonAppCore::TransferBlockToPlc(const EditorKey&)
+{
+    return 0;
+}
+
 CS5Doc* TarlonAppCore::OpenDocumentFile(const std::string&)
 {
     return nullptr;

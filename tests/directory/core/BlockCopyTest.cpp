@@ -207,3 +207,68 @@ TEST(CopyIntoPlc, SelectedBlocksOfAFileGoToThePlc)
     EXPECT_FALSE(online.SaveModified());
     EXPECT_EQ(app.asked(msg::kSaveOnlineChanges), 1);
 }
+
+namespace {
+
+struct Hints : framework::DocumentObserver
+{
+    std::vector<int> hints;
+    void documentUpdated(framework::DocumentObserver*, int hint) override { hints.push_back(hint); }
+};
+
+} // namespace
+
+// One block of an offline program into the PLC, as its editor sends it: the
+// open PLC program is the target and its views hear of the block's type; a
+// PLC that cannot be reached transfers nothing and says why; a block type
+// the PLC does not hold and a busy connection do nothing at all.
+TEST(CopyIntoPlc, OneBlockFromItsEditor)
+{
+    GermanPack pack;
+    FakePlc plc { FakePlc::Family::S5 };
+    FakeAppContext app(&plc);
+    ProgramDoc file;
+    file.SetPathName("/w/SRC.S5D");
+    ProgramFile& from = file.program().GetProgramFile();
+    putBlock(from, keyOf(2, 5), 30, 0x30);
+    putBlock(from, keyOf(65, 1), 30);
+    file.program().RebuildKeyLists();
+
+    // Without an open PLC program: one is made for the job.
+    ASSERT_TRUE(TransferBlockToPlc(file.program(), keyOf(2, 5)));
+    const std::vector<uint8_t>* image = plc.block(fakeDriverIndex(2, FakePlc::Family::S5), 5);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), 30u);
+    EXPECT_FALSE(app.IsBusy());
+    EXPECT_EQ(app.opens, 1);
+    EXPECT_GE(app.closes, 1);
+
+    // With the PLC program open, its views hear of the changed type.
+    ProgramDoc online;
+    ASSERT_TRUE(online.OnOpenDocument("AG"));
+    Hints views;
+    online.addObserver(&views);
+    putBlock(from, keyOf(2, 5), 40, 0x31);
+    app.answerDialog(MessageKind::TransferAskDialog, copy::kYes);
+    ASSERT_TRUE(TransferBlockToPlc(file.program(), keyOf(2, 5)));
+    EXPECT_EQ(plc.block(fakeDriverIndex(2, FakePlc::Family::S5), 5)->size(), 40u);
+    ASSERT_FALSE(views.hints.empty());
+    EXPECT_NE(views.hints.back(), 0);
+    online.removeObserver(&views);
+
+    // Nothing for a comment block, nothing while busy.
+    EXPECT_FALSE(TransferBlockToPlc(file.program(), keyOf(65, 1)));
+    ASSERT_TRUE(app.TryEnterBusy());
+    EXPECT_FALSE(TransferBlockToPlc(file.program(), keyOf(2, 5)));
+    app.LeaveBusy();
+
+    // A PLC that cannot be reached: the connection's error, the busy flag
+    // given back.
+    app.ClosePlcConnection(app.Connection());
+    app.refuseOpen = true;
+    const size_t before = app.reports.size();
+    EXPECT_FALSE(TransferBlockToPlc(file.program(), keyOf(2, 5)));
+    ASSERT_GT(app.reports.size(), before);
+    EXPECT_EQ(app.reports.back().id, 0);
+    EXPECT_FALSE(app.IsBusy());
+}
