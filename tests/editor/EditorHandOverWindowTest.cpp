@@ -1,5 +1,6 @@
 // The editor window handing the block over to other places, driven as a
-// user does: the documentation file at the caret's network, the block saved
+// user does: the documentation file at the caret's network, the block shown
+// at a network in a new window at the old one's place, the block saved
 // into the emulated PLC from its editor, a close that keeps the window when
 // the edit line is wrong, and a symbol table converted to the other
 // mnemonic language.
@@ -15,6 +16,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
+#include "shell/EditorRegistry.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/SymbolCommands.h"
 #include "stl/SymbolTableLines.h"
@@ -82,6 +84,20 @@ TEST(EditorHandOverWindow, DocumentationAtTheNetworkAndSaveIntoTheEmulatedPlc)
     ASSERT_TRUE(router.execute(command::kOpenDocumentation));
     EXPECT_EQ(activeEditor(*app.workspace()), docView);
     EXPECT_EQ(textOf(docView->editor().editBuffer()).substr(0, 2), "$1");
+
+    // Handed over into a window of its own at network 2 and at the old
+    // window's place, as a graphic editor hands a block to the statement
+    // list.
+    auto* editorDoc = dynamic_cast<shell::EditorDocument*>(&view->txtDoc());
+    ASSERT_NE(editorDoc, nullptr);
+    const RectL place { 5, 6, 405, 306 };
+    ASSERT_TRUE(app.editorRegistry()->ReopenAtNetwork(editorDoc, 2, place));
+    StlEditorView* reopened = activeEditor(*app.workspace());
+    ASSERT_TRUE(reopened && reopened != view);
+    EXPECT_EQ(reopened->editor().currentLine()->network, 2);
+    EXPECT_EQ(reopened->windowRect(), place);
+    app.workspace()->activeFrame()->close();
+    QTest::qWait(1);
 
     // A saved block of a file may go to the PLC; a changed one not.
     app.workspace()->activateDocument(&view->txtDoc());
