@@ -291,22 +291,22 @@ void StlEditorView::addHandOverCommands()
         [&ed] { return ed.CanToggleNumberedLine(); });
     table.add(
         command::kOpenDocumentation, [&cmd] { cmd.CmdOpenDocumentation(); },
-        [&ed] { return CanOpenDocumentation(ed, CurrentRuleState()); });
+        [&ed] { return CanOpenDocumentation(ed, CurrentRuleState(ed)); });
     table.add(
         command::kTransferToPlc, [&cmd] { cmd.CmdTransferToPlc(); },
-        [&ed] { return CanTransferToPlc(ed, CurrentRuleState()); });
+        [&ed] { return CanTransferToPlc(ed, CurrentRuleState(ed)); });
     for (int id = command::kSaveToFirst; id <= command::kSaveToLast; ++id)
         table.add(
             id, [&cmd, id, after] { cmd.CmdSaveBlockTo(id); after(); },
-            [&ed] { return CanSaveBlockTo(ed, CurrentRuleState()); });
+            [&ed] { return CanSaveBlockTo(ed, CurrentRuleState(ed)); });
     if (txtDoc().IsSymbolTable())
         table.add(
             command::kConvertMnemonics, [&cmd, after] { cmd.CmdConvertMnemonics(); after(); },
-            [&ed] { return CanConvertMnemonics(ed, CurrentRuleState()); });
+            [&ed] { return CanConvertMnemonics(ed, CurrentRuleState(ed)); });
     // The main window's commands that the editor decides while it is active.
     for (int id : EditorFrameCommands()) {
         const std::optional<framework::CommandState> probe = EditorFrameCommandState(id, ed, EditorRuleState {});
-        auto state = [&ed, id] { return EditorFrameCommandState(id, ed, CurrentRuleState()); };
+        auto state = [&ed, id] { return EditorFrameCommandState(id, ed, CurrentRuleState(ed)); };
         framework::CommandTable::Rule checked;
         if (probe && probe->checked)
             checked = [state] { return state()->checked.value_or(false); };
@@ -376,7 +376,7 @@ void StlEditorView::addCommands()
         shell::theSettings.inputMode = ed.insertMode() ? 1 : 0;
     });
     // Saving is the document's; the editor decides when it may run.
-    table.addRule(command::kSave, [&ed] { return CanSaveBlock(ed, CurrentRuleState()); });
+    table.addRule(command::kSave, [&ed] { return CanSaveBlock(ed, CurrentRuleState(ed)); });
     if (txtDoc().IsSymbolTable())
         addSymbolTableCommands();
     table.add(

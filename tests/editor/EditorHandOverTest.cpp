@@ -306,6 +306,8 @@ TEST(EditorRules, CommandsByTheirState)
         { "save with files locked", save, lock(1), false },
         { "save to a target without the slot", saveTo, [](EditorRuleState& s) { s.saveSlot = false; }, true },
         { "save to a target locked", saveTo, lock(1), false },
+        { "save with the cross-reference window open", saveTo, [](EditorRuleState& s) { s.crossReferenceOpen = true; },
+            false },
         { "transfer", transfer, none, true },
         { "transfer while busy", transfer, busy, false },
         { "documentation", documentation, none, true },

@@ -676,7 +676,9 @@ void EditorCommands::CmdSaveBlockTo(int commandId)
 {
     TxtDoc& doc = m_editor.document();
     shell::TarlonAppCore* app = shell::tarlonApp();
-    if (!app || accessLocked(129) || !CanSaveBlockTo(m_editor, CurrentRuleState()) || !m_editor.CommitCaretLine())
+    if (!app || accessLocked(129) || !CanSaveBlockTo(m_editor, CurrentRuleState(m_editor)))
+        return;
+    if (!m_editor.CommitCaretLine())
         return;
     // The targets are numbered like the buttons of the target choice.
     constexpr int kTargetOffset = 10;
@@ -689,7 +691,7 @@ void EditorCommands::CmdSaveBlockTo(int commandId)
 void EditorCommands::CmdTransferToPlc()
 {
     shell::TarlonAppCore* app = shell::tarlonApp();
-    if (!app || accessLocked(129) || !CanTransferToPlc(m_editor, CurrentRuleState()))
+    if (!app || accessLocked(129) || !CanTransferToPlc(m_editor, CurrentRuleState(m_editor)))
         return;
     app->TransferBlockToPlc(m_editor.document().GetEditorKey());
 }
@@ -697,7 +699,7 @@ void EditorCommands::CmdTransferToPlc()
 void EditorCommands::CmdOpenDocumentation()
 {
     shell::TarlonAppCore* app = shell::tarlonApp();
-    if (!app || !CanOpenDocumentation(m_editor, CurrentRuleState()))
+    if (!app || !CanOpenDocumentation(m_editor, CurrentRuleState(m_editor)))
         return;
     const stl::TextLine* line = m_editor.currentLine();
     const int network = line && line->network > 0 ? int(line->network) : 1;
@@ -726,7 +728,7 @@ bool EditorCommands::CmdConvertMnemonics()
     TxtDoc& doc = m_editor.document();
     shell::TarlonAppCore* app = shell::tarlonApp();
     stl::LineList* list = doc.GetLineList();
-    if (!list || accessLocked(136) || !CanConvertMnemonics(m_editor, CurrentRuleState()))
+    if (!list || accessLocked(136) || !CanConvertMnemonics(m_editor, CurrentRuleState(m_editor)))
         return false;
     bool toSecond = app && (app->modeWord() & 3) != 0;
     if (!m_dialogs.askMnemonicDirection(toSecond) || !m_editor.CommitCaretLine())

@@ -4,6 +4,7 @@
 #include "editor/core/StlEditor.h"
 #include "framework/FunctionKeys.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/ListWindows.h"
 #include "shell/core/ProfileSettings.h"
 
 namespace tarlon::editor {
@@ -38,9 +39,11 @@ framework::CommandState enabledIf(bool on)
 
 } // namespace
 
-EditorRuleState CurrentRuleState()
+EditorRuleState CurrentRuleState(const StlEditor& editor)
 {
     EditorRuleState state;
+    if (const CS5Doc* program = const_cast<StlEditor&>(editor).document().GetEditorKey().document)
+        state.crossReferenceOpen = shell::listWindows() && shell::listWindows()->IsShowWindowOpen(*program);
     state.saveSlot = (framework::functionKeyBar().GetFKeyState(0, kSaveSlot) & 1) != 0;
     state.useReference = shell::theSettings.useReferenceFile != 0;
     shell::TarlonAppCore* app = shell::tarlonApp();
@@ -62,7 +65,8 @@ EditorRuleState CurrentRuleState()
 
 bool CanSaveBlockTo(const StlEditor& editor, const EditorRuleState& state)
 {
-    return !editor.statusRunning() && !state.statusRunning && !state.busy && !state.isLocked(kFiles);
+    return !editor.statusRunning() && !state.statusRunning && !state.crossReferenceOpen && !state.busy
+        && !state.isLocked(kFiles);
 }
 
 bool CanSaveBlock(const StlEditor& editor, const EditorRuleState& state)

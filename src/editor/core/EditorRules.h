@@ -30,17 +30,18 @@ struct EditorRuleState
     bool onlineProgramOpen = false; // a program of the PLC or the emulated PLC is open
     bool onlineEditorOpen = false; // an editor of such a program is open
     bool useReference = false; // "Referenzdatei verwenden"
+    bool crossReferenceOpen = false; // the cross-reference window of the editor's program is open
     std::function<bool(int accessClass)> locked; // the access lock refuses the class
 
     bool isLocked(int accessClass) const { return locked && locked(accessClass); }
 };
 
-// The state as the application has it now.
-EditorRuleState CurrentRuleState();
+// The state as the application has it now, for an editor.
+EditorRuleState CurrentRuleState(const StlEditor& editor);
 
 // Saving the block (57603) and the save to a target (15460-15464): no
-// online status, the access class of files, not busy; saving also needs
-// its slot.
+// online status, no cross-reference window of the program, the access
+// class of files, not busy; saving also needs its slot.
 bool CanSaveBlock(const StlEditor& editor, const EditorRuleState& state);
 bool CanSaveBlockTo(const StlEditor& editor, const EditorRuleState& state);
 // The block into the PLC (15481): as saving, for a program that is neither

@@ -800,7 +800,8 @@ bool StlEditor::CmdToggleNumberedLine()
     const stl::FormatContext context = stl::MakeFormatContext(m_doc.source(), m_doc.GetEditorKey().block);
     const int line = caretLine();
     // The numbers of the lines below follow the changed line.
-    const int done = recordEditOf(line, m_doc.GetLineCount(), [&] { return stl::ToggleNumberedLine(context, list, *m_current); });
+    const int done = recordEditOf(
+        line, m_doc.GetLineCount(), [&] { return stl::ToggleNumberedLine(context, list, *m_current); });
     if (!done) {
         SignalError();
         return false;
