@@ -56,8 +56,8 @@ EditorRuleState CurrentRuleState(const StlEditor& editor)
     for (bool s7Kind : { false, true })
         for (const CS5Doc* program : app->ProgramDocuments(s7Kind))
             state.onlineProgramOpen = state.onlineProgramOpen || program->IsOnline();
-    for (const StlEditor* editor : StlEditor::all()) {
-        const CS5Doc* program = const_cast<StlEditor*>(editor)->document().GetEditorKey().document;
+    for (StlEditor* open : StlEditor::all()) {
+        const CS5Doc* program = open->document().GetEditorKey().document;
         state.onlineEditorOpen = state.onlineEditorOpen || (program && program->IsOnline());
     }
     return state;
