@@ -499,7 +499,7 @@ void DirectoryView::printBlocks(bool list)
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrinterJob job(printer);
+    PrinterJob job(printer, &program().program());
     if (list) {
         BlockListOptions options;
         options.symbolComments = m_rows.options.symbolComment;

@@ -1,93 +1,106 @@
-// A print job of the block directory on a QPrinter.
+// A print job of the block directory on the page printer.
 
 #include "directory/PrinterJob.h"
 
-#include "framework/Texts.h"
+#include "document/CS5Doc.h"
+#include "lists/BlockListing.h"
+#include "lists/PagePrinter.h"
 
-#include <QFontMetrics>
 #include <QPrinter>
 
 namespace tarlon::directory {
 
 namespace {
 
-// Lines the heading takes: the heading and a blank line; one line for the
-// page number at the foot.
-constexpr int kHeadLines = 2;
-constexpr int kFootLines = 2;
+constexpr int kHeaderRows = 3;
+// The print font's sizes are those of a 96-dpi screen.
+constexpr int kScreenDpi = 96;
 
 } // namespace
 
-PrinterJob::PrinterJob(QPrinter& printer)
-    : m_printer(printer)
-    , m_font(QStringLiteral("Monospace"), 9)
+PrinterJob::PrinterJob(QPrinter& printer, CS5Doc* document)
+    : m_surface(printer)
+    , m_document(document)
 {
-    m_font.setStyleHint(QFont::TypeWriter);
 }
 
 PrinterJob::~PrinterJob()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+    release();
 }
 
 bool PrinterJob::begin(const std::string& title)
 {
-    m_title = framework::toQString(title);
-    m_printer.setDocName(m_title);
-    m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(&m_printer)) {
-        m_painter.reset();
+    m_title = title;
+    if (!m_surface.begin())
         return false;
-    }
-    m_painter->setFont(m_font);
-    m_pages = 0;
+    lists::PrintState& s = lists::printState();
+    s.settings = lists::PrintSettings::current();
+    s.settings.twoSided = false;
+    s.pageCounter = 0;
+    s.printFrom = 1;
+    s.printTo = 65535;
+    s.pass = 0;
+    s.sheet = 0;
+    s.footerOn = s.settings.printFooter;
+    lists::LoadPrintFooter();
+    lists::CreatePrinterFont(m_surface, kScreenDpi, kScreenDpi);
+    lists::ComputePrintMargins(m_surface);
+    lists::PrepareFooterLayout(m_surface);
+    m_running = true;
     return true;
 }
 
 int PrinterJob::linesPerPage() const
 {
-    if (!m_painter)
-        return 1;
-    const QFontMetrics metrics(m_font, &m_printer);
-    const int height = m_printer.pageLayout().paintRectPixels(m_printer.resolution()).height();
-    return std::max(1, height / std::max(1, metrics.lineSpacing()) - kHeadLines - kFootLines);
+    return std::max(1, lists::printState().linesPerPage - kHeaderRows);
 }
 
-bool PrinterJob::printPage(const std::string& heading, const std::vector<std::string>& lines)
+bool PrinterJob::printPage(const std::string&, const std::vector<std::string>& lines)
 {
-    if (!m_painter)
+    if (!m_running || !m_surface.startPage())
         return false;
-    if (m_pages > 0 && !m_printer.newPage())
-        return false;
-    ++m_pages;
-    const QFontMetrics metrics(m_font, &m_printer);
-    const int step = metrics.lineSpacing();
-    const QRect area = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
-    const int left = 0;
-    int y = metrics.ascent();
-    m_painter->drawText(left, y, m_title + QStringLiteral("  -  ") + framework::toQString(heading));
-    y += step * kHeadLines;
-    for (const std::string& line : lines) {
-        m_painter->drawText(left, y, framework::toQString(line));
-        y += step;
+    lists::PrintState& s = lists::printState();
+    ++s.pageCounter;
+    m_surface.setFont(s.printerFont);
+    const std::string fileName = m_document ? m_document->GetPathName() : m_title;
+    if (m_block) {
+        const lists::PageHeading head = lists::HeadingOf(m_document, *m_block, false);
+        lists::PrintPageHeader(m_surface, m_document, s.left, s.top,
+            lists::kHeaderFile | lists::kHeaderBlock | lists::kHeaderLength | lists::kHeaderDate, fileName,
+            head.blockName, head.length, s.pageCounter);
+    } else {
+        lists::PrintPageHeader(m_surface, m_document, s.left, s.top, lists::kHeaderFile | lists::kHeaderDate,
+            fileName, {}, 0, s.pageCounter);
     }
-    m_painter->drawText(QRect(0, area.height() - step, area.width(), step), Qt::AlignHCenter,
-        QString::number(m_pages));
-    return true;
+    int row = kHeaderRows;
+    for (const std::string& line : lines)
+        m_surface.drawText(s.left, s.rowY(row++), line);
+    if (s.footerOn && s.printFooter)
+        lists::PrintFooterBlock(m_surface, s.left, s.top + s.lineHeight * s.linesPerPage, *s.printFooter,
+            s.pageCounter);
+    return m_surface.endPage();
+}
+
+void PrinterJob::release()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    lists::DeletePrinterFont();
+    lists::FreePrintFooter();
 }
 
 void PrinterJob::end()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-    m_painter.reset();
+    release();
+    m_surface.end();
 }
 
 void PrinterJob::abort()
 {
-    m_printer.abort();
-    end();
+    release();
+    m_surface.abort();
 }
 
 } // namespace tarlon::directory

@@ -1,40 +1,47 @@
 #pragma once
 
 // A print job of the block directory on a QPrinter (a printer, or a PDF
-// file): a heading and the page's lines in a fixed-width font, with the
-// page number at the foot.
+// file), laid out by the page printer: its margins and print font, the page
+// header with the program's file, the block's name and length, date, time
+// and page number, and the project's footer.
 
 #include "directory/core/BlockPrinting.h"
+#include "lists/PrinterSurface.h"
 
-#include <QFont>
-#include <QPainter>
-
-#include <memory>
+#include <optional>
 
 class QPrinter;
+
+namespace tarlon {
+class CS5Doc;
+}
 
 namespace tarlon::directory {
 
 class PrinterJob : public PrintJob
 {
 public:
-    explicit PrinterJob(QPrinter& printer);
+    // document: the program whose file and symbols the headers show.
+    explicit PrinterJob(QPrinter& printer, CS5Doc* document = nullptr);
     ~PrinterJob() override;
 
     bool begin(const std::string& title) override;
     int linesPerPage() const override;
+    void beginBlock(const BlockKey& key) override { m_block = key; }
     bool printPage(const std::string& heading, const std::vector<std::string>& lines) override;
     void end() override;
     void abort() override;
 
-    int pagesPrinted() const { return m_pages; }
+    int pagesPrinted() const { return m_surface.pagesPrinted(); }
 
 private:
-    QPrinter& m_printer;
-    std::unique_ptr<QPainter> m_painter;
-    QFont m_font;
-    QString m_title;
-    int m_pages = 0;
+    void release();
+
+    lists::PrinterSurface m_surface;
+    CS5Doc* m_document;
+    std::string m_title;
+    std::optional<BlockKey> m_block;
+    bool m_running = false;
 };
 
 } // namespace tarlon::directory

@@ -21,6 +21,8 @@
 #include "stl/SymbolTableLines.h"
 #include "symbols/SymbolFile.h"
 #include "stl/LineTypes.h"
+#include "editor/core/EditorPrinting.h"
+#include "lists/ListingPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -346,6 +348,7 @@ void StlEditorView::addCommands()
     auto selection = [&ed] { return ed.selectionExists(); };
     table.add(command::kInsertLine, [&ed] { ed.CmdInsertLine(); }, editable);
     table.add(command::kDeleteLine, [&ed] { ed.CmdDeleteLine(); }, editable);
+    table.add(framework::command::kFilePrint, [this] { OnFilePrint(); });
     table.add(
         command::kInsertNetwork, [&ed] { ed.InsertNetwork(); },
         [this, editable] { return editable() && txtDoc().IsCodeBlock(); });
@@ -812,6 +815,32 @@ bool StlEditorView::onEscapeWithBar()
     default: break;
     }
     return true;
+}
+
+} // namespace tarlon::editor
+
+namespace tarlon::editor {
+
+void StlEditorView::OnFilePrint()
+{
+    m_editor->CommitCaretLine();
+    lists::RunListingPrint(this, m_editor->selectionExists(), printDocName(),
+        [this](bool selectionOnly) { return MakeListingJob(*m_editor, selectionOnly); });
+}
+
+bool StlEditorView::PrintTo(QPrinter& printer, bool selectionOnly, uint32_t fromPage, uint32_t toPage)
+{
+    m_editor->CommitCaretLine();
+    lists::ListingJob job = MakeListingJob(*m_editor, selectionOnly);
+    job.fromPage = fromPage;
+    job.toPage = toPage;
+    return lists::PrintListingOn(printer, job, this, printDocName()) == lists::ListingJobResult::Printed;
+}
+
+QString StlEditorView::printDocName() const
+{
+    const std::string& title = txtDoc().GetTitle();
+    return framework::toQString(title.empty() ? framework::fromQString(window()->windowTitle()) : title);
 }
 
 } // namespace tarlon::editor

@@ -16,6 +16,8 @@
 
 #include <QTimer>
 
+class QPrinter;
+
 #include <memory>
 
 namespace tarlon::editor {
@@ -57,6 +59,11 @@ public:
     // rectangle of the pending commands), and the window put there.
     RectL windowRect() const;
     void PlaceEditorWindow(const RectL& rect);
+    // File Print (57607): the print dialog, then the block's listing with
+    // its header and the project's footer. PrintTo prints on a printer the
+    // caller set up (pages fromPage to toPage), as tests do.
+    void OnFilePrint();
+    bool PrintTo(QPrinter& printer, bool selectionOnly = false, uint32_t fromPage = 1, uint32_t toPage = 65535);
 
     void OnInitialUpdate() override;
     void OnUpdate(framework::DocumentObserver* sender, int hint) override;
@@ -75,6 +82,7 @@ public:
     }
 
 private:
+    QString printDocName() const;
     void addCommands();
     void addSymbolTableCommands();
     void addDialogCommands();

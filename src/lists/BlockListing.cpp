@@ -6,6 +6,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
+#include "shell/core/EditorKey.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineSearch.h"
@@ -276,12 +277,12 @@ void InsertNetworkSymbols(CS5Doc& document, stl::LineList& lines, stl::LinePos p
         lines.insert(position, blankLine(network));
 }
 
-PageHeading HeadingOf(CS5Doc& document, const BlockKey& key, bool symbolTable)
+PageHeading HeadingOf(CS5Doc* document, const BlockKey& key, bool symbolTable)
 {
     if (symbolTable)
-        return { document.GetSymbolFileName(), {}, 0 };
+        return { shell::GetSymbolFileName(document), {}, 0 };
     const int32_t length = key.type == 32 ? key.length : (key.length + 1) / 2;
-    return { document.GetPathName(), FormatBlockName(key), length };
+    return { document ? document->GetPathName() : std::string(), FormatBlockName(key), length };
 }
 
 void PrintBlockPage(PrintSurface& dc, PrintInfo& info, CS5Doc* document, const PageHeading& heading,

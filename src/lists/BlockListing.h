@@ -65,7 +65,9 @@ struct PageHeading
     std::string blockName;
     int32_t length = 0;
 };
-PageHeading HeadingOf(CS5Doc& document, const BlockKey& key, bool symbolTable);
+// A symbol table names its symbol file (the program's own without a
+// document).
+PageHeading HeadingOf(CS5Doc* document, const BlockKey& key, bool symbolTable);
 
 // The address prefix of a line ("" for none, else 6 columns), as the
 // editor's address display shows it.

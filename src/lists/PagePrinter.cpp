@@ -206,12 +206,16 @@ void CreatePrinterFont(PrintSurface& dc, int screenDpiX, int screenDpiY)
 {
     PrintState& s = printState();
     PrintFont font = s.settings.printFont;
+    // A font without a height would print every row one pixel high: it
+    // takes the size of the print font the settings start with.
+    if (font.height == 0)
+        font.height = PrintSettings().printFont.height;
     font.width = mulDiv(font.width, dc.dpiX(), screenDpiX);
     font.height = mulDiv(font.height, dc.dpiY(), screenDpiY);
     s.printerFont = font;
     // The settings keep character heights as negative numbers; a cell height
     // (positive) serves as well.
-    s.lineHeight = font.height == 0 ? 1 : std::abs(font.height);
+    s.lineHeight = std::max(1, std::abs(font.height));
     dc.setFont(font);
 }
 

@@ -4,6 +4,7 @@
 // program at start, the command line, and the restart at the end.
 
 #include "shell/TarlonApp.h"
+#include "shell/FooterCommands.h"
 
 #include "directory/ProgramTemplates.h"
 #include "directory/core/ApplicationEnvironment.h"
@@ -233,6 +234,12 @@ void CTarlonApp::AddCommands()
     framework::Workspace& ws = m_mainFrame->workspace();
     ws.setNumberedItems(firstRecent, recent_list::kEntries, [this] {
         return RecentMenuTexts(recentFiles()->programs, {});
+    });
+    const int firstFooter = recent_list::kFirstCommand[recent_list::kFooters];
+    for (int k = 0; k < recent_list::kEntries; ++k)
+        add(firstFooter + k, [this, k] { OnRecentFooter(m_mainFrame, recentFiles()->footers[size_t(k)]); });
+    ws.setNumberedItems(firstFooter, recent_list::kEntries, [this] {
+        return RecentMenuTexts(recentFiles()->footers, {});
     });
     m_registry->symbols().addCommands(m_commands);
     AddArchiveCommands();

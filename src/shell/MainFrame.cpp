@@ -31,6 +31,7 @@
 #include "symbols/SymbolFile.h"
 #include "stl/SymbolTableLines.h"
 #include "shell/TarlonApp.h"
+#include "shell/FooterCommands.h"
 #include "framework/MessageBoxes.h"
 #include "platform/Folders.h"
 #include "platform/LogoBitmap.h"
@@ -293,6 +294,14 @@ void CMainFrame::addFrameRules()
     // decides their state while nothing before it does.
     m_commands.add(fc::kProgramHelp, [this] { showHelp(kProgramHelpContext, 1); }, frameRule(fc::kProgramHelp));
     m_commands.add(fc::kSFlagAddress, [this] { OnSFlagAddress(); }, frameRule(fc::kSFlagAddress));
+    m_commands.add(fc::kEditFooter, [this] {
+        if (!m_app->IsAccessLocked(132))
+            OnEditFooter(this);
+    }, frameRule(fc::kEditFooter));
+    m_commands.add(fc::kOpenFooterFile, [this] {
+        if (!m_app->IsAccessLocked(132))
+            OnOpenFooterFile(this);
+    }, frameRule(fc::kOpenFooterFile));
     for (const FrameCommandRule& rule : FrameCommandRules())
         for (int id = rule.first; id <= rule.last; ++id)
             if (!m_commands.has(id))

@@ -66,7 +66,7 @@ struct ListingFixture : testing::Test
         doc.RebuildKeyLists();
         job.source.document = &doc;
         job.source.key = *doc.FindKey(keyOf(16, 1));
-        job.heading = HeadingOf(doc, job.source.key, false);
+        job.heading = HeadingOf(&doc, job.source.key, false);
         // Rows of 100 pixels on a page of 1000: 10 rows, 7 of them for lines.
         job.settings.printFont = { -100, 0, 400, false, "Mono" };
         job.settings.marginLeft = job.settings.marginRight = 0;

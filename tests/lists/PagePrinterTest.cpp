@@ -89,9 +89,11 @@ TEST_F(PageFixture, ThePrinterFontIsScaledToThePrinterAndGivesTheRowHeight)
     CreatePrinterFont(dc, 96, 96);
     EXPECT_EQ(s.printerFont.height, -81); // 13 x 600 / 96 = 81.25
     EXPECT_EQ(s.lineHeight, 81);
+    // A font without a height takes the size the settings start with
+    // rather than rows of one pixel.
     s.settings.printFont.height = 0;
     CreatePrinterFont(dc, 96, 96);
-    EXPECT_EQ(s.lineHeight, 1);
+    EXPECT_EQ(s.lineHeight, 81);
 }
 
 TEST(ShortDate, ThePictureDecidesTheDigits)

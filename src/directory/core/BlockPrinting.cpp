@@ -116,6 +116,7 @@ bool PrintSelectedBlocks(ProgramDoc& document, PrintJob& job)
             complete = false;
             break;
         }
+        job.beginBlock(key);
         if (!printPages(job, FormatBlockName(key), lines)) {
             complete = false;
             break;

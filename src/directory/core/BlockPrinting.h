@@ -34,6 +34,9 @@ public:
     virtual bool begin(const std::string& title) = 0;
     // The text lines one page takes.
     virtual int linesPerPage() const = 0;
+    // The pages that follow list this block (its name and length head
+    // them); the block list's pages name no block.
+    virtual void beginBlock(const BlockKey&) { }
     // One page of lines (Windows-1252) with its heading; false when the
     // page could not be printed.
     virtual bool printPage(const std::string& heading, const std::vector<std::string>& lines) = 0;
