@@ -80,11 +80,15 @@ TEST(EditorPrintWindow, TheOpenBlockPrintsWithItsHeaderAndTheProjectsFooter)
     std::filesystem::copy_file(pdf, std::filesystem::current_path() / "editor-print.pdf",
         std::filesystem::copy_options::overwrite_existing);
     const std::string text = pdfText(pdf);
-    if (text.empty())
+    if (text.empty()) {
+        app.ExitInstance();
         GTEST_SKIP() << "pdftotext is not available";
+    }
     EXPECT_NE(text.find("OB"), std::string::npos);
     EXPECT_NE(text.find("ANLAGE.S5D"), std::string::npos) << text;
-    EXPECT_NE(text.find("E 1.0"), std::string::npos) << text;
+    std::string squeezed = text;
+    std::erase(squeezed, ' ');
+    EXPECT_NE(squeezed.find(":UE1.0"), std::string::npos) << text;
     EXPECT_NE(text.find("Kieswerk Nord"), std::string::npos) << text;
     EXPECT_NE(text.find("0001"), std::string::npos) << "the page number in the footer";
     EXPECT_NE(text.find("Seite 1"), std::string::npos) << "the page number in the header";
@@ -92,6 +96,9 @@ TEST(EditorPrintWindow, TheOpenBlockPrintsWithItsHeaderAndTheProjectsFooter)
     // Pages outside the chosen range are not printed.
     const std::filesystem::path none = dir / "none.pdf";
     ASSERT_TRUE(printInto(*view, none, 2, 3));
-    EXPECT_EQ(pdfText(none).find("E 1.0"), std::string::npos);
+    std::string nothing = pdfText(none);
+    std::erase(nothing, ' ');
+    EXPECT_EQ(nothing.find(":UE1.0"), std::string::npos);
     shell::theSettings.printFooter = 0;
+    app.ExitInstance();
 }
