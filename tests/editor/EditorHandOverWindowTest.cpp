@@ -19,6 +19,7 @@
 #include "shell/EditorRegistry.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/SymbolCommands.h"
+#include "stl/LineTypes.h"
 #include "stl/SymbolTableLines.h"
 #include "support/DialogClicker.h"
 #include "support/QtTestApp.h"
@@ -63,6 +64,14 @@ TEST(EditorHandOverWindow, DocumentationAtTheNetworkAndSaveIntoTheEmulatedPlc)
     ASSERT_NE(view, nullptr);
     framework::CommandRouter& router = app.workspace()->router();
     view->grid().setFocus();
+
+    // The function key of the first line sends the editor its own caret
+    // command: line 0 at the operand column, the window where it was.
+    const RectL before = view->windowRect();
+    view->RunFunctionKeyAction(101);
+    EXPECT_EQ(view->editor().caretLine(), 0);
+    EXPECT_EQ(view->editor().caretColumn(), stl::GetOperandCol(stl::LtObNetwork) + view->editor().prefixWidth());
+    EXPECT_EQ(view->windowRect(), before);
 
     // From network 2 the documentation file opens at its mark of network 2.
     ASSERT_TRUE(router.execute(command::kNextNetwork));
