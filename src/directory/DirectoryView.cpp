@@ -25,6 +25,7 @@
 #include "framework/FindReplaceDlg.h"
 #include "framework/YesNoCancelDlg.h"
 #include "framework/Texts.h"
+#include "lists/compare/dialogs/WindowCompareHost.h"
 #include "shell/core/ProfileSettings.h"
 #include "stl/Engine.h"
 
@@ -403,6 +404,11 @@ void DirectoryView::addCommands()
     for (int id : { cmd::kTransferTo, cmd::kTransferTo + 1, cmd::kTransferTo + 2, cmd::kTransferTo + 3,
              cmd::kTransferAsk })
         table.add(id, [this, id] { TransferBlocks(program(), id, transferHost(), {}, nullptr); }, transferAllowed);
+    // Compare with and rewire into another program.
+    for (int id = compare::cmd::kCompareWithFile; id <= compare::cmd::kCompareWithEmulator; ++id)
+        table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::CompareCommandEnabled(id); });
+    for (int id = compare::cmd::kRewireIntoFile; id <= compare::cmd::kRewireIntoEmulator; ++id)
+        table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::CompareCommandEnabled(id); });
     // Find and replace across the selected blocks.
     table.add(cmd::kFindInBlocks, [this] { RunFindInBlocks(program(), searchHost()); }, notBusy);
     table.add(cmd::kReplaceInBlocks, [this] { RunReplaceInBlocks(program(), searchHost()); }, transferAllowed);
@@ -480,6 +486,19 @@ TransferHost& DirectoryView::transferHost()
     if (!m_ownTransferHost)
         m_ownTransferHost = std::make_unique<WindowTransferHost>(this);
     return *m_ownTransferHost;
+}
+
+void DirectoryView::runCompareCommand(int id)
+{
+    if (!m_compareHost) {
+        m_ownCompareHost = std::make_unique<compare::WindowCompareHost>(this);
+        m_compareHost = m_ownCompareHost.get();
+    }
+    const std::optional<size_t> current = currentRow();
+    compare::RunCompareCommand(program(), id, transferHost(), *m_compareHost);
+    // The rewiring puts the current cell back where it was.
+    if (compare::IsRewireCommand(id) && m_model.rowCount() > 0)
+        setCurrentRow(std::min(current.value_or(0), size_t(m_model.rowCount() - 1)));
 }
 
 BlockSearchHost& DirectoryView::searchHost()

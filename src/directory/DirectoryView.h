@@ -13,6 +13,7 @@
 #include "directory/core/DirectoryRows.h"
 #include "framework/FunctionKeys.h"
 #include "framework/View.h"
+#include "lists/compare/CompareCommands.h"
 
 #include <QTableView>
 
@@ -50,6 +51,9 @@ public:
     void setSearchHost(BlockSearchHost* host) { m_searchHost = host; }
     // The SDB 0 dialog; the window's own unless a test gives its.
     void setSystemDataHost(SystemDataHost* host) { m_systemDataHost = host; }
+    // The comparison's and the rewiring's windows; the window's own unless a
+    // test gives its.
+    void setCompareHost(compare::CompareCommandHost* host) { m_compareHost = host; }
     // The current row; none in an empty directory.
     std::optional<size_t> currentRow() const;
     void setCurrentRow(size_t row);
@@ -82,6 +86,7 @@ private:
     void printBlocks(bool list);
     TransferHost& transferHost();
     BlockSearchHost& searchHost();
+    void runCompareCommand(int id);
     void importSource();
     const BlockKey* currentKey() const;
 
@@ -102,6 +107,8 @@ private:
     BlockSearchHost* m_searchHost = nullptr;
     std::unique_ptr<WindowSystemDataHost> m_ownSystemDataHost;
     SystemDataHost* m_systemDataHost = nullptr;
+    std::unique_ptr<compare::CompareCommandHost> m_ownCompareHost;
+    compare::CompareCommandHost* m_compareHost = nullptr;
     ParameterDialogs* m_dialogs = nullptr;
     BlockNameQuestion* m_names = nullptr;
     RenameQuestion* m_renames = nullptr;

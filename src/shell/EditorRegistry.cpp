@@ -6,6 +6,9 @@
 #include "editor/StlEditorView.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
+#include "lists/compare/CompareDialogs.h"
+#include "lists/compare/dialogs/CompareWindows.h"
+#include "shell/frame/ListBoxPrint.h"
 #include "shell/SymbolWindows.h"
 #include "shell/core/AppCore.h"
 #include "shell/core/PendingCommand.h"
@@ -362,6 +365,22 @@ EditorRegistry::EditorRegistry(framework::Workspace& workspace)
         registerKind(
             kind, [] { return std::make_unique<EditorDocument>(); }, &editor::MakeStlEditorView);
     directory::setProgramEditors(m_programs.get());
+    // The comparison's detail puts the editor's caret on the line it shows,
+    // and its windows print as every list window does.
+    compare::SetCaretPlacer([this](directory::ProgramDoc& document, const BlockKey& block, int line) {
+        EditorKey key;
+        MakeEditorKey(&document.program(), block, key);
+        m_symbols->placeCaret(key, line, 0);
+    });
+    compare::SetListPrinter([](const compare::ListPrintRequest& request) {
+        ListBoxPrintOptions options;
+        for (const std::string& title : request.titles)
+            options.titles << framework::toQString(title);
+        options.lineWidth = request.lineWidth;
+        options.twoSheets = request.secondColumn > 0;
+        options.secondColumn = request.secondColumn;
+        PrintListBox(request.list, request.owner, options);
+    });
     editor::setFbCallEditors([this](CS5Doc& program) -> std::unique_ptr<stl::CallUpdateEditors> {
         return std::make_unique<FbCallEditors>(*this, program);
     });
@@ -370,6 +389,8 @@ EditorRegistry::EditorRegistry(framework::Workspace& workspace)
 EditorRegistry::~EditorRegistry()
 {
     directory::setProgramEditors(nullptr);
+    compare::SetCaretPlacer({});
+    compare::SetListPrinter({});
     editor::setFbCallEditors({});
     for (Entry& entry : m_entries) {
         if (entry.kind_template)

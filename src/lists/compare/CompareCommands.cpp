@@ -51,18 +51,20 @@ bool rewire(directory::ProgramDoc& source, int id, directory::TransferHost& tran
         appContext().ShowMessageId(kNothingSelected);
         return false;
     }
+    const bool bySymbols = id >= cmd::kRewireBySymbolsIntoFile;
     RewireDialogCore dialog;
-    if (!host.runRewireDialog(dialog))
+    if (!bySymbols && !host.runRewireDialog(dialog))
         return false;
     directory::SecondProgram second;
     second.create = true;
-    second.target = id - 50;
+    second.target = id - (bySymbols ? 60 : 50);
     RewireLog().clear();
     const int result = directory::RunWithSecondProgram(
         source, second, transfers, [&](directory::ProgramDoc& from, directory::ProgramDoc& to) {
             AppContext& app = appContext();
             app.ShowProgress(rewire_text::kRunning, 100, 0);
-            const int done = RewireProgram(from.program(), to.program(), dialog.table);
+            const int done = bySymbols ? RewireProgramWithSymbols(from.program(), to.program(), host)
+                                       : RewireProgram(from.program(), to.program(), dialog.table);
             app.EndProgress();
             return done;
         });
@@ -79,7 +81,8 @@ bool IsCompareCommand(int id)
 
 bool IsRewireCommand(int id)
 {
-    return id >= cmd::kRewireIntoFile && id <= cmd::kRewireIntoEmulator;
+    return (id >= cmd::kRewireIntoFile && id <= cmd::kRewireIntoEmulator)
+        || (id >= cmd::kRewireBySymbolsIntoFile && id <= cmd::kRewireBySymbolsIntoEmulator);
 }
 
 bool CompareCommandEnabled(int id)

@@ -3,12 +3,15 @@
 // The block directory's commands that set its program against another one:
 // compare with a program file, the PLC or the emulated PLC (15490-15492),
 // and rewire operands into one (15500-15502). The second program is found
+// or opened by the directory's engine, and rewire by a second symbol file
+// into one (15510-15512). The second program is found
 // or opened by the directory's engine (RunWithSecondProgram); a target
 // program file that the command opened is written, with its backup, only
 // when the whole run succeeded.
 
 #include "lists/compare/ProgramCompare.h"
 #include "lists/compare/Rewire.h"
+#include "lists/compare/SymbolRewire.h"
 
 namespace tarlon::directory {
 class ProgramDoc;
@@ -22,10 +25,12 @@ inline constexpr int kCompareWithFile = 15490; // the target of id - 40
 inline constexpr int kCompareWithEmulator = 15492;
 inline constexpr int kRewireIntoFile = 15500; // the target of id - 50
 inline constexpr int kRewireIntoEmulator = 15502;
+inline constexpr int kRewireBySymbolsIntoFile = 15510; // the target of id - 60
+inline constexpr int kRewireBySymbolsIntoEmulator = 15512;
 } // namespace cmd
 
 // What the commands ask of the windows.
-class CompareCommandHost
+class CompareCommandHost : public SymbolRewireHost
 {
 public:
     virtual ~CompareCommandHost() = default;
@@ -38,6 +43,7 @@ public:
 };
 
 bool IsCompareCommand(int id);
+// Both rewiring commands.
 bool IsRewireCommand(int id);
 // Enabled: not busy; the rewiring also not while programs are locked.
 bool CompareCommandEnabled(int id);

@@ -1,4 +1,5 @@
-// Operand rewiring by a table of old and new operands.
+// Operand rewiring by a table of old and new operands, or by a second
+// symbol file.
 
 #include "lists/compare/Rewire.h"
 
@@ -9,6 +10,7 @@
 #include "blocks/TextFormat.h"
 #include "directory/core/BlockCopy.h"
 #include "document/CS5Doc.h"
+#include "lists/compare/SymbolRewire.h"
 #include "shell/core/ProfileSettings.h"
 #include "stl/BlockChecks.h"
 #include "stl/Engine.h"
@@ -18,9 +20,13 @@
 #include "stl/LineSearch.h"
 #include "stl/LineTypes.h"
 #include "stl/SymbolTableLines.h"
+#include "stl/Symbols.h"
+#include "symbols/SymbolFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -186,19 +192,26 @@ private:
     std::map<std::pair<uint8_t, uint16_t>, Saved> m_saved;
 };
 
-class TableRewiring
+// Replaces in the lines of one block: the number of replacements, -1 after a
+// refused line.
+using LineRewirer = std::function<int(const BlockKey&, stl::LineList&, std::vector<RewireRecord>&)>;
+
+class BlockRewiring
 {
 public:
-    TableRewiring(CS5Doc& source, CS5Doc& target, const RewireTable& table)
+    BlockRewiring(CS5Doc& source, CS5Doc& target, LineRewirer rewirer)
         : m_source(source)
         , m_target(target)
-        , m_table(table)
+        , m_rewirer(std::move(rewirer))
         , m_snapshot(target)
         , m_s7(source.s7Mode)
     {
     }
 
-    int run();
+    // absolute: the lines listed with absolute operands.
+    int run(bool absolute);
+    // A connection opened for a block is closed again after its transfer.
+    void closeConnectionAfterEachBlock() { m_closeEachBlock = true; }
 
 private:
     enum class Outcome { Next, Stored, Skipped, Cancelled, Failed, Stopped };
@@ -215,15 +228,15 @@ private:
 
     CS5Doc& m_source;
     CS5Doc& m_target;
-    const RewireTable& m_table;
+    LineRewirer m_rewirer;
     TargetSnapshot m_snapshot;
     bool m_s7;
     int m_yesToAll = 0;
     unsigned m_total = 0;
-    bool m_openedConnection = false;
+    bool m_closeEachBlock = false;
 };
 
-TableRewiring::Outcome TableRewiring::store(const BlockKey& key, stl::LineList& lines)
+BlockRewiring::Outcome BlockRewiring::store(const BlockKey& key, stl::LineList& lines)
 {
     AppContext& app = appContext();
     ProgramFile& sourceFile = m_source.GetProgramFile();
@@ -256,12 +269,13 @@ TableRewiring::Outcome TableRewiring::store(const BlockKey& key, stl::LineList& 
     bool opened = false;
     if (!app.OpenIfClosed(app.Connection(), opened))
         return Outcome::Stopped;
-    m_openedConnection = m_openedConnection || opened;
     const int answer = directory::CopyBlock(targetFile, targetFile, key, key, m_yesToAll, &m_target);
+    if (opened && m_closeEachBlock)
+        app.ClosePlcConnection(app.Connection());
     return refusedAt(answer, key).value_or(Outcome::Stored);
 }
 
-TableRewiring::Outcome TableRewiring::rewireBlock(const BlockKey& listed)
+BlockRewiring::Outcome BlockRewiring::rewireBlock(const BlockKey& listed)
 {
     AppContext& app = appContext();
     BlockKey key = listed;
@@ -272,7 +286,7 @@ TableRewiring::Outcome TableRewiring::rewireBlock(const BlockKey& listed)
         return Outcome::Next;
     }
     std::vector<RewireRecord> records;
-    const int count = RewireLines(m_source, listed, *lines, m_table, records);
+    const int count = m_rewirer(listed, *lines, records);
     if (count < 0) {
         app.ShowMessageId(rewire_text::kLineRefused);
         return Outcome::Failed;
@@ -291,12 +305,12 @@ TableRewiring::Outcome TableRewiring::rewireBlock(const BlockKey& listed)
     return outcome;
 }
 
-int TableRewiring::run()
+int BlockRewiring::run(bool absolute)
 {
     AppContext& app = appContext();
     stl::EngineSettings& display = stl::engine().settings;
-    stl::ScopedSwitch<bool> symbols(display.symbolicDisplay, false);
-    stl::ScopedSwitch<bool> symbolComments(display.symbolComment, false);
+    stl::ScopedSwitch<bool> symbols(display.symbolicDisplay, !absolute && display.symbolicDisplay);
+    stl::ScopedSwitch<bool> symbolComments(display.symbolComment, !absolute && display.symbolComment);
     const std::vector<BlockKey> keys = m_source.GetKeyList();
     const uint8_t* order = DownloadOrder(m_s7);
     const int steps = kPasses * int(keys.size());
@@ -404,7 +418,170 @@ int RewireLines(CS5Doc& document, const BlockKey& key, stl::LineList& lines, con
 int RewireProgram(CS5Doc& source, CS5Doc& target, RewireTable& table)
 {
     PrepareRewireOperands(table);
-    return TableRewiring(source, target, table).run();
+    return BlockRewiring(source, target, [&](const BlockKey& key, stl::LineList& lines,
+                                             std::vector<RewireRecord>& records) {
+        return RewireLines(source, key, lines, table, records);
+    }).run(true);
+}
+
+// ---- by a second symbol file ----
+
+namespace {
+
+// The document's blocks with the symbols of another table: the statement
+// engine assembles a line against it.
+class AlternativeSymbols : public stl::BlockSource
+{
+public:
+    AlternativeSymbols(CS5Doc& document, symbols::SymbolTable& table)
+        : m_document(document)
+        , m_table(table)
+    {
+    }
+    stl::BlockImage blockData(const BlockKey& key) override { return m_document.blockData(key); }
+    bool hasBlock(const BlockKey& key) override { return m_document.hasBlock(key); }
+    bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override
+    {
+        return m_document.storeBlock(key, std::move(image));
+    }
+    void removeBlock(const BlockKey& key) override { m_document.removeBlock(key); }
+    bool isOnline() const override { return m_document.isOnline(); }
+    bool isS7Project() const override { return m_document.isS7Project(); }
+    bool defaultProgramHas(const BlockKey& key) override { return m_document.defaultProgramHas(key); }
+    bool blockLibrary(const BlockKey& key, uint8_t number[3], uint8_t& flags) override
+    {
+        return m_document.blockLibrary(key, number, flags);
+    }
+    const stl::SymbolEntry* findSymbolByOperand(std::string_view operand) override
+    {
+        return m_table.findOperand(operand);
+    }
+    const stl::SymbolEntry* findSymbolByName(std::string_view symbol) override { return m_table.findSymbol(symbol); }
+    const symbols::SymbolList* symbolList() override { return &m_table.list; }
+
+private:
+    CS5Doc& m_document;
+    symbols::SymbolTable& m_table;
+};
+
+struct UnresolvedSymbol
+{
+    const symbols::SymbolEntry* oldEntry;
+    size_t oldIndex;
+    const symbols::SymbolEntry* newEntry;
+    size_t newIndex;
+};
+
+std::string entryText(const symbols::SymbolEntry& entry)
+{
+    std::string text(entry.operand, symbols::kOperandWidth);
+    text += ' ';
+    text += std::string(symbols::SymbolOf(entry));
+    return text;
+}
+
+int rewireLinesWithSymbols(CS5Doc& document, AlternativeSymbols& alternative, const BlockKey& key,
+    stl::LineList& lines, std::vector<RewireRecord>& records, std::vector<UnresolvedSymbol>& unresolved)
+{
+    uint16_t network = 0;
+    uint16_t position = 0;
+    int count = 0;
+    const stl::FormatContext context = stl::MakeFormatContext(&alternative, key);
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        ++position;
+        if (stl::IsNetworkLineType(it->lineType)) {
+            network = it->network;
+            continue;
+        }
+        if (!(it->flags & stl::LineSymbolic) || stl::IsCallLineType(it->lineType))
+            continue;
+        size_t oldIndex = 0;
+        size_t newIndex = 0;
+        const symbols::SymbolEntry* oldEntry = stl::FindSymbolOfLine(&document, *it, &oldIndex);
+        const symbols::SymbolEntry* newEntry = stl::FindSymbolOfLine(&alternative, *it, &newIndex);
+        stl::TextLine changed = *it;
+        const stl::TextLine listed = *it;
+        const int resolved = newEntry ? stl::ResolveLineSymbol(context, changed) : 0;
+        if (resolved == 1 && stl::ApplyLineEdit(context, lines, changed, *it, 0, 0) != 0) {
+            ++count;
+            records.push_back(RewireRecord { network, position, oldEntry ? entryText(*oldEntry) : std::string(),
+                entryText(*newEntry) });
+            continue;
+        }
+        if (resolved < 0 && stl::engine().symbolResolveResult == stl::SymbolDoesNotFit) {
+            const bool listedAlready = std::any_of(unresolved.begin(), unresolved.end(), [&](const UnresolvedSymbol& u) {
+                return oldEntry && u.oldEntry
+                    && std::memcmp(u.oldEntry->operand, oldEntry->operand, symbols::kOperandWidth) == 0;
+            });
+            if (!listedAlready)
+                unresolved.push_back(UnresolvedSymbol { oldEntry, oldIndex, newEntry, newIndex });
+            continue;
+        }
+        logRefused(key, listed, changed);
+        return -1;
+    }
+    return count;
+}
+
+} // namespace
+
+int RewireProgramWithSymbols(CS5Doc& source, CS5Doc& target, SymbolRewireHost& host)
+{
+    AppContext& app = appContext();
+    if (!source.symbolsLoaded) {
+        if (source.GetSymbolFileName().empty()) {
+            const std::optional<std::string> path = host.chooseSymbolFile(rewire_text::kSourceSymbolsCaption);
+            if (!path)
+                return 0;
+            source.SetSymbolFileName(*path);
+        }
+        source.ReadOwnSymbolFile();
+    }
+    const std::optional<std::string> newPath = host.chooseSymbolFile(rewire_text::kNewSymbolsCaption);
+    if (!newPath)
+        return 0;
+    symbols::SymbolTable table;
+    symbols::SymbolFileHost quiet;
+    const symbols::ReadOutcome read = symbols::ReadSymbolFile(*newPath, table, stl::CurrentSymbolRules(), quiet);
+    // A file that is missing or cannot be read stops the run at once, as one
+    // that is no symbol file does.
+    if (read.result != symbols::ReadResult::Read) {
+        app.ShowMessageId(rewire_text::kNotSymbolFile);
+        return 0;
+    }
+    AlternativeSymbols alternative(source, table);
+    stl::EngineSettings& display = stl::engine().settings;
+    stl::ScopedSwitch<bool> shown(display.symbolicDisplay, true);
+    stl::ScopedSwitch<bool> comments(display.symbolComment, false);
+    stl::ScopedSwitch<bool> absolute(display.symbolAbsOperand, false);
+    std::vector<UnresolvedSymbol> unresolved;
+    BlockRewiring run(source, target, [&](const BlockKey& key, stl::LineList& lines, std::vector<RewireRecord>& records) {
+        return rewireLinesWithSymbols(source, alternative, key, lines, records, unresolved);
+    });
+    run.closeConnectionAfterEachBlock();
+    const int result = run.run(false);
+    if (!result)
+        return 0;
+    std::vector<std::string> head;
+    head.push_back(FormatText(loadText(rewire_text::kSourcePath), { source.GetPathName() }));
+    head.push_back(FormatText(loadText(rewire_text::kSourceSymbols), { source.GetSymbolFileName() }));
+    head.push_back(FormatText(loadText(rewire_text::kTargetPath), { target.GetPathName() }));
+    head.push_back(FormatText(loadText(rewire_text::kNewSymbols), { *newPath }));
+    if (!unresolved.empty()) {
+        head.push_back(loadText(rewire_text::kUnresolvedHead));
+        for (const UnresolvedSymbol& u : unresolved) {
+            head.push_back(FormatText(loadText(rewire_text::kUnresolvedNew),
+                { std::string(symbols::OperandOf(*u.newEntry)), int(u.newIndex) }));
+            head.push_back(FormatText(loadText(rewire_text::kUnresolvedOld),
+                { u.oldEntry ? std::string(symbols::OperandOf(*u.oldEntry)) : std::string(), int(u.oldIndex) }));
+            head.push_back(FormatText(loadText(rewire_text::kUnresolvedSymbol),
+                { u.oldEntry ? std::string(symbols::SymbolOf(*u.oldEntry)) : std::string() }));
+        }
+    }
+    head.push_back(std::string());
+    std::vector<std::string>& log = RewireLog();
+    log.insert(log.begin(), head.begin(), head.end());
+    return 1;
 }
 
 RewireDialogCore::RewireDialogCore()

@@ -2,16 +2,21 @@
 // with nothing else changed, the questions, the refusals and the log.
 
 #include "lists/compare/Rewire.h"
+#include "lists/compare/SymbolRewire.h"
 
 #include "CompareFixture.h"
 
 #include "shell/core/ProfileSettings.h"
 #include "stl/FrontDoor.h"
+#include "support/TestEnvironment.h"
+#include "symbols/SymbolFile.h"
 #include "stl/LineSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace tarlon;
@@ -174,6 +179,74 @@ TEST(RewireDialogRules, OperandCheckAndStoredTexts)
         dialog.clearAll();
     }
     EXPECT_EQ(shell::theSettings.rewireOld[0], "");
+}
+
+// The symbol file choices of a run: the new file's path, once.
+struct SymbolFiles : SymbolRewireHost
+{
+    std::vector<int32_t> asked;
+    std::optional<std::string> next;
+    std::optional<std::string> chooseSymbolFile(int32_t caption) override
+    {
+        asked.push_back(caption);
+        return next;
+    }
+};
+
+class SymbolRewiring : public Rewiring
+{
+protected:
+    std::string writeSymbols(const char* name, std::initializer_list<std::pair<const char*, const char*>> entries)
+    {
+        symbols::SymbolList list;
+        for (const auto& [operand, symbol] : entries)
+            list.push_back(std::make_unique<symbols::SymbolEntry>(symbols::MakeSymbolEntry(operand, symbol, "")));
+        const std::filesystem::path path = folder.path() / name;
+        std::ofstream(path, std::ios::binary) << symbols::FormatSymbolText(list);
+        return path.string();
+    }
+    tarlon::test::TempDir folder;
+};
+
+TEST_F(SymbolRewiring, SymbolsKeepTheirNamesAndTakeTheNewOperands)
+{
+    source.SetSymbols({ symbols::MakeSymbolEntry("E0.0", "TASTER", ""), symbols::MakeSymbolEntry("E4.0", "LAMPE", "") });
+    source.symbolsLoaded = true;
+    const BlockKey pb1 = store(source, BlockType::PB, 1, kAnd00);
+    selectAll(source);
+    SymbolFiles files;
+    // TASTER moves to E 0.5; LAMPE becomes a word, which no bit statement takes.
+    files.next = writeSymbols("NEUZ0.SEQ", { { "E0.5", "TASTER" }, { "MW10", "LAMPE" } });
+    ASSERT_EQ(RewireProgramWithSymbols(source, target, files), 1);
+    EXPECT_EQ(files.asked, (std::vector<int32_t> { rewire_text::kNewSymbolsCaption }));
+    EXPECT_EQ(body(target, pb1), (std::vector<uint8_t> { 0xC5, 0x00, 0xC8, 0x04, 0x65, 0x00 }));
+    EXPECT_TRUE(logHas("TASTER"));
+    // The symbols that do not fit stand at the head, after the four paths.
+    const std::vector<std::string>& log = RewireLog();
+    ASSERT_GT(log.size(), 6u);
+    EXPECT_NE(log[0].find("/w/QUELLEST.S5D"), std::string::npos);
+    EXPECT_NE(log[3].find("NEUZ0.SEQ"), std::string::npos);
+    EXPECT_NE(log[5].find("MW10"), std::string::npos);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("LAMPE") != std::string::npos; }));
+}
+
+TEST_F(SymbolRewiring, ASymbolTheNewFileLacksStopsTheRun)
+{
+    source.SetSymbols({ symbols::MakeSymbolEntry("E0.0", "TASTER", "") });
+    source.symbolsLoaded = true;
+    const BlockKey pb1 = store(source, BlockType::PB, 1, kAnd00);
+    store(target, BlockType::PB, 1, kAnd01);
+    selectAll(source);
+    SymbolFiles files;
+    files.next = writeSymbols("NEUZ0.SEQ", { { "E0.5", "ANDERS" } });
+    EXPECT_EQ(RewireProgramWithSymbols(source, target, files), 0);
+    EXPECT_EQ(body(target, pb1), kAnd01);
+    // A symbol file that is not there stops at once.
+    files.next = (folder.path() / "FEHLTZ0.SEQ").string();
+    EXPECT_EQ(RewireProgramWithSymbols(source, target, files), 0);
+    EXPECT_EQ(app.asked(rewire_text::kNotSymbolFile), 1);
+    files.next.reset();
+    EXPECT_EQ(RewireProgramWithSymbols(source, target, files), 0) << "a cancelled choice";
 }
 
 } // namespace
