@@ -2,6 +2,7 @@
 
 #include "lists/ListingPrinter.h"
 
+#include "blocks/AppContext.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
 #include "lists/PrinterSurface.h"
@@ -94,7 +95,7 @@ ListingJobResult PrintListingOn(QPrinter& printer, const ListingJob& job, QWidge
     hooks.page = [&status](uint32_t page) { status.setPage(page); };
     hooks.aborted = [&status] {
         QApplication::processEvents();
-        return status.userAbort();
+        return status.userAbort() || appContext().TakeEscapePressed();
     };
     const ListingJobResult result = PrintListing(surface, job, hooks);
     if (result == ListingJobResult::Failed || result == ListingJobResult::Aborted)

@@ -2,8 +2,8 @@
 
 // The print command of a listing window: the print dialog (pages, the
 // selection when there is one, a file as the printer's output), then the
-// job on the printer with the status window, whose Cancel stops the job
-// after the page in print.
+// job on the printer with the status window, whose Cancel (or Esc) stops
+// the job after the page in print.
 
 #include "lists/ListingPrintJob.h"
 

@@ -129,6 +129,21 @@ TEST_F(ListingFixture, APageBreakLineEndsThePageAndIsNotPrinted)
     EXPECT_EQ(dc.pageText(0).find("KB   3"), std::string::npos);
 }
 
+TEST_F(ListingFixture, TheSelectionChosenPrintsOnlyTheSelectedLines)
+{
+    stl::LineListPtr lines = PrintLinePage(job.source, nullptr);
+    ListingSource selected = job.source;
+    selected.lines = lines.get();
+    selected.firstSelected = 2;
+    selected.lastSelected = 4;
+    PrintInfo info;
+    EXPECT_EQ(PrintLinePage(selected, &info)->size(), lines->size()) << "the selection was not chosen";
+    info.selectionOnly = true;
+    stl::LineListPtr printed = PrintLinePage(selected, &info);
+    ASSERT_EQ(printed->size(), 3u);
+    EXPECT_EQ(std::string(printed->front().text, 20), std::string(std::next(lines->begin(), 2)->text, 20));
+}
+
 TEST_F(ListingFixture, NoLinesPrintNothingAndAFailedPageStopsTheJob)
 {
     job.source.key = keyOf(4, 99);
