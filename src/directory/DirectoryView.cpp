@@ -5,6 +5,7 @@
 #include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "directory/core/AddOnCommands.h"
+#include "diagnostics/DiagnosisCommand.h"
 #include "directory/core/BlockDelete.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectorySearch.h"
@@ -449,6 +450,10 @@ void DirectoryView::addCommands()
             return host && host->usingReference();
         });
     table.add(cmd::kRebuildRows, [this] { Refresh(1); });
+    table.add(
+        diagnostics::kOnlineDiagnosisCommand,
+        [this] { diagnostics::RunDiagnosis(&program().program(), std::nullopt); },
+        [] { return diagnostics::IsDiagnosisAllowed(); });
     table.add(cmd::kOpenBlock, [this] { openCurrent(); });
     for (int id : { cmd::kToggleRow, cmd::kDeselectAll, cmd::kSelectAll, cmd::kSelectRowType, cmd::kDeselectComments,
              cmd::kSelectComments, cmd::kDeselectPlcTypes, cmd::kSelectPlcTypes, cmd::kSwapSelection })

@@ -2,6 +2,8 @@
 
 #include "blocks/AppContext.h"
 #include "blocks/BlockTypes.h"
+#include "diagnostics/DiagnosisCommand.h"
+#include "diagnostics/OperandChoiceRules.h"
 #include "document/CS5Doc.h"
 #include "editor/core/EditorCommandIds.h"
 #include "editor/core/EditorRules.h"
@@ -279,6 +281,20 @@ void StlEditorView::addDialogCommands()
         command::kFbParameters, [&cmd, after] { cmd.CmdFbParameters(); after(); },
         [&cmd, locked] { return cmd.CanChangeFbParameters() && !locked(8); });
     table.add(command::kChooseFont, [this] { ChooseTextFont(); }, [locked] { return !locked(4); });
+    // The online diagnosis of the caret line's operand in the block's
+    // program; not while a job holds the connection.
+    table.add(
+        diagnostics::kOnlineDiagnosisCommand,
+        [this, &ed] {
+            const TxtDoc& doc = txtDoc();
+            diagnostics::RunDiagnosis(
+                doc.GetEditorKey().document, diagnostics::OperandTextOfLine(doc.GetLineAt(ed.caretLine())));
+        },
+        [locked] {
+            const shell::TarlonAppCore* app = shell::tarlonApp();
+            return diagnostics::IsDiagnosisAllowed() && !locked(2) && !appContext().IsBusy()
+                && !(app && app->IsStatusRunning());
+        });
     table.add(command::kChooseColours, [this] { ChooseTextColours(); }, [locked] { return !locked(4); });
 }
 

@@ -21,6 +21,7 @@
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
+#include "diagnostics/DiagnosisDialogs.h"
 #include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
 #include "shell/EditorRegistry.h"
@@ -180,6 +181,7 @@ void CTarlonApp::CreateTemplates()
 {
     framework::Workspace& ws = m_mainFrame->workspace();
     directory::InstallApplicationEnvironment();
+    diagnostics::InstallDiagnosisCommand(*this, [this] { return m_commandLine.diagnose; });
     const directory::ProgramTemplates programs = directory::addProgramTemplates(ws);
     m_pS5Template = programs.s5;
     m_pS7Template = programs.s7;

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "diagnostics/DiagnosisCommand.h"
 #include "framework/CommandIds.h"
 #include "framework/Texts.h"
 #include "framework/View.h"
@@ -302,6 +303,8 @@ void CMainFrame::addFrameRules()
         if (!m_app->IsAccessLocked(132))
             OnOpenFooterFile(this);
     }, frameRule(fc::kOpenFooterFile));
+    m_commands.add(
+        fc::kDiagnosis, [] { diagnostics::RunDiagnosis(nullptr, std::nullopt); }, frameRule(fc::kDiagnosis));
     for (const FrameCommandRule& rule : FrameCommandRules())
         for (int id = rule.first; id <= rule.last; ++id)
             if (!m_commands.has(id))
