@@ -27,6 +27,7 @@
 #include "framework/YesNoCancelDlg.h"
 #include "framework/Texts.h"
 #include "lists/compare/dialogs/WindowCompareHost.h"
+#include "shell/core/ListWindows.h"
 #include "shell/core/ProfileSettings.h"
 #include "stl/Engine.h"
 
@@ -361,6 +362,10 @@ void DirectoryView::findTyped()
     m_search->setCursorPosition(int(m_search->text().size()));
 }
 
+namespace {
+constexpr int kOpenCrossReference = 15031;
+} // namespace
+
 void DirectoryView::addCommands()
 {
     framework::CommandTable& table = commands();
@@ -372,6 +377,14 @@ void DirectoryView::addCommands()
     table.add(cmd::kSelectionLength, [this] { m_search->setText(QString::fromStdString(SelectionLengthText(m_rows))); });
     auto unlocked = [](int accessClass) { return [accessClass] { return !AccessLocked(accessClass); }; };
     auto notBusy = [] { return !appContext().IsBusy(); };
+    // The program's cross-reference list.
+    table.add(
+        kOpenCrossReference, [this] { shell::listWindows()->OpenShowWindow(program().program()); },
+        [this, notBusy] {
+            framework::FunctionKeyBar& bar = framework::functionKeyBar();
+            return shell::listWindows() && (bar.GetFKeyState(0, 2) & 1) && !bar.IsStatusRunning()
+                && !program().program().listInPreparation && !AccessLocked(1) && notBusy();
+        });
     table.add(cmd::kOpenByName, [this] { OpenBlockByName(program(), 0, currentKey(), *m_names); }, unlocked(16));
     table.add(
         cmd::kRenameBlock,

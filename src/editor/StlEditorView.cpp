@@ -5,6 +5,7 @@
 #include "diagnostics/DiagnosisCommand.h"
 #include "diagnostics/OperandChoiceRules.h"
 #include "document/CS5Doc.h"
+#include "editor/core/CrossReferenceOperand.h"
 #include "editor/core/EditorCommandIds.h"
 #include "editor/core/EditorRules.h"
 #include "framework/CommandIds.h"
@@ -14,6 +15,7 @@
 #include "framework/Commands.h"
 #include "framework/Workspace.h"
 #include "shell/core/AppCore.h"
+#include "shell/core/ListWindows.h"
 #include "shell/core/PendingCommand.h"
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/ProfileSettings.h"
@@ -258,6 +260,25 @@ void StlEditorView::addDialogCommands()
     };
     auto editable = [&ed, locked] { return !ed.readOnly() && !ed.statusRunning() && !locked(8); };
     auto after = [this] { m_grid->gridChanged(); };
+    // The program's cross-reference list, and the uses of the caret line's
+    // operand in it.
+    auto lists = [this] { return shell::listWindows() && txtDoc().GetEditorKey().document; };
+    table.add(
+        command::kOpenCrossReference, [this] { shell::listWindows()->OpenShowWindow(*txtDoc().GetEditorKey().document); }, lists);
+    table.add(
+        command::kShowOperandInCrossReference,
+        [this, &ed] {
+            const stl::TextLine* line = txtDoc().GetLineAt(ed.caretLine());
+            CS5Doc* program = txtDoc().GetEditorKey().document;
+            const std::string operand = line ? CrossReferenceOperand(*line, program) : std::string();
+            if (!operand.empty())
+                shell::listWindows()->OpenShowWindowForOperand(*program, operand);
+        },
+        [this, lists, locked] {
+            shell::TarlonAppCore* app = shell::tarlonApp();
+            return lists() && !blockStatusRunning() && !(app && app->IsStatusRunning()) && !locked(1)
+                && !appContext().IsBusy();
+        });
     table.add(command::kFind, [&cmd, after] { cmd.CmdFind(); after(); });
     table.add(command::kReplace, [&cmd, after] { cmd.CmdReplace(); after(); }, editable);
     table.add(command::kFindAgain, [&cmd, after] { cmd.CmdFindAgain(); after(); });

@@ -19,6 +19,7 @@
 #include "framework/Texts.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
+#include "lists/xref/ShowWindows.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "diagnostics/DiagnosisDialogs.h"
@@ -187,6 +188,25 @@ void CTarlonApp::CreateTemplates()
     m_pS7Template = programs.s7;
     m_registry = std::make_unique<EditorRegistry>(ws);
     m_statusTables = std::make_unique<StatusTables>(*this, ws);
+    m_showWindows = std::make_unique<lists::ShowWindows>(
+        ws, [this] { return lists::XrefSettingsOf(theSettings, IsS7Mode() != 0, IsSymbolicDisplay() != 0); });
+    m_showWindows->setOpenBlockAt([this](CS5Doc& program, const BlockKey& block, int line) {
+        for (framework::Document* d : workspace()->documents()) {
+            directory::ProgramDoc* doc = programDocOf(d);
+            if (!doc || &doc->program() != &program)
+                continue;
+            directory::programEditors().editBlock(*doc, block);
+            EditorKey key;
+            MakeEditorKey(&program, block, key);
+            m_registry->symbols().placeCaret(key, line, 0);
+            return;
+        }
+    });
+    m_showWindows->setOrderChanged([this](const lists::XrefSettings& order) {
+        lists::StoreXrefOrder(order, theSettings);
+        UpdateEngineSettings();
+    });
+    setListWindows(m_showWindows.get());
     m_bTransferLoad = 0;
     m_bModemMode = 0;
 }
@@ -200,6 +220,26 @@ void CTarlonApp::AddCommands()
     add(kDataLogger, [this] { m_statusTables->OnNewTable(status::kind::kLogger); });
     add(kNewStatusTable, [this] { m_statusTables->OnNewTable(status::kind::kForce); });
     add(kWindowList, [this] { OnWindowList(); });
+    // The cross-reference list of the active program, or of the first one
+    // open, where no window of a program is active.
+    auto listedProgram = [this]() -> CS5Doc* {
+        framework::Workspace* ws = workspace();
+        if (!ws || !listWindows())
+            return nullptr;
+        if (directory::ProgramDoc* active = programDocOf(ws->activeDocument()))
+            return &active->program();
+        for (framework::Document* d : ws->documents())
+            if (directory::ProgramDoc* doc = programDocOf(d))
+                return &doc->program();
+        return nullptr;
+    };
+    m_commands.add(
+        lists::show_command::kOpenShowWindow,
+        [listedProgram] {
+            if (CS5Doc* program = listedProgram())
+                listWindows()->OpenShowWindow(*program);
+        },
+        [listedProgram] { return listedProgram() != nullptr; });
     add(command::kFileNew, [this] { OnFileNew(); });
     add(command::kFileOpen, [this] { OnOpenProgram(0); });
     for (int id = kOpenFromFirst; id <= kOpenFromLast; ++id)

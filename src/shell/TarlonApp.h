@@ -41,6 +41,10 @@ class LongJob;
 class Workspace;
 }
 
+namespace tarlon::lists {
+class ShowWindows;
+}
+
 namespace tarlon::shell {
 
 class CMainFrame;
@@ -187,6 +191,8 @@ private:
     std::unique_ptr<EditorRegistry> m_registry;
     // The status tables and logger charts.
     std::unique_ptr<StatusTables> m_statusTables;
+    // The cross-reference windows of the programs.
+    std::unique_ptr<lists::ShowWindows> m_showWindows;
     framework::CommandTable m_commands;
     ProgramFile m_referenceProgram;
     int m_restartPid = -1;

@@ -6,6 +6,8 @@
 namespace tarlon::editor::command {
 
 constexpr int kInsertLine = 15262;
+constexpr int kOpenCrossReference = 15031;
+constexpr int kShowOperandInCrossReference = 15187;
 constexpr int kDeleteLine = 15263;
 constexpr int kInsertNetwork = 15054;
 constexpr int kDeleteNetwork = 15083;

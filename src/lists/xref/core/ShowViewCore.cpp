@@ -103,6 +103,7 @@ bool ShowViewCore::OnInitialUpdate()
     options.markedLocked = noneMarked;
     m_list.SetProgramDocument(program);
     const std::string path = XrefList::GetDefaultListPath(program);
+    m_listPath = path;
 
     auto close = [program] {
         if (program)
@@ -187,8 +188,10 @@ bool ShowViewCore::OnInitialUpdate()
 
 void ShowViewCore::Close()
 {
+    // The list goes beside its program, also when the program was closed
+    // first.
     if (!m_noSave)
-        m_list.WriteQvl(XrefList::GetDefaultListPath(GetProgramDocument()), false);
+        m_list.WriteQvl(m_listPath.empty() ? XrefList::GetDefaultListPath(GetProgramDocument()) : m_listPath, false);
     m_noSave = true;
     m_list.FreeRecords(true);
 }
@@ -198,8 +201,17 @@ size_t ShowViewCore::lineCount() const
     return std::min<size_t>(m_list.recordCount(), size_t(kMaxRecords));
 }
 
+void ShowViewCore::followProgram() const
+{
+    // A program closed while its list is shown leaves the list without one.
+    CS5Doc* program = GetProgramDocument();
+    if (program != m_list.programDocument())
+        m_list.SetProgramDocument(program);
+}
+
 std::string ShowViewCore::lineText(size_t line, bool afterPrevious) const
 {
+    followProgram();
     const QvlRecord* previous = afterPrevious && line > 0 && line <= m_list.recordCount() ? &m_list.record(line - 1) : nullptr;
     return m_list.FormatLine(line, previous);
 }
@@ -272,6 +284,7 @@ std::string ShowViewCore::CopyText(size_t first, size_t last) const
     std::string out;
     if (first >= m_list.recordCount())
         return out;
+    followProgram();
     last = std::min(last, m_list.recordCount() - 1);
     out.reserve((last - first + 1) * (kLineLength + 3));
     for (size_t i = first; i <= last; ++i) {

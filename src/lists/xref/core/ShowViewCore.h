@@ -115,12 +115,16 @@ public:
 private:
     std::string symbolOperand(std::string text, size_t cut) const;
 
+    void followProgram() const;
+
     ShowHost* m_host;
-    XrefList m_list;
+    // Formatting looks symbols up in the program while it is open.
+    mutable XrefList m_list;
     CS5Doc* m_program = nullptr;
     bool m_searchMode = false;
     bool m_noSave = false;
     std::string m_searchOperand; // 15 characters
+    std::string m_listPath; // beside the program as it was when the window opened
 };
 
 // ---- the function keys of the list windows ----

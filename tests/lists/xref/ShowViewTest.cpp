@@ -1,0 +1,181 @@
+// The cross-reference window of a program, driven as a user does: opened
+// for the program, keys that jump to the areas, Enter that opens the block
+// of a use, the copy, and a second list refused while one is being made.
+
+#include "lists/xref/ShowWindows.h"
+
+#include "core/XrefFixture.h"
+#include "directory/ProgramTemplates.h"
+#include "directory/core/ProgramDoc.h"
+#include "framework/CommandIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/MessageBoxes.h"
+#include "framework/Workspace.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tarlon;
+using namespace tarlon::lists;
+using namespace tarlon::test;
+
+namespace {
+
+struct Answers : ShowHost
+{
+    int fileChoice = 1;
+    int optionQuestions = 0;
+    bool askOptions(XrefOptions&) override
+    {
+        ++optionQuestions;
+        return true;
+    }
+    int askFileChoice() override { return fileChoice; }
+};
+
+struct Opened
+{
+    BlockKey key;
+    int line;
+};
+
+struct XrefWindow
+{
+    QApplication& qt = qtApp();
+    stl::test::S5Engine engine;
+    TempDir dir;
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    std::unique_ptr<framework::Workspace> workspace;
+    directory::ProgramTemplates kinds;
+    std::unique_ptr<ShowWindows> windows;
+    Answers answers;
+    std::vector<Opened> opened;
+    directory::ProgramDoc* doc = nullptr;
+
+    XrefWindow()
+    {
+        window.setCentralWidget(area);
+        workspace = std::make_unique<framework::Workspace>(&window, area);
+        kinds = directory::addProgramTemplates(*workspace);
+        windows = std::make_unique<ShowWindows>(*workspace, [] {
+            XrefSettings s;
+            s.compact = false;
+            return s;
+        });
+        windows->setHost(&answers);
+        windows->setOpenBlockAt([this](CS5Doc&, const BlockKey& key, int line) { opened.push_back({ key, line }); });
+        window.resize(1100, 600);
+        window.show();
+        doc = dynamic_cast<directory::ProgramDoc*>(kinds.s5->OpenDocumentFile(""));
+        if (doc) {
+            putSmallProgram(doc->program());
+            doc->program().SetPathName((dir / "ANLAGEST.S5D").string());
+        }
+    }
+    ~XrefWindow()
+    {
+        windows.reset();
+        workspace.reset();
+    }
+
+    CShowView* view() const
+    {
+        const auto views = windows->views();
+        return views.empty() ? nullptr : views.back();
+    }
+};
+
+TEST(ShowView, TheListOfAProgramShowsJumpsAndOpensTheUseUnderTheCaret)
+{
+    XrefWindow w;
+    ASSERT_TRUE(w.doc);
+    CS5Doc& program = w.doc->program();
+    ASSERT_TRUE(w.windows->OpenShowWindow(program));
+    CShowView* view = w.view();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(w.windows->IsShowWindowOpen(program));
+    EXPECT_FALSE(program.listInPreparation);
+    EXPECT_EQ(w.answers.optionQuestions, 1);
+    EXPECT_EQ(view->grid().lineCount(), 14);
+    w.area->subWindowList().back()->showMaximized();
+    QTest::qWait(20);
+    view->gridWidget().grab().save(QString::fromStdString((w.dir / "xref.png").string()));
+    if (const char* shot = std::getenv("TARLON_SCREENSHOT"))
+        view->gridWidget().grab().save(QString::fromUtf8(shot));
+
+    // 'M' jumps to the flags, Down to MW 20 of OB 1, Enter opens OB 1 at
+    // its line.
+    QWidget* grid = &view->gridWidget();
+    QTest::keyClick(grid, Qt::Key_M);
+    EXPECT_EQ(view->caretLine(), 8);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(w.opened.size(), 1u);
+    EXPECT_EQ(w.opened[0].key.type, 16);
+    EXPECT_EQ(w.opened[0].line, 10);
+    // The jump commands: the blocks area.
+    EXPECT_TRUE(view->onCommand(15107));
+    EXPECT_EQ(view->caretLine(), 12);
+    framework::CommandState state;
+    view->onUpdateCommand(15114, state);
+    EXPECT_FALSE(state.enabled) << "no timers in the list";
+    view->onUpdateCommand(57603, state);
+    EXPECT_FALSE(state.enabled);
+
+    // Shift+Down selects two lines; copy puts them on the clipboard.
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(view->onCommand(57634));
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied.size(), 2 * 116);
+    EXPECT_TRUE(copied.contains(QStringLiteral(":SPA  PB   3")));
+
+    // A second list of the program waits while one is being made.
+    program.listInPreparation = true;
+    int boxes = 0;
+    {
+        framework::ScopedMessageBoxAnswerer answerer([&boxes](const framework::MessageBoxRequest&) {
+            ++boxes;
+            return framework::answer::kOk;
+        });
+        EXPECT_FALSE(w.windows->OpenShowWindow(program));
+    }
+    EXPECT_EQ(boxes, 1);
+    program.listInPreparation = false;
+
+    // Closing the window writes the list beside the program.
+    w.area->subWindowList().back()->close();
+    QTest::qWait(10);
+    EXPECT_FALSE(w.windows->IsShowWindowOpen(program));
+    EXPECT_TRUE(std::filesystem::exists(w.dir / "ANLAGEST.QVL"));
+}
+
+TEST(ShowView, AnOperandsWindowListsItsUsesAndAnEmptyOneCloses)
+{
+    XrefWindow w;
+    ASSERT_TRUE(w.doc);
+    CS5Doc& program = w.doc->program();
+    ASSERT_TRUE(w.windows->OpenShowWindowForOperand(program, "A 2.0"));
+    ASSERT_TRUE(w.view());
+    EXPECT_EQ(w.answers.optionQuestions, 0);
+    EXPECT_EQ(w.view()->grid().lineCount(), 4);
+
+    // Nothing to list: the window goes again.
+    ASSERT_TRUE(w.windows->OpenShowWindowForOperand(program, "   "));
+    QTest::qWait(20);
+    EXPECT_EQ(w.windows->views().size(), 1u);
+    EXPECT_FALSE(program.listInPreparation);
+}
+
+} // namespace
