@@ -51,7 +51,7 @@ CListOptionsDlg::CListOptionsDlg(XrefOptions& options, QWidget* parent)
         connect(check, &QCheckBox::clicked, this, [this, id] {
             take();
             m_options.onClicked(id);
-            show(true);
+            refresh(true);
         });
         return check;
     };
@@ -73,7 +73,7 @@ CListOptionsDlg::CListOptionsDlg(XrefOptions& options, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, id] {
             take();
             m_options.onClicked(id);
-            show(true);
+            refresh(true);
         });
         areaButtons->addWidget(button);
     }
@@ -94,7 +94,7 @@ CListOptionsDlg::CListOptionsDlg(XrefOptions& options, QWidget* parent)
     blocks->addWidget(box(option::kScanAll, this));
     layout->addLayout(blocks);
     layout->addWidget(okCancel(this));
-    show(true);
+    refresh(true);
 }
 
 void CListOptionsDlg::take()
@@ -104,7 +104,7 @@ void CListOptionsDlg::take()
     m_options.setSearchText(framework::fromQString(m_search->text()));
 }
 
-void CListOptionsDlg::show(bool values)
+void CListOptionsDlg::refresh(bool values)
 {
     for (auto& [id, check] : m_boxes) {
         if (values)
@@ -178,7 +178,10 @@ CXrefFilterDlg::CXrefFilterDlg(XrefOrder& order, QWidget* parent)
         }
         return group;
     };
-    layout->addWidget(matrix(m_order.areas, 1, 11));
+    auto* left = new QVBoxLayout;
+    left->addWidget(matrix(m_order.areas, 1, 11));
+    left->addStretch(1);
+    layout->addLayout(left);
     auto* right = new QVBoxLayout;
     right->addWidget(matrix(m_order.blockTypes, 2, 31));
     right->addWidget(matrix(m_order.widths, 3, 41));

@@ -35,7 +35,7 @@ public:
 
 private:
     void take();
-    void show(bool values);
+    void refresh(bool values);
 
     XrefOptions& m_options;
     std::map<int, QCheckBox*> m_boxes;

@@ -25,7 +25,7 @@ T* control(QWidget& dialog, int id)
 
 TEST(XrefDialogsWindow, TheSearchSwitchShowsTheSearchTextAndDisablesTheAreas)
 {
-    qtApp();
+    test::qtApp();
     stl::test::S5Engine engine;
     XrefOptions options;
     options.markedLocked = true;
@@ -52,7 +52,7 @@ TEST(XrefDialogsWindow, TheSearchSwitchShowsTheSearchTextAndDisablesTheAreas)
 
 TEST(XrefDialogsWindow, ATickInTheOrderDialogMovesItsColumn)
 {
-    qtApp();
+    test::qtApp();
     stl::test::S5Engine engine;
     XrefOrder order;
     order.load(XrefSettings {});
