@@ -448,7 +448,8 @@ int XrefList::Build(const XrefOptions& options, bool quiet)
             if (!quiet)
                 m_host->showProgressText(
                     platform::formatWithString(platform::LoadResString(xref_text::kScanning), FormatBlockName(key)));
-            stl::LineListPtr lines = stl::BlockToLines(key, m_program, true);
+            // Listed as the editor lists it, so that a use opens at its line.
+            stl::LineListPtr lines = stl::BlockToLines(key, m_program, false);
             if (!lines) {
                 // A block that cannot be listed is left out; the others are
                 // still listed, and the user is told which ones are missing.
