@@ -73,9 +73,11 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     m_grid = new LineGridWidget(
         *m_editor, [this](int line) { return m_gone ? RowView {} : m_editor->rowAt(line); }, this);
     txtDoc().setGoneHook([this] {
-        // The window closes after its document: nothing reaches the lines.
+        // The window closes after its document: nothing reaches the lines,
+        // neither the commands meant for the editor of its key.
         endBlockStatus();
         m_gone = true;
+        m_editor->stopPendingCommands();
         m_grid->setEnabled(false);
     });
     m_grid->setObjectName(QStringLiteral("grid"));

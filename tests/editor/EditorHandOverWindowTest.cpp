@@ -18,6 +18,7 @@
 #include "framework/Workspace.h"
 #include "shell/EditorRegistry.h"
 #include "shell/TarlonApp.h"
+#include "shell/core/PendingCommand.h"
 #include "shell/core/SymbolCommands.h"
 #include "stl/LineTypes.h"
 #include "stl/SymbolTableLines.h"
@@ -25,6 +26,7 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -152,6 +154,37 @@ TEST(EditorHandOverWindow, CloseWithAWrongLineKeepsTheWindow)
     QTest::keyClick(&grid, Qt::Key_Escape);
     program.boxes.reply = framework::answer::kNo;
     EXPECT_TRUE(frame->close());
+}
+
+// A closed editor window waits for its deletion after its document has
+// gone; a command for the same key (the block opened again) reaches only the
+// new window, never the one waiting.
+TEST(EditorHandOverWindow, AClosedWindowHearsNoCommandsForItsKey)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    StlEditorView* first = openOb1(app, program.path);
+    ASSERT_NE(first, nullptr);
+    const shell::EditorKey key = first->txtDoc().GetEditorKey();
+    const int staleLine = first->editor().caretLine();
+    QPointer<StlEditorView> stale = first;
+    framework::ChildFrame* frame = app.workspace()->activeFrame();
+    ASSERT_TRUE(frame && frame->view() == first);
+    ASSERT_TRUE(frame->close());
+    ASSERT_FALSE(stale.isNull()) << "deleted later, as a closed window is";
+
+    StlEditorView* again = openOb1(app, program.path);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, stale.data());
+    shell::PendingCommand record;
+    record.editor = &key;
+    record.network = 3;
+    record.argument = again->editor().caretColumn();
+    ASSERT_EQ(shell::PostPendingCommand(shell::pending_command::kPlaceCaret, record), 1);
+    EXPECT_EQ(again->editor().caretLine(), 3);
+    ASSERT_FALSE(stale.isNull());
+    EXPECT_EQ(stale->editor().caretLine(), staleLine);
 }
 
 // 40029 in the symbol table: the direction is chosen in its dialog, the

@@ -36,6 +36,11 @@ PendingCommandReceiver::PendingCommandReceiver()
 
 PendingCommandReceiver::~PendingCommandReceiver()
 {
+    stopPendingCommands();
+}
+
+void PendingCommandReceiver::stopPendingCommands()
+{
     std::erase(queue().receivers, this);
 }
 

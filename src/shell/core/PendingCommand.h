@@ -61,6 +61,11 @@ public:
     // A command was queued for an editor; the receiver reads the record
     // (GetPendingCommand), acts when the key is its own and takes it.
     virtual void onPendingCommand(int id) = 0;
+
+    // From now on no command reaches this receiver: its document is gone
+    // while its window waits to be deleted (a later document may stand at
+    // the same address and so make the same key).
+    void stopPendingCommands();
 };
 
 // 1 queued (and sent, when the record names an editor), 0 refused because
