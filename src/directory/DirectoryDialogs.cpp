@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -434,6 +435,86 @@ SystemDataHost::Answer WindowSystemDataHost::editSdb0(Sdb0Numbers& numbers, Prog
         numbers = *typed;
     }
     return dialog.answer();
+}
+
+// ---- the order of the directory ----
+
+namespace {
+
+// The label of a group's row: control 1000 + its bit index; the positions'
+// caption control 1000 + 20.
+constexpr uint32_t kGroupLabel = 1000;
+constexpr uint32_t kPositionsCaption = 1020;
+constexpr uint32_t kSortCaption = 1760;
+
+} // namespace
+
+BlockOrderDialog::BlockOrderDialog(const BlockOrderMatrix& matrix, QWidget* parent)
+    : QDialog(parent)
+    , m_matrix(matrix)
+{
+    setObjectName(QStringLiteral("blockOrderDialog"));
+    setWindowTitle(dialogText(kTemplate, 0, QStringLiteral("Order")));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->addWidget(new QLabel(dialogText(kTemplate, kPositionsCaption), this), 0, 1, 1, BlockOrderMatrix::kPositions,
+        Qt::AlignHCenter);
+    for (int p = 1; p <= BlockOrderMatrix::kPositions; ++p)
+        grid->addWidget(new QLabel(QString::number(p), this), 1, p, Qt::AlignHCenter);
+    for (int g = 0; g < BlockOrderMatrix::kGroups; ++g) {
+        grid->addWidget(new QLabel(dialogText(kTemplate, kGroupLabel + uint32_t(g)), this), g + 2, 0);
+        for (int p = 1; p <= BlockOrderMatrix::kPositions; ++p) {
+            auto* box = new QCheckBox(this);
+            const int id = BlockOrderMatrix::CellId(g, p);
+            box->setObjectName(QString::number(id));
+            connect(box, &QCheckBox::clicked, this, [this, g, p] {
+                m_matrix.Click(g, p);
+                showCells();
+            });
+            grid->addWidget(box, g + 2, p, Qt::AlignHCenter);
+            m_cells[id] = box;
+        }
+    }
+    auto* sorting = new QGroupBox(dialogText(kTemplate, kSortCaption), this);
+    auto* sortLayout = new QVBoxLayout(sorting);
+    for (int choice = 0; choice < 2; ++choice) {
+        const int id = choice ? kSortBesideBlocks : kSortByGroups;
+        m_sort[size_t(choice)] = new QRadioButton(dialogText(kTemplate, uint32_t(id)), sorting);
+        m_sort[size_t(choice)]->setObjectName(QString::number(id));
+        connect(m_sort[size_t(choice)], &QRadioButton::clicked, this, [this, choice] { m_matrix.sortChoice = choice; });
+        sortLayout->addWidget(m_sort[size_t(choice)]);
+    }
+    QDialogButtonBox* buttons = okCancel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(sorting);
+    layout->addWidget(buttons);
+    showCells();
+}
+
+QCheckBox* BlockOrderDialog::cell(int group, int position) const
+{
+    const auto at = m_cells.find(BlockOrderMatrix::CellId(group, position));
+    return at == m_cells.end() ? nullptr : at->second;
+}
+
+void BlockOrderDialog::showCells()
+{
+    for (int g = 0; g < BlockOrderMatrix::kGroups; ++g)
+        for (int p = 1; p <= BlockOrderMatrix::kPositions; ++p)
+            cell(g, p)->setChecked(m_matrix.IsSet(g, p));
+    // A stored value other than 0 and 1 leaves both unchosen.
+    for (int choice = 0; choice < 2; ++choice)
+        m_sort[size_t(choice)]->setChecked(m_matrix.sortChoice == choice);
+}
+
+bool WindowBlockOrderHost::runOrderDialog(BlockOrderMatrix& matrix)
+{
+    BlockOrderDialog dialog(matrix, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    matrix = dialog.matrix();
+    return true;
 }
 
 } // namespace tarlon::directory

@@ -7,6 +7,7 @@
 // without being run, so that tests drive it with key and mouse events.
 
 #include "directory/core/BlockDelete.h"
+#include "directory/core/BlockOrder.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/ParameterBlocks.h"
 #include "directory/core/SystemDataCommand.h"
@@ -20,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
+class QRadioButton;
 class QSpinBox;
 
 namespace tarlon::directory {
@@ -97,6 +99,44 @@ private:
     QComboBox* m_highest = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
     SystemDataHost::Answer m_answer = SystemDataHost::Answer::Cancel;
+};
+
+// The order of the directory: the check boxes of the groups (rows) at the
+// positions (columns), each click placing its group there alone, and the
+// sorting of comment and pre-header blocks (radio buttons 1761, 1762).
+class BlockOrderDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t kTemplate = 210;
+    static constexpr int kSortByGroups = 1761;
+    static constexpr int kSortBesideBlocks = 1762;
+    explicit BlockOrderDialog(const BlockOrderMatrix& matrix, QWidget* parent = nullptr);
+    const BlockOrderMatrix& matrix() const { return m_matrix; }
+    // The check box of a group (bit index) at a position (1-11).
+    QCheckBox* cell(int group, int position) const;
+    QRadioButton* sortButton(int choice) const { return m_sort[size_t(choice != 0)]; }
+
+private:
+    void showCells();
+
+    BlockOrderMatrix m_matrix;
+    std::map<int, QCheckBox*> m_cells;
+    std::array<QRadioButton*, 2> m_sort {};
+};
+
+// The order dialog as the command's host.
+class WindowBlockOrderHost : public BlockOrderHost
+{
+public:
+    explicit WindowBlockOrderHost(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    bool runOrderDialog(BlockOrderMatrix& matrix) override;
+
+private:
+    QWidget* m_parent;
 };
 
 // The SDB 0 dialog as the command's host; the hand-over through the

@@ -7,6 +7,9 @@
 #include "directory/core/AddOnCommands.h"
 #include "diagnostics/DiagnosisCommand.h"
 #include "directory/core/BlockDelete.h"
+#include "directory/core/BlockOrder.h"
+#include "directory/core/ChangeJump.h"
+#include "directory/core/DirectoryRules.h"
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectorySearch.h"
 #include "directory/core/FunctionKeys.h"
@@ -50,6 +53,7 @@ namespace tarlon::directory {
 
 namespace {
 constexpr int kBlockStatusCommand = 15200; // the block status of the editor
+constexpr uint32_t kInsertPaneText = 20660; // the frame's "INS"
 
 // The find dialog and the question beside a match, as windows.
 class WindowSearchHost : public BlockSearchHost
@@ -122,6 +126,8 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
     m_dialogs = m_ownDialogs.get();
     m_ownSystemDataHost = std::make_unique<WindowSystemDataHost>(this);
     m_systemDataHost = m_ownSystemDataHost.get();
+    m_ownOrderHost = std::make_unique<WindowBlockOrderHost>(this);
+    m_orderHost = m_ownOrderHost.get();
     setQuestions(m_ownQuestions.get(), m_ownQuestions.get(), m_ownQuestions.get());
     buildBar();
     layout->addWidget(m_bar);
@@ -337,6 +343,17 @@ void DirectoryView::buildFilterButtons()
     }
 }
 
+QString DirectoryView::statusPaneText(int paneId) const
+{
+    CS5Doc& doc = program().program();
+    const std::optional<std::string> text
+        = DirectoryPaneText(paneId, doc.GetKeyList(), doc.s7Mode, framework::loadString(kInsertPaneText));
+    if (!text)
+        return {};
+    // An empty pane, not the frame's own text.
+    return text->empty() ? QString("") : QString::fromStdString(*text);
+}
+
 QString DirectoryView::paneText(int paneId) const
 {
     CS5Doc& doc = program().program();
@@ -462,6 +479,8 @@ void DirectoryView::addCommands()
             ReferenceHost* host = referenceHost();
             return host && host->usingReference();
         });
+    table.add(cmd::kBlockOrder, [this] { RunBlockOrderCommand(program(), *m_orderHost); });
+    addFrameCommandRules();
     table.add(cmd::kRebuildRows, [this] { Refresh(1); });
     table.add(
         diagnostics::kOnlineDiagnosisCommand,
@@ -475,6 +494,42 @@ void DirectoryView::addCommands()
         const int bit = *FilterBitOfCommand(id);
         table.add(
             id, [this, bit] { toggleFilter(bit); }, {}, [this, bit] { return (m_rows.filter() >> bit) & 1; });
+    }
+}
+
+void DirectoryView::addFrameCommandRules()
+{
+    auto state = [this] {
+        ProgramDoc& doc = program();
+        DirectoryRuleState s;
+        s.busy = appContext().IsBusy();
+        framework::FunctionKeyBar& bar = framework::functionKeyBar();
+        s.statusRunning = bar.IsStatusRunning();
+        s.saveSlot = bar.GetFKeyState(0, kSaveStateSlot);
+        s.jobRunning = doc.IsJobRunning();
+        s.online = doc.program().IsOnline();
+        for (ProgramDoc* other : ProgramDoc::openDocuments())
+            if (other->program().IsOnline() && programEditors().hasEditors(*other))
+                s.onlineEditorOpen = true;
+        ChangeJumpHost* changes = directoryEnvironment().changeHost ? directoryEnvironment().changeHost() : nullptr;
+        s.undoEmpty = !changes || !changes->newestChange(false);
+        s.redoEmpty = !changes || !changes->newestChange(true);
+        s.locked = [](int accessClass) { return AccessLocked(accessClass); };
+        return s;
+    };
+    framework::CommandTable& table = commands();
+    for (int id : RuledDirectoryCommands()) {
+        auto rule = [id, state] { return DirectoryCommandEnabled(id, state()).value_or(false); };
+        if (id == cmd::kUndo || id == cmd::kRedo) {
+            table.add(id, [this, id] {
+                if (ChangeJumpHost* changes
+                    = directoryEnvironment().changeHost ? directoryEnvironment().changeHost() : nullptr)
+                    JumpToNewestChange(program(), id == cmd::kRedo, *changes);
+            }, rule);
+        } else if (!table.has(id)) {
+            // Carried out by the frame or the application.
+            table.addRule(id, rule);
+        }
     }
 }
 

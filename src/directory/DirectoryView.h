@@ -54,6 +54,10 @@ public:
     // The comparison's and the rewiring's windows; the window's own unless a
     // test gives its.
     void setCompareHost(compare::CompareCommandHost* host) { m_compareHost = host; }
+    // The order dialog; the window's own unless a test gives its.
+    void setOrderHost(BlockOrderHost* host) { m_orderHost = host; }
+    // The status bar's panes while the directory is active.
+    QString statusPaneText(int paneId) const override;
     // The current row; none in an empty directory.
     std::optional<size_t> currentRow() const;
     void setCurrentRow(size_t row);
@@ -75,6 +79,7 @@ protected:
 
 private:
     void addCommands();
+    void addFrameCommandRules();
     void runSelection(int id);
     void toggleFilter(int bit);
     void openCurrent();
@@ -105,6 +110,8 @@ private:
     std::unique_ptr<TransferHost> m_ownTransferHost;
     std::unique_ptr<BlockSearchHost> m_ownSearchHost;
     BlockSearchHost* m_searchHost = nullptr;
+    std::unique_ptr<WindowBlockOrderHost> m_ownOrderHost;
+    BlockOrderHost* m_orderHost = nullptr;
     std::unique_ptr<WindowSystemDataHost> m_ownSystemDataHost;
     SystemDataHost* m_systemDataHost = nullptr;
     std::unique_ptr<compare::CompareCommandHost> m_ownCompareHost;

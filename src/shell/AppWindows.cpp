@@ -9,6 +9,7 @@
 #include "directory/ProgramTemplates.h"
 #include "directory/core/ApplicationEnvironment.h"
 #include "directory/core/BlockCopy.h"
+#include "directory/core/DirectoryCommands.h"
 #include "directory/core/ProgramDoc.h"
 #include "directory/core/ReferenceProgram.h"
 #include "document/CS5Doc.h"
@@ -28,6 +29,7 @@
 #include "shell/EditorRegistry.h"
 #include "shell/SymbolWindows.h"
 #include "shell/MainFrame.h"
+#include "shell/frame/core/SettingsCommands.h"
 #include "shell/ProjectSettingsDlg.h"
 #include "shell/StatusTables.h"
 #include "shell/core/AppCommands.h"
@@ -183,6 +185,14 @@ void CTarlonApp::CreateTemplates()
     framework::Workspace& ws = m_mainFrame->workspace();
     directory::InstallApplicationEnvironment();
     diagnostics::InstallDiagnosisCommand(*this, [this] { return m_commandLine.diagnose; });
+    // A program that needs its reference file now asks through the main
+    // frame's choice of it.
+    directory::directoryEnvironment().chooseReferenceFile = []() -> std::optional<std::string> {
+        auto* app = dynamic_cast<CTarlonApp*>(tarlonApp());
+        CMainFrame* frame = app ? app->mainFrame() : nullptr;
+        SettingsCommands* settings = frame ? frame->settingsCommandsIfAny() : nullptr;
+        return settings ? settings->ChooseReferenceFile() : std::nullopt;
+    };
     const directory::ProgramTemplates programs = directory::addProgramTemplates(ws);
     m_pS5Template = programs.s5;
     m_pS7Template = programs.s7;

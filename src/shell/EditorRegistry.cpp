@@ -2,7 +2,10 @@
 
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
+#include "directory/core/ChangeJump.h"
+#include "directory/core/DirectoryCommands.h"
 #include "directory/core/ProgramDoc.h"
+#include "editor/core/UndoList.h"
 #include "editor/StlEditorView.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
@@ -352,10 +355,47 @@ private:
     std::map<int, EditorDocument*> m_open;
 };
 
+// The editors' undo and redo lists and the opening of their places for
+// the block directory's undo and redo.
+class EditorRegistry::Changes : public directory::ChangeJumpHost
+{
+public:
+    explicit Changes(EditorRegistry& registry)
+        : m_registry(registry)
+    {
+    }
+    std::optional<directory::ChangePlace> newestChange(bool redo) override
+    {
+        const std::optional<editor::UndoList::Place> place = editor::UndoList::instance().NewestPlace(redo);
+        if (!place)
+            return std::nullopt;
+        return directory::ChangePlace { place->kind, place->file, place->block };
+    }
+    // The program's own symbol table comes forward in its editor; another
+    // file is loaded for the program.
+    void openSymbolFile(CS5Doc& program, const std::string& file) override
+    {
+        SymbolCommands& commands = m_registry.symbols().commands();
+        if (GetSymbolFileName(&program) == file)
+            commands.ShowSymbolEditor(&program);
+        else
+            commands.LoadSymbolFile(&program, file);
+    }
+    void openProgram(const std::string& path) override
+    {
+        if (TarlonAppCore* app = tarlonApp())
+            app->OpenDocumentFile(path);
+    }
+
+private:
+    EditorRegistry& m_registry;
+};
+
 EditorRegistry::EditorRegistry(framework::Workspace& workspace)
     : m_workspace(workspace)
     , m_programs(std::make_unique<Programs>(*this))
     , m_symbols(std::make_unique<SymbolWindows>(*this, workspace))
+    , m_changes(std::make_unique<Changes>(*this))
 {
     // The order in which open editors are searched.
     for (int kind : { view_kind::kStl, view_kind::kText, view_kind::kFbd, view_kind::kLad })
@@ -381,6 +421,9 @@ EditorRegistry::EditorRegistry(framework::Workspace& workspace)
         options.secondColumn = request.secondColumn;
         PrintListBox(request.list, request.owner, options);
     });
+    directory::directoryEnvironment().changeHost = [changes = m_changes.get()] {
+        return static_cast<directory::ChangeJumpHost*>(changes);
+    };
     editor::setFbCallEditors([this](CS5Doc& program) -> std::unique_ptr<stl::CallUpdateEditors> {
         return std::make_unique<FbCallEditors>(*this, program);
     });
@@ -391,6 +434,7 @@ EditorRegistry::~EditorRegistry()
     directory::setProgramEditors(nullptr);
     compare::SetCaretPlacer({});
     compare::SetListPrinter({});
+    directory::directoryEnvironment().changeHost = {};
     editor::setFbCallEditors({});
     for (Entry& entry : m_entries) {
         if (entry.kind_template)

@@ -117,6 +117,7 @@ private:
     };
     class Programs;
     class FbCallEditors;
+    class Changes;
     EditorDocument* openEditor(const EditorKey& key, const std::function<void(EditorDocument&)>& fill,
         const std::string& caption);
     framework::Workspace& m_workspace;
@@ -124,6 +125,7 @@ private:
     std::map<int, std::pair<DocFactory, ViewFactory>> m_factories;
     std::unique_ptr<Programs> m_programs;
     std::unique_ptr<SymbolWindows> m_symbols;
+    std::unique_ptr<Changes> m_changes;
 };
 
 } // namespace tarlon::shell

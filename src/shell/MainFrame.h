@@ -152,6 +152,7 @@ public:
     // The general settings (15095) and the reference program (40011,
     // 15096).
     SettingsCommands& settingsCommands() { return *m_settings; }
+    SettingsCommands* settingsCommandsIfAny() { return m_settings.get(); }
     void OnSwitchToS5();
     void OnLanguage();
 

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -183,4 +184,38 @@ TEST(DirectoryDialogs, FindDialogOfTheDirectoryOffersWhatItsScopeLeaves)
     EXPECT_EQ(replace.m_searchText, "E 0.0");
     EXPECT_EQ(replace.m_options, (std::array<int, 5> { 0, 1, 0, 1, 0 }));
     EXPECT_EQ(replace.m_direction, 0);
+}
+
+// The order dialog as a user clicks it: a box places its group alone at
+// its position; the radio buttons choose the sorting.
+TEST(DirectoryDialogs, OrderDialogPlacesEachGroupAlone)
+{
+    qtApp();
+    GermanPack pack;
+    BlockOrderMatrix matrix;
+    std::array<uint16_t, 16> words {};
+    for (int n = 0; n < 16; ++n)
+        words[size_t(n)] = uint16_t(1u << n);
+    matrix.Load(words);
+    matrix.sortChoice = 0;
+    BlockOrderDialog dialog(matrix);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reihenfolge im Bausteinverzeichnis"));
+    EXPECT_TRUE(dialog.cell(4, 5)->isChecked());
+    EXPECT_TRUE(dialog.sortButton(0)->isChecked());
+    QCheckBox* box = dialog.findChild<QCheckBox*>(QStringLiteral("3640")); // 0x010 at position 1
+    ASSERT_EQ(box, dialog.cell(4, 1));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_TRUE(dialog.cell(4, 1)->isChecked());
+    EXPECT_FALSE(dialog.cell(0, 1)->isChecked());
+    EXPECT_FALSE(dialog.cell(4, 5)->isChecked());
+    // A click on a checked box keeps it checked.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_TRUE(dialog.cell(4, 1)->isChecked());
+    QTest::mouseClick(dialog.sortButton(1), Qt::LeftButton, {}, QPoint(4, dialog.sortButton(1)->height() / 2));
+    EXPECT_EQ(dialog.matrix().GetPositionMask(1), 0x010);
+    EXPECT_EQ(dialog.matrix().GetPositionMask(5), 0);
+    EXPECT_EQ(dialog.matrix().sortChoice, 1);
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "order-dialog.png").string());
+    EXPECT_TRUE(dialog.grab().save(shot));
 }

@@ -1,7 +1,11 @@
 // The block directory window over a program file, driven as a user does.
 
 #include "directory/DirectoryView.h"
+#include "directory/core/BlockOrder.h"
 #include "directory/core/BlockSearch.h"
+#include "directory/core/ChangeJump.h"
+#include "directory/core/DirectoryRules.h"
+#include "shell/core/ProfileSettings.h"
 #include "framework/CommandIds.h"
 #include "framework/FindReplaceDlg.h"
 #include "framework/MessageBoxes.h"
@@ -494,4 +498,93 @@ TEST(DirectoryView, FindsInTheMarkedBlocksThroughItsDialogs)
     EXPECT_EQ(w.app.asked(msg::kFindEnded), 1);
     EXPECT_EQ(stl::searchState().searchText, "E 0.0");
     stl::searchState() = stl::SearchState {};
+}
+
+namespace {
+
+struct ScriptedChanges : ChangeJumpHost
+{
+    std::optional<ChangePlace> undo;
+    std::vector<std::string> programs;
+    std::optional<ChangePlace> newestChange(bool redo) override { return redo ? std::nullopt : undo; }
+    void openSymbolFile(CS5Doc&, const std::string&) override { }
+    void openProgram(const std::string& path) override { programs.push_back(path); }
+};
+
+struct ScriptedOrderDialog : BlockOrderHost
+{
+    int runs = 0;
+    bool runOrderDialog(BlockOrderMatrix& matrix) override
+    {
+        ++runs;
+        matrix.Click(7, 1);
+        return true;
+    }
+};
+
+bool enabledIn(DirectoryView& view, int id)
+{
+    framework::CommandState state;
+    EXPECT_TRUE(view.onUpdateCommand(id, state)) << id;
+    return state.enabled;
+}
+
+} // namespace
+
+// Undo and redo from the directory open the place of the newest change;
+// the order command stores the order; save, close and the reference choice
+// follow the directory's rules; the status bar's panes are the directory's.
+TEST(DirectoryView, UndoOrderAndTheFramesCommands)
+{
+    DirectoryWindow w;
+    FakeBar bar;
+    framework::ScopedFunctionKeyBar scope(&bar);
+    const std::string path = w.writeS5Program();
+    DirectoryView* view = w.open(path);
+    ASSERT_TRUE(view);
+
+    ScriptedChanges changes;
+    directoryEnvironment().changeHost = [&changes] { return static_cast<ChangeJumpHost*>(&changes); };
+    EXPECT_FALSE(enabledIn(*view, cmd::kUndo)); // nothing to undo
+    EXPECT_FALSE(enabledIn(*view, cmd::kRedo));
+    changes.undo = ChangePlace { 'A', view->program().program().GetPathName(), keyOf(4, 12) };
+    EXPECT_TRUE(enabledIn(*view, cmd::kUndo));
+    EXPECT_FALSE(enabledIn(*view, cmd::kRedo));
+    EXPECT_TRUE(view->onCommand(cmd::kUndo));
+    ASSERT_EQ(w.editors.opened.size(), 1u);
+    EXPECT_EQ(w.editors.opened[0].type, 4);
+    EXPECT_EQ(w.editors.opened[0].number, 12);
+    changes.undo->file = (w.dir / "ANDERS.S5D").string();
+    view->onCommand(cmd::kUndo);
+    EXPECT_EQ(changes.programs, (std::vector<std::string> { (w.dir / "ANDERS.S5D").string() }));
+    EXPECT_TRUE(w.app.TryEnterBusy());
+    EXPECT_FALSE(enabledIn(*view, cmd::kUndo));
+    EXPECT_FALSE(enabledIn(*view, cmd::kSave));
+    EXPECT_FALSE(enabledIn(*view, cmd::kClose));
+    w.app.LeaveBusy();
+    directoryEnvironment().changeHost = {};
+
+    EXPECT_TRUE(enabledIn(*view, cmd::kSave));
+    EXPECT_TRUE(enabledIn(*view, cmd::kClose));
+    EXPECT_FALSE(enabledIn(*view, cmd::kChooseReference)); // an offline program
+    {
+        ProgramDoc::JobGuard job(view->program());
+        EXPECT_FALSE(enabledIn(*view, cmd::kSave));
+    }
+
+    const shell::ProfileSettings saved = shell::theSettings;
+    ScriptedOrderDialog order;
+    view->setOrderHost(&order);
+    EXPECT_TRUE(enabledIn(*view, cmd::kBlockOrder));
+    EXPECT_TRUE(view->onCommand(cmd::kBlockOrder));
+    EXPECT_EQ(order.runs, 1);
+    EXPECT_EQ(shell::theSettings.blockDirOrder[0], 0x080);
+    shell::theSettings = saved;
+
+    EXPECT_EQ(view->statusPaneText(cmd::kPaneInsert), QStringLiteral("EINF"));
+    EXPECT_TRUE(view->statusPaneText(cmd::kPaneLine).isEmpty());
+    EXPECT_FALSE(view->statusPaneText(cmd::kPaneLine).isNull());
+    EXPECT_FALSE(view->statusPaneText(cmd::kPaneColumn).isNull());
+    EXPECT_EQ(view->statusPaneText(cmd::kPaneAllLength), view->paneText(cmd::kPaneAllLength));
+    EXPECT_TRUE(view->statusPaneText(15199).isNull());
 }

@@ -22,9 +22,10 @@ public:
     ReferenceSettings referenceSettings() override
     {
         ReferenceSettings settings;
-        // Until the main frame offers its choice of the reference file, a
-        // program without one named is not asked for it.
-        settings.use = theSettings.useReferenceFile != 0 && !theSettings.referenceFile.empty();
+        // Without the main frame's choice of the reference file a program
+        // without one named is not asked for it.
+        settings.use = theSettings.useReferenceFile != 0
+            && (!theSettings.referenceFile.empty() || directoryEnvironment().chooseReferenceFile);
         settings.file = theSettings.referenceFile;
         settings.askBeforeWriting = theSettings.askReferenceFile != 0;
         settings.takeReferenceFiles = theSettings.busPathSelect == 1;
@@ -33,8 +34,13 @@ public:
         settings.matchingSymbolFile = theSettings.loadMatchingSeq == 1;
         return settings;
     }
-    // The choice is the main frame's; without it the setting stays.
-    std::optional<std::string> chooseReferenceFile() override { return std::nullopt; }
+    // The main frame's choice of the reference file; the program that
+    // asks reads it itself.
+    std::optional<std::string> chooseReferenceFile() override
+    {
+        const auto& choose = directoryEnvironment().chooseReferenceFile;
+        return choose ? choose() : std::nullopt;
+    }
     void stopUsingReference() override { theSettings.useReferenceFile = 0; }
     bool usingReference() override { return theSettings.useReferenceFile != 0; }
     void setUsingReference(bool on) override { theSettings.useReferenceFile = on ? 1 : 0; }

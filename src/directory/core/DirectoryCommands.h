@@ -13,6 +13,7 @@
 
 namespace tarlon::directory {
 
+class ChangeJumpHost;
 class ReferenceHost;
 class TransferHost;
 
@@ -54,6 +55,14 @@ struct DirectoryEnvironment
     std::function<ReferenceHost*()> referenceHost;
     // Archives a program with a packer (none: asks for the program).
     std::function<void(const std::optional<std::string>& path)> packProject;
+    // The main frame's choice of the reference file (as command 15096
+    // makes it, without reading the online programs again): the file
+    // chosen, none when cancelled or refused. Without one a program
+    // without a named reference file is not asked for one.
+    std::function<std::optional<std::string>()> chooseReferenceFile;
+    // The editors' undo and redo lists and the opening of their places;
+    // without one the directory's undo and redo rest.
+    std::function<ChangeJumpHost*()> changeHost;
 };
 DirectoryEnvironment& directoryEnvironment();
 // The access lock of a class as the environment answers it; never locked

@@ -86,4 +86,22 @@ std::string LengthPaneText(int paneId, std::span<const BlockKey> keys, bool s7Mo
     return text;
 }
 
+std::optional<std::string> DirectoryPaneText(
+    int paneId, std::span<const BlockKey> keys, bool s7Mode, const std::string& insertText)
+{
+    switch (paneId) {
+    case cmd::kPaneInsert:
+        return insertText;
+    case cmd::kPaneLine:
+    case cmd::kPaneColumn:
+        return std::string();
+    case cmd::kPaneAllLength:
+    case cmd::kPanePlcLength:
+    case cmd::kPaneSelectedLength:
+        return LengthPaneText(paneId, keys, s7Mode);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace tarlon::directory

@@ -22,6 +22,9 @@ inline constexpr int kSelectionLength = 15145;
 inline constexpr int kPaneAllLength = 15046;
 inline constexpr int kPanePlcLength = 15044;
 inline constexpr int kPaneSelectedLength = 15043;
+inline constexpr int kPaneInsert = 15197;
+inline constexpr int kPaneLine = 15261;
+inline constexpr int kPaneColumn = 15174;
 } // namespace cmd
 
 // The typed text as the search compares it: its first 8 characters, every
@@ -39,5 +42,11 @@ std::string SelectionLengthText(const DirectoryRows& rows);
 // sum is 0, the sum in words ("%ldW") up to 999999 (all keys) or 99999 (PLC
 // types, selected keys), else in kilowords ("%ldkW").
 std::string LengthPaneText(int paneId, std::span<const BlockKey> keys, bool s7Mode);
+
+// The status bar's panes while the directory is the active window: the
+// insert pane shows the insert text, the line and column panes are empty,
+// the length panes as above; none for the frame's own panes.
+std::optional<std::string> DirectoryPaneText(
+    int paneId, std::span<const BlockKey> keys, bool s7Mode, const std::string& insertText);
 
 } // namespace tarlon::directory

@@ -137,6 +137,14 @@ void UndoList::AddLineChange(const shell::EditorKey& key, char action, int posit
         m_redo.clear();
 }
 
+std::optional<UndoList::Place> UndoList::NewestPlace(bool redo) const
+{
+    const UndoEntry* entry = redo ? GetLastRedo() : GetLastUndo();
+    if (!entry)
+        return std::nullopt;
+    return Place { entry->kind, entry->file, entry->block };
+}
+
 void UndoList::DiscardLastUndo()
 {
     if (!m_undo.empty())

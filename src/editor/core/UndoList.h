@@ -19,6 +19,7 @@
 #include "stl/TextLine.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ public:
     bool IsRedoEmpty() const { return m_redo.empty(); }
     const UndoEntry* GetLastUndo() const { return m_undo.empty() ? nullptr : &m_undo.back(); }
     const UndoEntry* GetLastRedo() const { return m_redo.empty() ? nullptr : &m_redo.back(); }
+    // Where the newest change of the undo list (the redo list with redo)
+    // was made, for those who open its editor; none for an empty list.
+    struct Place
+    {
+        char kind = 'A';
+        std::string file;
+        BlockKey block {};
+    };
+    std::optional<Place> NewestPlace(bool redo) const;
     size_t undoCount() const { return m_undo.size(); }
     size_t redoCount() const { return m_redo.size(); }
     void DiscardLastUndo();

@@ -1,6 +1,8 @@
 // The directory's selection commands and filter toggles.
 
 #include "directory/core/DirectoryCommands.h"
+#include "directory/core/ChangeJump.h"
+#include "directory/core/DirectoryRules.h"
 
 #include "directory/core/ApplicationEnvironment.h"
 #include "directory/core/ReferenceProgram.h"
@@ -12,6 +14,9 @@
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 using namespace tarlon;
 using namespace tarlon::directory;
@@ -105,6 +110,15 @@ TEST(DirectoryEnvironment, TheApplicationsSettingsStandBehindIt)
     shell::theSettings.useReferenceFile = 1;
     shell::theSettings.referenceFile.clear();
     EXPECT_FALSE(reference->referenceSettings().use); // none named: nothing asked
+    EXPECT_EQ(reference->chooseReferenceFile(), std::nullopt);
+    // With the main frame's choice a program without a named file asks for
+    // one, and the choice's answer is the file.
+    std::optional<std::string> answer;
+    environment.chooseReferenceFile = [&answer] { return answer; };
+    EXPECT_TRUE(reference->referenceSettings().use);
+    EXPECT_EQ(reference->chooseReferenceFile(), std::nullopt); // cancelled
+    answer = "/w/NEU.S5D";
+    EXPECT_EQ(reference->chooseReferenceFile(), answer);
 
     shell::theSettings.quickDirBlockInfoS7 = 1;
     CS5Doc s7;
@@ -115,4 +129,67 @@ TEST(DirectoryEnvironment, TheApplicationsSettingsStandBehindIt)
 
     environment = DirectoryEnvironment {};
     shell::theSettings = saved;
+}
+
+// The directory's rules of the commands the frame and the application carry
+// out, and of its undo and redo: from a state where all are enabled, one
+// condition at a time.
+TEST(DirectoryRules, EachCommandByItsRule)
+{
+    struct Row
+    {
+        const char* what;
+        int id;
+        std::function<void(DirectoryRuleState&)> change;
+        bool enabledAfter;
+    };
+    std::set<int> lockedClasses;
+    auto enabledState = [&lockedClasses] {
+        DirectoryRuleState s;
+        s.saveSlot = 1;
+        s.online = true;
+        s.undoEmpty = false;
+        s.redoEmpty = false;
+        s.locked = [&lockedClasses](int c) { return lockedClasses.count(c) != 0; };
+        return s;
+    };
+    auto none = [](DirectoryRuleState&) { };
+    auto busy = [](DirectoryRuleState& s) { s.busy = true; };
+    auto lock = [&lockedClasses](int c) { return [&lockedClasses, c](DirectoryRuleState&) { lockedClasses.insert(c); }; };
+    const Row rows[] = {
+        { "save", cmd::kSave, none, true },
+        { "save without its slot", cmd::kSave, [](DirectoryRuleState& s) { s.saveSlot = 0xFE; }, false },
+        { "save while a status runs", cmd::kSave, [](DirectoryRuleState& s) { s.statusRunning = true; }, false },
+        { "save while a list is built", cmd::kSave, [](DirectoryRuleState& s) { s.jobRunning = true; }, false },
+        { "save locked", cmd::kSave, lock(1), false },
+        { "save while busy", cmd::kSave, busy, false },
+        { "save, editing locked", cmd::kSave, lock(8), true },
+        { "close", cmd::kClose, none, true },
+        { "close while busy", cmd::kClose, busy, false },
+        { "close locked", cmd::kClose, lock(1), true },
+        { "reference choice", cmd::kChooseReference, none, true },
+        { "reference choice offline", cmd::kChooseReference, [](DirectoryRuleState& s) { s.online = false; }, false },
+        { "reference choice beside an online editor", cmd::kChooseReference,
+            [](DirectoryRuleState& s) { s.onlineEditorOpen = true; }, false },
+        { "reference choice locked", cmd::kChooseReference, lock(4), false },
+        { "reference choice while busy", cmd::kChooseReference, busy, true },
+        { "undo", cmd::kUndo, none, true },
+        { "undo of an empty list", cmd::kUndo, [](DirectoryRuleState& s) { s.undoEmpty = true; }, false },
+        { "undo with only the redo list empty", cmd::kUndo, [](DirectoryRuleState& s) { s.redoEmpty = true; }, true },
+        { "undo locked", cmd::kUndo, lock(8), false },
+        { "undo while busy", cmd::kUndo, busy, false },
+        { "redo of an empty list", cmd::kRedo, [](DirectoryRuleState& s) { s.redoEmpty = true; }, false },
+        { "redo locked", cmd::kRedo, lock(8), false },
+        { "redo while busy", cmd::kRedo, busy, false },
+        { "order while busy", 40002, busy, true },
+    };
+    for (const Row& row : rows) {
+        lockedClasses.clear();
+        DirectoryRuleState s = enabledState();
+        row.change(s);
+        EXPECT_EQ(DirectoryCommandEnabled(row.id, s), std::optional<bool>(row.enabledAfter)) << row.what;
+    }
+    for (int id : RuledDirectoryCommands())
+        EXPECT_TRUE(DirectoryCommandEnabled(id, DirectoryRuleState {}).has_value()) << id;
+    EXPECT_EQ(DirectoryCommandEnabled(15022, DirectoryRuleState {}), std::nullopt);
 }

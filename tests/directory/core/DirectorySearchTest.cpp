@@ -85,3 +85,28 @@ TEST(DirectorySearch, LengthPanesInWordsOrKilowords)
     keys[1].length = 15;
     EXPECT_EQ(LengthPaneText(cmd::kPaneAllLength, keys, false), "17W");
 }
+
+// The status bar's panes while the directory is active: no line and no
+// column (an empty pane, not the frame's text), the insert mode, the
+// lengths; the frame's own panes stay the frame's.
+TEST(DirectorySearch, StatusPanesOfTheDirectory)
+{
+    std::vector<BlockKey> keys { keyOf(1, 1) };
+    keys[0].length = 20;
+    const struct
+    {
+        int pane;
+        std::optional<std::string> text;
+    } rows[] = {
+        { cmd::kPaneInsert, std::string("INS") },
+        { cmd::kPaneLine, std::string() },
+        { cmd::kPaneColumn, std::string() },
+        { cmd::kPaneAllLength, std::string("10W") },
+        { cmd::kPanePlcLength, std::string("10W") },
+        { cmd::kPaneSelectedLength, std::string(" ") },
+        { 15199, std::nullopt }, // the clock
+        { 59137, std::nullopt }, // caps lock
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(DirectoryPaneText(row.pane, keys, false, "INS"), row.text) << row.pane;
+}

@@ -508,6 +508,46 @@ TEST(MainFrame, CommandsReachTheirHandlers)
     EXPECT_TRUE(router.state(app_command::kPlcStart).enabled);
 }
 
+// With a program's directory active, save, close and the choice of the
+// reference file follow the directory's rules in place of the frame's (the
+// frame never enables save and offers the choice whatever the program);
+// the status bar's line, column and insert panes are the directory's.
+TEST(MainFrame, TheDirectoryDecidesTheFramesCommandsWhileActive)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    fw::CommandRouter& router = s.frame->workspace().router();
+    s.app.OnFileNew();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.app.ProgramDocuments(false).size(), 1u);
+    ASSERT_TRUE(s.frame->workspace().activeView());
+    const struct
+    {
+        const char* what;
+        int id;
+        bool enabled;
+    } rows[] = {
+        { "save", fw::command::kFileSave, true },
+        { "close", fw::command::kFileClose, true },
+        { "reference choice of an offline program", frame_command::kChooseReference, false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(router.state(row.id).enabled, row.enabled) << row.what;
+    // The save follows slot 2 of the command-state table; busy holds both.
+    s.frame->core().SetCommandState(0, 2, 0);
+    EXPECT_FALSE(router.state(fw::command::kFileSave).enabled);
+    s.frame->core().SetCommandState(0, 2, 1);
+    ASSERT_EQ(s.app.TryEnterBusy(), 0);
+    EXPECT_FALSE(router.state(fw::command::kFileSave).enabled);
+    EXPECT_FALSE(router.state(fw::command::kFileClose).enabled);
+    s.app.LeaveBusy();
+
+    s.frame->OnTimer();
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneInsert), QStringLiteral("EINF"));
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneLine), QString());
+    EXPECT_EQ(s.frame->paneText(frame_command::kPaneColumn), QString());
+}
+
 // The edit field of the dialogs: overwrite typing, the Insert key that
 // switches the mode of every field made later and the status bar's pane,
 // and Ctrl+Q that runs command 15187.

@@ -199,25 +199,38 @@ void SettingsCommands::OnChooseReference()
         m_app.ShowBox(BoxRequest::ofId(MessageKind::ShowMessageId, settings_message::kOnlineEditorOpen));
         return;
     }
+    if (chooseReference())
+        m_host.reloadOnlineProjectFiles();
+}
+
+std::optional<std::string> SettingsCommands::ChooseReferenceFile()
+{
+    if (m_app.IsAccessLocked(kReferenceAccess))
+        return std::nullopt;
+    return chooseReference();
+}
+
+std::optional<std::string> SettingsCommands::chooseReference()
+{
     const bool s7 = m_app.IsS7Mode() != 0;
     const std::optional<std::string> chosen = m_host.chooseReferenceFile(s7, theSettings.referenceFile.substr(0, 259));
     if (!chosen)
-        return;
+        return std::nullopt;
     const std::string file = MakeProjectFileName(*chosen, s7 ? file_kind::kS7Project : file_kind::kS5Program);
     if (!m_host.fileExists(file)) {
         if (ask(m_app, MessageKind::AskYesNoId, settings_message::kAskCreateReference) != 2)
-            return;
+            return std::nullopt;
         if (!m_host.createEmptyProgram(file))
-            return;
+            return std::nullopt;
         m_app.SaveProjectInterface(file);
     }
     if (m_host.programOpen(file)) {
         m_app.ShowBox(BoxRequest::ofId(MessageKind::ShowMessageId, settings_message::kReferenceInUse));
-        return;
+        return std::nullopt;
     }
     m_app.LoadProjectInterface(file);
     theSettings.referenceFile = file;
-    m_host.reloadOnlineProjectFiles();
+    return file;
 }
 
 void SettingsCommands::OnSettings()

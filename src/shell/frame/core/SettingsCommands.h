@@ -135,12 +135,21 @@ public:
     void OnSettings(); // 15095
     void OnToggleReference(); // 40011
     void OnChooseReference(); // 15096
+    // The choice of 15096 for a program that needs its reference file now
+    // (an online program without one named): the file dialog, the empty
+    // program made for a new name, the test that no program has it open.
+    // The program that asks reads the file itself: no online program is
+    // read again, so its open editors do not refuse the choice. The file
+    // chosen ("Referenzdatei" then names it); none when cancelled or
+    // refused.
+    std::optional<std::string> ChooseReferenceFile();
 
     // Switching the use of the reference program on: true when it may be
     // on; false after message 5587 or 5102.
     bool SwitchReferenceOn();
 
 private:
+    std::optional<std::string> chooseReference();
     void writeBack(const SettingsDialogData& data);
     void applyPassword(const SettingsDialogData& data);
 

@@ -306,6 +306,29 @@ TEST_F(SettingsCommandsTest, ChooseReference)
     EXPECT_EQ(theSettings.referenceFile, ref);
 }
 
+// The choice for an online program that needs its reference file now: the
+// program reads the file itself, so no online program is read again (that
+// would replace the comment blocks of the program about to be written with
+// those of the new file) and its own open editors do not refuse it.
+TEST_F(SettingsCommandsTest, ChooseReferenceForAProgramThatNeedsItNow)
+{
+    const std::string ref = (app.dir() / "REF.S5D").string();
+    host.files.insert(ref);
+    host.chosenReference = ref;
+    host.onlineEditor = true;
+    EXPECT_EQ(commands.ChooseReferenceFile(), std::optional<std::string>(ref));
+    EXPECT_EQ(theSettings.referenceFile, ref);
+    EXPECT_EQ(host.reloads, 0);
+    EXPECT_TRUE(app.shownIds().empty());
+
+    host.chosenReference.reset();
+    EXPECT_EQ(commands.ChooseReferenceFile(), std::nullopt);
+    host.openPrograms = { ref };
+    host.chosenReference = ref;
+    EXPECT_EQ(commands.ChooseReferenceFile(), std::nullopt);
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kReferenceInUse });
+}
+
 TEST(SettingsDialogRules, DefaultsExclusionsAndFolder)
 {
     SettingsDialogData data;
