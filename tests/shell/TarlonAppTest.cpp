@@ -62,8 +62,11 @@ void preparedStart(int language = 0)
     test::qtApp();
     std::filesystem::remove_all(settingsFolder());
     std::filesystem::create_directories(settingsFolder());
+    // Without a reference program: an online program with "Referenzdatei
+    // verwenden" on and no file named asks for one when it opens.
     test::writeFile(settingsFolder() / "Tarlon.ini",
-        "[Einstellungen]\r\nSprache=" + std::to_string(language) + "\r\nVersion=1536\r\n");
+        "[Einstellungen]\r\nSprache=" + std::to_string(language)
+            + "\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n");
     test::writeFile(settingsFolder() / "ZqContrl.ini", "");
     test::writeFile(settingsFolder() / "Pelvar.ini", "");
     theSettings = ProfileSettings();
@@ -481,6 +484,52 @@ TEST(TarlonSources, FakePlcOpenAndSave)
         plc.clearFailures();
         doc->SetModifiedFlag(false);
         app.workspace()->CloseDocument(doc);
+    }
+    app.ExitInstance();
+}
+
+// The PLC's program with the reference program in use but no reference
+// file named: the question asks for one and the main frame's choice names
+// it (a new name becomes an empty program after its own question); the
+// program reads it and the setting keeps it. Cancel in the question
+// switches the use off.
+TEST(TarlonSources, AnOnlineProgramAsksForItsReferenceFile)
+{
+    preparedStart();
+    test::TempDir dir;
+    test::FakePlc plc(test::FakePlc::Family::S5);
+    plc.putS5Block(BlockType::PB, 3, std::vector<uint8_t>(20, 0x11));
+    FakePlcLink link(plc);
+    CTarlonApp app;
+    app.setPlcAccess(&link);
+    ASSERT_EQ(app.InitInstance({}), 1);
+    for (const bool taken : { true, false }) {
+        SCOPED_TRACE(taken ? "taken" : "cancelled");
+        theSettings.useReferenceFile = 1;
+        theSettings.referenceFile.clear();
+        Boxes boxes;
+        boxes.answer = taken ? framework::answer::kOk : framework::answer::kCancel;
+        int chosen = 0;
+        framework::ScopedFileDialogAnswerer file([&](const framework::FileDialogRequest&) {
+            ++chosen;
+            return std::optional<std::string>((dir / "REFERENZ.S5D").string());
+        });
+        app.OnOpenProgram(app_command::kOpenFromFirst + 1);
+        ASSERT_EQ(app.ProgramDocuments(false).size(), 1u);
+        CS5Doc* online = app.ProgramDocuments(false)[0];
+        EXPECT_EQ(chosen, taken ? 1 : 0);
+        if (taken) {
+            EXPECT_EQ(boxes.texts.size(), 2u); // the question and the one before a new file
+            EXPECT_EQ(theSettings.useReferenceFile, 1);
+            EXPECT_TRUE(std::filesystem::is_regular_file(theSettings.referenceFile)) << theSettings.referenceFile;
+            EXPECT_EQ(std::filesystem::path(theSettings.referenceFile).parent_path(), dir.path());
+            EXPECT_EQ(online->GetReferenceContainer().path(), theSettings.referenceFile);
+        } else {
+            EXPECT_EQ(boxes.texts.size(), 1u);
+            EXPECT_TRUE(theSettings.referenceFile.empty());
+            EXPECT_EQ(theSettings.useReferenceFile, 0);
+        }
+        app.workspace()->CloseDocument(app.ProgramDocOf(*online));
     }
     app.ExitInstance();
 }
