@@ -74,10 +74,11 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
         *m_editor, [this](int line) { return m_gone ? RowView {} : m_editor->rowAt(line); }, this);
     txtDoc().setGoneHook([this] {
         // The window closes after its document: nothing reaches the lines,
-        // neither the commands meant for the editor of its key.
+        // neither the commands meant for the editor of its key nor the
+        // rules that look at every open editor.
         endBlockStatus();
         m_gone = true;
-        m_editor->stopPendingCommands();
+        m_editor->documentGone();
         m_grid->setEnabled(false);
     });
     m_grid->setObjectName(QStringLiteral("grid"));

@@ -69,6 +69,12 @@ StlEditor::~StlEditor()
     std::erase(editors(), this);
 }
 
+void StlEditor::documentGone()
+{
+    std::erase(editors(), this);
+    stopPendingCommands();
+}
+
 bool StlEditor::accessLocked(int accessClass) const
 {
     shell::TarlonAppCore* app = shell::tarlonApp();

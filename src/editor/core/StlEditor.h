@@ -58,6 +58,9 @@ public:
     // Every editor that stands, in the order they were made (the address
     // mode and the display settings reach them all).
     static const std::vector<StlEditor*>& all();
+    // The editor's document is gone while its window waits to be deleted:
+    // it leaves the list of open editors and hears no more commands.
+    void documentGone();
 
     // ---- the edit line ----
     const stl::TextLine& editBuffer() const { return m_edit; }
