@@ -223,11 +223,11 @@ std::string fillFormat(std::string_view format, std::initializer_list<FormatArg>
             out += format.substr(i);
             break;
         }
-        const std::string_view spec = format.substr(i, j - i + 1);
+        const std::string_view conversion = format.substr(i, j - i + 1);
         if (arg == args.end()) {
-            out += spec;
+            out += conversion;
         } else {
-            out += format[j] == 's' ? platform::formatWithString(spec, arg->text) : platform::formatWithInt(spec, arg->number);
+            out += format[j] == 's' ? platform::formatWithString(conversion, arg->text) : platform::formatWithInt(conversion, arg->number);
             ++arg;
         }
         i = j + 1;
