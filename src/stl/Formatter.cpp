@@ -701,6 +701,28 @@ void FormatS7CallLine(LineList& list, TextLine& line, BlockSource* document)
     FormatSymbolColumn(line, document);
 }
 
+namespace {
+
+// Whether a statement's operand lies in the local data: the 4-byte bit
+// forms with area 6 (L), and L/T of LB, LW, LD.
+bool addressesLocalData(const TextLine& line)
+{
+    const uint8_t* c = line.code;
+    if (line.codeLength < 2)
+        return false;
+    const int area = c[1] >> 4;
+    switch (c[0]) {
+    case 0x00: case 0x01: case 0x05: case 0x09: case 0x41: case 0x49:
+        return area == 0x6 || area == 0xE;
+    case 0x7E:
+        return area == 0x6;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void FormatS7CallParamLine(LineList& list, TextLine& line)
 {
     const int t = line.lineType;
@@ -717,7 +739,12 @@ void FormatS7CallParamLine(LineList& list, TextLine& line)
         BlankColumns(line, GetOpCol(t), GetStatementEndCol(t));
         PutTextN(line, GetOpCol(t), statement, GetStatementEndCol(t) - GetOpCol(t));
     }
-    TextLine* decl = FindParamDecl(list, line);
+    // The actual operand of an instance parameter names a temporary
+    // variable only when it lies in the local data; one without an actual
+    // operand (no code, or NOP 0) names none, the variable at 0.0 neither.
+    const bool unassigned = !(line.kind & 0x80) && line.code[0] == 0 && line.code[1] == 0;
+    const bool local = (line.kind & 0x80) || addressesLocalData(line);
+    TextLine* decl = unassigned || !local ? nullptr : FindParamDecl(list, line);
     if (decl) {
         const int col = GetOpCol(t) + 5;
         PutText(line, col, "#");

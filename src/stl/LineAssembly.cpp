@@ -62,8 +62,12 @@ int AssembleLine(TextLine& line, BlockSource* document)
     if (e.settings.s7Mode && IsNetworkSeparatorLine(line))
         line.codeLength = 0;
 
+    // A CALL statement is a BLD with the call's record behind it; a BLD
+    // alone (the opening statement of a call sequence typed as it stands)
+    // is a plain statement.
     const bool call = (flags & (StmtCallByte1 | StmtCallByte3))
-        || (e.settings.s7Mode && line.code[0] == op::kBld && (line.code[1] & 0x01) && !(line.code[1] & 0xF0));
+        || (e.settings.s7Mode && line.code[0] == op::kBld && (line.code[1] & 0x01) && !(line.code[1] & 0xF0)
+            && code.size() > 2);
     if (!call) {
         line.lineType = GetBaseLineType(t);
         return 1;

@@ -17,8 +17,9 @@
 //             is the declaration line that follows.
 //   STRING    byte 0 the declared length, byte 1 the current length of the
 //             start value, then its characters.
-//   STRUCT    17, the entry's kind byte, the member count; code length 3.
-//             The members are the declaration lines that follow.
+//   STRUCT    17, the entry's kind byte, the member count (0xFF: the count
+//             in bytes 3-4, low byte first); code length 3. The members are
+//             the declaration lines that follow.
 //   FB / SFB  the type code, the entry's kind byte, the block number (16
 //   instance  bits, low byte first), the size of the instance (16 bits, low
 //             byte first); code length 3.
@@ -37,6 +38,11 @@
 namespace tarlon::stl {
 
 class EngineHooks;
+
+// The head line of a listed MC7 block keeps its interface's kind byte and
+// bytes 1-2 (a number, low byte first) in code bytes 0-2 and the byte that
+// pads the interface to a word in code byte 3; a kind byte of 0 leaves them
+// to the compiler.
 
 // Block kinds and the kinds of their two companions.
 struct S7Companions
@@ -90,6 +96,18 @@ enum S7DataTypeCode : uint8_t {
 };
 
 bool IsKnownS7Type(int code);
+// Types whose start value the interface stores low byte first (the line
+// and a data block's data area keep the PLC's order, high byte first).
+bool StartValueLowByteFirst(int code);
+// The kind byte that opens an MC7 interface.
+constexpr uint8_t kInterfaceCodeBlock = 0x01;
+constexpr uint8_t kInterfaceGlobalDb = 0x05;
+constexpr uint8_t kInterfaceFbInstance = 0x0A;
+constexpr uint8_t kInterfaceSfbInstance = 0x0B;
+bool IsInstanceInterfaceKind(uint8_t kind);
+// The member count of a STRUCT declaration line (more than 254 members:
+// 0xFF, then the count in code bytes 3-4, low byte first).
+unsigned StructMemberCount(const TextLine& line);
 // Bytes of a start value in the value area (0 for types without one); a
 // STRING takes its declared length + 2 (a declared length of 0 as 255).
 int S7StartValueSize(int code, int declaredLength);
@@ -102,17 +120,34 @@ std::string S7TypeName(int code);
 
 // The running declaration address of a walk over a declaration part: the
 // address behind each line, given in order; the counter may move the line's
-// own address (alignment, the temporary section starting at 0).
+// own address (alignment, the temporary section starting at 0). A STRUCT
+// takes no bytes of its own: it starts on a word boundary, its members
+// follow it (as many as its member count), and it ends on a word boundary;
+// an ARRAY takes its element count times the size of its element (the
+// line behind it, a STRUCT with its members too).
 class DeclAddressCounter
 {
 public:
     uint16_t next(TextLine& line);
+    // Whether the line last given is a member of its block's outermost
+    // level (not an array element line, not inside a STRUCT).
+    bool lastWasTopLevel() const { return m_lastTopLevel; }
 
 private:
+    struct Frame
+    {
+        uint32_t remaining; // members still to come
+        uint32_t start; // address of the structure (of its first element)
+        uint32_t times; // elements of an ARRAY of STRUCT, 1 for a STRUCT
+    };
+    uint32_t memberDone(uint32_t after);
+
     bool m_arrayPending = false;
     uint32_t m_arrayCount = 0;
     uint16_t m_arrayAddress = 0;
     int m_section = -1;
+    std::vector<Frame> m_frames;
+    bool m_lastTopLevel = false;
 };
 
 // The address behind one member of an instance structure.
@@ -187,6 +222,12 @@ struct DeclText
     std::string comment;
 };
 std::vector<DeclText> ReadDeclarationText(std::span<const uint8_t> text);
+
+// A jump label name in a comment block's label part: 4 characters, padded
+// with NUL to a record of 5 bytes.
+constexpr size_t kJumpLabelRecord = 5;
+// A jump statement keeps its place in the block's jump table (1-based, 0
+// for a new one) in its reserved2 byte.
 
 // The code part (code lines, network separators, comments and jump labels).
 int S7CodeToLines(std::span<const uint8_t> block, LineList& list, BlockSource* document);

@@ -7,6 +7,7 @@
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
 #include "stl/OpcodePatterns.h"
+#include "stl/S7Compiler.h"
 #include "stl/TextScan.h"
 
 #include "blocks/BlockNames.h"
@@ -170,6 +171,16 @@ struct CallSequence
     int pointerWords = 0;
     std::vector<Pair> pairs;
     std::vector<TextLine> counted;
+    int rloBit = -1; // the local bit (byte x 8 + bit) that keeps the result of logic operation
+    int ar2At = -1; // the local double word that keeps AR2
+
+    // "= L x.y" at the start of the sequence: the result bit's place.
+    void takeResultBit(const TextLine& statement)
+    {
+        const uint8_t* c = statement.code;
+        if (rloBit < 0 && c[0] == 0x41 && (c[1] >> 4) == 0x6)
+            rloBit = int(be16(c + 2)) * 8 + (c[1] & 7);
+    }
 
     Collected& pendingLine()
     {
@@ -257,6 +268,8 @@ void stepInstanceCall(CallSequence& s, const TextLine& statement, BlockSource* d
     case AwaitCdb:
         if (op::matches(code, op::kCdb))
             s.state = AwaitOpnDi;
+        else
+            s.takeResultBit(statement);
         break;
     case AwaitOpnDi:
         if (op::matches(code, op::kOpnDi) || op::matches(code, op::kOpnDiIndirectLocal)) {
@@ -266,8 +279,10 @@ void stepInstanceCall(CallSequence& s, const TextLine& statement, BlockSource* d
         }
         break;
     case AwaitTar2:
-        if (op::matches(code, op::kTar2Ld))
+        if (op::matches(code, op::kTar2Ld)) {
+            s.ar2At = o;
             s.state = ActualOperand;
+        }
         break;
     case ActualOperand:
         if (op::matches(code, op::kLar2Pointer)) {
@@ -339,6 +354,8 @@ void stepPointerCall(CallSequence& s, const TextLine& statement, std::span<const
             }
             s.state = fc ? FcEnd : SfcEnd;
         } else if (!(fc && (op::matches(c, op::kTar2Ld) || op::matches(c, op::kLar2Ld)))) {
+            if (s.counted.size() == 1)
+                s.takeResultBit(statement);
             s.countForPairs(statement, true);
         }
         break;
@@ -396,6 +413,14 @@ void writeCallRecord(TextLine& call, const BlockKey& key, const CallSequence& s)
     call.code[7] = uint8_t(s.multiOffset >> 8);
     call.code[8] = uint8_t(key.number >> 8);
     call.code[9] = uint8_t(key.number);
+    if (s.rloBit >= 0) {
+        call.code[kCallRloAt] = uint8_t(s.rloBit >> 8);
+        call.code[kCallRloAt + 1] = uint8_t(s.rloBit);
+        const int ar2 = std::max(0, s.ar2At);
+        call.code[kCallAr2At] = uint8_t(ar2 >> 8);
+        call.code[kCallAr2At + 1] = uint8_t(ar2);
+        call.code[kCallKeptFlag] = 1;
+    }
     call.codeLength = 5;
 }
 
@@ -589,6 +614,7 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
         addMissing(missing, FormatBlockName(key));
         return 0;
     }
+    const TextLine statement = call;
     call.lineType = GetCallLineType(call.lineType);
     writeCallRecord(call, key, s);
 
@@ -600,6 +626,15 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
         addInstanceParamsInOrder(list, position, paramType, s, parameters);
     else if ((s.bld == op::kBldCallFc || s.bld == op::kBldCallSfc) && s.pointerWords > 0 && s.consumed > 8)
         addPointerParams(code, list, position, paramType, s, parameters);
+    // A sequence that the CALL line would not compile back into stays the
+    // statements it is, so that the block keeps its code and its meaning.
+    const size_t bytes = std::min(code.size(), size_t(s.consumed) * 2);
+    if (!S7CallExpandsTo(list, position, document, code.subspan(0, bytes))) {
+        for (LinePos p = std::next(position); p != list.end() && IsCallParamLineType(p->lineType);)
+            p = list.erase(p);
+        call = statement;
+        return firstWords;
+    }
     return s.consumed;
 }
 

@@ -14,12 +14,21 @@
 //         instance DB; else 0
 //   6-7   the multi-instance offset, low byte first
 //   8-9   the block number, big-endian
+//   10-11 a listed call: the bit address (byte x 8 + bit) of the local bit
+//         that keeps the result of logic operation, big-endian
+//   12-13 a listed FB or SFB call: the byte of the local double word that
+//         keeps AR2, big-endian
+//   14    1 when bytes 10-13 hold the places the listed block had
 
 #include "stl/Decoder.h"
 
 #include <memory>
 
 namespace tarlon::stl {
+
+constexpr size_t kCallRloAt = 10;
+constexpr size_t kCallAr2At = 12;
+constexpr size_t kCallKeptFlag = 14;
 
 // Steps of the decoding that follow the first statement in S7 mode; words
 // is what the first statement took. The result is the number of words the

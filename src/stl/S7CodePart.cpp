@@ -316,8 +316,8 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         return 0;
     const Segments own = segments(block);
     const Segments other = commentSegments(*comments);
-    if (own.second.size() < 8 || other.second.size() < 8)
-        return 0;
+    // Behind the network lengths: the jump positions of the block, and the
+    // label names of its comment block, in the same order.
     size_t p = 2 + size_t(le16(own.second, 0)) * 2;
     const size_t m = le16(own.second, p);
     p += 2;
@@ -327,13 +327,13 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
     if (m == 0 || names == 0)
         return 1;
     const std::span<const uint8_t> text = other.second;
+    // A name is a record of kJumpLabelRecord bytes, padded with NUL; what
+    // stands behind the NUL is left over and no part of the name.
     auto nextName = [&]() {
-        while (q < text.size() && (text[q] == 200 || text[q] == 0 || text[q] == 160))
-            ++q;
-        const size_t start = q;
-        while (q < text.size() && text[q] != 0)
-            ++q;
-        std::string name(reinterpret_cast<const char*>(text.data() + start), q - start);
+        std::string name;
+        for (size_t i = 0; i < kJumpLabelRecord && q + i < text.size() && text[q + i] != 0; ++i)
+            name += char(text[q + i]);
+        q += kJumpLabelRecord;
         return name.substr(0, 4);
     };
     for (size_t k = 0; k < m && p + 2 <= own.second.size(); ++k, p += 2) {
@@ -344,6 +344,8 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         LinePos line = FindStatementAtAddress(address, list);
         if (line == list.end() || name.empty())
             continue;
+        // The place of the jump in the table, for the compiler to keep.
+        line->reserved2 = uint8_t(std::min<size_t>(k + 1, 255));
         if (!(line->stmtFlags & StmtJump)) {
             putLabel(*line, name);
             continue;

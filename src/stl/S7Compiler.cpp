@@ -14,6 +14,7 @@
 #include "stl/Messages.h"
 #include "stl/OpcodePatterns.h"
 #include "stl/S7Blocks.h"
+#include "stl/S7Calls.h"
 #include "stl/S7LineChecks.h"
 #include "stl/TextScan.h"
 
@@ -30,6 +31,7 @@ namespace tarlon::stl {
 namespace {
 
 constexpr size_t kMaxImage = 0xFFFF;
+constexpr uint8_t kBlockEnd[2] = { 0x65, 0x00 }; // BE
 
 bool isCodeLine(int t)
 {
@@ -75,7 +77,8 @@ struct DeclWalk
     uint32_t tempEnd = 0; // behind the last temporary variable
 };
 
-// Calls f with a copy of each declaration line at its final address.
+// Calls f with a copy of each declaration line at its final address, the
+// address behind it and whether it is a member of the outermost level.
 template <typename F>
 void forEachDeclaration(const LineList& list, F f)
 {
@@ -87,14 +90,14 @@ void forEachDeclaration(const LineList& list, F f)
         TextLine line = l;
         line.address = address;
         address = counter.next(line);
-        f(line, address);
+        f(line, address, counter.lastWasTopLevel());
     }
 }
 
 DeclWalk walkDeclarations(const LineList& list)
 {
     DeclWalk w;
-    forEachDeclaration(list, [&](const TextLine& line, uint16_t next) {
+    forEachDeclaration(list, [&](const TextLine& line, uint16_t next, bool) {
         w.end = std::max<uint32_t>(w.end, next);
         const int section = line.kind & 7;
         if (section == SectionTemp || section == SectionTempDefault)
@@ -122,6 +125,10 @@ void writeEntry(std::vector<uint8_t>& out, const TextLine& line, BlockSource* do
     case S7Struct:
         out.push_back(line.kind);
         out.push_back(line.code[2]);
+        if (line.code[2] == 0xFF) {
+            out.push_back(line.code[3]);
+            out.push_back(line.code[4]);
+        }
         break;
     case S7FbInstance:
     case S7SfbInstance: {
@@ -153,20 +160,47 @@ void writeStartValue(std::vector<uint8_t>& out, const TextLine& line)
 {
     const size_t size = size_t(S7StartValueSize(line.paramType, StringDeclaredLength(line)));
     const size_t kept = std::min(size, sizeof line.code);
+    const size_t at = out.size();
     out.insert(out.end(), line.code, line.code + kept);
     out.insert(out.end(), size - kept, 0);
+    if (StartValueLowByteFirst(line.paramType))
+        std::reverse(out.begin() + long(at), out.end());
+}
+
+// The interface's kind byte and bytes 1-2: what the listed block held, else
+// a code block's 1 and 0, a data block's 5 and its number.
+void interfaceHead(const LineList& list, const BlockKey& key, uint8_t& kind, uint16_t& number, uint8_t& pad)
+{
+    const bool db = key.type == 1;
+    kind = db ? kInterfaceGlobalDb : kInterfaceCodeBlock;
+    number = db ? key.number : 0;
+    pad = 0;
+    if (list.empty() || !IsDeclarationPartLine(list.front()) || list.front().code[0] == 0)
+        return;
+    const TextLine& head = list.front();
+    pad = head.code[3];
+    const bool instance = IsInstanceInterfaceKind(head.code[0]);
+    if (db != (head.code[0] == kInterfaceGlobalDb || instance))
+        return;
+    kind = head.code[0];
+    number = uint16_t(head.code[1] | (head.code[2] << 8));
 }
 
 std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, BlockSource* document)
 {
-    const bool db = key.type == 1;
+    uint8_t kind = 0;
+    uint16_t number = 0;
+    uint8_t pad = 0;
+    interfaceHead(list, key, kind, number, pad);
     std::vector<uint8_t> params;
     std::vector<uint8_t> values;
-    if (db) {
+    if (kind == kInterfaceGlobalDb) {
+        // The outer structure of a global data block counts its members:
+        // an array with its element line is one, a structure's members are
+        // its own.
         size_t count = 0;
-        for (const TextLine& l : list)
-            count += IsDeclarationLine(l) ? 1 : 0;
-        params.push_back(0x11);
+        forEachDeclaration(list, [&](const TextLine&, uint16_t, bool topLevel) { count += topLevel ? 1 : 0; });
+        params.push_back(S7Struct);
         params.push_back(SectionStat);
         if (count < 0xFF) {
             params.push_back(uint8_t(count));
@@ -183,21 +217,44 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
             writeStartValue(values, l);
     }
     std::vector<uint8_t> out;
-    out.push_back(db ? 5 : 1);
-    putLe16(out, key.number);
+    out.push_back(kind);
+    putLe16(out, number);
     putLe16(out, unsigned(params.size()));
     putLe16(out, unsigned(values.size()));
     out.insert(out.end(), params.begin(), params.end());
     out.insert(out.end(), values.begin(), values.end());
     if (out.size() % 2)
-        out.push_back(0);
+        out.push_back(pad);
     return out;
+}
+
+// A data block compiled again keeps its current values while its layout
+// (the interface's entries) stays what it was; a changed layout starts
+// from the start values.
+void keepCurrentValues(std::vector<uint8_t>& data, const std::vector<uint8_t>& interface, const BlockKey& key,
+    BlockSource* document)
+{
+    if (!document || !document->hasBlock(key))
+        return;
+    const BlockImage old = document->blockData(key);
+    if (!old)
+        return;
+    const Mc7Segments parts = SplitMc7Image(*old);
+    if (parts.code.size() != data.size() || parts.interface.size() < 7 || interface.size() < 7)
+        return;
+    const size_t oldEntries = Le16At(parts.interface, 3);
+    const size_t newEntries = Le16At(interface, 3);
+    if (oldEntries != newEntries || 7 + oldEntries > parts.interface.size() || 7 + newEntries > interface.size())
+        return;
+    if (!std::equal(interface.begin() + 7, interface.begin() + 7 + long(newEntries), parts.interface.begin() + 7))
+        return;
+    std::copy(parts.code.begin(), parts.code.end(), data.begin());
 }
 
 // The start values at their addresses in a data area.
 void writeStartValuesAt(std::vector<uint8_t>& data, const LineList& list)
 {
-    forEachDeclaration(list, [&](const TextLine& line, uint16_t) {
+    forEachDeclaration(list, [&](const TextLine& line, uint16_t, bool) {
         if (!hasStartValue(line))
             return;
         const size_t at = line.address / 16;
@@ -212,13 +269,45 @@ void writeStartValuesAt(std::vector<uint8_t>& data, const LineList& list)
     });
 }
 
-// The local data the statements use directly: L, LB, LW and LD operands.
+// The end of the local data a statement reaches by its code (0 when it
+// uses none): L bits, LB/LW/LD, and the LD or LW of memory-indirect forms.
+int localDataReached(const TextLine& line)
+{
+    if (line.codeLength < 2 || IsCallParamLineType(line.lineType))
+        return 0;
+    const uint8_t* c = line.code;
+    const int at = (c[2] << 8) | c[3];
+    const int hi = c[1] >> 4;
+    const int lo = c[1] & 0x0F;
+    switch (c[0]) {
+    case 0x00: case 0x01: case 0x05: case 0x09: case 0x41: case 0x49:
+        return (hi == 0x6 || hi == 0xE) ? at + 1 : 0;
+    case op::kLoadTransferWide:
+        if (hi != 0x6)
+            return 0;
+        return at + ((lo & 3) == 1 ? 1 : (lo & 3) == 2 ? 2 : (lo & 3) == 3 ? 4 : 0);
+    case 0x51: case 0x58: case 0x59: case 0xBA: case 0xBB:
+        return (hi & 7) == 0x6 ? at + 4 : 0;
+    case 0xFE:
+        return hi == 0x6 && (lo & 3) == 3 ? at + 4 : 0;
+    case 0xFB:
+        return (c[1] >= 0x60 && c[1] <= 0x63) || c[1] == 0x68 || c[1] == 0x69 ? at + 2 : 0;
+    case 0xBF:
+        return (hi == 0x6 || hi == 0xE) ? at + 2 : 0;
+    default:
+        return 0;
+    }
+}
+
+// The local data the statements use directly: L, LB, LW and LD operands,
+// by their code and by their text.
 int directLocalData(const LineList& list)
 {
     int top = 0;
     for (const TextLine& line : list) {
         if (!IsInstructionLineType(line.lineType) || line.codeLength == 0)
             continue;
+        top = std::max(top, localDataReached(line));
         const int col = GetOperandCol(line.lineType);
         const std::string_view operand = LineText(line, col, GetStatementEndCol(line.lineType) - col);
         int width = 0;
@@ -256,8 +345,29 @@ std::string jumpLabel(const TextLine& line)
     return trimmed(operand.substr(at + 1, 4));
 }
 
-// The label of each jump statement in list order. A jump that names no
-// label (its distance only) gets its target's label, or a new one.
+// A jump that the block's jump table lists: jump statements with code.
+bool isTableJump(const TextLine& line)
+{
+    return isCodeLine(line.lineType) && line.lineType != LtUndecodable && isJump(line);
+}
+
+// The order of the jump table: the jumps of a listed block keep the place
+// they had (in the order of their label names, which is not the order of
+// the code), new ones follow in the order of the code.
+template <typename T>
+void sortByJumpOrder(std::vector<std::pair<int, T>>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+int jumpOrderKey(const TextLine& line, int ordinal)
+{
+    return line.reserved2 ? int(line.reserved2) : 256 + ordinal;
+}
+
+// The label of each jump statement in the order of the jump table. A jump
+// that names no label (its distance only) gets its target's label, or a
+// new one.
 std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std::string>* targets = nullptr)
 {
     // The jump targets are found as the listing finds them; nothing of the
@@ -270,9 +380,10 @@ std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std
         if (line.label[0] != 0)
             used.insert(trimmed(std::string_view(line.label, 4)));
     int next = 1;
+    std::vector<std::pair<int, std::string>> ordered;
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         const TextLine& line = *it;
-        if (!isJump(line) || line.lineType == LtUndecodable)
+        if (!isTableJump(line))
             continue;
         std::string label = jumpLabel(line);
         if (label.empty()) {
@@ -294,8 +405,11 @@ std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std
                     generated[address] = label;
             }
         }
-        labels.push_back(label);
+        ordered.emplace_back(jumpOrderKey(line, int(ordered.size())), label);
     }
+    sortByJumpOrder(ordered);
+    for (auto& entry : ordered)
+        labels.push_back(std::move(entry.second));
     if (targets)
         *targets = generated;
     return labels;
@@ -514,31 +628,38 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
     const std::string callee = blockTypeName(head.code[2]) + " " + formatDecimal(number);
     Expansion x { list, call, document };
     uint32_t used = tempStart;
+    // A listed call keeps the places of its result bit and its AR2 save.
+    const bool kept = head.code[kCallKeptFlag] == 1;
+    const uint32_t rloBit = kept ? uint32_t((head.code[kCallRloAt] << 8) | head.code[kCallRloAt + 1]) : 0;
+    const uint32_t ar2At = kept ? uint32_t((head.code[kCallAr2At] << 8) | head.code[kCallAr2At + 1]) : tempStart;
     if (bld == op::kBldCallFb || bld == op::kBldCallSfb) {
         const uint16_t instanceDb = uint16_t((head.code[4] << 8) | head.code[5]);
+        const uint32_t rloByte = kept ? rloBit / 8 : tempStart + 4;
         x.bld(bld);
-        x.statement("= " + localOperand(Width::Bit, tempStart + 4, 0));
+        x.statement("= " + localOperand(Width::Bit, rloByte, kept ? int(rloBit % 8) : 0));
         x.code({ 0xFB, 0x7C });
         x.code({ 0xFB, 0x79, uint8_t(instanceDb >> 8), uint8_t(instanceDb) });
-        x.statement("TAR2 LD " + formatDecimal(tempStart));
+        x.statement("TAR2 LD " + formatDecimal(ar2At));
         for (const TextLine& p : params)
             if (sectionCopiesIn(p.kind & 7))
                 instanceCopy(x, p, instanceDb, true);
         x.code({ 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00 });
         x.statement("UC " + callee);
-        x.statement("LAR2 LD " + formatDecimal(tempStart));
+        x.statement("LAR2 LD " + formatDecimal(ar2At));
         for (const TextLine& p : params)
             if (sectionCopiesOut(p.kind & 7))
                 instanceCopy(x, p, instanceDb, false);
         x.code({ 0xFB, 0x7C });
         x.bld(uint8_t(bld + 1));
-        used = tempStart + 5;
+        used = std::max(ar2At + 4, rloByte + 1);
     } else {
-        // FC and SFC: bit 0 of the first temporary byte keeps the result of
-        // logic operation; parameters whose pointer marks the temporary area
-        // get a slot behind it.
-        uint32_t slotByte = tempStart;
-        int slotBit = 1;
+        // FC and SFC: a bit of the temporary area keeps the result of logic
+        // operation (bit 0 of the first free byte); parameters whose pointer
+        // marks the temporary area get a slot behind it.
+        uint32_t slotByte = kept ? rloBit / 8 : tempStart;
+        int slotBit = kept ? int(rloBit % 8) + 1 : 1;
+        const uint32_t rloByte = slotByte;
+        const int rloBitNumber = slotBit - 1;
         std::vector<uint32_t> slots(params.size(), 0);
         for (size_t i = 0; i < params.size(); ++i) {
             TextLine& p = params[i];
@@ -570,7 +691,7 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         }
         used = slotByte + (slotBit > 0 ? 1 : 0);
         x.bld(bld);
-        x.statement("= " + localOperand(Width::Bit, tempStart, 0));
+        x.statement("= " + localOperand(Width::Bit, rloByte, rloBitNumber));
         auto slotOperand = [&](const TextLine& p, uint32_t bitAddress) {
             return localOperand(copyWidth(p.paramType), bitAddress / 8, int(bitAddress % 8));
         };
@@ -615,6 +736,32 @@ bool isOpeningBld(const TextLine& line)
 
 } // namespace
 
+bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, std::span<const uint8_t> code)
+{
+    // The head and declaration lines, the CALL line and its parameter lines
+    // with their actual operands shown as the listing shows them.
+    LineList scratch;
+    for (const TextLine& l : list)
+        if (IsDeclarationPartLine(l))
+            scratch.push_back(l);
+    const DeclWalk walk = walkDeclarations(scratch);
+    const size_t declarations = scratch.size();
+    scratch.push_back(*call);
+    for (LinePos p = std::next(call); p != list.end() && IsCallParamLineType(p->lineType); ++p) {
+        scratch.push_back(*p);
+        FormatS7CallParamLine(scratch, scratch.back());
+    }
+    const LinePos at = std::next(scratch.begin(), long(declarations));
+    expandCall(scratch, at, document, (walk.tempEnd + 15) / 16);
+    std::vector<uint8_t> expanded;
+    for (LinePos p = std::next(scratch.begin(), long(declarations)); p != scratch.end(); ++p) {
+        if (!isCodeLine(p->lineType))
+            return false;
+        expanded.insert(expanded.end(), p->code, p->code + std::min<size_t>(size_t(p->codeLength) * 2, sizeof p->code));
+    }
+    return std::equal(expanded.begin(), expanded.end(), code.begin(), code.end());
+}
+
 int ExpandS7Calls(LineList& list, BlockSource* document)
 {
     const DeclWalk walk = walkDeclarations(list);
@@ -656,12 +803,20 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document)
             }
         }
         MissingBlocks missing;
+        // The sequence is decoded with the block's declarations before it:
+        // the call is recognised only where it expands to the same code.
         LineList scratch;
+        for (const TextLine& l : list)
+            if (IsDeclarationPartLine(l))
+                scratch.push_back(l);
+        const size_t declarations = scratch.size();
         TextLine* line = AddNewLineTail(scratch);
         *line = *it;
-        const int words = DecodeStatementAt(code, scratch, scratch.begin(), document, missing);
-        if (words * 2 != int(code.size()) || scratch.front().lineType == LtS7Statement)
+        const LinePos at = std::prev(scratch.end());
+        const int words = DecodeStatementAt(code, scratch, at, document, missing);
+        if (words * 2 != int(code.size()) || at->lineType == LtS7Statement)
             continue;
+        scratch.erase(scratch.begin(), std::next(scratch.begin(), long(declarations)));
         const uint16_t address = it->address;
         const uint16_t network = it->network;
         const int8_t depth = it->depth;
@@ -696,13 +851,13 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     std::vector<uint8_t> image;
     if (db) {
         code.assign((walk.end / 16 + (walk.end % 16 ? 1 : 0) + 1) / 2 * 2, 0);
-        // A program file keeps a data block's start values nowhere else than
-        // in its data area.
-        if (!mc7)
-            writeStartValuesAt(code, list);
+        // The data area starts from the start values (a program file keeps
+        // them nowhere else).
+        writeStartValuesAt(code, list);
     } else {
         size_t since = 0;
         bool any = false;
+        std::vector<std::pair<int, uint16_t>> ordered;
         for (const TextLine& line : list) {
             if (IsNetworkLineType(line.lineType)) {
                 if (any)
@@ -713,15 +868,29 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
             }
             if (!isCodeLine(line.lineType))
                 continue;
-            if (isJump(line))
-                jumps.push_back(uint16_t(code.size() / 2));
+            if (isTableJump(line))
+                ordered.emplace_back(jumpOrderKey(line, int(ordered.size())), uint16_t(code.size() / 2));
             code.insert(code.end(), line.code, line.code + std::min<size_t>(size_t(line.codeLength) * 2, sizeof line.code));
         }
-        if (any)
-            networks.push_back(uint16_t(code.size() - since));
+        if (any) {
+            // The block's final BE belongs to no network; a block of nothing
+            // but its BE has no network at all.
+            size_t last = code.size() - since;
+            if (last >= 2 && code[code.size() - 2] == kBlockEnd[0] && code[code.size() - 1] == kBlockEnd[1])
+                last -= 2;
+            if (last == 0 && networks.empty())
+                any = false;
+            else
+                networks.push_back(uint16_t(last));
+        }
+        sortByJumpOrder(ordered);
+        for (const auto& entry : ordered)
+            jumps.push_back(entry.second);
     }
     if (mc7) {
         const std::vector<uint8_t> interface = buildInterface(list, key, document);
+        if (db)
+            keepCurrentValues(code, interface, key, document);
         std::vector<uint8_t> table;
         if (!db) {
             putLe16(table, unsigned(networks.size()));
@@ -738,8 +907,9 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
         image.insert(image.end(), code.begin(), code.end());
         image.insert(image.end(), interface.begin(), interface.end());
         image.insert(image.end(), table.begin(), table.end());
-        const size_t paramLength = interface.size() >= 5 ? size_t(interface[3] | (interface[4] << 8)) : 0;
-        const int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2, db ? 0 : int(paramLength) });
+        // The local data: what the temporary variables, the L operands and
+        // the calls' slots take.
+        const int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2 });
         S7BSTKopf h {};
         h.SSBLen.set(uint16_t(interface.size()));
         h.ADDLen.set(uint16_t(table.size()));
@@ -1053,8 +1223,9 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
         putLe16(second, s);
     putLe16(second, unsigned(labels.size()));
     for (const std::string& l : labels) {
-        second.insert(second.end(), l.begin(), l.end());
-        second.push_back(0);
+        std::string record = l.substr(0, kJumpLabelRecord - 1);
+        record.resize(kJumpLabelRecord, '\0');
+        second.insert(second.end(), record.begin(), record.end());
     }
     std::vector<uint8_t> image(kMc7HeaderSize, 0);
     image.insert(image.end(), part.begin(), part.end());
@@ -1138,14 +1309,19 @@ int CreateCalledBlock(BlockSource* document, TextLine& line, int mode)
                 it = lines->erase(it);
                 continue;
             }
-            if (it->lineType == LtS7HeadFb)
+            if (it->lineType == LtS7HeadFb) {
+                // An instance data block: the FB's entries with their
+                // sections, the FB's number in the interface.
                 it->lineType = LtS7HeadObDb;
+                it->code[0] = called.type == 253 ? kInterfaceSfbInstance : kInterfaceFbInstance;
+                it->code[1] = uint8_t(called.number);
+                it->code[2] = uint8_t(called.number >> 8);
+            }
             if (IsDeclarationLine(*it)) {
                 const std::string name = DeclName(*it);
                 const std::string comment = DeclComment(*it);
                 it->lineType = LtS7DeclObDb;
                 BlankColumns(*it, 0, kLineWidth);
-                it->kind = uint8_t(SectionStat | (it->kind & kKindHasValue));
                 SetDeclName(*it, name);
                 SetDeclComment(*it, comment);
             }

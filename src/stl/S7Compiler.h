@@ -19,6 +19,7 @@
 #include "common/SharedTypes.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tarlon::stl {
@@ -43,6 +44,10 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
 int ExpandS7Calls(LineList& list, BlockSource* document);
 // The expanded call sequences of a list back into CALL lines.
 void RecogniseExpandedCalls(LineList& list, BlockSource* document);
+// Whether the CALL line at `call` with its parameter lines behind it, in a
+// block with the declarations of `list`, expands into exactly `code`. A
+// call sequence that does not is no CALL: its statements stay as they are.
+bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, std::span<const uint8_t> code);
 
 // Creates the instance data block of an FB call (mode 1) or copies a
 // called block from the default program (mode 0); 1 done.

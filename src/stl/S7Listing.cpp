@@ -72,7 +72,6 @@ int stepBytes(const TextLine& line)
     case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: return 2;
     case 6: case 7: case 8: case 10: case 11: return 4;
     case 14: return 8;
-    case 17: return 3;
     case 19: return StringDeclaredLength(line) + 2;
     case 21: case 27: return le16(std::span<const uint8_t>(line.code, 32), 4);
     case 22: return 10;
@@ -151,15 +150,28 @@ public:
     {
     }
 
-    bool read()
+    bool read(TextLine& head)
     {
+        if (m_if.size() < 3)
+            return true;
+        // The interface's kind and number are the block's own: kept in the
+        // head line for the compiler.
+        head.code[0] = m_if[0];
+        head.code[1] = m_if[1];
+        head.code[2] = m_if[2];
         if (m_if.size() <= 7)
             return true;
         size_t paramLength = std::min<size_t>(le16(m_if, 3), m_if.size() - 7);
+        // The byte that pads the interface to a word: any value.
+        const size_t padAt = 7 + size_t(le16(m_if, 3)) + size_t(le16(m_if, 5));
+        if (padAt + 1 == m_if.size())
+            head.code[3] = m_if[padAt];
         m_pos = 7;
         m_end = 7 + paramLength;
         m_value = m_end;
-        if (m_db)
+        // An instance data block holds the entries of its FB as they are; a
+        // global one holds them in an outer structure.
+        if (m_db && !IsInstanceInterfaceKind(m_if[0]))
             skipDbHeader();
         while (m_pos + 2 <= m_end) {
             if (!entry())
@@ -220,6 +232,12 @@ private:
             line->code[2] = m_pos < m_end ? m_if[m_pos] : 0;
             line->codeLength = 3;
             m_pos = std::min(m_pos + 1, m_end);
+            if (line->code[2] == 0xFF && m_pos + 2 <= m_end) {
+                // More than 254 members: the count in the next two bytes.
+                line->code[3] = m_if[m_pos];
+                line->code[4] = m_if[m_pos + 1];
+                m_pos += 2;
+            }
             break;
         default:
             break;
@@ -287,6 +305,8 @@ private:
         const size_t n = std::min<size_t>(size_t(size), sizeof value);
         if (at < from.size())
             std::memcpy(value, from.data() + at, std::min(n, from.size() - at));
+        if (!actual && StartValueLowByteFirst(type))
+            std::reverse(value, value + n);
         if (type == S7Bool && actual)
             value[0] = uint8_t((value[0] >> (line.address & 7)) & 1);
         std::memcpy(line.code, value, n);
@@ -411,6 +431,24 @@ int S7StartValueSize(int code, int declaredLength)
     }
 }
 
+bool StartValueLowByteFirst(int code)
+{
+    return (code >= S7Word && code <= S7S5Time) || (code >= S7BlockFb && code <= S7BlockSdb) || code == S7Counter
+        || code == S7Timer;
+}
+
+bool IsInstanceInterfaceKind(uint8_t kind)
+{
+    return kind == kInterfaceFbInstance || kind == kInterfaceSfbInstance;
+}
+
+unsigned StructMemberCount(const TextLine& line)
+{
+    if (line.code[2] == 0xFF)
+        return unsigned(line.code[3] | (line.code[4] << 8));
+    return line.code[2];
+}
+
 int StringDeclaredLength(const TextLine& line)
 {
     return line.code[0] == 0 ? 255 : line.code[0];
@@ -426,11 +464,38 @@ std::string S7TypeName(int code)
     return listWord(TxtS7Types, code);
 }
 
+namespace {
+
+uint32_t wordUp(uint32_t address)
+{
+    return (address + 31) / 32 * 32;
+}
+
+} // namespace
+
+uint32_t DeclAddressCounter::memberDone(uint32_t after)
+{
+    while (!m_frames.empty()) {
+        Frame& f = m_frames.back();
+        if (f.remaining > 0)
+            --f.remaining;
+        if (f.remaining > 0)
+            break;
+        const uint32_t size = wordUp(std::max(after, f.start) - f.start);
+        after = f.start + size * f.times;
+        m_frames.pop_back();
+    }
+    return std::min<uint32_t>(after, 0xFFFF);
+}
+
 uint16_t DeclAddressCounter::next(TextLine& line)
 {
     const int section = line.kind & 7;
-    uint32_t a = m_arrayPending ? 0 : line.address;
-    if (!m_arrayPending && section != m_section) {
+    const bool element = m_arrayPending;
+    const bool nested = !m_frames.empty();
+    m_lastTopLevel = !element && !nested;
+    uint32_t a = element ? 0 : line.address;
+    if (!element && !nested && section != m_section) {
         if (section == SectionTemp)
             a = 0;
         else if (a % 32)
@@ -440,17 +505,18 @@ uint16_t DeclAddressCounter::next(TextLine& line)
     }
     const int type = line.paramType;
     if (type != S7Bool) {
+        const bool word = wordAligned(type) || type == S7Struct || type == S7Array;
         if (a % 16) {
             a = (a / 16 + 1) * 16;
-            if (wordAligned(type) && (a / 16) % 2)
+            if (word && (a / 16) % 2)
                 a += 16;
-        } else if (wordAligned(type) && (a / 16) % 2) {
+        } else if (word && (a / 16) % 2) {
             a += 16;
         }
-        if (!m_arrayPending)
+        if (!element)
             line.address = uint16_t(a);
     }
-    if (type == S7Array) {
+    if (type == S7Array && !element) {
         uint32_t count = 1;
         const int dims = std::max(0, (int(line.codeLength) - 3) / 4);
         for (int k = 0; k < dims; ++k) {
@@ -463,7 +529,24 @@ uint16_t DeclAddressCounter::next(TextLine& line)
         m_arrayAddress = line.address;
         return line.address;
     }
-    if (m_arrayPending) {
+    if (type == S7Struct) {
+        // The members follow; an ARRAY of STRUCT repeats the structure.
+        const uint32_t members = StructMemberCount(line);
+        uint32_t start = a;
+        uint32_t times = 1;
+        if (element) {
+            m_arrayPending = false;
+            line.address = m_arrayAddress;
+            start = m_arrayAddress;
+            times = m_arrayCount;
+        }
+        m_frames.push_back({ members, start, times });
+        if (members == 0)
+            return uint16_t(memberDone(start));
+        return uint16_t(start);
+    }
+    uint32_t after = 0;
+    if (element) {
         m_arrayPending = false;
         line.address = m_arrayAddress;
         uint32_t bytes = 0;
@@ -471,16 +554,13 @@ uint16_t DeclAddressCounter::next(TextLine& line)
             bytes = (m_arrayCount + 7) / 8;
         else
             bytes = uint32_t(stepBytes(line)) * m_arrayCount;
-        return uint16_t(std::min<uint32_t>(m_arrayAddress + bytes * 16, 0xFFFF));
+        after = m_arrayAddress + bytes * 16;
+    } else if (type == S7Bool) {
+        after = a % 16 >= 7 ? (a / 16 + 1) * 16 : a + 1;
+    } else {
+        after = a + uint32_t(stepBytes(line)) * 16;
     }
-    if (type == S7Bool) {
-        if (a % 16 >= 7)
-            a = (a / 16 + 1) * 16;
-        else
-            ++a;
-        return uint16_t(a);
-    }
-    return uint16_t(std::min<uint32_t>(a + uint32_t(stepBytes(line)) * 16, 0xFFFF));
+    return uint16_t(memberDone(std::min<uint32_t>(after, 0xFFFF)));
 }
 
 uint16_t StepInstanceMember(uint8_t type, uint16_t address)
@@ -741,7 +821,7 @@ int S7DeclarationsToLines(std::span<const uint8_t> block, BlockImage documentati
         NameSource names(documentation);
         const std::span<const uint8_t> data = blockKind == 1 ? parts.code : std::span<const uint8_t>();
         InterfaceReader reader(parts.interface, data, list, declType, blockKind == 1, names);
-        if (!reader.read())
+        if (!reader.read(*head))
             return 0;
     }
     if (blockKind != 1) {

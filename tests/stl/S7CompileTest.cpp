@@ -150,7 +150,10 @@ TEST_F(S7Compile, ADataBlockKeepsItsStartValuesInTheInterface)
     EXPECT_EQ(std::vector<uint8_t>(parts.interface.begin(), parts.interface.end()),
         std::vector<uint8_t>({ 0x05, 0x01, 0x00, 0x09, 0x00, 0x06, 0x00, // DB 1, 9 entry bytes, 6 value bytes
             0x11, 0x04, 0x03, 0x05, 0x0C, 0x05, 0x0C, 0x05, 0x0C, // the outer structure, three INT with a value
-            0x00, 0x01, 0x00, 0x02, 0x00, 0x03 }));
+            0x01, 0x00, 0x02, 0x00, 0x03, 0x00 })); // low byte first
+    // The data area starts from the start values, high byte first.
+    EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()),
+        std::vector<uint8_t>({ 0x00, 0x01, 0x00, 0x02, 0x00, 0x03 }));
     EXPECT_TRUE(parts.second.empty()) << "a data block has no network table";
     expectRoundTrip(lines, key);
 }
@@ -348,7 +351,7 @@ TEST_F(S7Compile, ActualValuesOfADataBlockComeFromItsDataArea)
 {
     program.project = true;
     std::vector<uint8_t> data = { 0x00, 0x2A, 0x00, 0x00 }; // a = 42, b at 2.0 unset
-    program.put(1, 4, mc7Image(1, 4, data, { 0x11, 0x04, 0x02, 5, 0x0C, 1, 0x04 }, { 0x00, 0x07 }, {}, {}, 0));
+    program.put(1, 4, mc7Image(1, 4, data, { 0x11, 0x04, 0x02, 5, 0x0C, 1, 0x04 }, { 0x07, 0x00 }, {}, {}, 0));
     LineListPtr start = list(1, 4);
     ASSERT_TRUE(start);
     EXPECT_EQ(field(*std::next(start->begin()), DeclValueCol(LtS7DeclObDb), DeclCommentCol(LtS7DeclObDb)), "    7");
@@ -415,12 +418,18 @@ TEST_F(S7Compile, TheInstanceDataBlockOfACallIsMadeFromTheFbInterface)
     for (const TextLine& l : *db)
         if (IsDeclarationLine(l))
             shown.push_back(field(l, 0, DeclCommentCol(LtS7DeclObDb) + 12));
-    // The temporary data stay behind; the parameters become static data
-    // of the DB with their start values and comments.
+    // The temporary data stay behind; the parameters go into the DB with
+    // their sections, start values and comments, and its interface is an
+    // FB instance's: kind 0x0A and the FB's number, the FB's entries
+    // without an outer structure.
     EXPECT_EQ(shown,
         std::vector<std::string>({ "000.0 x                        INT                                          5                 the input",
             "002.0 y                        BOOL" }));
-    EXPECT_EQ(std::next(db->begin())->kind & 7, SectionStat);
+    EXPECT_EQ(std::next(db->begin())->kind & 7, SectionIn);
+    const std::vector<uint8_t> image = stored(1, 7);
+    const Mc7Segments parts = SplitMc7Image(image);
+    EXPECT_EQ(std::vector<uint8_t>(parts.interface.begin(), parts.interface.end()),
+        std::vector<uint8_t>({ 0x0A, 0x02, 0x00, 0x04, 0x00, 0x02, 0x00, 0x05, 0x09, 0x01, 0x02, 0x05, 0x00, 0x00 }));
 }
 
 TEST_F(S7Compile, ADataBlockStoredIntoThePlcHasNoCommentBlockToMiss)
@@ -438,7 +447,7 @@ TEST_F(S7Compile, AnInstanceDataBlockListsBehindItsInstanceHeader)
     // [0x15][kind][FB 2] then the outer structure of two entries: INT with
     // the start value 7, BOOL.
     program.put(1, 8,
-        mc7Image(1, 8, { 0, 0, 0, 0 }, { 0x15, 0x04, 0x02, 0x11, 0x04, 0x02, 5, 0x0C, 1, 0x04 }, { 0x00, 0x07 }, {}, {}, 0));
+        mc7Image(1, 8, { 0, 0, 0, 0 }, { 0x15, 0x04, 0x02, 0x11, 0x04, 0x02, 5, 0x0C, 1, 0x04 }, { 0x07, 0x00 }, {}, {}, 0));
     LineListPtr db = list(1, 8);
     ASSERT_TRUE(db);
     std::vector<std::string> shown;

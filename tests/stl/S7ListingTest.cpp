@@ -30,7 +30,9 @@ const std::vector<uint8_t> kFcEntries = { 5, 1, 1, 2, 4, 5 };
 
 TEST_F(S7Listing, AnFcListsItsDeclarationsAndNetworksAndCompilesBackToTheSameImage)
 {
-    const std::vector<uint8_t> image = mc7Image(244, 1, kFcCode, kFcEntries, {}, { 4, 2 }, {}, 6);
+    // The network lengths leave out the final BE, which belongs to no
+    // network; the local data are what TEMP takes (a WORD).
+    const std::vector<uint8_t> image = mc7Image(244, 1, kFcCode, kFcEntries, {}, { 4, 0 }, {}, 2);
     program.put(244, 1, image);
     program.put(245, 1,
         documentationImage(245, 1,
@@ -112,18 +114,18 @@ TEST_F(S7Listing, EveryInterfaceTypeCodeListsAndCompilesBack)
             "95-03-14-12:30:45.000" },
         { { 'D', "STAT", "arr", "ARRAY[1..10]", "", "" }, "040.0", "ARRAY[1..10]", "" },
         { { 'D', "STAT", "", "INT", "", "" }, "040.0", "INT", "" }, // the element type; 10 x 2 bytes
-        { { 'D', "STAT", "st", "STRUCT", "", "" }, "060.0", "STRUCT", "" },
-        { { 'D', "STAT", "s", "STRING[10]", "'abc'", "" }, "063.0", "STRING[10]", "'abc'" },
-        { { 'D', "IN", "p", "POINTER", "", "" }, "076.0", "POINTER", "" },
-        { { 'D', "STAT", "inst", "FB 2", "", "" }, "082.0", "FB     2", "" }, // INT and BOOL of FB 2: 4 bytes
-        { { 'D', "IN", "any", "ANY", "", "" }, "086.0", "ANY", "" },
-        { { 'D', "IN", "bfb", "BLOCK_FB", "", "" }, "096.0", "BLOCK_FB", "" },
-        { { 'D', "IN", "bfc", "BLOCK_FC", "", "" }, "098.0", "BLOCK_FC", "" },
-        { { 'D', "IN", "bdb", "BLOCK_DB", "", "" }, "100.0", "BLOCK_DB", "" },
-        { { 'D', "IN", "bsdb", "BLOCK_SDB", "", "" }, "102.0", "BLOCK_SDB", "" },
-        { { 'D', "STAT", "sfb", "SFB 4", "", "" }, "104.0", "SFB    4", "" },
-        { { 'D', "IN", "z", "COUNTER", "", "" }, "104.0", "COUNTER", "" },
-        { { 'D', "IN", "tm", "TIMER", "", "" }, "106.0", "TIMER", "" },
+        { { 'D', "STAT", "st", "STRUCT", "", "" }, "060.0", "STRUCT", "" }, // no members, no bytes
+        { { 'D', "STAT", "s", "STRING[10]", "'abc'", "" }, "060.0", "STRING[10]", "'abc'" },
+        { { 'D', "IN", "p", "POINTER", "", "" }, "072.0", "POINTER", "" },
+        { { 'D', "STAT", "inst", "FB 2", "", "" }, "078.0", "FB     2", "" }, // INT and BOOL of FB 2: 4 bytes
+        { { 'D', "IN", "any", "ANY", "", "" }, "082.0", "ANY", "" },
+        { { 'D', "IN", "bfb", "BLOCK_FB", "", "" }, "092.0", "BLOCK_FB", "" },
+        { { 'D', "IN", "bfc", "BLOCK_FC", "", "" }, "094.0", "BLOCK_FC", "" },
+        { { 'D', "IN", "bdb", "BLOCK_DB", "", "" }, "096.0", "BLOCK_DB", "" },
+        { { 'D', "IN", "bsdb", "BLOCK_SDB", "", "" }, "098.0", "BLOCK_SDB", "" },
+        { { 'D', "STAT", "sfb", "SFB 4", "", "" }, "100.0", "SFB    4", "" },
+        { { 'D', "IN", "z", "COUNTER", "", "" }, "100.0", "COUNTER", "" },
+        { { 'D', "IN", "tm", "TIMER", "", "" }, "102.0", "TIMER", "" },
         { { 'D', "TEMP", "tmp", "INT", "", "" }, "000.0", "INT", "" },
     };
     std::vector<Row> rows;
@@ -149,13 +151,13 @@ TEST_F(S7Listing, EveryInterfaceTypeCodeListsAndCompilesBack)
     // The interface: the entries with the extra bytes of STRING (declared
     // length), ARRAY (dimensions and bounds), STRUCT (member count) and the
     // instances (block number and the instance structure), then the start
-    // values in the PLC's byte order.
+    // values, numbers low byte first.
     const std::vector<uint8_t> image = stored(8, 1);
     const S7BSTKopf h = *ReadMc7Header(image);
     const auto interface = std::vector<uint8_t>(image.begin() + 36 + h.MC7Len.value(),
         image.begin() + 36 + h.MC7Len.value() + h.SSBLen.value());
     const std::vector<uint8_t> expected = {
-        0x01, 0x01, 0x00, 0x4B, 0x00, 0x33, 0x00, // code block 1, 75 entry bytes, 51 value bytes
+        0x01, 0x00, 0x00, 0x4B, 0x00, 0x33, 0x00, // a code block (bytes 1-2: 0), 75 entry bytes, 51 value bytes
         0x01, 0x09, 0x02, 0x09, 0x03, 0x09, 0x04, 0x0A, 0x05, 0x0A, 0x06, 0x0B, // BOOL .. DWORD
         0x07, 0x0C, 0x08, 0x0C, 0x09, 0x0C, 0x0A, 0x0C, 0x0B, 0x0C, 0x0C, 0x0C, 0x0E, 0x0C, // DINT .. DT
         0x10, 0x04, 0x01, 0x01, 0x00, 0x0A, 0x00, 0x05, 0x04, // ARRAY[1..10] OF INT
@@ -163,9 +165,9 @@ TEST_F(S7Listing, EveryInterfaceTypeCodeListsAndCompilesBack)
         0x15, 0x04, 0x02, 0x11, 0x04, 0x02, 0x05, 0x01, 0x01, 0x02, // FB 2 with its INT and BOOL
         0x16, 0x01, 0x17, 0x01, 0x18, 0x01, 0x19, 0x01, 0x1A, 0x01, // ANY, BLOCK_FB .. BLOCK_SDB
         0x1B, 0x04, 0x04, 0x11, 0x04, 0x00, 0x1C, 0x01, 0x1D, 0x01, 0x05, 0x05, // SFB 4, COUNTER, TIMER, TEMP INT
-        0x01, 0x2A, 0x41, 0xBE, 0xEF, 0xFF, 0xFE, 0x12, 0x34, 0x56, 0x78, // TRUE, 42, 'A', BEEF, -2, 12345678
-        0xFF, 0xFE, 0xEE, 0x90, 0x3F, 0xC0, 0x00, 0x00, 0x04, 0x48, // -70000, 1.5, 1993-01-01
-        0x02, 0xB3, 0x2C, 0x95, 0x05, 0x5E, 0x38, 0xC9, 0x01, 0x50, // 12:34:56.789, 1D1H1M1S1MS, 1S500MS
+        0x01, 0x2A, 0x41, 0xEF, 0xBE, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12, // TRUE, 42, 'A', BEEF, -2, 12345678
+        0x90, 0xEE, 0xFE, 0xFF, 0x00, 0x00, 0xC0, 0x3F, 0x48, 0x04, // -70000, 1.5, 1993-01-01
+        0x95, 0x2C, 0xB3, 0x02, 0xC9, 0x38, 0x5E, 0x05, 0x50, 0x01, // 12:34:56.789, 1D1H1M1S1MS, 1S500MS
         0x95, 0x03, 0x14, 0x12, 0x30, 0x45, 0x00, 0x03, // DT with weekday
         0x0A, 0x03, 0x61, 0x62, 0x63, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // STRING[10] 'abc'
         0x00, // padded to an even length
@@ -227,7 +229,8 @@ TEST(S7InlineData, AStatementKeepsItsInlineBlockAndTheNextStatementMovesOn)
     InstallS7Engine(context.hooks);
     S7Program program;
     std::vector<uint8_t> code = { 0x77, 0x00, 0x00, 0x0A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x65, 0x00 };
-    const std::vector<uint8_t> image = mc7Image(244, 1, code, {}, {}, { uint16_t(code.size()) }, {}, 0);
+    // The network takes the code but the final BE.
+    const std::vector<uint8_t> image = mc7Image(244, 1, code, {}, {}, { uint16_t(code.size() - 2) }, {}, 0);
     program.put(244, 1, image);
     BlockKey key = keyOf(244, 1);
     LineListPtr lines = BlockToLines(key, &program, false);

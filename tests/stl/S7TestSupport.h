@@ -82,29 +82,12 @@ inline void putLe16(std::vector<uint8_t>& out, unsigned v)
     out.push_back(uint8_t(v >> 8));
 }
 
-// An MC7 block image: header, code, interface (kind, number, entries and
-// start values as given) and the network table.
-inline std::vector<uint8_t> mc7Image(uint8_t type, uint16_t number, const std::vector<uint8_t>& code,
-    const std::vector<uint8_t>& entries, const std::vector<uint8_t>& values, const std::vector<uint16_t>& networks,
-    const std::vector<uint16_t>& jumps, uint16_t localData)
+// An MC7 block image from its parts as a real block holds them: the code
+// (a data block's data area), the interface (its 7-byte head included) and
+// the network table, each taken as it stands.
+inline std::vector<uint8_t> mc7Block(uint8_t type, uint16_t number, const std::vector<uint8_t>& code,
+    const std::vector<uint8_t>& interface, const std::vector<uint8_t>& table, uint16_t localData)
 {
-    std::vector<uint8_t> interface { uint8_t(type == 1 ? 5 : 1) };
-    putLe16(interface, number);
-    putLe16(interface, unsigned(entries.size()));
-    putLe16(interface, unsigned(values.size()));
-    interface.insert(interface.end(), entries.begin(), entries.end());
-    interface.insert(interface.end(), values.begin(), values.end());
-    if (interface.size() % 2)
-        interface.push_back(0);
-    std::vector<uint8_t> table;
-    if (type != 1) {
-        putLe16(table, unsigned(networks.size()));
-        for (uint16_t n : networks)
-            putLe16(table, n);
-        putLe16(table, unsigned(jumps.size()));
-        for (uint16_t j : jumps)
-            putLe16(table, j);
-    }
     std::vector<uint8_t> image(kMc7HeaderSize, 0);
     image.insert(image.end(), code.begin(), code.end());
     image.insert(image.end(), interface.begin(), interface.end());
@@ -118,6 +101,40 @@ inline std::vector<uint8_t> mc7Image(uint8_t type, uint16_t number, const std::v
     image[0] = 0;
     image[1] = 0;
     return withMc7Header(type, number, std::move(image));
+}
+
+// The interface of an MC7 block: kind, bytes 1-2, the entries and the start
+// values, padded to a word.
+inline std::vector<uint8_t> mc7Interface(uint8_t kind, uint16_t number, const std::vector<uint8_t>& entries,
+    const std::vector<uint8_t>& values)
+{
+    std::vector<uint8_t> interface { kind };
+    putLe16(interface, number);
+    putLe16(interface, unsigned(entries.size()));
+    putLe16(interface, unsigned(values.size()));
+    interface.insert(interface.end(), entries.begin(), entries.end());
+    interface.insert(interface.end(), values.begin(), values.end());
+    if (interface.size() % 2)
+        interface.push_back(0);
+    return interface;
+}
+
+// An MC7 block image: header, code, interface (kind, number, entries and
+// start values as given) and the network table.
+inline std::vector<uint8_t> mc7Image(uint8_t type, uint16_t number, const std::vector<uint8_t>& code,
+    const std::vector<uint8_t>& entries, const std::vector<uint8_t>& values, const std::vector<uint16_t>& networks,
+    const std::vector<uint16_t>& jumps, uint16_t localData)
+{
+    std::vector<uint8_t> table;
+    if (type != 1) {
+        putLe16(table, unsigned(networks.size()));
+        for (uint16_t n : networks)
+            putLe16(table, n);
+        putLe16(table, unsigned(jumps.size()));
+        for (uint16_t j : jumps)
+            putLe16(table, j);
+    }
+    return mc7Block(type, number, code, mc7Interface(uint8_t(type == 1 ? 5 : 1), number, entries, values), table, localData);
 }
 
 // A documentation block with its declaration text.

@@ -1,0 +1,427 @@
+// MC7 blocks as STEP 7 writes them, each listed and compiled back: the code
+// block comes back byte for byte. The fixtures are small blocks built from
+// what real blocks hold (network table, local data, interface head and
+// padding, data areas, instance data blocks, start values, jump tables and
+// label names, statements that only a CALL writes).
+
+#include "S7TestSupport.h"
+
+#include "stl/FrontDoor.h"
+#include "stl/LineTypes.h"
+#include "stl/S7Compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tarlon;
+using namespace tarlon::stl;
+using namespace tarlon::stl::test;
+
+namespace {
+
+std::string hex(const std::vector<uint8_t>& bytes)
+{
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+std::vector<uint8_t> bytes(std::span<const uint8_t> part)
+{
+    return std::vector<uint8_t>(part.begin(), part.end());
+}
+
+std::vector<uint8_t> counting(size_t n)
+{
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint8_t(i * 7 + 1);
+    return out;
+}
+
+// A comment block with no texts and the given label records behind it.
+std::vector<uint8_t> labelComments(uint8_t type, uint16_t number, uint16_t networks, const std::vector<uint8_t>& records)
+{
+    std::vector<uint8_t> image(kMc7HeaderSize, 0);
+    const std::vector<uint8_t> part = { 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00 };
+    image.insert(image.end(), part.begin(), part.end());
+    image.insert(image.end(), { 0x03, 0x04, 0x00, 0x00, 0x00 });
+    std::vector<uint8_t> second;
+    putLe16(second, networks);
+    for (uint16_t n = 0; n < networks; ++n)
+        putLe16(second, 0);
+    putLe16(second, unsigned(records.size() / 5));
+    second.insert(second.end(), records.begin(), records.end());
+    image.insert(image.end(), second.begin(), second.end());
+    if (image.size() % 2)
+        image.push_back(0);
+    image[28] = 5;
+    image[30] = uint8_t(second.size());
+    image[34] = uint8_t(part.size());
+    return withMc7Header(type, number, image);
+}
+
+struct Case
+{
+    const char* name;
+    uint8_t type;
+    uint16_t number;
+    std::vector<uint8_t> code;
+    std::vector<uint8_t> interface;
+    std::vector<uint8_t> table;
+    uint16_t localData;
+    std::vector<std::string> shown; // texts the listing shows, in this order
+};
+
+const Case kCases[] = {
+    { "FB 1 of 38 bytes: the lengths of its two networks leave out the final BE; no TEMP, no local data; "
+      "interface bytes 1-2 hold 0 and its padding byte is kept",
+        8, 1,
+        { 0xC0, 0x00, 0xD8, 0x80, 0x12, 0x0A, 0x7E, 0x52, 0x00, 0x02, 0x7E, 0x56, 0x00, 0x04, 0x00, 0x50, 0x00, 0x00,
+            0x41, 0x51, 0x00, 0x00, // network 1: 22 bytes
+            0x12, 0x0A, 0x30, 0x03, 0x00, 0x05, 0x79, 0x00, 0x13, 0x0E, 0x30, 0x03, 0x00, 0x01, // network 2: 14 bytes
+            0x65, 0x00 },
+        { 0x01, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x02, 0x05, 0x04, 0x20 },
+        { 0x02, 0x00, 0x16, 0x00, 0x0E, 0x00, 0x00, 0x00 }, 0, { "Netzwerk 1 von 2", "Netzwerk 2 von 2", ":BE" } },
+    { "FC 2 of nothing but its BE has no network in its table", 244, 2, { 0x65, 0x00 },
+        mc7Interface(0x01, 0, {}, {}), { 0x00, 0x00, 0x00, 0x00 }, 0, { ":BE" } },
+    { "FC 3 whose interface holds its own number keeps it", 244, 3, { 0x65, 0x00 }, mc7Interface(0x01, 3, { 0x05, 0x01 }, {}),
+        { 0x00, 0x00, 0x00, 0x00 }, 0, {} },
+    { "DB 3 keeps its current values; its INT and DINT start values stand low byte first (DC 05 is 1500)", 1, 3,
+        { 0x12, 0x34, 0x00, 0x00, 0x00, 0x42, 0x01, 0x00 },
+        mc7Interface(0x05, 3, { 0x11, 0x04, 0x03, 0x05, 0x0C, 0x07, 0x0C, 0x01, 0x04 }, { 0xDC, 0x05, 0xA0, 0x86, 0x01, 0x00 }),
+        {}, 0, { "1500", "100000" } },
+    { "DB 4: a STRUCT takes no bytes of its own, an ARRAY of a 10-byte STRUCT takes 250; the outer structure counts "
+      "five members",
+        1, 4, counting(276),
+        mc7Interface(0x05, 4,
+            { 0x11, 0x04, 0x05, // five members
+                0x10, 0x04, 0x01, 0x01, 0x00, 0x06, 0x00, 0x05, 0x04, // ARRAY[1..6] OF INT
+                0x11, 0x04, 0x01, 0x01, 0x04, // STRUCT of one BOOL
+                0x13, 0x04, 0x08, // STRING[8]
+                0x10, 0x04, 0x01, 0x01, 0x00, 0x19, 0x00, 0x11, 0x04, 0x04, 0x05, 0x04, 0x05, 0x04, 0x08, 0x04, 0x04,
+                0x04, // ARRAY[1..25] OF STRUCT of INT, INT, REAL, WORD
+                0x02, 0x04 }, // BYTE
+            {}),
+        {}, 0, { "000.0", "000.0", "012.0", "012.0", "014.0", "024.0", "024.0", "024.0", "026.0", "028.0", "032.0", "274.0" } },
+    { "DB 15, the instance of FB 1, keeps its kind 0x0A, the FB's number and the FB's entries without an outer STRUCT", 1,
+        15, { 0x01, 0x00, 0x01, 0x00, 0x00, 0x07 }, mc7Interface(0x0A, 1, { 0x01, 0x01, 0x01, 0x02, 0x05, 0x04 }, {}), {}, 0,
+        { "000.0", "002.0", "004.0" } },
+    { "DB 6, the instance of SFB 4, keeps its kind 0x0B", 1, 6, { 0x00, 0x00, 0x00, 0x00, 0x03, 0xE8 },
+        mc7Interface(0x0B, 4, { 0x01, 0x01, 0x0B, 0x02 }, {}), {}, 0, { "000.0", "002.0" } },
+    { "FB 7 with an INT start value of 1500 and a DINT of -2 in its interface", 8, 7, { 0x65, 0x00 },
+        mc7Interface(0x01, 0, { 0x05, 0x0C, 0x07, 0x0C }, { 0xDC, 0x05, 0xFE, 0xFF, 0xFF, 0xFF }),
+        { 0x00, 0x00, 0x00, 0x00 }, 0, { "1500", "-2" } },
+    { "FC 8: its jump table lists the jumps in the order of their label names, not ascending", 244, 8,
+        { 0x12, 0x01, 0x70, 0x0B, 0x00, 0x05, 0x13, 0x0C, 0xFF, 0xF8, 0xFF, 0xFC, 0x12, 0x0E, 0x65, 0x00 },
+        mc7Interface(0x01, 0, {}, {}), { 0x01, 0x00, 0x0E, 0x00, 0x02, 0x00, 0x04, 0x00, 0x01, 0x00 }, 0,
+        { "UG   :L    MW", ":SPA  #M5", ":SPB  #UG", "M5   :L    MW" } },
+    { "FC 9: a word of format 0 is listed in a spelling of its own, not as W#16# (which is format 7)", 244, 9,
+        { 0x30, 0x00, 0x10, 0x02, 0x7E, 0x66, 0x00, 0x0C, 0x65, 0x00 }, mc7Interface(0x01, 0, {}, {}),
+        { 0x01, 0x00, 0x08, 0x00, 0x00, 0x00 }, 14, { ":L    16#1002" } },
+    // The CALL sequences. FB 3: IN x BOOL, IN n INT, OUT y BOOL, STAT s INT;
+    // FB 2: IN a, b, c DWORD, IN RD_1 ANY at 12.0; FC 96: IN v INT; SFC 64:
+    // RET_VAL TIME.
+    { "FC 10 calls FB 3 with DB 5: the unassigned IN gets no store, the OUT is copied back behind the UC (U DIX "
+      "4.0, = A 0.0), the result bit and the AR2 save stay where the block had them (= L 126.0, TAR2 LD 122)",
+        244, 10,
+        { 0x10, 0x03, 0x41, 0x60, 0x00, 0x7E, 0xFB, 0x7C, 0xFB, 0x79, 0x00, 0x05, 0xFE, 0x6F, 0x00, 0x7A, 0xC0, 0x00,
+            0x41, 0x50, 0x00, 0x00, 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, 0x75, 0x03, 0xFE, 0x6B, 0x00, 0x7A, 0x00, 0x50,
+            0x00, 0x04, 0xD8, 0x80, 0xFB, 0x7C, 0x10, 0x04, 0x65, 0x00 },
+        mc7Interface(0x01, 0, { 0x10, 0x05, 0x01, 0x01, 0x00, 0x3D, 0x00, 0x05, 0x05 }, {}), // TEMP ARRAY[1..61] OF INT
+        { 0x01, 0x00, 0x2C, 0x00, 0x00, 0x00 }, 128,
+        { ":CALL FB     3, DB     5", "x                         :=   E   0.0\n", "n                         :=\n",
+            "y                         :=   A   0.0\n", ":BE" } },
+    { "FC 12 calls FC 96 with a constant: BLD 1, = L 0.0, L 1, T LW 1, UC FC 96 with P#V 1.0, BLD 2", 244, 12,
+        { 0x10, 0x01, 0x41, 0x60, 0x00, 0x00, 0x30, 0x03, 0x00, 0x01, 0x7E, 0x66, 0x00, 0x01, 0x3D, 0x60, 0x70, 0x0B,
+            0x00, 0x04, 0x87, 0x00, 0x00, 0x08, 0x10, 0x02, 0x65, 0x00 },
+        mc7Interface(0x01, 0, {}, {}), { 0x01, 0x00, 0x1A, 0x00, 0x00, 0x00 }, 4, { ":CALL FC    96\n", ":=     1\n", ":BE" } },
+    { "FC 11: a call of SFC 64 whose slots lie otherwise than the CALL line would put them stays the statements it "
+      "is, its BLD 7 and its pointer list included",
+        244, 11,
+        { 0x10, 0x07, 0x41, 0x60, 0x00, 0x04, 0xFB, 0x74, 0x00, 0x40, 0x70, 0x0B, 0x00, 0x04, 0x87, 0x00, 0x00, 0x00,
+            0x10, 0x08, 0x65, 0x00 },
+        mc7Interface(0x01, 0, {}, {}), { 0x01, 0x00, 0x14, 0x00, 0x00, 0x00 }, 6,
+        { ":BLD     7", ":=    L     4.0", ":UC   SFC    64", "P#  L      0.0", ":BLD     8" } },
+    { "FC 13 calls FB 2 with an ANY built in the instance (30 00 10 02, 7E 56 00 0C, 30 03 00 1E, 38 04 84 00 00 50, "
+      "7E 57 00 12): the statements stay and build the same ANY",
+        244, 13,
+        { 0x10, 0x03, 0x41, 0x60, 0x00, 0x04, 0xFB, 0x7C, 0xFB, 0x79, 0x00, 0x06, 0xFE, 0x6F, 0x00, 0x00, 0x30, 0x00,
+            0x10, 0x02, 0x7E, 0x56, 0x00, 0x0C, 0x30, 0x03, 0x00, 0x1E, 0x7E, 0x56, 0x00, 0x0E, 0x30, 0x03, 0x00, 0x00,
+            0x7E, 0x56, 0x00, 0x10, 0x38, 0x04, 0x84, 0x00, 0x00, 0x50, 0x7E, 0x57, 0x00, 0x12, 0xFE, 0x0B, 0x84, 0x00,
+            0x00, 0x00, 0x75, 0x02, 0xFE, 0x6B, 0x00, 0x00, 0xFB, 0x7C, 0x10, 0x04, 0x65, 0x00 },
+        mc7Interface(0x01, 0, {}, {}), { 0x01, 0x00, 0x42, 0x00, 0x00, 0x00 }, 6,
+        { ":L    16#1002", ":T    DIW    12", ":L     30", ":L    P#DBX    10.0", ":T    DID    18", ":UC   FB   2" } },
+};
+
+class S7RealBlocks : public S7BlockTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::vector<uint8_t> noNetwork = { 0x00, 0x00, 0x00, 0x00 };
+        program.put(8, 3,
+            mc7Block(8, 3, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 }, {}),
+                noNetwork, 0));
+        program.put(13, 3,
+            documentationImage(13, 3,
+                "\r\nVAR_INPUT\r\n  x : BOOL ;\t\r\n  n : INT ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n  y : BOOL ;\t\r\nEND_VAR\r\n"
+                "VAR\r\n  s : INT ;\t\r\nEND_VAR\r\n"));
+        program.put(1, 5,
+            mc7Block(1, 5, std::vector<uint8_t>(8, 0),
+                mc7Interface(0x0A, 3, { 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 }, {}), {}, 0));
+        program.put(8, 2,
+            mc7Block(8, 2, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x06, 0x01, 0x06, 0x01, 0x06, 0x01, 0x16, 0x01 }, {}),
+                noNetwork, 0));
+        program.put(1, 6,
+            mc7Block(1, 6, std::vector<uint8_t>(22, 0),
+                mc7Interface(0x0A, 2, { 0x06, 0x01, 0x06, 0x01, 0x06, 0x01, 0x16, 0x01 }, {}), {}, 0));
+        program.put(244, 96, mc7Block(244, 96, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x05, 0x01 }, {}), noNetwork, 0));
+        program.put(250, 64, mc7Block(250, 64, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x0B, 0x06 }, {}), noNetwork, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(S7RealBlocks, ListAndCompileBackByteForByte)
+{
+    // FC 8's label names: fixed records of five bytes, the name padded with
+    // NUL and left-overs behind it ("UG\0 1\0", "M5\0 1\0"); read as
+    // NUL-separated names they gave labels UG, 1, M5, 1, and the SPA jumped
+    // back (70 0B FF F9).
+    program.put(246, 8, labelComments(246, 8, 1, { 'U', 'G', 0, '1', 0, 'M', '5', 0, '1', 0 }));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> image = mc7Block(c.type, c.number, c.code, c.interface, c.table, c.localData);
+        program.put(c.type, c.number, image);
+        LineListPtr lines = list(c.type, c.number);
+        ASSERT_TRUE(lines);
+        std::string shown;
+        for (const std::string& t : texts(*lines))
+            shown += t + "\n";
+        size_t at = 0;
+        for (const std::string& want : c.shown) {
+            const size_t found = shown.find(want, at);
+            EXPECT_NE(found, std::string::npos) << want << " in\n" << shown;
+            if (found != std::string::npos)
+                at = found + want.size();
+        }
+        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(c.type, c.number)), 1);
+        const std::vector<uint8_t> again = stored(c.type, c.number);
+        const Mc7Segments want = SplitMc7Image(image);
+        const Mc7Segments got = SplitMc7Image(again);
+        EXPECT_EQ(hex(bytes(got.code)), hex(bytes(want.code))) << "code";
+        EXPECT_EQ(hex(bytes(got.interface)), hex(bytes(want.interface))) << "interface";
+        EXPECT_EQ(hex(bytes(got.second)), hex(bytes(want.second))) << "network table";
+        EXPECT_EQ(hex(again), hex(image));
+    }
+    // The label names go back in the same fixed records, in the order of
+    // the jump table.
+    const std::vector<uint8_t> commentImage = stored(246, 8);
+    const Mc7Segments comments = SplitMc7Image(commentImage);
+    EXPECT_EQ(hex(bytes(comments.second)), hex({ 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 'U', 'G', 0, 0, 0, 'M', '5', 0, 0, 0 }));
+}
+
+TEST_F(S7RealBlocks, TypedStartValuesAreStoredLowByteFirst)
+{
+    const BlockKey key = keyOf(8, 20);
+    LineList lines = buildList(key,
+        { { 'D', "STAT", "a", "INT", "1500", "" }, { 'D', "STAT", "b", "DINT", "-2", "" }, { 'N', "" }, { 'S', "", "BE", "" } },
+        &program);
+    ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
+    const std::vector<uint8_t> image = stored(8, 20);
+    const Mc7Segments parts = SplitMc7Image(image);
+    EXPECT_EQ(hex(bytes(parts.interface)),
+        hex({ 0x01, 0x00, 0x00, 0x04, 0x00, 0x06, 0x00, 0x05, 0x0C, 0x07, 0x0C, 0xDC, 0x05, 0xFE, 0xFF, 0xFF, 0xFF, 0x00 }));
+}
+
+TEST_F(S7RealBlocks, TheOpeningBldOfACallSequenceTypedAsItStandsIsAPlainStatement)
+{
+    TextLine line = NewClearedLine();
+    line.lineType = LtS7Statement;
+    line.network = 1;
+    PutText(line, FieldStart(LtS7Statement, 1), ":");
+    PutText(line, GetOpCol(LtS7Statement), "BLD 7");
+    ASSERT_EQ(AssembleLine(line, &program), 1);
+    EXPECT_EQ(line.lineType, LtS7Statement);
+    EXPECT_EQ(line.codeLength, 1);
+    EXPECT_EQ(line.code[0], 0x10);
+    EXPECT_EQ(line.code[1], 0x07);
+}
+
+namespace {
+
+// Random interfaces of every entry form: elementary types with and without
+// start values, STRING, ARRAY of elementary types and of STRUCT, STRUCT
+// nested twice, the parameter types of code blocks and multi-instances of
+// FB 3; the start values as the interface holds them.
+class InterfaceGenerator
+{
+public:
+    explicit InterfaceGenerator(std::mt19937& random)
+        : m_random(random)
+    {
+    }
+    int pick(int n) { return int(m_random() % unsigned(n)); }
+
+    // One member of a section; the result counts as one member of the
+    // level it stands on.
+    void member(uint8_t section, bool valuesAllowed, int depth)
+    {
+        const int form = pick(10);
+        if (form == 0 && depth < 2) {
+            structure(section, valuesAllowed, depth);
+        } else if (form == 1 && depth < 2) {
+            m_entries.insert(m_entries.end(), { S7Array, section, 0x01 });
+            const int low = pick(3) - 1;
+            const int high = low + pick(4);
+            m_entries.insert(m_entries.end(), { uint8_t(low), uint8_t(low >> 8), uint8_t(high), uint8_t(high >> 8) });
+            if (pick(3) == 0)
+                structure(section, false, depth + 1);
+            else
+                elementary(section, false);
+        } else if (form == 2) {
+            m_entries.insert(m_entries.end(), { S7String, uint8_t(section | (valuesAllowed && pick(2) ? kKindHasValue : 0)) });
+            const uint8_t length = uint8_t(1 + pick(12));
+            m_entries.push_back(length);
+            if (m_entries[m_entries.size() - 2] & kKindHasValue) {
+                const uint8_t used = uint8_t(pick(length + 1));
+                m_values.insert(m_values.end(), { length, used });
+                for (int i = 0; i < length; ++i)
+                    m_values.push_back(uint8_t(i < used ? 'a' + pick(26) : 0));
+            }
+        } else if (form == 3 && section != SectionTemp && section != SectionStat && !m_db) {
+            const uint8_t parameterTypes[] = { S7Pointer, S7Any, S7BlockFb, S7BlockFc, S7BlockDb, S7BlockSdb, S7Counter, S7Timer };
+            m_entries.insert(m_entries.end(), { parameterTypes[pick(8)], section });
+        } else if (form == 4 && section == SectionStat && !m_db && depth == 0) {
+            // A multi-instance of FB 3 with FB 3's structure.
+            m_entries.insert(m_entries.end(),
+                { S7FbInstance, SectionStat, 0x03, 0x11, 0x04, 0x04, 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 });
+        } else {
+            elementary(section, valuesAllowed);
+        }
+    }
+    void elementary(uint8_t section, bool valuesAllowed)
+    {
+        const uint8_t types[] = { S7Bool, S7Byte, S7Char, S7Word, S7Int, S7Dword, S7Dint, S7Real, S7Date, S7TimeOfDay, S7Time,
+            S7S5Time, S7DateAndTime };
+        const uint8_t type = types[pick(13)];
+        const bool value = valuesAllowed && pick(2);
+        m_entries.insert(m_entries.end(), { type, uint8_t(section | (value ? kKindHasValue : 0)) });
+        if (!value)
+            return;
+        const int size = S7StartValueSize(type, 0);
+        for (int i = 0; i < size; ++i)
+            m_values.push_back(type == S7Bool ? uint8_t(pick(2)) : uint8_t(m_random()));
+    }
+    void structure(uint8_t section, bool valuesAllowed, int depth)
+    {
+        const int members = pick(4);
+        m_entries.insert(m_entries.end(), { S7Struct, section, uint8_t(members) });
+        for (int i = 0; i < members; ++i)
+            member(section, valuesAllowed, depth + 1);
+    }
+
+    std::vector<uint8_t> globalDb(uint16_t number)
+    {
+        m_db = true;
+        const int members = 1 + pick(8);
+        m_entries = { S7Struct, SectionStat, uint8_t(members) };
+        for (int i = 0; i < members; ++i)
+            member(SectionStat, true, 0);
+        return mc7Interface(kInterfaceGlobalDb, pick(2) ? number : 0, m_entries, m_values);
+    }
+    std::vector<uint8_t> sections(uint8_t kind, uint16_t number, bool instance)
+    {
+        m_db = instance;
+        const uint8_t order[] = { SectionIn, SectionOut, SectionInOut, SectionStat, SectionTemp };
+        for (uint8_t section : order) {
+            if (instance && section == SectionTemp)
+                continue;
+            const int members = pick(4);
+            for (int i = 0; i < members; ++i)
+                member(section, section != SectionTemp && section != SectionInOut, 0);
+        }
+        std::vector<uint8_t> interface = mc7Interface(kind, number, m_entries, m_values);
+        if (interface.size() > 7 + m_entries.size() + m_values.size())
+            interface.back() = uint8_t(m_random()); // the padding byte: any value
+        return interface;
+    }
+
+private:
+    std::mt19937& m_random;
+    bool m_db = false;
+    std::vector<uint8_t> m_entries;
+    std::vector<uint8_t> m_values;
+};
+
+// Statements of every length, none of them a jump or a BLD.
+const std::vector<std::vector<uint8_t>> kStatements = {
+    { 0xC0, 0x00 }, { 0xD8, 0x80 }, { 0x12, 0x0A }, { 0x13, 0x0C }, { 0x79, 0x00 }, { 0xFB, 0x7C },
+    { 0x7E, 0x52, 0x00, 0x02 }, { 0x30, 0x03, 0x00, 0x05 }, { 0x30, 0x00, 0x12, 0x34 }, { 0x30, 0x07, 0x12, 0x34 },
+    { 0x00, 0x50, 0x00, 0x04 }, { 0x41, 0x61, 0x00, 0x02 }, { 0x38, 0x04, 0x84, 0x00, 0x00, 0x50 },
+    { 0x38, 0x03, 0x00, 0x00, 0x01, 0x90 }, { 0x3D, 0x60, 0x70, 0x0B, 0x00, 0x02 },
+};
+
+} // namespace
+
+TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
+{
+    std::mt19937 random(33);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int i = 0; i < 240; ++i) {
+        const uint16_t number = uint16_t(200 + i);
+        const int form = i % 4; // global DB, instance DB, FC, FB
+        const uint8_t type = form < 2 ? 1 : form == 2 ? 244 : 8;
+        SCOPED_TRACE("block " + std::to_string(i));
+        InterfaceGenerator generate(random);
+        std::vector<uint8_t> interface = form == 0 ? generate.globalDb(number)
+            : form == 1                           ? generate.sections(kInterfaceFbInstance, uint16_t(1 + pick(3)), true)
+                                                  : generate.sections(kInterfaceCodeBlock, pick(2) ? number : 0, false);
+        std::vector<uint8_t> code;
+        std::vector<uint8_t> table;
+        if (type != 1) {
+            const int networks = pick(4);
+            putLe16(table, unsigned(networks));
+            for (int n = 0; n < networks; ++n) {
+                const size_t start = code.size();
+                const int count = 1 + pick(5);
+                for (int k = 0; k < count; ++k) {
+                    const auto& s = kStatements[size_t(pick(int(kStatements.size())))];
+                    code.insert(code.end(), s.begin(), s.end());
+                }
+                putLe16(table, unsigned(code.size() - start));
+            }
+            code.insert(code.end(), { 0x65, 0x00 });
+            putLe16(table, 0);
+        }
+        // The first pass gives the length of the data area and of the local
+        // data; the block with them must come back as it is.
+        program.put(type, number, mc7Block(type, number, code, interface, table, 0));
+        LineListPtr first = list(type, number);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(LinesToBlock(*first, &program, keyOf(type, number)), 1);
+        const std::vector<uint8_t> compiled = stored(type, number);
+        const auto header = ReadMc7Header(compiled);
+        ASSERT_TRUE(header);
+        if (type == 1) {
+            code.resize(header->MC7Len.value());
+            for (uint8_t& b : code)
+                b = uint8_t(random());
+        }
+        const std::vector<uint8_t> image = mc7Block(type, number, code, interface, table, header->NameLen.value());
+        program.put(type, number, image);
+        LineListPtr lines = list(type, number);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(type, number)), 1);
+        EXPECT_EQ(hex(stored(type, number)), hex(image));
+        if (HasFailure())
+            break;
+    }
+}
