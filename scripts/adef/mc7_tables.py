@@ -338,8 +338,9 @@ def build(lang):
     line(0x30, op('L', 'D#@A[x]'), '0 ', tmpl(0x30, 0x0A, ('A', 16)), note='DATE, days since 1990-01-01')
     line(0x30, op('L', 'S5T#0MS'), '', tmpl(0x30, 0x0C, ('0', 16)))
     line(0x30, op('L', 'S5T#@A[t]'), '0 ', tmpl(0x30, 0x0C, ('A', 16)), note='S5TIME')
-    line(0x30, op('L', 'W#16#@A[h]'), '0-65535 ', tmpl(0x30, 0x00, ('A', 16)),
-         note='(decode only) format byte 0, an older spelling of W#16#; doubtful', decode_only=True)
+    line(0x30, op('L', '16#@A[h]'), '0-65535 ', tmpl(0x30, 0x00, ('A', 16)),
+         note='format byte 0: a word that a CALL builds (the first word of an ANY); its own spelling, '
+              'so that it assembles back to format 0 and not to W#16# (07)')
 
     # ----------------------------------------------------------------
     # Accumulator arithmetic and word logic.

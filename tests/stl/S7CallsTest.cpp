@@ -2,10 +2,12 @@
 // table of the statements they are made of.
 
 #include "MemoryProgram.h"
+#include "StlTestSupport.h"
 
 #include "stl/CodeListing.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
+#include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
 #include "stl/S7Calls.h"
 
@@ -55,6 +57,21 @@ protected:
         program.put(8, 1, fb);
     }
 
+    // The S7 instruction-set pack with its instruction table: a call
+    // sequence is recognised only where its CALL line compiles back into
+    // the same code, which takes the real table.
+    void useS7Table()
+    {
+        ASSERT_EQ(s7Pack.load("tarlons7g.dll"), tarlon::platform::ResourcePack::Status::Loaded);
+        packScope.reset();
+        packScope = std::make_unique<tarlon::platform::ScopedResourcePack>(&s7Pack);
+        ASSERT_EQ(LoadInstrTable("ADEF.TXT"), 0) << context.instructions.lastError();
+        context.texts.LoadListingTexts();
+        // The block names stay those of the language pack.
+        packScope.reset();
+        packScope = std::make_unique<tarlon::platform::ScopedResourcePack>(&pack);
+    }
+
     // Decodes a code area from its start into a list, as the listings do.
     LineList decode(const std::vector<uint8_t>& code, MissingBlocks& missing)
     {
@@ -77,29 +94,34 @@ protected:
     EngineContext context;
     ScopedEngineContext scope { context };
     tarlon::platform::ResourcePack pack;
+    tarlon::platform::ResourcePack s7Pack;
     std::unique_ptr<tarlon::platform::ScopedResourcePack> packScope;
     MemoryProgram program;
 };
 
-// CALL FB 1, DB 2 with IN1 := MW 10.
+// CALL FB 1, DB 2 with IN1 := MW 10, as the compiler writes it: a sequence
+// is a CALL only where the CALL line compiles back into the same code.
 const std::vector<uint8_t> kFbCall = {
     0x10, 0x03, // BLD 3
-    0xFB, 0x7C, // TAR2
+    0x41, 0x60, 0x00, 0x04, // = L 4.0: the result of logic operation kept
+    0xFB, 0x7C, // TDB
     0xFB, 0x79, 0x00, 0x02, // AUF DI 2
-    0xFE, 0x6F, // TDB
+    0xFE, 0x6F, 0x00, 0x00, // TAR2 LD 0
     0x12, 0x0A, // L MW 10: the actual operand
     0x7E, 0x56, 0x00, 0x00, // T DIW 0: the instance's parameter
-    0xFE, 0x0B, // LAR2
+    0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, // LAR2 P#DBX 0.0
     0x75, 0x01, // UC FB 1
-    0xFE, 0x6B,
-    0xFB, 0x7C, //
+    0xFE, 0x6B, 0x00, 0x00, // LAR2 LD 0
+    0xFB, 0x7C, // TDB
     0x10, 0x04, // BLD 4
 };
+constexpr size_t kParameterAddressAt = 21; // the low byte of T DIW 0
 
 } // namespace
 
 TEST_F(S7Calls, AnFbCallWithInstanceDbBecomesOneCallLine)
 {
+    useS7Table();
     MissingBlocks missing;
     std::vector<uint8_t> code = kFbCall;
     code.insert(code.end(), { 0x12, 0x0B });
@@ -116,22 +138,23 @@ TEST_F(S7Calls, AnFbCallWithInstanceDbBecomesOneCallLine)
     EXPECT_EQ(param.paramType, 5);
     EXPECT_EQ(std::string(param.text, 3), "IN1");
     EXPECT_EQ(param.code[0], 0x12);
-    EXPECT_EQ(list.back().address, 13) << "the sequence takes 13 words";
+    EXPECT_EQ(list.back().address, 19) << "the sequence takes 19 words";
     EXPECT_TRUE(missing.empty());
 
     TextLine shown = param;
     FormatS7CallParamLine(list, shown);
     EXPECT_EQ(std::string(shown.text + 24, 13), "  :=   MW  10");
     FormatS7CallLine(list, list.front(), &program);
-    EXPECT_EQ(std::string(list.front().text + 6, 15), "CALL FB 1, DB 2");
+    EXPECT_EQ(tarlon::stl::test::field(list.front(), 6, 40), "CALL FB     1, DB     2");
 }
 
 TEST_F(S7Calls, WithoutTheCalledBlockOrWithNoS7CallTheStatementsStay)
 {
+    useS7Table();
     program.removeBlock(keyOf(8, 1));
     MissingBlocks missing;
     LineList list = decode(kFbCall, missing);
-    EXPECT_EQ(list.size(), 11u) << "every statement of the sequence as a line of its own";
+    EXPECT_EQ(list.size(), 12u) << "every statement of the sequence as a line of its own";
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "FB   001");
 
@@ -139,7 +162,7 @@ TEST_F(S7Calls, WithoutTheCalledBlockOrWithNoS7CallTheStatementsStay)
     context.settings.noS7Call = true;
     missing.clear();
     list = decode(kFbCall, missing);
-    EXPECT_EQ(list.size(), 11u);
+    EXPECT_EQ(list.size(), 12u);
     EXPECT_TRUE(missing.empty());
 }
 
@@ -229,9 +252,10 @@ TEST_F(S7Calls, WithAnInterfaceTheActualOperandsGoToTheirDeclarations)
         }
         return decls;
     };
+    useS7Table();
     program.online = true;
     std::vector<uint8_t> code = kFbCall;
-    code[15] = 0x02; // T DIW 2
+    code[kParameterAddressAt] = 0x02; // T DIW 2
     MissingBlocks missing;
     LineList list = decode(code, missing);
     ASSERT_EQ(list.size(), 3u);

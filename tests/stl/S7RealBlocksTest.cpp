@@ -425,3 +425,65 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
             break;
     }
 }
+
+TEST_F(S7RealBlocks, GeneratedCallsOfEveryFormListAsCallsAndCompileBackUnchanged)
+{
+    // Callers with and without temporary data call FB 3 with DB 5, FC 96
+    // and SFC 64, with parameters assigned or left open; each compiled block
+    // lists with its CALL lines and compiles back to the same code.
+    std::mt19937 random(1933);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const char* bits[] = { "E 1.0", "M 2.3", "TRUE", "FALSE", "A 4.1" };
+    const char* words[] = { "MW 10", "7", "-3", "DBW 4" };
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE("caller " + std::to_string(i));
+        const BlockKey key = keyOf(uint8_t(i % 2 ? 8 : 244), uint16_t(300 + i));
+        std::vector<Row> rows;
+        if (pick(2))
+            rows.push_back({ 'D', "TEMP", "t", pick(2) ? "INT" : "DINT", "", "" });
+        rows.push_back({ 'N', "" });
+        int calls = 0;
+        for (int k = 0; k < 1 + pick(3); ++k) {
+            const int form = pick(3);
+            ++calls;
+            if (form == 0) {
+                rows.push_back({ 'B', "3", "3", "5" });
+                if (pick(3))
+                    rows.push_back({ 'P', "x", "1", "1", bits[pick(5)], "0" });
+                else
+                    rows.push_back({ 'P', "x", "1", "1", "", "0" });
+                rows.push_back({ 'P', "n", "1", "5", pick(2) ? words[pick(4)] : "", "32" });
+                rows.push_back({ 'P', "y", "2", "1", pick(2) ? "A 0.0" : "", "64" });
+            } else if (form == 1) {
+                rows.push_back({ 'F', "7", "96" });
+                rows.push_back({ 'P', "v", "1", "5", words[pick(4)], "0" });
+            } else {
+                rows.push_back({ 'F', "9", "64" });
+                rows.push_back({ 'P', "RET_VAL", "6", "11", "MD 20", "0" });
+            }
+            rows.push_back({ 'S', "", "U    E 0.0", "" });
+        }
+        rows.push_back({ 'S', "", "BE", "" });
+        LineList lines = buildList(key, rows, &program);
+        // The instance parameters at their places in FB 3, as the editor
+        // takes them from its interface (the list numbering of the rows
+        // gives them code addresses).
+        for (TextLine& l : lines) {
+            if (l.lineType != LtS7CallParam || (l.kind & 0x80))
+                continue;
+            const std::string name = field(l, 0, 1);
+            l.address = uint16_t(name == "x" ? 0 : name == "n" ? 32 : 64);
+        }
+        ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
+        const std::vector<uint8_t> compiled = stored(key.type, key.number);
+        LineListPtr listed = list(key.type, key.number);
+        ASSERT_TRUE(listed);
+        const auto shownCalls = std::count_if(
+            listed->begin(), listed->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
+        EXPECT_EQ(shownCalls, calls);
+        ASSERT_EQ(LinesToBlock(*listed, &program, key), 1);
+        EXPECT_EQ(hex(stored(key.type, key.number)), hex(compiled));
+        if (HasFailure())
+            break;
+    }
+}
