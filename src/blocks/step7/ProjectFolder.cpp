@@ -281,7 +281,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
         const std::vector<DataElem> present = link.allEntries();
         for (const auto& [entry, id] : entries) {
             const bool linked = std::any_of(present.begin(), present.end(),
-                [&](const DataElem& e) { return e.Data[2] == entry.Data[2] && e.Data[3] == id; });
+                [type = entry.Data[2], id = id](const DataElem& e) { return e.Data[2] == type && e.Data[3] == id; });
             if (!linked)
                 link.LINKSetData(entry, id);
         }
