@@ -184,24 +184,22 @@ int SymbolCommands::LoadSymbolFile(CS5Doc* document, const std::string& path)
 {
     if (QueryCloseSymbolEditor(document) == 0)
         return 0;
-    symbols::SymbolTable& table = tableOf(document);
-    table.clear();
+    // Read into a table of its own: a file that cannot be read or is no
+    // symbol file leaves the table, its name and its state as they were.
+    symbols::SymbolTable fresh;
     const EditorKey key = editorKeyOf(document);
     EditorFileHost fileHost(m_host, key);
     const symbols::ReadOutcome read = symbols::ReadSymbolFile(
-        path.empty() ? std::filesystem::path() : platform::resolveStoredPath(path), table, m_host.rules(), fileHost);
+        path.empty() ? std::filesystem::path() : platform::resolveStoredPath(path), fresh, m_host.rules(), fileHost);
     if (read.result == symbols::ReadResult::FileError) {
         m_host.reportFileError(path, false, read.error);
         return 0;
     }
     if (read.result == symbols::ReadResult::FormatError) {
         m_host.reportMessage(symbols::MsgSymbolFormat);
-        // What stood before the damaged line is no table to work on.
-        table.clear();
-        if (document)
-            document->symbolsLoaded = false;
         return 0;
     }
+    tableOf(document) = std::move(fresh);
     // Read, missing (an empty table under the chosen name) or no name.
     setFileName(document, path);
     if (document) {

@@ -192,13 +192,48 @@ TEST(SymbolCommands, LoadingMissingAndDamagedFiles)
     test::writeFile(f.seq, "\tE 1.0\tA\t\r\n\tE 1.1\tB\t\r\nkaputt\r\n\x1a");
     EXPECT_EQ(f.commands.LoadSymbolFile(&f.document, f.seq), 0);
     EXPECT_EQ(f.host.messages, std::vector<uint32_t>({ symbols::MsgSymbolFormat }));
-    EXPECT_FALSE(f.document.symbolsLoaded);
     EXPECT_TRUE(f.document.GetSymbolTable().empty());
     EXPECT_EQ(f.document.GetSymbolFileName(), missing);
 
     fs::create_directory(f.dir / "DIR.SEQ");
     EXPECT_EQ(f.commands.LoadSymbolFile(&f.document, (f.dir / "DIR.SEQ").string()), 0);
     EXPECT_EQ(f.host.fileErrors.size(), 1u);
+}
+
+// A file that is no symbol file, or cannot be read, leaves the table loaded
+// before, its name and its state as they were: showing and saving the table
+// afterwards writes the good file as it was.
+TEST(SymbolCommands, ARefusedFileKeepsTheTableLoadedBefore)
+{
+    for (const bool withDocument : { true, false }) {
+        SCOPED_TRACE(withDocument ? "document" : "application");
+        Fixture f;
+        CS5Doc* document = withDocument ? &f.document : nullptr;
+        const std::string good = (f.dir / "NAMEZ0.SEQ").string();
+        const std::string goodBytes = "\tE 1.0\tStart\tTaster\r\n\tE 1.1\tStopp\t\r\n\x1a";
+        test::writeFile(good, goodBytes);
+        ASSERT_EQ(f.commands.LoadSymbolFile(document, good), 1);
+        f.host.editorOpen = false;
+
+        const std::string damaged = (f.dir / "KAPUTT.SEQ").string();
+        test::writeFile(damaged, std::string(3000, '\0'));
+        EXPECT_EQ(f.commands.LoadSymbolFile(document, damaged), 0);
+        EXPECT_EQ(f.host.messages, std::vector<uint32_t>({ symbols::MsgSymbolFormat }));
+        fs::create_directory(f.dir / "DIR.SEQ");
+        EXPECT_EQ(f.commands.LoadSymbolFile(document, (f.dir / "DIR.SEQ").string()), 0);
+        EXPECT_EQ(f.host.fileErrors.size(), 1u);
+
+        if (document) {
+            EXPECT_EQ(f.document.GetSymbolFileName(), good);
+            EXPECT_TRUE(f.document.symbolsLoaded);
+            EXPECT_EQ(f.document.GetSymbolTable().size(), 2u);
+        }
+        ASSERT_EQ(f.commands.ShowSymbolEditor(document), 1);
+        EXPECT_EQ(f.host.editor.size(), 3u) << "the header and both records";
+        f.host.saveChoices.push_back(good);
+        EXPECT_EQ(f.commands.SaveSymbolFile(document, false), 1);
+        EXPECT_EQ(test::readFile(good), goodBytes);
+    }
 }
 
 TEST(SymbolCommands, ChangedTableBeforeItIsReplaced)
