@@ -225,7 +225,13 @@ std::string FormatSymbolLine(const SymbolEntry& entry)
     // A comment line has neither operand nor symbol; a record that has one
     // keeps it, whatever its comment begins with.
     if (!IsCommentEntry(entry) || !OperandOf(entry).empty() || !SymbolOf(entry).empty()) {
-        line += writtenOperand(entry);
+        // An operand that begins with ';' gets a blank before it, which
+        // the reader leaves out again: written right behind the TAB it
+        // would make the line a comment line.
+        const std::string operand = writtenOperand(entry);
+        if (!operand.empty() && operand.front() == ';')
+            line += ' ';
+        line += operand;
         line += '\t';
         line += SymbolOf(entry);
         line += '\t';

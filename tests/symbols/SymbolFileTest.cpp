@@ -91,6 +91,27 @@ TEST(SymbolFile, HandWrittenFileReadsAndSettlesInTheWrittenForm)
     EXPECT_EQ(FormatSymbolText(again.list), written);
 }
 
+// What the reader takes as a record is written so that it reads back as the
+// same record: an operand that begins with ';' once made the written line a
+// comment line, and its symbol and comment were lost.
+TEST(SymbolFile, EveryRecordReadWritesBackToItself)
+{
+    for (const std::string line : { "\t ;K\tSYM\tcomment\r\n", "\t  ;\tX\t\r\n", "\t ;E 1.0\t\t;Kommentar\r\n" }) {
+        SCOPED_TRACE(line);
+        SymbolTable t;
+        ASSERT_EQ(ParseSymbolText(line, t, {}).result, ReadResult::Read);
+        ASSERT_EQ(t.size(), 1u);
+        ASSERT_FALSE(OperandOf(t.at(0)).empty());
+        const std::string written = FormatSymbolText(t.list);
+        SymbolTable again;
+        ASSERT_EQ(ParseSymbolText(written, again, {}).result, ReadResult::Read);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(OperandOf(again.at(0)), OperandOf(t.at(0))) << written;
+        EXPECT_EQ(SymbolOf(again.at(0)), SymbolOf(t.at(0)));
+        EXPECT_EQ(CommentOf(again.at(0)), CommentOf(t.at(0)));
+    }
+}
+
 TEST(SymbolFile, ReaderEdges)
 {
     SymbolTable t;
