@@ -125,9 +125,11 @@ void AsEndAnswerDeadline()
 
 bool AsAnswerOverdue(S7& ag)
 {
-    const AnswerDeadline& d = answerDeadline();
+    AnswerDeadline& d = answerDeadline();
     if (!d.armed || int32_t(platform::lineTickMs() - d.endMs) <= 0)
         return false;
+    // Reported once: the answer it was set for is given up.
+    d.armed = false;
     setStatus(ag, status::NoCharacter);
     return true;
 }
@@ -159,7 +161,13 @@ bool AsWaitChar(S7& ag, uint8_t c, uint32_t ticks)
     if (!ComWaitC(linePort(ag), &got, ticks))
         return false;
     answerCharReceived();
-    return got == c;
+    if (got == c)
+        return true;
+    // Another character in its place is a line fault, which makes the next
+    // job test the PLC first.
+    setStatus(ag, siteStatus(status::Unexpected, 0x0067));
+    ag.FehlerZeichen = got;
+    return false;
 }
 
 bool AsExpectChar(S7& ag, uint8_t c)
@@ -344,12 +352,13 @@ bool AsStartJob(S7& ag, uint8_t code)
 
 bool AsJobPreamble(S7& ag)
 {
+    // Whatever way an earlier job ended, no answer of it is awaited now.
+    AsEndAnswerDeadline();
     // A line-level failure of an earlier call: test the PLC first.
     if (!jobStartsWithoutTest(ag.Fehler) && !S5AGTest(&ag))
         return false;
     ag.Fehler = 0;
     ag.FehlerZeichen = 0;
-    AsEndAnswerDeadline();
     return true;
 }
 
@@ -377,6 +386,9 @@ bool AsCheckBusEcho(S7& ag, uint8_t n)
 
 bool AsSelectStation(S7& ag)
 {
+    // The first step of every job: an answer deadline left by an earlier
+    // job that broke off does not count against this one.
+    AsEndAnswerDeadline();
     LinkState& link = linkState();
     const int32_t flags = driverSettings().flags;
     if ((flags & kFlagKeepSelection) && int32_t(ag.PGNr) == link.lastStation)

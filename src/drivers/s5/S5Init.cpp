@@ -58,6 +58,7 @@ int32_t S5Init(S7* ag, int32_t mode)
     if (!ag)
         return 0;
     ag->Fehler = 0;
+    AsEndAnswerDeadline();
     const uint16_t port = linePort(*ag);
     int32_t result = 0;
     if (mode == 1) {
@@ -151,6 +152,7 @@ int32_t S5Exit(S7* ag, int32_t)
 {
     if (!ag || !ag->AGIstInitialisiert)
         return 0;
+    AsEndAnswerDeadline();
     line::ComClose(linePort(*ag));
     ag->AGIstInitialisiert = 0;
     return 1;
