@@ -72,6 +72,12 @@ TEST_F(DornakE, RefusesAWrongCallerAndABusStation)
     EXPECT_EQ(d().NewZorbetCom("10.0.0.1", 2000, 2000, 5000, 1, 0, 0), -3);
     EXPECT_EQ(d().S5SetRepeat(4), 2);
     EXPECT_EQ(d().S5SetRepeat(-1), 4);
+    // Numbers beyond a setting's range are held to it.
+    EXPECT_EQ(d().S5SetRepeat(2147483647), 4);
+    EXPECT_EQ(d().S5SetRepeat(-1), 20);
+    EXPECT_EQ(d().S5SetRepeat(2), 20);
+    EXPECT_EQ(d().S5SetTimeOut(-5), 81);
+    EXPECT_EQ(d().S5SetTimeOut(81), 0);
 }
 
 TEST_F(DornakE, ReadsWritesAndDeletesBlocks)

@@ -1,5 +1,7 @@
 #include "drivers/common/DriverSettings.h"
 
+#include "common/SettingRanges.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -34,7 +36,7 @@ int32_t setAnswerTimeout(int32_t ticks)
     DriverSettings& s = driverSettings();
     const int32_t old = int32_t(s.answerTimeout);
     if (ticks != -1)
-        s.answerTimeout = uint32_t(ticks);
+        s.answerTimeout = uint32_t(HeldTo(ticks, kMaxAnswerTicks));
     return old;
 }
 
@@ -43,7 +45,7 @@ int32_t setBlockPause(int32_t pause)
     DriverSettings& s = driverSettings();
     const int32_t old = s.blockPause;
     if (pause != -1)
-        s.blockPause = pause;
+        s.blockPause = HeldTo(pause, kMaxBlockPause);
     return old;
 }
 
@@ -52,7 +54,7 @@ int32_t setRepeat(int32_t repeats)
     DriverSettings& s = driverSettings();
     const int32_t old = s.attempts - 1;
     if (repeats != -1)
-        s.attempts = repeats + 1;
+        s.attempts = HeldTo(repeats, kMaxRepeats) + 1;
     return old;
 }
 

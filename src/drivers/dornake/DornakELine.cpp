@@ -2,6 +2,7 @@
 // entries, which the emulated CPU on its direct line refuses.
 
 #include "common/DriverEntries.h"
+#include "common/SettingRanges.h"
 #include "drivers/dornake/DornakE.h"
 
 #include <cstring>
@@ -149,11 +150,11 @@ int32_t WEP(int32_t)
 
 namespace {
 
-int32_t exchange(int32_t& setting, int32_t value)
+int32_t exchange(int32_t& setting, int32_t value, int32_t high)
 {
     const int32_t previous = setting;
     if (value != -1)
-        setting = value;
+        setting = tarlon::HeldTo(value, high);
     return previous;
 }
 
@@ -161,12 +162,12 @@ int32_t exchange(int32_t& setting, int32_t value)
 
 int32_t S5SetTimeOut(int32_t ticks)
 {
-    return exchange(driverSettings().answerTimeout, ticks);
+    return exchange(driverSettings().answerTimeout, ticks, tarlon::kMaxAnswerTicks);
 }
 
 int32_t S5SetBlockPause(int32_t pause)
 {
-    return exchange(driverSettings().blockPause, pause);
+    return exchange(driverSettings().blockPause, pause, tarlon::kMaxBlockPause);
 }
 
 int32_t S5SetRepeat(int32_t count)
@@ -174,13 +175,18 @@ int32_t S5SetRepeat(int32_t count)
     int32_t& attempts = driverSettings().attempts;
     const int32_t previous = attempts - 1;
     if (count != -1)
-        attempts = count + 1;
+        attempts = tarlon::HeldTo(count, tarlon::kMaxRepeats) + 1;
     return previous;
 }
 
 int32_t S5SetFlags(int32_t flags)
 {
-    return exchange(driverSettings().flags, flags);
+    // Option bits: every value is one.
+    int32_t& setting = driverSettings().flags;
+    const int32_t previous = setting;
+    if (flags != -1)
+        setting = flags;
+    return previous;
 }
 
 int32_t S5GetBaudrate(S7*)

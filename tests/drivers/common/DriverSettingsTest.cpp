@@ -27,6 +27,26 @@ TEST(DriverSettings, EntriesAnswerThePreviousValue)
     EXPECT_EQ(setFlags(-1), 2);
 }
 
+// A caller's number beyond a setting's range is held to it (a repeat count
+// of 2147483647 once overflowed the count of attempts).
+TEST(DriverSettings, EntriesHoldTheirArgumentsToTheirRanges)
+{
+    useS5Settings();
+    setRepeat(2147483647);
+    EXPECT_EQ(driverSettings().attempts, 21);
+    EXPECT_EQ(setRepeat(-7), 20);
+    EXPECT_EQ(driverSettings().attempts, 1);
+    setAnswerTimeout(2147483647);
+    EXPECT_EQ(driverSettings().answerTimeout, 10909u);
+    setAnswerTimeout(-2);
+    EXPECT_EQ(driverSettings().answerTimeout, 0u);
+    setBlockPause(-2147483647 - 1);
+    EXPECT_EQ(driverSettings().blockPause, 0);
+    setBlockPause(1 << 20);
+    EXPECT_EQ(driverSettings().blockPause, 65535);
+    useS5Settings();
+}
+
 TEST(DriverSettings, LineRateMasks)
 {
     useS7Settings();
