@@ -3,6 +3,7 @@
 
 #include "StatusTestSupport.h"
 
+#include "support/ChildReport.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -79,12 +80,17 @@ TEST_F(StatusTableFile, AFailedSaveKeepsTheOldFile)
         out << "old";
     }
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    std::string error;
-    const bool saved = table.Save(file, error);
+    const std::string report = tarlon::test::inReadOnlyFolder(dir.path(), [&]() -> std::string {
+        std::string error;
+        if (table.Save(file, error))
+            return "saved into a read-only folder";
+        return error.empty() ? "the failure has no reason" : "OK";
+    });
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    if (saved)
-        GTEST_SKIP() << "the folder cannot be write-protected here";
-    EXPECT_FALSE(error.empty());
+    if (report.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "OK");
+    EXPECT_EQ(tarlon::test::readFile(file), "old");
     EXPECT_EQ(std::filesystem::file_size(file), 3u);
 }
 

@@ -1,10 +1,16 @@
 #include "support/TestEnvironment.h"
+#include "support/ChildReport.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarlon::test {
@@ -90,6 +96,62 @@ void writeFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+// A mount namespace of the process's own (through a user namespace when the
+// process may not make one by itself), with folder bound read-only in it;
+// why not, when it cannot be had.
+std::string mountReadOnly(const fs::path& folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return std::string("no mount namespace: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return std::string("no read-only bind mount: ") + std::strerror(errno);
+    return {};
+}
+
+} // namespace
+
+std::string reportOfChild(const std::function<std::string()>& body)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return std::string("pipe: ") + std::strerror(errno);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const std::string report = body();
+        (void)!::write(pipeFds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        return std::string("fork: ") + std::strerror(errno);
+    }
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "the child ended without its report";
+    return report;
+}
+
+std::string inReadOnlyFolder(const fs::path& folder, const std::function<std::string()>& body)
+{
+    const bool privileged = ::geteuid() == 0;
+    return reportOfChild([&]() -> std::string {
+        const std::string refused = mountReadOnly(folder);
+        return refused.empty() || !privileged ? body() : "SKIP " + refused;
+    });
 }
 
 } // namespace tarlon::test

@@ -1,6 +1,7 @@
 #include "blocks/step7/DBASEDatei.h"
 
 #include "DbaseTestSupport.h"
+#include "support/ChildReport.h"
 
 #include <gtest/gtest.h>
 
@@ -642,19 +643,31 @@ TEST(DBASEDatei, ReadOnlyTableRefusesWrites)
         t.DBASEClose();
     }
     const auto before = fileBytes(path);
+    const auto memoBefore = fileBytes(CDBASEDatei::memoPathOf(path));
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     std::filesystem::permissions(CDBASEDatei::memoPathOf(path), std::filesystem::perms::owner_read);
-    CDBASEDatei t;
-    ASSERT_EQ(t.DBASEOpen(path), 1);
-    if (!t.readOnly())
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    std::string v;
-    EXPECT_EQ(t.DBASEGetFirstData(v, 1), 1);
-    EXPECT_EQ(t.DBASEAddData(), 0);
-    EXPECT_EQ(t.DBASESetData("x", 1), 0);
-    EXPECT_EQ(t.lastMessage().id, StoreMessageId::FileReadOnly);
-    EXPECT_EQ(t.MemoAddDataB(bytesOf("abc")), 0u);
-    t.DBASEClose();
+    const std::string report = test::inReadOnlyFolder(dir.path(), [&]() -> std::string {
+        CDBASEDatei t;
+        if (t.DBASEOpen(path) != 1)
+            return "the table does not open for reading";
+        if (!t.readOnly())
+            return "the table is not read-only";
+        std::string v;
+        if (t.DBASEGetFirstData(v, 1) != 1)
+            return "the first record does not read";
+        if (t.DBASEAddData() != 0 || t.DBASESetData("x", 1) != 0)
+            return "a record was written";
+        if (t.lastMessage().id != StoreMessageId::FileReadOnly)
+            return "the refusal is not reported as a read-only file";
+        if (t.MemoAddDataB(bytesOf("abc")) != 0u)
+            return "a memo was written";
+        t.DBASEClose();
+        return "OK";
+    });
+    if (report.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "OK");
+    EXPECT_EQ(fileBytes(CDBASEDatei::memoPathOf(path)), memoBefore);
     EXPECT_EQ(fileBytes(path), before);
 }
 

@@ -13,6 +13,7 @@
 #include "blocks/step7/SaveTransaction.h"
 
 #include "ProjectTestSupport.h"
+#include "support/ChildReport.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -273,29 +274,12 @@ TEST(ProjectSaveFault, MemoFilesDoNotGrowWithEverySave)
 // the child's report, or why it could not mount.
 std::string inSmallFileSystem(const fs::path& folder, const std::function<std::string()>& body, bool& mounted)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string report;
+    const std::string report = test::reportOfChild([&]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
             || ::mount("tarlon-test", folder.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
-            report = "SKIP cannot mount a tmpfs here: " + std::string(std::strerror(errno));
-        else
-            report = body();
-        (void)!::write(pipeFds[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, size_t(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+            return "SKIP cannot mount a tmpfs here: " + std::string(std::strerror(errno));
+        return body();
+    });
     mounted = report.rfind("SKIP", 0) != 0;
     return report;
 }
