@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -105,6 +106,44 @@ protected:
     int m_fd = -1;
     As511Client pg { -1 };
 };
+
+// Under a file-size limit below the image the host says the file is too
+// large (not "Input/output error") and leaves the image that was there.
+TEST(PgPortImage, ACopyRefusedByTheFileSizeLimitSaysSoAndKeepsTheOldImage)
+{
+    tarlon::test::TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    tarlon::test::writeFile(dir / "data" / "S5PROG.BIN", "old image");
+    tarlon::test::writeFile(dir / "image.bin", imageWithOb1({ 0x6500 }));
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const std::string program = (platform::programFolder() / "quorl-pgport").string();
+    const std::string data = (dir / "data").string();
+    const std::string image = (dir / "image.bin").string();
+    const std::string shm = "/tarlon-pgport-limit-" + std::to_string(::getpid());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        const rlimit limit { 4096, 4096 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::execl(program.c_str(), program.c_str(), "--pty", "--data", data.c_str(), "--image", image.c_str(), "--shm",
+            shm.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string message;
+    char c = 0;
+    while (::read(err[0], &c, 1) == 1)
+        message.push_back(c);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::shm_unlink(shm.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(tarlon::test::readFile(dir / "data" / "S5PROG.BIN"), "old image");
+}
 
 // The host left the PLC's shared-memory object behind after SIGTERM.
 TEST_F(PgPortHost, theHostRemovesTheSharedObjectWhenItEnds)

@@ -21,6 +21,7 @@
 
 #include "emulator/engine/QuorlApi.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/ComPorts.h"
 #include "platform/Folders.h"
@@ -135,12 +136,23 @@ int main(int argc, char** argv)
         ::setenv("TARLON_EMULATOR_SHM", o.shm.c_str(), 1);
 
     if (!o.image.empty()) {
+        // The image in the folder stays as it was until the copy is
+        // complete; a copy refused (a full disk, a file-size limit) says
+        // why in the system's words.
         std::error_code ec;
         const fs::path folder = tarlon::platform::emulatorDataFolder();
         fs::create_directories(folder, ec);
-        fs::copy_file(o.image, folder / "S5PROG.BIN", fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::fprintf(stderr, "quorl-pgport: cannot copy %s: %s\n", o.image.c_str(), ec.message().c_str());
+        std::string bytes;
+        errno = 0;
+        if (!tarlon::platform::readWholeFile(o.image, bytes)) {
+            std::fprintf(stderr, "quorl-pgport: cannot read %s: %s\n", o.image.c_str(),
+                std::strerror(errno ? errno : EIO));
+            return 1;
+        }
+        const tarlon::platform::WriteResult copied
+            = tarlon::platform::writeFileAtomically(folder / "S5PROG.BIN", bytes);
+        if (!copied) {
+            std::fprintf(stderr, "quorl-pgport: cannot copy %s: %s\n", o.image.c_str(), copied.error.c_str());
             return 1;
         }
     }
