@@ -1,0 +1,30 @@
+// The rows of STL source files as an editor or another program may leave
+// them: separator rows with their block names, network rows and statement
+// rows read without reading past the row.
+
+#include "directory/core/StlSource.h"
+
+#include "blocks/BlockNames.h"
+
+#include "support/FuzzLines.h"
+
+using namespace tarlon;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (std::string row : test::fuzzLines(data, size)) {
+        if (!row.empty() && row.back() == '\r')
+            row.pop_back();
+        if (const std::optional<std::string> name = directory::SeparatorName(row)) {
+            for (const bool s7 : { false, true }) {
+                BlockKey key;
+                if (ParseBlockName(*name, key, s7) == 1)
+                    directory::SeparatorRow(key);
+            }
+            continue;
+        }
+        if (!directory::IsNetworkRow(row))
+            directory::StatementText(row);
+    }
+    return 0;
+}
