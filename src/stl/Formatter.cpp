@@ -6,6 +6,7 @@
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
 #include "stl/S5DataLines.h"
+#include "stl/S7Calls.h"
 #include "stl/Symbols.h"
 #include "stl/TextScan.h"
 
@@ -726,6 +727,13 @@ bool addressesLocalData(const TextLine& line)
 void FormatS7CallParamLine(LineList& list, TextLine& line)
 {
     const int t = line.lineType;
+    if (IsS7AnyActual(line)) {
+        putColon(line);
+        BlankColumns(line, GetOpCol(t), GetStatementEndCol(t));
+        PutText(line, 24, "  :=   ");
+        PutTextN(line, 31, S7AnyActualText(line), GetStatementEndCol(t) - 31);
+        return;
+    }
     if (!(line.kind & 0x80)) {
         putColon(line);
         std::string statement;

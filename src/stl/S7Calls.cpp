@@ -7,12 +7,14 @@
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
 #include "stl/OpcodePatterns.h"
+#include "stl/S7Blocks.h"
 #include "stl/S7Compiler.h"
 #include "stl/TextScan.h"
 
 #include "blocks/BlockNames.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarlon::stl {
 
@@ -461,6 +463,33 @@ void nameParameterLine(TextLine& line, const ParamRecord& r)
     PutText(line, 24, r.type == 20 ? "P#" : "  :=   ");
 }
 
+// An ANY parameter of an instance filled word by word with constants: the
+// loads of its four words (the first one in `line`, the others behind
+// `next`) into the line's code; false when they are not that.
+bool takeAnyActual(TextLine& line, const std::vector<Collected>& collected, size_t next, unsigned wanted)
+{
+    if (next + 3 > collected.size())
+        return false;
+    const TextLine* words[4] = { &line, &collected[next].line, &collected[next + 1].line, &collected[next + 2].line };
+    for (int k = 1; k < 4; ++k)
+        if (!collected[next + size_t(k) - 1].hasAddress || words[k]->address != wanted + unsigned(k) * 32)
+            return false;
+    const bool constants = words[0]->code[0] == 0x30 && words[0]->code[1] == 0x00 && words[0]->code[2] == 0x10
+        && words[0]->codeLength == 2 && words[1]->code[0] == 0x30 && words[1]->codeLength == 2
+        && words[2]->code[0] == 0x30 && words[2]->codeLength == 2 && words[3]->code[0] == 0x38
+        && words[3]->code[1] == 0x04 && words[3]->codeLength == 3;
+    if (!constants)
+        return false;
+    uint8_t code[32] = {};
+    std::memcpy(code, words[0]->code, 4);
+    std::memcpy(code + 4, words[1]->code, 4);
+    std::memcpy(code + 8, words[2]->code, 4);
+    std::memcpy(code + 12, words[3]->code, 6);
+    std::memcpy(line.code, code, sizeof code);
+    line.codeLength = kAnyActualWords;
+    return true;
+}
+
 // Instance calls with an interface: the collected lines by address, one
 // per address, against the declarations of the parameter sections.
 void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallSequence& s, const CalledParameters& p)
@@ -481,8 +510,11 @@ void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallS
             ++next;
         TextLine* line = InsertNewLineAfter(list, at);
         ++at;
-        if (next < collected.size() && collected[next].line.address == wanted)
+        if (next < collected.size() && collected[next].line.address == wanted) {
             *line = collected[next++].line;
+            if (r.type == S7Any && takeAnyActual(*line, collected, next, wanted))
+                next += 3;
+        }
         line->lineType = paramType;
         line->kind = uint8_t(r.section & 7);
         line->paramType = r.type;
@@ -659,6 +691,30 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
 }
 
 } // namespace
+
+bool IsS7AnyActual(const TextLine& line)
+{
+    const uint8_t* c = line.code;
+    return line.paramType == 22 && line.codeLength == kAnyActualWords && c[0] == 0x30 && c[1] == 0x00 && c[2] == 0x10
+        && c[12] == 0x38 && c[13] == 0x04;
+}
+
+std::string S7AnyActualText(const TextLine& line)
+{
+    const uint8_t* c = line.code;
+    static const char* const kAreas[] = { "P", "E", "A", "M", "DBX", "DIX", "L", "V" };
+    const uint16_t count = be16(c + 6);
+    const uint16_t db = be16(c + 10);
+    const uint32_t bits = (uint32_t(c[15]) << 16) | (uint32_t(c[16]) << 8) | c[17];
+    std::string text = "P#";
+    if (db)
+        text += "DB " + formatDecimal(db) + ".";
+    text += std::string(kAreas[c[14] & 7]) + " " + formatDecimal(bits / 8) + "." + formatDecimal(bits % 8);
+    std::string type = S7TypeName(c[3]);
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    return text + " " + type + " " + formatDecimal(count);
+}
 
 uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)
 {

@@ -48,6 +48,16 @@ int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, Te
 // The operand text and code of an S7 actual parameter from an area pointer.
 void MakeS7ParamOperand(TextLine& line, uint32_t pointer);
 
+// An ANY actual of an instance call built from constants in the instance:
+// the parameter line keeps the four loads (L 16#10tt with the data type,
+// L count, L DB number, L P#area pointer; 4, 4, 4 and 6 bytes) in its code
+// bytes, code length 9; the transfers to the parameter's four words follow
+// from its address.
+constexpr int kAnyActualWords = 9;
+bool IsS7AnyActual(const TextLine& line);
+// The ANY as it is written: P#DB 5.DBX 10.0 BYTE 30.
+std::string S7AnyActualText(const TextLine& line);
+
 // The declaration address (byte x 16 + bit) behind one of an elementary
 // type; the interface listing steps over compound types itself.
 uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode);

@@ -549,8 +549,33 @@ bool dbQualified(const std::string& operand, int& number, std::string& rest)
     return true;
 }
 
+// An ANY built from constants into the parameter's four words of the
+// instance: its loads as the line keeps them, each with its transfer.
+void anyCopy(Expansion& x, const TextLine& param)
+{
+    const uint16_t at = uint16_t(param.address / 16);
+    const uint8_t* c = param.code;
+    auto transfer = [&](uint8_t form, unsigned offset) {
+        const unsigned a = at + offset;
+        x.code({ op::kLoadTransferWide, form, uint8_t(a >> 8), uint8_t(a) });
+    };
+    x.code({ c[0], c[1], c[2], c[3] });
+    transfer(0x56, 0); // T DIW
+    x.code({ c[4], c[5], c[6], c[7] });
+    transfer(0x56, 2);
+    x.code({ c[8], c[9], c[10], c[11] });
+    transfer(0x56, 4);
+    x.code({ c[12], c[13], c[14], c[15], c[16], c[17] });
+    transfer(0x57, 6); // T DID
+}
+
 void instanceCopy(Expansion& x, const TextLine& param, uint16_t instanceDb, bool copyIn)
 {
+    if (IsS7AnyActual(param)) {
+        if (copyIn)
+            anyCopy(x, param);
+        return;
+    }
     const Width w = copyWidth(param.paramType);
     const std::string operand = actualOperand(param);
     if (w == Width::None || operand.empty())
