@@ -23,6 +23,7 @@ ChildFrame* DocTemplate::CreateNewFrame(Document* document)
         return nullptr;
     auto* frame = new ChildFrame(this, view);
     m_workspace.area()->addSubWindow(frame);
+    m_workspace.watchFrame(frame);
     return frame;
 }
 
@@ -71,6 +72,7 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool visible)
         return nullptr;
     }
     auto giveUp = [&] {
+        frame->markClosing();
         frame->view()->detachDocument();
         delete frame;
         CloseDocument(document);

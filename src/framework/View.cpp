@@ -64,6 +64,14 @@ Document* ChildFrame::document() const
     return m_view ? m_view->GetDocument() : nullptr;
 }
 
+void ChildFrame::markClosing()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    emit closing();
+}
+
 void ChildFrame::updateTitle()
 {
     Document* doc = document();
@@ -96,6 +104,7 @@ void ChildFrame::closeEvent(QCloseEvent* event)
     Document* doc = document();
     if (!doc) {
         event->accept();
+        markClosing();
         return;
     }
     const bool last = m_kind->framesOf(doc).size() <= 1;
@@ -105,6 +114,8 @@ void ChildFrame::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // Out of the command chain before the document goes.
+    markClosing();
     m_view->detachDocument();
     // The document may have moved to another kind since this window was
     // made (an editor shown in another representation).

@@ -9,6 +9,11 @@
 // its title follows the document's ("PROG.S5D", with ":2" for a second
 // window on the same document), and closing the last window of a document
 // asks to save its changes first and then closes the document.
+//
+// A window that has closed waits for its deletion in the event queue; from
+// the moment its close is accepted it is no command target any more: the
+// document area no longer counts it as active, so that no enable rule, pane
+// text or key of its view is asked while its document is gone.
 
 #include "framework/Document.h"
 
@@ -65,6 +70,11 @@ public:
     View* view() const { return m_view; }
     Document* document() const;
     DocTemplate* docTemplate() const { return m_kind; }
+    // The close was accepted (or the window is being taken down): the
+    // window waits to be deleted.
+    bool isClosing() const { return m_closing; }
+    // Marks the window as closing and tells the document area.
+    void markClosing();
 
     // The title from the document: its title, ":n" when it has more than
     // one window, "*" while it is modified.
@@ -72,12 +82,16 @@ public:
     // Brings the window to the front of the document area.
     void ActivateFrame();
 
+signals:
+    void closing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     DocTemplate* m_kind;
     View* m_view;
+    bool m_closing = false;
 };
 
 } // namespace tarlon::framework

@@ -47,6 +47,8 @@ Workspace::~Workspace()
     // The windows go before the documents they show.
     for (QMdiSubWindow* window : m_area->subWindowList()) {
         if (auto* frame = qobject_cast<ChildFrame*>(window)) {
+            frame->disconnect(this);
+            frame->markClosing();
             frame->view()->detachDocument();
             delete frame;
         }
@@ -113,7 +115,8 @@ std::vector<Document*> Workspace::documents() const
 
 ChildFrame* Workspace::activeFrame() const
 {
-    return qobject_cast<ChildFrame*>(m_area->activeSubWindow());
+    auto* frame = qobject_cast<ChildFrame*>(m_area->activeSubWindow());
+    return frame && !frame->isClosing() ? frame : nullptr;
 }
 
 View* Workspace::activeView() const
@@ -134,7 +137,7 @@ std::vector<ChildFrame*> Workspace::frames() const
     for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::CreationOrder)) {
         // A window that closed and waits to be deleted shows no document.
         auto* frame = qobject_cast<ChildFrame*>(window);
-        if (frame && frame->document())
+        if (frame && !frame->isClosing() && frame->document())
             out.push_back(frame);
     }
     return out;
@@ -155,6 +158,13 @@ bool Workspace::activateDocument(const Document* document)
 
 // ---- closing ----
 
+void Workspace::watchFrame(ChildFrame* frame)
+{
+    // Queued: the window's close runs to its end (its document closed)
+    // before the frame around it looks again.
+    connect(frame, &ChildFrame::closing, this, &Workspace::onActiveChanged, Qt::QueuedConnection);
+}
+
 bool Workspace::SaveAllModified()
 {
     for (Document* document : documents()) {
@@ -169,6 +179,7 @@ void Workspace::CloseDocument(Document* document)
     DocTemplate* kind = templateOfDocument(document);
     for (ChildFrame* frame : frames()) {
         if (frame->document() == document) {
+            frame->markClosing();
             frame->view()->detachDocument();
             delete frame;
         }
@@ -198,6 +209,11 @@ void Workspace::updateCommandStates()
 }
 
 void Workspace::onSubWindowActivated(QMdiSubWindow*)
+{
+    onActiveChanged();
+}
+
+void Workspace::onActiveChanged()
 {
     const uint32_t id = menuIdForActive();
     if (id != m_menuId)

@@ -69,6 +69,8 @@ public:
     std::vector<Document*> documents() const;
 
     // ---- windows ----
+    // The active window; none while the active one has closed and waits to
+    // be deleted.
     ChildFrame* activeFrame() const;
     View* activeView() const;
     Document* activeDocument() const;
@@ -77,6 +79,9 @@ public:
     // Brings the first window of a document forward; false when it has
     // none.
     bool activateDocument(const Document* document);
+    // Takes a new window into the area's care: once it closes, the menus,
+    // the command states and the frame follow the window that stays.
+    void watchFrame(ChildFrame* frame);
 
     // ---- closing ----
     // Asks every changed document whether to save it; false as soon as one
@@ -114,6 +119,7 @@ signals:
 
 private:
     void onSubWindowActivated(QMdiSubWindow* window);
+    void onActiveChanged();
     uint32_t menuIdForActive() const;
     void buildMenuBar(uint32_t id);
     void fillMenu(QMenu* menu, const std::vector<MenuItem>& items);

@@ -2,6 +2,7 @@
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/ResourcePack.h"
+#include "support/CloseBox.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -10,6 +11,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,7 +60,12 @@ public:
     explicit NoteView(Document* d)
         : View(d)
     {
-        commands().add(kNoteCommand, [this] { static_cast<NoteDocument*>(GetDocument())->stamps++; });
+        // The rule reads the document, as the rules of the program's views
+        // do.
+        commands().add(
+            kNoteCommand, [this] { note().stamps++; }, [this] { return note().stamps >= 0; });
+    }
+    NoteDocument& note() const { return *static_cast<NoteDocument*>(GetDocument()); }
     }
 };
 
@@ -255,4 +263,40 @@ TEST(Workspace, MenusFollowTheLanguageAndNumberedRuns)
     f.window.activateWindow();
     QTest::keyClick(&f.window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(f.newCommands, 1);
+}
+
+// Closing a window by its close button used to crash the program: the
+// window waits in the event queue to be deleted after its document is
+// gone, and the idle pass of the command states still asked its view's
+// rules, which read the gone document. A closed window is no target from
+// the moment its close is accepted: the menus are the main frame's until
+// the window that stays becomes active.
+TEST(Workspace, ClosedWindowWaitingToBeDeletedIsAskedNothing)
+{
+    Fixture f;
+    Document* a = f.notes->OpenDocumentFile("/w/a.note");
+    f.notes->OpenDocumentFile("/w/b.note");
+    ChildFrame* closing = f.workspace->activeFrame();
+    ASSERT_NE(closing, nullptr);
+    QPointer<ChildFrame> gone(closing);
+    ASSERT_TRUE(tarlon::test::clickCloseBox(closing));
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->isClosing());
+    EXPECT_EQ(f.notes->documentCount(), 1u);
+    // The idle pass runs while the window waits to be deleted.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(f.workspace->activeFrame(), nullptr);
+    EXPECT_EQ(f.workspace->currentMenuId(), Workspace::kMainMenu);
+    EXPECT_FALSE(f.workspace->router().action(kNoteCommand)->isEnabled());
+    EXPECT_EQ(f.workspace->frames().size(), 1u);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(f.workspace->activeDocument(), a);
+    EXPECT_EQ(f.workspace->currentMenuId(), kNoteKind);
+    EXPECT_TRUE(f.workspace->router().action(kNoteCommand)->isEnabled());
 }
