@@ -15,7 +15,8 @@ cd "$(dirname "$0")"
 top=$(pwd)
 
 packages=(g++ cmake ninja-build ccache git pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev clang libclang-rt-14-dev python3 python3-dbfread poppler-utils zip unzip socat iproute2)
+  libbenchmark-dev clang libclang-rt-14-dev python3 python3-dbfread poppler-utils zip unzip socat iproute2
+  qt6-translations-l10n)
 
 install_missing() {
   local missing=()

@@ -1130,14 +1130,29 @@ void CMainFrame::ShowMainWindow(uint32_t showCommand)
 {
     WindowPlacement p;
     if (!theSettings.ReadWindowPlacement(p)) {
-        // No placement stored, or not a whole one: the show command alone.
+        // No placement stored, or not a whole one: the show command alone,
+        // the window fitted to the screen's free area (the first start).
         showWith(showCommand);
+        fitToScreen();
         return;
     }
     if (showCommand != WindowPlacement::kShowNormal)
         p.showCmd = showCommand;
     setPlacement(p);
     showWith(p.showCmd);
+}
+
+void CMainFrame::fitToScreen()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s || isMaximized() || isMinimized())
+        return;
+    // The frame of the window (title bar and borders) stays on the screen
+    // too.
+    const QRect free = s->availableGeometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+        frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    setGeometry(free.marginsRemoved(frame));
 }
 
 void CMainFrame::showWith(uint32_t showCommand)
@@ -1167,12 +1182,17 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     // The placement and the visibility of the bars go into the settings
     // before the frame goes.
+    StoreFrameSettings();
+    event->accept();
+}
+
+void CMainFrame::StoreFrameSettings()
+{
     theSettings.WriteWindowPlacement(placement());
     theSettings.statusBar = statusBar()->isVisible() ? 1 : 0;
     theSettings.toolBar = m_toolBar->isVisible() ? 1 : 0;
     theSettings.SetFunctionKeyBarShown(m_core.IsFKeyBarVisible() ? 1 : 0);
     theSettings.paletteBar = m_bPaletteShown ? 1 : 0;
-    event->accept();
 }
 
 } // namespace tarlon::shell

@@ -80,6 +80,10 @@ public:
     void ShowMainWindow(uint32_t showCommand);
     // The frame's placement in the stored form, and back.
     WindowPlacement placement() const;
+    // The placement and the visibility of the bars into the live settings.
+    void StoreFrameSettings();
+    // The window takes the free area of its screen.
+    void fitToScreen();
     void setPlacement(const WindowPlacement& placement);
 
     // ---- status bar ----

@@ -7,6 +7,7 @@
 #include "framework/CommandIds.h"
 #include "framework/LongJob.h"
 #include "framework/MessageBoxes.h"
+#include "framework/ProgramLook.h"
 #include "framework/QuestionDlg.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
@@ -84,18 +85,18 @@ bool CTarlonApp::CheckSettingsFiles()
         return true;
     case SettingsFilesCheck::FirstStart:
         // The files a new installation brings along; the settings file
-        // itself is written at the end of the run.
+        // itself is written when the first start has ended.
+        m_firstStart = true;
         createMissingSettingsFiles(m_location, failed);
         return true;
     case SettingsFilesCheck::Ask:
         break;
     }
-    const std::string text = missingFilesMessage(theSettings.language, missingSettingsFiles(m_location),
-        platform::windowsFolder().string());
+    const std::string text = missingFilesMessage(missingSettingsFiles(m_location), m_location.folder);
     if (framework::AskOkCancelText(text) != 2)
         return false;
     if (!createMissingSettingsFiles(m_location, failed))
-        framework::ShowMessageText("Could not create " + failed);
+        framework::ShowMessageText(settingsFileNotCreated(failed));
     return true;
 }
 
@@ -132,6 +133,10 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
         framework::ShowMessageText(message);
         return 0;
     }
+    // Qt's own dialogs speak the language too, where the system has their
+    // translations; every window carries the program's icon.
+    framework::installQtTranslations(theSettings.language);
+    framework::setProgramIcon(framework::programIcon(QLatin1Char('T'), QColor(0x1F, 0x4E, 0x8C)));
     // Cancel at the missing-files question ends the program; nothing is
     // saved, since the start did not complete.
     if (!CheckSettingsFiles())
@@ -167,6 +172,12 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     SelectDriver(1, 0);
     LoadReferenceProgram();
     m_bStarted = true;
+    // The answers of a first start are kept at once: a program that ends
+    // without its clean exit does not ask them again.
+    if (m_firstStart) {
+        m_mainFrame->StoreFrameSettings();
+        theSettings.SaveSettings();
+    }
     RunCommandLine();
     return 1;
 }

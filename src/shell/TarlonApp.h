@@ -218,6 +218,9 @@ private:
     // with the job's progress display.
     std::unique_ptr<framework::LongJob> m_job;
     bool m_bStarted = false;
+    // No settings file was there: the answers of this start are written as
+    // soon as it has ended.
+    bool m_firstStart = false;
 };
 
 } // namespace tarlon::shell

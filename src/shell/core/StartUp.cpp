@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/ResourcePack.h"
+#include "platform/ResourceStrings.h"
 #include "shell/core/OwnStrings.h"
 
 #include <fstream>
@@ -13,32 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMissingFilesGerman =
-    "Folgende Dateien wurde nicht gefunden:\r\r%s\rDr\xFC" "cken Sie OK um diese zu erstellen oder Abbrechen um Tarlon\r"
-    "zu beenden und die Dateien aus dem Pfad %s von Hand zu kopieren.";
-const char* const kMissingFilesEnglish =
-    "The following files are missing:\r\r%s\rPress OK to create these files or Abort to close Tarlon and copy them "
-    "from %s manually.";
-
-// Fills the two "%s" of a fixed text in turn; the arguments are not read as
-// formats themselves.
-std::string fillTwo(std::string_view text, const std::string& first, const std::string& second)
-{
-    std::string out;
-    int used = 0;
-    size_t pos = 0;
-    for (;;) {
-        const size_t at = text.find("%s", pos);
-        if (at == std::string_view::npos || used == 2)
-            break;
-        out.append(text.substr(pos, at - pos));
-        out.append(used == 0 ? first : second);
-        ++used;
-        pos = at + 2;
-    }
-    out.append(text.substr(pos));
-    return out;
-}
+// The question of the missing settings files ("%1" the list, "%2" the
+// settings folder) and the notice of a file that could not be made.
+constexpr uint32_t kMissingFilesText = 5704;
+constexpr uint32_t kNotCreatedText = 61740;
 
 } // namespace
 
@@ -65,14 +44,25 @@ std::string missingSettingsFiles(const SettingsLocation& location)
     std::string list;
     for (int n = 0; n < 3; ++n) {
         if (!(location.found & (uint64_t(1) << n)))
-            list += location.file(n).string() + "\r";
+            list += location.file(n).string() + "\n";
     }
     return list;
 }
 
-std::string missingFilesMessage(int language, const std::string& missing, const std::string& windowsFolder)
+std::string missingFilesMessage(const std::string& missing, const std::filesystem::path& folder)
 {
-    return fillTwo(language == 0 ? kMissingFilesGerman : kMissingFilesEnglish, missing, windowsFolder);
+    // The list first: a path holding "%2" stays as it is.
+    const std::string text = platform::LoadResString(kMissingFilesText);
+    const size_t at = text.find("%2");
+    if (at == std::string::npos)
+        return platform::FormatString1(text, missing);
+    return platform::FormatString1(text.substr(0, at), missing) + folder.string()
+        + platform::FormatString1(text.substr(at + 2), missing);
+}
+
+std::string settingsFileNotCreated(const std::string& name)
+{
+    return platform::FormatString1(platform::LoadResString(kNotCreatedText), name);
 }
 
 SettingsFilesCheck checkSettingsFiles(const SettingsLocation& location)

@@ -31,10 +31,14 @@ struct SettingsLocation
 // file counts as found.
 SettingsLocation SetProfileLocation();
 
-// The missing files, each as a full path followed by a carriage return.
+// The missing files, each as a full path on a line of its own.
 std::string missingSettingsFiles(const SettingsLocation& location);
-// The question asked when some but not all of the files exist.
-std::string missingFilesMessage(int language, const std::string& missing, const std::string& windowsFolder);
+// The question asked when some but not all of the files exist, in the
+// language of the current pack: the list, and the settings folder into
+// which a user who cancels can copy the files.
+std::string missingFilesMessage(const std::string& missing, const std::filesystem::path& folder);
+// The notice that a settings file could not be created.
+std::string settingsFileNotCreated(const std::string& name);
 
 // What the missing-files check has to do.
 enum class SettingsFilesCheck {

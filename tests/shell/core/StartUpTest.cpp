@@ -62,15 +62,39 @@ TEST(StartUp, SettingsFiles)
     EXPECT_EQ(location.found, 3u);
     EXPECT_EQ(checkSettingsFiles(location), SettingsFilesCheck::Ask);
     const std::string list = missingSettingsFiles(location);
-    EXPECT_EQ(list, location.file(2).string() + "\r");
-    EXPECT_EQ(missingFilesMessage(1, list, "C:\\WINDOWS"),
-        "The following files are missing:\r\r" + list
-            + "\rPress OK to create these files or Abort to close Tarlon and copy them from C:\\WINDOWS manually.");
-    // A path holding "%s" stays as it is.
-    EXPECT_EQ(missingFilesMessage(0, "/a%s/Pelvar.ini\r", "W").find("/a%s/Pelvar.ini\r\rDr\xFC" "cken Sie OK"),
-        std::string("Folgende Dateien wurde nicht gefunden:\r\r").size());
+    EXPECT_EQ(list, location.file(2).string() + "\n");
     ASSERT_TRUE(createMissingSettingsFiles(location, failed));
     EXPECT_TRUE(std::filesystem::exists(location.file(2)));
+}
+
+// The question of the missing files read "Folgende Dateien wurde nicht
+// gefunden" and advised copying them from the Windows folder: it reads
+// right in each language, lists the files and names the settings folder
+// they belong in; a path holding "%2" or "%1" stays as it is.
+TEST(StartUp, MissingFilesQuestionInEachLanguage)
+{
+    struct Row
+    {
+        int language;
+        const char* opening;
+        const char* advice;
+    };
+    const Row rows[] = {
+        { 0, "Folgende Einstellungsdateien wurden nicht gefunden:\n\n", "selbst in den Ordner /cfg/Tarlon kopieren." },
+        { 1, "The following settings files are missing:\n\n", "into the folder /cfg/Tarlon yourself." },
+        { 2, "Les fichiers de param\xE8tres suivants sont introuvables :\n\n", "dans le dossier /cfg/Tarlon." },
+    };
+    const std::string list = "/a%2/Pelvar.ini\n/b%1/ZqContrl.ini\n";
+    for (const Row& row : rows) {
+        ResourcePack pack;
+        std::string message;
+        ASSERT_TRUE(LoadLanguageLibrary(row.language, pack, message)) << message;
+        const std::string text = missingFilesMessage(list, "/cfg/Tarlon");
+        EXPECT_EQ(text.rfind(std::string(row.opening) + list + "\n", 0), 0u) << text;
+        EXPECT_NE(text.find(row.advice), std::string::npos) << text;
+        EXPECT_NE(settingsFileNotCreated("Pelvar.ini").find("Pelvar.ini"), std::string::npos);
+        tarlon::platform::setCurrentResourcePack(nullptr);
+    }
 }
 
 // The kept libraries: each slot whose file is in the program folder, the
