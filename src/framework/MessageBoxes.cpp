@@ -68,8 +68,17 @@ QMessageBox::Icon iconFor(uint32_t style)
     default:
         break;
     }
-    const uint32_t buttons = style & style::kButtonMask;
-    return buttons == style::kYesNo || buttons == style::kYesNoCancel ? QMessageBox::Question : QMessageBox::Warning;
+    // Without an icon of its own: a box with OK alone tells, a Yes/No box
+    // asks, any other warns of what its buttons decide.
+    switch (style & style::kButtonMask) {
+    case style::kOk:
+        return QMessageBox::Information;
+    case style::kYesNo:
+    case style::kYesNoCancel:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Warning;
+    }
 }
 
 } // namespace

@@ -61,7 +61,8 @@ private:
 const MessageBoxAnswerer& messageBoxAnswerer();
 
 // Shows a box with the style's buttons and icon (a box without an icon bit
-// gets the exclamation mark, with Yes/No buttons the question mark) and
+// gets the information sign with OK alone, the question mark with Yes/No
+// buttons and the exclamation mark with any other buttons) and
 // answers with the id of the button that ended it; 0 when it cannot be
 // shown.
 int showMessageBox(std::string_view text, uint32_t style, int helpContext = 0);

@@ -3,6 +3,7 @@
 #include "framework/Texts.h"
 #include "shell/core/OwnStrings.h"
 #include "shell/core/ProfileSettings.h"
+#include "platform/ResourcePack.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -13,16 +14,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+
 namespace tarlon::shell {
 
 using framework::toQString;
 
 namespace {
 
-QGroupBox* radioGroup(const char* title, const std::vector<const char*>& labels, int firstId, QButtonGroup* group,
+QGroupBox* radioGroup(const std::vector<const char*>& labels, int boxId, int firstId, QButtonGroup* group,
     QWidget* parent)
 {
-    auto* box = new QGroupBox(toQString(title), parent);
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(QString::number(boxId));
     auto* layout = new QVBoxLayout(box);
     for (size_t i = 0; i < labels.size(); ++i) {
         auto* button = new QRadioButton(toQString(labels[i]), box);
@@ -33,6 +38,22 @@ QGroupBox* radioGroup(const char* title, const std::vector<const char*>& labels,
     return box;
 }
 
+// The dialog's texts by control (0 the caption, 65535 the prompt); the
+// program's own German ones stand where no pack of the language is there.
+struct LanguageText
+{
+    int control;
+    const char* german;
+};
+constexpr LanguageText kLanguageTexts[] = {
+    { 0, "Sprache" },
+    { 65535, "Bitte w\xE4hlen Sie die gew\xFCnschte Sprache aus:" },
+    { CLanguageDlg::kInterfaceBox, "Sprache" },
+    { CLanguageDlg::kInstructionSetBox, "Befehlssatz" },
+    { 1, "OK" },
+    { 2, "Abbrechen" },
+};
+
 } // namespace
 
 CLanguageDlg::CLanguageDlg(bool inS7Mode, QWidget* parent)
@@ -41,24 +62,56 @@ CLanguageDlg::CLanguageDlg(bool inS7Mode, QWidget* parent)
     , m_interface(new QButtonGroup(this))
     , m_instructions(new QButtonGroup(this))
 {
-    // The texts of this dialog are the program's own: no language is
-    // loaded when it is first shown.
-    setWindowTitle(toQString("Sprache"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(toQString("Bitte w\xE4hlen Sie die gew\xFCnschte Sprache aus:"), this));
+    m_prompt = new QLabel(this);
+    layout->addWidget(m_prompt);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(radioGroup("Sprache", { "&Deutsch", "&English", "&Fran\xE7" "ais" }, kInterfaceButtons, m_interface, this));
-    groups->addWidget(radioGroup("Befehlssatz", { "&Deutsch", "&English", "&Fran\xE7" "ais", "&S7" },
+    groups->addWidget(radioGroup({ "&Deutsch", "&English", "&Fran\xE7" "ais" }, kInterfaceBox, kInterfaceButtons,
+        m_interface, this));
+    groups->addWidget(radioGroup({ "&Deutsch", "&English", "&Fran\xE7" "ais", "&S7" }, kInstructionSetBox,
         kInstructionSetButtons, m_instructions, this));
     layout->addLayout(groups);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
-    QPushButton* cancel = buttons->addButton(toQString("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The dialog speaks the language checked in it.
+    connect(m_interface, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            showTexts(id);
+    });
+    showTexts(0);
+}
+
+CLanguageDlg::~CLanguageDlg() = default;
+
+void CLanguageDlg::showTexts(int language)
+{
+    const platform::ResourcePack* pack = nullptr;
+    if (language >= 0 && language < int(m_packs.size()) && LanguageDllExists(language)) {
+        if (!m_packs[size_t(language)]) {
+            auto loaded = std::make_unique<platform::ResourcePack>();
+            if (loaded->load(languageLibraryName(language)) == platform::ResourcePack::Status::Loaded)
+                m_packs[size_t(language)] = std::move(loaded);
+        }
+        pack = m_packs[size_t(language)].get();
+    }
+    for (const LanguageText& t : kLanguageTexts) {
+        const std::optional<std::string> text = pack ? pack->dialogText(kTemplate, uint32_t(t.control)) : std::nullopt;
+        const QString shown = toQString(text ? *text : std::string(t.german));
+        if (t.control == 0)
+            setWindowTitle(shown);
+        else if (t.control == 65535)
+            m_prompt->setText(shown);
+        else if (auto* box = findChild<QGroupBox*>(QString::number(t.control)))
+            box->setTitle(shown);
+        else if (auto* button = findChild<QPushButton*>(QString::number(t.control)))
+            button->setText(shown);
+    }
 }
 
 int CLanguageDlg::DoModal()

@@ -1,13 +1,22 @@
 #pragma once
 
 // The two questions of a first start: the language of the user interface
-// and of the instruction set (asked before any language pack is loaded, so
-// its texts are the program's own), and the default set of the general and
-// print options.
+// and of the instruction set (asked before any language pack is loaded: it
+// speaks the language checked in it, from that language's pack, and the
+// program's own German where there is none), and the default set of the
+// general and print options.
 
 #include <QDialog>
 
+#include <array>
+#include <memory>
+
 class QButtonGroup;
+class QLabel;
+
+namespace tarlon::platform {
+class ResourcePack;
+}
 
 namespace tarlon::shell {
 
@@ -21,9 +30,14 @@ public:
     // set 1838-1841 ("S7").
     static constexpr int kInterfaceButtons = 1835;
     static constexpr int kInstructionSetButtons = 1838;
+    // The template of its texts in the packs, and its two group boxes.
+    static constexpr uint32_t kTemplate = 162;
+    static constexpr int kInterfaceBox = 1853;
+    static constexpr int kInstructionSetBox = 1854;
 
     // inS7Mode: the "S7" choice is open only then.
     explicit CLanguageDlg(bool inS7Mode, QWidget* parent = nullptr);
+    ~CLanguageDlg() override;
 
     // Set by the caller (or left at -1) before DoModal, read after OK.
     int m_interfaceLanguage = -1;
@@ -33,9 +47,13 @@ public:
     int DoModal();
 
 private:
+    void showTexts(int language);
+
     bool m_inS7Mode;
     QButtonGroup* m_interface;
     QButtonGroup* m_instructions;
+    QLabel* m_prompt = nullptr;
+    std::array<std::unique_ptr<platform::ResourcePack>, 3> m_packs;
 };
 
 class CDefaultSettingsDlg : public QDialog

@@ -177,6 +177,40 @@ TEST(MessageBoxes, RealBoxesAndDialogs)
     }
 }
 
+// A plain message told a person something under a warning sign: a box
+// with OK alone and no icon of its own shows the information sign; boxes
+// that name their icon keep it.
+TEST(MessageBoxes, IconByStyle)
+{
+    tarlon::test::qtApp();
+    MessagePack pack;
+    struct Row
+    {
+        uint32_t style;
+        QMessageBox::Icon icon;
+    };
+    const Row rows[] = {
+        { style::kOk, QMessageBox::Information },
+        { style::kYesNo, QMessageBox::Question },
+        { style::kYesNoCancel, QMessageBox::Question },
+        { style::kOkCancel, QMessageBox::Warning },
+        { style::kOk | style::kIconExclamation, QMessageBox::Warning },
+        { style::kOk | style::kIconStop, QMessageBox::Critical },
+        { style::kOkCancel | style::kIconInformation, QMessageBox::Information },
+    };
+    for (const Row& row : rows) {
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->icon();
+            box->buttons().at(0)->click();
+        });
+        showMessageBox("Text", row.style);
+        EXPECT_EQ(shown, row.icon) << row.style;
+    }
+}
+
 TEST(MessageBoxes, YesNoCancelDialogKeepsClearOfThePlace)
 {
     const tarlon::RectL window { 100, 300, 400, 400 }; // 100 high

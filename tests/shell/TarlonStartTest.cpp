@@ -2,6 +2,7 @@
 #include "framework/MessageBoxes.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
+#include "shell/FirstStartDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/ProfileSettings.h"
@@ -11,7 +12,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -51,6 +54,22 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         CTarlonApp app;
         ASSERT_EQ(app.InitInstance(), 1);
         EXPECT_TRUE(clicker.done());
+        // The answers are kept as soon as the start has ended: after a
+        // crash the questions came back, as the file was written only at
+        // a clean exit.
+        {
+            tarlon::platform::IniFile written;
+            ASSERT_TRUE(written.load(settingsFolder() / "Tarlon.ini"));
+            EXPECT_EQ(written.getInt("Einstellungen", "Sprache", -1), 1);
+            EXPECT_EQ(written.getInt("Einstellungen", "Befehlssatz", -1), 2);
+            EXPECT_EQ(written.getInt("Druckformate", "Symboliklaenge beim Drucken", 0), 8);
+            EXPECT_FALSE(written.getString("Settings", "WindowPos").empty());
+        }
+        // The first window takes the screen's free area (it opened at two
+        // thirds of it).
+        EXPECT_EQ(app.mainFrame()->frameGeometry(), app.mainFrame()->screen()->availableGeometry());
+        if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+            app.mainFrame()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/first-start-window.png"));
         // The default set shows the function-key bar, and with it the start
         // dialog comes; here it is counted.
         int startDialogs = 0;
@@ -95,6 +114,48 @@ TEST(TarlonStart, FirstStartAndSecondStart)
     }
     // Nothing changed: the file is as it was.
     EXPECT_EQ(tarlon::test::readFile(settingsFolder() / "Tarlon.ini"), before);
+}
+
+// The language question was German whatever the choice: it speaks the
+// language checked in it, from the start and as the person clicks another.
+TEST(TarlonStart, LanguageQuestionSpeaksTheCheckedLanguage)
+{
+    tarlon::test::qtApp();
+    struct Row
+    {
+        int click;
+        const char* caption;
+        const char* cancel;
+    };
+    const Row rows[] = {
+        { 1837, "Langue", "Annuler" },
+        { 1836, "Language", "Cancel" },
+        { 1835, "Sprache", "Abbrechen" },
+    };
+    CLanguageDlg dialog(false);
+    QString shownFirst;
+    std::vector<std::pair<QString, QString>> shown;
+    QTimer::singleShot(0, [&] {
+        shownFirst = dialog.windowTitle();
+        for (const Row& row : rows) {
+            auto* radio = dialog.findChild<QAbstractButton*>(QString::number(row.click));
+            ASSERT_NE(radio, nullptr);
+            QTest::mouseClick(radio, Qt::LeftButton);
+            shown.emplace_back(dialog.windowTitle(), dialog.findChild<QAbstractButton*>("2")->text());
+            if (row.click == 1837 && std::getenv("TARLON_SCREENSHOTS"))
+                dialog.grab().save(QString::fromLocal8Bit(std::getenv("TARLON_SCREENSHOTS"))
+                    + QStringLiteral("/language-question-fr.png"));
+        }
+        dialog.findChild<QAbstractButton*>("1")->click();
+    });
+    ASSERT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(shownFirst, QStringLiteral("Sprache"));
+    ASSERT_EQ(shown.size(), std::size(rows));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first, QString::fromUtf8(rows[i].caption));
+        EXPECT_EQ(shown[i].second, QString::fromUtf8(rows[i].cancel));
+    }
+    EXPECT_EQ(dialog.m_interfaceLanguage, 0);
 }
 
 TEST(TarlonStart, CancelledLanguageChoiceEndsTheStart)
@@ -149,8 +210,8 @@ TEST(TarlonStart, MissingSettingsFileIsAskedFor)
     CTarlonApp app;
     ASSERT_EQ(app.InitInstance(), 1);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("Folgende Dateien wurde nicht gefunden:\r\r" + (settingsFolder() / "Pelvar.ini").string()
-                  + "\r\r"),
+    EXPECT_NE(asked[0].find("Folgende Einstellungsdateien wurden nicht gefunden:\n\n"
+                  + (settingsFolder() / "Pelvar.ini").string() + "\n\n"),
         std::string::npos)
         << asked[0];
     EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "Pelvar.ini"));

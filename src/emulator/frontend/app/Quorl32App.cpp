@@ -8,6 +8,7 @@
 #include "framework/CommandIds.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
+#include "framework/ProgramLook.h"
 #include "framework/Workspace.h"
 
 #include <filesystem>
@@ -47,6 +48,8 @@ bool CQuorl32App::InitInstance(const std::vector<std::string>& arguments)
         framework::showMessageBox(message, framework::style::kOk | framework::style::kIconStop);
         return false;
     }
+    framework::installQtTranslations(m_core.language());
+    framework::setProgramIcon(framework::programIcon(QLatin1Char('Q'), QColor(0x2E, 0x7D, 0x32)));
     // The logo is optional: a picture that cannot be used is told, and the
     // start goes on without it.
     if (const uint32_t refused = QuorlAppCore::LoadLogo(m_logo))

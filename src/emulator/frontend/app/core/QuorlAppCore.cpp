@@ -20,6 +20,11 @@ constexpr const char* kLanguageKey = "Language";
 constexpr const char* kRecentSection = "Recent File List";
 constexpr const char* kRecentKey = "File"; // File1 to File10
 constexpr const char* kLogoFile = "OEM.BMP";
+// Tarlon's settings file and its language key.
+constexpr const char* kTarlonFolder = "Tarlon";
+constexpr const char* kTarlonFileName = "Tarlon.ini";
+constexpr const char* kTarlonSection = "Einstellungen";
+constexpr const char* kTarlonLanguageKey = "Sprache";
 
 const std::map<uint32_t, std::string_view>& ownTable()
 {
@@ -66,7 +71,12 @@ void QuorlAppCore::loadSettings()
 {
     platform::IniFile ini;
     ini.load(settingsFile());
-    setLanguage(int(ini.getInt(kSettingsSection, kLanguageKey, kGerman)));
+    if (!ini.getString(kSettingsSection, kLanguageKey).empty()) {
+        setLanguage(int(ini.getInt(kSettingsSection, kLanguageKey, kGerman)));
+    } else {
+        m_language = tarlonLanguage();
+        m_languageChosen = false;
+    }
     m_recent.clear();
     for (int n = 1; n <= kRecentFileCount; ++n) {
         const std::string path = ini.getString(kRecentSection, kRecentKey + std::to_string(n));
@@ -83,7 +93,8 @@ bool QuorlAppCore::saveSettings(std::string* error) const
     platform::IniFile ini;
     ini.load(file);
     ini.setPath(file);
-    ini.setInt(kSettingsSection, kLanguageKey, m_language);
+    if (m_languageChosen)
+        ini.setInt(kSettingsSection, kLanguageKey, m_language);
     ini.removeSection(kRecentSection);
     for (size_t n = 0; n < m_recent.size(); ++n)
         ini.setString(kRecentSection, kRecentKey + std::to_string(n + 1), m_recent[n]);
@@ -91,6 +102,14 @@ bool QuorlAppCore::saveSettings(std::string* error) const
     if (!written && error)
         *error = written.error;
     return bool(written);
+}
+
+int QuorlAppCore::tarlonLanguage()
+{
+    platform::IniFile ini;
+    ini.load(platform::appDataFolder() / kTarlonFolder / kTarlonFileName);
+    const int language = int(ini.getInt(kTarlonSection, kTarlonLanguageKey, kGerman));
+    return known(language) ? language : kGerman;
 }
 
 bool QuorlAppCore::LoadLanguageLibrary(int language, platform::ResourcePack& pack, std::string& message)

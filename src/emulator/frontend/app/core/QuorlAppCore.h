@@ -61,13 +61,23 @@ public:
 
     // Reads the language word and the recent files. A word of no language
     // the program has selects German, so that the program still starts.
+    // Until a language is chosen in this program, it speaks the language
+    // of Tarlon's settings beside it.
     void loadSettings();
-    // Writes them back; false with the reason when the file cannot be
-    // written.
+    // Writes them back (the language word once one was chosen here); false
+    // with the reason when the file cannot be written.
     bool saveSettings(std::string* error = nullptr) const;
 
     int language() const { return m_language; }
-    void setLanguage(int language) { m_language = known(language) ? language : kGerman; }
+    // The language chosen for this program.
+    void setLanguage(int language)
+    {
+        m_language = known(language) ? language : kGerman;
+        m_languageChosen = true;
+    }
+    // The user-interface language of Tarlon's settings; German when they
+    // name none.
+    static int tarlonLanguage();
     // The engine knows German (0) and English (1): every other language
     // gets its messages in English.
     static int engineLanguage(int language) { return language == kGerman ? 0 : 1; }
@@ -93,6 +103,7 @@ private:
     static bool known(int language) { return language >= 0 && language < kLanguageCount; }
 
     int m_language = kGerman;
+    bool m_languageChosen = false;
     std::vector<std::string> m_recent;
     std::filesystem::path m_helpPath;
 };

@@ -48,6 +48,32 @@ TEST_F(AppCore, KeepsItsSettingsInTheAppdataFolderAndStoresTheLanguageWord)
     EXPECT_EQ(next.recentFiles(), std::vector<std::string> { "/sheets/a.sim" });
 }
 
+// Quorl32 opened in German beside a French Tarlon: until a language is
+// chosen in Quorl32, it speaks the language of Tarlon's settings, and its
+// own settings keep no language word of their own.
+TEST_F(AppCore, SpeaksTarlonsLanguageUntilOneIsChosenHere)
+{
+    const std::filesystem::path tarlonIni = platform::appDataFolder() / "Tarlon" / "Tarlon.ini";
+    std::filesystem::create_directories(tarlonIni.parent_path());
+    tarlon::test::writeFile(tarlonIni, "[Einstellungen]\r\nSprache=2\r\n");
+    QuorlAppCore app;
+    app.loadSettings();
+    EXPECT_EQ(app.language(), kFrench);
+    app.addRecentFile("/sheets/a.sim");
+    ASSERT_TRUE(app.saveSettings());
+    EXPECT_EQ(platform::profileInt(QuorlAppCore::settingsFile(), "Settings", "Language", -1), -1);
+
+    tarlon::test::writeFile(tarlonIni, "[Einstellungen]\r\nSprache=1\r\n");
+    app.loadSettings();
+    EXPECT_EQ(app.language(), kEnglish) << "Tarlon's language changed";
+    app.setLanguage(kGerman);
+    ASSERT_TRUE(app.saveSettings());
+    QuorlAppCore next;
+    next.loadSettings();
+    EXPECT_EQ(next.language(), kGerman) << "chosen here";
+    std::filesystem::remove_all(tarlonIni.parent_path());
+}
+
 // A language word of no language the program has ended the start; the
 // program now starts in German.
 TEST_F(AppCore, ALanguageWordOfNoLanguageSelectsGerman)
