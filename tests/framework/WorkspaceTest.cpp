@@ -66,7 +66,6 @@ public:
             kNoteCommand, [this] { note().stamps++; }, [this] { return note().stamps >= 0; });
     }
     NoteDocument& note() const { return *static_cast<NoteDocument*>(GetDocument()); }
-    }
 };
 
 class ScriptedHost : public DocumentHost
