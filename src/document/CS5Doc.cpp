@@ -336,6 +336,13 @@ std::vector<step7::SymbolRow> CS5Doc::projectSymbols() const
     return rows;
 }
 
+bool CS5Doc::holdsProjectSymbols() const
+{
+    // Symbols not shown are not read: saving the program then rewrote the
+    // project's table empty.
+    return symbolsLoaded || symbolsChanged || !m_symbolTable.empty();
+}
+
 std::vector<std::string> CS5Doc::operandPrefixes() const
 {
     if (!m_operandPrefixes.empty())

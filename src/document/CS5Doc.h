@@ -152,6 +152,7 @@ public:
 
     // As the project store takes the symbol table.
     std::vector<step7::SymbolRow> projectSymbols() const override;
+    bool holdsProjectSymbols() const override;
     std::vector<std::string> operandPrefixes() const override;
 
     DocumentSettings settings;

@@ -26,6 +26,7 @@ void CLinkDatei::Init()
     DateiIsOpen = false;
     m_changed = false;
     m_new = false;
+    m_startPage = false;
     m_path.clear();
     m_bytes.clear();
     m_position = 0;
@@ -171,13 +172,21 @@ std::vector<DataElem> CLinkDatei::entries() const
     return out;
 }
 
+std::vector<std::vector<DataElem>> CLinkDatei::allPages() const
+{
+    std::vector<std::vector<DataElem>> out;
+    for (uint64_t offset = kHeaderLength; offset + kPageLength <= m_bytes.size(); offset += kPageLength) {
+        if (isPage(offset))
+            out.push_back(pageEntries(offset));
+    }
+    return out;
+}
+
 std::vector<DataElem> CLinkDatei::allEntries() const
 {
     std::vector<DataElem> out;
-    for (uint64_t offset = kHeaderLength; offset + kPageLength <= m_bytes.size(); offset += kPageLength) {
-        const auto page = pageEntries(offset);
+    for (const std::vector<DataElem>& page : allPages())
         out.insert(out.end(), page.begin(), page.end());
-    }
     return out;
 }
 
@@ -201,7 +210,7 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
         pages.push_back({ at, 0 });
     }
     Page last = pages.back();
-    if (last.count >= kEntriesPerPage) {
+    if (last.count >= kEntriesPerPage || (m_startPage && last.count > 0)) {
         const uint32_t at = uint32_t((m_bytes.size() + kPageLength - 1) / kPageLength * kPageLength);
         m_bytes.resize(at + kPageLength, 0);
         setWord(at, at);
@@ -219,6 +228,7 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
         setWord(at + 4u * uint32_t(w), entry.Data[size_t(w)]);
     setWord(uint64_t(last.offset) + 8, last.count + 1);
     m_changed = true;
+    m_startPage = false;
     return 1;
 }
 

@@ -49,6 +49,10 @@ public:
     // Sets word 4 of the entry to the id and appends it unless an equal entry
     // (all six words) is already in the chain; 1 appended, 0 not.
     int LINKSetData(DataElem entry, uint32_t id);
+    // The entries set from now on begin a page of their own (as STEP 7 puts
+    // the entries of each program on its own page), unless the last page is
+    // still empty.
+    void LINKStartPage() { m_startPage = true; }
     // Writes the file back when something was added and closes it; 0 when
     // it was not open or the write failed.
     int LINKClose();
@@ -64,6 +68,8 @@ public:
     std::vector<DataElem> entries() const;
     // The entries of every page of the file, in file order (all chains).
     std::vector<DataElem> allEntries() const;
+    // The same page by page.
+    std::vector<std::vector<DataElem>> allPages() const;
     // The entries of the page at a file offset; empty when none lies there.
     std::vector<DataElem> pageEntries(uint64_t offset) const;
     const StoreMessage& lastMessage() const { return m_message; }
@@ -86,6 +92,7 @@ private:
     bool DateiIsOpen = false;
     bool m_changed = false;
     bool m_new = false;
+    bool m_startPage = false;
     std::filesystem::path m_path;
     std::vector<uint8_t> m_bytes;
     uint32_t m_position = 0;

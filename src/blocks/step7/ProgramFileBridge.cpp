@@ -108,7 +108,8 @@ int writeS7ProjectFrom(const std::string& path, ProgramFile& program, ProgramDoc
     ExportOptions options;
     options.saveAsV3 = hooks().saveAsV3 && hooks().saveAsV3();
     std::vector<SymbolRow> symbols;
-    if (const auto* source = dynamic_cast<const ProjectSymbolSource*>(document)) {
+    const auto* source = dynamic_cast<const ProjectSymbolSource*>(document);
+    if (source && source->holdsProjectSymbols()) {
         symbols = source->projectSymbols();
         options.symbols = &symbols;
         options.operandPrefixes = source->operandPrefixes();

@@ -37,6 +37,10 @@ class ProjectSymbolSource
 public:
     virtual ~ProjectSymbolSource() = default;
     virtual std::vector<SymbolRow> projectSymbols() const = 0;
+    // Whether the document holds a symbol table to store: one read from
+    // the project or a file, or edited. A document whose symbols were never
+    // read leaves the project's table as it is.
+    virtual bool holdsProjectSymbols() const { return true; }
     // The operand prefixes of the current mnemonic language (string 20406).
     virtual std::vector<std::string> operandPrefixes() const = 0;
 };

@@ -106,6 +106,44 @@ int WriteS7P(const ProjectState& state, const fs::path& projectFile, StoreMessag
     return 1;
 }
 
+ProgramPage programPage(const CLinkDatei& links, uint32_t containerId)
+{
+    ProgramPage out;
+    for (const std::vector<DataElem>& page : links.allPages()) {
+        const auto holds = [&](const DataElem& e) { return e.Data[2] == kTypeProgram && e.Data[3] == containerId; };
+        if (std::none_of(page.begin(), page.end(), holds))
+            continue;
+        out.found = true;
+        const auto programs = std::count_if(page.begin(), page.end(), [](const DataElem& e) { return e.Data[2] == kTypeProgram; });
+        for (const DataElem& e : page) {
+            if (e.Data[2] != kTypeOfflineContainer)
+                continue;
+            if (e.Data[3] == containerId) {
+                out.symbolObject = e.Data[3];
+                break;
+            }
+            if (programs == 1 && !out.symbolObject)
+                out.symbolObject = e.Data[3];
+        }
+        return out;
+    }
+    return out;
+}
+
+bool openProgramLinks(const fs::path& projectFolder, CLinkDatei& links)
+{
+    std::error_code ec;
+    const fs::path path = inProject(projectFolder, { "HRS", "LINKHRS.LNK" });
+    const SaveTransaction* save = SaveTransaction::current();
+    return (save ? save->exists(path) : fs::exists(path, ec)) && links.LINKOpen(path);
+}
+
+ProgramPage programPage(const fs::path& projectFolder, uint32_t containerId)
+{
+    CLinkDatei links;
+    return openProgramLinks(projectFolder, links) ? programPage(links, containerId) : ProgramPage {};
+}
+
 uint32_t containerNumber(std::string_view hexName)
 {
     uint32_t value = 0;
@@ -257,30 +295,46 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
     // The program is known by its block container's id, and names the
     // system-data container that belongs to it.
     const uint32_t sdbId = state.SdbContainerName.empty() ? 1 : containerNumber(state.SdbContainerName);
-    const std::vector<std::pair<fs::path, std::vector<std::pair<DataElem, uint32_t>>>> links = {
+    struct LinkFile
+    {
+        fs::path path;
+        std::vector<std::pair<DataElem, uint32_t>> entries;
+        bool programPage; // the entries stand on the program's own page
+    };
+    const LinkFile links[] = {
         { inProject(root, { "LINK.LNK" }),
             { { linkEntry(0, 0, kTypeSymbolTable, 4, 2), 1 }, { linkEntry(0, 0, kTypeProgramRoot, 4, 2), 1 },
-                { linkEntry(0, 0, kTypeProjectRoot, 0x4E, 2), 1 } } },
+                { linkEntry(0, 0, kTypeProjectRoot, 0x4E, 2), 1 } },
+            false },
         { inProject(root, { "HRS", "LINKHRS.LNK" }),
             { { linkEntry(0, 0, kTypeProgram, 0x1E, 2), containerId }, { linkEntry(0, 0, kTypeProgramRoot, 0x66, 4), 1 },
                 { linkEntry(0, 0, kTypeSdbObject, 5, 1), 0 },
-                { linkEntry(0, 0, kTypeOfflineContainer, 0x18, 2), containerId } } },
+                { linkEntry(0, 0, kTypeOfflineContainer, 0x18, 2), containerId } },
+            true },
         { inProject(root, { "OMBSTX", "OFFLINE", state.OfflineContainerName, "LINKS.LNK" }),
             { { linkEntry(kTypeProgram, containerId, kTypeSdbContainer, 0x1C, 2), sdbId },
-                { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), 1 } } },
+                { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), 1 } },
+            false },
     };
-    for (const auto& [path, entries] : links) {
+    for (const LinkFile& file : links) {
         CLinkDatei link;
-        if (!link.LINKOpen(path)) {
+        if (!link.LINKOpen(file.path)) {
             observer.report(link.lastMessage());
             ++failures;
             continue;
         }
+        // A program that has its page keeps it as it is (STEP 7 names the
+        // program's objects there with ids of its own); a new program's
+        // entries begin a page of their own, so that no other program's
+        // page changes.
+        const bool keep = file.programPage && programPage(link, containerId).found;
+        if (file.programPage)
+            link.LINKStartPage();
         // An object the file links already keeps its entry as it is (the
         // entries of other writers differ from ours in their other words).
         const std::vector<DataElem> present = link.allEntries();
-        for (const auto& [entry, id] : entries) {
-            const bool linked = std::any_of(present.begin(), present.end(),
+        for (const auto& [entry, id] : file.entries) {
+            const bool linked = keep || std::any_of(present.begin(), present.end(),
                 [type = entry.Data[2], id = id](const DataElem& e) { return e.Data[2] == type && e.Data[3] == id; });
             if (!linked)
                 link.LINKSetData(entry, id);

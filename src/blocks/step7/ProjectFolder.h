@@ -4,12 +4,14 @@
 // resource and container tables and the link files. The byte writers of the
 // project file are shared with the hardware configuration program.
 
+#include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/ProjectModel.h"
 #include "blocks/step7/ProjectTables.h"
 #include "platform/ByteReader.h"
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace tarlon::step7 {
@@ -66,6 +68,22 @@ constexpr uint32_t kTypeSymbolTable = 0x144101;
 constexpr uint32_t kTypeProgramRoot = 0x144103;
 constexpr uint32_t kTypeStation300 = 0x141099;
 constexpr uint32_t kTypeStation400 = 0x14109A;
+
+// The page of "HRS\LINKHRS.LNK" that holds a program's entry (type
+// 0x116001, the id of its block container), and the symbol-table object
+// (type 0x113001) it names for the program: the one of the container's own
+// id (the form our writers use), else the only one of a page that holds
+// this program alone (STEP 7 gives every program a page of its own).
+struct ProgramPage
+{
+    bool found = false;
+    std::optional<uint32_t> symbolObject;
+};
+ProgramPage programPage(const CLinkDatei& links, uint32_t containerId);
+// Opens "HRS\LINKHRS.LNK" when the project has it (as the save in force
+// sees it); false without the file or when it cannot be read.
+bool openProgramLinks(const std::filesystem::path& projectFolder, CLinkDatei& links);
+ProgramPage programPage(const std::filesystem::path& projectFolder, uint32_t containerId);
 
 // The number of a container folder name of 8 hexadecimal digits.
 uint32_t containerNumber(std::string_view hexName);

@@ -197,10 +197,7 @@ std::vector<std::string> splitOperandPrefixes(std::string_view text)
 uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
 {
     CLinkDatei link;
-    std::error_code ec;
-    const fs::path path = inProject(projectFolder, { "HRS", "LINKHRS.LNK" });
-    const SaveTransaction* save = SaveTransaction::current();
-    if (!(save ? save->exists(path) : fs::exists(path, ec)) || !link.LINKOpen(path))
+    if (!openProgramLinks(projectFolder, link))
         return 1;
     for (const DataElem& e : link.allEntries()) {
         if (e.Data[2] == objectType)
@@ -211,13 +208,23 @@ uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
 
 namespace {
 
-// One link of "YLNKLIST.DBF": the table and the container it relates.
+// One link of "YDBs\YLNKLIST.DBF" and the symbol table it names.
+//
+// STEP 7 links the program's symbol-table object (SOT 0x113001, SOI its id,
+// which is also the table's "_ID" in "SYMLISTS.DBF") to an object of its own
+// (TOT, TOI); the program's page of "HRS\LINKHRS.LNK" names that
+// 0x113001 object. Our older writers linked the container's id (SOI) to the
+// table (TOT 0x144101, TOI the table's id), and our earlier ones the table
+// (SOT 0x144101, SOI its id) to the container (TOT 0x113001, TOI).
+enum class LinkForm { Step7, ContainerToTable, TableToContainer };
+
 struct SymbolLink
 {
     uint32_t record = 0;
+    LinkForm form = LinkForm::Step7;
     uint32_t table = 0;
-    uint32_t container = 0;
-    bool olderForm = false; // written from the container to the table
+    uint32_t object = 0; // the 0x113001 object (Step7, ContainerToTable)
+    uint32_t container = 0; // TableToContainer
 };
 
 std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
@@ -227,24 +234,56 @@ std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
     const uint16_t soi = fieldNumber(links, "SOI");
     const uint16_t tot = fieldNumber(links, "TOT");
     const uint16_t toi = fieldNumber(links, "TOI");
+    auto id = [](long v) { return v > 0 && v < long(UINT32_MAX); };
     for (uint32_t r = 0; r < links.GetAnzDS(); ++r) {
         if (links.isDeleted(r))
             continue;
-        SymbolLink l;
-        l.record = r;
-        l.olderForm = AtoL(links.fieldOf(r, sot)) == long(kTypeOfflineContainer)
-            && AtoL(links.fieldOf(r, tot)) == long(kTypeSymbolTable);
         const long source = AtoL(links.fieldOf(r, soi));
         const long target = AtoL(links.fieldOf(r, toi));
-        const long table = l.olderForm ? target : source;
-        const long container = l.olderForm ? source : target;
-        if (table <= 0 || table >= long(UINT32_MAX) || container < 0 || container >= long(UINT32_MAX))
-            continue;
-        l.table = uint32_t(table);
-        l.container = uint32_t(container);
+        const long sourceType = AtoL(links.fieldOf(r, sot));
+        const long targetType = AtoL(links.fieldOf(r, tot));
+        SymbolLink l;
+        l.record = r;
+        if (sourceType == long(kTypeOfflineContainer) && targetType == long(kTypeSymbolTable)) {
+            l.form = LinkForm::ContainerToTable;
+            l.object = uint32_t(source);
+            l.table = uint32_t(target);
+            if (!id(target) || source < 0 || source >= long(UINT32_MAX))
+                continue;
+        } else if (sourceType == long(kTypeOfflineContainer)) {
+            l.form = LinkForm::Step7;
+            l.object = uint32_t(source);
+            l.table = uint32_t(source);
+            if (!id(source))
+                continue;
+        } else {
+            l.form = LinkForm::TableToContainer;
+            l.table = uint32_t(source);
+            l.container = uint32_t(target);
+            if (!id(source) || target < 0 || target >= long(UINT32_MAX))
+                continue;
+        }
         out.push_back(l);
     }
     return out;
+}
+
+// The link of a program's table among the links: the one that names the
+// container, or the symbol-table object that the program's page names.
+const SymbolLink* programLink(const std::vector<SymbolLink>& links, uint32_t containerId, const ProgramPage& page)
+{
+    for (const SymbolLink& l : links) {
+        if (l.form == LinkForm::TableToContainer && l.container == containerId)
+            return &l;
+    }
+    for (const SymbolLink& l : links) {
+        if (l.form == LinkForm::TableToContainer)
+            continue;
+        if (page.symbolObject ? l.object == *page.symbolObject
+                              : l.form == LinkForm::ContainerToTable && l.object == containerId)
+            return &l;
+    }
+    return nullptr;
 }
 
 std::vector<SymbolLink> symbolLinks(const fs::path& projectFolder)
@@ -342,15 +381,15 @@ bool isSafeTableFolder(std::string_view entry)
 uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, bool newTable)
 {
     const std::vector<SymbolLink> links = symbolLinks(projectFolder);
-    std::set<uint32_t> inUse;
-    for (const SymbolLink& l : links) {
-        if (l.container == containerId)
-            return l.table;
-        inUse.insert(l.table);
-    }
+    const ProgramPage page = programPage(projectFolder, containerId);
+    if (const SymbolLink* l = programLink(links, containerId, page))
+        return l->table;
     if (!newTable && !links.empty())
         return 0;
-    const uint32_t id = LookupHrsLink(projectFolder, kTypeOfflineContainer);
+    std::set<uint32_t> inUse;
+    for (const SymbolLink& l : links)
+        inUse.insert(l.table);
+    const uint32_t id = page.symbolObject ? *page.symbolObject : LookupHrsLink(projectFolder, kTypeOfflineContainer);
     if (!newTable || !inUse.count(id))
         return id;
     // The id belongs to another container's table: a new one above all.
@@ -462,31 +501,24 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
         fs::remove_all(work, ec);
     }
 
-    // The link from the symbol table to the block container, as STEP 7
-    // writes it; a link of an older writer of ours is turned round.
+    // The link of the table: one that links the program's table already
+    // stays as it is, whichever form it has (STEP 7 reads its own); a new
+    // table is linked to the block container.
     {
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kYlnklistTable.fileName), kYlnklistTable);
         bool ok = how != TableOpen::Failed;
         if (ok) {
-            bool found = false;
-            bool current = false;
-            for (const SymbolLink& l : symbolLinks(t)) {
-                if (found || l.container != state.ContainerId)
-                    continue;
-                found = t.setCurrent(l.record);
-                current = !l.olderForm && l.table == id;
-            }
-            if (!found) {
+            const std::vector<SymbolLink> links = symbolLinks(t);
+            const SymbolLink* linked = programLink(links, state.ContainerId, programPage(state.ProjectFolder, state.ContainerId));
+            if (!linked || linked->table != id) {
                 ok = t.DBASEAddData()
-                    && writeFields(t, { { "TUT", rightAligned(0, 11) }, { "TUI", rightAligned(0, 11) }, { "RID", rightAligned(25, 11) } });
-            }
-            ok = ok
-                && (current
-                    || writeFields(t,
+                    && writeFields(t,
                         { { "SOT", rightAligned(kTypeSymbolTable, 11) }, { "SOI", rightAligned(id, 11) },
+                            { "TUT", rightAligned(0, 11) }, { "TUI", rightAligned(0, 11) },
                             { "TOT", rightAligned(kTypeOfflineContainer, 11) },
-                            { "TOI", rightAligned(state.ContainerId, 11) } }));
+                            { "TOI", rightAligned(state.ContainerId, 11) }, { "RID", rightAligned(25, 11) } });
+            }
             ok = t.DBASEClose() && ok;
         }
         if (!ok) {

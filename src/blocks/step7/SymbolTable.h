@@ -59,16 +59,19 @@ std::vector<std::string> splitOperandPrefixes(std::string_view text);
 // container in "HRS\LINKHRS.LNK", or 1 without that file or entry.
 uint32_t LookupHrsLink(const std::filesystem::path& projectFolder, uint32_t objectType);
 
-// The id under which the symbol table of a block container is filed: the
-// one "YDBs\YLNKLIST.DBF" links to the container. STEP 7 links from the
-// table to the container (SOI the table's id in "SYMLISTS.DBF", TOI the
-// container); records of our own older writers went the other way
-// (SOT 0x113001, SOI the container, TOT 0x144101, TOI the table) and are
-// read as they were meant. Without any link the id of the program links
-// (LookupHrsLink); when the links name only other containers, 0 (the
+// The id under which the symbol table of a block container is filed
+// ("_ID" in "SYMLISTS.DBF"), found through "YDBs\YLNKLIST.DBF" as STEP 7
+// links it: the program's page of "HRS\LINKHRS.LNK" (the page of its entry
+// 0x116001 with the container's id) names its symbol-table object (type
+// 0x113001), and the link whose source is that object (SOT 0x113001, SOI)
+// names the table by the same id. Links of our own writers are read as
+// they were meant: from the container's id to the table (SOT 0x113001, TOT
+// 0x144101, TOI the table) and from the table (SOT 0x144101, SOI) to the
+// container (TOT 0x113001, TOI). Without any link the id of the program
+// links (LookupHrsLink); when the links name only other programs, 0 (the
 // program has no table). A table that is to be written anew never takes an
-// id that another container's link holds: it gets one above every id in
-// use, so that the programs of a project keep their own tables.
+// id that another program's link holds: it gets one above every id in use,
+// so that the programs of a project keep their own tables.
 uint32_t SymbolTableIdFor(const std::filesystem::path& projectFolder, uint32_t containerId, bool newTable = false);
 
 // Writes the three tables (SYMLIST anew, the two directory records kept or

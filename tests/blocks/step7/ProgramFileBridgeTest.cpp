@@ -35,8 +35,10 @@ public:
     bool IsS7Project() const override { return true; }
     bool IsOnline() const override { return false; }
     std::vector<SymbolRow> projectSymbols() const override { return symbols; }
+    bool holdsProjectSymbols() const override { return held; }
     std::vector<std::string> operandPrefixes() const override { return test::germanPrefixes(); }
     std::vector<SymbolRow> symbols;
+    bool held = true;
 };
 
 void addBlock(ProgramFile& program, uint8_t type, uint16_t number, std::vector<uint8_t> image, const char* name = "")
@@ -91,6 +93,14 @@ TEST(ProgramFileBridge, ProgramFileSavesAndLoadsAProject)
     test::RecordingObserver observer;
     ASSERT_EQ(ReadS7SymbolList(dir / "ANLAGE" / "Anlage.S7P", rows, observer), SymbolReadResult::Read);
     EXPECT_EQ(rows.at(0).operand, "A4.0");
+
+    // A document whose symbols were never read (symbols not shown) saved
+    // the project's table empty; it leaves the table as it is.
+    Document unread;
+    unread.held = false;
+    ASSERT_EQ(back.Save(&unread), 1);
+    ASSERT_EQ(ReadS7SymbolList(dir / "ANLAGE" / "Anlage.S7P", rows, observer), SymbolReadResult::Read);
+    EXPECT_EQ(rows.size(), 1u);
 }
 
 TEST(ProgramFileBridge, ProgramChoiceAndMessagesGoThroughTheApplication)

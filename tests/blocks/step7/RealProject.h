@@ -7,9 +7,11 @@
 //
 // - "SUBBLK.DBF" names the block number "BLKNUMBER"; the records carry
 //   their own language, attributes, password, version and checksum;
-// - "YDBs\YLNKLIST.DBF" links from the symbol table (SOI, its id in
-//   "SYMLISTS.DBF") to the block container (TOI); the second program's
-//   table lies in the folder "S7-PROGR.002";
+// - "YDBs\YLNKLIST.DBF" links each program's symbol-table object (SOT
+//   0x113001, SOI the table's id in "SYMLISTS.DBF") to an object that is not
+//   the block container (TOT 0x144103, TOI the program's own object), and
+//   the program's page of "HRS\LINKHRS.LNK" names that 0x113001 object;
+//   the second program's table lies in the folder "S7-PROGR.002";
 // - the SDB containers are listed the other way round from the programs:
 //   container 1 belongs to program 2 and container 2 to program 1;
 // - every later page of a link file begins with its own offset, and the
@@ -17,8 +19,11 @@
 // - the symbols keep data types that the operand does not give (REAL, an
 //   instance DB of FB 1).
 //
-// `older` builds the forms of our own older writers instead: "BLKNUMMER"
-// and the symbol links from the container to the table.
+// The forms of our own writers can be built instead: `Earlier` links the
+// table (SOT 0x144101, SOI) to the container (TOT 0x113001, TOI), `Older`
+// the container (SOI) to the table (TOT 0x144101, TOI) and names the block
+// number "BLKNUMMER"; both name the container's id as the 0x113001 object
+// of the program's page.
 
 #include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/PgFile.h"
@@ -103,11 +108,23 @@ struct RealProgram
     std::vector<RealSymbol> symbols;
 };
 
+enum class RealLinks
+{
+    Step7,
+    Earlier,
+    Older,
+};
+
+inline const char* linksName(RealLinks links)
+{
+    return links == RealLinks::Step7 ? "STEP 7" : links == RealLinks::Earlier ? "earlier writers" : "older writers";
+}
+
 class RealProject
 {
 public:
-    explicit RealProject(bool older = false)
-        : m_older(older)
+    explicit RealProject(RealLinks links = RealLinks::Step7)
+        : m_links(links)
     {
         programs = {
             { 1, "Prog A", step7::kTypeStation300, "SIMATIC 300(1)", "CPU 315-2 DP",
@@ -140,7 +157,7 @@ public:
     {
         return m_records.at({ container, subType * 100000u + number });
     }
-    const char* blockNumberName() const { return m_older ? "BLKNUMMER" : "BLKNUMBER"; }
+    const char* blockNumberName() const { return m_links == RealLinks::Older ? "BLKNUMMER" : "BLKNUMBER"; }
 
     static std::string hex8(uint32_t id)
     {
@@ -242,7 +259,7 @@ private:
             resources.push_back({ { "ID", n11(p.container) }, { "NAME", s7::paddedText(p.name, 24) },
                 { "RSRVD4_L", n11(512 * long(n + 1)) } });
             hrsPages.push_back({ { 0, 0, s7::kTypeProgram, p.container, 0x1E, 2 },
-                { 0, 0, s7::kTypeOfflineContainer, p.container, 0x18, 2 } });
+                { 0, 0, s7::kTypeOfflineContainer, m_links == RealLinks::Step7 ? p.symbolTable : p.container, 0x18, 2 } });
             // The stations: the first on the first page of LINK.LNK behind
             // other objects, the second on the next page.
             const uint32_t stationId = 7 + 2 * uint32_t(n);
@@ -261,7 +278,11 @@ private:
                 { "_TIME", n10(0) }, { "_DBPATH", s7::paddedText(p.symbolFolder, 255) },
                 { "_UNAME", s7::paddedText("Symbole", 80) }, { "_VERSION", n10(3) }, { "_CREATOR", s7::blanks(80) },
                 { "_COMMENT", s7::blanks(255) }, { "_SAVED", s7::zeroBytes(1) }, { "_DELETED", s7::blanks(1) } });
-            if (m_older) {
+            if (m_links == RealLinks::Step7) {
+                ylnk.push_back({ { "SOT", n11(s7::kTypeOfflineContainer) }, { "SOI", n11(p.symbolTable) },
+                    { "TUT", n11(0) }, { "TUI", n11(0) }, { "TOT", n11(s7::kTypeProgramRoot) },
+                    { "TOI", n11(100 + long(n)) }, { "RID", n11(25) } });
+            } else if (m_links == RealLinks::Older) {
                 ylnk.push_back({ { "SOT", n11(s7::kTypeOfflineContainer) }, { "SOI", n11(p.container) },
                     { "TUT", n11(0) }, { "TUI", n11(0) }, { "TOT", n11(s7::kTypeSymbolTable) },
                     { "TOI", n11(p.symbolTable) }, { "RID", n11(25) } });
@@ -385,7 +406,7 @@ private:
         table(root / "YDBs" / p.symbolFolder / "SYMLIST.DBF", s7::kSymlistTable, rows);
     }
 
-    bool m_older;
+    RealLinks m_links;
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> m_records;
 };
 

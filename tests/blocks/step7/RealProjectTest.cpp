@@ -15,6 +15,7 @@ namespace tarlon::step7 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RealLinks;
 using test::RealProject;
 using test::rawRecords;
 
@@ -45,9 +46,12 @@ TEST(RealProject, EveryProgramImportsWithItsOwnBlocksSdbsAndSymbols)
     // each type was kept; the SDBs came from the container linked to program
     // 1, the symbols through the link read the wrong way round, and the
     // station of the second program stood on a page that was not read.
-    for (bool older : { false, true }) {
-        SCOPED_TRACE(older ? "older writers" : "STEP 7");
-        RealProject p(older);
+    // The symbol links of real projects: the table was looked for through
+    // a link to the block container (TOI), which STEP 7 does not write, and
+    // no symbol of a real project was read.
+    for (RealLinks links : { RealLinks::Step7, RealLinks::Earlier, RealLinks::Older }) {
+        SCOPED_TRACE(test::linksName(links));
+        RealProject p(links);
         for (int n = 0; n < 2; ++n) {
             SCOPED_TRACE(n);
             test::RecordingObserver observer;
@@ -73,6 +77,49 @@ TEST(RealProject, EveryProgramImportsWithItsOwnBlocksSdbsAndSymbols)
     }
 }
 
+// Saving a program back into its own project rewrote the symbol tables of
+// real programs empty (none had been read) or filed them anew beside the
+// old one with a second link record. Every program keeps its table and its
+// one link; the symbols read again are those saved.
+TEST(RealProject, SymbolsSurviveASaveBackIntoTheirProject)
+{
+    RealProject p;
+    const auto links = test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI");
+    for (int n : { 1, 0 }) {
+        SCOPED_TRACE(n);
+        const test::RealProgram& real = p.programs[size_t(n)];
+        test::RecordingObserver observer;
+        ProjectProgram program = importProgram(p, n, observer);
+        std::vector<SymbolRow> symbols;
+        ASSERT_EQ(ReadS7SymbolList(p.file, symbols, observer), SymbolReadResult::Read);
+        ASSERT_EQ(symbols.size(), real.symbols.size());
+        symbols.push_back({ "M99.7", "Neu", "neues Symbol", {}, {} });
+        ExportOptions options;
+        options.symbols = &symbols;
+        options.operandPrefixes = test::germanPrefixes();
+        ASSERT_EQ(WriteS7Project(p.file, program, options, observer), 1) << observer.messages[0].text();
+
+        EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI"), links);
+        EXPECT_EQ(test::column(p.root / "YDBs" / "SYMLISTS.DBF", "_ID").size(), 2u);
+        EXPECT_EQ(test::column(p.root / "YDBs" / real.symbolFolder / "SYMLIST.DBF", "_SKZ").size(), symbols.size());
+        importProgram(p, n, observer);
+        std::vector<SymbolRow> again;
+        ASSERT_EQ(ReadS7SymbolList(p.file, again, observer), SymbolReadResult::Read);
+        ASSERT_EQ(again.size(), symbols.size());
+        for (size_t i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again[i].operand, symbols[i].operand);
+            EXPECT_EQ(again[i].symbol, paddedText(symbols[i].symbol, 24));
+            EXPECT_EQ(again[i].comment, paddedText(symbols[i].comment, 80));
+        }
+    }
+    // The other program's table is untouched by the first one's save.
+    test::RecordingObserver observer;
+    importProgram(p, 1, observer);
+    std::vector<SymbolRow> second;
+    ASSERT_EQ(ReadS7SymbolList(p.file, second, observer), SymbolReadResult::Read);
+    EXPECT_EQ(second.size(), p.programs[1].symbols.size() + 1);
+}
+
 TEST(RealProject, ProgramChoiceLabelsWithoutStation)
 {
     // Without the station tables the labels began with a stray "\".
@@ -87,9 +134,9 @@ TEST(RealProject, SavingChangesOnlyWhatChanged)
 {
     // A save into a real project used to mark nearly every block record
     // deleted (the numbers read as 0) and rewrote every record it kept.
-    for (bool older : { false, true }) {
-        SCOPED_TRACE(older ? "older writers" : "STEP 7");
-        RealProject p(older);
+    for (RealLinks links : { RealLinks::Step7, RealLinks::Earlier, RealLinks::Older }) {
+        SCOPED_TRACE(test::linksName(links));
+        RealProject p(links);
         test::RecordingObserver observer;
         ProjectProgram program = importProgram(p, 0, observer);
         std::vector<SymbolRow> symbols;
@@ -110,16 +157,20 @@ TEST(RealProject, SavingChangesOnlyWhatChanged)
         ExportOptions options;
         options.symbols = &symbols;
         options.operandPrefixes = test::germanPrefixes();
+        // The program has its page in the program links: it stays as it
+        // was (entries of ours were added to the other program's page).
+        const auto programLinks = test::fileBytes(p.root / "HRS" / "LINKHRS.LNK");
         ASSERT_EQ(WriteS7Project(p.file, program, options, observer), 1) << observer.messages[0].text();
         EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
+        EXPECT_EQ(test::fileBytes(p.root / "HRS" / "LINKHRS.LNK"), programLinks);
 
         std::map<fs::path, std::vector<std::string>> after;
         snapshot(after);
         const fs::path subblk = p.container(1) / "SUBBLK.DBF";
         const uint32_t changed = p.subblkRecord(1, 12, 2);
+        // Every table as it was (the symbol links too, in the form they
+        // have), but for what changed.
         for (const auto& [table, records] : before) {
-            if (older && table.filename() == "YLNKLIST.DBF")
-                continue; // turned round (below)
             SCOPED_TRACE(table.string());
             ASSERT_EQ(after[table].size(), records.size());
             for (size_t r = 0; r < records.size(); ++r) {
@@ -142,9 +193,6 @@ TEST(RealProject, SavingChangesOnlyWhatChanged)
         t.DBASEClose();
         EXPECT_EQ(test::fileBytes(p.container(2) / "SUBBLK.DBT"), otherProgram);
 
-        // The symbol link goes from the table to the container.
-        EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI")[0], rightAligned(8, 11));
-        EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI")[0], rightAligned(1, 11));
         // The symbols keep their data types as stored.
         const auto types = test::column(p.root / "YDBs" / "8" / "SYMLIST.DBF", "_DATATYP");
         EXPECT_EQ(types, (std::vector<std::string> { "BOOL      ", "REAL      ", "FB      1 " }));
@@ -278,6 +326,15 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     ASSERT_EQ(links.LINKOpen(p.root / "HRS" / "LINKHRS.LNK"), 1);
     const auto hrs = links.allEntries();
     EXPECT_TRUE(std::any_of(hrs.begin(), hrs.end(), [](const DataElem& e) { return e.Data[2] == kTypeProgram && e.Data[3] == 3; }));
+    // On a page of its own: the pages of the other programs stay as they
+    // were (its entries went onto the second program's page, which then
+    // named two symbol-table objects).
+    const auto pages = links.allPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].size(), 2u);
+    EXPECT_EQ(pages[2].at(0).Data[2], kTypeProgram);
+    EXPECT_EQ(programPage(links, 2).symbolObject, std::optional<uint32_t>(7));
+    EXPECT_EQ(programPage(links, 3).symbolObject, std::optional<uint32_t>(3));
     // The other programs still import as they were.
     test::RecordingObserver again;
     test::expectSamePrograms(importProgram(p, 0, again), expected(p.programs[0]));

@@ -227,6 +227,82 @@ TEST(SymbolTable, DirectoryEntryCannotLeadOutOfTheProject)
     }
 }
 
+// The table of a program as its links name it. STEP 7 names the program's
+// symbol-table object on the program's page of the program links and links
+// that object (SOT 0x113001, SOI) in "YLNKLIST.DBF"; the table was looked
+// for through a link to the block container instead, and no table of a real
+// project was found.
+TEST(SymbolTable, TableOfAProgramThroughItsLinks)
+{
+    using Page = std::vector<std::array<uint32_t, 2>>; // type, id
+    using Link = std::array<long, 4>; // SOT, SOI, TOT, TOI
+    struct Case
+    {
+        const char* name;
+        std::vector<Page> pages;
+        std::vector<Link> links;
+        std::vector<std::pair<uint32_t, uint32_t>> tables; // container, table id (0: none)
+    };
+    const long object = 0x113001;
+    const long table = 0x144101;
+    const long program = 0x144103;
+    const Case cases[] = {
+        { "STEP 7: the link's source is the table",
+            { { { 0x116001, 1 }, { 0x113001, 5 } }, { { 0x116001, 2 }, { 0x113001, 6 } } },
+            { { object, 6, program, 101 }, { object, 5, program, 100 } }, { { 1, 5 }, { 2, 6 }, { 3, 0 } } },
+        // The ids of the objects are those of other containers: only the
+        // page tells which is whose.
+        { "STEP 7: object ids like container ids",
+            { { { 0x116001, 1 }, { 0x113001, 2 } }, { { 0x116001, 2 }, { 0x113001, 1 } } },
+            { { object, 1, program, 1 }, { object, 2, program, 2 } }, { { 1, 2 }, { 2, 1 } } },
+        { "STEP 7: the table as the link's target", { { { 0x113001, 4 }, { 0x116001, 1 } } },
+            { { object, 4, table, 9 } }, { { 1, 9 } } },
+        { "earlier writers: from the table to the container", { { { 0x116001, 1 }, { 0x113001, 1 } } },
+            { { table, 7, object, 1 } }, { { 1, 7 }, { 2, 0 } } },
+        { "older writers: from the container to the table", { { { 0x116001, 1 }, { 0x113001, 1 } } },
+            { { object, 1, table, 8 } }, { { 1, 8 } } },
+        { "older writers, without program links", {}, { { object, 1, table, 8 } }, { { 1, 8 }, { 2, 0 } } },
+        // Our writers put the programs of a project on one page, each with
+        // its container's id.
+        { "two programs of ours on one page",
+            { { { 0x116001, 1 }, { 0x113001, 1 }, { 0x116001, 2 }, { 0x113001, 2 } } },
+            { { object, 2, table, 9 }, { object, 1, table, 8 } }, { { 1, 8 }, { 2, 9 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.pages.empty()) {
+            fs::create_directories(dir / "HRS");
+            CLinkDatei link;
+            ASSERT_EQ(link.LINKOpen(dir / "HRS" / "LINKHRS.LNK"), 1);
+            for (const Page& page : c.pages) {
+                link.LINKStartPage();
+                for (const auto& [type, id] : page) {
+                    DataElem e;
+                    e.Data = { 0, 0, type, 0, 0x18, 2 };
+                    link.LINKSetData(e, id);
+                }
+            }
+            ASSERT_EQ(link.LINKClose(), 1);
+        }
+        fs::create_directories(dir / "YDBs");
+        CDBASEDatei t;
+        ASSERT_EQ(createTable(t, dir / "YDBs" / "YLNKLIST.DBF", kYlnklistTable), 1);
+        for (const Link& l : c.links) {
+            ASSERT_EQ(t.DBASEAddData(), 1);
+            ASSERT_TRUE(writeFields(t,
+                { { "SOT", rightAligned(l[0], 11) }, { "SOI", rightAligned(l[1], 11) }, { "TUT", rightAligned(0, 11) },
+                    { "TUI", rightAligned(0, 11) }, { "TOT", rightAligned(l[2], 11) }, { "TOI", rightAligned(l[3], 11) },
+                    { "RID", rightAligned(25, 11) } }));
+        }
+        ASSERT_EQ(t.DBASEClose(), 1);
+        for (const auto& [container, id] : c.tables) {
+            SCOPED_TRACE(container);
+            EXPECT_EQ(SymbolTableIdFor(dir.path(), container), id);
+        }
+    }
+}
+
 TEST(SymbolTable, TableIdFromTheProgramLinks)
 {
     TempDir dir;
