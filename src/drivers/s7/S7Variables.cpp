@@ -135,13 +135,17 @@ int32_t S7VarWrite(S7& ag, uint8_t area, int unit, uint16_t db, uint16_t address
         setStatus(ag, status::TooLong);
         return 0;
     }
-    uint8_t data[40 + kMaxAreaBytes] = { 0xFF, 0x09, 0x00, 0x26, 0x00, 0x14, 0x00, 0x0E, 0, 0, 0, 0, 0, 0x01, 0x00,
+    // The lengths follow the value: the data part after its length field
+    // (36 + n), the job's data from the item on (12 + n) and the value's
+    // own length (n bytes, transport size 9: octets).
+    uint8_t data[40 + kMaxAreaBytes] = { 0xFF, 0x09, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0, 0, 0, 0, 0, 0x01, 0x00,
         0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00 };
+    storeBe16(data + 2, uint16_t(36 + n));
+    storeBe16(data + 6, uint16_t(12 + n));
     itemSpec(data + 28, uint8_t(area | unit), count, db, address);
     data[36] = 0x00;
     data[37] = 0x09;
-    data[38] = 0x00;
-    data[39] = 0x02;
+    storeBe16(data + 38, uint16_t(n));
     if (size == 1) {
         std::memcpy(data + 40, buffer, size_t(n));
     } else {

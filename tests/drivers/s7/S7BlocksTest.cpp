@@ -226,6 +226,73 @@ TEST_P(S7Blocks, DeleteResetCompressAndRamToRom)
     EXPECT_EQ(ag.Fehler, status::PlcRefused);
 }
 
+// RAM to ROM sends the program invocation "_MODU" with its argument "EP"
+// as the data part of the request, with no parameters (the other program
+// invocations carry it as parameters).
+TEST_P(S7Blocks, RamToRomSendsItsInvocationAsData)
+{
+    connect();
+    int32_t result = 0;
+    ASSERT_EQ(S7RamnachRom(&ag, &result), 1) << std::hex << ag.Fehler;
+    const S7Job job = peer->jobs().back();
+    Bytes pdu = { 0x32, 0x01, 0x00, 0x00, uint8_t(job.pduRef >> 8), uint8_t(job.pduRef), 0x00, 0x00, 0x00, 18, //
+        0x28, 0, 0, 0, 0, 0, 0, 0xFD, 0x00, 0x02, 'E', 'P', 0x05, '_', 'M', 'O', 'D', 'U' };
+    EXPECT_EQ(job.pdu, pdu);
+}
+
+// The CPU's system status lists come with records of their real lengths;
+// the buffers the callers give are made for those (the protection record of
+// 40 bytes fills the download's 52-byte buffer exactly).
+TEST_P(S7Blocks, SystemStatusListsOfRealLengths)
+{
+    struct Case
+    {
+        uint16_t id;
+        uint16_t index;
+        int buffer;
+        uint16_t recordLength;
+        uint16_t records;
+    };
+    const Case cases[] = {
+        { 0x0132, 4, 52, 40, 1 },
+        { 0x0424, 0, 32, 20, 1 },
+        { 0x0111, 1, 255, 28, 1 },
+        { 0x0014, 0, 255, 8, 7 },
+        { 0x0015, 0, 255, 10, 5 },
+        { 0x01A0, 0x0030, 1023, 20, 10 },
+    };
+    connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<uint8_t> answer(size_t(c.buffer) + 4, 0xEE);
+        ASSERT_EQ(S7GetCPUName(&ag, c.id, c.index, answer.data(), c.buffer), 1) << std::hex << ag.Fehler;
+        auto word = [&](size_t at) { return uint16_t(answer[at] << 8 | answer[at + 1]); };
+        const size_t length = 8u + size_t(c.recordLength) * c.records;
+        EXPECT_EQ(word(2), length);
+        EXPECT_EQ(word(4), c.id);
+        EXPECT_EQ(word(6), c.index);
+        EXPECT_EQ(word(8), c.recordLength);
+        EXPECT_EQ(word(10), c.records);
+        ASSERT_LE(4 + length, size_t(c.buffer));
+        EXPECT_EQ(answer[4 + length], 0xEE); // nothing beyond the answer
+    }
+    // The protection record of an unprotected CPU: no password by
+    // parameters, valid level 1.
+    uint8_t protection[52] = {};
+    ASSERT_EQ(S7GetCPUName(&ag, 0x0132, 4, protection, 52), 1);
+    EXPECT_EQ(protection[17], 0);
+    EXPECT_EQ(protection[19], 1);
+    // The download asks for the same record before it sends the block.
+    peer->clearLogs();
+    const Bytes image = PcAdapterPeer::blockImage(0x0C, 3, body(12));
+    std::copy(image.begin(), image.end(), buffer.begin());
+    S7BST block {};
+    block.Buffer = buffer.data();
+    block.Kennung = 244;
+    ASSERT_EQ(S5CreateBst(&ag, &block, 1), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(peer->jobs().at(0).data, (Bytes { 0xFF, 0x09, 0x00, 0x04, 0x01, 0x32, 0x00, 0x04 }));
+}
+
 TEST_P(S7Blocks, SystemStatusListAndPassword)
 {
     peer->statusLists[0x00110001] = { 0x00, 0x11, 0x00, 0x01, 'C', 'P', 'U' };

@@ -76,6 +76,62 @@ TEST_P(S7Variables, WordAreasGoByByteAddress)
     EXPECT_EQ(t[35], 10); // the timer number, not a byte address
 }
 
+// The write job's three lengths were written for a value of two bytes
+// whatever its length: a CPU refused every other value, and one byte went
+// out as a malformed PDU.
+TEST_P(S7Variables, WriteJobLengthsFollowTheValue)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t (*entry)(S7*, int32_t, int32_t, void*);
+        int32_t start;
+        int32_t count;
+        uint16_t words[2]; // the caller's values, in the PC's order
+        Bytes item; // type, count, DB, address
+        Bytes value; // as on the wire
+    };
+    const Case cases[] = {
+        { "one byte", S5WrMB, 100, 1, { 0x00A1 }, { 0x01, 1, 0, 0, 0, 100 }, { 0xA1 } },
+        { "two bytes", S5WrMB, 100, 2, { 0xA2A1 }, { 0x01, 2, 0, 0, 0, 100 }, { 0xA1, 0xA2 } },
+        { "three bytes", S5WrMB, 101, 3, { 0xA2A1, 0x00A3 }, { 0x01, 3, 0, 0, 0, 101 }, { 0xA1, 0xA2, 0xA3 } },
+        { "four bytes", S5WrMB, 100, 4, { 0xA2A1, 0xA4A3 }, { 0x01, 4, 0, 0, 0, 100 }, { 0xA1, 0xA2, 0xA3, 0xA4 } },
+        { "one word", S5WrAW, 3, 1, { 0xBEEF }, { 0x22, 1, 0, 0, 0, 6 }, { 0xBE, 0xEF } },
+        { "two words", S5WrMW, 8, 2, { 0xBEEF, 0x1234 }, { 0x02, 2, 0, 0, 0, 16 }, { 0xBE, 0xEF, 0x12, 0x34 } },
+    };
+    connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->clearLogs();
+        uint16_t words[2] = { c.words[0], c.words[1] };
+        ASSERT_EQ(c.entry(&ag, c.start, c.count, words), 1) << std::hex << ag.Fehler;
+        const S7Job job = peer->jobs().back();
+        const uint8_t n = uint8_t(c.value.size());
+        // Header of a user-data job: 12 parameter bytes, 40 + n data bytes.
+        Bytes pdu = { 0x32, 0x07, 0x00, 0x00, uint8_t(job.pduRef >> 8), uint8_t(job.pduRef), 0x00, 0x0C, 0x00,
+            uint8_t(40 + n) };
+        // Parameters: programmer command 0x08, write.
+        const Bytes params = { 0x00, 0x01, 0x12, 0x08, 0x12, 0x41, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00 };
+        // Data: 36 + n bytes follow the length; the job head; from the item
+        // on 12 + n bytes; the value with transport size 9 (octets) and its
+        // length in bytes.
+        Bytes data = { 0xFF, 0x09, 0x00, uint8_t(36 + n), 0x00, 0x14, 0x00, uint8_t(12 + n), 0x00, 0x00, 0x00, 0x00,
+            0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00,
+            0x01 };
+        data.insert(data.end(), c.item.begin(), c.item.end());
+        data.insert(data.end(), { 0x00, 0x09, 0x00, n });
+        data.insert(data.end(), c.value.begin(), c.value.end());
+        pdu.insert(pdu.end(), params.begin(), params.end());
+        pdu.insert(pdu.end(), data.begin(), data.end());
+        EXPECT_EQ(job.pdu, pdu);
+        // The CPU took the value as it came.
+        auto lock = peer->lock();
+        const Bytes& memory = peer->area(c.item[0]);
+        const uint16_t address = uint16_t(c.item[4] << 8 | c.item[5]);
+        EXPECT_EQ(Bytes(memory.begin() + address, memory.begin() + address + n), c.value);
+    }
+}
+
 TEST_P(S7Variables, MoreThan128BytesAreRefusedUnsent)
 {
     connect();
@@ -264,6 +320,43 @@ TEST_P(S7Variables, StacksAndToggle)
     EXPECT_EQ(small[88], 0x00);
     EXPECT_EQ(S7ToggleRead(&ag), 1);
     EXPECT_EQ(ag.Fehler, 0);
+}
+
+// The stacks as a CPU answers them: the longest block stack the CPU holds
+// (56 open calls, 908 bytes) and the interrupt stack's record of 88 bytes
+// land whole in the callers' buffers.
+TEST_P(S7Variables, StacksOfRealRecordsLandWhole)
+{
+    std::vector<PcAdapterPeer::StackCall> calls;
+    for (uint16_t i = 0; i < 56; ++i)
+        calls.push_back({ 0x0C, uint16_t(100 + i), uint16_t(4 * i), 0x0A, 0x00, uint16_t(i), 0 });
+    peer->blockStack = PcAdapterPeer::blockStackRecords(calls);
+    connect();
+    std::vector<uint8_t> buffer(908 + 16, 0xEE);
+    uint16_t flag = 0;
+    ASSERT_EQ(S5BStack(&ag, &flag, buffer.data()), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), (Bytes { 0xFF, 0x09, 0x03, 0x88, 0x00, 0x00, 0x03, 0x8C }));
+    const size_t last = 12 + 55 * 16;
+    EXPECT_EQ(Bytes(buffer.begin() + long(last), buffer.begin() + long(last + 10)),
+        (Bytes { 0x00, 0x0C, 0x00, 155, 0x00, 220, 0x0A, 0x00, 0x00, 55 }));
+    EXPECT_EQ(buffer[908], 0xEE); // nothing beyond the answer's 908 bytes
+
+    std::vector<uint8_t> levels(88 + 8, 0xEE);
+    ASSERT_EQ(S5Ustack(&ag, levels.data(), &flag), 1) << std::hex << ag.Fehler;
+    auto word = [&](size_t at) { return uint16_t(levels[at] << 8 | levels[at + 1]); };
+    EXPECT_EQ(word(2), 84);
+    EXPECT_EQ(word(12), 0x08); // OB 1 at 0x0010, DB 1 and instance DB 10 open
+    EXPECT_EQ(word(14), 1);
+    EXPECT_EQ(word(16), 0x0010);
+    EXPECT_EQ(levels[18], 0x0A);
+    EXPECT_EQ(levels[19], 0x0B);
+    EXPECT_EQ(word(22), 10);
+    EXPECT_EQ(word(28), 0x1234);
+    EXPECT_EQ(word(44), 0x8400);
+    EXPECT_EQ(word(54), 0x0107);
+    EXPECT_EQ(word(56), 0x0C); // interrupted in FC 5 at 0x0040
+    EXPECT_EQ(word(60), 0x0040);
+    EXPECT_EQ(levels[88], 0xEE);
 }
 
 TEST_P(S7Variables, SilentCpuLeavesTheStackFlagAndLogsOnAgainAfterward)

@@ -53,6 +53,33 @@ std::pair<uint8_t, uint16_t> blockKey(const Bytes& b, size_t at)
     return { type, uint16_t(number) };
 }
 
+void putBe32(Bytes& out, uint32_t v)
+{
+    putBe16(out, uint16_t(v >> 16));
+    putBe16(out, uint16_t(v));
+}
+
+// The lists a CPU 315 answers: record length and count of each, and the
+// records of those whose contents a caller reads. Lists not named answer
+// with one record of 20 bytes.
+struct RealList
+{
+    uint16_t id;
+    uint16_t recordLength;
+    uint16_t count;
+};
+constexpr RealList kRealLists[] = {
+    { 0x0011, 28, 3 }, // module identification, all records
+    { 0x0111, 28, 1 }, // one record of it
+    { 0x0014, 8, 7 }, // system areas
+    { 0x0015, 10, 5 }, // block types
+    { 0x0021, 4, 6 }, // organisation blocks present
+    { 0x0124, 20, 1 }, // last mode transition
+    { 0x0424, 20, 1 }, // current mode
+    { 0x0132, 40, 1 }, // communication status: index 4 the protection
+    { 0x01A0, 20, 10 }, // diagnostic buffer, newest entries
+};
+
 Bytes userData(const Bytes& payload)
 {
     Bytes d = { 0xFF, 0x09 };
@@ -77,6 +104,142 @@ PcAdapterPeer::PcAdapterPeer(std::function<int()> acceptLine)
 PcAdapterPeer::~PcAdapterPeer()
 {
     stop();
+}
+
+Bytes PcAdapterPeer::statusList(uint16_t id, uint16_t index, uint16_t recordLength, const std::vector<Bytes>& records)
+{
+    Bytes out;
+    putBe16(out, id);
+    putBe16(out, index);
+    putBe16(out, recordLength);
+    putBe16(out, uint16_t(records.size()));
+    for (Bytes r : records) {
+        r.resize(recordLength, 0);
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
+Bytes PcAdapterPeer::cpuStatusList(uint16_t id, uint16_t index)
+{
+    const RealList* list = nullptr;
+    for (const RealList& l : kRealLists) {
+        if (l.id == id)
+            list = &l;
+    }
+    if (!list)
+        return statusList(id, index, 20, { {} });
+    auto words = [](std::initializer_list<uint16_t> values) {
+        Bytes out;
+        for (uint16_t v : values)
+            putBe16(out, v);
+        return out;
+    };
+    std::vector<Bytes> records(list->count);
+    switch (id) {
+    case 0x0011:
+    case 0x0111: {
+        const uint16_t indices[] = { 0x0001, 0x0006, 0x0007 };
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i] = words({ id == 0x0111 ? index : indices[i] });
+            const char* mlfb = "6ES7 315-2AF03-0AB0 ";
+            records[i].insert(records[i].end(), mlfb, mlfb + 20);
+            const Bytes tail = words({ 0x0000, 0x0001, 0x0001 });
+            records[i].insert(records[i].end(), tail.begin(), tail.end());
+        }
+        break;
+    }
+    case 0x0014: {
+        // Index, code, quantity, retentive: images, flags, timers,
+        // counters, logical addresses, local data.
+        const uint16_t quantities[] = { 128, 128, 2048, 128, 64, 1024, 1536 };
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i] = words({ uint16_t(i + 1), 0x0001, quantities[i], 0 });
+        break;
+    }
+    case 0x0015: {
+        // OB, DB, SDB, FC, FB: type code, count, largest length, load memory.
+        const uint8_t types[] = { 0x08, 0x0A, 0x0B, 0x0C, 0x0E };
+        const uint16_t counts[] = { 13, 127, 512, 128, 128 };
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i] = words({ uint16_t(types[i] << 8), counts[i], 16384 });
+            putBe32(records[i], 65536);
+        }
+        break;
+    }
+    case 0x0021: {
+        const uint8_t obs[] = { 1, 10, 20, 35, 80, 100 };
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i] = { 0x00, 0x00, 0x00, obs[i] };
+        break;
+    }
+    case 0x0424:
+    case 0x0124:
+        // Event, mode-transition bytes, the time of the transition in BCD.
+        records[0] = { 0x43, 0x02, 0xFF, 0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0x26, 0x12, 0x17, 0x16, 0x00, 0x00, 0x00, 0x00 };
+        break;
+    case 0x0132:
+        // Index 4: the mode switch's level 1, no password by parameters,
+        // valid level 1, switch in RUN.
+        records[0] = words({ index, 0x0001, 0x0000, 0x0001, 0x0001, 0x0000 });
+        break;
+    case 0x01A0: {
+        records.resize(index > 0 ? std::min<size_t>(index, list->count) : list->count);
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i] = { uint8_t(0x43), uint8_t(i % 2 ? 0x01 : 0x02), 0xFF, 0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0x26, 0x12,
+                0x17, 0x16, uint8_t(0x10 + i), 0x00, 0x00, 0x00 };
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return statusList(id, index, list->recordLength, records);
+}
+
+Bytes PcAdapterPeer::blockStackRecords(const std::vector<StackCall>& calls)
+{
+    Bytes out = { 0x00, 0x00 };
+    putBe16(out, uint16_t(12 + 16 * calls.size()));
+    out.resize(8, 0);
+    for (const StackCall& c : calls) {
+        putBe16(out, c.type);
+        putBe16(out, c.number);
+        putBe16(out, c.position);
+        out.push_back(c.db1Type);
+        out.push_back(c.db2Type);
+        putBe16(out, c.db1);
+        putBe16(out, c.db2);
+        out.resize(out.size() + 4, 0);
+    }
+    return out;
+}
+
+Bytes PcAdapterPeer::interruptStackRecord(const InterruptLevel& level)
+{
+    // Offsets from the start of the data part, which the four bytes before
+    // this record begin.
+    Bytes out(84, 0);
+    auto at = [&](size_t offset, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out[offset - 4 + size_t(i)] = uint8_t(value >> (8 * (bytes - 1 - i)));
+    };
+    at(12, level.at.type, 2);
+    at(14, level.at.number, 2);
+    at(16, level.at.position, 2);
+    at(18, level.at.db1Type, 1);
+    at(19, level.at.db2Type, 1);
+    at(20, level.at.db1, 2);
+    at(22, level.at.db2, 2);
+    at(28, level.accu1, 4);
+    at(32, level.accu2, 4);
+    at(44, level.ar1, 4);
+    at(48, level.ar2, 4);
+    at(54, level.statusWord, 2);
+    at(56, level.interrupted.type, 2);
+    at(58, level.interrupted.number, 2);
+    at(60, level.interrupted.position, 2);
+    return out;
 }
 
 Bytes PcAdapterPeer::blockImage(uint8_t typeByte, uint16_t number, const Bytes& body)
@@ -510,6 +673,7 @@ void PcAdapterPeer::serveJob(const Bytes& t, int at)
         return;
     job.params.assign(t.begin() + long(p), t.begin() + long(p + pl));
     job.data.assign(t.begin() + long(p + pl), t.begin() + long(p + pl + dl));
+    job.pdu.assign(t.begin() + long(s), t.begin() + long(p + pl + dl));
     {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_jobs.push_back(job);
@@ -604,17 +768,7 @@ void PcAdapterPeer::serveUserData(const S7Job& job)
     case 0x44: {
         const uint32_t key = d.size() >= 8 ? uint32_t(be16(d, 4)) << 16 | be16(d, 6) : 0;
         auto it = statusLists.find(key);
-        Bytes payload;
-        if (it != statusLists.end()) {
-            payload = it->second;
-        } else {
-            putBe16(payload, uint16_t(key >> 16));
-            putBe16(payload, uint16_t(key));
-            putBe16(payload, 0x0014);
-            putBe16(payload, 0x0001);
-            payload.resize(payload.size() + 20, 0);
-        }
-        a.data = userData(payload);
+        a.data = userData(it != statusLists.end() ? it->second : cpuStatusList(uint16_t(key >> 16), uint16_t(key)));
         answer(a, job);
         return;
     }
@@ -712,14 +866,23 @@ void PcAdapterPeer::serveCommand(const S7Job& job)
             const uint16_t db = be16(d, 32);
             const uint16_t address = be16(d, 34);
             const int unit = (type & 0x0F) == 1 ? 1 : (type & 0x0F) == 2 ? 2 : 4;
-            Bytes& mem = area(type, (type & 0xF0) == 0x70 ? db : 0);
-            for (int i = 0; i < count * unit && size_t(40 + i) < d.size(); ++i)
-                mem[(address + size_t(i)) & 0xFFFF] = d[size_t(40 + i)];
+            const size_t n = size_t(count * unit);
+            // As a CPU takes the job: the data part's length, the job's
+            // data from the item on and the value's own length must all
+            // agree with the value the item announces; otherwise nothing is
+            // written and the item is refused.
+            const bool whole = d.size() == 40 + n && be16(d, 2) == d.size() - 4 && be16(d, 6) == d.size() - 28
+                && d[37] == 0x09 && be16(d, 38) == n;
+            if (whole) {
+                Bytes& mem = area(type, (type & 0xF0) == 0x70 ? db : 0);
+                for (size_t i = 0; i < n; ++i)
+                    mem[(address + i) & 0xFFFF] = d[40 + i];
+            }
             a.data = accepted;
             if (!answer(a, job))
                 return;
             a.data = Bytes(16, 0);
-            a.data[14] = 0xFF;
+            a.data[14] = whole ? 0xFF : 0x05;
             answer(a, job);
         }
         return;

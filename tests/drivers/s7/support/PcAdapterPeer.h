@@ -33,6 +33,7 @@ struct S7Job
     uint16_t pduRef = 0;
     Bytes params; // without the two zero bytes before a single parameter byte
     Bytes data;
+    Bytes pdu; // the whole PDU as it came: header, parameters, data
     uint8_t group() const { return params.size() > 5 ? params[5] : 0; }
     uint8_t subfunction() const { return params.size() > 6 ? params[6] : 0; }
     bool userData() const { return pduType == 7; }
@@ -86,12 +87,51 @@ public:
     // number; byte-addressed, 64 KiB each.
     Bytes& area(uint8_t areaByte, uint16_t db = 0);
     // System status list extracts by (id << 16 | index): the data after the
-    // return byte, transport byte and length.
+    // return byte, transport byte and length. A list the map does not hold
+    // is answered as a CPU answers it: its header and records of the list's
+    // real length (0x0132 index 4: one record of 40 bytes), contents from
+    // an unprotected CPU 315 in RUN.
     std::map<uint32_t, Bytes> statusLists;
+    // An extract: id, index, record length, record count, then every record
+    // cut or filled with zeros to the record length.
+    static Bytes statusList(uint16_t id, uint16_t index, uint16_t recordLength, const std::vector<Bytes>& records);
+    // The extract a CPU answers for a list the map does not hold.
+    static Bytes cpuStatusList(uint16_t id, uint16_t index);
+    // Block stack and interrupt stack, as a CPU answers them (after the
+    // return byte, transport byte and length): the block stack's head with
+    // its length (12 + 16 per call) at data bytes 6-7, then one 16-byte
+    // record per open call; the interrupt stack as one 88-byte record.
+    struct StackCall
+    {
+        uint8_t type = 0x08; // S7 block-type code of the called block
+        uint16_t number = 1;
+        uint16_t position = 0; // the return position in the caller
+        uint8_t db1Type = 0;
+        uint8_t db2Type = 0;
+        uint16_t db1 = 0;
+        uint16_t db2 = 0;
+    };
+    static Bytes blockStackRecords(const std::vector<StackCall>& calls);
+    struct InterruptLevel
+    {
+        StackCall at; // the block, its position and its open data blocks
+        uint32_t accu1 = 0;
+        uint32_t accu2 = 0;
+        uint32_t ar1 = 0;
+        uint32_t ar2 = 0;
+        uint16_t statusWord = 0;
+        StackCall interrupted; // the block the level interrupted
+    };
+    static Bytes interruptStackRecord(const InterruptLevel& level);
     Bytes password = { 'S', 'E', 'C', 'R', 'E', 'T', '0', '1' };
     uint16_t passwordRefusal = 0xD602;
-    Bytes blockStack; // entries of the block stack answer
-    Bytes interruptStack;
+    // The stack answers (after the return byte, transport byte and length):
+    // OB 1 calls FB 1 with its instance DB 10 open, at position 0x24.
+    Bytes blockStack = blockStackRecords({ { 0x08, 1, 0x0024, 0x0A, 0x0B, 1, 10 } });
+    // Stopped in FC 5 at 0x0040, called from OB 1 at 0x0010 with DB 1 and
+    // instance DB 10 open.
+    Bytes interruptStack = interruptStackRecord(
+        { { 0x08, 1, 0x0010, 0x0A, 0x0B, 1, 10 }, 0x12345678, 0x9ABCDEF0, 0x84000018, 0x83000101, 0x0107, { 0x0C, 5, 0x0040 } });
     bool running = true;
     int uploadChunk = 200; // block bytes per upload answer
     bool uploadInTwoParts = false; // every upload answer in two parts (kinds F0, F1)
