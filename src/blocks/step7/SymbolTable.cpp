@@ -256,12 +256,14 @@ std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
             l.table = uint32_t(source);
             if (!id(source))
                 continue;
-        } else {
+        } else if (sourceType == long(kTypeSymbolTable) && targetType == long(kTypeOfflineContainer)) {
             l.form = LinkForm::TableToContainer;
             l.table = uint32_t(source);
             l.container = uint32_t(target);
             if (!id(source) || target < 0 || target >= long(UINT32_MAX))
                 continue;
+        } else {
+            continue; // a link of other objects
         }
         out.push_back(l);
     }

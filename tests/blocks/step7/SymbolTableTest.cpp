@@ -262,6 +262,9 @@ TEST(SymbolTable, TableOfAProgramThroughItsLinks)
         { "older writers: from the container to the table", { { { 0x116001, 1 }, { 0x113001, 1 } } },
             { { object, 1, table, 8 } }, { { 1, 8 } } },
         { "older writers, without program links", {}, { { object, 1, table, 8 } }, { { 1, 8 }, { 2, 0 } } },
+        // A link between other objects names no table: without links the
+        // table is the first one.
+        { "links of other objects", {}, { { 0x112001, 3, 0x119001, 1 } }, { { 1, 1 } } },
         // Our writers put the programs of a project on one page, each with
         // its container's id.
         { "two programs of ours on one page",
