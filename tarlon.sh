@@ -14,7 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
 
-packages=(g++ cmake ninja-build ccache git pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+# ccache is not among them: a fresh machine has no cache to hit, and the
+# build uses a developer's ccache when it is there.
+packages=(g++ cmake ninja-build git pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev clang libclang-rt-14-dev python3 python3-dbfread poppler-utils zip unzip socat iproute2
   qt6-translations-l10n)
 
