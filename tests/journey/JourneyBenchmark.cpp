@@ -7,6 +7,7 @@
 #include "JourneySupport.h"
 
 #include "editor/core/BlockStatus.h"
+#include "shell/core/DriverChoice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +70,7 @@ void BM_StartToTheDemoOpen(benchmark::State& state)
     Journey& j = journey();
     j.stop();
     for (auto _ : state) {
-        if (!j.start() || j.directoryBlocks().empty()) {
+        if (!j.start() || j.directoryBlocks(j.demo()).empty()) {
             state.SkipWithError("the demo did not open");
             break;
         }
@@ -85,7 +86,7 @@ void BM_OpenOb1FromTheDirectory(benchmark::State& state)
 {
     Journey& j = journey();
     for (auto _ : state) {
-        editor::StlEditorView* view = j.openBlock("OB   001");
+        editor::StlEditorView* view = j.openBlock(j.demo(), "OB   001");
         if (!view) {
             state.SkipWithError("OB 1 did not open");
             break;

@@ -12,11 +12,8 @@
 #include "directory/core/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "editor/StlEditorView.h"
-#include "editor/core/EditorCommandIds.h"
 #include "emulator/engine/QuorlApi.h"
-#include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
-#include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Codepage.h"
@@ -25,11 +22,10 @@
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/DriverChoice.h"
-#include "status/StatusCommands.h"
 #include "status/StatusView.h"
 #include "shell/core/ProfileSettings.h"
 #include "support/DialogClicker.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -37,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -67,13 +65,49 @@ inline std::vector<std::string> blockColumn(directory::DirectoryView& view)
     return out;
 }
 
+// What the program shows a person in one language: the menu entries, the
+// buttons and tips the journey chooses, as the packs have them.
+struct Words
+{
+    const char* file; // the File menu
+    const char* exit;
+    const char* openTip; // the tool bar's Open button
+    const char* emulatedPlc; // the source choice's button
+    const char* test; // the editor's Test menu
+    const char* blockStatus;
+    const char* tools; // the application's Tools menu
+    const char* dataLogger;
+    const char* status; // the table's Status menu
+    const char* startStatus;
+    const char* stopStatus;
+    const char* yes; // the buttons of a message box
+    const char* ok;
+    const char* window; // the Window menu
+    const char* cascade;
+};
+inline const Words& wordsOf(int language)
+{
+    static const Words words[] = {
+        { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Datenlogger",
+            "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend" },
+        { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "Data logger", "Status",
+            "Start status", "Stop status", "Yes", "OK", "Window", "Cascade" },
+        { "Fichier", "Quitter", "Ouvrir un programme", "AP simulé", "Test", "Visualisation d'état du bloc", "Outils",
+            "Enregistreur de données", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
+            "OK", "Fenêtre", "Cascade" },
+    };
+    return words[language];
+}
+inline QString q(const char* text) { return QString::fromUtf8(text); }
+
 class Journey
 {
 public:
     // language: 0 German, 1 English, 2 French, for the interface and the
     // mnemonics alike.
     explicit Journey(int language)
-        : m_language(language)
+        : words(wordsOf(language))
+        , m_language(language)
         , m_section("/tarlon-journey-" + std::to_string(::getpid()) + "-" + std::to_string(language))
         , m_shm("TARLON_EMULATOR_SHM", m_section)
         , m_plcFolder("TARLON_EMULATOR_DIR", (m_folder.path() / "plc").string())
@@ -95,7 +129,9 @@ public:
     fs::path demoPath() const { return programs() / "DEMOST.S5D"; }
 
     // The set-up of the run and the start; a later start of the same
-    // journey finds its settings and asks nothing.
+    // journey finds its settings and asks nothing. Every message box is
+    // answered as a person who goes on does: Yes where it asks Yes or No,
+    // OK otherwise; what it said is kept in messages.
     bool start()
     {
         const fs::path script = fs::path(TARLON_SOURCE_DIR) / "scripts" / "demo-setup.sh";
@@ -109,14 +145,6 @@ public:
         if (!m_started)
             clicker = std::make_unique<test::DialogClicker>(std::deque<std::vector<int>> {
                 { 1835 + m_language, 1838 + m_language, 1 }, { 15078 } });
-        // Every question is answered as a person who goes on does: Yes
-        // where it asks Yes or No, OK otherwise.
-        m_boxes = std::make_unique<framework::ScopedMessageBoxAnswerer>([this](const framework::MessageBoxRequest& r) {
-            messages.push_back(r.text);
-            const uint32_t buttons = r.style & 0xF;
-            const bool yesNo = r.kind == framework::MessageBoxRequest::Kind::YesNoCancel || buttons == 3 || buttons == 4;
-            return yesNo ? framework::answer::kYes : framework::answer::kOk;
-        });
         QElapsedTimer clock;
         clock.start();
         app = std::make_unique<CTarlonApp>();
@@ -126,23 +154,72 @@ public:
         }
         startMs = clock.elapsed();
         m_firstStartDone = !clicker || clicker->done();
+        // The desktop makes the new program's window the active one.
+        app->mainFrame()->activateWindow();
+        if (!QTest::qWaitForWindowActive(app->mainFrame(), 5000)) {
+            failure = "the main window did not become the active window";
+            return false;
+        }
         m_started = true;
+        clicker.reset();
+        m_boxes = std::make_unique<test::DialogClicker>(std::deque<test::DialogClicker::Answer> {},
+            [this](QWidget& modal) { return everyModal ? everyModal(modal) : answerBox(modal); });
         QCoreApplication::processEvents();
         return true;
     }
     bool firstStartAnswered() const { return m_firstStartDone; }
 
+    // The program's end as a person ends it: File, Exit. False when the
+    // main window stayed.
+    bool exitByMenu()
+    {
+        QPointer<QWidget> frame = app->mainFrame();
+        // A window whose File menu has no Exit is closed first, by its
+        // close button.
+        for (int k = 0; k < 10; ++k) {
+            test::Person look = person();
+            QMenu* file = look.openMenu(q(words.file));
+            const bool hasExit = file && test::Person::entryOf(*file, q(words.exit));
+            test::Person::closeMenus();
+            if (hasExit || !closeWindow(workspace().activeView()))
+                break;
+        }
+        if (!person().choose({ words.file, words.exit }))
+            return false;
+        test::waitUntil([&] { return frame.isNull() || !frame->isVisible(); });
+        return frame.isNull() || !frame->isVisible();
+    }
+    // What is left of the program after its main window went (what the
+    // process's end does).
     void stop()
     {
+        m_boxes.reset();
         m_engine.reset();
         if (app) {
             app->ExitInstance();
             app.reset();
         }
-        m_boxes.reset();
     }
 
     framework::Workspace& workspace() { return *app->workspace(); }
+    test::Person person() { return test::Person(*app->mainFrame()); }
+
+    // The message boxes: their texts kept, Yes or OK clicked; No where it
+    // asks whether to save a window's changes before it closes (Yes, No
+    // and Cancel).
+    bool answerBox(QWidget& modal)
+    {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return false;
+        messages.push_back(box->text().toStdString());
+        if (box->button(QMessageBox::Cancel) && box->button(QMessageBox::No))
+            return test::clickButton(box->button(QMessageBox::No));
+        QAbstractButton* yes = test::buttonShowing(*box, q(words.yes));
+        return test::clickButton(yes ? yes : test::buttonShowing(*box, q(words.ok)));
+    }
+
+    // ---- what the screen shows ----
 
     // The directory window of a program document.
     directory::DirectoryView* directoryOf(CS5Doc& program)
@@ -156,50 +233,34 @@ public:
                     return view;
         return nullptr;
     }
-    CS5Doc* demo()
+    CS5Doc* demo() { return program(false); }
+    CS5Doc* plcProgram() { return program(true); }
+    CS5Doc* program(bool emulated)
     {
         for (CS5Doc* doc : app->ProgramDocuments(false))
-            if (!doc->IsSimulator())
+            if (doc->IsSimulator() == emulated)
                 return doc;
         return nullptr;
     }
-    std::vector<std::string> directoryBlocks()
+    std::vector<std::string> directoryBlocks(CS5Doc* doc)
     {
-        CS5Doc* doc = demo();
         directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
         return view ? blockColumn(*view) : std::vector<std::string> {};
+    }
+    static QMdiSubWindow* windowOf(QWidget* view)
+    {
+        for (QWidget* w = view; w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+                return sub;
+        return nullptr;
     }
     QString directoryWindowTitle()
     {
         CS5Doc* doc = demo();
-        directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
-        for (QWidget* w = view; w; w = w->parentWidget())
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-                return sub->windowTitle();
-        return {};
+        QMdiSubWindow* window = windowOf(doc ? directoryOf(*doc) : nullptr);
+        return window ? window->windowTitle() : QString();
     }
-
-    // Chooses a block in the demo's directory window and opens it with
-    // Enter, as a person does; the editor window, or null.
-    editor::StlEditorView* openBlock(const std::string& shown) { return openBlock(demo(), shown); }
-    editor::StlEditorView* openBlock(CS5Doc* doc, const std::string& shown)
-    {
-        directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
-        if (!view)
-            return nullptr;
-        const std::vector<std::string> rows = blockColumn(*view);
-        const auto row = std::find(rows.begin(), rows.end(), shown);
-        if (row == rows.end())
-            return nullptr;
-        view->setCurrentRow(size_t(row - rows.begin()));
-        QTest::keyClick(&view->table(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return activeEditor();
-    }
-    editor::StlEditorView* activeEditor()
-    {
-        return dynamic_cast<editor::StlEditorView*>(workspace().activeView());
-    }
+    editor::StlEditorView* activeEditor() { return dynamic_cast<editor::StlEditorView*>(workspace().activeView()); }
 
     // The rows of an editor as the window shows them (without the address
     // column, trailing blanks removed), in UTF-8.
@@ -217,71 +278,121 @@ public:
         return out;
     }
 
-    // Types a text into the current cell of a status table and leaves the
-    // cell with Tab.
-    void typeCell(status::StatusView& view, const std::string& text)
+    // ---- a person's routes ----
+
+    // The program of the emulated PLC in its own directory window: the tool
+    // bar's Open button, the emulated PLC chosen in the source question.
+    CS5Doc* openPlcProgram()
     {
-        QTableView& grid = view.grid();
-        grid.setFocus();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        grid.edit(grid.currentIndex());
-        auto* edit = grid.viewport()->findChild<QLineEdit*>();
-        if (!edit)
-            return;
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromStdString(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QCoreApplication::processEvents();
+        test::DialogClicker source({ [this](QWidget& modal) {
+            return test::clickButton(test::buttonShowing(modal, q(words.emulatedPlc)));
+        } });
+        if (!person().clickToolButton(*app->mainFrame()->toolBar(), q(words.openTip))) {
+            failure = "no Open button in the tool bar";
+            return nullptr;
+        }
+        if (!source.done()) {
+            failure = "no source question";
+            return nullptr;
+        }
+        test::waitUntil([this] { return plcProgram() && directoryOf(*plcProgram()); });
+        return plcProgram();
     }
 
-    // A menu command of the active window, as chosen from its menu.
-    bool menu(int command)
+    // Brings a document window to the front: the windows cascaded (Window,
+    // Cascade) when it is not the active one, then its title clicked.
+    bool front(QWidget* view)
     {
-        workspace().updateCommandStates();
+        QMdiSubWindow* window = windowOf(view);
+        if (!window)
+            return false;
+        if (workspace().activeFrame() == window)
+            return true;
+        if (!person().choose({ words.window, words.cascade })) {
+            failure = "no Window, Cascade";
+            return false;
+        }
+        test::Person::clickTitle(*window);
+        if (workspace().activeFrame() != window)
+            failure = "the click on the title of " + window->windowTitle().toStdString() + " left "
+                + (workspace().activeFrame() ? workspace().activeFrame()->windowTitle().toStdString() : "none")
+                + " in front";
+        return workspace().activeFrame() == window;
+    }
+
+    // Chooses a block's row in a directory window with a click and opens it
+    // with Enter (or with a double click); the editor window, or null.
+    editor::StlEditorView* openBlock(CS5Doc* doc, const std::string& shown, bool doubleClick = false)
+    {
+        directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
+        if (!view || !front(view))
+            return nullptr;
+        const int row = test::Person::rowShowing(view->table(), 1, QString::fromStdString(shown));
+        if (row < 0 || !test::Person::clickCell(view->table(), view->model().index(row, 1), doubleClick))
+            return nullptr;
+        if (!doubleClick)
+            QTest::keyClick(&view->table(), Qt::Key_Return);
+        test::waitUntil([this] { return activeEditor() != nullptr; });
+        return activeEditor();
+    }
+
+    // A click on a row of an editor, in its statement; false when the row
+    // is not in sight.
+    static bool clickRow(editor::StlEditorView& view, int line)
+    {
+        editor::LineGridWidget& grid = view.grid();
+        const int row = line - grid.grid().topLine();
+        const int y = row * grid.lineHeight() + grid.lineHeight() / 2;
+        if (row < 0 || y >= grid.viewport()->height())
+            return false;
+        const int column = view.editor().rowAt(line).prefix + 8 - grid.grid().leftColumn();
+        test::giveActivation(*grid.window());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(column * grid.cellWidth(), y));
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // An entry of the main window's own menus that the active window's
+    // menus do not have yet (the data logger), run as its entry would run.
+    bool mainMenuEntry(int command)
+    {
         QAction* action = workspace().router().actionFor(command);
-        if (!action || !action->isEnabled())
+        workspace().updateCommandStates();
+        if (!action->isEnabled())
             return false;
         action->trigger();
         QCoreApplication::processEvents();
         return true;
     }
 
-    // The emulated PLC's program in its own directory window (File, Open
-    // from, emulated PLC).
-    CS5Doc* openPlcProgram()
+    // Closes a window by its close button; false when it stays open.
+    bool closeWindow(QWidget* view)
     {
-        if (!menu(shell::app_command::kOpenFromFirst + 2))
-            return nullptr;
-        for (CS5Doc* doc : app->ProgramDocuments(false))
-            if (doc->IsSimulator())
-                return doc;
-        return nullptr;
+        QPointer<QMdiSubWindow> window = windowOf(view);
+        if (!window || !test::Person::clickCloseButton(*window))
+            return false;
+        // Gone, not only hidden.
+        test::waitUntil([&] { return window.isNull(); });
+        return window.isNull() || !window->isVisible();
     }
 
-    // The blocks of the emulated PLC as its own directory window lists them
-    // (File, Open, emulated PLC); the window is closed again.
-    std::vector<std::string> plcBlocks()
+    // Clicks a cell of a status table and types a text into it, ended with
+    // Enter.
+    bool typeIntoCell(status::StatusView& view, int row, int column, const QString& text)
     {
-        QAction* open = workspace().router().actionFor(shell::app_command::kOpenFromFirst + 2);
-        if (!open)
-            return {};
-        open->trigger();
-        QCoreApplication::processEvents();
-        std::vector<std::string> blocks;
-        for (CS5Doc* doc : app->ProgramDocuments(false)) {
-            if (!doc->IsSimulator())
-                continue;
-            if (directory::DirectoryView* view = directoryOf(*doc))
-                blocks = blockColumn(*view);
-            workspace().CloseDocument(app->ProgramDocOf(*doc));
-            break;
-        }
-        QCoreApplication::processEvents();
-        return blocks;
+        QTableView& grid = view.grid();
+        if (!test::Person::clickCell(grid, grid.model()->index(row, column)))
+            return false;
+        test::Person person = this->person();
+        person.type(text);
+        person.press(Qt::Key_Return);
+        return true;
     }
 
-    // The emulated PLC's memory, read beside the program through the engine
-    // the driver has loaded (the same library, so the same PLC).
+    // ---- the emulated PLC, read beside the program ----
+
+    // The emulated PLC's memory, read through the engine the driver has
+    // loaded (the same library, so the same PLC).
     uint8_t plcFlagByte(int n) { return plcByte('M', n); }
     uint8_t plcOutputByte(int n) { return plcByte('A', n); }
     uint8_t plcByte(char area, int n)
@@ -296,18 +407,7 @@ public:
         EmulatorHandle h = m_engine->api.QuorlGetCPU ? m_engine->api.QuorlGetCPU() : nullptr;
         if (h)
             m_engine->api.QuorlRdB(h, area, n, &value);
-
         return value;
-    }
-    // Opens the connection to the PLC as an online job does, and closes it
-    // again: the emulated PLC runs from its first connection on.
-    bool connectPlc()
-    {
-        shell::PlcAccess* access = app->plcAccess();
-        if (!access || access->OpenPlcConnection(app->AG, false) != 1)
-            return false;
-        access->ClosePlcConnection(app->AG);
-        return true;
     }
 
     // Waits, pumping the program's events, until the PLC shows what is
@@ -337,6 +437,10 @@ public:
             + QString::fromStdString(name) + QStringLiteral(".png"));
     }
 
+    const Words& words;
+    // The answer to every modal window after the start, in place of
+    // answerBox.
+    test::DialogClicker::Answer everyModal;
     std::unique_ptr<CTarlonApp> app;
     std::vector<std::string> messages;
     std::string failure;
@@ -354,7 +458,7 @@ private:
     std::string m_section;
     test::ScopedEnvironment m_shm;
     test::ScopedEnvironment m_plcFolder;
-    std::unique_ptr<framework::ScopedMessageBoxAnswerer> m_boxes;
+    std::unique_ptr<test::DialogClicker> m_boxes;
     std::unique_ptr<Engine> m_engine;
     bool m_started = false;
     bool m_firstStartDone = false;

@@ -54,29 +54,20 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         const QString title = j.app->mainFrame()->windowTitle();
         EXPECT_TRUE(title.contains(QStringLiteral("Tarlon"), Qt::CaseInsensitive)) << title.toStdString();
         ASSERT_EQ(j.app->ProgramDocuments(false).size(), 1u);
-        CS5Doc* demo = j.app->ProgramDocuments(false).front();
+        CS5Doc* demo = j.demo();
+        ASSERT_NE(demo, nullptr);
         EXPECT_EQ(fs::path(demo->GetPathName()).filename(), "DEMOST.S5D");
         const std::vector<std::string> blocks { "OB   001", "PB   001", "PB   002", "PB   003", "FB   010", "DB   010" };
-        EXPECT_EQ(j.directoryBlocks(), blocks);
+        EXPECT_EQ(j.directoryBlocks(demo), blocks);
         EXPECT_TRUE(j.directoryWindowTitle().contains(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive))
             << j.directoryWindowTitle().toStdString();
-
-        // The interface the program brought along: the emulated PLC, which
-        // holds the same blocks and runs them: the automatic mode is on and
-        // the belt runs in step 1 while no input is set.
-        EXPECT_EQ(theSettings.interfaceType, 2);
-        std::vector<std::string> inPlc = j.plcBlocks();
-        std::erase_if(inPlc, [](const std::string& b) { return b >= "FB   240" && b <= "FB   255"; });
-        EXPECT_EQ(inPlc, blocks) << "beside the integrated FBs of the emulated CPU";
-        ASSERT_TRUE(j.connectPlc());
-        EXPECT_TRUE(j.waitForPlc([&] { return j.plcFlagByte(1) & 1; })) << "AUTOMATIK";
-        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(4) & 1; })) << "BANDMOTOR";
 
         if (language == 0)
             j.screenshot("journey-start");
 
-        // OB 1 opened from the directory shows the rows of its source.
-        editor::StlEditorView* ob1 = j.openBlock("OB   001");
+        // OB 1 opened from the directory (its row clicked and Enter, or its
+        // row double-clicked) shows the rows of its source.
+        editor::StlEditorView* ob1 = j.openBlock(demo, "OB   001", language != 0);
         ASSERT_NE(ob1, nullptr);
         const std::vector<std::string> rows = Journey::editorRows(*ob1);
         if (language == 0)
@@ -87,37 +78,53 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
             << ob1->parentWidget()->windowTitle().toStdString();
         if (language == 0)
             j.screenshot("journey-ob1");
-        j.stop();
+
+        // The interface the program brought along: the emulated PLC, which
+        // holds the same blocks (the Open button, the emulated PLC).
+        EXPECT_EQ(theSettings.interfaceType, 2);
+        CS5Doc* plc = j.openPlcProgram();
+        ASSERT_NE(plc, nullptr) << "the tool bar's Open button, the emulated PLC";
+        std::vector<std::string> inPlc = j.directoryBlocks(plc);
+        std::erase_if(inPlc, [](const std::string& b) { return b >= "FB   240" && b <= "FB   255"; });
+        EXPECT_EQ(inPlc, blocks) << "beside the integrated FBs of the emulated CPU";
+        EXPECT_TRUE(j.exitByMenu());
+        EXPECT_EQ(j.messages, std::vector<std::string> {});
     }
 }
 
-
 // Open PB 1 from the directory, change the lamp's output A 5.0 into A 5.1,
 // save it into the program file and into the emulated PLC; the PLC drives
-// the new output at once. Tarlon closed and started again: the change is in
-// the file and in the PLC, which still runs it.
+// the new output at once, a status table shows it. Tarlon closed and
+// started again: the change is in the file and in the PLC, which still runs
+// it.
 TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
 {
     for (int language = 0; language < 3; ++language) {
         SCOPED_TRACE(language);
         Journey j(language);
+        const Words& w = j.words;
         ASSERT_TRUE(j.start()) << j.failure;
-        ASSERT_TRUE(j.connectPlc());
-        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "LEUCHTE_AUTO A 5.0";
         const int lamp = rowWith(sourceRows("PB1.AWL"), "5.0");
         ASSERT_GT(lamp, 0);
 
-        // The emulated PLC's PB 1 in block status (File, Open from, the
-        // emulated PLC): every statement shows what the running PLC gives
-        // for it; Esc ends the status.
+        // The emulated PLC's PB 1 in block status (the Open button, the
+        // emulated PLC; Test, Block status): every statement shows what the
+        // running PLC gives for it; Esc ends the status.
         {
             CS5Doc* plc = j.openPlcProgram();
             ASSERT_NE(plc, nullptr);
             editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
             ASSERT_NE(plcPb1, nullptr);
             EXPECT_EQ(Journey::editorRows(*plcPb1).size(), sourceRows("PB1.AWL").size());
-            ASSERT_TRUE(j.menu(editor::command::kStatusStart));
+            test::Person person = j.person();
+            ASSERT_TRUE(person.choose({ w.test, w.blockStatus })) << person.missing.toStdString();
             ASSERT_TRUE(plcPb1->blockStatusRunning());
+            // The PLC runs from its first connection on: the automatic mode
+            // is on, the belt runs in step 1 while no input is set, the
+            // lamp of the automatic mode is lit.
+            EXPECT_TRUE(j.waitForPlc([&] { return j.plcFlagByte(1) & 1; })) << "AUTOMATIK";
+            EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(4) & 1; })) << "BANDMOTOR";
+            EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "LEUCHTE_AUTO A 5.0";
             EXPECT_TRUE(j.waitForPlc([&] { return !plcPb1->editor().rowAt(lamp).status.empty(); }))
                 << "the status of the lamp's statement";
             // Stop and fault are not pressed: every statement has the
@@ -130,15 +137,14 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             }
             if (language == 0)
                 j.screenshot("journey-status");
-            QTest::keyClick(&plcPb1->grid(), Qt::Key_Escape);
+            person.press(Qt::Key_Escape);
             EXPECT_FALSE(plcPb1->blockStatusRunning());
-            j.workspace().CloseDocument(j.app->ProgramDocOf(*plc));
-            QCoreApplication::processEvents();
+            EXPECT_TRUE(j.closeWindow(plcPb1));
         }
 
         // PB 1 of the program file, as its source reads.
-        editor::StlEditorView* pb1 = j.openBlock("PB   001");
-        ASSERT_NE(pb1, nullptr);
+        editor::StlEditorView* pb1 = j.openBlock(j.demo(), "PB   001");
+        ASSERT_NE(pb1, nullptr) << j.failure;
         std::vector<std::string> rows = Journey::editorRows(*pb1);
         if (language == 0)
             EXPECT_EQ(rows, sourceRows("PB1.AWL")) << "the editor shows the rows of the source";
@@ -147,25 +153,26 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         const std::string comment = rows[size_t(lamp)].substr(47);
 
         // The caret down to the lamp's row, the statement deleted and typed
-        // anew with the other output, the row left: the editor shows it.
-        std::string statement = rows[size_t(lamp)].substr(6, 30);
-        statement.replace(statement.find("5.0"), 3, "5.1");
-        while (!statement.empty() && statement.back() == ' ')
-            statement.pop_back();
-        const std::string newOutput = statement.substr(5); // "A   5.1", "Q   5.1" ...
+        // anew with the other output ("= A 5.1", in the mnemonics of the
+        // language), the row left: the editor lays it out.
+        std::string laidOut = rows[size_t(lamp)].substr(6, 30);
+        laidOut.replace(laidOut.find("5.0"), 3, "5.1");
+        while (!laidOut.empty() && laidOut.back() == ' ')
+            laidOut.pop_back();
+        const std::string newOutput = laidOut.substr(5); // "A   5.1", "Q   5.1" ...
+        const std::string typed = "= " + QString::fromStdString(newOutput).simplified().toStdString();
         auto changeLamp = [&](editor::StlEditorView& view, const std::string& keptComment) {
             editor::StlEditor& ed = view.editor();
-            editor::LineGridWidget& grid = view.grid();
-            grid.setFocus();
-            while (ed.caretLine() < lamp)
-                QTest::keyClick(&grid, Qt::Key_Down);
-            QTest::keyClick(&grid, Qt::Key_Home);
-            for (size_t i = 0; i < statement.size(); ++i)
-                QTest::keyClick(&grid, Qt::Key_Delete);
-            QTest::keyClicks(&grid, QString::fromStdString(statement));
-            QTest::keyClick(&grid, Qt::Key_Down);
+            test::Person person = j.person();
+            ASSERT_TRUE(Journey::clickRow(view, lamp)) << "the caret put on the lamp's row";
+            ASSERT_EQ(ed.caretLine(), lamp);
+            person.press(Qt::Key_Home);
+            for (size_t i = 0; i < laidOut.size(); ++i)
+                person.press(Qt::Key_Delete);
+            person.type(QString::fromStdString(typed));
+            person.press(Qt::Key_Down);
             const std::string shown = Journey::editorRows(view)[size_t(lamp)];
-            EXPECT_EQ(shown.substr(6, statement.size()), statement);
+            EXPECT_EQ(shown.substr(6, laidOut.size()), laidOut);
             EXPECT_EQ(shown.size() > 47 ? shown.substr(47) : std::string(), keptComment) << "the comment stays";
             EXPECT_EQ(ed.errorColumn(), 0);
         };
@@ -173,53 +180,59 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         if (language == 0)
             j.screenshot("journey-edit");
 
-        // Saved into the program file.
-        ASSERT_TRUE(j.menu(framework::command::kFileSave));
-        EXPECT_FALSE(pb1->txtDoc().IsModified());
+        // Saved into the program file with Ctrl+S.
+        j.person().press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(pb1->txtDoc().IsModified()) << testing::PrintToString(j.messages);
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "the PLC has the old PB 1 yet";
 
         // Into the emulated PLC: the same change in the PLC program's own
-        // PB 1, saved there. (The program window's command that transfers
-        // a file's blocks into the PLC is not there yet.)
+        // PB 1, saved there.
         {
             CS5Doc* plc = j.openPlcProgram();
             ASSERT_NE(plc, nullptr);
             editor::StlEditorView* plcPb1 = j.openBlock(plc, "PB   001");
             ASSERT_NE(plcPb1, nullptr);
             changeLamp(*plcPb1, ""); // the PLC keeps no comments
-            ASSERT_TRUE(j.menu(framework::command::kFileSave));
+            j.person().press(Qt::Key_S, Qt::ControlModifier);
             EXPECT_FALSE(plcPb1->txtDoc().IsModified());
         }
-        ASSERT_TRUE(j.connectPlc());
         // (A 5.0 keeps its last state: nothing writes it any more.)
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) & 0x02; })) << "the PLC drives A 5.1 now";
 
         // A status table shows it (Tools, Data logger: the table of every
-        // operand; the new output typed, the status started).
-        ASSERT_TRUE(j.menu(shell::app_command::kDataLogger));
-        auto* table = dynamic_cast<status::StatusView*>(j.workspace().activeView());
-        ASSERT_NE(table, nullptr);
-        j.typeCell(*table, newOutput);
-        ASSERT_GE(table->model().rowCount(), 1);
-        ASSERT_TRUE(j.menu(status::command::kStartStatus));
-        EXPECT_TRUE(j.waitForPlc([&] {
-            return table->model().index(0, 3).data().toString().trimmed() == QStringLiteral("1");
-        })) << "the new output: " << table->model().index(0, 3).data().toString().toStdString();
-        EXPECT_EQ(table->model().index(0, 1).data().toString().simplified().toStdString(),
-            QString::fromStdString(newOutput).simplified().toStdString());
-        if (language == 0)
-            j.screenshot("journey-table");
-        ASSERT_TRUE(j.menu(status::command::kStopStatus));
+        // operand; the new output typed into the operand cell, the status
+        // started).
+        [&] {
+            test::Person person = j.person();
+            ASSERT_TRUE(j.mainMenuEntry(shell::app_command::kDataLogger));
+            auto* table = dynamic_cast<status::StatusView*>(j.workspace().activeView());
+            ASSERT_NE(table, nullptr);
+            ASSERT_TRUE(j.typeIntoCell(*table, 0, 1, QString::fromStdString(typed.substr(2))));
+            ASSERT_GE(table->model().rowCount(), 1);
+            EXPECT_EQ(table->model().index(0, 1).data().toString().simplified().toStdString(),
+                QString::fromStdString(newOutput).simplified().toStdString());
+            ASSERT_TRUE(person.choose({ w.status, w.startStatus })) << person.missing.toStdString();
+            EXPECT_TRUE(j.waitForPlc([&] {
+                return table->model().index(0, 3).data().toString().trimmed() == QStringLiteral("1");
+            })) << "the new output: " << table->model().index(0, 3).data().toString().toStdString();
+            if (language == 0)
+                j.screenshot("journey-table");
+            EXPECT_TRUE(person.choose({ w.status, w.stopStatus })) << person.missing.toStdString();
+        }();
 
-        // Closed and started again: the change is in the file and in the
-        // PLC.
+        // Closed (File, Exit) and started again: PB 1 of the file and PB 1
+        // of the emulated PLC show the change.
+        ASSERT_TRUE(j.exitByMenu());
         j.stop();
         ASSERT_TRUE(j.start()) << j.failure;
-        editor::StlEditorView* again = j.openBlock("PB   001");
+        editor::StlEditorView* again = j.openBlock(j.demo(), "PB   001");
         ASSERT_NE(again, nullptr);
-        EXPECT_NE(Journey::editorRows(*again)[size_t(lamp)].find("5.1"), std::string::npos) << "in the file";
-        ASSERT_TRUE(j.connectPlc());
-        EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x02; })) << "and in the PLC";
-        j.stop();
+        EXPECT_EQ(Journey::editorRows(*again)[size_t(lamp)].substr(6, laidOut.size()), laidOut) << "in the file";
+        CS5Doc* plc = j.openPlcProgram();
+        ASSERT_NE(plc, nullptr) << j.failure << testing::PrintToString(j.messages);
+        editor::StlEditorView* inPlc = j.openBlock(plc, "PB   001");
+        ASSERT_NE(inPlc, nullptr);
+        EXPECT_EQ(Journey::editorRows(*inPlc)[size_t(lamp)].substr(6, laidOut.size()), laidOut) << "in the PLC";
+        EXPECT_TRUE(j.exitByMenu());
     }
 }

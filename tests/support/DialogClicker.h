@@ -2,48 +2,147 @@
 
 // Answers the modal windows of a GUI test as a person would: clicks, in
 // turn, the buttons named by the ids in each modal window that comes up (a
-// button's object name is its control id).
+// button's object name is its control id), or answers each one with a step
+// of the test's own (clicking buttons by the texts they show, typing into
+// its fields). A step may also stand for every window that comes after the
+// listed ones. The clicks are made from the event loop, after the check
+// that found the window, so that a button that opens a further window is
+// answered too.
+
+#include "support/Person.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tarlon::test {
 
+// The text a person reads in a modal window: its title and its message (a
+// message box's text, or the labels of a dialog).
+inline QString modalText(QWidget& modal)
+{
+    QString text = modal.windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(&modal))
+        return text + QStringLiteral(": ") + box->text();
+    for (QLabel* label : modal.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            text += QStringLiteral(" | ") + label->text();
+    return text;
+}
+
+// A click on a button of a modal window as a person makes it (a button that
+// is hidden or disabled cannot be clicked).
+inline bool clickButton(QAbstractButton* button)
+{
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    // A check box or radio button takes the click on its box (its row may
+    // be wider than its box and text).
+    QPoint at = button->rect().center();
+    const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+    if (check || qobject_cast<QRadioButton*>(button)) {
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        const QRect box = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, button);
+        if (box.isValid())
+            at = box.center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    return true;
+}
+
+// The button of a window that shows a text, or null.
+inline QAbstractButton* buttonShowing(QWidget& window, const QString& text)
+{
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible() && shownText(button->text()) == text)
+            return button;
+    return nullptr;
+}
+
 class DialogClicker
 {
 public:
+    // A step of the test for one modal window; true when it answered it.
+    using Answer = std::function<bool(QWidget& modal)>;
+
     // One list of ids per modal window, in the order they come up.
     explicit DialogClicker(std::deque<std::vector<int>> clicks)
-        : m_clicks(std::move(clicks))
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_clicks.empty())
-                return;
-            const std::vector<int> ids = m_clicks.front();
-            m_clicks.pop_front();
-            for (int id : ids) {
-                if (auto* button = modal->findChild<QAbstractButton*>(QString::number(id)))
-                    button->click();
-                else
-                    missing.push_back(id);
-            }
-        });
-        m_timer.start(5);
+        for (std::vector<int>& ids : clicks)
+            m_steps.push_back([this, ids = std::move(ids)](QWidget& modal) {
+                for (int id : ids)
+                    if (!clickButton(modal.findChild<QAbstractButton*>(QString::number(id))))
+                        missing.push_back(id);
+                return true;
+            });
+        start();
     }
+    // One step per modal window, in the order they come up; every window
+    // after them is answered by the last answer, when given.
+    explicit DialogClicker(std::deque<Answer> steps, Answer everyOther = {})
+        : m_steps(std::move(steps))
+        , m_everyOther(std::move(everyOther))
+    {
+        start();
+    }
+
     // Every window came and had every button asked for.
-    bool done() const { return m_clicks.empty() && missing.empty(); }
+    bool done() const { return m_steps.empty() && missing.empty(); }
 
     // The ids of buttons that were not there.
     std::vector<int> missing;
+    // What the answered windows showed, in turn.
+    std::vector<QString> seen;
 
 private:
-    std::deque<std::vector<int>> m_clicks;
+    void start()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_answered.data())
+                m_answered = nullptr;
+            if (!modal || m_busy || modal == m_answered || (m_steps.empty() && !m_everyOther))
+                return;
+            // The answer runs from the event loop, not from the timer's
+            // own event: a window opened by its click is seen by the next
+            // tick.
+            m_busy = true;
+            m_answered = modal;
+            QTimer::singleShot(0, modal, [this, modal] {
+                seen.push_back(modalText(*modal));
+                Answer answer = m_steps.empty() ? m_everyOther : m_steps.front();
+                if (!m_steps.empty())
+                    m_steps.pop_front();
+                m_busy = false;
+                if (!answer(*modal))
+                    m_answered = nullptr;
+            });
+        });
+        m_timer.start(5);
+    }
+
+    std::deque<Answer> m_steps;
+    Answer m_everyOther;
     QTimer m_timer;
+    bool m_busy = false;
+    // The window answered last, while it stays the active one: it is not
+    // answered again until another window was in front of it.
+    QPointer<QWidget> m_answered;
 };
 
 } // namespace tarlon::test
