@@ -92,7 +92,7 @@ inline const Words& wordsOf(int language)
             "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend" },
         { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "Data logger", "Status",
             "Start status", "Stop status", "Yes", "OK", "Window", "Cascade" },
-        { "Fichier", "Quitter", "Ouvrir un programme", "AP simulé", "Test", "Visualisation d'état du bloc", "Outils",
+        { "Fichier", "Quitter", "Ouvrir un programme", "Automate simulé", "Test", "Visualisation d'état du bloc", "Outils",
             "Enregistreur de données", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
             "OK", "Fenêtre", "Cascade" },
     };
@@ -285,7 +285,11 @@ public:
     CS5Doc* openPlcProgram()
     {
         test::DialogClicker source({ [this](QWidget& modal) {
-            return test::clickButton(test::buttonShowing(modal, q(words.emulatedPlc)));
+            QAbstractButton* button = test::buttonShowing(modal, q(words.emulatedPlc));
+            // (The French pack called the PLC "AP" here before.)
+            if (!button && m_language == 2)
+                button = test::buttonShowing(modal, QStringLiteral("AP simulé"));
+            return test::clickButton(button);
         } });
         if (!person().clickToolButton(*app->mainFrame()->toolBar(), q(words.openTip))) {
             failure = "no Open button in the tool bar";
