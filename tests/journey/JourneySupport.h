@@ -21,7 +21,6 @@
 #include "platform/Process.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
-#include "shell/core/AppCommands.h"
 #include "status/StatusView.h"
 #include "shell/core/ProfileSettings.h"
 #include "support/DialogClicker.h"
@@ -174,16 +173,6 @@ public:
     bool exitByMenu()
     {
         QPointer<QWidget> frame = app->mainFrame();
-        // A window whose File menu has no Exit is closed first, by its
-        // close button.
-        for (int k = 0; k < 10; ++k) {
-            test::Person look = person();
-            QMenu* file = look.openMenu(q(words.file));
-            const bool hasExit = file && test::Person::entryOf(*file, q(words.exit));
-            test::Person::closeMenus();
-            if (hasExit || !closeWindow(workspace().activeView()))
-                break;
-        }
         if (!person().choose({ words.file, words.exit }))
             return false;
         test::waitUntil([&] { return frame.isNull() || !frame->isVisible(); });
@@ -285,11 +274,7 @@ public:
     CS5Doc* openPlcProgram()
     {
         test::DialogClicker source({ [this](QWidget& modal) {
-            QAbstractButton* button = test::buttonShowing(modal, q(words.emulatedPlc));
-            // (The French pack called the PLC "AP" here before.)
-            if (!button && m_language == 2)
-                button = test::buttonShowing(modal, QStringLiteral("AP simulé"));
-            return test::clickButton(button);
+            return test::clickButton(test::buttonShowing(modal, q(words.emulatedPlc)));
         } });
         if (!person().clickToolButton(*app->mainFrame()->toolBar(), q(words.openTip))) {
             failure = "no Open button in the tool bar";
@@ -352,19 +337,6 @@ public:
         const int column = view.editor().rowAt(line).prefix + 8 - grid.grid().leftColumn();
         test::giveActivation(*grid.window());
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(column * grid.cellWidth(), y));
-        QCoreApplication::processEvents();
-        return true;
-    }
-
-    // An entry of the main window's own menus that the active window's
-    // menus do not have yet (the data logger), run as its entry would run.
-    bool mainMenuEntry(int command)
-    {
-        QAction* action = workspace().router().actionFor(command);
-        workspace().updateCommandStates();
-        if (!action->isEnabled())
-            return false;
-        action->trigger();
         QCoreApplication::processEvents();
         return true;
     }

@@ -87,6 +87,8 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         std::vector<std::string> inPlc = j.directoryBlocks(plc);
         std::erase_if(inPlc, [](const std::string& b) { return b >= "FB   240" && b <= "FB   255"; });
         EXPECT_EQ(inPlc, blocks) << "beside the integrated FBs of the emulated CPU";
+        ASSERT_TRUE(j.closeWindow(j.directoryOf(*plc))) << "the PLC's directory closed by its close button";
+        EXPECT_EQ(j.plcProgram(), nullptr);
         EXPECT_TRUE(j.exitByMenu());
         EXPECT_EQ(j.messages, std::vector<std::string> {});
     }
@@ -140,6 +142,7 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             person.press(Qt::Key_Escape);
             EXPECT_FALSE(plcPb1->blockStatusRunning());
             EXPECT_TRUE(j.closeWindow(plcPb1));
+            EXPECT_TRUE(j.closeWindow(j.directoryOf(*plc)));
         }
 
         // PB 1 of the program file, as its source reads.
@@ -204,7 +207,7 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         // started).
         [&] {
             test::Person person = j.person();
-            ASSERT_TRUE(j.mainMenuEntry(shell::app_command::kDataLogger));
+            ASSERT_TRUE(person.choose({ w.tools, w.dataLogger })) << person.missing.toStdString();
             auto* table = dynamic_cast<status::StatusView*>(j.workspace().activeView());
             ASSERT_NE(table, nullptr);
             ASSERT_TRUE(j.typeIntoCell(*table, 0, 1, QString::fromStdString(typed.substr(2))));
