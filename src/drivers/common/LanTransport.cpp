@@ -125,6 +125,34 @@ void LanConnection::dropConnection()
     SocketClose();
 }
 
+bool LanConnection::setTimeouts(int s) const
+{
+    bool ok = true;
+    if (m_sendTimeoutMs != -1) {
+        const timeval tv = toTimeval(m_sendTimeoutMs);
+        ok = ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) == 0 && ok;
+    }
+    if (m_recvTimeoutMs != -1) {
+        const timeval tv = toTimeval(m_recvTimeoutMs);
+        ok = ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0 && ok;
+    }
+    return ok;
+}
+
+int LanConnection::AdoptSocket(int socket)
+{
+    std::lock_guard<std::mutex> lock(m_section);
+    SocketClose();
+    m_socket = socket;
+    if (!setTimeouts(socket)) {
+        m_lastError = lanError(errno);
+        dropConnection();
+        return -2;
+    }
+    m_connected = 1;
+    return 0;
+}
+
 int LanConnection::TcpConnect()
 {
     std::lock_guard<std::mutex> lock(m_section);
@@ -141,14 +169,7 @@ int LanConnection::TcpConnect()
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = m_localIp;
     ok = ::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 && ok;
-    if (m_sendTimeoutMs != -1) {
-        const timeval tv = toTimeval(m_sendTimeoutMs);
-        ok = ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) == 0 && ok;
-    }
-    if (m_recvTimeoutMs != -1) {
-        const timeval tv = toTimeval(m_recvTimeoutMs);
-        ok = ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0 && ok;
-    }
+    ok = setTimeouts(s) && ok;
     const int one = 1;
     ok = ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) == 0 && ok;
     if (m_routing == 0)

@@ -60,6 +60,11 @@ public:
     // 0 connected (or a socket exists), -1 socket or connect failure, -2 a
     // socket option or the bind failed.
     int TcpConnect();
+    // Takes a stream socket that is connected already (one end of a socket
+    // pair, say) as the connection, with the time-outs TcpConnect sets;
+    // the socket before it is closed. 0, or -2 when a time-out cannot be set
+    // (the socket is closed then).
+    int AdoptSocket(int socket);
     // The count sent, -1 with the last error stored, -2 not connected.
     int TcpSend(const uint8_t* data, int n);
     int TcpBytesAvailable();
@@ -78,6 +83,7 @@ public:
 
 private:
     bool TcpConnectWait();
+    bool setTimeouts(int socket) const;
     void SocketClose();
     void dropConnection();
     int receive(uint8_t* buffer, int n, uint32_t ms);

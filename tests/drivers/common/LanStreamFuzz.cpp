@@ -1,16 +1,18 @@
 // Fuzzes the bytes a LAN adapter sends as the line layer reads them: the
-// input is what the adapter's end of a loopback connection writes before it
+// input is what the adapter's end of the connection writes before it
 // closes. The reads alternate by the bytes they take (one character, a peek,
 // a block, a wait, the queue count), so that the buffer fills, moves down
 // and empties at every point. Whatever arrives, the reads must stay inside
 // the buffer, hand over every byte in order and end.
-
-#include "LoopbackListener.h"
+//
+// Each run stays in memory: the port is bound once, and its connection is
+// one end of a socket pair whose other end plays the adapter.
 
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LanTransport.h"
 #include "drivers/common/LineLayer.h"
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,31 +23,30 @@
 #include <vector>
 
 using namespace tarlon::drivers;
-using tarlon::test::LoopbackListener;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool once = [] {
+    // The connection the line layer makes again after the adapter closed
+    // fails at once, without a connect attempt: its local address is none
+    // of this host's (192.0.2.1, kept for documentation).
+    static const int32_t port = [] {
         useS5Settings();
         setLineBuild(LineBuild::TcpIp);
-        return true;
+        const int32_t p = NewZorbetCom("127.0.0.1", 20, 200, 500, 1, htonl(0xC0000201u), htonl(0xFFFFFF00u));
+        if (p < 128 || LanOpen(uint16_t(p)) != 1)
+            std::abort();
+        return p;
     }();
-    (void)once;
     size = std::min(size, size_t(3 * kLanBufferSize));
-
-    LoopbackListener adapter(kLanPortType1);
-    if (!adapter.ok())
-        return 0;
-    const int32_t port = NewZorbetCom(adapter.address().c_str(), 20, 200, 500, 1, 0, 0);
-    if (port < 128 || LanOpen(uint16_t(port)) != 1)
-        std::abort();
     const uint16_t p = uint16_t(port);
-    LanCInQ(p); // connects
-    const int peer = adapter.accept(500);
-    if (peer < 0) {
-        LanReleaseAll();
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return 0;
-    }
+    LanConnection* connection = lanConnection(p);
+    connection->clearBuffer();
+    if (connection->AdoptSocket(pair[0]) != 0)
+        std::abort();
+    const int peer = pair[1];
     size_t sent = 0;
     while (sent < size) {
         const ssize_t n = ::write(peer, data + sent, size - sent);
@@ -54,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sent += size_t(n);
     }
     ::close(peer);
-    adapter.close(); // a reconnect after the end is refused at once
 
     std::vector<uint8_t> got;
     uint8_t next = 0;
@@ -92,7 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every byte the adapter sent before it closed, in order.
     if (got.size() != sent || !std::equal(got.begin(), got.end(), data))
         std::abort();
-    LanClose(p);
-    LanReleaseAll();
     return 0;
 }
