@@ -124,6 +124,9 @@ void CShowView::OnInitialUpdate()
         return;
     }
     refresh();
+    // The keys go to the list once its questions are answered, not to the
+    // window that had the focus before them.
+    QMetaObject::invokeMethod(this, [this] { setFocus(); }, Qt::QueuedConnection);
 }
 
 void CShowView::refresh()
