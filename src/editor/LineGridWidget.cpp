@@ -95,6 +95,18 @@ void LineGridWidget::setGridFont(const QFont& font)
     viewport()->update();
 }
 
+QColor LineGridWidget::caretColour(const QColor& below)
+{
+    // The inverse of the cell, or black or white where the inverse is too
+    // close to it (a mid grey).
+    const QColor inverse(255 - below.red(), 255 - below.green(), 255 - below.blue());
+    const int distance = std::abs(inverse.red() - below.red()) + std::abs(inverse.green() - below.green())
+        + std::abs(inverse.blue() - below.blue());
+    if (distance >= 192)
+        return inverse;
+    return below.lightness() < 128 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
 QColor LineGridWidget::fieldColour(int kind) const
 {
     static constexpr int kSlot[8] = { 3, 4, 5, 6, 2, 7, 8, 9 };
@@ -128,6 +140,8 @@ void LineGridWidget::gridChanged()
 {
     syncScrollBars();
     viewport()->update();
+    if (m_header && m_header->isVisible())
+        m_header->update();
 }
 
 void LineGridWidget::scrollContentsBy(int, int)
@@ -137,9 +151,65 @@ void LineGridWidget::scrollContentsBy(int, int)
     m_grid.scrollTo(verticalScrollBar()->value(), horizontalScrollBar()->value());
 }
 
+namespace {
+
+// The strip above the rows that shows the status columns' heads.
+class HeaderStrip : public QWidget
+{
+public:
+    HeaderStrip(QWidget* parent, std::function<void(QWidget&)> paint)
+        : QWidget(parent)
+        , m_paint(std::move(paint))
+    {
+        setObjectName(QStringLiteral("statusHeader"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { m_paint(*this); }
+
+private:
+    std::function<void(QWidget&)> m_paint;
+};
+
+} // namespace
+
+void LineGridWidget::setStatusHeader(const QString& text, int column)
+{
+    m_statusHeader = text;
+    m_headerColumn = column;
+    if (!m_header)
+        m_header = new HeaderStrip(this, [this](QWidget& strip) { paintHeader(strip); });
+    setViewportMargins(0, text.isEmpty() ? 0 : m_lineHeight, 0, 0);
+    placeHeader();
+    updateClientSize();
+    viewport()->update();
+}
+
+void LineGridWidget::placeHeader()
+{
+    if (!m_header)
+        return;
+    const QRect rows = viewport()->geometry();
+    m_header->setGeometry(rows.left(), rows.top() - m_lineHeight, rows.width(), m_lineHeight);
+    m_header->setVisible(!m_statusHeader.isEmpty());
+    m_header->update();
+}
+
+void LineGridWidget::paintHeader(QWidget& strip)
+{
+    QPainter p(&strip);
+    p.fillRect(strip.rect(), palette().color(QPalette::Button));
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.setFont(m_font);
+    const QFontMetrics metrics(m_font);
+    p.drawText((m_headerColumn - m_grid.leftColumn()) * m_cellWidth, metrics.ascent(), m_statusHeader);
+    p.drawLine(0, strip.height() - 1, strip.width(), strip.height() - 1);
+}
+
 void LineGridWidget::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    placeHeader();
     updateClientSize();
     m_grid.keepCaretVisibleAfterResize();
 }
@@ -215,12 +285,25 @@ void LineGridWidget::paintEvent(QPaintEvent*)
             p.drawText(cellX(column), base, QString::fromStdString(platform::cp1252ToUtf8(row.status)));
         }
         if (line == m_grid.caretLine()) {
+            // The caret in the colour that stands out from the cell below:
+            // a bar in insert mode, a block with the character in the
+            // cell's colour in overwrite mode; an outline without focus.
             const int x = cellX(m_grid.caretColumn());
-            p.fillRect(QRect(x, y, m_grid.insertMode() ? 2 : m_cellWidth, m_lineHeight),
-                hasFocus() ? QColor(0, 0, 0) : QColor(128, 128, 128));
-            if (!m_grid.insertMode() && m_grid.caretColumn() < int(row.text.size())) {
-                p.setPen(background);
-                p.drawText(x, base, screenText(row.text, size_t(m_grid.caretColumn()), 1));
+            const QColor below = m_grid.lineSelected(line) || (from < to && m_grid.caretColumn() >= from
+                                                                  && m_grid.caretColumn() < to)
+                ? m_colours[1]
+                : background;
+            const QColor caret = caretColour(below);
+            const QRect cell(x, y, m_grid.insertMode() ? 2 : m_cellWidth, m_lineHeight);
+            if (!hasFocus()) {
+                p.setPen(caret);
+                p.drawRect(QRect(x, y, m_cellWidth - 1, m_lineHeight - 1));
+            } else {
+                p.fillRect(cell, caret);
+                if (!m_grid.insertMode() && m_grid.caretColumn() < int(row.text.size())) {
+                    p.setPen(below);
+                    p.drawText(x, base, screenText(row.text, size_t(m_grid.caretColumn()), 1));
+                }
             }
         }
     }

@@ -37,6 +37,10 @@ public:
     int lineHeight() const { return m_lineHeight; }
     // The column at which a status text starts, -1 none.
     void setStatusColumn(int column) { m_statusColumn = column; }
+    // The heads of the status columns in a strip above the rows, their
+    // text starting at a grid column; an empty text removes the strip.
+    void setStatusHeader(const QString& text, int column);
+    const QString& statusHeader() const { return m_statusHeader; }
 
     // Follows the grid after it changed: scroll bars and a repaint.
     void gridChanged();
@@ -56,8 +60,12 @@ protected:
 
 private:
     void updateClientSize();
+    void placeHeader();
+    void paintHeader(QWidget& strip);
     void syncScrollBars();
     QColor fieldColour(int kind) const;
+    // The colour of the caret over a cell of that colour.
+    static QColor caretColour(const QColor& below);
     int lineAt(int y) const;
     int columnAt(int x) const;
 
@@ -68,6 +76,9 @@ private:
     int m_cellWidth = 8;
     int m_lineHeight = 16;
     int m_statusColumn = -1;
+    QString m_statusHeader;
+    int m_headerColumn = 0;
+    QWidget* m_header = nullptr;
     int m_errorSignals = 0;
     bool m_flash = false;
     bool m_syncing = false;

@@ -20,6 +20,7 @@
 #include "shell/core/ProjectPaths.h"
 #include "shell/core/ProfileSettings.h"
 #include "framework/FileDialogs.h"
+#include "platform/Codepage.h"
 #include "platform/StoredPath.h"
 #include "stl/Engine.h"
 #include "stl/SymbolTableLines.h"
@@ -570,6 +571,10 @@ void StlEditorView::StartBlockStatus()
     if (shell::TarlonAppCore* core = shell::tarlonApp())
         core->m_bStatusRunning = 1;
     app.SetStatusText(stl::engine().languageText(status_text::kWaiting));
+    // The heads of the status columns stand above the rows while it runs.
+    const std::string heads = stl::engine().languageText(status_text::kLabel);
+    m_grid->setStatusHeader(
+        QString::fromStdString(platform::cp1252ToUtf8(heads)), m_editor->rowAt(m_editor->caretLine()).statusColumn);
     m_statusTimer.start();
     m_grid->gridChanged();
 }
@@ -623,6 +628,7 @@ void StlEditorView::endBlockStatus()
     m_editor->setReadOnly(m_wasReadOnly);
     m_stopRequested = false;
     m_editor->GotoLine(m_editor->caretLine());
+    m_grid->setStatusHeader({}, 0);
     m_grid->gridChanged();
 }
 

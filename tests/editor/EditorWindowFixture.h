@@ -21,6 +21,7 @@
 
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -95,6 +96,14 @@ inline StlEditorView* openBlock(shell::CTarlonApp& app, const std::filesystem::p
 inline StlEditorView* openOb1(shell::CTarlonApp& app, const std::filesystem::path& path)
 {
     return openBlock(app, path, 16, 1);
+}
+
+// A picture of a window into the folder named by TARLON_SCREENSHOTS, when
+// it is set.
+inline void keepScreenshot(QWidget& window, const char* name)
+{
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
 // Message boxes answered with one reply (OK unless set), their texts kept.

@@ -160,6 +160,14 @@ TEST(StlEditorWindow, BlockStatusOfTheBlockRunningInTheEmulatedPlc)
     EXPECT_EQ(second.substr(4, 4), "0007") << second;
     // The row of the line shows the status text.
     EXPECT_EQ(view->editor().rowAt(1).status, loaded);
+    // The heads of the status columns stand in a strip above the rows
+    // (they were missing), over the status texts.
+    QWidget* heads = view->grid().findChild<QWidget*>(QStringLiteral("statusHeader"));
+    ASSERT_NE(heads, nullptr);
+    EXPECT_TRUE(heads->isVisible());
+    EXPECT_TRUE(view->grid().statusHeader().contains(QStringLiteral("VKE")));
+    EXPECT_LT(heads->geometry().bottom(), view->grid().viewport()->geometry().top());
+    keepScreenshot(*view, "editor-block-status.png");
 
     const QImage shot = view->grab().toImage();
     shot.save(QString::fromStdString((std::filesystem::temp_directory_path() / "tarlon-editor-status.png").string()));
@@ -169,6 +177,7 @@ TEST(StlEditorWindow, BlockStatusOfTheBlockRunningInTheEmulatedPlc)
     EXPECT_EQ(app.IsStatusRunning(), 0);
     EXPECT_FALSE(view->editor().readOnly());
     EXPECT_TRUE(view->editor().rowAt(1).status.empty());
+    EXPECT_FALSE(heads->isVisible());
 
     // Reopened from the PLC: the same lines.
     auto* frame = app.workspace()->activeFrame();
@@ -256,4 +265,67 @@ TEST(StlEditorWindow, FunctionKeysAndEscapeWithTheBar)
     QTest::qWait(5);
     EXPECT_EQ(findView<StlEditorView>(*app.workspace()), nullptr) << "the second Esc at level 12 closes the editor";
     app.ExitInstance();
+}
+
+// The caret was drawn black on the dark-blue background, Shift+End
+// selected without painting the selection, and a character typed over the
+// selection changed only the modified mark. Now the caret stands out from
+// the cell under it, the selection is painted, and typing replaces the
+// selected text (undone in one step).
+TEST(StlEditorWindow, CaretAndSelectionShowAndTypingReplacesTheSelection)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    StlEditorView* view = openOb1(app, program.path);
+    ASSERT_NE(view, nullptr);
+    view->window()->activateWindow();
+    LineGridWidget& grid = view->grid();
+    grid.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    StlEditor& ed = view->editor();
+    const QColor background = grid.colours()[0];
+    const QColor selection = grid.colours()[1];
+    auto cellColour = [&](int line, int column) {
+        const QImage shot = grid.viewport()->grab().toImage();
+        const int x = (column - ed.leftColumn()) * grid.cellWidth() + 1;
+        const int y = (line - ed.topLine()) * grid.lineHeight() + 1;
+        return shot.pixelColor(x, y);
+    };
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+
+    // The caret in overwrite mode is a block that stands out from the
+    // background (more than a third of the full distance).
+    ed.setInsertMode(false);
+    QTest::keyClick(&grid, Qt::Key_Home);
+    const int line = ed.caretLine();
+    const int start = ed.caretColumn();
+    EXPECT_GT(distance(cellColour(line, start), background), 255);
+
+    // Shift+End selects from the caret to the end of the statement, and
+    // the selected cells are painted in the selection colour.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(ed.selectionExists());
+    int from = 0;
+    int to = 0;
+    ASSERT_TRUE(ed.selectedColumns(line, from, to));
+    EXPECT_EQ(from, start);
+    EXPECT_GT(to, from + 4);
+    EXPECT_EQ(cellColour(line, from + 1), selection);
+    keepScreenshot(*view, "editor-selection.png");
+
+    // Typed text replaces the selection; the line is checked when the caret
+    // leaves it, and one undo brings the old statement back.
+    QTest::keyClicks(&grid, "UN E 1.0");
+    EXPECT_FALSE(ed.selectionExists());
+    keepScreenshot(*view, "editor-typed.png");
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "UN E 1.0");
+    EXPECT_TRUE(view->txtDoc().IsModified());
+    // A person's pause lets the command states follow (Ctrl+Z is enabled).
+    QTest::qWait(20);
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "U E 1.0");
 }

@@ -186,7 +186,7 @@ bool LineGrid::moveToLine(int target, GridKey key)
     return true;
 }
 
-void LineGrid::extendKeyboardSelection(GridKey key, int lines)
+void LineGrid::extendKeyboardSelection(GridKey key, int lines, int fromColumn)
 {
     const bool vertical = key == GridKey::Up || key == GridKey::Down || key == GridKey::PageUp || key == GridKey::PageDown;
     if (vertical) {
@@ -205,9 +205,8 @@ void LineGrid::extendKeyboardSelection(GridKey key, int lines)
         if (m_keyboardSelecting) {
             m_selEnd.column = m_caretColumn;
         } else {
-            const int start = key == GridKey::Left ? std::min(totalColumns() - 1, m_caretColumn + 1)
-                                                   : std::max(0, m_caretColumn - 1);
-            m_selStart = { m_caretLine, start };
+            // The selection starts where the caret stood before the key.
+            m_selStart = { m_caretLine, std::clamp(fromColumn, 0, totalColumns() - 1) };
             m_selEnd = { m_caretLine, m_caretColumn };
             m_keyboardSelecting = true;
         }
@@ -272,18 +271,27 @@ void LineGrid::keyDown(GridKey key, bool shift, int repeat)
             moved = true;
         }
         break;
+    // Home and End with Shift select to the start or end of the line's
+    // text, as the arrows do; without Shift they clear the selection.
     case GridKey::Home: {
-        clears = true;
+        selects = shift;
+        clears = !shift;
         int target = 0;
-        if (m_readOnly || (GetFirstColumn(target) == 1 && LeaveLine(column, target) == 1))
+        if (m_readOnly || (GetFirstColumn(target) == 1 && LeaveLine(column, target) == 1)) {
+            moved = target != column;
             m_caretColumn = target;
+        }
         break;
     }
     case GridKey::End: {
-        clears = true;
+        selects = shift;
+        clears = !shift;
         int target = m_textColumns;
-        if (m_readOnly || (GetLastColumn(target) == 1 && LeaveLine(column, target) == 1))
-            m_caretColumn = std::min(target, totalColumns() - 1);
+        if (m_readOnly || (GetLastColumn(target) == 1 && LeaveLine(column, target) == 1)) {
+            target = std::min(target, totalColumns() - 1);
+            moved = target != column;
+            m_caretColumn = target;
+        }
         break;
     }
     case GridKey::Tab: {
@@ -328,7 +336,7 @@ void LineGrid::keyDown(GridKey key, bool shift, int repeat)
         if (shift) {
             if (moved) {
                 const bool page = key == GridKey::PageUp || key == GridKey::PageDown;
-                extendKeyboardSelection(key, page ? std::max(1, m_clientRows - 2) : 1);
+                extendKeyboardSelection(key, page ? std::max(1, m_clientRows - 2) : 1, column);
             }
         } else if (m_selectionExists) {
             m_selectionExists = false;
@@ -370,8 +378,23 @@ void LineGrid::typeChar(int ch)
             SignalError();
         return;
     }
+    // Typing over a selection replaces it: the selected text goes and the
+    // character is inserted where it stood, also in overwrite mode.
+    bool replaced = false;
+    if (m_selectionExists && OnReplaceSelection()) {
+        replaced = true;
+        m_selectionExists = false;
+        m_keyboardSelecting = false;
+        m_selStart = {};
+        m_selEnd = {};
+    }
     const int column = m_caretColumn;
-    if (OnLineChar(ch, column) && LeaveLine(column, column + 1) == 1) {
+    const bool insertBefore = m_insertMode;
+    if (replaced)
+        m_insertMode = true;
+    const int typed = OnLineChar(ch, column);
+    m_insertMode = insertBefore;
+    if (typed && LeaveLine(column, column + 1) == 1) {
         if (column + 1 < totalColumns() && LeaveLine(column, column + 1))
             m_caretColumn = column + 1;
         if (m_selectionExists) {

@@ -211,6 +211,9 @@ protected:
     virtual void OnSelectionChanged(int line) { (void)line; }
     // Delete with a selection cuts.
     virtual void OnCutRequested() { }
+    // A character typed over a selection: the selected text goes first.
+    // False leaves the selection and the character is typed at the caret.
+    virtual bool OnReplaceSelection() { return false; }
 
     void repaint()
     {
@@ -220,7 +223,7 @@ protected:
 
 private:
     bool moveToLine(int target, GridKey key);
-    void extendKeyboardSelection(GridKey key, int lines);
+    void extendKeyboardSelection(GridKey key, int lines, int fromColumn);
     void extendMouseSelection(int line, int column);
     void keepColumnVisible();
     void keepLineVisible(int line);

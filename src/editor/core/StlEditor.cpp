@@ -1003,6 +1003,16 @@ bool StlEditor::DeleteSelection()
     return any;
 }
 
+bool StlEditor::OnReplaceSelection()
+{
+    // Only a selection inside the caret line is typed over; one of whole
+    // lines stays until it is cut or deleted.
+    if (accessLocked(136) || m_statusRunning || selectionStart().line != caretLine()
+        || selectionEnd().line != caretLine())
+        return false;
+    return DeleteSelection();
+}
+
 void StlEditor::CmdCut()
 {
     if (accessLocked(136) || !selectionExists() || m_statusRunning)

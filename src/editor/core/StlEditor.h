@@ -203,6 +203,7 @@ protected:
     int GetPrevFieldColumn(int& column) override;
     void OnSelectionChanged(int line) override;
     void OnCutRequested() override { CmdCut(); }
+    bool OnReplaceSelection() override;
 
 private:
     bool accessLocked(int accessClass) const;
