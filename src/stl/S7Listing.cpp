@@ -748,7 +748,8 @@ void FormatDeclLine(TextLine& line)
     const int typeCol = DeclTypeCol(t);
     const int valueCol = DeclValueCol(t);
     BlankColumns(line, typeCol, valueCol);
-    std::string type = S7TypeName(line.paramType);
+    // Type code 0 is no type yet: the ready row of a new block's interface.
+    std::string type = line.paramType == 0 ? std::string() : S7TypeName(line.paramType);
     if (line.paramType == S7String) {
         type += "[" + formatDecimal(line.code[0]) + "]";
     } else if (line.paramType == S7Array) {

@@ -240,3 +240,18 @@ TEST(S7InlineData, AStatementKeepsItsInlineBlockAndTheNextStatementMovesOn)
     ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
     EXPECT_EQ(*program.get(244, 1), image) << "the inline words are compiled back";
 }
+
+// A new FC started with the declaration row "IN ANY": type code 0 read as
+// the first word of the type list. Its one row stands ready without a type,
+// and the block still compiles with an empty interface.
+TEST_F(S7Listing, ANewFcStartsWithAnEmptyDeclarationRow)
+{
+    BlockKey key = keyOf(244, 7);
+    LineListPtr lines = NewBlockToLines(key, &program);
+    ASSERT_TRUE(lines);
+    auto it = std::next(lines->begin());
+    ASSERT_EQ(it->lineType, LtS7DeclFb);
+    EXPECT_EQ(field(*it, DeclTypeCol(it->lineType), DeclValueCol(it->lineType)), "");
+    EXPECT_EQ(DeclName(*it), "");
+    EXPECT_EQ(LinesToBlock(*lines, &program, key), 1);
+}
