@@ -304,3 +304,44 @@ TEST_F(StatusWindowsTest, FunctionKeysForceAndCloseTheTable)
 
 } // namespace
 } // namespace tarlon::status::test
+
+namespace tarlon::status::test {
+namespace {
+
+// Typed characters went into other cells than the one clicked. Now a
+// click puts the caret into the cell under the pointer and what is typed
+// next lands there, row after row.
+TEST_F(StatusWindowsTest, TypingGoesIntoTheClickedCell)
+{
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle");
+    ASSERT_NE(view, nullptr);
+    QTableView& grid = view->grid();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto clickCell = [&](int row, int column) {
+        const QRect cell = grid.visualRect(view->model().index(row, column));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    };
+    // Each key goes where the keyboard's focus is at that moment.
+    auto typeText = [&](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    clickCell(0, 1);
+    typeText("A 5.1");
+    EXPECT_EQ(view->model().index(0, 1).data().toString(), "A    5.1");
+    // The comment cell of the first row, clicked after the Return moved on.
+    clickCell(0, 4);
+    typeText("Leuchte");
+    EXPECT_EQ(view->model().index(0, 4).data().toString().trimmed(), "Leuchte");
+    EXPECT_EQ(view->model().index(0, 1).data().toString(), "A    5.1");
+    screenshot(window, "status-table-a51.png");
+}
+
+} // namespace
+} // namespace tarlon::status::test
