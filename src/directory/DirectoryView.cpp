@@ -168,9 +168,15 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
         m_model.markChanged(index.row());
         updateBar();
     });
+    // A double click opens the block and leaves its mark as it was before
+    // the click that began it.
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            openCurrent();
+        if (!index.isValid())
+            return;
+        m_rows.toggleSelection(size_t(index.row()));
+        m_model.markChanged(index.row());
+        updateBar();
+        openCurrent();
     });
     addCommands();
     framework::addFunctionKeyCommands(commands(), *this);
@@ -434,7 +440,12 @@ void DirectoryView::addCommands()
     auto transferAllowed = [notBusy] { return !AccessLocked(16) && notBusy(); };
     for (int id : { cmd::kTransferTo, cmd::kTransferTo + 1, cmd::kTransferTo + 2, cmd::kTransferTo + 3,
              cmd::kTransferAsk })
-        table.add(id, [this, id] { TransferBlocks(program(), id, transferHost(), {}, nullptr); }, transferAllowed);
+        table.add(id, [this, id] {
+            // With no block marked, the block of the current row goes.
+            m_selection.selectCurrentWhenNone(currentRow());
+            m_model.marksChanged();
+            TransferBlocks(program(), id, transferHost(), {}, nullptr);
+        }, transferAllowed);
     // Compare with and rewire into another program.
     for (int id = compare::cmd::kCompareWithFile; id <= compare::cmd::kCompareWithEmulator; ++id)
         table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::CompareCommandEnabled(id); });

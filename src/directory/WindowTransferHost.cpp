@@ -2,6 +2,11 @@
 
 #include "directory/WindowTransferHost.h"
 
+#include "blocks/ProgramFile.h"
+#include "directory/core/DirectoryCommands.h"
+#include "directory/core/ProgramDoc.h"
+#include "document/CS5Doc.h"
+
 #include "framework/FileDialogs.h"
 #include "framework/Texts.h"
 
@@ -55,6 +60,26 @@ std::optional<std::string> WindowTransferHost::chooseProgram(bool s7, bool savin
     if (path.has_parent_path())
         request.folder = path.parent_path().string();
     return framework::chooseFile(m_parent, request);
+}
+
+ProgramDoc* WindowTransferHost::openProgram(const std::string& path)
+{
+    for (ProgramDoc* open : ProgramDoc::openDocuments())
+        if (IsSameFilePath(open->GetPathName(), path, open->program().s7Mode))
+            return open;
+    return nullptr;
+}
+
+bool WindowTransferHost::loadEmulatorDriver()
+{
+    const DirectoryEnvironment& environment = directoryEnvironment();
+    return environment.loadEmulatorDriver && environment.loadEmulatorDriver() == 1;
+}
+
+bool WindowTransferHost::loadDefaultDriver()
+{
+    const DirectoryEnvironment& environment = directoryEnvironment();
+    return !environment.loadDefaultDriver || environment.loadDefaultDriver();
 }
 
 } // namespace tarlon::directory

@@ -72,6 +72,7 @@ constexpr uint32_t kInstructionSetMissing = 360; // + language
 constexpr uint32_t kNoDefaultProgram = 5647;
 constexpr uint32_t kS7FileInS7Mode = 5207;
 constexpr uint32_t kEmulatorFilesMissing = 5162;
+constexpr uint32_t kEmulatorFiles = 10153; // the files the emulated PLC needs
 } // namespace msg
 
 // Dialog ids of the packs.
@@ -192,6 +193,13 @@ void CTarlonApp::CreateTemplates()
         CMainFrame* frame = app ? app->mainFrame() : nullptr;
         SettingsCommands* settings = frame ? frame->settingsCommandsIfAny() : nullptr;
         return settings ? settings->ChooseReferenceFile() : std::nullopt;
+    };
+    // Transfers into the emulated PLC bind its driver for the job.
+    directory::directoryEnvironment().loadEmulatorDriver = [this] {
+        return plcAccess() ? plcAccess()->LoadEmulatorDriver() : -1;
+    };
+    directory::directoryEnvironment().loadDefaultDriver = [this] {
+        return plcAccess() && plcAccess()->LoadDefaultDriver() != 0;
     };
     const directory::ProgramTemplates programs = directory::addProgramTemplates(ws);
     m_pS5Template = programs.s5;
@@ -535,7 +543,7 @@ int CTarlonApp::OnRecentProgram(int id)
     if (simulator) {
         const int loaded = plcAccess() ? plcAccess()->LoadEmulatorDriver() : -1;
         if (loaded < 0) {
-            ReportError(int32_t(msg::kEmulatorFilesMissing), ReportArg::forText("DornakE.DLL oder QUORLDLL32.DLL"));
+            ReportError(int32_t(msg::kEmulatorFilesMissing), ReportArg::forText(platform::LoadResString(msg::kEmulatorFiles)));
             return 0;
         }
         if (loaded == 0)

@@ -50,17 +50,23 @@ CTransferAskDlg::CTransferAskDlg(QWidget* parent)
     layout->addLayout(buttons);
 }
 
+QString CTransferAskDlg::question() const
+{
+    // The block's name ("PB     1") in the sentence of the dialog.
+    return dialogText(kTemplate, kQuestion, QStringLiteral("%1")).arg(toQString(m_text).simplified());
+}
+
 int CTransferAskDlg::DoModal()
 {
     if (const framework::MessageBoxAnswerer& answerer = framework::messageBoxAnswerer()) {
         framework::MessageBoxRequest request;
         request.kind = framework::MessageBoxRequest::Kind::Question;
-        request.text = m_text;
+        request.text = framework::fromQString(question());
         for (int id : { kYes, kYesToAll, kSkip, kCancel })
             request.buttons.push_back(std::to_string(id));
         return answerer(request);
     }
-    m_message->setText(toQString(m_text));
+    m_message->setText(question());
     const int result = exec();
     return result == QDialog::Rejected ? kCancel : result;
 }

@@ -26,13 +26,16 @@ public:
     static constexpr int kYesToAll = 15017;
     static constexpr int kYes = 15069;
     static constexpr int kSkip = 15088;
+    static constexpr uint32_t kQuestion = 1126; // the sentence around the block's name
 
     explicit CTransferAskDlg(QWidget* parent = nullptr);
 
-    std::string m_text; // Windows-1252
+    std::string m_text; // the block's name, Windows-1252
 
     // The id of the button, 2 when closed otherwise.
     int DoModal();
+    // The question as the dialog shows it.
+    QString question() const;
 
 private:
     QLabel* m_message;

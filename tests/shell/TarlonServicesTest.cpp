@@ -89,8 +89,9 @@ TEST(TarlonServices, BoxesAndDialogs)
         shown.push_back(r);
         return reply;
     });
-    EXPECT_EQ(s.app.ShowBox({ BoxRequest::Kind::TransferAskDialog, 0, "FB 1?", 0, 0 }), CTransferAskDlg::kYesToAll);
-    EXPECT_EQ(shown.back().text, "FB 1?");
+    // The transfer question is a sentence around the block's name.
+    EXPECT_EQ(s.app.ShowBox({ BoxRequest::Kind::TransferAskDialog, 0, "FB     1", 0, 0 }), CTransferAskDlg::kYesToAll);
+    EXPECT_EQ(shown.back().text, "Den Baustein FB 1 gibt es im Ziel schon. Soll er \xFC" "berschrieben werden?");
     reply = framework::answer::kRetry;
     EXPECT_EQ(s.app.ShowBox({ BoxRequest::Kind::RetryCancelMessageId, 61704, {}, 0, 0 }), 2);
     EXPECT_EQ(shown.back().style & framework::style::kIconMask, framework::style::kIconStop);

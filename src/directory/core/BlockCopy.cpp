@@ -8,6 +8,7 @@
 #include "blocks/Messages.h"
 #include "blocks/ProgramFile.h"
 #include "directory/core/ProgramDoc.h"
+#include "directory/core/ProgramTransfers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,36 @@ bool copyImage(const Block& from, ProgramFile& target, BlockKey key, const Progr
     to->SetData(std::vector<uint8_t>(image.begin(), image.end()), key);
     to->BuildHeader(key.type, targetDocument);
     return true;
+}
+
+// An editor of the target that shows the block: an unchanged one closes
+// for the copy and opens again after it, so that it shows what the target
+// now holds; a target with changed editors is not written under them.
+bool makeRoomInEditor(ProgramDoc& target, const BlockKey& key, std::vector<BlockKey>& reopen)
+{
+    ProgramEditors& editors = programEditors();
+    if (!editors.showsBlock(target, key))
+        return true;
+    if (editors.anyEditorModified(target) || !editors.closeBlockEditor(target, key))
+        return false;
+    reopen.push_back(key);
+    return true;
+}
+
+void reopenEditors(ProgramDoc& target, const std::vector<BlockKey>& reopen)
+{
+    for (const BlockKey& key : reopen)
+        programEditors().editBlock(target, key);
+}
+
+// The name a person reads in a message: "PB 1", a named block by its name.
+std::string shownName(const BlockKey& key)
+{
+    if (key.type == BlockType::Named)
+        return nameOf(key);
+    const std::string name = FormatBlockName(key);
+    const size_t blank = name.find(' ');
+    return blank == std::string::npos ? name : name.substr(0, blank) + " " + std::to_string(key.number);
 }
 
 BlockKey withType(BlockKey key, int type)
@@ -167,6 +198,11 @@ bool TransferBlockToPlc(CS5Doc& source, const BlockKey& key)
         made->SetPathName(kPlc);
         plc = made.get();
     }
+    std::vector<BlockKey> reopen;
+    if (!makeRoomInEditor(*plc, key, reopen)) {
+        app.ShowMessageIdStr(kTargetOpenInEditor, nameOf(key));
+        return end(false);
+    }
     ProgramDoc::JobGuard job(*plc);
     S7& record = app.Connection();
     if (record.AGIstInitialisiert) {
@@ -188,11 +224,15 @@ bool TransferBlockToPlc(CS5Doc& source, const BlockKey& key)
         if (!made)
             plc->UpdateAllViews(nullptr, int(target.TakeChangedTypes()));
     }
-    return end(done);
+    end(done);
+    reopenEditors(*plc, reopen);
+    if (done)
+        app.ShowMessageIdStr(msg::kCopiedToPlc, shownName(key));
+    return done;
 }
 
-int TransferSelectedBlocks(
-    ProgramDoc& sourceDoc, ProgramDoc& targetDoc, const TransferOptions& options, TargetNameQuestion* question)
+int TransferSelectedBlocks(ProgramDoc& sourceDoc, ProgramDoc& targetDoc, const TransferOptions& options,
+    TargetNameQuestion* question, std::vector<std::string>* copied)
 {
     AppContext& app = appContext();
     const bool s7 = app.IsS7Mode();
@@ -223,8 +263,9 @@ int TransferSelectedBlocks(
     const int maximum = int(keys.size()) * 7;
     int visited = 0;
 
+    std::vector<BlockKey> reopen;
     auto copyAs = [&](const BlockKey& from, const BlockKey& to, int pass) -> bool {
-        if (programEditors().showsBlock(targetDoc, to)) {
+        if (!makeRoomInEditor(targetDoc, to, reopen)) {
             app.ShowMessageIdStr(kTargetOpenInEditor, nameOf(to));
             return true;
         }
@@ -240,6 +281,8 @@ int TransferSelectedBlocks(
                 listed->selected = 0;
             target.AddChangedType(pass);
             copiedToFile = copiedToFile || !online;
+            if (copied)
+                copied->push_back(shownName(to));
         }
         return true;
     };
@@ -306,6 +349,7 @@ int TransferSelectedBlocks(
         targetDoc.UpdateAllViews(nullptr);
     }
     sourceDoc.UpdateAllViews(nullptr);
+    reopenEditors(targetDoc, reopen);
     return attempted ? 1 : 0;
 }
 

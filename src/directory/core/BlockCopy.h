@@ -13,6 +13,7 @@
 #include "common/SharedTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace tarlon {
 class CS5Doc;
@@ -68,8 +69,8 @@ public:
 // Copies every selected block of the source into the target in download
 // order (only PLC types into an online target); a copied key loses its
 // selection. 1 when any copy was attempted. Both documents are held open
-// while the job runs.
-int TransferSelectedBlocks(
-    ProgramDoc& source, ProgramDoc& target, const TransferOptions& options, TargetNameQuestion* question);
+// while the job runs. The names of the blocks copied go into copied.
+int TransferSelectedBlocks(ProgramDoc& source, ProgramDoc& target, const TransferOptions& options,
+    TargetNameQuestion* question, std::vector<std::string>* copied = nullptr);
 
 } // namespace tarlon::directory

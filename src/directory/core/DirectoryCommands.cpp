@@ -66,6 +66,18 @@ template <class Pred> void DirectorySelection::setWhere(Pred pred, bool selected
             key->selected = selected ? 1 : 0;
 }
 
+bool DirectorySelection::selectCurrentWhenNone(std::optional<size_t> current)
+{
+    for (const BlockKey& key : m_rows.document().GetKeyList())
+        if (key.selected)
+            return true;
+    BlockKey* key = current ? m_rows.GetRowKey(*current) : nullptr;
+    if (!key)
+        return false;
+    key->selected = 1;
+    return true;
+}
+
 bool DirectorySelection::run(int id, std::optional<size_t> current)
 {
     const bool s7 = m_rows.document().s7Mode;

@@ -50,6 +50,12 @@ struct DirectoryEnvironment
     // The application's answers to the transfers (open programs, the
     // emulator's driver, the EPROM programmer); the windows' own without.
     std::function<TransferHost*()> transferHost;
+    // The application's driver binding for a job on the emulated PLC: its
+    // driver in place of the configured one (1 bound, 0 failed and said
+    // so, -1 its files are missing), and the configured one again after.
+    // Without them the emulated PLC is refused.
+    std::function<int()> loadEmulatorDriver;
+    std::function<bool()> loadDefaultDriver;
     // The reference program's settings and choice; without one an online
     // program keeps no reference program.
     std::function<ReferenceHost*()> referenceHost;
@@ -81,6 +87,10 @@ public:
     }
     // True when the command is a selection command (and was carried out).
     bool run(int id, std::optional<size_t> current);
+    // A command on the selected blocks with none selected takes the
+    // current row's block: it is selected. False when nothing is selected
+    // afterwards.
+    bool selectCurrentWhenNone(std::optional<size_t> current);
 
 private:
     void remember();

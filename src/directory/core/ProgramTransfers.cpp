@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarlon::directory {
 
@@ -42,6 +44,23 @@ void showEmulatorMissing(AppContext& app)
 {
     const std::optional<std::string> text = app.LoadString(msg::kEmulatorMissingText);
     app.ShowMessageIdStr(msg::kEmulatorMissing, text.value_or(std::string()));
+}
+
+// Says which blocks a transfer copied, and where to.
+void tellTransferred(int id, const std::vector<std::string>& copied)
+{
+    AppContext& app = appContext();
+    if (copied.empty()) {
+        app.ShowMessageId(msg::kNothingCopied);
+        return;
+    }
+    std::string names;
+    for (const std::string& name : copied)
+        names += (names.empty() ? "" : ", ") + name;
+    const int32_t text = id == target::kPlc || id == target::kModem ? msg::kCopiedToPlc
+        : id == target::kEmulator                                   ? msg::kCopiedToEmulator
+                                                                    : msg::kCopiedToProgram;
+    app.ShowMessageIdStr(text, names);
 }
 
 // The modem line for the length of a command.
@@ -331,11 +350,17 @@ bool TransferBlocks(ProgramDoc& source, int command, TransferHost& host, const T
         return false;
     SecondProgram second;
     second.target = command - 30;
+    std::vector<std::string> copied;
+    bool ran = false;
     const int result = RunWithSecondProgram(source, second, host, [&](ProgramDoc& from, ProgramDoc& to) {
-        return TransferSelectedBlocks(from, to, options, question);
+        ran = true;
+        return TransferSelectedBlocks(from, to, options, question, &copied);
     });
-    appContext().ShowProgress(kTransferText, 0, 0);
-    appContext().EndProgress();
+    AppContext& app = appContext();
+    app.ShowProgress(kTransferText, 0, 0);
+    app.EndProgress();
+    if (ran)
+        tellTransferred(second.target, copied);
     return result == 1;
 }
 

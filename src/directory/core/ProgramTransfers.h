@@ -45,6 +45,12 @@ inline constexpr int32_t kEpromMissing = 5240;
 inline constexpr int32_t kSameProgram = 5579;
 inline constexpr int32_t kEditorsChanged = 5653;
 inline constexpr int32_t kNoSelection = 5110;
+// What a block transfer did ("%1": the blocks' names): into the PLC, into
+// the emulated PLC, into another program; none was copied.
+inline constexpr int32_t kCopiedToPlc = 5760;
+inline constexpr int32_t kCopiedToEmulator = 5761;
+inline constexpr int32_t kCopiedToProgram = 5762;
+inline constexpr int32_t kNothingCopied = 5763;
 } // namespace msg
 
 // What the transfers ask of the application and the windows.
