@@ -26,6 +26,7 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -324,8 +325,10 @@ TEST(StlEditorWindow, CaretAndSelectionShowAndTypingReplacesTheSelection)
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "UN E 1.0");
     EXPECT_TRUE(view->txtDoc().IsModified());
-    // A person's pause lets the command states follow (Ctrl+Z is enabled).
-    QTest::qWait(20);
+    // A person presses Ctrl+Z once the program offers the undo (its menu
+    // entry enabled).
+    QAction* undo = app.workspace()->router().actionFor(57643);
+    ASSERT_TRUE(QTest::qWaitFor([undo] { return undo->isEnabled(); }, 2000));
     QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "U E 1.0");
 }
