@@ -1,6 +1,5 @@
 #include "blocks/step7/DBASEDatei.h"
 
-#include "blocks/step7/FileAccess.h"
 #include "blocks/step7/SaveTransaction.h"
 
 #include "platform/Codepage.h"
@@ -10,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace tarlon::step7 {
@@ -81,10 +81,15 @@ CDBASEDatei::~CDBASEDatei()
 
 void CDBASEDatei::closeFiles()
 {
+    // Writes still held go to their files, as they would have gone at once.
+    flushWrites(DBASEFile, m_path);
+    flushWrites(MEMOFile, m_memoPath);
+    flushWrites(MDXFile, m_indexPath);
     for (std::FILE** f : { &DBASEFile, &MEMOFile, &MDXFile }) {
         if (*f)
             std::fclose(*f);
         *f = nullptr;
+        writesOf(*f).reset(0);
     }
     DBOpen = MemoOpen = MDXOpen = false;
 }
@@ -149,12 +154,61 @@ void CDBASEDatei::fail(StoreMessageId id, std::vector<std::string> args)
     m_message.args = std::move(args);
 }
 
+WriteBuffer& CDBASEDatei::writesOf(std::FILE* const& file)
+{
+    return &file == &MEMOFile ? m_memoWrites : &file == &MDXFile ? m_indexWrites : m_tableWrites;
+}
+
+const WriteBuffer& CDBASEDatei::writesOf(std::FILE* const& file) const
+{
+    return &file == &MEMOFile ? m_memoWrites : &file == &MDXFile ? m_indexWrites : m_tableWrites;
+}
+
+uint64_t& CDBASEDatei::stagedFor(std::FILE* const& file)
+{
+    return &file == &MEMOFile ? m_stagedFor.memo : &file == &MDXFile ? m_stagedFor.index : m_stagedFor.table;
+}
+
+void CDBASEDatei::attach(std::FILE* const& file)
+{
+    stagedFor(file) = 0;
+    struct stat st {};
+    writesOf(file).reset(file && ::fstat(::fileno(file), &st) == 0 ? uint64_t(st.st_size) : 0);
+}
+
+bool CDBASEDatei::readFile(std::FILE* const& file, uint64_t offset, void* out, size_t size) const
+{
+    return file && writesOf(file).read(file, offset, out, size);
+}
+
+uint64_t CDBASEDatei::sizeOf(std::FILE* const& file) const
+{
+    return file ? writesOf(file).size() : 0;
+}
+
+bool CDBASEDatei::flushWrites(std::FILE* const& file, const fs::path& name)
+{
+    WriteBuffer& writes = writesOf(file);
+    if (writes.empty())
+        return true;
+    if (file && writes.flush(file))
+        return true;
+    writes.reset(0);
+    fail(StoreMessageId::WriteFailed, { displayName(name), std::strerror(errno) });
+    if (SaveTransaction* save = SaveTransaction::current())
+        save->noteFailure();
+    return false;
+}
+
 bool CDBASEDatei::writeAt(std::FILE*& file, uint64_t offset, const void* data, size_t size, const fs::path& name)
 {
     // Within the save of a project the first write to a file moves it to
-    // its new version, a copy of the old one beside it.
+    // its new version, a copy of the old one beside it: what was held for
+    // the old one goes there first.
     SaveTransaction* save = SaveTransaction::current();
-    if (file && save && !save->isStaged(name)) {
+    if (file && save && stagedFor(file) != save->serial() && !save->isStaged(name)) {
+        if (!flushWrites(file, name))
+            return false;
         std::string error;
         const fs::path staged = save->stage(name, true, error);
         std::FILE* moved = staged.empty() ? nullptr : std::fopen(staged.c_str(), "r+b");
@@ -165,14 +219,19 @@ bool CDBASEDatei::writeAt(std::FILE*& file, uint64_t offset, const void* data, s
         }
         std::fclose(file);
         file = moved;
+        attach(file);
     }
-    if (!file || std::fseek(file, long(offset), SEEK_SET) != 0 || std::fwrite(data, 1, size, file) != size) {
+    if (file && save)
+        stagedFor(file) = save->serial();
+    if (!file) {
         fail(StoreMessageId::WriteFailed, { displayName(name), std::strerror(errno) });
         if (save)
             save->noteFailure();
         return false;
     }
-    return true;
+    WriteBuffer& writes = writesOf(file);
+    writes.write(offset, data, size);
+    return !writes.flushNeeded() || flushWrites(file, name);
 }
 
 std::FILE* CDBASEDatei::openExisting(const fs::path& target, bool& readOnly)
@@ -206,6 +265,7 @@ int CDBASEDatei::DBASEOpen(const fs::path& path)
     m_message = {};
     m_path = resolveLast(path);
     DBASEFile = openExisting(m_path, m_readOnly);
+    attach(DBASEFile);
     if (!DBASEFile) {
         std::error_code ec;
         const SaveTransaction* save = SaveTransaction::current();
@@ -231,8 +291,8 @@ int CDBASEDatei::DBASEOpen(const fs::path& path)
 bool CDBASEDatei::readHeader()
 {
     const std::string name = displayName(m_path);
-    const uint64_t size = fileSize(DBASEFile);
-    if (size < sizeof(DBASEKopf) + 1 || !readAt(DBASEFile, 0, &Kopf, sizeof(Kopf))) {
+    const uint64_t size = sizeOf(DBASEFile);
+    if (size < sizeof(DBASEKopf) + 1 || !readFile(DBASEFile, 0, &Kopf, sizeof(Kopf))) {
         fail(StoreMessageId::TableTooShort, { name });
         return false;
     }
@@ -250,7 +310,7 @@ bool CDBASEDatei::readHeader()
     uint32_t recordOffset = 1;
     for (;;) {
         uint8_t first = 0;
-        if (offset >= size || !readAt(DBASEFile, offset, &first, 1)) {
+        if (offset >= size || !readFile(DBASEFile, offset, &first, 1)) {
             fail(StoreMessageId::TableTooShort, { name });
             return false;
         }
@@ -264,7 +324,7 @@ bool CDBASEDatei::readHeader()
             return false;
         }
         Field f;
-        if (!readAt(DBASEFile, offset, &f.desc, sizeof(f.desc))) {
+        if (!readFile(DBASEFile, offset, &f.desc, sizeof(f.desc))) {
             fail(StoreMessageId::TableTooShort, { name });
             return false;
         }
@@ -321,15 +381,16 @@ void CDBASEDatei::openMemo()
 {
     m_memoPath = resolveLast(memoPathOf(m_path));
     MEMOFile = openExisting(m_memoPath, m_memoReadOnly);
+    attach(MEMOFile);
     if (!MEMOFile)
         return;
     MemoOpen = true;
-    m_memoFileSize = fileSize(MEMOFile);
+    m_memoFileSize = sizeOf(MEMOFile);
     // Memo files with small blocks can be shorter than the 512-byte header;
     // what counts are its first 24 bytes.
     MEMOKopf = {};
     const size_t headLength = size_t(std::min<uint64_t>(m_memoFileSize, sizeof(MEMOKopf)));
-    if (headLength < 24 || !readAt(MEMOFile, 0, &MEMOKopf, headLength))
+    if (headLength < 24 || !readFile(MEMOFile, 0, &MEMOKopf, headLength))
         initMemoHeader();
 }
 
@@ -337,11 +398,12 @@ void CDBASEDatei::openIndex()
 {
     m_indexPath = resolveLast(indexPathOf(m_path));
     MDXFile = openExisting(m_indexPath, m_indexReadOnly);
+    attach(MDXFile);
     if (!MDXFile)
         return;
-    const uint64_t size = fileSize(MDXFile);
-    bool ok = size >= sizeof(MKopf) + kMdxTagEntries * sizeof(MDXVerz) && readAt(MDXFile, 0, &MKopf, sizeof(MKopf))
-        && readAt(MDXFile, sizeof(MKopf), MVerz, kMdxTagEntries * sizeof(MDXVerz));
+    const uint64_t size = sizeOf(MDXFile);
+    bool ok = size >= sizeof(MKopf) + kMdxTagEntries * sizeof(MDXVerz) && readFile(MDXFile, 0, &MKopf, sizeof(MKopf))
+        && readFile(MDXFile, sizeof(MKopf), MVerz, kMdxTagEntries * sizeof(MDXVerz));
     ok = ok && MKopf.AnzIndex.value() <= uint32_t(kMdxTagEntries);
     if (ok) {
         // Pages of 1 to 32 blocks of 512 bytes.
@@ -390,6 +452,7 @@ int CDBASEDatei::DBASEInit(const fs::path& path, unsigned flags)
     m_fields = std::move(fields);
     m_path = resolveLast(path);
     DBASEFile = createFile(m_path);
+    attach(DBASEFile);
     if (!DBASEFile) {
         fail(StoreMessageId::TableNotCreated, { displayName(m_path) });
         return 0;
@@ -399,6 +462,7 @@ int CDBASEDatei::DBASEInit(const fs::path& path, unsigned flags)
     if (flags & kWithMemo) {
         m_memoPath = resolveLast(memoPathOf(m_path));
         MEMOFile = createFile(m_memoPath);
+        attach(MEMOFile);
         if (MEMOFile) {
             MemoOpen = true;
             initMemoHeader();
@@ -409,6 +473,7 @@ int CDBASEDatei::DBASEInit(const fs::path& path, unsigned flags)
     if (flags & kWithIndex) {
         m_indexPath = resolveLast(indexPathOf(m_path));
         MDXFile = createFile(m_indexPath);
+        attach(MDXFile);
     }
 
     const Today t = today();
@@ -466,21 +531,23 @@ int CDBASEDatei::DBASEClose()
     bool ok = true;
     if (MemoOpen && IsChanged && !m_memoReadOnly)
         ok = writeMemoHeader() && ok;
-    if (MDXOpen && IsChanged && !m_indexReadOnly) {
-        std::fflush(DBASEFile);
+    if (MDXOpen && IsChanged && !m_indexReadOnly)
         ok = MDXSort() && ok;
-    }
     if (DBOpen && IsChanged && !m_readOnly) {
-        const uint64_t size = fileSize(DBASEFile);
+        const uint64_t size = sizeOf(DBASEFile);
         uint8_t last = 0;
-        if (size == 0 || !readAt(DBASEFile, size - 1, &last, 1) || last != 0x1A) {
+        if (size == 0 || !readFile(DBASEFile, size - 1, &last, 1) || last != 0x1A) {
             const uint8_t end = 0x1A;
             ok = writeAt(DBASEFile, size, &end, 1, m_path) && ok;
         }
     }
+    ok = flushWrites(DBASEFile, m_path) && ok;
+    ok = flushWrites(MEMOFile, m_memoPath) && ok;
+    ok = flushWrites(MDXFile, m_indexPath) && ok;
     for (std::FILE* f : { DBASEFile, MEMOFile, MDXFile }) {
-        // Buffered writes can fail only here (a full disk): the save of the
-        // project they belong to must not take effect then.
+        // A file system may tell of a failed write only when the file
+        // closes: the save of the project it belongs to must not take
+        // effect then.
         if (f && std::fclose(f) != 0 && IsChanged) {
             if (m_message.empty())
                 fail(StoreMessageId::WriteFailed, { displayName(m_path), std::strerror(errno) });
@@ -503,11 +570,16 @@ char CDBASEDatei::fieldType(unsigned number) const
     return (DBOpen && number < m_fields.size()) ? m_fields[number].type : 0;
 }
 
-std::string CDBASEDatei::DBASEGetFeldName(unsigned number) const
+std::string_view CDBASEDatei::fieldName(unsigned number) const
 {
     if (!DBOpen || number >= m_fields.size())
         return {};
     return m_fields[number].name;
+}
+
+std::string CDBASEDatei::DBASEGetFeldName(unsigned number) const
+{
+    return std::string(fieldName(number));
 }
 
 uint16_t CDBASEDatei::DBASEGetFeldNummer(std::string_view text) const
@@ -536,7 +608,7 @@ bool CDBASEDatei::readRecord(uint32_t record) const
     if (m_cachedRecord == int64_t(record))
         return true;
     m_cachedRecord = -1;
-    if (!readAt(DBASEFile, uint64_t(m_dataOffset) + uint64_t(record) * DSSize, m_record.data(), DSSize))
+    if (!readFile(DBASEFile, uint64_t(m_dataOffset) + uint64_t(record) * DSSize, m_record.data(), DSSize))
         return false;
     m_cachedRecord = record;
     return true;
@@ -705,7 +777,7 @@ bool CDBASEDatei::memoSpan(uint32_t block, uint64_t& offset, uint32_t& length)
         return false;
     const uint64_t at = uint64_t(block) * memoBlockLength();
     uint8_t head[8];
-    if (at + 8 > m_memoFileSize || !readAt(MEMOFile, at, head, 8)) {
+    if (at + 8 > m_memoFileSize || !readFile(MEMOFile, at, head, 8)) {
         fail(StoreMessageId::MemoPastEnd, { displayName(m_memoPath), std::to_string(block) });
         return false;
     }
@@ -722,7 +794,7 @@ bool CDBASEDatei::memoSpan(uint32_t block, uint64_t& offset, uint32_t& length)
         bool previousEnd = false;
         while (pos < m_memoFileSize) {
             const size_t n = size_t(std::min<uint64_t>(chunk.size(), m_memoFileSize - pos));
-            if (!readAt(MEMOFile, pos, chunk.data(), n))
+            if (!readFile(MEMOFile, pos, chunk.data(), n))
                 break;
             for (size_t i = 0; i < n; ++i) {
                 if (chunk[i] == 0x1A && previousEnd) {
@@ -764,7 +836,7 @@ uint32_t CDBASEDatei::MemoCopyData(std::vector<uint8_t>& out, uint32_t block)
     if (!memoSpan(block, offset, length))
         return 0;
     out.resize(length);
-    if (!readAt(MEMOFile, offset, out.data(), length)) {
+    if (!readFile(MEMOFile, offset, out.data(), length)) {
         out.clear();
         fail(StoreMessageId::MemoPastEnd, { displayName(m_memoPath), std::to_string(block) });
         return 0;
@@ -840,7 +912,7 @@ uint32_t CDBASEDatei::MemoReplaceDataB(uint32_t block, std::span<const uint8_t> 
     const uint32_t bs = memoBlockLength();
     const uint64_t at = uint64_t(block) * bs;
     uint8_t head[8];
-    if (at + 8 > m_memoFileSize || !readAt(MEMOFile, at, head, 8) || head[0] != 0xFF || head[1] != 0xFF
+    if (at + 8 > m_memoFileSize || !readFile(MEMOFile, at, head, 8) || head[0] != 0xFF || head[1] != 0xFF
         || head[2] != 0x08 || head[3] != 0x00)
         return MemoAddDataB(data);
     const uint64_t oldTotal = loadLe32(head + 4);
@@ -888,7 +960,7 @@ uint32_t CDBASEDatei::memoBlocks(uint32_t block)
     const uint32_t bs = memoBlockLength();
     const uint64_t at = uint64_t(block) * bs;
     uint8_t head[8];
-    if (block == 0 || !MemoOpen || at + 8 > m_memoFileSize || !readAt(MEMOFile, at, head, 8) || head[0] != 0xFF
+    if (block == 0 || !MemoOpen || at + 8 > m_memoFileSize || !readFile(MEMOFile, at, head, 8) || head[0] != 0xFF
         || head[1] != 0xFF || head[2] != 0x08 || head[3] != 0x00)
         return 0;
     const uint64_t total = loadLe32(head + 4);

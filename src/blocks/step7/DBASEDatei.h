@@ -8,10 +8,13 @@
 // and memo pointer is checked against the file before it is used. A table
 // that cannot be read leaves a message (lastMessage) and reads as closed.
 //
-// Records are addressed by a cursor (GetAktDSNr). Writes go to the file at
-// once; closing a changed table writes the memo header, rebuilds every index
-// tag and seals the table with its end byte 0x1A.
+// Records are addressed by a cursor (GetAktDSNr). Writes are held per file
+// and gathered into runs of adjacent bytes (reads see them at once); closing
+// a changed table writes the memo header, rebuilds every index tag, seals
+// the table with its end byte 0x1A and puts each run to its file with one
+// write.
 
+#include "blocks/step7/DBASEDateiBuffer.h"
 #include "blocks/step7/DBASERecords.h"
 #include "blocks/step7/StoreMessage.h"
 
@@ -70,6 +73,8 @@ public:
     unsigned fieldCount() const { return unsigned(m_fields.size()); }
     char fieldType(unsigned number) const;
     std::string DBASEGetFeldName(unsigned number) const;
+    // The same without a copy; empty beyond the fields or when closed.
+    std::string_view fieldName(unsigned number) const;
     // The first field whose name begins the text (letter case ignored);
     // kNoField when none or closed.
     uint16_t DBASEGetFeldNummer(std::string_view text) const;
@@ -161,6 +166,17 @@ private:
     bool writeTableHeader();
     bool readRecord(uint32_t record) const;
     bool writeAt(std::FILE*& file, uint64_t offset, const void* data, size_t size, const std::filesystem::path& name);
+    // Reads a file of the table as its held writes make it.
+    bool readFile(std::FILE* const& file, uint64_t offset, void* out, size_t size) const;
+    uint64_t sizeOf(std::FILE* const& file) const;
+    // The held writes of one of the three files.
+    WriteBuffer& writesOf(std::FILE* const& file);
+    const WriteBuffer& writesOf(std::FILE* const& file) const;
+    // A file of the table opened or created: nothing held, its size known.
+    void attach(std::FILE* const& file);
+    // Puts the held writes of a file to it; false (a message left, the save
+    // in force told) when they could not be written.
+    bool flushWrites(std::FILE* const& file, const std::filesystem::path& name);
     // Files of the table, through the save of a project when one is in
     // force: an existing file is read from its new version when it has one,
     // a created one is made as a new version.
@@ -213,6 +229,17 @@ private:
     bool m_indexReadOnly = false;
     bool m_fileMissing = false;
     bool m_markIndexField = true;
+    WriteBuffer m_tableWrites;
+    WriteBuffer m_memoWrites;
+    WriteBuffer m_indexWrites;
+    // Per file, the serial of the save it is known to be staged for.
+    struct StagedFor
+    {
+        uint64_t table = 0;
+        uint64_t memo = 0;
+        uint64_t index = 0;
+    } m_stagedFor;
+    uint64_t& stagedFor(std::FILE* const& file);
     mutable std::vector<uint8_t> m_record; // cache of one record
     mutable int64_t m_cachedRecord = -1;
     StoreMessage m_message;

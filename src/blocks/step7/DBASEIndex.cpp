@@ -3,7 +3,6 @@
 
 #include "blocks/step7/DBASEDatei.h"
 
-#include "blocks/step7/FileAccess.h"
 
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
@@ -258,6 +257,7 @@ int CDBASEDatei::MDXInit(const fs::path& tablePath)
             m_indexPath = platform::resolveComponent(tablePath.parent_path().empty() ? fs::path(".") : tablePath.parent_path(),
                 indexPathOf(tablePath).filename().string());
             MDXFile = createFile(m_indexPath);
+            attach(MDXFile);
         }
         if (!MDXFile) {
             fail(StoreMessageId::TableNotCreated, { platform::toStoredPath(m_indexPath) });
@@ -295,7 +295,7 @@ int CDBASEDatei::MDXAdd(std::string_view tagName, char keyType, bool unique, std
     if (!MDXOpen || m_indexReadOnly || n >= uint32_t(kMdxTagEntries) || keyLength == 0 || keyLength > 100)
         return 0;
     const uint32_t pageBlocks = std::max<uint32_t>(MKopf.BlockLen.value() / 512, 1);
-    const uint32_t fileBlocks = uint32_t(std::min<uint64_t>((fileSize(MDXFile) + 511) / 512, 0xFFFFFFF0u));
+    const uint32_t fileBlocks = uint32_t(std::min<uint64_t>((sizeOf(MDXFile) + 511) / 512, 0xFFFFFFF0u));
     const uint32_t pos = std::min(MKopf.AnzBlock.value(), std::max(fileBlocks, 4u));
     MDXVerz& entry = MVerz[n];
     entry = {};
@@ -347,13 +347,13 @@ int CDBASEDatei::MDXSort()
         bool usable = false;
     };
     std::vector<Tag> list(tags);
-    const uint64_t indexSize = std::min<uint64_t>(fileSize(MDXFile), uint64_t(0x7FFFFFFF) * 512);
+    const uint64_t indexSize = std::min<uint64_t>(sizeOf(MDXFile), uint64_t(0x7FFFFFFF) * 512);
     bool allUsable = true;
     uint32_t firstFree = 4;
     for (uint32_t t = 0; t < tags; ++t) {
         Tag& tag = list[t];
         tag.headBlock = MVerz[t].Pos.value();
-        if (!readAt(MDXFile, uint64_t(tag.headBlock) * 512, &tag.head, sizeof tag.head)) {
+        if (!readFile(MDXFile, uint64_t(tag.headBlock) * 512, &tag.head, sizeof tag.head)) {
             allUsable = false;
             continue;
         }

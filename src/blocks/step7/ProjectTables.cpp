@@ -3,6 +3,7 @@
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
 
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 
@@ -265,7 +266,7 @@ const char* blockNumberFieldName(const CDBASEDatei& table)
 uint16_t fieldNumber(const CDBASEDatei& table, std::string_view name)
 {
     for (unsigned i = 0; i < table.fieldCount(); ++i) {
-        if (platform::equalsNoCase(table.DBASEGetFeldName(i), name))
+        if (platform::equalsNoCase(table.fieldName(i), name))
             return uint16_t(i);
     }
     return CDBASEDatei::kNoField;
@@ -305,18 +306,47 @@ std::vector<FieldValue> changedFields(const CDBASEDatei& table, uint32_t record,
     return out;
 }
 
+namespace {
+
+// The decimal digits of a value in at least width characters, filled in
+// front with the pad (zeros behind the sign), as "%*lld" and "%0*lld" make
+// them; without the formatting of printf, which a save calls for every
+// numeric field.
+std::string padded(long long value, int width, char pad)
+{
+    if (width < 0 || width > 31) {
+        // Left-aligned, or cut at 31 characters: as printf does it.
+        char text[32];
+        if (pad == '0')
+            std::snprintf(text, sizeof text, "%0*lld", width, value);
+        else
+            std::snprintf(text, sizeof text, "%*lld", width, value);
+        return text;
+    }
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const size_t n = size_t(end - digits);
+    if (n >= size_t(width))
+        return std::string(digits, n);
+    std::string text(size_t(width), pad);
+    const bool signInFront = pad == '0' && value < 0;
+    if (signInFront)
+        text[0] = '-';
+    const size_t skip = signInFront ? 1 : 0;
+    std::copy(static_cast<const char*>(digits) + skip, end, text.end() - std::ptrdiff_t(n - skip));
+    return text;
+}
+
+} // namespace
+
 std::string rightAligned(long long value, int width)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*lld", width, value);
-    return text;
+    return padded(value, width, ' ');
 }
 
 std::string zeroFilled(long long value, int width)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*lld", width, value);
-    return text;
+    return padded(value, width, '0');
 }
 
 std::string blanks(size_t n)

@@ -1,5 +1,6 @@
 #include "blocks/step7/SaveTransaction.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -246,6 +247,8 @@ SaveTransaction::SaveTransaction(const fs::path& projectFolder)
     : m_folder(projectFolder)
     , m_previous(t_current)
 {
+    static std::atomic<uint64_t> saves { 0 };
+    m_serial = ++saves;
     m_pendingFd = lockPending(m_folder, true);
     if (m_pendingFd < 0)
         m_failed = true;

@@ -43,6 +43,9 @@ public:
 
     // The transaction in force on this thread, or null.
     static SaveTransaction* current();
+    // A number of this save that no other save of the process has (a
+    // writer that knows a file staged for it need not ask again).
+    uint64_t serial() const { return m_serial; }
 
     // Where to read target: its new version, or target itself.
     std::filesystem::path readPath(const std::filesystem::path& target) const;
@@ -79,6 +82,7 @@ private:
     std::set<std::filesystem::path> m_removed;
     bool m_failed = false;
     bool m_done = false;
+    uint64_t m_serial = 0;
 };
 
 // Finishes a committed save of the folder that was killed while putting its
