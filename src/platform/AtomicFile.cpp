@@ -212,20 +212,33 @@ bool readWholeFile(const fs::path& path, std::string& out)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    char buf[65536];
+    // The room of the file's size and one byte more: a regular file comes in
+    // one read and the next one sees its end. A file that grows meanwhile,
+    // or one without a size (a pipe, a file of /proc), is read on into room
+    // that doubles.
+    struct stat st {};
+    size_t room = size_t(64) * 1024;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        room = size_t(st.st_size) + 1;
+    out.resize(room);
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             ::close(fd);
+            out.clear();
             return false;
         }
         if (n == 0)
             break;
-        out.append(buf, size_t(n));
+        used += size_t(n);
     }
     ::close(fd);
+    out.resize(used);
     return true;
 }
 

@@ -167,3 +167,40 @@ TEST(AtomicFile, FileSizeLimitFailsTheSaveNotTheProgram)
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
+
+TEST(AtomicFile, WholeFileReadsEveryByteWhateverItsSize)
+{
+    TempDir dir;
+    struct Case
+    {
+        size_t size;
+        const char* what;
+    };
+    for (const Case c : { Case { 0, "empty" }, Case { 1, "one byte" }, Case { 65536, "one old step" },
+             Case { 65537, "a byte past it" }, Case { 200001, "several steps" } }) {
+        SCOPED_TRACE(c.what);
+        std::string bytes(c.size, '\0');
+        for (size_t i = 0; i < c.size; ++i)
+            bytes[i] = char(i * 7 + i / 251);
+        const fs::path file = dir / "f.s5d";
+        writeFile(file, bytes);
+        std::string out = "left over";
+        ASSERT_TRUE(readWholeFile(file, out));
+        EXPECT_EQ(out, bytes);
+    }
+}
+
+TEST(AtomicFile, WholeFileOfNoKnownSizeAndFailures)
+{
+    // A file of /proc tells no size; it is read to its end all the same.
+    std::string status;
+    ASSERT_TRUE(readWholeFile("/proc/self/status", status));
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    TempDir dir;
+    std::string out = "left over";
+    EXPECT_FALSE(readWholeFile(dir / "missing.s5d", out));
+    EXPECT_EQ(out, "");
+    out = "left over";
+    EXPECT_FALSE(readWholeFile(dir.path(), out)); // a folder
+    EXPECT_EQ(out, "");
+}
