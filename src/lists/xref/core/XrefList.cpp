@@ -115,19 +115,6 @@ int kindOfToken(int token)
     return token >= 0 && token < int(kKinds.size()) ? kKinds[size_t(token)] : -1;
 }
 
-// The length of token n of a list separated by line feeds.
-size_t tokenLength(std::string_view list, int n)
-{
-    size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        const size_t end = list.find('\n', start);
-        if (end == std::string_view::npos)
-            return 0;
-        start = end + 1;
-    }
-    const size_t end = list.find('\n', start);
-    return (end == std::string_view::npos ? list.size() : end) - start;
-}
 
 std::string_view lineText(const stl::TextLine& line, int from)
 {
@@ -272,9 +259,51 @@ XrefList::XrefList(const XrefSettings& settings, XrefHost* host)
 {
     m_firstLine.fill(-1);
     const stl::ListingTexts& texts = stl::engine().texts;
-    m_areaTokens = texts.text(xref_text::kAreaTokens);
-    m_operandTokens = texts.text(xref_text::kOperandTokens);
-    m_operationTokens = texts.text(xref_text::kOperationTokens);
+    m_areaTokens = TokenList(texts.text(xref_text::kAreaTokens));
+    m_operandTokens = TokenList(texts.text(xref_text::kOperandTokens));
+    m_operationTokens = TokenList(texts.text(xref_text::kOperationTokens));
+}
+
+XrefList::TokenList::TokenList(std::string_view list)
+{
+    for (size_t start = 0; !list.empty();) {
+        const size_t end = std::min(list.find('\n', start), list.size());
+        std::string token(list.substr(start, end - start));
+        for (char& c : token)
+            c = platform::cp1252ToUpper(c);
+        if (!token.empty())
+            m_byFirst[uint8_t(token[0])].push_back(int(m_tokens.size()));
+        m_tokens.push_back(std::move(token));
+        if (end >= list.size())
+            break;
+        start = end + 1;
+    }
+}
+
+int XrefList::TokenList::longestPrefix(std::string_view text) const
+{
+    if (text.empty())
+        return -1;
+    int best = -1;
+    size_t bestLength = 0;
+    for (const int index : m_byFirst[uint8_t(platform::cp1252ToUpper(text[0]))]) {
+        const std::string& token = m_tokens[size_t(index)];
+        if (token.size() > text.size() || (best >= 0 && token.size() <= bestLength))
+            continue;
+        size_t i = 1;
+        while (i < token.size() && platform::cp1252ToUpper(text[i]) == token[i])
+            ++i;
+        if (i == token.size()) {
+            best = index;
+            bestLength = token.size();
+        }
+    }
+    return best;
+}
+
+size_t XrefList::TokenList::length(int index) const
+{
+    return index >= 0 && size_t(index) < m_tokens.size() ? m_tokens[size_t(index)].size() : 0;
 }
 
 void XrefList::progress(uint32_t id, bool quiet) const
@@ -314,7 +343,7 @@ bool XrefList::AcceptLine(const stl::TextLine& line, const XrefOptions& options)
     if (!options.isOn(option::kOperandAreas))
         return false;
     const std::string_view operand = skipBlanks(lineText(line, stl::GetOperandCol(type)));
-    const int token = platform::FindLongestPrefix(m_areaTokens, operand, '\n');
+    const int token = m_areaTokens.longestPrefix(operand);
     const char next = operand.size() > 1 ? platform::cp1252ToUpper(operand[1]) : '\0';
     auto on = [&options](int area) { return options.isOn(option::kArea[size_t(area)]); };
     const bool blockRef = on(9);
@@ -346,7 +375,7 @@ bool XrefList::MakeRecord(const stl::TextLine& line, const BlockKey& key, uint16
     area = 0;
 
     const std::string_view operand = skipBlanks(lineText(line, stl::GetOperandCol(type)));
-    const int token = platform::FindLongestPrefix(m_operandTokens, operand, '\n');
+    const int token = m_operandTokens.longestPrefix(operand);
     if (options.isOn(option::kOperandAreas)) {
         const int kind = kindOfToken(token);
         if (kind > 0) {
@@ -364,7 +393,7 @@ bool XrefList::MakeRecord(const stl::TextLine& line, const BlockKey& key, uint16
     // The number stands behind the token (two characters on when the
     // operand matches none).
     size_t end = 0;
-    const size_t numberAt = token >= 0 ? tokenLength(m_operandTokens, token) : 2;
+    const size_t numberAt = token >= 0 ? m_operandTokens.length(token) : 2;
     r.operandNumber = uint16_t(readNumber(operand, numberAt, end));
     if (r.widthCode() == 8 && end > numberAt && end < operand.size() && operand[end] == '.') {
         size_t bitEnd = 0;
@@ -378,7 +407,7 @@ bool XrefList::MakeRecord(const stl::TextLine& line, const BlockKey& key, uint16
         r.access = 4;
     } else {
         const std::string_view operation = lineText(line, opCol);
-        const int op = platform::FindLongestPrefix(m_operationTokens, operation, '\n');
+        const int op = m_operationTokens.longestPrefix(operation);
         if (op >= 0 && op <= 3)
             r.access = 1;
         else if (op >= 4 && op <= 8)
@@ -389,9 +418,12 @@ bool XrefList::MakeRecord(const stl::TextLine& line, const BlockKey& key, uint16
     const std::string_view statement = lineText(line, from);
     if (isCompact()) {
         std::memcpy(r.text.data(), statement.data(), std::min<size_t>(QvlRecord::kCompactStatementLength, statement.size()));
-        char reference[QvlRecord::kReferenceWidth + 1];
-        std::snprintf(reference, 5, "%3u/", unsigned(line.network) % 1000);
-        std::memset(reference + 4, ' ', 4);
+        // "%3u/" of the network number below 1000, then blanks.
+        char reference[QvlRecord::kReferenceWidth];
+        std::memset(reference, ' ', sizeof reference);
+        for (unsigned n = unsigned(line.network) % 1000, at = 3; at-- > 0 && (n > 0 || at == 2); n /= 10)
+            reference[at] = char('0' + n % 10);
+        reference[3] = '/';
         if (r.access == 4) {
             reference[4] = '#';
         } else {
@@ -503,29 +535,69 @@ int XrefList::Build(const XrefOptions& options, bool quiet)
     return result;
 }
 
+XrefList::SortKey XrefList::sortKey(const QvlRecord& r, uint32_t index) const
+{
+    // Each number Compare weighs, made non-negative, in bits of its own:
+    // the operand and bit numbers (-65535 to 65535, or -1) in 17 bits, the
+    // width key (-1 to 63) in 7, the block ranks (-1 to 6) in 3, the block
+    // number in 16 and the access in 8.
+    auto numberKey = [](uint8_t mode, uint16_t value) -> uint64_t {
+        return uint64_t((mode == 0 ? long(value) : mode == 1 ? -long(value) : -1L) + 65536);
+    };
+    const uint64_t operand = numberKey(m_settings.sortOperand, r.operandNumber);
+    const uint64_t block = uint64_t(blockRank(r.blockType) + 1) << 16 | r.blockNumber;
+    SortKey key;
+    key.index = index;
+    if (r.area() == 9) {
+        key.high = uint64_t(blockRankOfName(operandOf(r, 2)) + 1) << 17 | operand;
+        key.low = block << 8;
+    } else {
+        key.high = (operand << 7 | uint64_t(widthKey(r) + 1)) << 17 | numberKey(m_settings.sortBit, r.bitNumber);
+        key.low = block << 8 | (isCompact() ? 0 : r.access);
+    }
+    return key;
+}
+
 void XrefList::sortArea(std::vector<QvlRecord>& area, bool merge) const
 {
-    std::stable_sort(area.begin(), area.end(), [this](const QvlRecord& a, const QvlRecord& b) { return Compare(a, b) < 0; });
-    if (!merge || !isCompact() || area.empty())
-        return;
+    // The records in the order of Compare, and those that compare equal in
+    // the order they came in: keys that hold what Compare weighs, the
+    // record's place last.
+    std::vector<SortKey> keys;
+    keys.reserve(area.size());
+    for (size_t i = 0; i < area.size(); ++i)
+        keys.push_back(sortKey(area[i], uint32_t(i)));
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.index < b.index;
+    });
+    std::vector<QvlRecord> sorted;
+    sorted.reserve(area.size());
+    const bool pack = merge && isCompact();
     // Equal uses gather into records of up to seven references, in the order
     // of the scan.
-    std::vector<QvlRecord> packed;
-    packed.reserve(area.size());
-    for (const QvlRecord& r : area) {
-        if (!packed.empty() && packed.back().refCount < QvlRecord::kMaxReferences && Compare(packed.back(), r) == 0) {
-            QvlRecord& into = packed.back();
+    // The key of the last record kept, which the next record must match to
+    // go into it (a block reference's key reads its text, which the merge
+    // changes).
+    SortKey last;
+    for (const SortKey& key : keys) {
+        const QvlRecord& r = area[key.index];
+        if (pack && !sorted.empty() && sorted.back().refCount < QvlRecord::kMaxReferences && last.high == key.high
+            && last.low == key.low) {
+            QvlRecord& into = sorted.back();
             const size_t k = into.refCount;
             std::memcpy(into.text.data() + QvlRecord::kReferenceOffset + QvlRecord::kReferenceWidth * k,
                 r.text.data() + QvlRecord::kReferenceOffset, QvlRecord::kReferenceWidth);
             into.line[k] = r.line[0];
             into.network[k] = r.network[0];
             ++into.refCount;
+            if (into.area() == 9)
+                last = sortKey(into, 0);
         } else {
-            packed.push_back(r);
+            sorted.push_back(r);
+            last = key;
         }
     }
-    area = std::move(packed);
+    area = std::move(sorted);
 }
 
 int XrefList::blockRank(uint8_t type) const
@@ -609,6 +681,10 @@ std::string_view XrefList::operandOf(const QvlRecord& record, size_t width)
 
 void XrefList::Distribute(const XrefOptions* options)
 {
+    size_t total = m_records.size() + 1;
+    for (const auto& list : m_areas)
+        total += list.size() + 1;
+    m_records.reserve(total);
     for (size_t row = 0; row < m_settings.sortAreas.size(); ++row) {
         for (int area : kLayoutOrder) {
             if (!(m_settings.sortAreas[row] & kAreaBit[size_t(area)]))

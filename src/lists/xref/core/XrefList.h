@@ -175,6 +175,15 @@ private:
     bool SearchMatch(const stl::TextLine& line, const XrefOptions& options) const;
     void insertSymbolCommentLines();
     void recomputeFirstLines();
+    // What Compare weighs of a record, as two numbers compared in turn, and
+    // its place among the records sorted.
+    struct SortKey
+    {
+        uint64_t high = 0;
+        uint64_t low = 0;
+        uint32_t index = 0;
+    };
+    SortKey sortKey(const QvlRecord& record, uint32_t index) const;
     void sortArea(std::vector<QvlRecord>& area, bool merge) const;
     int blockRank(uint8_t type) const;
     int blockRankOfName(std::string_view letters) const;
@@ -190,9 +199,26 @@ private:
     std::vector<QvlRecord> m_records;
     std::array<std::vector<QvlRecord>, kAreaCount> m_areas;
     std::array<int, kAreaCount> m_firstLine {};
-    std::string m_areaTokens;
-    std::string m_operandTokens;
-    std::string m_operationTokens;
+    // A token list of the instruction set (tokens separated by line feeds)
+    // made ready for the scan: each token in capitals, the tokens listed by
+    // their first character.
+    class TokenList
+    {
+    public:
+        explicit TokenList(std::string_view list = {});
+        // As platform::FindLongestPrefix: the index of the longest token
+        // that begins the text (letter case ignored, the earlier of two as
+        // long, empty tokens never), -1 when none does.
+        int longestPrefix(std::string_view text) const;
+        size_t length(int index) const;
+
+    private:
+        std::vector<std::string> m_tokens;
+        std::array<std::vector<int>, 256> m_byFirst {};
+    };
+    TokenList m_areaTokens;
+    TokenList m_operandTokens;
+    TokenList m_operationTokens;
 };
 
 } // namespace tarlon::lists

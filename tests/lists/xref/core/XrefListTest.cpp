@@ -5,13 +5,17 @@
 
 #include "platform/AtomicFile.h"
 #include "stl/FrontDoor.h"
+#include "stl/LineTypes.h"
 #include "stl/S7TestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 using namespace tarlon;
 using namespace tarlon::lists;
@@ -241,6 +245,74 @@ TEST_F(XrefListTest, ResortKeepsEveryReferenceOfCompactRecords)
     list.Resort();
     EXPECT_EQ(references(), before);
     EXPECT_EQ(layout(list).back(), "END");
+}
+
+TEST_F(XrefListTest, ResortOrdersEachAreaAsItsComparisonAndKeepsEqualRecordsInTheirOrder)
+{
+    // Records of every area with many ties, under orders of every kind: each
+    // area comes out as a stable sort by the list's own comparison makes it.
+    std::mt19937 random(34);
+    const uint8_t blockTypes[] = { 16, 4, 2, 8, 1, 5, 12, 244 };
+    const char* blockNames[] = { "OB", "PB", "SB", "FB", "DB", "FX", "DX", "FC" };
+    const uint8_t accesses[] = { 0, 1, 2, 4 };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        XrefSettings settings;
+        settings.compact = round % 2 == 0;
+        settings.sortOperand = uint8_t(round % 3);
+        settings.sortBit = uint8_t((round / 3) % 3);
+        std::shuffle(settings.sortWidths.begin(), settings.sortWidths.end(), random);
+        std::shuffle(settings.sortBlockTypes.begin(), settings.sortBlockTypes.end(), random);
+        std::vector<QvlRecord> records;
+        for (int i = 0; i < 400; ++i) {
+            QvlRecord r;
+            r.text.fill(' ');
+            const int area = 1 + int(random() % 10);
+            r.kind = uint16_t(area << 4 | (1 + random() % 8));
+            r.access = accesses[random() % 4];
+            r.refCount = 1;
+            r.operandNumber = uint16_t(random() % 6);
+            r.bitNumber = uint16_t(random() % 3);
+            r.blockType = blockTypes[random() % 8];
+            r.blockNumber = uint16_t(random() % 4);
+            r.line[0] = uint16_t(i + 1); // tells equal records apart
+            // The block a reference names stands where either kind of line
+            // has its operand.
+            for (int column : { stl::GetOperandCol(stl::LtFbCallParam), stl::GetOperandCol(stl::LtObStatement) })
+                if (column >= 0 && column + 2 <= int(r.text.size()))
+                    std::memcpy(r.text.data() + column, blockNames[random() % 8], 2);
+            records.push_back(r);
+        }
+        std::string file(QvlHeader::kSize + records.size() * QvlRecord::kSize, '\0');
+        const auto head = QvlHeader::make(settings.compact);
+        std::copy(head.begin(), head.end(), file.begin());
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i].encode(std::span<uint8_t, QvlRecord::kSize>(
+                reinterpret_cast<uint8_t*>(file.data()) + QvlHeader::kSize + i * QvlRecord::kSize, QvlRecord::kSize));
+        const auto path = dir / "SORT.QVL";
+        writeFile(path, file);
+
+        XrefList list(settings);
+        list.ReadQvl(path.string(), true);
+        ASSERT_EQ(list.recordCount(), records.size());
+        list.Resort();
+        for (int area = 1; area <= kAreaCount; ++area) {
+            SCOPED_TRACE(area);
+            std::vector<QvlRecord> expected;
+            std::copy_if(records.begin(), records.end(), std::back_inserter(expected),
+                [area](const QvlRecord& r) { return r.area() == area; });
+            std::stable_sort(expected.begin(), expected.end(),
+                [&list](const QvlRecord& a, const QvlRecord& b) { return list.Compare(a, b) < 0; });
+            std::vector<uint16_t> expectedLines;
+            for (const QvlRecord& r : expected)
+                expectedLines.push_back(r.line[0]);
+            std::vector<uint16_t> lines;
+            for (const QvlRecord& r : list.records())
+                if (r.isUse() && r.area() == area)
+                    lines.push_back(r.line[0]);
+            EXPECT_EQ(lines, expectedLines);
+        }
+    }
 }
 
 TEST_F(XrefListTest, TheListFileHoldsTheListAsShown)
