@@ -1,7 +1,9 @@
-// A data block of 10,000 words listed and compiled back, and a search and
+// A data block of 10,000 words listed and compiled back (timed only when
+// the compile stores the words it was listed from), and a search and
 // replace over a block of 10,000 statements.
 
 #include "MemoryProgram.h"
+#include "TimedCompile.h"
 
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
@@ -87,10 +89,8 @@ void BM_CompileDataBlock(benchmark::State& state)
     BlockKey key = test::keyOf(1, 10);
     LineListPtr list = BlockToLines(key, &s.program, false);
     test::MemoryProgram out;
-    for (auto _ : state) {
-        const int ok = LinesToBlock(*list, &out, key);
-        benchmark::DoNotOptimize(ok);
-    }
+    // The words come back as they were listed.
+    test::timeCompile(state, *list, out, key, *s.program.get(1, 10));
 }
 BENCHMARK(BM_CompileDataBlock)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // Listing and compiling back an S5 block of 10,000 statements: both should
-// take well under 100 ms.
+// take well under 100 ms. The compile is timed only when it stores the
+// bytes the block was listed from.
 
 #include "MemoryProgram.h"
+#include "TimedCompile.h"
 
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
@@ -92,11 +94,10 @@ void BM_CompileS5Block(benchmark::State& state)
 {
     Setup& s = setup();
     BlockKey key = test::keyOf(16, 1);
+    // The listed block compiles back to the bytes it was listed from.
+    const std::vector<uint8_t> listed = *s.program.get(16, 1);
     LineListPtr list = BlockToLines(key, &s.program, false);
-    for (auto _ : state) {
-        const int ok = LinesToBlock(*list, &s.program, key);
-        benchmark::DoNotOptimize(ok);
-    }
+    test::timeCompile(state, *list, s.program, key, listed);
 }
 BENCHMARK(BM_CompileS5Block)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // Listing and compiling back an S7 block of 10,000 statements with a
-// 200-entry interface: each should take well under 10 ms.
+// 200-entry interface: each should take well under 10 ms. The compile is
+// timed only when it stores the bytes the block was listed from.
 
 #include "MemoryProgram.h"
+#include "TimedCompile.h"
 
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
@@ -33,6 +35,7 @@ public:
         block.BuildHeader(key.type, HeaderForm::S7);
         const auto bytes = block.image();
         put(key.type, key.number, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        ++stores;
         return true;
     }
 };
@@ -114,11 +117,11 @@ void BM_CompileS7Block(benchmark::State& state)
 {
     Setup& s = setup();
     BlockKey key = test::keyOf(8, 1);
+    // The listed block compiles back to the bytes the set-up's compile
+    // stored.
+    const std::vector<uint8_t> listed = *s.program.get(8, 1);
     LineListPtr list = BlockToLines(key, &s.program, false);
-    for (auto _ : state) {
-        const int ok = LinesToBlock(*list, &s.program, key);
-        benchmark::DoNotOptimize(ok);
-    }
+    test::timeCompile(state, *list, s.program, key, listed);
 }
 BENCHMARK(BM_CompileS7Block)->Unit(benchmark::kMillisecond);
 
