@@ -5,6 +5,11 @@
 // operands (bytes, words of timers and counters, data words) between data
 // block select rows and empty rows; a second case composes the values of
 // 100 rows from a request held in memory. Aim: far below the 55 ms clock.
+//
+// Between two status cycles the PLC runs a cycle of its OB 1 (outside the
+// time), which adds 1 to every flag byte of the table: the run ends with an
+// error unless every status cycle brings every one of them changed, so that
+// a cycle that reads nothing cannot pass for a fast one.
 
 #include "blocks/AppContext.h"
 #include "common/DriverApi.h"
@@ -66,10 +71,30 @@ private:
     S7 m_record {};
 };
 
-// Rows typed as the user types them: 45 operands, 55 select and empty
-// rows.
-void fill(StatusTable& table)
+// The flag bytes of the table: "MB n" for every fourth operand.
+std::vector<int> flagBytes()
 {
+    std::vector<int> bytes;
+    for (int operand = 0; operand < 45; operand += 4)
+        bytes.push_back(operand);
+    return bytes;
+}
+
+// OB 1: L MB n, I 1, T MB n for every flag byte of the table, BE.
+std::vector<uint8_t> countingOb1()
+{
+    std::vector<uint8_t> code;
+    for (int n : flagBytes())
+        code.insert(code.end(), { 0x0A, uint8_t(n), 0x11, 0x01, 0x0B, uint8_t(n) });
+    code.insert(code.end(), { 0x65, 0x00 });
+    return code;
+}
+
+// Rows typed as the user types them: 45 operands, 55 select and empty
+// rows; the rows of the flag bytes.
+std::vector<StatusVariable*> fill(StatusTable& table)
+{
+    std::vector<StatusVariable*> flagRows;
     int operands = 0;
     for (int i = 0; i < 100; ++i) {
         StatusVariable& row = table.InsertRow(table.RowCount());
@@ -84,6 +109,8 @@ void fill(StatusTable& table)
         const std::string op = kForms[operands % 4] + std::to_string(operands % 4 == 3 ? operands % 8 : operands);
         row.SetOperandText(op);
         row.SetFormatText("KH");
+        if (operands % 4 == 0)
+            flagRows.push_back(&row);
         ++operands;
     }
     while (operands < 45) {
@@ -92,6 +119,7 @@ void fill(StatusTable& table)
         row.SetFormatText("KH");
         ++operands;
     }
+    return flagRows;
 }
 
 void StatusCycleOnTheEmulator(benchmark::State& state)
@@ -118,9 +146,16 @@ void StatusCycleOnTheEmulator(benchmark::State& state)
     uint8_t header[10] = { 0x70, 0x70, 1, 2, 0, 0, 0, 0, 13, 0 };
     std::vector<uint8_t> body(17, 0);
     q.QuorlCreateBst(h, 1, 2, header, body.data());
-    uint8_t ob[10] = { 0x70, 0x70, 16, 1, 0, 0, 0, 0, 6, 0 };
-    uint8_t be[3] = { 0x65, 0x00, 0 };
-    q.QuorlCreateBst(h, 16, 1, ob, be);
+    std::vector<uint8_t> code = countingOb1();
+    const uint16_t words = uint16_t(5 + code.size() / 2);
+    uint8_t ob[10] = { 0x70, 0x70, 16, 1, 0, 0, 0, 0, uint8_t(words), uint8_t(words >> 8) };
+    q.QuorlCreateBst(h, 16, 1, ob, code.data());
+    q.QuorlSetStatus(h, 0);
+    if (q.QuorlGetStatus(h) != 0) {
+        state.SkipWithError("the emulated PLC is not in RUN");
+        q.QuorlClose();
+        return;
+    }
 
     Context context;
     ScopedAppContext installed(&context);
@@ -135,15 +170,34 @@ void StatusCycleOnTheEmulator(benchmark::State& state)
     Host host;
     StatusTable table;
     table.SetS7Mode(false);
-    fill(table);
+    const std::vector<StatusVariable*> flagRows = fill(table);
     StatusRun run(table, host);
     if (!run.OnStartStatus()) {
         const std::string why = "the request was not armed, status " + std::to_string(context.Connection().Fehler)
             + ", items " + std::to_string(CountStatusOperands(table.rows));
         state.SkipWithError(why.c_str());
     } else {
-        for (auto _ : state)
+        std::vector<uint32_t> before(flagRows.size());
+        int64_t changedCycles = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (size_t i = 0; i < flagRows.size(); ++i)
+                before[i] = flagRows[i]->value;
+            const int32_t ended = q.QuorlRunZyklus(h, 1);
+            state.ResumeTiming();
             run.StatusCycle();
+            state.PauseTiming();
+            bool all = ended == 1;
+            for (size_t i = 0; i < flagRows.size(); ++i)
+                all = all && flagRows[i]->value != before[i];
+            changedCycles += all ? 1 : 0;
+            state.ResumeTiming();
+        }
+        state.counters["changed"] = double(changedCycles);
+        if (flagRows.size() != flagBytes().size())
+            state.SkipWithError("the table lost its flag rows");
+        else if (changedCycles != int64_t(state.iterations()))
+            state.SkipWithError("a status cycle did not bring the values the PLC changed");
         run.OnStopStatus();
         run.EndStatusRun();
     }
