@@ -1,5 +1,9 @@
 // Building the cross-reference list of a program of 1,000 blocks (S7 FCs
 // of 40 statements each, 40,000 uses): the scan, the sort and the layout.
+// A list that does not hold the 40,000 uses ends the run with an error.
+// With TARLON_XREF_LIST set, the last list of each form is written as a
+// list file of that name with the form's number behind it ("x.QVL0"), so
+// that the lists of two builds can be compared byte for byte.
 
 #include "XrefFixture.h"
 
@@ -7,6 +11,8 @@
 #include "stl/S7TestSupport.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 using namespace tarlon;
 using namespace tarlon::lists;
@@ -44,6 +50,7 @@ void BM_BuildList(benchmark::State& state)
 {
     static Setup s;
     s.settings.compact = state.range(0) != 0;
+    size_t uses = 0;
     for (auto _ : state) {
         XrefList list(s.settings);
         list.SetProgramDocument(&s.program);
@@ -52,7 +59,17 @@ void BM_BuildList(benchmark::State& state)
         list.Distribute(&options);
         list.FilterByOptions(options, true);
         benchmark::DoNotOptimize(list.recordCount());
+        state.PauseTiming();
+        uses = 0;
+        for (const QvlRecord& r : list.records())
+            uses += r.isUse() ? (s.settings.compact ? r.refCount : 1) : 0;
+        if (const char* name = std::getenv("TARLON_XREF_LIST"))
+            list.WriteQvl(name + std::to_string(state.range(0)), true);
+        state.ResumeTiming();
     }
+    state.counters["uses"] = double(uses);
+    if (uses != 40000)
+        state.SkipWithError(("the list holds " + std::to_string(uses) + " uses, not 40000").c_str());
 }
 BENCHMARK(BM_BuildList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
