@@ -3,6 +3,10 @@
 // the demo open (a second start, the settings there), opening OB 1 from the
 // directory, and one cycle of PB 2's block status in the emulated PLC (from
 // one answer to the next, the PLC running on its 55 ms clock).
+//
+// The benchmark has its own main: the journey (the application, its windows
+// and the emulated PLC) ends after the last benchmark while Qt is still
+// there, and the folders it ran in go with it.
 
 #include "JourneySupport.h"
 
@@ -12,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace tarlon;
 using namespace tarlon::journey;
@@ -41,21 +46,18 @@ struct Sandbox
     }
 };
 
-Sandbox& sandbox()
-{
-    static Sandbox s;
-    return s;
-}
+std::unique_ptr<Sandbox> theSandbox;
+std::unique_ptr<Journey> theJourney;
 
 // A journey that started once (the first start's questions answered).
 Journey& journey()
 {
-    sandbox();
-    static Journey j(0);
-    static bool started = j.start();
-    if (!started)
-        std::abort();
-    return j;
+    if (!theJourney) {
+        theJourney = std::make_unique<Journey>(0);
+        if (!theJourney->start())
+            std::abort();
+    }
+    return *theJourney;
 }
 
 void closeActiveWindow(Journey& j)
@@ -130,3 +132,20 @@ void BM_BlockStatusCycleOfPb2(benchmark::State& state)
 BENCHMARK(BM_BlockStatusCycleOfPb2)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    theSandbox = std::make_unique<Sandbox>();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The program's windows and documents go while the application runs,
+    // and what they left to delete later is deleted before the folders go.
+    theJourney.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    theSandbox.reset();
+    return 0;
+}
