@@ -44,6 +44,21 @@ function(_tarlon_quick target)
   endif()
 endfunction()
 
+# A test program compiles its sources in batches of a few, one unit each:
+# most of a test source's time goes into the code every source emits again
+# for the same framework and library templates. So file-local helpers
+# (anonymous namespace, static) need names of their own across the sources
+# of one program; GCC's warning on a test fixture in an anonymous namespace
+# is meant for headers and does not hold for the batches.
+option(TARLON_UNITY "Compile the sources of each test program in batches" ON)
+set(TARLON_UNITY_BATCH 8 CACHE STRING "Sources per batch of a test program")
+function(_tarlon_unity target)
+  if(TARLON_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARLON_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(tarlon_test name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -55,6 +70,7 @@ function(tarlon_test name)
   else()
     _tarlon_pch(${name} test)
   endif()
+  _tarlon_unity(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${TARLON_BIN_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARLON_PROGRAM_DIR=${TARLON_BIN_DIR}")

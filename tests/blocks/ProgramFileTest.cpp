@@ -12,12 +12,12 @@ namespace {
 using test::FakeAppContext;
 using test::WithGermanPack;
 
-BlockKey key(uint8_t type, uint16_t number)
+BlockKey fileKey(uint8_t type, uint16_t number)
 {
     return test::blockKey(type, number);
 }
 
-BlockKey namedKey(const char* name8)
+BlockKey paddedKey(const char* name8)
 {
     BlockKey k = test::namedKey("");
     std::memcpy(k.name, name8, 8);
@@ -59,14 +59,14 @@ TEST(ProgramFile, KindFollowsTheExtension)
 TEST(ProgramFile, FindsAndCreatesBlocksByKey)
 {
     ProgramFile p;
-    Block* fc = p.GetOrCreateBlock(key(BlockType::FC, 0x0101));
-    EXPECT_EQ(p.GetOrCreateBlock(key(BlockType::FC, 0x0101)), fc);
-    EXPECT_EQ(p.FindBlock(key(BlockType::FC, 0x0001)), nullptr); // same low byte, another block
-    Block* text = p.GetOrCreateBlock(namedKey("TEXT1   "));
-    BlockKey longer = namedKey("TEXT1   ");
+    Block* fc = p.GetOrCreateBlock(fileKey(BlockType::FC, 0x0101));
+    EXPECT_EQ(p.GetOrCreateBlock(fileKey(BlockType::FC, 0x0101)), fc);
+    EXPECT_EQ(p.FindBlock(fileKey(BlockType::FC, 0x0001)), nullptr); // same low byte, another block
+    Block* text = p.GetOrCreateBlock(paddedKey("TEXT1   "));
+    BlockKey longer = paddedKey("TEXT1   ");
     longer.name[8] = 0;
     EXPECT_EQ(p.FindBlock(longer), text);
-    EXPECT_EQ(p.GetOrCreateBlock(key(BlockType::DB, 0)), nullptr);
+    EXPECT_EQ(p.GetOrCreateBlock(fileKey(BlockType::DB, 0)), nullptr);
 
     // Lists stay in ascending order of their codes.
     p.GetOrCreateTypeList(BlockType::OB);
@@ -77,7 +77,7 @@ TEST(ProgramFile, FindsAndCreatesBlocksByKey)
     EXPECT_EQ(codes, (std::vector<uint8_t> { 1, 16, 32, 244, 244 }));
     EXPECT_EQ(p.FindTypeList(BlockType::FC)->count(), 1u); // the first of the two
 
-    p.RemoveBlock(key(BlockType::FC, 0x0101));
+    p.RemoveBlock(fileKey(BlockType::FC, 0x0101));
     ASSERT_NE(p.FindTypeList(BlockType::FC), nullptr); // an emptied list stays
     EXPECT_TRUE(p.FindTypeList(BlockType::FC)->isEmpty());
     p.RemoveTypeListByType(BlockType::FC);
@@ -90,7 +90,7 @@ TEST(ProgramFile, DirectoryInTheDefaultOrder)
     WithGermanPack pack;
     FakeAppContext app;
     ProgramFile p;
-    for (BlockKey k : { key(1, 5), key(65, 10), key(8, 10), key(16, 1) })
+    for (BlockKey k : { fileKey(1, 5), fileKey(65, 10), fileKey(8, 10), fileKey(16, 1) })
         p.GetOrCreateBlock(k);
     EXPECT_EQ(namesOf(p.BuildKeyList()), (std::vector<std::string> { "OB   001", "FB   010", "FK   010", "DB   005" }));
 
@@ -110,10 +110,10 @@ TEST(ProgramFile, CompanionsBesideTheirBlocks)
     FakeAppContext app;
     app.settings.directorySortFlags = 1;
     ProgramFile p;
-    for (BlockKey k : { key(1, 5), key(6, 5), key(91, 5), key(91, 7), key(16, 1) })
+    for (BlockKey k : { fileKey(1, 5), fileKey(6, 5), fileKey(91, 5), fileKey(91, 7), fileKey(16, 1) })
         p.GetOrCreateBlock(k);
-    p.GetOrCreateBlock(namedKey("OBDO.001"));
-    p.GetOrCreateBlock(namedKey("NOTE    "));
+    p.GetOrCreateBlock(paddedKey("OBDO.001"));
+    p.GetOrCreateBlock(paddedKey("NOTE    "));
     EXPECT_EQ(namesOf(p.BuildKeyList()), (std::vector<std::string> { "OB   001", "OBDO.001", "DB   005", "DV   005",
                                               "DK   005", "NOTE    ", "DK   007" }));
 }
@@ -123,12 +123,12 @@ TEST(ProgramFile, NamedKeyFindsTheBlockOfItsDocumentationFile)
     WithGermanPack pack;
     FakeAppContext app;
     ProgramFile p;
-    p.GetOrCreateBlock(key(16, 1));
-    p.GetOrCreateBlock(key(8, 10));
+    p.GetOrCreateBlock(fileKey(16, 1));
+    p.GetOrCreateBlock(fileKey(8, 10));
     p.BuildKeyList();
-    EXPECT_EQ(p.FindKeyPosition(namedKey("FBDO.010")), 1u);
-    EXPECT_EQ(p.FindKeyPosition(namedKey("FBDO.011")), std::nullopt);
-    EXPECT_EQ(p.FindKeyPosition(key(16, 1)), 0u);
+    EXPECT_EQ(p.FindKeyPosition(paddedKey("FBDO.010")), 1u);
+    EXPECT_EQ(p.FindKeyPosition(paddedKey("FBDO.011")), std::nullopt);
+    EXPECT_EQ(p.FindKeyPosition(fileKey(16, 1)), 0u);
 }
 
 } // namespace

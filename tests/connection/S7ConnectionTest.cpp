@@ -25,14 +25,14 @@ namespace {
 
 using tarlon::test::Bytes;
 
-class TestContext : public PlcConnectionContext
+class S7TestContext : public PlcConnectionContext
 {
 public:
     using PlcConnectionContext::PlcConnectionContext;
     bool IsS7Mode() const override { return true; }
 };
 
-BlockKey keyOf(uint8_t type, uint16_t number)
+BlockKey s7KeyOf(uint8_t type, uint16_t number)
 {
     BlockKey k;
     k.type = type;
@@ -64,7 +64,7 @@ protected:
     ScriptedHost host;
     DriverBinding binding { host };
     PlcConnection connection { host, binding };
-    TestContext context { connection };
+    S7TestContext context { connection };
 };
 
 TEST_F(S7Connection, TarlonReadsTheDirectoryAndABlock)
@@ -83,9 +83,9 @@ TEST_F(S7Connection, TarlonReadsTheDirectoryAndABlock)
     ProgramFile plc;
     plc.SetPath("PLC");
     ASSERT_EQ(plc.ReadPlcDirectory(), 1) << std::hex << record.Fehler;
-    EXPECT_NE(plc.FindBlock(keyOf(BlockType::OB, 1)), nullptr);
-    EXPECT_NE(plc.FindBlock(keyOf(BlockType::DB, 2)), nullptr);
-    Block* fc = plc.FindBlock(keyOf(BlockType::FC, 5));
+    EXPECT_NE(plc.FindBlock(s7KeyOf(BlockType::OB, 1)), nullptr);
+    EXPECT_NE(plc.FindBlock(s7KeyOf(BlockType::DB, 2)), nullptr);
+    Block* fc = plc.FindBlock(s7KeyOf(BlockType::FC, 5));
     ASSERT_NE(fc, nullptr);
     const auto image = fc->GetData();
     ASSERT_TRUE(image);

@@ -51,7 +51,7 @@ using framework::ScopedMessageBoxAnswerer;
 
 namespace {
 
-std::filesystem::path settingsFolder()
+std::filesystem::path appSettingsFolder()
 {
     return platform::appDataFolder() / "Tarlon";
 }
@@ -60,15 +60,15 @@ std::filesystem::path settingsFolder()
 void preparedStart(int language = 0)
 {
     test::qtApp();
-    std::filesystem::remove_all(settingsFolder());
-    std::filesystem::create_directories(settingsFolder());
+    std::filesystem::remove_all(appSettingsFolder());
+    std::filesystem::create_directories(appSettingsFolder());
     // Without a reference program: an online program with "Referenzdatei
     // verwenden" on and no file named asks for one when it opens.
-    test::writeFile(settingsFolder() / "Tarlon.ini",
+    test::writeFile(appSettingsFolder() / "Tarlon.ini",
         "[Einstellungen]\r\nSprache=" + std::to_string(language)
             + "\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n");
-    test::writeFile(settingsFolder() / "ZqContrl.ini", "");
-    test::writeFile(settingsFolder() / "Pelvar.ini", "");
+    test::writeFile(appSettingsFolder() / "ZqContrl.ini", "");
+    test::writeFile(appSettingsFolder() / "Pelvar.ini", "");
     theSettings = ProfileSettings();
     theSavedSettings = ProfileSettings();
 }
@@ -86,10 +86,10 @@ void writeProgram(const std::filesystem::path& path)
 
 // Clicks, in turn, the buttons named by the ids in the modal windows that
 // come up.
-class DialogClicker
+class AppDialogClicker
 {
 public:
-    explicit DialogClicker(std::deque<int> clicks)
+    explicit AppDialogClicker(std::deque<int> clicks)
         : m_clicks(std::move(clicks))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -334,7 +334,7 @@ TEST(TarlonSave, CancelledTargetKeepsTheEdit)
     framework::ChildFrame* frame = app.workspace()->activeFrame();
     ASSERT_EQ(frame->document(), editor);
     {
-        DialogClicker clicker({ 2 }); // the source choice: Cancel
+        AppDialogClicker clicker({ 2 }); // the source choice: Cancel
         EXPECT_FALSE(frame->close());
         EXPECT_TRUE(clicker.done());
     }
@@ -348,7 +348,7 @@ TEST(TarlonSave, CancelledTargetKeepsTheEdit)
         return std::optional<std::string>(target);
     });
     {
-        DialogClicker clicker({ 15450 });
+        AppDialogClicker clicker({ 15450 });
         EXPECT_TRUE(frame->close());
     }
     QCoreApplication::processEvents();
@@ -472,7 +472,7 @@ TEST(TarlonSources, FakePlcOpenAndSave)
             plc.failNext("S5Init", test::FakePlc::kNotConnected, 0, -1);
         plc.clearCalls();
         {
-            DialogClicker clicker({ app_command::kSourcePlc });
+            AppDialogClicker clicker({ app_command::kSourcePlc });
             const framework::SaveResult saved = doc->DoFileSave();
             EXPECT_TRUE(clicker.done());
             EXPECT_EQ(saved, refused ? framework::SaveResult::NotSaved : framework::SaveResult::Saved);

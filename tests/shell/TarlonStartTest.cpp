@@ -28,14 +28,14 @@ using tarlon::test::writeFile;
 
 namespace {
 
-std::filesystem::path settingsFolder()
+std::filesystem::path startSettingsFolder()
 {
     return tarlon::platform::appDataFolder() / "Tarlon";
 }
 
 void freshStart()
 {
-    std::filesystem::remove_all(settingsFolder());
+    std::filesystem::remove_all(startSettingsFolder());
     theSettings = ProfileSettings();
     theSavedSettings = ProfileSettings();
 }
@@ -59,7 +59,7 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         // a clean exit.
         {
             tarlon::platform::IniFile written;
-            ASSERT_TRUE(written.load(settingsFolder() / "Tarlon.ini"));
+            ASSERT_TRUE(written.load(startSettingsFolder() / "Tarlon.ini"));
             EXPECT_EQ(written.getInt("Einstellungen", "Sprache", -1), 1);
             EXPECT_EQ(written.getInt("Einstellungen", "Befehlssatz", -1), 2);
             EXPECT_EQ(written.getInt("Druckformate", "Symboliklaenge beim Drucken", 0), 8);
@@ -82,15 +82,15 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         ASSERT_NE(app.mainFrame(), nullptr);
         EXPECT_EQ(app.mainFrame()->windowTitle(), "Tarlon V 6.00");
         EXPECT_EQ(app.mainFrame()->statusBar()->currentMessage(), "");
-        EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "Pelvar.ini"));
-        EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "ZqContrl.ini"));
+        EXPECT_TRUE(std::filesystem::exists(startSettingsFolder() / "Pelvar.ini"));
+        EXPECT_TRUE(std::filesystem::exists(startSettingsFolder() / "ZqContrl.ini"));
         app.mainFrame()->resize(700, 500);
         app.mainFrame()->close();
         QCoreApplication::processEvents();
         app.ExitInstance();
     }
     tarlon::platform::IniFile ini;
-    ASSERT_TRUE(ini.load(settingsFolder() / "Tarlon.ini"));
+    ASSERT_TRUE(ini.load(startSettingsFolder() / "Tarlon.ini"));
     EXPECT_EQ(ini.getInt("Einstellungen", "Sprache", -1), 1);
     EXPECT_EQ(ini.getInt("Einstellungen", "Befehlssatz", -1), 2);
     EXPECT_EQ(ini.getInt("Einstellungen", "Version", 0), 1536);
@@ -99,7 +99,7 @@ TEST(TarlonStart, FirstStartAndSecondStart)
 
     theSettings = ProfileSettings();
     theSavedSettings = ProfileSettings();
-    const std::string before = tarlon::test::readFile(settingsFolder() / "Tarlon.ini");
+    const std::string before = tarlon::test::readFile(startSettingsFolder() / "Tarlon.ini");
     {
         ScopedMessageBoxAnswerer nothing([](const MessageBoxRequest& r) -> int {
             ADD_FAILURE() << r.text;
@@ -113,7 +113,7 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         app.ExitInstance();
     }
     // Nothing changed: the file is as it was.
-    EXPECT_EQ(tarlon::test::readFile(settingsFolder() / "Tarlon.ini"), before);
+    EXPECT_EQ(tarlon::test::readFile(startSettingsFolder() / "Tarlon.ini"), before);
 }
 
 // The language question was German whatever the choice: it speaks the
@@ -167,7 +167,7 @@ TEST(TarlonStart, CancelledLanguageChoiceEndsTheStart)
     EXPECT_EQ(app.InitInstance(), 0);
     EXPECT_EQ(app.mainFrame(), nullptr);
     app.ExitInstance();
-    EXPECT_FALSE(std::filesystem::exists(settingsFolder() / "Tarlon.ini"));
+    EXPECT_FALSE(std::filesystem::exists(startSettingsFolder() / "Tarlon.ini"));
 }
 
 // Without its language pack the program says so in the language chosen and
@@ -176,8 +176,8 @@ TEST(TarlonStart, MissingLanguagePack)
 {
     tarlon::test::qtApp();
     freshStart();
-    std::filesystem::create_directories(settingsFolder());
-    writeFile(settingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=1\r\n");
+    std::filesystem::create_directories(startSettingsFolder());
+    writeFile(startSettingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=1\r\n");
     tarlon::test::TempDir empty;
     tarlon::test::ScopedEnvironment programFolder("TARLON_PROGRAM_DIR", empty.path().string());
     std::vector<std::string> shown;
@@ -199,9 +199,9 @@ TEST(TarlonStart, MissingSettingsFileIsAskedFor)
 {
     tarlon::test::qtApp();
     freshStart();
-    std::filesystem::create_directories(settingsFolder());
-    writeFile(settingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
-    writeFile(settingsFolder() / "ZqContrl.ini", "");
+    std::filesystem::create_directories(startSettingsFolder());
+    writeFile(startSettingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    writeFile(startSettingsFolder() / "ZqContrl.ini", "");
     std::vector<std::string> asked;
     ScopedMessageBoxAnswerer answerer([&](const MessageBoxRequest& r) {
         asked.push_back(r.text);
@@ -211,10 +211,10 @@ TEST(TarlonStart, MissingSettingsFileIsAskedFor)
     ASSERT_EQ(app.InitInstance(), 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("Folgende Einstellungsdateien wurden nicht gefunden:\n\n"
-                  + (settingsFolder() / "Pelvar.ini").string() + "\n\n"),
+                  + (startSettingsFolder() / "Pelvar.ini").string() + "\n\n"),
         std::string::npos)
         << asked[0];
-    EXPECT_TRUE(std::filesystem::exists(settingsFolder() / "Pelvar.ini"));
+    EXPECT_TRUE(std::filesystem::exists(startSettingsFolder() / "Pelvar.ini"));
     app.ExitInstance();
 }
 

@@ -17,7 +17,7 @@ using namespace tarlon::stl::test;
 
 namespace {
 
-class RecordingUi : public EngineUi
+class ChecksRecordingUi : public EngineUi
 {
 public:
     void reportError(uint32_t id, const std::string&) override { messages.push_back(id); }
@@ -64,7 +64,7 @@ protected:
     }
 
     S5Engine engine;
-    RecordingUi ui;
+    ChecksRecordingUi ui;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 using namespace tarlon::stl;
 using tarlon::stl::test::BuildS5Header;
 using tarlon::stl::test::commentImage;
+using tarlon::stl::test::field;
 using tarlon::stl::test::keyOf;
 using tarlon::stl::test::MemoryProgram;
 using tarlon::stl::test::s5Image;
@@ -22,14 +23,6 @@ namespace {
 std::string trimmed(const TextLine& line)
 {
     std::string s(line.text, RTrimLength(line.text, sizeof line.text));
-    return s;
-}
-
-std::string field(const TextLine& line, int from, int to)
-{
-    std::string s(line.text + from, size_t(to - from));
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
     return s;
 }
 

@@ -15,7 +15,7 @@ using namespace tarlon::stl::test;
 namespace {
 
 // The messages the engine shows.
-class RecordingUi : public EngineUi
+class S7RecordingUi : public EngineUi
 {
 public:
     void reportError(uint32_t id, const std::string& argument) override { messages.push_back({ id, argument }); }
@@ -43,7 +43,7 @@ protected:
         return line;
     }
 
-    RecordingUi ui;
+    S7RecordingUi ui;
 };
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(SymbolTable, OperandForms)
     EXPECT_EQ(splitOperandPrefixes("ED\nEW\r\nE\n"), (std::vector<std::string> { "ED", "EW", "E" }));
 }
 
-struct Project
+struct SymbolProject
 {
     TempDir dir;
     fs::path file = dir / "Sym.S7P";
@@ -102,7 +102,7 @@ size_t liveRecords(const fs::path& table)
 TEST(SymbolTable, WrittenAndReadBack)
 {
     forgetProjectStates();
-    Project p;
+    SymbolProject p;
     const std::vector<SymbolRow> symbols = {
         { "E1.5", "Start", "Taster am Schrank", {} },
         { "MW100", "Zaehler \xe4", "", {} },
@@ -142,7 +142,7 @@ TEST(SymbolTable, EveryContainerKeepsItsOwnTable)
     // so saving a second program of the project replaced the symbol table
     // of the first one and linked both containers to it.
     forgetProjectStates();
-    Project p;
+    SymbolProject p;
     ASSERT_EQ(p.save({ { "E1.0", "Erster", "", {} } }), 1);
     ProjectState& state = projectStateFor(p.file);
     state.OfflineContainerName = "00000002";
@@ -175,7 +175,7 @@ TEST(SymbolTable, EveryContainerKeepsItsOwnTable)
 TEST(SymbolTable, ReadResults)
 {
     forgetProjectStates();
-    Project p;
+    SymbolProject p;
     std::vector<SymbolRow> rows;
     EXPECT_EQ(ReadS7SymbolList({}, rows, p.observer), SymbolReadResult::TableNotOpened);
     EXPECT_EQ(ReadS7SymbolList(p.dir / "NONE.S7P", rows, p.observer), SymbolReadResult::ProjectFileMissing);
@@ -192,7 +192,7 @@ TEST(SymbolTable, DirectoryEntryCannotLeadOutOfTheProject)
     // The folder named in "_DBPATH" used to become part of the path as it
     // stood, so "..\" or an absolute path read a table outside the project.
     forgetProjectStates();
-    Project p;
+    SymbolProject p;
     ASSERT_EQ(p.save({ { "M1.0", "Merker", "", {} } }), 1);
     fs::create_directories(p.dir / "outside");
     fs::copy_file(p.root / "YDBs" / "1" / "SYMLIST.DBF", p.dir / "outside" / "SYMLIST.DBF");

@@ -18,7 +18,7 @@ using namespace tarlon::test;
 
 namespace {
 
-struct Editors : ProgramEditors
+struct RenameEditors : ProgramEditors
 {
     std::vector<BlockKey> open;
     std::vector<std::string> log;
@@ -68,7 +68,7 @@ struct RenameFixture : testing::Test
     GermanPack pack;
     FakeAppContext app;
     ProgramDoc doc;
-    Editors editors;
+    RenameEditors editors;
     Typist typist;
     bool locked = false;
 

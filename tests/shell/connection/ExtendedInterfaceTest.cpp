@@ -10,7 +10,7 @@ namespace {
 
 using namespace tarlon::shell;
 
-ExtendedInterfaceEnvironment environment()
+ExtendedInterfaceEnvironment extendedEnvironment()
 {
     ExtendedInterfaceEnvironment env;
     env.text = [](uint32_t id) -> std::string { return id == 10123 ? "COM%d" : "t" + std::to_string(id); };
@@ -35,18 +35,18 @@ TEST(ExtendedInterface, TheDriversValuesWinWhereTheyDiffer)
         return 1;
     };
     s.h1AdapterName = "eth0";
-    tarlon::connection::BusPathRows rows(environment().text);
-    ExtendedInterfaceState st = loadExtendedInterface(s, false, driver, environment(), rows);
+    tarlon::connection::BusPathRows rows(extendedEnvironment().text);
+    ExtendedInterfaceState st = loadExtendedInterface(s, false, driver, extendedEnvironment(), rows);
     EXPECT_EQ(st.timeout, 4455);
     EXPECT_EQ(st.blockPause, 7);
     EXPECT_EQ(st.repeats, 3);
     EXPECT_EQ(adapterTold, "eth0");
     EXPECT_EQ(st.adapterDescription, "eth0");
     ticks = 20;
-    st = loadExtendedInterface(s, false, driver, environment(), rows);
+    st = loadExtendedInterface(s, false, driver, extendedEnvironment(), rows);
     EXPECT_EQ(st.timeout, 20 * 55);
     // Without a bound driver nothing is called.
-    st = loadExtendedInterface(s, false, {}, environment(), rows);
+    st = loadExtendedInterface(s, false, {}, extendedEnvironment(), rows);
     EXPECT_EQ(st.repeats, 0);
 }
 
@@ -58,14 +58,14 @@ TEST(ExtendedInterface, TheBusPathShowsOnlyInS5ModeWithItsSelection)
     s.busPaths[1].type = 0x8010;
     s.busPaths[1].address[0] = 12;
     s.busPathState = 4;
-    tarlon::connection::BusPathRows rows(environment().text);
-    ExtendedInterfaceState st = loadExtendedInterface(s, false, {}, environment(), rows);
+    tarlon::connection::BusPathRows rows(extendedEnvironment().text);
+    ExtendedInterfaceState st = loadExtendedInterface(s, false, {}, extendedEnvironment(), rows);
     EXPECT_TRUE(st.busPathShown);
     EXPECT_EQ(rows.row(1).selected, 0);
     EXPECT_EQ(rows.row(2).selected, 0);
     EXPECT_EQ(rows.currentNode(), 4);
-    tarlon::connection::BusPathRows s7Rows(environment().text);
-    st = loadExtendedInterface(s, true, {}, environment(), s7Rows);
+    tarlon::connection::BusPathRows s7Rows(extendedEnvironment().text);
+    st = loadExtendedInterface(s, true, {}, extendedEnvironment(), s7Rows);
     EXPECT_FALSE(st.busPathShown);
     EXPECT_FALSE(s7Rows.row(1).comboVisible);
 }
@@ -74,8 +74,8 @@ TEST(ExtendedInterface, OkStoresTheAddressAndNothingElse)
 {
     ProfileSettings s;
     s.timeout = 100;
-    tarlon::connection::BusPathRows rows(environment().text);
-    ExtendedInterfaceState st = loadExtendedInterface(s, true, {}, environment(), rows);
+    tarlon::connection::BusPathRows rows(extendedEnvironment().text);
+    ExtendedInterfaceState st = loadExtendedInterface(s, true, {}, extendedEnvironment(), rows);
     st.ipAddress = 0x0A000002;
     st.timeout = 999;
     storeExtendedInterface(st, s);

@@ -30,7 +30,7 @@ ErrorMessage message(Form form, uint32_t id, int64_t number = 0, std::string tex
     return m;
 }
 
-BlockKey key(uint8_t type, uint16_t number, const char* name)
+BlockKey shownKey(uint8_t type, uint16_t number, const char* name)
 {
     BlockKey k;
     k.type = type;
@@ -153,7 +153,7 @@ TEST(ReportError, S5RefusalAnswers)
         EXPECT_EQ(DecideReportError(0, {}, record(0x001E, answer), false).message, shown);
     }
     // "Block exists" names the block given, or nothing without one.
-    const BlockKey fb = key(8, 12, "FB   012");
+    const BlockKey fb = shownKey(8, 12, "FB   012");
     EXPECT_EQ(DecideReportError(0, ReportArg::forKey(&fb), record(0x0018, 6), false).message,
         message(Form::IdText, 5068, 0, "FB   012"));
     EXPECT_EQ(DecideReportError(0, {}, record(0x0018, 6), false).message, message(Form::IdText, 5068, 0, ""));
@@ -164,8 +164,8 @@ TEST(ReportError, S5RefusalAnswers)
 TEST(ReportError, BlockMessagesNameTheBlock)
 {
     test::ShellTestApp app; // the German pack names the types
-    const BlockKey named = key(8, 12, "FB   012");
-    const BlockKey unnamed = key(8, 12, "");
+    const BlockKey named = shownKey(8, 12, "FB   012");
+    const BlockKey unnamed = shownKey(8, 12, "");
     EXPECT_EQ(DecideReportError(0, ReportArg::forKey(&named), record(0x0071), false).message,
         message(Form::IdText, 5654, 0, "FB   012"));
     EXPECT_EQ(DecideReportError(0, ReportArg::forKey(&unnamed), record(0x0001), false).message,

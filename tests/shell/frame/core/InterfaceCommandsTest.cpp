@@ -17,7 +17,7 @@
 
 using namespace tarlon;
 using namespace tarlon::shell;
-namespace msg = tarlon::shell::interface_message;
+namespace interfaceMsg = tarlon::shell::interface_message;
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(InterfaceCommandsTest, FloorStoreCloseAndNewDriver)
     commands.OnInterfaceSettings();
     ASSERT_EQ(dialogs.interfaceShown.size(), 2u);
     EXPECT_EQ(dialogs.interfaceShown[1].timeout, 550);
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kTimeoutTooShort });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { interfaceMsg::kTimeoutTooShort });
     EXPECT_EQ(theSettings.timeout, 550);
     EXPECT_EQ(theSettings.interfaceType, 4);
     EXPECT_EQ(access.closes, 1);
@@ -170,7 +170,7 @@ TEST_F(InterfaceCommandsTest, L1SlaveTest)
     EXPECT_EQ(access.reinits, 2);
     ASSERT_EQ(dialogs.interfaceShown.size(), 3u); // the last one cancelled
     EXPECT_EQ(dialogs.interfaceShown[1].retries, 2);
-    EXPECT_EQ(app.shownIds(), (std::vector<uint32_t> { msg::kSlaveNotReached, msg::kSlaveNotReached }));
+    EXPECT_EQ(app.shownIds(), (std::vector<uint32_t> { interfaceMsg::kSlaveNotReached, interfaceMsg::kSlaveNotReached }));
     EXPECT_EQ(app.boxes[0].number, 7);
     EXPECT_EQ(theSettings.retries, 2);
 
@@ -191,7 +191,7 @@ TEST_F(InterfaceCommandsTest, L1SlaveTest)
     dialogs.interfaceSteps = { ok };
     app.answers = { 2 };
     commands.OnInterfaceSettings();
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kNoDriverFlags });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { interfaceMsg::kNoDriverFlags });
     EXPECT_EQ(dialogs.interfaceShown.size(), 2u);
     EXPECT_EQ(access.reinits, 0);
 }
@@ -238,7 +238,7 @@ TEST_F(InterfaceCommandsTest, BusSettings)
         else
             EXPECT_EQ(dialogs.busShown[1].slaveNumber, 0);
         EXPECT_EQ(theSettings.s5Flags, 2);
-        EXPECT_EQ(app.shownIds(), c.accepted ? std::vector<uint32_t> {} : std::vector<uint32_t> { msg::kSlaveOutOfRange });
+        EXPECT_EQ(app.shownIds(), c.accepted ? std::vector<uint32_t> {} : std::vector<uint32_t> { interfaceMsg::kSlaveOutOfRange });
     }
     // What the dialog is given: the driver's flags; in S7 mode no L1 bus
     // and slave 0 shown as 2.

@@ -15,7 +15,7 @@
 
 using namespace tarlon;
 using namespace tarlon::shell;
-namespace msg = tarlon::shell::plc_message;
+namespace plcMsg = tarlon::shell::plc_message;
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(PlcCommandsOnTheEmulator, StopStartCompressAndResetReachThePlc)
     app.answers = { 1 };
     commands.OnPlcStop();
     EXPECT_EQ(q().QuorlGetStatus(h), 0);
-    EXPECT_EQ(app.shownIds().back(), msg::kAskStop);
+    EXPECT_EQ(app.shownIds().back(), plcMsg::kAskStop);
     expectClosed();
     theSettings.confirmStartStop = 0;
 
@@ -145,7 +145,7 @@ TEST_F(PlcCommandsOnTheEmulator, StopStartCompressAndResetReachThePlc)
     app.answers = { 2 };
     commands.OnMemoryReset();
     EXPECT_EQ(ui.redraws, 1);
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kAskReset });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { plcMsg::kAskReset });
     EXPECT_TRUE(blockWords(connection::test::code::OB, 1).empty());
     expectClosed();
     // No to the question: nothing happens, no connection.
@@ -186,7 +186,7 @@ TEST_F(PlcCommandsOnTheEmulator, FailedDiagnosticReadClosesTheConnection)
 {
     commands.OnDiagnosticBuffer();
     EXPECT_TRUE(ui.diagnostics.empty());
-    EXPECT_EQ(app.shownIds().back(), msg::kReadFailed);
+    EXPECT_EQ(app.shownIds().back(), plcMsg::kReadFailed);
     expectClosed();
 }
 

@@ -17,7 +17,7 @@
 
 using namespace tarlon;
 using namespace tarlon::shell;
-namespace msg = tarlon::shell::settings_message;
+namespace settingsMsg = tarlon::shell::settings_message;
 
 namespace {
 
@@ -239,7 +239,7 @@ TEST_F(SettingsCommandsTest, ReferenceSwitchedOnInTheDialog)
     };
     commands.OnSettings();
     EXPECT_EQ(host.shown.size(), 2u);
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kReferenceInUse });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { settingsMsg::kReferenceInUse });
     EXPECT_EQ(theSettings.useReferenceFile, 0);
 
     host.openPrograms.clear();
@@ -259,7 +259,7 @@ TEST_F(SettingsCommandsTest, ToggleReference)
 
     commands.OnToggleReference();
     EXPECT_EQ(theSettings.useReferenceFile, 0);
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kOnlineEditorOpen });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { settingsMsg::kOnlineEditorOpen });
 
     app.boxes.clear();
     host.onlineEditor = false;
@@ -267,7 +267,7 @@ TEST_F(SettingsCommandsTest, ToggleReference)
     host.openPrograms = { "/p/REF.S5D" };
     commands.OnToggleReference();
     EXPECT_EQ(theSettings.useReferenceFile, 0);
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kReferenceInUse });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { settingsMsg::kReferenceInUse });
 
     host.openPrograms.clear();
     commands.OnToggleReference();
@@ -298,7 +298,7 @@ TEST_F(SettingsCommandsTest, ChooseReference)
     host.chosenReference = other;
     app.boxes.clear();
     commands.OnChooseReference();
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kReferenceInUse });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { settingsMsg::kReferenceInUse });
     EXPECT_EQ(theSettings.referenceFile, ref);
 
     host.chosenReference.reset();
@@ -326,7 +326,7 @@ TEST_F(SettingsCommandsTest, ChooseReferenceForAProgramThatNeedsItNow)
     host.openPrograms = { ref };
     host.chosenReference = ref;
     EXPECT_EQ(commands.ChooseReferenceFile(), std::nullopt);
-    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { msg::kReferenceInUse });
+    EXPECT_EQ(app.shownIds(), std::vector<uint32_t> { settingsMsg::kReferenceInUse });
 }
 
 TEST(SettingsDialogRules, DefaultsExclusionsAndFolder)
