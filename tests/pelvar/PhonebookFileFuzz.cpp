@@ -1,0 +1,28 @@
+// Phone-book files as a damaged disk or another program may leave them:
+// read, shown as sorted rows, written again, and read back the same.
+
+#include "pelvar/core/Phonebook.h"
+#include "pelvar/core/PhonebookFile.h"
+
+#include "support/FuzzFiles.h"
+
+#include <cstdlib>
+
+using namespace tarlon;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::filesystem::path file = test::fuzzFolder() / "book.tel";
+    test::putFile(file, data, size);
+    const auto read = pelvar::readPhonebook(file);
+    if (!read.ok())
+        return 0;
+    pelvar::Phonebook book;
+    book.assign(*read);
+    book.select(0);
+    const std::vector<pelvar::PhonebookRecord> rows = book.rowsInOrder();
+    const std::string bytes = pelvar::formatPhonebook(rows);
+    if (bytes.size() != rows.size() * pelvar::kRecordSize || pelvar::parsePhonebook(bytes) != rows)
+        std::abort();
+    return 0;
+}
