@@ -1,0 +1,296 @@
+#include "graphic/model/Network.h"
+
+#include "graphic/model/ElementLibrary.h"
+#include "graphic/model/Layout.h"
+
+#include <algorithm>
+
+namespace tarlon::graphic {
+
+bool GfxQuietLoad = false;
+
+namespace {
+
+bool inGrid(int row, int column)
+{
+    return row >= 0 && column >= 0 && row < kGridRows && column < kGridColumns;
+}
+
+} // namespace
+
+std::optional<ElementImage> ElementImageOf(int code, bool lad)
+{
+    using S = ImageStrip;
+    auto in = [code](int first, int last) { return code >= first && code <= last; };
+    switch (code) {
+    case 1:
+        return ElementImage { S::Logic, 0 };
+    case 2:
+        return ElementImage { S::Logic, lad ? 0 : 1 };
+    case 3:
+        return ElementImage { S::Logic, lad ? 1 : 0 };
+    case 4:
+        return ElementImage { S::Logic, 1 };
+    case 10:
+    case 11:
+    case 12:
+        return ElementImage { S::Coil, code - 10 };
+    case 58:
+    case 59:
+        return ElementImage { S::Coil, code - 54 };
+    case 77:
+        return ElementImage { S::Coil, 3 };
+    case 14:
+        return ElementImage { S::WordOperation, 19 };
+    case 20: case 27: case 150:
+        return ElementImage { S::Timer, 2 };
+    case 21: case 25: case 151:
+        return ElementImage { S::Timer, 0 };
+    case 22: case 26: case 152:
+        return ElementImage { S::Timer, 1 };
+    case 23: case 29: case 153:
+        return ElementImage { S::Timer, 4 };
+    case 24: case 28: case 154:
+        return ElementImage { S::Timer, 3 };
+    case 30:
+        return ElementImage { S::Timer, 5 };
+    case 35: case 38: case 155:
+        return ElementImage { S::Counter, 1 };
+    case 36: case 37: case 156:
+        return ElementImage { S::Counter, 0 };
+    case 60: case 61: case 62: case 63: {
+        static constexpr int kCalls[] = { 0, 2, 1, 3 };
+        return ElementImage { S::Call, kCalls[code - 60] };
+    }
+    case 65: case 66: case 67:
+        return ElementImage { S::Call, 4 };
+    case 68: case 69: case 70:
+        return ElementImage { S::Call, 5 };
+    case 94:
+        return ElementImage { S::Statement, 7 };
+    case 95:
+        return ElementImage { S::Statement, 6 };
+    case 144: case 145:
+        return ElementImage { S::Statement, code - 136 };
+    default:
+        break;
+    }
+    if (in(106, 112))
+        return ElementImage { S::WordOperation, code - 100 };
+    if (in(113, 115))
+        return ElementImage { S::WordOperation, code - 110 };
+    if (in(116, 121))
+        return ElementImage { S::WordOperation, code - 103 };
+    if (in(137, 139)) {
+        static constexpr int kWords[] = { 1, 2, 0 };
+        return ElementImage { S::WordOperation, kWords[code - 137] };
+    }
+    if (in(40, 57)) {
+        static constexpr int kCompares[] = { 1, 0, 4, 2, 5, 3 };
+        return ElementImage { S::Compare, kCompares[(code - 40) % 6] };
+    }
+    if (in(90, 93))
+        return ElementImage { S::Call, code - 84 };
+    if (in(100, 105))
+        return ElementImage { S::Statement, code - 100 };
+    if (in(122, 123))
+        return ElementImage { S::Arithmetic, code - 109 };
+    if (in(124, 126))
+        return ElementImage { S::Arithmetic, code - 114 };
+    if (in(127, 136)) {
+        static constexpr int kArithmetic[] = { 0, 8, 4, 1, 9, 5, 2, 6, 3, 7 };
+        return ElementImage { S::Arithmetic, kArithmetic[code - 127] };
+    }
+    return std::nullopt;
+}
+
+stl::LinePos FindNetworkLine(stl::LineList& list, unsigned n)
+{
+    auto position = list.begin();
+    if (n > 1)
+        position = std::find_if(list.begin(), list.end(),
+            [n](const stl::TextLine& line) { return stl::IsNetworkLineType(line.lineType) && line.network >= n; });
+    if (position != list.end() && std::next(position) == list.end())
+        return list.end();
+    return position;
+}
+
+GfxNetwork::GfxNetwork() : m_grid(size_t(kGridRows) * kGridColumns) {}
+
+GfxNetwork::~GfxNetwork() = default;
+
+bool GfxNetwork::IsKop() const
+{
+    return m_library && m_library->IsKop();
+}
+
+bool GfxNetwork::IsFbd() const
+{
+    return m_library && m_library->IsFbd();
+}
+
+std::optional<stl::LinePos> GfxNetwork::FindNetworkStart(unsigned n) const
+{
+    if (!m_lines || m_lines->empty())
+        return std::nullopt;
+    stl::LineList& list = *m_lines;
+    auto position = list.begin();
+    // The block's header lines come before the first network.
+    if (!stl::IsNetworkLineType(position->lineType))
+        position = std::find_if(list.begin(), list.end(), [](const stl::TextLine& line) {
+            return stl::IsNetworkLineType(line.lineType) || stl::IsInstructionLineType(line.lineType);
+        });
+    if (n > 1)
+        position = std::find_if(position, list.end(),
+            [n](const stl::TextLine& line) { return stl::IsNetworkLineType(line.lineType) && line.network >= n; });
+    if (position == list.end() || std::next(position) == list.end())
+        return std::nullopt;
+    return position;
+}
+
+unsigned GfxNetwork::GetNetworkCount() const
+{
+    if (!m_lines || m_lines->size() < 2)
+        return 0;
+    return std::prev(m_lines->end(), 2)->network;
+}
+
+NetCell* GfxNetwork::GetOrCreateCell(int row, int column)
+{
+    if (!inGrid(row, column))
+        return nullptr;
+    return m_grid[size_t(row) * kGridColumns + size_t(column)].GetOrCreate();
+}
+
+NetCell* GfxNetwork::GetCell(int row, int column) const
+{
+    if (!inGrid(row, column))
+        return nullptr;
+    return m_grid[size_t(row) * kGridColumns + size_t(column)].Get();
+}
+
+void GfxNetwork::SetUsedSize(int rows, int columns)
+{
+    m_rows = std::clamp(rows, 0, kGridRows);
+    m_columns = std::clamp(columns, 0, kGridColumns);
+}
+
+const BoxTemplate* GfxNetwork::GetTemplate(int elementCode) const
+{
+    return m_library ? m_library->GetTemplate(elementCode) : nullptr;
+}
+
+const BoxTemplate* GfxNetwork::GetCellTemplate(const NetCell* cell) const
+{
+    if (cell && cell->boxTemplate)
+        return cell->boxTemplate;
+    return m_library ? m_library->DefaultTemplate() : nullptr;
+}
+
+void GfxNetwork::SetCursor(int column, int row)
+{
+    m_cursorColumn = column;
+    m_cursorRow = row;
+}
+
+void GfxNetwork::GetCursor(int& column, int& row) const
+{
+    column = m_cursorColumn;
+    row = m_cursorRow;
+}
+
+void GfxNetwork::SetSelectionStart(int column, int row)
+{
+    m_selectionStartColumn = column;
+    m_selectionStartRow = row;
+}
+
+void GfxNetwork::SetSelectionEnd(int column, int row)
+{
+    m_selectionEndColumn = column;
+    m_selectionEndRow = row;
+}
+
+void GfxNetwork::GetSelection(int& startColumn, int& startRow, int& endColumn, int& endRow) const
+{
+    startColumn = m_selectionStartColumn;
+    startRow = m_selectionStartRow;
+    endColumn = m_selectionEndColumn;
+    endRow = m_selectionEndRow;
+}
+
+void GfxNetwork::ClampSelection()
+{
+    for (int* column : { &m_selectionStartColumn, &m_selectionEndColumn })
+        *column = std::clamp(*column, 0, kGridColumns - 1);
+    for (int* row : { &m_selectionStartRow, &m_selectionEndRow })
+        *row = std::clamp(*row, 0, kGridRows - 1);
+}
+
+void GfxNetwork::SetModified(uint16_t flags)
+{
+    if (flags == 0)
+        m_modifiedFlags = 0;
+    else
+        m_modifiedFlags |= flags;
+}
+
+void GfxNetwork::PointToCell(int& row, int& column, int x, int y) const
+{
+    const GfxLayout fallback;
+    const GfxLayout& layout = m_layout ? *m_layout : fallback;
+    row = (y - layout.originY) / std::max(layout.cellHeight, 1);
+    column = (x - layout.originX) / std::max(layout.cellWidth, 1);
+}
+
+int GfxNetwork::IsLowerHalf(int x, int y) const
+{
+    (void)x;
+    const int height = m_layout ? std::max(m_layout->cellHeight, 1) : 30;
+    const int originY = m_layout ? m_layout->originY : 0;
+    return (y - originY) % height >= height / 2 ? 1 : 0;
+}
+
+int GfxNetwork::TextLinesPerCell() const
+{
+    return IsKop() ? 3 : 2;
+}
+
+int GfxNetwork::GetPinOffset(int code) const
+{
+    if (code >= '0' && code <= '6')
+        code -= '0';
+    const int h = m_layout ? m_layout->cellHeight : 30;
+    const int n = TextLinesPerCell();
+    const bool lad = IsKop();
+    switch (code) {
+    case 0:
+        return 0;
+    case 1:
+        return h / n;
+    case 2:
+        return h - h / n;
+    case 3:
+        return lad ? h - h / 2 : h / (2 * n);
+    case 4:
+        return lad ? h / 2 : h - h / (2 * n);
+    case 5:
+        return lad ? h / n : 0;
+    case 6:
+        return lad ? h / 6 : h / n;
+    default:
+        return 0;
+    }
+}
+
+std::string GfxNetwork::SaveGridText() const
+{
+    Layer layer;
+    layer.AllocCells(m_rows, m_columns);
+    CopyToLayer(layer, 0, 0, m_columns - 1, m_rows - 1);
+    layer.ClipEndeZeile = std::max(m_rows - 1, 0);
+    layer.ClipEndeSpalte = std::max(m_columns - 1, 0);
+    return layer.SaveText();
+}
+
+} // namespace tarlon::graphic

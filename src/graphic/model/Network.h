@@ -1,0 +1,205 @@
+#pragma once
+
+// GfxNetwork: the network a graphic editor shows. A fixed grid of 512 rows
+// by 32 columns of cells, the statement lines of the edited block it is
+// built from and written back to, the network shown, the keyboard cursor,
+// the selected rectangle and the flags of the last load. Grid coordinates
+// are (row, column) in the grid operations and (column, row) for the
+// cursor and the selection; every access outside the grid answers null.
+
+#include "graphic/model/Cell.h"
+#include "graphic/model/Layer.h"
+
+#include "common/SharedTypes.h"
+#include "stl/TextLine.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace tarlon::stl {
+class BlockSource;
+}
+
+namespace tarlon::graphic {
+
+class ElementLibrary;
+class GfxLayout;
+class Painter;
+
+enum NetworkState : uint16_t {
+    StateUnknownStatement = 1, // the conversion met a statement it cannot show
+    StateNotDisplayable = 2,
+    StateClamped = 8, // an index was brought back into the grid or a layer
+};
+
+enum NetworkModified : uint16_t {
+    ModifiedOperands = 1, // statement lines rewritten in place
+    ModifiedStructure = 2, // the lines must be generated anew
+};
+
+// The picture strips of the box library and the picture of an element.
+enum class ImageStrip { Logic, Coil, WordOperation, Timer, Counter, Compare, Call, Statement, Arithmetic };
+struct ElementImage
+{
+    ImageStrip strip;
+    int index;
+    bool operator==(const ElementImage&) const = default;
+};
+// The picture of an element code in LAD or FBD; nullopt for a code without one.
+std::optional<ElementImage> ElementImageOf(int elementCode, bool lad);
+
+// While set, a load never sends the block back to the statement list and
+// counts every empty grid as not displayable (printing, block-wide checks).
+extern bool GfxQuietLoad;
+
+// The first line of network n of any line list (n = 1: its head); end()
+// when there is none, or when it is the list's last line.
+stl::LinePos FindNetworkLine(stl::LineList& list, unsigned n);
+
+class GfxNetwork
+{
+public:
+    GfxNetwork();
+    ~GfxNetwork();
+    GfxNetwork(const GfxNetwork&) = delete;
+    GfxNetwork& operator=(const GfxNetwork&) = delete;
+
+    // Context.
+    void SetBoxLibrary(const ElementLibrary* library) { m_library = library; }
+    void SetLayout(GfxLayout* layout) { m_layout = layout; }
+    void SetLineList(stl::LineList* lines) { m_lines = lines; }
+    void SetBlock(const BlockKey& key) { m_block = key; }
+    void SetProgramDoc(stl::BlockSource* document) { m_document = document; }
+    const ElementLibrary* GetBoxLibrary() const { return m_library; }
+    GfxLayout* GetLayout() const { return m_layout; }
+    stl::LineList* GetLineList() const { return m_lines; }
+    const BlockKey& GetBlock() const { return m_block; }
+    stl::BlockSource* GetProgramDoc() const { return m_document; }
+    bool IsKop() const;
+    bool IsFbd() const;
+
+    void SetBoxBevel(int n) { m_boxBevel = n < 1 ? 0 : 4; }
+    int GetBoxBevel() const { return m_boxBevel; }
+    void SetLineWidth(int n) { m_lineWidth = n < 2 ? 1 : n; }
+    int GetLineWidth() const { return m_lineWidth; }
+
+    // Networks.
+    std::optional<stl::LinePos> FindNetworkStart(unsigned n) const;
+    unsigned GetNetworkCount() const;
+    unsigned GetNetworkNo() const { return m_networkNo; }
+
+    // Grid.
+    NetCell* GetOrCreateCell(int row, int column);
+    NetCell* GetCell(int row, int column) const;
+    int GetRowCount() const { return m_rows; }
+    int GetColumnCount() const { return m_columns; }
+    void SetUsedSize(int rows, int columns);
+    const BoxTemplate* GetCellTemplate(const NetCell* cell) const;
+    const BoxTemplate* GetTemplate(int elementCode) const;
+
+    // Cursor and selection: (column, row).
+    void SetCursor(int column, int row);
+    void GetCursor(int& column, int& row) const;
+    int GetCursorColumn() const { return m_cursorColumn; }
+    int GetCursorRow() const { return m_cursorRow; }
+    void SetSelectionStart(int column, int row);
+    void SetSelectionEnd(int column, int row);
+    void GetSelection(int& startColumn, int& startRow, int& endColumn, int& endRow) const;
+    void ClampSelection();
+    void SetSelectionShown(bool shown) { m_selectionShown = shown; }
+    bool IsSelectionShown() const { return m_selectionShown; }
+    void SetSelectionFinished(bool finished) { m_selectionFinished = finished; }
+    bool IsSelectionFinished() const { return m_selectionFinished; }
+    void SetErrorCursor(bool on) { m_errorCursor = on; }
+    bool IsErrorCursor() const { return m_errorCursor; }
+    void SetStatusActive(bool active) { m_statusActive = active; }
+    bool IsStatusActive() const { return m_statusActive; }
+
+    // Flags.
+    uint16_t GetStateFlags() const { return m_stateFlags; }
+    void SetStateFlags(uint16_t flags) { m_stateFlags = flags; }
+    uint16_t GetModifiedFlags() const { return m_modifiedFlags; }
+    void SetModified(uint16_t flags);
+
+    // Geometry with the layout's cell size and origin.
+    void PointToCell(int& row, int& column, int x, int y) const;
+    int IsLowerHalf(int x, int y) const;
+    int TextLinesPerCell() const;
+    int GetPinOffset(int code) const;
+
+    // Grid operations.
+    void ClearGrid();
+    void FreeCallLines();
+    void ClearRect(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    int ClampRow(const Layer* layer, int index, int delta);
+    int ClampColumn(const Layer* layer, int index, int delta);
+    NetCell* FindBoxFromTop(int row, int column, int& footRow) const;
+    NetCell* FindBox(int& row, int column, int& footRow) const;
+    NetCell* FindRightBox(int& row, int& column) const;
+    NetCell* FindLeftBox(int& row, int& column) const;
+    static void MarkOutput(NetCell* cell);
+    void MoveGridBlock(int fromRow, int fromColumn, int toRow, int toColumn);
+    void MoveGridRows(int fromRow, int fromColumn, int toRow, int toColumn, int endRow);
+    void MoveGridRect(int firstRow, int firstColumn, int lastRow, int lastColumn, int toRow, int toColumn);
+    void Compact();
+    void TidyGrid();
+    int FindGroupFirstRow(int row) const;
+    int FindGroupLastRow(int row) const;
+    int IsBlockSelectable(int firstRow, int firstColumn, int lastRow, int lastColumn) const;
+    void GetUsedSize(int& rows, int& columns) const;
+
+    // Grid tests.
+    bool IsRowEmpty(int row) const;
+    bool IsColumnEmpty(int column) const;
+    bool IsColumnRangeEmpty(int column, int firstRow, int lastRow) const;
+    bool StartsSegment(int row) const;
+
+    // Copies between the grid and layers.
+    void CopyToLayer(Layer& layer, int firstColumn, int firstRow, int lastColumn, int lastRow) const;
+    void CopyFromLayer(const Layer& layer, int row, int column);
+    void CopyLayerToGrid(const Layer& layer);
+
+    // The grid's text form (undo snapshots): the used part as a layer text.
+    std::string SaveGridText() const;
+
+    // Drawing (Draw.cpp).
+    void Draw(Painter& painter);
+
+private:
+    // The value brought into 0 .. count - 1; state flag 8 when it moved.
+    int clampIndex(int value, int count);
+    static bool inGridPlace(int row, int column)
+    {
+        return row >= 0 && column >= 0 && row < kGridRows && column < kGridColumns;
+    }
+
+    std::vector<CellSlot> m_grid;
+    const ElementLibrary* m_library = nullptr;
+    GfxLayout* m_layout = nullptr;
+    stl::LineList* m_lines = nullptr;
+    BlockKey m_block {};
+    stl::BlockSource* m_document = nullptr;
+    bool m_statusActive = false;
+    int m_cursorColumn = 0;
+    int m_cursorRow = 0;
+    int m_rows = 1;
+    int m_columns = 1;
+    unsigned m_networkNo = 1;
+    uint16_t m_stateFlags = 0;
+    int m_lineWidth = 1;
+    int m_boxBevel = 1;
+    bool m_selectionShown = false;
+    bool m_selectionFinished = false;
+    int m_selectionStartColumn = 0;
+    int m_selectionStartRow = 0;
+    int m_selectionEndColumn = 0;
+    int m_selectionEndRow = 0;
+    uint16_t m_modifiedFlags = 0;
+    bool m_errorCursor = false;
+
+    friend class NetworkDrawing;
+};
+
+} // namespace tarlon::graphic
