@@ -63,6 +63,20 @@ const ColourTable& DefaultGfxColours();
 // Recomputes the derived entries of the group that the entry belongs to.
 void RecomputeShading(ColourTable& colours, int entry);
 
+// The drawing options of the four drawing styles (0 FBD on the screen, 1
+// FBD printed, 2 LAD on the screen, 3 LAD printed), from the settings
+// "Drahtart", "Rahmen", "Flaeche" and "Bild" with the endings "FM", "FD",
+// "KM" and "KD".
+struct GfxDrawOptions
+{
+    std::array<bool, 4> wires3d { true, true, true, true }; // wires as six shaded strands
+    std::array<bool, 4> frames3d { true, true, true, true }; // shaded box frames
+    std::array<bool, 4> areaFill { true, true, true, true }; // the template colours
+    std::array<bool, 4> pictures { true, true, true, true }; // element pictures instead of captions
+    bool printInColour = false; // "Ausdruck farbig"
+    bool cursorMode = true; // "GFXCursor": cursor and selection shown
+};
+
 class GfxLayout
 {
 public:
@@ -80,6 +94,7 @@ public:
     std::string cellFont; // font description of all cell texts ("GRXFont")
     std::string titleFont; // of the network title ("GRXNWFont")
     int32_t pixelScale = 1;
+    GfxDrawOptions drawOptions;
 
     Rgb colour(int index) const { return index >= 0 && index < kColourCount ? colours[size_t(index)] : 0; }
 };

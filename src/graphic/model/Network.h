@@ -9,6 +9,8 @@
 
 #include "graphic/model/Cell.h"
 #include "graphic/model/Layer.h"
+#include "graphic/model/Layout.h"
+#include "graphic/model/Painter.h"
 
 #include "common/SharedTypes.h"
 #include "stl/TextLine.h"
@@ -25,8 +27,6 @@ class BlockSource;
 namespace tarlon::graphic {
 
 class ElementLibrary;
-class GfxLayout;
-class Painter;
 
 enum NetworkState : uint16_t {
     StateUnknownStatement = 1, // the conversion met a statement it cannot show
@@ -164,8 +164,31 @@ public:
     // The grid's text form (undo snapshots): the used part as a layer text.
     std::string SaveGridText() const;
 
-    // Drawing (Draw.cpp).
+    // Drawing (Draw.cpp): pixels of the layout's cell size and origin.
     void Draw(Painter& painter);
+    void DrawCell(Painter& painter, int row, int column, const NetCell& cell);
+    int RowToY(int row) const;
+    int ColumnToX(int column) const;
+    // The colour of a colour index on the screen or the printer.
+    Rgb GetElementColor(int index, bool printing) const;
+    // 0 FBD on the screen, 1 FBD printed, 2 LAD on the screen, 3 LAD printed.
+    int DrawStyle(const Painter& painter) const;
+    // A wire; flag bit 0 a negation circle at its start, bit 1 at its end;
+    // status 0 none, 1 signal 0, 2 signal 1, 3 the background underlay.
+    void DrawLine(Painter& painter, int x1, int y1, int x2, int y2, int flags, int status);
+    void DrawPlainLine(Painter& painter, int x1, int y1, int x2, int y2, Rgb colour);
+    void FillCellRect(Painter& painter, int left, int top, int right, int bottom, int colourIndex);
+    // The low byte of the colour word is the text's colour index, the high
+    // byte the colour behind it (23 when the word is below 256).
+    void DrawText(Painter& painter, int x, int y, std::string_view text, int colourWord, const PixelRect& clip);
+    static int FitTextX(int left, int right, int textWidth);
+    // Without a box template the inner rectangle is the whole cell.
+    PixelRect InnerRect(const PixelRect& cell) const;
+    void Draw3DFrame(Painter& painter, int x1, int y1, int x2, int y2);
+    int BodyFillColour(const Painter& painter, int colourIndex, int row, int column) const;
+    // The rectangle of a cell; a box cell covers the rows of its box.
+    PixelRect CellRect(int row, int column) const;
+    int WireLevel(int row) const { return RowToY(row) + GetPinOffset(4); }
 
 private:
     // The value brought into 0 .. count - 1; state flag 8 when it moved.
@@ -199,7 +222,6 @@ private:
     uint16_t m_modifiedFlags = 0;
     bool m_errorCursor = false;
 
-    friend class NetworkDrawing;
 };
 
 } // namespace tarlon::graphic
