@@ -1,0 +1,77 @@
+#pragma once
+
+// System data block images of a station: SDB 0 built from the CPU record
+// and the slot codes, and the decoders of SDB 0, 1 and 2 back into the
+// records. An image has two forms with the same parameter blocks and rack
+// entries: the PLC form (the 36-byte MC7 header, a 74-byte trailer) and the
+// file form of a project (a 74-byte header of its own). Images come from a
+// PLC or a file, so every decoder gets the whole image and reads nothing
+// outside it; a length or a count that lies is reported with its offset and
+// leaves the records as they were.
+
+#include "platform/Result.h"
+#include "tessik/model/ConfigRecords.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tarlon::tessik {
+
+enum class SdbForm { File, Plc };
+
+constexpr size_t SdbFileHeaderSize = 74;
+constexpr size_t SdbPlcTrailerSize = 74;
+constexpr size_t SdbRackEntrySize = 12;
+constexpr size_t SdbModuleEntrySize = 10;
+
+enum class SdbFault {
+    TooShort,         // shorter than its header
+    WrongBlock,       // not a block number the decoder takes
+    BlocksPastEnd,    // the declared parameter length runs past the image
+    ZeroLengthBlock,  // a parameter block of length 0
+    BlockPastEnd,     // a parameter block longer than what is left
+    EntriesPastEnd,   // the declared entries run past the image
+};
+
+// How many blocks were copied, or what was wrong and where.
+using SdbResult = Result<int, SdbFault>;
+
+// SDB 0 of a station; empty when no slot holds a CPU.
+std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form);
+
+// The block number of an image (0, 1 or 2 for the SDBs here), or -1 when the
+// image is too short to say.
+int SdbNumber(std::span<const uint8_t> image, SdbForm form);
+
+// The HW code of slot number `slot` (1 to 18) and sub-slot of an SDB 0 or
+// SDB 1 image; 0 when there is none or the image does not tell.
+uint32_t HWSDBGetRackHWCode(std::span<const uint8_t> image, uint8_t slot, uint8_t subSlot, SdbForm form);
+
+// The parameter blocks of an SDB 0 or SDB 2 image into the CPU record. The
+// walk stops at a block of length 0 or one that runs past the blocks'
+// declared length; then the record is left unchanged.
+SdbResult HWSDBGetCPUInfo(std::span<const uint8_t> image, TessikCPU& cpu, SdbForm form);
+
+// The I/O range entries of an SDB 1 image into the definitions, entry of
+// slot number n into index n - 1; entries for slot numbers outside 1 to 18
+// are passed over. On a fault the table is left unchanged.
+SdbResult HWSDBGetEAInfo(std::span<const uint8_t> image, std::array<std::array<HWEADef, 2>, StationSlots>& table,
+                         SdbForm form);
+
+// SDB 1 of a station in the file form: the set I/O range definitions as its
+// module entries (inputs, then outputs, slot by slot).
+std::vector<uint8_t> HWSDB1Define(const std::array<std::array<HWEADef, 2>, StationSlots>& table);
+
+// Two-digit BCD bytes; nibbles above 9 are taken as they are.
+uint8_t BCDtoDez(uint8_t bcd);
+uint8_t DeztoBCD(uint8_t value);
+
+// Years of a time-of-day interrupt as two BCD digits, the S7 way: 90 to 99
+// are 1990 to 1999, 00 to 89 are 2000 to 2089.
+uint8_t YearToBcd(int year);
+int YearFromBcd(uint8_t bcd);
+// A year read as the older nibble form (A0 to F9 for 2000 to 2059) comes
+// back as written.
+
+} // namespace tarlon::tessik

@@ -1,0 +1,34 @@
+// System data block images as a PLC or a damaged project may hand them
+// over: every decoder reads any bytes in both forms without reading past
+// them, and a refused image leaves the records as they were.
+
+#include "tessik/model/SdbImage.h"
+
+#include <cstdlib>
+#include <span>
+
+using namespace tarlon::tessik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::span<const uint8_t> image(data, size);
+    for (SdbForm form : {SdbForm::File, SdbForm::Plc}) {
+        for (uint8_t slot = 0; slot <= 19; ++slot)
+            (void)HWSDBGetRackHWCode(image, slot, 0, form);
+        (void)HWSDBGetRackHWCode(image, 0xFF, 0xFF, form);
+
+        TessikCPU cpu = sTessikCPUDefault();
+        const SdbResult r = HWSDBGetCPUInfo(image, cpu, form);
+        if (!r.ok() && cpu != sTessikCPUDefault())
+            std::abort();
+        for (const CpuBlock& b : TessikCpuBlocks) {
+            if (cpu.block(b)[0] != b.length || cpu.block(b)[1] != b.code)
+                std::abort();
+        }
+
+        std::array<std::array<HWEADef, 2>, StationSlots> table{};
+        if (!HWSDBGetEAInfo(image, table, form).ok() && table != decltype(table){})
+            std::abort();
+    }
+    return 0;
+}
