@@ -1,0 +1,29 @@
+#pragma once
+
+// Between the parameter records of a station's modules and the flat
+// configuration records: CopyData takes the central rack's modules into
+// the records before a save or download, InitEntry makes the module of one
+// slot back from them after a load or upload. Index i is slot i + 1 in both.
+
+#include "tessik/model/ConfigRecords.h"
+#include "tessik/model/KatalogTree.h"
+
+#include <span>
+
+namespace tarlon::tessik {
+
+// The modules of the central rack by slot index (null: empty slot); at
+// most 18 are taken. Returns true when a module whose code is not supported
+// was dropped (the caller reports it once, message 5018).
+bool CopyData(CToolBoxReadAndSave& records, std::span<const CHWKatalogEntry* const> slots);
+
+// The module of slot index `index` as the records describe it, made from
+// `templ` or, without one, from the catalogue's entry of the slot's code;
+// null for an empty slot or a code without an entry.
+EntryPtr InitEntry(const CToolBoxReadAndSave& records, int index, const CHWKatalogEntry* templ,
+                   const CHWKatalog* catalogue);
+
+// The digital modules' kind code of an I/O definition; 0 for other codes.
+uint16_t IoKindCode(uint32_t code);
+
+} // namespace tarlon::tessik
