@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,6 +127,17 @@ const TessikCPU& sTessikCPUDefault();
 struct TessikEA
 {
     std::array<uint8_t, 37> bytes{};
+
+    // First byte address, number of bytes, last byte address (big-endian).
+    static constexpr size_t AnfAdr = 0;
+    static constexpr size_t Len = 8;
+    static constexpr size_t EndAdr = 28;
+    uint16_t word(size_t offset) const { return uint16_t(bytes[offset] << 8 | bytes[offset + 1]); }
+    void setWord(size_t offset, uint16_t value)
+    {
+        bytes[offset] = uint8_t(value >> 8);
+        bytes[offset + 1] = uint8_t(value);
+    }
     bool operator==(const TessikEA&) const = default;
 };
 const TessikEA& sTessikEADefault();
@@ -158,6 +170,10 @@ struct CToolBoxReadAndSave
     CToolBoxReadAndSave() { Init(); }
     // The defaults: no modules, the default CPU record, empty texts.
     void Init();
+    // Direction 1 writes the records into the STEP 7 project of the project
+    // file's path; any other reads them back from the project's hardware
+    // tables and its stored system data block 0.
+    void SerializeDatei(int direction, const std::filesystem::path& path);
     uint32_t* GetHWCode() { return m_ulHWCode.data(); }
 };
 

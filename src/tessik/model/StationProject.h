@@ -1,0 +1,62 @@
+#pragma once
+
+// A station in a STEP 7 project folder. The writer stores what a project
+// needs to hold the station: the project file, one S7 program with its
+// resource tables, an offline block container with one empty OB 1, a
+// system-data container with the station's SDB 0 (file form) and the link
+// files tying them together; existing tables are reused, their records
+// matched or appended. The readers take the station back from the hardware
+// tables under "HOMSAVE7" (written by other STEP 7 tools) and from the stored
+// SDB image; a table that does not open counts as empty. Nothing is reported:
+// unknown positions give their defaults.
+
+#include "tessik/model/ConfigRecords.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarlon::tessik {
+
+// The whole writer: folders, project file, block container, system data,
+// links and resource tables, in this order. No step reports a failure; a
+// part that cannot be written is skipped.
+void HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
+    std::span<const uint32_t, StationSlots> codes);
+
+// The project folder of a project file's path, created with its subfolders:
+// the file's own folder when that holds "HRS" (an existing project), else a
+// folder named like the file (upper case, without ".S7P") beside it.
+std::filesystem::path ErzVerzeichnis(const std::filesystem::path& path);
+// The project file in the folder, named like the saved file (".S7P" added
+// when the name has none); false when it cannot be created.
+bool WriteS7P(const std::filesystem::path& path, const std::filesystem::path& folder);
+void CopyBstS7(const std::filesystem::path& folder);
+// False when the station gives no SDB 0 (no CPU): the tables are made, one
+// link record appended, but no image, list or header record written.
+bool CopyBstSDB(const std::filesystem::path& folder, const TessikCPU& cpu,
+    std::span<const uint32_t, StationSlots> codes);
+void ErzLinks(const std::filesystem::path& folder);
+
+// The stored SDB image of the system-data container linked to the S7
+// program with that number; none when there is no such container or no
+// image file could be read.
+std::optional<std::vector<uint8_t>> CopySDBBst(const std::filesystem::path& folder, uint32_t program);
+
+// The readers of the hardware tables; slot is the slot number (1 to 18).
+uint32_t HWKatGetRackHWCode(const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot);
+// The designation at its full field width; the catalogue name when the
+// project has none.
+std::string HWKatGetBezeichnung(uint32_t code, const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot);
+std::string HWKatGetKommentar(uint32_t code, const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot);
+// Overwrites the parameter blocks the project holds for the CPU (all but
+// the integrated functions).
+void HWKatGetCPUInfo(const std::filesystem::path& folder, uint32_t code, TessikCPU& cpu);
+// The module's I/O address record; a module the project does not know gets
+// two bytes at slot x 4.
+void HWKatGetEAInfo(const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot, TessikEA& ea);
+
+} // namespace tarlon::tessik

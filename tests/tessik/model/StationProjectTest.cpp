@@ -1,0 +1,200 @@
+#include "tessik/model/StationProject.h"
+
+#include "blocks/step7/DBASEDatei.h"
+#include "tessik/model/SdbImage.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace tarlon::tessik {
+namespace {
+
+namespace fs = std::filesystem;
+using step7::CDBASEDatei;
+using Codes = std::array<uint32_t, StationSlots>;
+
+constexpr uint32_t Ps307 = 0x141000;
+constexpr uint32_t Cpu315DP = 0x141383; // folder S7HK31AX
+constexpr uint32_t Dio16 = 0x14101B; // an I/O module, folder S7HK31AX
+
+Codes station()
+{
+    Codes codes{};
+    codes[0] = Ps307;
+    codes[1] = Cpu315DP;
+    codes[3] = Dio16;
+    return codes;
+}
+
+std::vector<uint8_t> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t records(const fs::path& path)
+{
+    CDBASEDatei t;
+    if (t.DBASEOpen(path) != 1)
+        return 0;
+    uint32_t n = 0;
+    for (uint32_t r = 0; r < t.GetAnzDS(); ++r)
+        n += t.isDeleted(r) ? 0 : 1;
+    return n;
+}
+
+// A table of numbered fields F0.. (N when the type says so) with its rows;
+// a row's text "@memo" in a field stores the memo and its block number.
+void makeTable(const fs::path& path, std::string_view types, const std::vector<std::vector<std::string>>& rows,
+    const std::vector<uint8_t>& memo = {})
+{
+    fs::create_directories(path.parent_path());
+    CDBASEDatei t;
+    for (size_t f = 0; f < types.size(); ++f)
+        t.DBASEDefineFeld(unsigned(f), "F" + std::to_string(f), types[f], types[f] == 'N' ? 11 : 24);
+    ASSERT_EQ(t.DBASEInit(path, CDBASEDatei::kWithMemo), 1);
+    for (const auto& row : rows) {
+        ASSERT_EQ(t.DBASEAddData(), 1);
+        for (size_t f = 0; f < row.size(); ++f)
+            t.DBASESetData(row[f] == "@memo" ? std::to_string(t.MemoAddDataB(memo)) : row[f], unsigned(f));
+    }
+    t.DBASEClose();
+}
+
+// A HOBJECT1 row: object, code, designation, slot.
+std::vector<std::string> object(uint32_t id, uint32_t code, std::string designation, int slot)
+{
+    std::vector<std::string> row(15);
+    row[0] = std::to_string(id);
+    row[1] = std::to_string(code);
+    row[4] = std::move(designation);
+    row[13] = std::to_string(slot);
+    row[14] = "0";
+    return row;
+}
+constexpr std::string_view ObjectTypes = "NNCCCNNNNNNNNNN";
+
+TEST(StationProject, SavedStationComesBackFromItsImage)
+{
+    test::TempDir dir;
+    TessikCPU cpu = sTessikCPUDefault();
+    cpu.bytes[cpu::MpiStationsnummer] = 5;
+    const Codes codes = station();
+    HWWriteS7P(dir / "Anlage.s7p", cpu, codes);
+
+    const fs::path folder = dir / "ANLAGE";
+    const std::vector<uint8_t> project = fileBytes(folder / "Anlage.s7p");
+    ASSERT_EQ(project.size(), 105u);
+    EXPECT_EQ(project[4], 6);
+    EXPECT_EQ(std::string(project.begin() + 5, project.begin() + 11), "Anlage");
+    const std::vector<uint8_t> image = HWSDB0Define(cpu, codes, SdbForm::File);
+    EXPECT_EQ(fileBytes(folder / "SDB/00000001/00000001.PG"), image);
+    EXPECT_EQ(CopySDBBst(folder, 1), image);
+    EXPECT_EQ(CopySDBBst(folder, 2), std::nullopt);
+
+    CToolBoxReadAndSave loaded;
+    loaded.SerializeDatei(0, folder / "Anlage.s7p");
+    EXPECT_EQ(loaded.m_ulHWCode, codes);
+    TessikCPU fromImage = sTessikCPUDefault();
+    ASSERT_TRUE(HWSDBGetCPUInfo(image, fromImage, SdbForm::File));
+    EXPECT_EQ(loaded.m_sTessikCPU, fromImage);
+    EXPECT_EQ(loaded.m_sTessikCPU.bytes[cpu::MpiStationsnummer], 5);
+    EXPECT_EQ(loaded.m_sTessikBez[1], HWKatGetName(Cpu315DP));
+    EXPECT_EQ(loaded.m_sTessikKom[1], "");
+    EXPECT_EQ(loaded.m_sTessikEA[3].word(TessikEA::AnfAdr), 16); // slot 4, unknown to the tables
+    EXPECT_EQ(loaded.m_sTessikEA[3].word(TessikEA::EndAdr), 17);
+    EXPECT_EQ(loaded.m_sTessikEA[2], TessikEA{}); // empty slot untouched
+}
+
+TEST(StationProject, SavingAgainReusesTheFolderAndItsRecords)
+{
+    test::TempDir dir;
+    HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station());
+    HWWriteS7P(dir / "ANLAGE" / "ANLAGE.S7P", sTessikCPUDefault(), station());
+    const fs::path folder = dir / "ANLAGE";
+    EXPECT_FALSE(fs::exists(folder / "ANLAGE"));
+    struct Case { const char* table; uint32_t records; };
+    const Case cases[] = {
+        {"OMBSTX/OFFLINE/00000001/BAUSTEIN.DBF", 1}, {"OMBSTX/OFFLINE/00000001/SUBBLK.DBF", 1},
+        {"HRS/S7RESOFF.DBF", 1}, {"HRS/S7RESONL.DBF", 2}, {"OMBSTX/OFFLINE/BSTCNTOF.DBF", 1},
+        {"SDB/S0112001.DBF", 1}, {"SDB/00000001/LIST/00000001.DBF", 1}, {"SDB/00000001/LINK/00000001.DBF", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(records(folder / c.table), c.records) << c.table;
+
+    CDBASEDatei blk;
+    ASSERT_EQ(blk.DBASEOpen(folder / "OMBSTX/OFFLINE/00000001/SUBBLK.DBF"), 1);
+    std::vector<uint8_t> code;
+    blk.MemoCopyData(code, uint32_t(step7::AtoL(blk.fieldOf(0, blk.DBASEGetFeldNummer("MC5CODE")))));
+    EXPECT_EQ(code, (std::vector<uint8_t>{0x65, 0x00}));
+    EXPECT_EQ(blk.fieldOf(0, blk.DBASEGetFeldNummer("BLKNUMMER")), "00001");
+}
+
+TEST(StationProject, StationWithoutCpuHasNoImage)
+{
+    test::TempDir dir;
+    Codes codes{};
+    codes[0] = Ps307;
+    HWWriteS7P(dir / "LEER.S7P", sTessikCPUDefault(), codes);
+    EXPECT_FALSE(fs::exists(dir / "LEER/SDB/00000001/00000001.PG"));
+    EXPECT_EQ(records(dir / "LEER/SDB/00000001/LIST/00000001.DBF"), 0u);
+    EXPECT_EQ(records(dir / "LEER/SDB/00000001/LINK/00000001.DBF"), 1u);
+    EXPECT_EQ(CopySDBBst(dir / "LEER", 1), std::nullopt);
+
+    CToolBoxReadAndSave loaded;
+    loaded.SerializeDatei(0, dir / "LEER/LEER.S7P");
+    EXPECT_EQ(loaded.m_ulHWCode, Codes{}); // neither tables nor image name a slot
+    EXPECT_EQ(loaded.m_sTessikCPU, sTessikCPUDefault());
+}
+
+TEST(StationProject, HardwareTablesGoOverTheImage)
+{
+    test::TempDir dir;
+    TessikCPU saved = sTessikCPUDefault();
+    saved.bytes[cpu::MpiStationsnummer] = 5;
+    HWWriteS7P(dir / "P.S7P", saved, station());
+    const fs::path folder = dir / "P";
+    const fs::path hw = folder / "HOMSAVE7";
+    makeTable(hw / "S7HK30AX/HOBJECT1.DBF", ObjectTypes, {object(7, Ps307, "Netzteil", 1)});
+    makeTable(hw / "S7HK31AX/HOBJECT1.DBF", ObjectTypes,
+        {object(9, 0x141001, "z", 1), object(10, Cpu315DP, "CPU 315-2 DP", 2), object(11, Dio16, "Ventile", 4)});
+    makeTable(hw / "S7HK31AX/HATTRIB1.DBF", "NNCCC", {{"10", "4101", "", "", "nicht"}, {"10", "4102", "", "", "Presse 3"}});
+    // Blocks with codes 1, 9 and 20: start-up and operating mode are taken.
+    std::vector<uint8_t> params(10 + 6 + 18, 0xA5);
+    params[0] = 10, params[1] = 1, params[10] = 6, params[11] = 9, params[16] = 18, params[17] = 20;
+    makeTable(hw / "S7HK31AX/HATTRME1.DBF", "NNNN", {{"", std::to_string(0x1B07D), "", "@memo"}}, params);
+
+    EXPECT_EQ(HWKatGetRackHWCode(folder, 1, 0), Ps307); // S7HK30AX is searched first
+    EXPECT_EQ(HWKatGetRackHWCode(folder, 3, 0), 0u);
+    EXPECT_EQ(HWKatGetBezeichnung(Cpu315DP, folder, 6, 0), HWKatGetName(Cpu315DP));
+    EXPECT_EQ(HWKatGetKommentar(Cpu315DP, folder, 6, 0), "");
+    TessikEA unknown;
+    HWKatGetEAInfo(folder, 5, 0, unknown);
+    EXPECT_EQ(unknown.word(TessikEA::AnfAdr), 20);
+    EXPECT_EQ(unknown.word(TessikEA::Len), 2);
+    EXPECT_EQ(unknown.word(TessikEA::EndAdr), 21);
+    EXPECT_EQ(unknown.bytes[7], sTessikEADefault().bytes[7]);
+
+    CToolBoxReadAndSave loaded;
+    loaded.SerializeDatei(0, folder / "P.S7P");
+    EXPECT_EQ(loaded.m_ulHWCode, station());
+    EXPECT_EQ(loaded.m_sTessikBez[0], "Netzteil                ");
+    EXPECT_EQ(loaded.m_sTessikBez[1], "CPU 315-2 DP            "); // full field width
+    EXPECT_EQ(loaded.m_sTessikKom[1], "Presse 3                ");
+    TessikCPU expected = sTessikCPUDefault();
+    ASSERT_TRUE(HWSDBGetCPUInfo(HWSDB0Define(saved, station(), SdbForm::File), expected, SdbForm::File));
+    std::copy_n(params.begin(), 10, expected.block(*FindCpuBlock(1)).begin());
+    std::copy_n(params.begin() + 16, 18, expected.block(*FindCpuBlock(20)).begin());
+    EXPECT_EQ(loaded.m_sTessikCPU, expected);
+    EXPECT_EQ(loaded.m_sTessikCPU.bytes[cpu::MpiStationsnummer], 5);
+    // The module's memo is the record of its data id: the I/O record takes
+    // its bytes as far as they reach.
+    EXPECT_TRUE(std::equal(params.begin(), params.end(), loaded.m_sTessikEA[3].bytes.begin()));
+}
+
+} // namespace
+} // namespace tarlon::tessik
