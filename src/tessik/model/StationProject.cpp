@@ -4,12 +4,12 @@
 #include "blocks/step7/LinkDatei.h"
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
+#include "blocks/step7/SaveTransaction.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/SdbImage.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -242,9 +242,6 @@ bool WriteS7P(const fs::path& path, const fs::path& folder)
     std::string target = (folder / fileName).string();
     if (target.find(".S7P") == std::string::npos && target.find(".s7p") == std::string::npos)
         target += ".S7P";
-    std::FILE* file = std::fopen(target.c_str(), "wb");
-    if (!file)
-        return false;
     static const uint8_t zeros[16] = {};
     ByteWriter out;
     step7::WriteLong(out, 0);
@@ -257,9 +254,7 @@ bool WriteS7P(const fs::path& path, const fs::path& folder)
     step7::WriteBytes(out, zeros, 12);
     step7::WriteLong(out, 512);
     step7::WriteBytes(out, zeros, 16);
-    const std::vector<uint8_t>& bytes = out.buffer();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return bool(step7::writeStoreFile(target, out.buffer()));
 }
 
 void CopyBstS7(const fs::path& folder)
@@ -363,10 +358,7 @@ bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const ui
     }
     const std::vector<uint8_t> image = HWSDB0Define(cpu, codes, SdbForm::File);
     if (!image.empty()) {
-        if (std::FILE* file = std::fopen(under(folder, "SDB\\00000001\\00000001.PG").string().c_str(), "wb")) {
-            std::fwrite(image.data(), 1, image.size(), file);
-            std::fclose(file);
-        }
+        (void)step7::writeStoreFile(under(folder, "SDB\\00000001\\00000001.PG"), image);
         const std::string id = zeroFilled(1, 11);
         if (l != TableOpen::Failed && selectOrAppend(list, {{"ID", id}})) {
             step7::writeFields(list,
@@ -443,13 +435,21 @@ void ErzLinks(const fs::path& folder)
     cnt.DBASEClose();
 }
 
-void HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes)
+bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes)
 {
     const fs::path folder = ErzVerzeichnis(path);
+    // Every file goes beside its old version and all are put in place
+    // together: a save that is killed leaves the project as it was.
+    step7::SaveTransaction save(folder);
     WriteS7P(path, folder);
     CopyBstS7(folder);
     CopyBstSDB(folder, cpu, codes);
     ErzLinks(folder);
+    if (save.failed()) {
+        save.abandon();
+        return false;
+    }
+    return bool(save.commit());
 }
 
 std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t program)

@@ -22,9 +22,11 @@
 namespace tarlon::tessik {
 
 // The whole writer: folders, project file, block container, system data,
-// links and resource tables, in this order. No step reports a failure; a
-// part that cannot be written is skipped.
-void HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
+// links and resource tables, in this order, as one save of the project
+// store (its files are put in place together). No step reports a failure; a
+// part that cannot be written is skipped. False when the save could not be
+// put in place: the project is then as it was.
+bool HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
     std::span<const uint32_t, StationSlots> codes);
 
 // The project folder of a project file's path, created with its subfolders:

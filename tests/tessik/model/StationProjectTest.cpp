@@ -84,7 +84,7 @@ TEST(StationProject, SavedStationComesBackFromItsImage)
     TessikCPU cpu = sTessikCPUDefault();
     cpu.bytes[cpu::MpiStationsnummer] = 5;
     const Codes codes = station();
-    HWWriteS7P(dir / "Anlage.s7p", cpu, codes);
+    ASSERT_TRUE(HWWriteS7P(dir / "Anlage.s7p", cpu, codes));
 
     const fs::path folder = dir / "ANLAGE";
     const std::vector<uint8_t> project = fileBytes(folder / "Anlage.s7p");
@@ -113,10 +113,12 @@ TEST(StationProject, SavedStationComesBackFromItsImage)
 TEST(StationProject, SavingAgainReusesTheFolderAndItsRecords)
 {
     test::TempDir dir;
-    HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station());
-    HWWriteS7P(dir / "ANLAGE" / "ANLAGE.S7P", sTessikCPUDefault(), station());
+    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station()));
+    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE" / "ANLAGE.S7P", sTessikCPUDefault(), station()));
     const fs::path folder = dir / "ANLAGE";
     EXPECT_FALSE(fs::exists(folder / "ANLAGE"));
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) // every save put in place
+        EXPECT_EQ(entry.path().filename().string().find("tarlon-save"), std::string::npos) << entry.path();
     struct Case { const char* table; uint32_t records; };
     const Case cases[] = {
         {"OMBSTX/OFFLINE/00000001/BAUSTEIN.DBF", 1}, {"OMBSTX/OFFLINE/00000001/SUBBLK.DBF", 1},
