@@ -97,36 +97,74 @@ void RecomputeShading(ColourTable& colours, int entry)
 
 GfxLayout::GfxLayout() : colours(kDefaults) {}
 
-GfxColourEditor::GfxColourEditor(GfxLayout& layout) : m_layout(layout), m_saved(layout.colours) {}
+const TextViewColours& DefaultTextViewColours()
+{
+    static const TextViewColours kColours { MakeRgb(0, 0, 127), MakeRgb(128, 0, 0), MakeRgb(255, 0, 0),
+        MakeRgb(255, 255, 255), MakeRgb(255, 255, 0), MakeRgb(0, 255, 255), MakeRgb(255, 0, 255),
+        MakeRgb(255, 255, 255), MakeRgb(0, 255, 0), MakeRgb(255, 0, 255) };
+    return kColours;
+}
+
+GfxColourEditor::GfxColourEditor(GfxLayout& layout) : m_layout(&layout), m_savedTable(layout.colours) {}
+
+GfxColourEditor::GfxColourEditor(TextViewColours& colours) : m_textView(&colours), m_savedTextView(colours) {}
+
+int GfxColourEditor::RowCount() const
+{
+    return m_layout ? int(kLayoutColourRows.size()) : int(kTextViewColourRowTexts.size());
+}
+
+uint32_t GfxColourEditor::RowText(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return 0;
+    return m_layout ? kLayoutColourRowTexts[size_t(row)] : kTextViewColourRowTexts[size_t(row)];
+}
+
+Rgb* GfxColourEditor::rowEntry(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return nullptr;
+    if (m_layout)
+        return &m_layout->colours[size_t(kLayoutColourRows[size_t(row)])];
+    return &(*m_textView)[size_t(row)];
+}
 
 void GfxColourEditor::RestoreDefaults()
 {
-    std::copy_n(kDefaults.begin(), kStoredColourCount, m_layout.colours.begin());
+    if (!m_layout) {
+        *m_textView = DefaultTextViewColours();
+        return;
+    }
+    std::copy_n(kDefaults.begin(), kStoredColourCount, m_layout->colours.begin());
     // The dialog's own default of the title colour, one step darker than the
     // settings' default.
-    m_layout.colours[ColourTitle] = MakeRgb(0, 191, 0);
+    m_layout->colours[ColourTitle] = MakeRgb(0, 191, 0);
 }
 
 bool GfxColourEditor::ChangeRow(int row, Rgb colour)
 {
-    if (row < 0 || row >= int(kLayoutColourRows.size()))
+    Rgb* entry = rowEntry(row);
+    if (!entry)
         return false;
-    const int entry = kLayoutColourRows[size_t(row)];
-    m_layout.colours[size_t(entry)] = colour;
-    RecomputeShading(m_layout.colours, entry);
+    *entry = colour;
+    if (m_layout)
+        RecomputeShading(m_layout->colours, kLayoutColourRows[size_t(row)]);
     return true;
 }
 
 std::optional<Rgb> GfxColourEditor::RowColour(int row) const
 {
-    if (row < 0 || row >= int(kLayoutColourRows.size()))
-        return std::nullopt;
-    return m_layout.colours[size_t(kLayoutColourRows[size_t(row)])];
+    const Rgb* entry = rowEntry(row);
+    return entry ? std::optional<Rgb>(*entry) : std::nullopt;
 }
 
 void GfxColourEditor::Cancel()
 {
-    m_layout.colours = m_saved;
+    if (m_layout)
+        m_layout->colours = m_savedTable;
+    else
+        *m_textView = m_savedTextView;
 }
 
 } // namespace tarlon::graphic

@@ -106,25 +106,41 @@ constexpr std::array<int, 20> kLayoutColourRows { 16, 29, 31, 35, 37, 41, 43, 20
 constexpr std::array<uint32_t, 20> kLayoutColourRowTexts { 10044, 10045, 10064, 10046, 10065, 10047, 10066, 10048,
     10049, 10050, 10051, 10140, 10141, 10142, 10062, 10067, 10068, 10069, 10070, 10071 };
 
-// What the colour dialog changes: the table of a graphic layout. The
-// editor keeps a copy when it opens, so that Cancel puts every colour back.
+// The ten colours of a statement list view in the colour dialog: select,
+// back, extra and the seven field colours.
+using TextViewColours = std::array<Rgb, 10>;
+constexpr std::array<uint32_t, 10> kTextViewColourRowTexts { 10044, 10052, 10053, 10054, 10055, 10056, 10057, 10058,
+    10059, 10060 };
+const TextViewColours& DefaultTextViewColours();
+
+// What the colour dialog changes: the table of a graphic layout, or the
+// colours of a statement list view. It keeps a copy when it opens, so that
+// Cancel puts every colour back.
 class GfxColourEditor
 {
 public:
     explicit GfxColourEditor(GfxLayout& layout);
+    explicit GfxColourEditor(TextViewColours& colours);
 
-    // Restores the default colours (entry 22 as (0, 191, 0)).
+    int RowCount() const;
+    // The text id of a row; 0 outside the list.
+    uint32_t RowText(int row) const;
+    // Restores the default colours (a layout's entry 22 as (0, 191, 0)).
     void RestoreDefaults();
-    // Sets the entry of a dialog row (0-19) and recomputes its shading;
-    // false for a row outside the list (no row selected).
+    // Sets the colour of a row and, for a layout, recomputes the shading of
+    // its group; false for a row outside the list (no row selected).
     bool ChangeRow(int row, Rgb colour);
     std::optional<Rgb> RowColour(int row) const;
     // Cancel: every colour as before the dialog.
     void Cancel();
 
 private:
-    GfxLayout& m_layout;
-    ColourTable m_saved;
+    Rgb* rowEntry(int row) const;
+
+    GfxLayout* m_layout = nullptr;
+    TextViewColours* m_textView = nullptr;
+    ColourTable m_savedTable {};
+    TextViewColours m_savedTextView {};
 };
 
 } // namespace tarlon::graphic

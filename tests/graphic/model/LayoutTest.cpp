@@ -70,5 +70,24 @@ TEST(GfxColourEditor, RowsRestoreAndCancel)
     EXPECT_EQ(layout.colour(ColourTitle), MakeRgb(0, 192, 0));
 }
 
+TEST(GfxColourEditor, TheTenColoursOfAStatementListView)
+{
+    TextViewColours colours {};
+    colours.fill(MakeRgb(7, 7, 7));
+    GfxColourEditor editor(colours);
+    EXPECT_EQ(editor.RowCount(), 10);
+    EXPECT_EQ(editor.RowText(0), 10044u);
+    EXPECT_EQ(editor.RowText(9), 10060u);
+    EXPECT_EQ(editor.RowText(10), 0u);
+    editor.RestoreDefaults();
+    EXPECT_EQ(colours[0], MakeRgb(0, 0, 127)); // select
+    EXPECT_EQ(colours[1], MakeRgb(128, 0, 0)); // back
+    EXPECT_EQ(colours[9], MakeRgb(255, 0, 255)); // field colour 7
+    ASSERT_TRUE(editor.ChangeRow(2, MakeRgb(1, 2, 3)));
+    EXPECT_EQ(editor.RowColour(2), MakeRgb(1, 2, 3));
+    editor.Cancel();
+    EXPECT_EQ(colours[2], MakeRgb(7, 7, 7));
+}
+
 } // namespace
 } // namespace tarlon::graphic
