@@ -14,32 +14,32 @@ namespace tarlon::graphic {
 
 namespace {
 
-const GfxLayout& layoutOf(const GfxLayout* layout)
-{
-    static const GfxLayout kDefault;
-    return layout ? *layout : kDefault;
-}
-
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 constexpr Rgb kWhite = MakeRgb(255, 255, 255);
 
 } // namespace
 
+const GfxLayout& GfxNetwork::layoutOrDefault() const
+{
+    static const GfxLayout kDefault;
+    return m_layout ? *m_layout : kDefault;
+}
+
 int GfxNetwork::RowToY(int row) const
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     return row * layout.cellHeight + layout.originY;
 }
 
 int GfxNetwork::ColumnToX(int column) const
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     return column * layout.cellWidth + layout.originX;
 }
 
 Rgb GfxNetwork::GetElementColor(int index, bool printing) const
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     if (!printing || layout.drawOptions.printInColour) {
         if (printing && index == ColourBackground)
             return kWhite;
@@ -61,7 +61,7 @@ int GfxNetwork::DrawStyle(const Painter& painter) const
 
 void GfxNetwork::DrawLine(Painter& painter, int x1, int y1, int x2, int y2, int flags, int status)
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     const bool printing = painter.IsPrinter();
     const int radius = std::max(layout.cellHeight / 8, 2);
     if (flags & 1)
@@ -124,7 +124,7 @@ void GfxNetwork::FillCellRect(Painter& painter, int left, int top, int right, in
 
 void GfxNetwork::DrawText(Painter& painter, int x, int y, std::string_view text, int colourWord, const PixelRect& clip)
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     const bool printing = painter.IsPrinter();
     const int textIndex = colourWord & 0xFF;
     int backIndex = colourWord > 255 ? (colourWord >> 8) & 0xFF : int(ColourTextBackground);
@@ -161,7 +161,7 @@ void GfxNetwork::Draw3DFrame(Painter& painter, int x1, int y1, int x2, int y2)
 {
     if (m_boxBevel == 0)
         return;
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     const bool printing = painter.IsPrinter();
     const int style = DrawStyle(painter);
     if (layout.drawOptions.frames3d[size_t(style)]) {
@@ -187,7 +187,7 @@ void GfxNetwork::Draw3DFrame(Painter& painter, int x1, int y1, int x2, int y2)
 
 int GfxNetwork::BodyFillColour(const Painter& painter, int colourIndex, int row, int column) const
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     if (painter.IsPrinter() || !layout.drawOptions.cursorMode || m_statusActive)
         return colourIndex;
     int index = colourIndex;
@@ -214,7 +214,7 @@ PixelRect GfxNetwork::CellRect(int row, int column) const
 
 void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& cell)
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     const PixelRect rect = CellRect(row, column);
     const int wire = WireLevel(row);
     const bool wires3d = layout.drawOptions.wires3d[size_t(DrawStyle(painter))];
@@ -253,7 +253,7 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
 
 void GfxNetwork::Draw(Painter& painter)
 {
-    const GfxLayout& layout = layoutOf(m_layout);
+    const GfxLayout& layout = layoutOrDefault();
     const bool printing = painter.IsPrinter();
     const bool marks = layout.drawOptions.cursorMode && !printing && !m_statusActive;
     const int h = layout.cellHeight;

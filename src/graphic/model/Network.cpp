@@ -237,8 +237,7 @@ void GfxNetwork::SetModified(uint16_t flags)
 
 void GfxNetwork::PointToCell(int& row, int& column, int x, int y) const
 {
-    const GfxLayout fallback;
-    const GfxLayout& layout = m_layout ? *m_layout : fallback;
+    const GfxLayout& layout = layoutOrDefault();
     row = (y - layout.originY) / std::max(layout.cellHeight, 1);
     column = (x - layout.originX) / std::max(layout.cellWidth, 1);
 }
@@ -246,9 +245,9 @@ void GfxNetwork::PointToCell(int& row, int& column, int x, int y) const
 int GfxNetwork::IsLowerHalf(int x, int y) const
 {
     (void)x;
-    const int height = m_layout ? std::max(m_layout->cellHeight, 1) : 30;
-    const int originY = m_layout ? m_layout->originY : 0;
-    return (y - originY) % height >= height / 2 ? 1 : 0;
+    const GfxLayout& layout = layoutOrDefault();
+    const int height = std::max(layout.cellHeight, 1);
+    return (y - layout.originY) % height >= height / 2 ? 1 : 0;
 }
 
 int GfxNetwork::TextLinesPerCell() const
@@ -260,7 +259,7 @@ int GfxNetwork::GetPinOffset(int code) const
 {
     if (code >= '0' && code <= '6')
         code -= '0';
-    const int h = m_layout ? m_layout->cellHeight : 30;
+    const int h = layoutOrDefault().cellHeight;
     const int n = TextLinesPerCell();
     const bool lad = IsKop();
     switch (code) {

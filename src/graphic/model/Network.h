@@ -193,6 +193,7 @@ public:
 private:
     // The value brought into 0 .. count - 1; state flag 8 when it moved.
     int clampIndex(int value, int count);
+    const GfxLayout& layoutOrDefault() const;
     static bool inGridPlace(int row, int column)
     {
         return row >= 0 && column >= 0 && row < kGridRows && column < kGridColumns;
