@@ -15,7 +15,7 @@ namespace tarlon::test {
 
 // The entry of the command in the shown menus (popups inside popups too);
 // null when the menu bar shows none.
-inline QAction* menuEntry(QMainWindow& window, int command)
+inline QAction* menuEntry(QMenuBar& bar, int command)
 {
     const QString name = QString::number(command);
     std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
@@ -31,11 +31,17 @@ inline QAction* menuEntry(QMainWindow& window, int command)
         }
         return nullptr;
     };
-    return find(window.menuBar()->actions());
+    return find(bar.actions());
+}
+
+inline QAction* menuEntry(QMainWindow& window, int command)
+{
+    return menuEntry(*window.menuBar(), command);
 }
 
 // Chooses the entry; false when the menus do not show it or it is disabled.
-inline bool chooseMenu(QMainWindow& window, int command)
+template <typename Window>
+inline bool chooseMenu(Window& window, int command)
 {
     QAction* action = menuEntry(window, command);
     if (!action || !action->isEnabled())

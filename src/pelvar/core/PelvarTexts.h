@@ -58,7 +58,9 @@ inline constexpr uint32_t kNoModem = 18;
 inline constexpr uint32_t kHelpMissing = 19;
 inline constexpr uint32_t kFileFilter = 20;
 inline constexpr uint32_t kAllFiles = 21;
-inline constexpr uint32_t kCount = 22;
+inline constexpr uint32_t kYes = 22;
+inline constexpr uint32_t kNo = 23;
+inline constexpr uint32_t kCount = 24;
 } // namespace added
 
 inline constexpr uint32_t kStopText = 1604; // "Stop", the same in every language

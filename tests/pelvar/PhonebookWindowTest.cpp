@@ -1,0 +1,238 @@
+// The phone book of "pelvar.so" as a person uses it: a new book and its
+// entries through the menus, the entry check, the three languages, the
+// save, the last book at the next opening; and dials through the window
+// against the simulated modem, Stop included.
+
+#include "HayesModem.h"
+#include "PelvarModule.h"
+
+#include "pelvar/core/PelvarSettings.h"
+#include "pelvar/core/PhonebookFile.h"
+#include "platform/Folders.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+
+namespace tarlon::pelvar::test {
+namespace {
+
+using tarlon::test::DialogClicker;
+
+constexpr int kNames = 1005;
+constexpr int kCompanies = 1021;
+constexpr int kNumbers = 1023;
+
+// Keys with the text of each character, umlauts too (QTest::keyClicks
+// knows ASCII only).
+void typeInto(QWidget& dialog, int field, const QString& text)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QString::number(field));
+    edit->selectAll();
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class PhonebookWindow : public testing::Test
+{
+protected:
+    PhonebookWindow() { tarlon::test::qtApp(); }
+
+    PelvarModule pelvar;
+    tarlon::test::TempDir dir;
+    HayesModem modem;
+    tarlon::test::ScopedEnvironment com1 { "TARLON_COM1", modem.linePath() };
+};
+
+// The windows that come up over the phone book, each answered by the next
+// step of its kind: file dialogs, entry dialogs, message boxes (OK).
+class Helpers
+{
+public:
+    std::deque<std::filesystem::path> files;
+    std::deque<std::function<void(QWidget&)>> entries;
+    QStringList messages;
+
+    DialogClicker::Answer answer()
+    {
+        return [this](QWidget& modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(&modal); dialog && !files.empty()) {
+                QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QTest::keyClicks(name, QString::fromStdString(files.front().string()));
+                files.pop_front();
+                QTest::keyClick(name, Qt::Key_Return);
+                return true;
+            }
+            // A window seen again once the windows over it closed is
+            // already in the hands of its step.
+            if (std::find(m_answered.begin(), m_answered.end(), &modal) != m_answered.end())
+                return true;
+            if (modal.objectName() == QLatin1String("1006") && !entries.empty()) {
+                m_answered.push_back(&modal);
+                auto step = entries.front();
+                entries.pop_front();
+                step(modal);
+                return true;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                messages << box->text();
+                return tarlon::test::clickButton(box->button(QMessageBox::Ok));
+            }
+            return false;
+        };
+    }
+
+private:
+    std::vector<QPointer<QWidget>> m_answered;
+};
+
+TEST_F(PhonebookWindow, ABookIsMadeThroughTheMenusAndReopensNextTime)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    const std::filesystem::path book = dir / "north.tel";
+    QStringList shownRows;
+    QStringList titles;
+    std::vector<QString> headers;
+    Helpers helpers;
+    helpers.files = { book };
+    helpers.entries = {
+        [&](QWidget& entry) {
+            typeInto(entry, 1015, QStringLiteral("Pumpwerk Süd"));
+            typeInto(entry, 1016, QStringLiteral("Stadtwerke"));
+            typeInto(entry, 1017, QStringLiteral("089"));
+            typeInto(entry, 1018, QStringLiteral("123 4567"));
+            EXPECT_TRUE(clickId(entry, 1)); // refused: the wrong-format message
+            typeInto(entry, 1017, QStringLiteral("+49 (89)"));
+            keepPicture(entry, "entry-german.png");
+            EXPECT_TRUE(clickId(entry, 1));
+        },
+        [&](QWidget& entry) {
+            typeInto(entry, 1016, QStringLiteral("Klärwerk GmbH"));
+            EXPECT_TRUE(clickId(entry, 1)); // refused: no name
+            typeInto(entry, 1015, QStringLiteral("Kläranlage"));
+            EXPECT_TRUE(clickId(entry, 1));
+        },
+    };
+    DialogClicker person(
+        { [&](QWidget& window) {
+            QMenuBar& bar = menuBarOf(window);
+            EXPECT_TRUE(tarlon::test::chooseMenu(bar, 40013)); // new book: the file dialog
+            EXPECT_TRUE(tarlon::test::chooseMenu(bar, 40003)); // add: the entry dialog
+            EXPECT_TRUE(tarlon::test::chooseMenu(bar, 40003));
+            shownRows = rows(window, kNames) + rows(window, kCompanies);
+            for (int language : { 40009, 40010, 40008 }) {
+                EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), language));
+                titles << window.windowTitle();
+                headers.push_back(window.findChild<QLabel*>(QStringLiteral("1029"))->text());
+                keepPicture(window, "phonebook-" + std::to_string(language) + ".png");
+            }
+            EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), 40014)); // save
+            window.close();
+            return true;
+        } },
+        helpers.answer());
+    EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 1), modem_result::kCancelled);
+    EXPECT_TRUE(helpers.files.empty());
+    EXPECT_TRUE(helpers.entries.empty());
+    ASSERT_EQ(helpers.messages.size(), 2);
+    EXPECT_TRUE(helpers.messages[0].startsWith(QStringLiteral("Falsches Format bei Vorwahl"))) << helpers.messages[0].toStdString();
+    EXPECT_EQ(helpers.messages[1], QStringLiteral("Bitte einen Namen eingeben."));
+    EXPECT_EQ(shownRows, (QStringList { QStringLiteral("Kläranlage"), QStringLiteral("Pumpwerk Süd"),
+                             QStringLiteral("Klärwerk GmbH"), QStringLiteral("Stadtwerke") }));
+    const QString path = QString::fromStdString(book.string());
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("Option Drevon - ") + path, QStringLiteral("Option Drevon - ") + path,
+                          QStringLiteral("Option Drevon - ") + path }));
+    EXPECT_EQ(headers, (std::vector<QString> { QStringLiteral("Country and Area Code:"),
+                           QStringLiteral("Préfixe avec le code pays:"), QStringLiteral("Vorwahl mit Ländercode:") }));
+    EXPECT_EQ(parsePhonebook(tarlon::test::readFile(book)),
+        (std::vector<PhonebookRecord> { { "Kl\xE4ranlage", "Kl\xE4rwerk GmbH", "", "" },
+            { "Pumpwerk S\xFC" "d", "Stadtwerke", "+49 (89)", "123 4567" } }));
+
+    // The next opening, in English: the same book, left by Back.
+    QStringList reopened;
+    QString dialText;
+    DialogClicker back({ [&](QWidget& window) {
+        reopened = rows(window, kNames);
+        dialText = window.findChild<QPushButton*>(QStringLiteral("1024"))->text();
+        return clickId(window, 1025);
+    } });
+    EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 2), modem_result::kCancelled);
+    EXPECT_EQ(reopened, (QStringList { QStringLiteral("Kläranlage"), QStringLiteral("Pumpwerk Süd") }));
+    EXPECT_EQ(dialText, QStringLiteral("Call"));
+}
+
+class DialFromTheWindow : public PhonebookWindow
+{
+protected:
+    void SetUp() override
+    {
+        modem.setGuardMs(100);
+        const auto ini = platform::appDataFolder() / "Tarlon" / "Pelvar.ini";
+        ASSERT_TRUE(writePhonebook(dir / "plant.tel", { { "Pumpwerk", "", "+49 (30)", "1234567" } }));
+        ASSERT_TRUE(saveSettings(ini, (dir / "plant.tel").string(), "1", 0));
+        ASSERT_TRUE(saveLineConfiguration(ini, 1, { 150 }));
+        DiallingLocation munich;
+        munich.areaCode = "89";
+        ASSERT_TRUE(saveLocation(ini, munich));
+    }
+};
+
+TEST_F(DialFromTheWindow, TheResultOfTheCallIsWhatTheWindowAnswers)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    const struct
+    {
+        HayesModem::Answer answer;
+        bool stop;
+        int32_t expected;
+    } cases[] = {
+        { HayesModem::Answer::Connect, false, modem_result::kConnected },
+        { HayesModem::Answer::Busy, false, modem_result::kBusy },
+        { HayesModem::Answer::Silence, true, modem_result::kStopped },
+    };
+    for (const auto& c : cases) {
+        modem.setDefault({ c.answer, "9600", 50 });
+        QString status;
+        bool backDisabled = false;
+        const size_t dialsBefore = modem.dialled().size();
+        DialogClicker person({ [&](QWidget& window) {
+            clickRow(window, kNumbers, 0);
+            EXPECT_TRUE(clickId(window, 1024));
+            backDisabled = !window.findChild<QPushButton*>(QStringLiteral("1025"))->isEnabled();
+            if (c.stop) {
+                EXPECT_TRUE(tarlon::test::waitUntil([&] { return modem.dialled().size() > dialsBefore; }, 8000));
+                EXPECT_TRUE(clickId(window, 1035));
+                status = window.findChild<QLabel*>(QStringLiteral("1036"))->text();
+                keepPicture(window, "phonebook-stopping.png");
+            }
+            return true;
+        } });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 1), c.expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(backDisabled) << "no leaving while the modem dials";
+        EXPECT_EQ(modem.dialled().back(), "T0301234567");
+        if (c.stop) {
+            EXPECT_EQ(status, QStringLiteral("Wahl wird abgebrochen ..."));
+            EXPECT_EQ(modem.commands().back(), "ATH");
+            EXPECT_FALSE(modem.offHook());
+        }
+    }
+    // The stopped call left the modem on hook in command mode: a hang-up now
+    // has no connection to end.
+    EXPECT_EQ(pelvar.hangup(modem.terminalFd()), modem_result::kHangupFailed);
+}
+
+} // namespace
+} // namespace tarlon::pelvar::test
