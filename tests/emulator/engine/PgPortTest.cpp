@@ -3,11 +3,14 @@
 // programming device talks AS511 to the emulated PLC on the slave side.
 
 #include "As511Client.h"
+#include "PgPortProcess.h"
 
 #include "platform/Folders.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <csignal>
 #include <fcntl.h>
@@ -41,25 +44,9 @@ protected:
     void SetUp() override
     {
         tarlon::test::writeFile(dir / "image.bin", imageWithOb1({ 0x2801, 0x1200, 0x7900, 0x1300, 0x6500 }));
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        const std::string program = (platform::programFolder() / "quorl-pgport").string();
-        const std::string data = (dir / "data").string();
-        const std::string image = (dir / "image.bin").string();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::execl(program.c_str(), program.c_str(), "--pty", "--data", data.c_str(), "--image", image.c_str(),
-                "--shm", m_shm.c_str(), nullptr);
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        m_out = out[0];
-        const std::string pty = line();
-        ASSERT_EQ(pty.rfind("PTY ", 0), 0u) << pty;
-        ASSERT_EQ(line(), "READY");
-        m_fd = ::open(pty.c_str() + 4, O_RDWR | O_NOCTTY);
+        m_host = std::make_unique<tarlon::test::PgPortProcess>(dir / "data", dir / "image.bin", m_shm);
+        ASSERT_FALSE(m_host->pty().empty()) << m_host->said();
+        m_fd = ::open(m_host->pty().c_str(), O_RDWR | O_NOCTTY);
         ASSERT_GE(m_fd, 0);
         termios t {};
         ::tcgetattr(m_fd, &t);
@@ -70,27 +57,13 @@ protected:
 
     void TearDown() override
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the host did not end cleanly";
+        if (m_host) {
+            const int status = m_host->stop();
+            EXPECT_TRUE(status == -1 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "the host did not end cleanly";
         }
         if (m_fd >= 0)
             ::close(m_fd);
-        if (m_out >= 0)
-            ::close(m_out);
         ::shm_unlink(m_shm.c_str());
-    }
-
-    std::string line()
-    {
-        std::string text;
-        char c = 0;
-        pollfd pfd { m_out, POLLIN, 0 };
-        while (::poll(&pfd, 1, 10000) == 1 && ::read(m_out, &c, 1) == 1 && c != '\n')
-            text.push_back(c);
-        return text;
     }
 
     uint16_t flagWord0()
@@ -101,8 +74,7 @@ protected:
 
     tarlon::test::TempDir dir;
     std::string m_shm = "/tarlon-pgport-test-" + std::to_string(::getpid());
-    pid_t m_pid = -1;
-    int m_out = -1;
+    std::unique_ptr<tarlon::test::PgPortProcess> m_host;
     int m_fd = -1;
     As511Client pg { -1 };
 };
@@ -151,10 +123,8 @@ TEST_F(PgPortHost, theHostRemovesTheSharedObjectWhenItEnds)
     const int before = ::shm_open(m_shm.c_str(), O_RDONLY, 0);
     ASSERT_GE(before, 0);
     ::close(before);
-    ::kill(m_pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(m_pid, &status, 0), m_pid);
-    m_pid = -1;
+    const int status = m_host->stop();
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_LT(::shm_open(m_shm.c_str(), O_RDONLY, 0), 0);
     EXPECT_EQ(errno, ENOENT);
