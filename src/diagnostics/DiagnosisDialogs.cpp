@@ -1,10 +1,10 @@
 #include "diagnostics/DiagnosisDialogs.h"
 
 #include "diagnostics/Diagnosis.h"
-#include "diagnostics/DiagnosisCommand.h"
+#include "services/DiagnosisCommand.h"
 #include "document/CS5Doc.h"
 #include "framework/Texts.h"
-#include "shell/core/AppCore.h"
+#include "services/AppCore.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -157,15 +157,6 @@ OperandChoice OperandChoiceRules::choice() const
     return { m_operand, m_shownOperand, m_shownSymbol, m_shownComment };
 }
 
-std::optional<std::string> OperandTextOfLine(const stl::TextLine* line)
-{
-    if (!line)
-        return std::nullopt;
-    const int column = stl::GetOperandCol(line->lineType);
-    const size_t from = column < 0 ? sizeof line->text : std::min(size_t(column), sizeof line->text);
-    return rtrimmed(std::string(line->text + from, sizeof line->text - from));
-}
-
 std::optional<Samples> SampleOperand(const DriverApi& driver, S7& record, std::string_view operandText)
 {
     if (operandText.empty())

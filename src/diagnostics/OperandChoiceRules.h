@@ -84,10 +84,6 @@ private:
     std::string m_shownComment;
 };
 
-// The operand text of an editor line: from its type's operand column to the
-// end of the line, blanks at the end left out; none without a line.
-std::optional<std::string> OperandTextOfLine(const stl::TextLine* line);
-
 inline constexpr int kSampleCount = 16;
 using Samples = std::array<uint8_t, kSampleCount>;
 

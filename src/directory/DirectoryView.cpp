@@ -5,7 +5,7 @@
 #include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "directory/core/AddOnCommands.h"
-#include "diagnostics/DiagnosisCommand.h"
+#include "services/DiagnosisCommand.h"
 #include "directory/core/BlockDelete.h"
 #include "directory/core/BlockOrder.h"
 #include "directory/core/ChangeJump.h"
@@ -15,12 +15,12 @@
 #include "directory/core/FunctionKeys.h"
 #include "directory/core/ParameterBlocks.h"
 #include "directory/core/ProgramArchive.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ReferenceProgram.h"
+#include "program/ProgramDoc.h"
+#include "program/ReferenceProgram.h"
 #include "blocks/BlockTypes.h"
 #include "directory/PrinterJob.h"
 #include "directory/WindowTransferHost.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramTransfers.h"
 #include "directory/core/BlockPrinting.h"
 #include "directory/core/StlSource.h"
 #include "directory/core/SymbolComments.h"
@@ -29,9 +29,9 @@
 #include "framework/FindReplaceDlg.h"
 #include "framework/YesNoCancelDlg.h"
 #include "framework/Texts.h"
-#include "lists/compare/dialogs/WindowCompareHost.h"
-#include "shell/core/ListWindows.h"
-#include "shell/core/ProfileSettings.h"
+#include "program/CompareCommand.h"
+#include "services/ListWindows.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 
 #include <QApplication>
@@ -448,9 +448,9 @@ void DirectoryView::addCommands()
         }, transferAllowed);
     // Compare with and rewire into another program.
     for (int id = compare::cmd::kCompareWithFile; id <= compare::cmd::kCompareWithEmulator; ++id)
-        table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::CompareCommandEnabled(id); });
+        table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::IsCompareCommandAvailable(id); });
     for (int id = compare::cmd::kRewireIntoFile; id <= compare::cmd::kRewireIntoEmulator; ++id)
-        table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::CompareCommandEnabled(id); });
+        table.add(id, [this, id] { runCompareCommand(id); }, [id] { return compare::IsCompareCommandAvailable(id); });
     // Find and replace across the selected blocks.
     table.add(cmd::kFindInBlocks, [this] { RunFindInBlocks(program(), searchHost()); }, notBusy);
     table.add(cmd::kReplaceInBlocks, [this] { RunReplaceInBlocks(program(), searchHost()); }, transferAllowed);
@@ -477,7 +477,7 @@ void DirectoryView::addCommands()
         [this] { return program().program().s7Mode; }, [] { return shell::theSettings.showActualValues != 0; });
     // "Referenzdatei verwenden".
     auto referenceHost = [] {
-        return directoryEnvironment().referenceHost ? directoryEnvironment().referenceHost() : nullptr;
+        return programEnvironment().referenceHost ? programEnvironment().referenceHost() : nullptr;
     };
     table.add(
         cmd::kUseReference,
@@ -574,12 +574,8 @@ TransferHost& DirectoryView::transferHost()
 
 void DirectoryView::runCompareCommand(int id)
 {
-    if (!m_compareHost) {
-        m_ownCompareHost = std::make_unique<compare::WindowCompareHost>(this);
-        m_compareHost = m_ownCompareHost.get();
-    }
     const std::optional<size_t> current = currentRow();
-    compare::RunCompareCommand(program(), id, transferHost(), *m_compareHost);
+    compare::RunInstalledCompareCommand(program(), id, transferHost(), this);
     // The rewiring puts the current cell back where it was.
     if (compare::IsRewireCommand(id) && m_model.rowCount() > 0)
         setCurrentRow(std::min(current.value_or(0), size_t(m_model.rowCount() - 1)));

@@ -8,12 +8,11 @@
 #include "directory/DirectoryDialogs.h"
 #include "directory/DirectoryModel.h"
 #include "directory/core/BlockSearch.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramTransfers.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/DirectoryRows.h"
 #include "framework/FunctionKeys.h"
 #include "framework/View.h"
-#include "lists/compare/CompareCommands.h"
 
 #include <QTableView>
 
@@ -53,7 +52,6 @@ public:
     void setSystemDataHost(SystemDataHost* host) { m_systemDataHost = host; }
     // The comparison's and the rewiring's windows; the window's own unless a
     // test gives its.
-    void setCompareHost(compare::CompareCommandHost* host) { m_compareHost = host; }
     // The order dialog; the window's own unless a test gives its.
     void setOrderHost(BlockOrderHost* host) { m_orderHost = host; }
     // The status bar's panes while the directory is active.
@@ -114,8 +112,6 @@ private:
     BlockOrderHost* m_orderHost = nullptr;
     std::unique_ptr<WindowSystemDataHost> m_ownSystemDataHost;
     SystemDataHost* m_systemDataHost = nullptr;
-    std::unique_ptr<compare::CompareCommandHost> m_ownCompareHost;
-    compare::CompareCommandHost* m_compareHost = nullptr;
     ParameterDialogs* m_dialogs = nullptr;
     BlockNameQuestion* m_names = nullptr;
     RenameQuestion* m_renames = nullptr;

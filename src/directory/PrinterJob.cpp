@@ -3,8 +3,8 @@
 #include "directory/PrinterJob.h"
 
 #include "document/CS5Doc.h"
-#include "lists/BlockListing.h"
-#include "lists/PagePrinter.h"
+#include "printing/BlockListing.h"
+#include "printing/PagePrinter.h"
 
 #include <QPrinter>
 

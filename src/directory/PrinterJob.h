@@ -6,7 +6,7 @@
 // and page number, and the project's footer.
 
 #include "directory/core/BlockPrinting.h"
-#include "lists/PrinterSurface.h"
+#include "printing/PrinterSurface.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "directory/ProgramTemplates.h"
 
 #include "directory/DirectoryView.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/Workspace.h"
 

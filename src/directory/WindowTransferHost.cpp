@@ -4,7 +4,7 @@
 
 #include "blocks/ProgramFile.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "document/CS5Doc.h"
 
 #include "framework/FileDialogs.h"

@@ -7,7 +7,7 @@
 // emulated PLC needs the application's driver binding of the directory's
 // environment; without it the emulated PLC is refused with its message.
 
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramTransfers.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include "editor/EditorDialogs.h"
 
-#include "editor/LineGridWidget.h"
+#include "linegrid/LineGridWidget.h"
 #include "editor/OptionDialogs.h"
 #include "stl/Engine.h"
 #include "stl/SearchState.h"

@@ -6,7 +6,7 @@
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
 #include "framework/YesNoCancelDlg.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "stl/DbFormatChooser.h"
 #include "stl/Engine.h"
 

@@ -2,8 +2,6 @@
 
 #include "blocks/AppContext.h"
 #include "blocks/BlockTypes.h"
-#include "diagnostics/DiagnosisCommand.h"
-#include "diagnostics/OperandChoiceRules.h"
 #include "document/CS5Doc.h"
 #include "editor/core/CrossReferenceOperand.h"
 #include "editor/core/EditorCommandIds.h"
@@ -14,11 +12,12 @@
 #include "framework/DocTemplate.h"
 #include "framework/Commands.h"
 #include "framework/Workspace.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ListWindows.h"
-#include "shell/core/PendingCommand.h"
-#include "shell/core/ProjectPaths.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "services/DiagnosisCommand.h"
+#include "services/ListWindows.h"
+#include "services/PendingCommand.h"
+#include "services/ProjectPaths.h"
+#include "settings/ProfileSettings.h"
 #include "framework/FileDialogs.h"
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
@@ -27,7 +26,7 @@
 #include "symbols/SymbolFile.h"
 #include "stl/LineTypes.h"
 #include "editor/core/EditorPrinting.h"
-#include "lists/ListingPrinter.h"
+#include "printing/ListingPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,11 +6,11 @@
 // text and offers the editor's commands with their enable rules.
 
 #include "editor/EditorDialogs.h"
-#include "editor/LineGridWidget.h"
-#include "editor/core/BlockStatus.h"
+#include "linegrid/LineGridWidget.h"
+#include "blockstatus/BlockStatus.h"
 #include "editor/core/EditorCommands.h"
 #include "editor/core/StlEditor.h"
-#include "editor/core/TxtDoc.h"
+#include "blockdoc/TxtDoc.h"
 #include "framework/FunctionKeys.h"
 #include "framework/View.h"
 

@@ -17,6 +17,13 @@ constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 constexpr int kFilePrintSetup = 57606;
 constexpr int kFilePrint = 57607;
+// The edit commands every window with a selection may take.
+constexpr int kEditClear = 57632; // delete the selection
+constexpr int kEditCopy = 57634;
+constexpr int kEditCut = 57635;
+constexpr int kEditPaste = 57637;
+constexpr int kEditUndo = 57643;
+constexpr int kEditRedo = 57644;
 constexpr int kAppAbout = 57664;
 constexpr int kAppExit = 57665;
 constexpr int kWindowCascade = 57650;

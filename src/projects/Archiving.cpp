@@ -6,7 +6,7 @@
 #include "document/CS5Doc.h"
 #include "platform/Process.h"
 #include "platform/StoredPath.h"
-#include "shell/core/ProjectPaths.h"
+#include "services/ProjectPaths.h"
 
 #include <algorithm>
 #include <cerrno>

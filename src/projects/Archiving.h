@@ -10,7 +10,7 @@
 // The windows (file and folder choice, the packer choice) and the process
 // come through ArchiveHost; messages go through the application context.
 
-#include "shell/core/SettingsTypes.h"
+#include "settings/SettingsTypes.h"
 
 #include <cstdint>
 #include <filesystem>

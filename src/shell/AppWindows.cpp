@@ -4,14 +4,14 @@
 // program at start, the command line, and the restart at the end.
 
 #include "shell/TarlonApp.h"
-#include "shell/FooterCommands.h"
+#include "printing/FooterCommands.h"
 
 #include "directory/ProgramTemplates.h"
 #include "directory/core/ApplicationEnvironment.h"
-#include "directory/core/BlockCopy.h"
+#include "program/BlockCopy.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ReferenceProgram.h"
+#include "program/ProgramDoc.h"
+#include "program/ReferenceProgram.h"
 #include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
@@ -24,21 +24,22 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "diagnostics/DiagnosisDialogs.h"
+#include "lists/compare/dialogs/WindowCompareHost.h"
 #include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
 #include "shell/EditorRegistry.h"
 #include "shell/SymbolWindows.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/core/SettingsCommands.h"
-#include "shell/ProjectSettingsDlg.h"
-#include "shell/StatusTables.h"
+#include "settings/dialogs/ProjectSettingsDlg.h"
+#include "status/StatusTables.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/ControlBinding.h"
-#include "shell/core/DriverChoice.h"
-#include "shell/core/OwnStrings.h"
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/ProjectPaths.h"
-#include "shell/core/RecentFiles.h"
+#include "services/ControlBinding.h"
+#include "services/DriverChoice.h"
+#include "settings/OwnStrings.h"
+#include "settings/ProfileSettings.h"
+#include "services/ProjectPaths.h"
+#include "services/RecentFiles.h"
 #include "shell/frame/core/ModeSwitch.h"
 #include "status/StatusVariable.h"
 #include "stl/Engine.h"
@@ -186,6 +187,7 @@ void CTarlonApp::CreateTemplates()
     framework::Workspace& ws = m_mainFrame->workspace();
     directory::InstallApplicationEnvironment();
     diagnostics::InstallDiagnosisCommand(*this, [this] { return m_commandLine.diagnose; });
+    compare::InstallCompareCommand();
     // A program that needs its reference file now asks through the main
     // frame's choice of it.
     directory::directoryEnvironment().chooseReferenceFile = []() -> std::optional<std::string> {
@@ -205,7 +207,9 @@ void CTarlonApp::CreateTemplates()
     m_pS5Template = programs.s5;
     m_pS7Template = programs.s7;
     m_registry = std::make_unique<EditorRegistry>(ws);
-    m_statusTables = std::make_unique<StatusTables>(*this, ws);
+    m_statusTables = std::make_unique<status::StatusTables>(
+        *this, ws, [this](const CS5Doc& program) { return ProgramDocOf(program); },
+        m_commandLine.dataLog ? std::optional<std::string>(m_commandLine.dataLogFile) : std::nullopt);
     m_showWindows = std::make_unique<lists::ShowWindows>(
         ws, [this] { return lists::XrefSettingsOf(theSettings, IsS7Mode() != 0, IsSymbolicDisplay() != 0); });
     m_showWindows->setOpenBlockAt([this](CS5Doc& program, const BlockKey& block, int line) {
@@ -297,7 +301,7 @@ void CTarlonApp::AddCommands()
     });
     const int firstFooter = recent_list::kFirstCommand[recent_list::kFooters];
     for (int k = 0; k < recent_list::kEntries; ++k)
-        add(firstFooter + k, [this, k] { OnRecentFooter(m_mainFrame, recentFiles()->footers[size_t(k)]); });
+        add(firstFooter + k, [this, k] { lists::OnRecentFooter(m_mainFrame, recentFiles()->footers[size_t(k)]); });
     ws.setNumberedItems(firstFooter, recent_list::kEntries, [this] {
         return RecentMenuTexts(recentFiles()->footers, {});
     });

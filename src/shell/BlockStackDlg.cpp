@@ -5,7 +5,7 @@
 
 #include "framework/Texts.h"
 #include "shell/MainFrame.h"
-#include "shell/core/BlockStack.h"
+#include "services/BlockStack.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -3,9 +3,9 @@
 
 #include "shell/TarlonApp.h"
 
-#include "directory/core/ProgramDoc.h"
-#include "shell/core/ControlBinding.h"
-#include "shell/core/ProfileSettings.h"
+#include "program/ProgramDoc.h"
+#include "services/ControlBinding.h"
+#include "settings/ProfileSettings.h"
 
 namespace tarlon::shell {
 

@@ -24,10 +24,10 @@
 //       registry.OpenBlockEditor(key, lines, MakeEditorTitle(doc, block));
 
 #include "common/Geometry.h"
-#include "editor/core/TxtDoc.h"
+#include "blockdoc/TxtDoc.h"
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
-#include "shell/core/EditorKey.h"
+#include "services/EditorKey.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #include "shell/FirstStartDialogs.h"
 
 #include "framework/Texts.h"
-#include "shell/core/OwnStrings.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/OwnStrings.h"
+#include "settings/ProfileSettings.h"
 #include "platform/ResourcePack.h"
 
 #include <QButtonGroup>

@@ -1,13 +1,13 @@
 #include "shell/MainFrame.h"
 
-#include "diagnostics/DiagnosisCommand.h"
+#include "services/DiagnosisCommand.h"
 #include "framework/CommandIds.h"
 #include "framework/Texts.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "settings/ProfileSettings.h"
 #include "shell/frame/PaletteWindow.h"
 #include "shell/frame/PlcWindows.h"
 #include "shell/frame/ProgressPane.h"
@@ -16,7 +16,7 @@
 #include "shell/frame/core/PlcCommands.h"
 #include "shell/frame/core/StartWork.h"
 #include "shell/frame/core/SettingsCommands.h"
-#include "shell/SettingsDialog.h"
+#include "settings/dialogs/SettingsDialog.h"
 #include "shell/ShellDialogs.h"
 #include "framework/FileDialogs.h"
 #include "platform/ResourceStrings.h"
@@ -24,15 +24,15 @@
 #include "shell/SymbolWindows.h"
 #include "shell/EditorRegistry.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ReferenceProgram.h"
+#include "program/ProgramDoc.h"
+#include "program/ReferenceProgram.h"
 #include "document/CS5Doc.h"
 #include "framework/DocTemplate.h"
 #include "platform/StoredPath.h"
 #include "symbols/SymbolFile.h"
 #include "stl/SymbolTableLines.h"
 #include "shell/TarlonApp.h"
-#include "shell/FooterCommands.h"
+#include "printing/FooterCommands.h"
 #include "framework/MessageBoxes.h"
 #include "platform/Folders.h"
 #include "platform/LogoBitmap.h"
@@ -297,11 +297,11 @@ void CMainFrame::addFrameRules()
     m_commands.add(fc::kSFlagAddress, [this] { OnSFlagAddress(); }, frameRule(fc::kSFlagAddress));
     m_commands.add(fc::kEditFooter, [this] {
         if (!m_app->IsAccessLocked(132))
-            OnEditFooter(this);
+            lists::OnEditFooter(this);
     }, frameRule(fc::kEditFooter));
     m_commands.add(fc::kOpenFooterFile, [this] {
         if (!m_app->IsAccessLocked(132))
-            OnOpenFooterFile(this);
+            lists::OnOpenFooterFile(this);
     }, frameRule(fc::kOpenFooterFile));
     m_commands.add(
         fc::kDiagnosis, [] { diagnostics::RunDiagnosis(nullptr, std::nullopt); }, frameRule(fc::kDiagnosis));
@@ -485,7 +485,7 @@ public:
     }
     void reloadOnlineProjectFiles() override
     {
-        directory::DirectoryEnvironment& environment = directory::directoryEnvironment();
+        const directory::ProgramEnvironment& environment = directory::programEnvironment();
         directory::ReferenceHost* reference = environment.referenceHost ? environment.referenceHost() : nullptr;
         for (bool s7 : { false, true })
             for (CS5Doc* doc : m_app.ProgramDocuments(s7)) {

@@ -14,7 +14,7 @@
 #include "framework/CommandTable.h"
 #include "framework/ElementPalette.h"
 #include "framework/FunctionKeys.h"
-#include "shell/core/SettingsTypes.h"
+#include "settings/SettingsTypes.h"
 #include "shell/frame/core/FrameCore.h"
 #include "shell/frame/core/StatusPanes.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
-#include "shell/frame/OverwriteEdit.h"
+#include "settings/dialogs/OverwriteEdit.h"
 #include "shell/frame/core/NetworkTitle.h"
 
 #include <QCheckBox>

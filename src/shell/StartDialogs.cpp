@@ -6,10 +6,10 @@
 #include "framework/Texts.h"
 #include "platform/ResourceStrings.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/ProjectPaths.h"
-#include "shell/frame/OverwriteEdit.h"
+#include "services/AppCore.h"
+#include "settings/ProfileSettings.h"
+#include "services/ProjectPaths.h"
+#include "settings/dialogs/OverwriteEdit.h"
 #include "shell/frame/core/FrameCommandIds.h"
 
 #include <QComboBox>

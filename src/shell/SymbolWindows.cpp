@@ -1,6 +1,6 @@
 #include "shell/SymbolWindows.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
 #include "framework/DocTemplate.h"
 #include "framework/FileDialogs.h"
@@ -8,10 +8,10 @@
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
 #include "shell/EditorRegistry.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/PendingCommand.h"
-#include "shell/core/ProjectPaths.h"
-#include "shell/core/RecentFiles.h"
+#include "services/AppCore.h"
+#include "services/PendingCommand.h"
+#include "services/ProjectPaths.h"
+#include "services/RecentFiles.h"
 #include "stl/Engine.h"
 #include "stl/SymbolTableLines.h"
 

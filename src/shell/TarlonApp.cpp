@@ -1,7 +1,7 @@
 #include "shell/TarlonApp.h"
 
 #include "shell/ConnectionDialogs.h"
-#include "shell/StatusTables.h"
+#include "status/StatusTables.h"
 
 #include "editor/OptionDialogs.h"
 #include "framework/CommandIds.h"
@@ -21,9 +21,9 @@
 #include "shell/ShellDialogs.h"
 #include "shell/connection/ShellConnection.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/ControlBinding.h"
-#include "shell/core/PelvarBinding.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/ControlBinding.h"
+#include "services/PelvarBinding.h"
+#include "settings/ProfileSettings.h"
 
 #include <QApplication>
 #include <QDialog>

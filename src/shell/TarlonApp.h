@@ -16,8 +16,8 @@
 #include "framework/CommandTable.h"
 #include "framework/Document.h"
 #include "platform/ResourcePack.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/CommandLine.h"
+#include "services/AppCore.h"
+#include "services/CommandLine.h"
 #include "shell/core/IdleRules.h"
 #include "shell/core/KeptLibraries.h"
 #include "shell/core/StartUp.h"
@@ -45,13 +45,16 @@ namespace tarlon::lists {
 class ShowWindows;
 }
 
+namespace tarlon::status {
+class StatusTables;
+}
+
 namespace tarlon::shell {
 
 class CMainFrame;
 class EditorRegistry;
 class ShellConnection;
 class SingleInstance;
-class StatusTables;
 
 class ControlHost;
 
@@ -69,7 +72,7 @@ public:
     CMainFrame* mainFrame() const;
     framework::Workspace* workspace() const;
     EditorRegistry* editorRegistry() const { return m_registry.get(); }
-    StatusTables* statusTables() const { return m_statusTables.get(); }
+    status::StatusTables* statusTables() const { return m_statusTables.get(); }
     framework::DocTemplate* programTemplate(bool s7) const { return s7 ? m_pS7Template : m_pS5Template; }
     // The application's commands, last in the chain.
     framework::CommandTable& commands() { return m_commands; }
@@ -190,7 +193,7 @@ private:
     framework::DocTemplate* m_pS7Template = nullptr;
     std::unique_ptr<EditorRegistry> m_registry;
     // The status tables and logger charts.
-    std::unique_ptr<StatusTables> m_statusTables;
+    std::unique_ptr<status::StatusTables> m_statusTables;
     // The cross-reference windows of the programs.
     std::unique_ptr<lists::ShowWindows> m_showWindows;
     framework::CommandTable m_commands;

@@ -1,7 +1,7 @@
 #include "shell/TarlonApplication.h"
 
-#include "shell/core/AppCore.h"
-#include "shell/core/ErrorDisplay.h"
+#include "services/AppCore.h"
+#include "services/ErrorDisplay.h"
 
 #include <QAbstractButton>
 #include <QEvent>

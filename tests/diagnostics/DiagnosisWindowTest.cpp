@@ -6,7 +6,7 @@
 #include "editor/EditorWindowFixture.h"
 
 #include "blocks/AppContext.h"
-#include "diagnostics/DiagnosisCommand.h"
+#include "services/DiagnosisCommand.h"
 #include "diagnostics/DiagnosisDialogs.h"
 #include "framework/CommandIds.h"
 #include "framework/Commands.h"

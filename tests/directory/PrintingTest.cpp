@@ -5,7 +5,7 @@
 
 #include "blocks/BlockNames.h"
 #include "directory/core/DirectoryRows.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
 #include "stl/StlTestSupport.h"

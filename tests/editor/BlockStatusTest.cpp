@@ -3,8 +3,8 @@
 
 #include "EditorFixture.h"
 
-#include "editor/core/BlockStatus.h"
-#include "editor/core/StatusFormats.h"
+#include "blockstatus/BlockStatus.h"
+#include "blockstatus/StatusFormats.h"
 #include "stl/TimeFormats.h"
 
 #include <gtest/gtest.h>

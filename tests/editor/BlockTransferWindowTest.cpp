@@ -14,7 +14,7 @@
 #include "EditorWindowFixture.h"
 
 #include "directory/DirectoryView.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"

@@ -9,7 +9,7 @@
 #include "editor/core/EditorCommandIds.h"
 #include "editor/core/EditorCommands.h"
 #include "editor/core/EditorRules.h"
-#include "shell/core/PendingCommand.h"
+#include "services/PendingCommand.h"
 #include "stl/FrontDoor.h"
 #include "stl/SymbolTableLines.h"
 #include "symbols/SymbolTable.h"

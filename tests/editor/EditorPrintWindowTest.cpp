@@ -10,12 +10,12 @@
 #include "framework/CommandIds.h"
 #include "framework/Commands.h"
 #include "framework/MessageBoxes.h"
-#include "lists/PrintFooter.h"
+#include "printing/PrintFooter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
 #include "shell/TarlonApp.h"
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/SettingsHost.h"
+#include "settings/ProfileSettings.h"
+#include "settings/SettingsHost.h"
 #include "support/TestEnvironment.h"
 
 #include <QPrinter>

@@ -15,7 +15,7 @@
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
 #include "shell/TarlonApp.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 

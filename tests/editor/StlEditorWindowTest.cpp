@@ -9,7 +9,7 @@
 #include "blocks/AppContext.h"
 #include "blocks/ProgramFile.h"
 #include "directory/DirectoryView.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
 #include "editor/core/EditorCommandIds.h"
 #include "framework/CommandIds.h"
@@ -22,7 +22,7 @@
 #include "platform/Folders.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 

@@ -10,8 +10,8 @@
 
 #include "JourneySupport.h"
 
-#include "editor/core/BlockStatus.h"
-#include "shell/core/DriverChoice.h"
+#include "blockstatus/BlockStatus.h"
+#include "services/DriverChoice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // the test's own.
 
 #include "directory/DirectoryView.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "editor/StlEditorView.h"
 #include "emulator/engine/QuorlApi.h"
@@ -22,7 +22,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "status/StatusView.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"

@@ -4,7 +4,7 @@
 
 #include "projects/Archiving.h"
 
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 

@@ -83,7 +83,7 @@ TEST(HexValueDialog, RefusesWhatIsNoHexValueAndKeepsTheDialog)
 } // namespace
 
 #include "shell/InterfaceDialog.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <QComboBox>
 #include <QSpinBox>

@@ -2,7 +2,7 @@
 // S5 mode as a display, OK storing the address alone.
 
 #include "shell/ExtendedInterfaceDialog.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include "support/QtTestApp.h"
 

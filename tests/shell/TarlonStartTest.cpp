@@ -5,7 +5,7 @@
 #include "shell/FirstStartDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "shell/core/AppCommands.h"
 #include "support/DialogClicker.h"
 #include "support/QtTestApp.h"

@@ -13,7 +13,7 @@
 #include "platform/Folders.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/CloseBox.h"
 #include "support/DialogClicker.h"
 #include "support/MenuBar.h"

@@ -1,8 +1,8 @@
 #include "directory/core/AddOnCommands.h"
 
 #include "blocks/AppContext.h"
-#include "directory/core/ProgramDoc.h"
-#include "shell/core/ControlBinding.h"
+#include "program/ProgramDoc.h"
+#include "services/ControlBinding.h"
 
 namespace tarlon::directory {
 

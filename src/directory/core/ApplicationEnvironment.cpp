@@ -3,11 +3,11 @@
 #include "directory/core/ApplicationEnvironment.h"
 
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ReferenceProgram.h"
+#include "program/ReferenceProgram.h"
 #include "document/CS5Doc.h"
 #include "platform/ResourcePack.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 
 namespace tarlon::directory {
@@ -75,11 +75,11 @@ void InstallApplicationEnvironment()
     environment.loadFilter = [] { return theSettings.blockDirOptions ? theSettings.blockDirOptions : kDefaultFilter; };
     environment.storeFilter = [](uint32_t filter) { theSettings.blockDirOptions = filter; };
     environment.options = optionsOf;
-    environment.accessLocked = [](int accessClass) {
+    programEnvironment().accessLocked = [](int accessClass) {
         const shell::TarlonAppCore* app = shell::tarlonApp();
         return app && app->IsAccessLocked(accessClass) != 0;
     };
-    environment.referenceHost = [] { return static_cast<ReferenceHost*>(&reference); };
+    programEnvironment().referenceHost = [] { return static_cast<ReferenceHost*>(&reference); };
 }
 
 } // namespace tarlon::directory

@@ -7,7 +7,7 @@
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 
 #include <cstring>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "directory/core/BlockOrder.h"
 
-#include "directory/core/ProgramDoc.h"
-#include "shell/core/ProfileSettings.h"
+#include "program/ProgramDoc.h"
+#include "settings/ProfileSettings.h"
 
 namespace tarlon::directory {
 

@@ -7,7 +7,7 @@
 #include "blocks/BlockTypes.h"
 #include "directory/core/DirectoryRows.h"
 #include "directory/core/ListingSwitches.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "stl/FrontDoor.h"
 #include "stl/TextLine.h"
 

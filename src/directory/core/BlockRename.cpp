@@ -7,9 +7,9 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
-#include "directory/core/BlockCopy.h"
+#include "program/BlockCopy.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/SearchedEditor.h"
+#include "program/ProgramDoc.h"
+#include "program/SearchedEditor.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineSearch.h"
 

@@ -45,12 +45,6 @@ DirectoryEnvironment& directoryEnvironment()
     return environment;
 }
 
-bool AccessLocked(int accessClass)
-{
-    const auto& locked = directoryEnvironment().accessLocked;
-    return locked && locked(accessClass);
-}
-
 void DirectorySelection::remember()
 {
     m_saved.clear();

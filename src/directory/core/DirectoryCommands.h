@@ -5,6 +5,7 @@
 // opening that the window forwards.
 
 #include "directory/core/DirectoryRows.h"
+#include "program/ProgramEnvironment.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +46,6 @@ struct DirectoryEnvironment
     std::function<uint32_t()> loadFilter;
     std::function<void(uint32_t)> storeFilter;
     std::function<DirectoryOptions(const CS5Doc&)> options;
-    // The access password's lock of an access class: true refuses.
-    std::function<bool(int accessClass)> accessLocked;
     // The application's answers to the transfers (open programs, the
     // emulator's driver, the EPROM programmer); the windows' own without.
     std::function<TransferHost*()> transferHost;
@@ -56,9 +55,6 @@ struct DirectoryEnvironment
     // Without them the emulated PLC is refused.
     std::function<int()> loadEmulatorDriver;
     std::function<bool()> loadDefaultDriver;
-    // The reference program's settings and choice; without one an online
-    // program keeps no reference program.
-    std::function<ReferenceHost*()> referenceHost;
     // Archives a program with a packer (none: asks for the program).
     std::function<void(const std::optional<std::string>& path)> packProject;
     // The main frame's choice of the reference file (as command 15096
@@ -71,9 +67,6 @@ struct DirectoryEnvironment
     std::function<ChangeJumpHost*()> changeHost;
 };
 DirectoryEnvironment& directoryEnvironment();
-// The access lock of a class as the environment answers it; never locked
-// without one.
-bool AccessLocked(int accessClass);
 
 // The selection commands on the rows; current is the current row (none
 // when the directory is empty). The selection before each command is kept

@@ -6,7 +6,7 @@
 #include "blocks/Block.h"
 #include "blocks/BlockNames.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "platform/ByteOrder.h"
 

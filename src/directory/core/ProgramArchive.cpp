@@ -2,8 +2,8 @@
 
 #include "blocks/AppContext.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramTransfers.h"
 #include "document/CS5Doc.h"
 
 namespace tarlon::directory {

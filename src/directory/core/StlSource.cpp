@@ -8,7 +8,7 @@
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/ListingSwitches.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "platform/AtomicFile.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"

@@ -7,7 +7,7 @@
 #include "blocks/BlockTypes.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/ListingSwitches.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"

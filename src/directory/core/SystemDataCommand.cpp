@@ -8,11 +8,11 @@
 #include "directory/core/BlockRename.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/ParameterBlocks.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ProgramTransfers.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/CommandLine.h"
-#include "shell/core/ProfileSettings.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramTransfers.h"
+#include "services/AppCore.h"
+#include "services/CommandLine.h"
+#include "settings/ProfileSettings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,6 +3,8 @@
 // Command ids of the statement-list and symbol-table editors, shared by the
 // menus, the keys, the function-key bar and the tests.
 
+#include "framework/CommandIds.h"
+
 namespace tarlon::editor::command {
 
 constexpr int kInsertLine = 15262;
@@ -11,12 +13,12 @@ constexpr int kShowOperandInCrossReference = 15187;
 constexpr int kDeleteLine = 15263;
 constexpr int kInsertNetwork = 15054;
 constexpr int kDeleteNetwork = 15083;
-constexpr int kEditClear = 57632; // delete the selection
-constexpr int kEditCopy = 57634;
-constexpr int kEditCut = 57635;
-constexpr int kEditPaste = 57637;
-constexpr int kEditUndo = 57643;
-constexpr int kEditRedo = 57644;
+constexpr int kEditClear = framework::command::kEditClear;
+constexpr int kEditCopy = framework::command::kEditCopy;
+constexpr int kEditCut = framework::command::kEditCut;
+constexpr int kEditPaste = framework::command::kEditPaste;
+constexpr int kEditUndo = framework::command::kEditUndo;
+constexpr int kEditRedo = framework::command::kEditRedo;
 constexpr int kSelStart = 15038;
 constexpr int kSelEnd = 15039;
 constexpr int kSelClear = 15040;

@@ -5,7 +5,7 @@
 #include "editor/core/EditorCommandIds.h"
 #include "editor/core/EditorRules.h"
 #include "document/CS5Doc.h"
-#include "shell/core/AppCore.h"
+#include "services/AppCore.h"
 #include "stl/SymbolTableLines.h"
 #include "stl/Symbols.h"
 #include "symbols/SymbolTable.h"

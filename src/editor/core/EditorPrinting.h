@@ -5,7 +5,7 @@
 // the selected lines when the print dialog chose the selection, and the
 // address display of the editor in front of each line.
 
-#include "lists/ListingPrintJob.h"
+#include "printing/ListingPrintJob.h"
 
 namespace tarlon::editor {
 

@@ -3,9 +3,9 @@
 #include "document/CS5Doc.h"
 #include "editor/core/StlEditor.h"
 #include "framework/FunctionKeys.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ListWindows.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "services/ListWindows.h"
+#include "settings/ProfileSettings.h"
 
 namespace tarlon::editor {
 

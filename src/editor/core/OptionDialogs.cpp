@@ -2,7 +2,7 @@
 
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
-#include "editor/core/LineGrid.h"
+#include "linegrid/LineGrid.h"
 
 #include "platform/TextFormat.h"
 

@@ -2,8 +2,8 @@
 
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 #include "stl/DocLines.h"
 #include "stl/Formatter.h"

@@ -13,10 +13,10 @@
 // Columns that the grid passes include the address column; the text column
 // is the grid column minus the prefix width.
 
-#include "editor/core/LineGrid.h"
-#include "editor/core/TxtDoc.h"
-#include "editor/core/UndoList.h"
-#include "shell/core/PendingCommand.h"
+#include "linegrid/LineGrid.h"
+#include "blockdoc/TxtDoc.h"
+#include "blockdoc/UndoList.h"
+#include "services/PendingCommand.h"
 #include "stl/TextLine.h"
 
 #include <array>

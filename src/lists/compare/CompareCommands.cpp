@@ -3,9 +3,9 @@
 #include "lists/compare/CompareCommands.h"
 
 #include "blocks/AppContext.h"
-#include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramEnvironment.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramTransfers.h"
 
 #include <algorithm>
 
@@ -73,17 +73,6 @@ bool rewire(directory::ProgramDoc& source, int id, directory::TransferHost& tran
 }
 
 } // namespace
-
-bool IsCompareCommand(int id)
-{
-    return id >= cmd::kCompareWithFile && id <= cmd::kCompareWithEmulator;
-}
-
-bool IsRewireCommand(int id)
-{
-    return (id >= cmd::kRewireIntoFile && id <= cmd::kRewireIntoEmulator)
-        || (id >= cmd::kRewireBySymbolsIntoFile && id <= cmd::kRewireBySymbolsIntoEmulator);
-}
 
 bool CompareCommandEnabled(int id)
 {

@@ -10,6 +10,7 @@
 // when the whole run succeeded.
 
 #include "lists/compare/ProgramCompare.h"
+#include "program/CompareCommand.h"
 #include "lists/compare/Rewire.h"
 #include "lists/compare/SymbolRewire.h"
 
@@ -19,15 +20,6 @@ class TransferHost;
 }
 
 namespace tarlon::compare {
-
-namespace cmd {
-inline constexpr int kCompareWithFile = 15490; // the target of id - 40
-inline constexpr int kCompareWithEmulator = 15492;
-inline constexpr int kRewireIntoFile = 15500; // the target of id - 50
-inline constexpr int kRewireIntoEmulator = 15502;
-inline constexpr int kRewireBySymbolsIntoFile = 15510; // the target of id - 60
-inline constexpr int kRewireBySymbolsIntoEmulator = 15512;
-} // namespace cmd
 
 // What the commands ask of the windows.
 class CompareCommandHost : public SymbolRewireHost
@@ -42,9 +34,6 @@ public:
     virtual void showRewireLog() = 0;
 };
 
-bool IsCompareCommand(int id);
-// Both rewiring commands.
-bool IsRewireCommand(int id);
 // Enabled: not busy; the rewiring also not while programs are locked.
 bool CompareCommandEnabled(int id);
 

@@ -6,7 +6,7 @@
 #include "blocks/Block.h"
 #include "blocks/BlockNames.h"
 #include "blocks/TextFormat.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "lists/compare/BlockCompare.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"

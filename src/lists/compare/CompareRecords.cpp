@@ -5,7 +5,7 @@
 #include "blocks/Block.h"
 #include "blocks/TextFormat.h"
 #include "platform/ResourceStrings.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 #include "stl/LineTypes.h"
 

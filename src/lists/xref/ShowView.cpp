@@ -1,7 +1,6 @@
 #include "lists/xref/ShowView.h"
 
 #include "document/CS5Doc.h"
-#include "editor/core/EditorCommandIds.h"
 #include "framework/CommandIds.h"
 #include "framework/FindReplaceDlg.h"
 #include "framework/MessageBoxes.h"
@@ -160,7 +159,7 @@ void CShowView::addCommands()
         table.add(id, [this, area] { JumpToArea(area); }, [this, area] { return m_core->areaLine(area) >= 0; });
     }
     table.add(sc::kOrder, [this] { ChangeOrder(); });
-    table.add(editor::command::kEditCopy, [this] { CopySelection(); }, [this] { return m_grid.selectionExists(); });
+    table.add(framework::command::kEditCopy, [this] { CopySelection(); }, [this] { return m_grid.selectionExists(); });
     table.add(sc::kFindOperand, [this] { FindOperand(); });
     table.add(sc::kClose, [this] {
         framework::FunctionKeyBar& bar = framework::functionKeyBar();

@@ -6,8 +6,8 @@
 // the lines it shows, each formatted from its record when it is drawn. The
 // rules are ShowViewCore's; the view forwards keys, clicks and commands.
 
-#include "editor/LineGridWidget.h"
-#include "editor/core/LineGrid.h"
+#include "linegrid/LineGridWidget.h"
+#include "linegrid/LineGrid.h"
 #include "framework/Document.h"
 #include "framework/FunctionKeys.h"
 #include "framework/View.h"

@@ -6,8 +6,8 @@
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
 #include "lists/xref/XrefDialogs.h"
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/ProjectPaths.h"
+#include "settings/ProfileSettings.h"
+#include "services/ProjectPaths.h"
 
 namespace tarlon::lists {
 

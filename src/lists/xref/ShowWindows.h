@@ -7,7 +7,7 @@
 // ShowWindows as the program's list windows (shell::setListWindows).
 
 #include "lists/xref/ShowView.h"
-#include "shell/core/ListWindows.h"
+#include "services/ListWindows.h"
 
 #include <optional>
 #include <string>

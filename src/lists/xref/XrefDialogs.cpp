@@ -1,10 +1,10 @@
 #include "lists/xref/XrefDialogs.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
-#include "shell/core/AppCore.h"
+#include "services/AppCore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/connection/ExtendedInterface.h"
 
 #include "platform/TextFormat.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "connection/DriverFiles.h"
 #include "platform/TextFormat.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "connection/StationScan.h"
 #include "platform/TextFormat.h"
 
-#include "shell/core/AppCore.h"
-#include "shell/core/PelvarBinding.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "services/PelvarBinding.h"
+#include "settings/ProfileSettings.h"
 
 namespace tarlon::shell {
 

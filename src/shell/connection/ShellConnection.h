@@ -8,7 +8,7 @@
 
 #include "connection/DriverBinding.h"
 #include "connection/PlcConnection.h"
-#include "shell/core/DriverChoice.h"
+#include "services/DriverChoice.h"
 
 namespace tarlon::shell {
 

@@ -1,10 +1,10 @@
 #include "shell/core/AppCommands.h"
 
 #include "framework/CommandIds.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/OwnStrings.h"
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/RecentFiles.h"
+#include "services/AppCore.h"
+#include "settings/OwnStrings.h"
+#include "settings/ProfileSettings.h"
+#include "services/RecentFiles.h"
 
 namespace tarlon::shell {
 

@@ -1,6 +1,6 @@
 #include "shell/core/KeptLibraries.h"
 
-#include "shell/core/OwnStrings.h"
+#include "settings/OwnStrings.h"
 
 namespace tarlon::shell {
 

@@ -3,7 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/ResourcePack.h"
 #include "platform/ResourceStrings.h"
-#include "shell/core/OwnStrings.h"
+#include "settings/OwnStrings.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "shell/frame/core/ListPrint.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "directory/core/AddOnCommands.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/ProgramArchive.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramTransfers.h"
 #include "platform/DynamicLibrary.h"
-#include "shell/core/ControlBinding.h"
+#include "services/ControlBinding.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
     {
         setProgramEditors(&editors);
         DirectoryEnvironment& environment = directoryEnvironment();
-        environment.accessLocked = [this](int accessClass) { return accessClass == lockedClass; };
+        programEnvironment().accessLocked = [this](int accessClass) { return accessClass == lockedClass; };
         environment.packProject = [this](const std::optional<std::string>& path) {
             packed.push_back(path.value_or("(ask)"));
         };
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         setProgramEditors(nullptr);
-        directoryEnvironment().accessLocked = nullptr;
+        programEnvironment().accessLocked = nullptr;
         directoryEnvironment().packProject = nullptr;
     }
 

@@ -1,8 +1,8 @@
 // Copying blocks between two open programs.
 
-#include "directory/core/BlockCopy.h"
+#include "program/BlockCopy.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "blocks/BlockTypes.h"
 #include "support/fakeplc/FakeAppContext.h"
 

@@ -2,9 +2,9 @@
 
 #include "directory/core/BlockOrder.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "framework/Document.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "blocks/BlockNames.h"
 #include "directory/core/DirectoryRows.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "stl/StlTestSupport.h"
 #include "support/fakeplc/FakeAppContext.h"
 

@@ -3,7 +3,7 @@
 #include "directory/core/BlockRename.h"
 
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include "ProgramFixture.h"
@@ -75,7 +75,7 @@ struct RenameFixture : testing::Test
     void SetUp() override
     {
         setProgramEditors(&editors);
-        directoryEnvironment().accessLocked = [this](int) { return locked; };
+        programEnvironment().accessLocked = [this](int) { return locked; };
         doc.SetPathName("/w/PROG.S5D");
         ProgramFile& program = doc.program().GetProgramFile();
         putBlock(program, keyOf(8, 1), 40, 0x20);
@@ -88,7 +88,7 @@ struct RenameFixture : testing::Test
     void TearDown() override
     {
         setProgramEditors(nullptr);
-        directoryEnvironment().accessLocked = nullptr;
+        programEnvironment().accessLocked = nullptr;
     }
     bool has(const BlockKey& key) { return doc.program().FindBlock(key) != nullptr; }
 };

@@ -4,7 +4,7 @@
 
 #include "blocks/BlockNames.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "stl/Formatter.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineEdits.h"
@@ -345,11 +345,11 @@ TEST_F(BlockSearchTest, TheCommandsDialogsAndTheirRefusals)
     EXPECT_FALSE(host.shown->replace);
 
     // The access lock refuses replace only.
-    directoryEnvironment().accessLocked = [](int) { return true; };
+    programEnvironment().accessLocked = [](int) { return true; };
     host.shown.reset();
     RunReplaceInBlocks(doc, host);
     EXPECT_FALSE(host.shown);
-    directoryEnvironment().accessLocked = nullptr;
+    programEnvironment().accessLocked = nullptr;
 
     // No block selected: 5110 and no dialog.
     for (BlockKey& key : doc.program().GetKeyList())

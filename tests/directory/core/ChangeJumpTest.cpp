@@ -2,7 +2,7 @@
 
 #include "directory/core/ChangeJump.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include "ProgramFixture.h"

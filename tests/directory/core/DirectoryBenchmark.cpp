@@ -3,7 +3,7 @@
 // take well under 20 ms.
 
 #include "directory/core/DirectoryRows.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 
 #include "platform/ResourcePack.h"
 

@@ -5,8 +5,8 @@
 #include "directory/core/DirectoryRules.h"
 
 #include "directory/core/ApplicationEnvironment.h"
-#include "directory/core/ReferenceProgram.h"
-#include "shell/core/ProfileSettings.h"
+#include "program/ReferenceProgram.h"
+#include "settings/ProfileSettings.h"
 
 #include "document/CS5Doc.h"
 #include "support/fakeplc/FakeAppContext.h"
@@ -98,7 +98,7 @@ TEST(DirectoryEnvironment, TheApplicationsSettingsStandBehindIt)
     shell::theSettings.referenceFile = "/w/REFERENZ.S5D";
     shell::theSettings.busPathSelect = 1;
     shell::theSettings.referenceSymbols = "/w/REFZ0.SEQ";
-    ReferenceHost* reference = environment.referenceHost();
+    ReferenceHost* reference = programEnvironment().referenceHost();
     ASSERT_TRUE(reference);
     const ReferenceSettings settings = reference->referenceSettings();
     EXPECT_TRUE(settings.use);

@@ -3,7 +3,7 @@
 #include "directory/core/ParameterBlocks.h"
 
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include "ProgramFixture.h"
@@ -252,9 +252,9 @@ struct CommandFixture : testing::Test
     void SetUp() override
     {
         doc.SetPathName("/w/PROG.S5D");
-        directoryEnvironment().accessLocked = [this](int) { return locked; };
+        programEnvironment().accessLocked = [this](int) { return locked; };
     }
-    void TearDown() override { directoryEnvironment().accessLocked = nullptr; }
+    void TearDown() override { programEnvironment().accessLocked = nullptr; }
     void put(BlockKey key, const std::vector<uint16_t>& words)
     {
         const std::vector<uint8_t> image = imageOfWords(words);

@@ -1,9 +1,9 @@
 // Opening, storing and closing a program document.
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 
 #include "platform/AtomicFile.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 

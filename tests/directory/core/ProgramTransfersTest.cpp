@@ -1,15 +1,15 @@
 // A program file stored into the emulated PLC and back, and the transfer
 // commands' targets, against the emulated PLC through DornakE.
 
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramTransfers.h"
 
 #include "blocks/BlockNames.h"
 #include "connection/EmulatorTestSupport.h"
 #include "connection/PlcConnection.h"
 #include "connection/PlcConnectionContext.h"
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ReferenceProgram.h"
+#include "program/ProgramDoc.h"
+#include "program/ReferenceProgram.h"
 
 #include "ProgramFixture.h"
 
@@ -150,7 +150,7 @@ TEST_F(Transfers, AProgramFileIntoTheEmulatedPlcAndBackIsByteIdentical)
         void stopUsingReference() override { }
     } reference;
     reference.file = (dir / "REFERENZ.S5D").string();
-    directoryEnvironment().referenceHost = [&reference] { return &reference; };
+    programEnvironment().referenceHost = [&reference] { return &reference; };
 
     // Into the emulator: every block, the document named after it, the
     // configured driver back afterwards, and no file "SIMUL" anywhere.
@@ -161,7 +161,7 @@ TEST_F(Transfers, AProgramFileIntoTheEmulatedPlcAndBackIsByteIdentical)
     EXPECT_EQ(transfers.defaultLoads, 1);
     EXPECT_FALSE(std::filesystem::exists("SIMUL"));
     EXPECT_FALSE(std::filesystem::exists(dir / "SIMUL"));
-    directoryEnvironment().referenceHost = nullptr;
+    programEnvironment().referenceHost = nullptr;
     ProgramFile kept;
     kept.SetPath(reference.file);
     ASSERT_EQ(kept.Load(), 1);

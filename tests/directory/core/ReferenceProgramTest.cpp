@@ -1,10 +1,10 @@
 // The reference program of an online program: read when the PLC opens,
 // written after blocks went into the PLC.
 
-#include "directory/core/ReferenceProgram.h"
+#include "program/ReferenceProgram.h"
 
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "document/CS5Doc.h"
 #include "stl/Engine.h"
 #include "stl/StlTestSupport.h"
@@ -200,8 +200,8 @@ TEST_F(ReferenceFixture, UseReferenceIsSwitchedOverAndRefusedWhereItWouldClash)
     EXPECT_FALSE(host.on);
     EXPECT_EQ(app.asked(msg::kReferenceEditorsOpen), 1);
     bool locked = true;
-    directoryEnvironment().accessLocked = [&](int) { return locked; };
+    programEnvironment().accessLocked = [&](int) { return locked; };
     ToggleUseReference(host);
-    directoryEnvironment().accessLocked = nullptr;
+    programEnvironment().accessLocked = nullptr;
     EXPECT_FALSE(host.on); // the lock: nothing
 }

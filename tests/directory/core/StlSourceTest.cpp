@@ -4,7 +4,7 @@
 
 #include "blocks/BlockNames.h"
 #include "directory/core/BlockRename.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "stl/FrontDoor.h"
 #include "stl/S7TestSupport.h"
 #include "support/TestEnvironment.h"

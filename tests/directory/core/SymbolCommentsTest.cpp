@@ -3,7 +3,7 @@
 #include "directory/core/SymbolComments.h"
 
 #include "blocks/BlockNames.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
 #include "stl/StlTestSupport.h"

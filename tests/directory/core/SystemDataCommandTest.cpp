@@ -5,8 +5,8 @@
 #include "blocks/BlockNames.h"
 #include "directory/core/DirectoryCommands.h"
 #include "directory/core/ParameterBlocks.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramTransfers.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 
@@ -193,8 +193,8 @@ TEST_F(Sdb0Fixture, AMissingBlockGoesToTheHardwareConfiguration)
     EXPECT_EQ(host.restarts, (std::vector<std::string> { doc.GetPathName() }));
 
     bool locked = true;
-    directoryEnvironment().accessLocked = [&](int) { return locked; };
+    programEnvironment().accessLocked = [&](int) { return locked; };
     EXPECT_FALSE(RunSdb0Command(doc, host));
-    directoryEnvironment().accessLocked = nullptr;
+    programEnvironment().accessLocked = nullptr;
     EXPECT_EQ(host.restarts.size(), 1u);
 }

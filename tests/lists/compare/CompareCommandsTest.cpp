@@ -6,8 +6,8 @@
 #include "CompareFixture.h"
 
 #include "directory/core/DirectoryCommands.h"
-#include "directory/core/ProgramDoc.h"
-#include "directory/core/ProgramTransfers.h"
+#include "program/ProgramDoc.h"
+#include "program/ProgramTransfers.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -138,11 +138,11 @@ TEST_F(Commands, RewireIntoANewFileWritesItOnlyWhenTheRunSucceeded)
 
 TEST_F(Commands, EnableRules)
 {
-    directory::directoryEnvironment().accessLocked = [](int accessClass) { return accessClass == 16; };
+    directory::programEnvironment().accessLocked = [](int accessClass) { return accessClass == 16; };
     EXPECT_TRUE(CompareCommandEnabled(cmd::kCompareWithFile));
     EXPECT_FALSE(CompareCommandEnabled(cmd::kRewireIntoFile));
     EXPECT_FALSE(CompareCommandEnabled(cmd::kRewireBySymbolsIntoFile));
-    directory::directoryEnvironment().accessLocked = nullptr;
+    directory::programEnvironment().accessLocked = nullptr;
     EXPECT_TRUE(CompareCommandEnabled(cmd::kRewireIntoFile));
     ASSERT_TRUE(app.TryEnterBusy());
     EXPECT_FALSE(CompareCommandEnabled(cmd::kCompareWithFile));

@@ -4,7 +4,7 @@
 
 #include "CompareFixture.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 
 #include <gtest/gtest.h>
 

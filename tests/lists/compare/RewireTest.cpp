@@ -6,7 +6,7 @@
 
 #include "CompareFixture.h"
 
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "stl/FrontDoor.h"
 #include "support/TestEnvironment.h"
 #include "symbols/SymbolFile.h"

@@ -6,7 +6,7 @@
 
 #include "core/XrefFixture.h"
 #include "directory/ProgramTemplates.h"
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxes.h"

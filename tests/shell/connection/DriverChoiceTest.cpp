@@ -1,6 +1,6 @@
 #include "connection/ConnectionTestSupport.h"
 #include "shell/connection/ShellConnection.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "shell/core/ShellTestApp.h"
 
 #include <gtest/gtest.h>

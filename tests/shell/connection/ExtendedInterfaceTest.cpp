@@ -2,7 +2,7 @@
 // in S5 mode, and OK storing the address alone.
 
 #include "shell/connection/ExtendedInterface.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its lists, and what OK stores.
 
 #include "shell/connection/InterfaceDialogModel.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "blocks/PlcTransfer.h"
 #include "document/CS5Doc.h"
 #include "platform/Profile.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 
 #include <gtest/gtest.h>

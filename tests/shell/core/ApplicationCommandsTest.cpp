@@ -1,11 +1,11 @@
 #include "document/CS5Doc.h"
-#include "shell/core/AccessLock.h"
+#include "services/AccessLock.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/EditorKey.h"
+#include "services/EditorKey.h"
 #include "shell/core/IdleRules.h"
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/ProjectPaths.h"
-#include "shell/core/RecentFiles.h"
+#include "settings/ProfileSettings.h"
+#include "services/ProjectPaths.h"
+#include "services/RecentFiles.h"
 
 #include "ShellTestApp.h"
 

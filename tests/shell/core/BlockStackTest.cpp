@@ -1,7 +1,7 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "platform/ByteOrder.h"
-#include "shell/core/BlockStack.h"
+#include "services/BlockStack.h"
 #include "support/fakeplc/FakePlc.h"
 
 #include "ShellTestApp.h"

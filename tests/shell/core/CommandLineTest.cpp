@@ -1,4 +1,4 @@
-#include "shell/core/CommandLine.h"
+#include "services/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // missing or incomplete, its start, and the requests it sends the program
 // through the callback table, against a recording stand-in library.
 
-#include "shell/core/ControlBinding.h"
+#include "services/ControlBinding.h"
 
 #include "blocks/Block.h"
 #include "document/CS5Doc.h"

@@ -1,9 +1,9 @@
 #include "ShellTestApp.h"
 #include "blocks/BlockNames.h"
 #include "document/CS5Doc.h"
-#include "shell/core/BlockKeyList.h"
-#include "shell/core/EditorKey.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/BlockKeyList.h"
+#include "services/EditorKey.h"
+#include "settings/ProfileSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ShellTestApp.h"
-#include "shell/core/ErrorDisplay.h"
+#include "services/ErrorDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/core/PelvarBinding.h"
+#include "services/PelvarBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // past the file, and the file names made from what was read. The first
 // byte chooses the form, the rest is the file.
 
-#include "shell/core/ProjectSettings.h"
+#include "settings/ProjectSettings.h"
 
 #include "support/FuzzFiles.h"
 

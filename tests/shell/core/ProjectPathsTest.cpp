@@ -1,6 +1,6 @@
 #include "ShellTestApp.h"
-#include "shell/core/ErrorDisplay.h"
-#include "shell/core/ProjectPaths.h"
+#include "services/ErrorDisplay.h"
+#include "services/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 

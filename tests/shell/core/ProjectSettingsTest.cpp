@@ -1,4 +1,4 @@
-#include "shell/core/ProjectSettings.h"
+#include "settings/ProjectSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

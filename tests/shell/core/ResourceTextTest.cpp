@@ -1,8 +1,8 @@
 #include "platform/ResourcePack.h"
 #include "platform/ResourceStrings.h"
-#include "shell/core/CommandStateTable.h"
-#include "shell/core/OwnStrings.h"
-#include "shell/core/ResourceTextFile.h"
+#include "services/CommandStateTable.h"
+#include "settings/OwnStrings.h"
+#include "services/ResourceTextFile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

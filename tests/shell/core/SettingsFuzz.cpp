@@ -1,7 +1,7 @@
 // A damaged or hostile settings file: every section is read into the record
 // and written back.
 #include "platform/Profile.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <cstddef>
 #include <cstdint>

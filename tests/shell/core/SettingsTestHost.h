@@ -4,8 +4,8 @@
 // fixed colour-key words per language, a fixed program path, and scripted
 // answers to the questions of the first start.
 
-#include "shell/core/ProfileSettings.h"
-#include "shell/core/SettingsHost.h"
+#include "settings/ProfileSettings.h"
+#include "settings/SettingsHost.h"
 #include "support/TestEnvironment.h"
 
 #include <functional>

@@ -6,8 +6,8 @@
 // script (then with the default answer, 2).
 
 #include "platform/ResourcePack.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/DriverChoice.h"
+#include "services/AppCore.h"
+#include "services/DriverChoice.h"
 #include "support/TestEnvironment.h"
 
 #include <deque>

@@ -7,7 +7,7 @@
 
 #include "framework/FileDialogs.h"
 #include "framework/Texts.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <QWidget>
 
@@ -45,6 +45,16 @@ std::optional<std::string> WindowCompareHost::chooseSymbolFile(int32_t caption)
     if (path && !std::filesystem::path(*path).has_extension())
         *path += ".SEQ";
     return path;
+}
+
+void InstallCompareCommand()
+{
+    CompareCommand& command = compareCommand();
+    command.enabled = CompareCommandEnabled;
+    command.run = [](directory::ProgramDoc& source, int id, directory::TransferHost& transfers, QWidget* parent) {
+        WindowCompareHost host(parent);
+        return RunCompareCommand(source, id, transfers, host);
+    };
 }
 
 } // namespace tarlon::compare

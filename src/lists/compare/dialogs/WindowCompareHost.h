@@ -26,4 +26,8 @@ private:
     QWidget* m_parent;
 };
 
+// Installs the comparison and rewiring as the block directory's commands,
+// with these windows over the directory's.
+void InstallCompareCommand();
+
 } // namespace tarlon::compare

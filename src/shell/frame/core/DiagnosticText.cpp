@@ -1,7 +1,7 @@
 #include "shell/frame/core/DiagnosticText.h"
 
 #include "platform/ResourceStrings.h"
-#include "shell/core/ResourceTextFile.h"
+#include "services/ResourceTextFile.h"
 
 #include <cctype>
 #include <cstdarg>

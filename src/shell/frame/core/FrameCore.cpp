@@ -2,7 +2,7 @@
 
 #include "framework/CommandIds.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/ResourceTextFile.h"
+#include "services/ResourceTextFile.h"
 #include "shell/frame/core/FrameCommandIds.h"
 
 namespace tarlon::shell {

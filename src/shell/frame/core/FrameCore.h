@@ -8,7 +8,7 @@
 // test drives it without a display.
 
 #include "framework/FunctionKeys.h"
-#include "shell/core/CommandStateTable.h"
+#include "services/CommandStateTable.h"
 
 #include <array>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/DriverChoice.h"
+#include "services/AppCore.h"
+#include "services/DriverChoice.h"
 #include "shell/frame/core/InterfaceRules.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 // mode with the L1 bus on, the slave on the bus is tested at once; a
 // failed test brings the dialog back with the values just stored.
 
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "blocks/PlcTransfer.h"
 #include "platform/ResourceStrings.h"
-#include "shell/core/AppCore.h"
-#include "shell/core/ProfileSettings.h"
+#include "services/AppCore.h"
+#include "settings/ProfileSettings.h"
 
 #include <cstdarg>
 #include <cstdio>

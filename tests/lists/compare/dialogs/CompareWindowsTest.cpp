@@ -6,7 +6,7 @@
 
 #include "../CompareFixture.h"
 
-#include "directory/core/ProgramDoc.h"
+#include "program/ProgramDoc.h"
 #include "support/DialogClicker.h"
 #include "support/QtTestApp.h"
 

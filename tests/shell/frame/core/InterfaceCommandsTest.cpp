@@ -8,7 +8,7 @@
 #include "ShellTestApp.h"
 
 #include "connection/PlcConnection.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "shell/frame/core/InterfaceCommands.h"
 
 #include <gtest/gtest.h>

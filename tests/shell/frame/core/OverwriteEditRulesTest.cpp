@@ -1,4 +1,4 @@
-#include "shell/frame/core/OverwriteEditRules.h"
+#include "settings/OverwriteEditRules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "connection/PlcConnection.h"
 #include "platform/ResourcePack.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "shell/frame/core/DiagnosticText.h"
 #include "shell/frame/core/PlcCommands.h"
 

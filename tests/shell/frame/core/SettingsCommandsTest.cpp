@@ -5,9 +5,9 @@
 
 #include "ShellTestApp.h"
 
-#include "shell/core/AccessLock.h"
+#include "services/AccessLock.h"
 #include "shell/core/AppCommands.h"
-#include "shell/core/ProfileSettings.h"
+#include "settings/ProfileSettings.h"
 #include "shell/frame/core/SettingsCommands.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,186 @@
+#include "blockdoc/UndoList.h"
+
+#include "blocks/BlockTypes.h"
+#include "document/CS5Doc.h"
+#include "stl/LineEdits.h"
+#include "stl/Networks.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace tarlon::editor {
+
+namespace {
+
+std::string fileOf(const shell::EditorKey& key, char kind)
+{
+    if (kind == 'S')
+        return shell::GetSymbolFileName(key.document);
+    return key.document ? key.document->GetPathName() : std::string();
+}
+
+stl::LinePos positionAt(stl::LineList& list, int index)
+{
+    if (index < 0 || size_t(index) >= list.size())
+        return list.end();
+    return std::next(list.begin(), index);
+}
+
+// Writes lines over the lines from a position on; lines missing at the end
+// are appended.
+void overwrite(stl::LineList& list, int position, const std::vector<stl::TextLine>& lines)
+{
+    stl::LinePos at = positionAt(list, position);
+    for (const stl::TextLine& line : lines) {
+        if (at == list.end()) {
+            list.push_back(line);
+            at = list.end();
+        } else {
+            *at = line;
+            ++at;
+        }
+    }
+}
+
+void insertAt(stl::LineList& list, int position, const std::vector<stl::TextLine>& lines)
+{
+    list.insert(positionAt(list, position), lines.begin(), lines.end());
+}
+
+void eraseAt(stl::LineList& list, int position, size_t count)
+{
+    stl::LinePos at = positionAt(list, position);
+    while (count-- > 0 && at != list.end())
+        at = list.erase(at);
+}
+
+void replaceAll(stl::LineList& list, const std::vector<stl::TextLine>& lines)
+{
+    list.assign(lines.begin(), lines.end());
+}
+
+// One direction of an entry: from the lines `from` to the lines `to`.
+void apply(UndoTarget& target, const UndoEntry& entry, bool undo)
+{
+    stl::LineList& list = target.undoLines();
+    const std::vector<stl::TextLine>& before = undo ? entry.newLines : entry.oldLines;
+    const std::vector<stl::TextLine>& after = undo ? entry.oldLines : entry.newLines;
+    switch (entry.action) {
+    case 'A':
+        overwrite(list, entry.position, after);
+        break;
+    case 'E':
+        // The inserted lines go again, or come back.
+        if (undo)
+            eraseAt(list, entry.position, entry.oldLines.size());
+        else
+            insertAt(list, entry.position, entry.oldLines);
+        break;
+    case 'L':
+        if (undo)
+            insertAt(list, entry.position, entry.oldLines);
+        else
+            eraseAt(list, entry.position, entry.oldLines.size());
+        break;
+    case 'R':
+        replaceAll(list, after);
+        break;
+    case 'X':
+        // A run of lines replaced by another.
+        eraseAt(list, entry.position, before.size());
+        insertAt(list, entry.position, after);
+        break;
+    default:
+        (void)before;
+        break;
+    }
+    // The lines of a documentation block keep their own numbers (a
+    // numbered line's address is its number, not a code offset).
+    if (entry.kind != 'S' && !IsCommentBlockType(entry.block.type) && !list.empty()) {
+        stl::NumberNetworks(nullptr, list);
+        stl::RenumberLines(list, list.front());
+    }
+    target.undoLinesChanged();
+}
+
+} // namespace
+
+UndoList& UndoList::instance()
+{
+    static UndoList lists;
+    return lists;
+}
+
+bool UndoList::Belongs(const UndoEntry& entry, const shell::EditorKey& key)
+{
+    const char kind = IsSymbolTableKey(key.block) ? 'S' : 'A';
+    return entry.kind == kind && entry.file == fileOf(key, kind) && BlockKeyEquals(entry.block, key.block);
+}
+
+void UndoList::AddLineChange(const shell::EditorKey& key, char action, int position,
+    std::vector<stl::TextLine> oldLines, std::vector<stl::TextLine> newLines)
+{
+    if (m_undoState == 1 || m_redoState == 1)
+        return;
+    UndoEntry entry;
+    entry.kind = IsSymbolTableKey(key.block) ? 'S' : 'A';
+    entry.action = action;
+    entry.position = position;
+    entry.oldLines = std::move(oldLines);
+    entry.newLines = std::move(newLines);
+    entry.file = fileOf(key, entry.kind);
+    entry.block = key.block;
+    m_undo.push_back(std::move(entry));
+    if (m_undo.size() > kMaxEntries)
+        m_undo.pop_front();
+    if (m_undoState != -2)
+        m_redo.clear();
+}
+
+std::optional<UndoList::Place> UndoList::NewestPlace(bool redo) const
+{
+    const UndoEntry* entry = redo ? GetLastRedo() : GetLastUndo();
+    if (!entry)
+        return std::nullopt;
+    return Place { entry->kind, entry->file, entry->block };
+}
+
+void UndoList::DiscardLastUndo()
+{
+    if (!m_undo.empty())
+        m_undo.pop_back();
+}
+
+void UndoList::Clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+}
+
+bool UndoList::UndoText(UndoTarget& target)
+{
+    if (m_undo.empty())
+        return false;
+    m_undoState = 1;
+    UndoEntry entry = std::move(m_undo.back());
+    m_undo.pop_back();
+    apply(target, entry, true);
+    m_redo.push_back(std::move(entry));
+    m_undoState = 0;
+    return true;
+}
+
+bool UndoList::RedoText(UndoTarget& target)
+{
+    if (m_redo.empty())
+        return false;
+    m_redoState = 1;
+    UndoEntry entry = std::move(m_redo.back());
+    m_redo.pop_back();
+    apply(target, entry, false);
+    m_undo.push_back(std::move(entry));
+    m_redoState = 0;
+    return true;
+}
+
+} // namespace tarlon::editor

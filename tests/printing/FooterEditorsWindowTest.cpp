@@ -1,0 +1,139 @@
+// The footer editors as a user works them: keys typed into the fields, the
+// page-number zone refused, Save on a new footer asking for its name, and
+// the two pages of 132 columns keeping every edit across a switch.
+
+#include "printing/FooterEditors.h"
+
+#include "framework/FileDialogs.h"
+#include "settings/ProfileSettings.h"
+#include "settings/SettingsHost.h"
+#include "stl/StlTestSupport.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+#include "support/fakeplc/FakeAppContext.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarlon;
+using namespace tarlon::lists;
+using namespace tarlon::test;
+
+namespace {
+
+// Runs the steps, one per modal window as it comes up.
+void whenModal(std::vector<std::function<void(QWidget*)>> steps)
+{
+    auto* timer = new QTimer;
+    auto index = std::make_shared<size_t>(0);
+    auto last = std::make_shared<QWidget*>(nullptr);
+    QObject::connect(timer, &QTimer::timeout, [timer, index, last, steps] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == *last)
+            return;
+        if (*index >= steps.size()) {
+            timer->deleteLater();
+            return;
+        }
+        *last = modal;
+        steps[(*index)++](modal);
+    });
+    timer->start(5);
+}
+
+CFooterLineEdit* editOf(QWidget* dialog, int control)
+{
+    return dialog->findChild<CFooterLineEdit*>(QString::number(control));
+}
+
+void click(QWidget* dialog, int id)
+{
+    if (auto* button = dialog->findChild<QAbstractButton*>(QString::number(id)))
+        button->click();
+}
+
+struct EditorFixture : testing::Test
+{
+    stl::test::S5Engine engine;
+    FakeAppContext app;
+    shell::BasicSettingsHost host;
+    TempDir dir;
+
+    void SetUp() override
+    {
+        qtApp();
+        shell::setSettingsHost(&host);
+        shell::theSettings = shell::ProfileSettings();
+        shell::theSettings.conformingFileNames = 1;
+    }
+    void TearDown() override { shell::setSettingsHost(nullptr); }
+};
+
+} // namespace
+
+TEST_F(EditorFixture, ANewFooterIsTypedInAndSavedUnderItsProjectName)
+{
+    framework::ScopedFileDialogAnswerer files(
+        [&](const framework::FileDialogRequest& request) -> std::optional<std::string> {
+            EXPECT_TRUE(request.saving);
+            return (dir / "abc.ini").string();
+        });
+    NewFooter(80);
+    whenModal({ [&](QWidget* dialog) {
+        CFooterLineEdit* first = editOf(dialog, 1020);
+        ASSERT_NE(first, nullptr);
+        first->setFocus();
+        QTest::keyClicks(first, "ACME");
+        CFooterLineEdit* last = editOf(dialog, 1023);
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Down);
+        QTest::keyClick(last, Qt::Key_Down);
+        for (int i = 0; i < 36; ++i)
+            QTest::keyClick(last, Qt::Key_Right);
+        QTest::keyClicks(last, "9");
+        EXPECT_TRUE(last->toPlainText().endsWith(QStringLiteral("0000"))) << "the page-number zone stays";
+        dialog->grab().save(QStringLiteral("footer-editor-80.png"));
+        click(dialog, footer_cmd::kSave80);
+        click(dialog, 2);
+    } });
+    Edit80(nullptr);
+    const std::string saved = readFile(dir / "ABC@@@F1.INI");
+    ASSERT_EQ(saved.size(), 640u);
+    EXPECT_EQ(saved.substr(81, 4), "ACME");
+    EXPECT_EQ(saved.substr(6 * 80 + 75, 4), "    ");
+    EXPECT_EQ(editingFooter().fileName, (dir / "ABC@@@F1.INI").string());
+}
+
+TEST_F(EditorFixture, ThePagesOf132ColumnsKeepTheirEditsAndCancelWritesNothing)
+{
+    NewFooter(132);
+    QString kept;
+    whenModal({
+        [&](QWidget* left) {
+            CFooterLineEdit* edit = editOf(left, 1004);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            QTest::keyClicks(edit, "NORD");
+            click(left, footer_cmd::kToRight);
+        },
+        [&](QWidget* right) {
+            ASSERT_NE(editOf(right, 1009), nullptr);
+            EXPECT_EQ(editOf(right, 1004), nullptr);
+            right->grab().save(QStringLiteral("footer-editor-132.png"));
+            click(right, footer_cmd::kToLeft);
+        },
+        [&](QWidget* left) {
+            kept = editOf(left, 1004)->toPlainText();
+            click(left, 2);
+        },
+    });
+    Edit132(nullptr);
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("NORD")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
