@@ -65,4 +65,14 @@ std::string PrintTime(uint32_t formatId, int64_t time)
     return std::string(buffer, n);
 }
 
+void PrintLine(PrintFile& file, const std::string& text)
+{
+    file.WriteString("\t" + text + "\n");
+}
+
+void PrintLabelled(PrintFile& file, uint32_t label, int tabs, const std::string& value)
+{
+    PrintLine(file, PrintText(label) + std::string(size_t(tabs), '\t') + value);
+}
+
 } // namespace tarlon::tessik

@@ -28,6 +28,10 @@ std::string PrintText(uint32_t id);
 std::string PrintFormat(uint32_t id, std::initializer_list<std::string> arguments);
 // "yes" (6043) for exactly 1, "no" (6044) for any other value.
 std::string PrintYesNo(int flag);
+// One line of a page: TAB, the text, LF.
+void PrintLine(PrintFile& file, const std::string& text);
+// TAB, a text of the pack, as many TABs as asked, the value, LF.
+void PrintLabelled(PrintFile& file, uint32_t label, int tabs, const std::string& value);
 // A point in time in local time through a strftime format of the pack.
 std::string PrintTime(uint32_t formatId, int64_t time);
 

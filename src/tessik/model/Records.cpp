@@ -6,9 +6,6 @@ namespace tarlon::tessik {
 
 namespace {
 
-constexpr char Tab = '\t';
-constexpr char Lf = '\n';
-
 std::string num(long long value)
 {
     return std::to_string(value);
@@ -20,25 +17,14 @@ void heading(PrintFile& file, uint32_t id)
     file.WriteString("\n");
 }
 
-void item(PrintFile& file, const std::string& text)
-{
-    file.WriteString(std::string(1, Tab) + text + Lf);
-}
-
-// TAB, label, TABs, value, LF.
-void labelled(PrintFile& file, uint32_t label, int tabs, const std::string& value)
-{
-    item(file, PrintText(label) + std::string(size_t(tabs), Tab) + value);
-}
-
 void identity(PrintFile& file, const std::string& name, const std::string& line1, const std::string& line2,
               const std::string& order)
 {
     heading(file, 6047);
-    labelled(file, 6007, 1, name);
-    labelled(file, 6008, 1, line1);
+    PrintLabelled(file, 6007, 1, name);
+    PrintLabelled(file, 6008, 1, line1);
     file.WriteString("\t\t\t" + line2 + "\n");
-    labelled(file, 6036, 1, order);
+    PrintLabelled(file, 6036, 1, order);
 }
 
 } // namespace
@@ -52,33 +38,33 @@ void CEinstAllgemein::Print2File(PrintFile& file) const
 void CEinstAllgemeinCPU::Print2File(PrintFile& file) const
 {
     identity(file, m_cstrName, m_cstrKurzBez1, m_cstrKurzBez2, m_cstrBestNr);
-    labelled(file, 6040, 1, m_cstrSchnittstellenTyp);
-    labelled(file, 6041, 3, m_cstrSchnittstellenNetz);
-    item(file, PrintFormat(6042, {num(m_iSchnittstellenAdresse)}));
+    PrintLabelled(file, 6040, 1, m_cstrSchnittstellenTyp);
+    PrintLabelled(file, 6041, 3, m_cstrSchnittstellenNetz);
+    PrintLine(file, PrintFormat(6042, {num(m_iSchnittstellenAdresse)}));
 }
 
 void CEinstAnlauf::Print2File(PrintFile& file) const
 {
     heading(file, 6048);
-    item(file, PrintFormat(6045, {PrintYesNo(m_bPAALoeschen)}));
-    item(file, PrintFormat(6046, {PrintYesNo(m_bSollUngleichIst)}));
-    item(file, PrintFormat(6049, {PrintYesNo(m_bWiederanlaufSperren)}));
-    item(file, PrintFormat(6050, {num(m_iFertigMeldung)}));
-    item(file, PrintFormat(6051, {num(m_iUebertragungParameter)}));
-    item(file, PrintFormat(6052, {num(m_iWiederanlauf)}));
-    item(file, PrintFormat(6053, {num(m_iAnlaufNachNetzEin)}));
+    PrintLine(file, PrintFormat(6045, {PrintYesNo(m_bPAALoeschen)}));
+    PrintLine(file, PrintFormat(6046, {PrintYesNo(m_bSollUngleichIst)}));
+    PrintLine(file, PrintFormat(6049, {PrintYesNo(m_bWiederanlaufSperren)}));
+    PrintLine(file, PrintFormat(6050, {num(m_iFertigMeldung)}));
+    PrintLine(file, PrintFormat(6051, {num(m_iUebertragungParameter)}));
+    PrintLine(file, PrintFormat(6052, {num(m_iWiederanlauf)}));
+    PrintLine(file, PrintFormat(6053, {num(m_iAnlaufNachNetzEin)}));
 }
 
 void CEinstZyklus::Print2File(PrintFile& file) const
 {
     heading(file, 6054);
-    item(file, PrintFormat(6055, {PrintYesNo(m_bZyklischAktualisieren)}));
-    item(file, PrintFormat(6056, {num(m_iUeberwachungszeit)}));
-    item(file, PrintFormat(6057, {num(m_iZyklusBelastung)}));
-    item(file, PrintFormat(6058, {num(m_iProzessabbild)}));
-    item(file, PrintFormat(6059, {num(m_iMindestZyklusZeit)}));
-    item(file, PrintFormat(6060, {PrintYesNo(m_bTaktmerker)}));
-    item(file, PrintFormat(6061, {num(m_iMerkerByte)}));
+    PrintLine(file, PrintFormat(6055, {PrintYesNo(m_bZyklischAktualisieren)}));
+    PrintLine(file, PrintFormat(6056, {num(m_iUeberwachungszeit)}));
+    PrintLine(file, PrintFormat(6057, {num(m_iZyklusBelastung)}));
+    PrintLine(file, PrintFormat(6058, {num(m_iProzessabbild)}));
+    PrintLine(file, PrintFormat(6059, {num(m_iMindestZyklusZeit)}));
+    PrintLine(file, PrintFormat(6060, {PrintYesNo(m_bTaktmerker)}));
+    PrintLine(file, PrintFormat(6061, {num(m_iMerkerByte)}));
 }
 
 CEinstSchutz::~CEinstSchutz()
@@ -94,22 +80,22 @@ void CEinstSchutz::ClearPasswords()
 
 void CEinstSpeicher::Print2File(PrintFile& file) const
 {
-    item(file, PrintText(6137));
+    PrintLine(file, PrintText(6137));
     for (size_t k = 0; k < m_uiLokaldaten.size(); ++k)
-        item(file, PrintFormat(6138, {num(static_cast<long long>(k + 1)), num(m_uiLokaldaten[k])}));
-    item(file, PrintFormat(6139, {num(m_uiMaxBytes)}));
-    item(file, PrintFormat(6140, {num(m_uiMaxKommAuftraege)}));
+        PrintLine(file, PrintFormat(6138, {num(static_cast<long long>(k + 1)), num(m_uiLokaldaten[k])}));
+    PrintLine(file, PrintFormat(6139, {num(m_uiMaxBytes)}));
+    PrintLine(file, PrintFormat(6140, {num(m_uiMaxKommAuftraege)}));
 }
 
 void CEinstRemanenz::Print2File(PrintFile& file) const
 {
     heading(file, 6062);
-    item(file, PrintFormat(6061, {num(m_iMerkerBytes)}));
-    item(file, PrintFormat(6063, {num(m_iS7Timer)}));
-    item(file, PrintFormat(6064, {num(m_iS7Zaehler)}));
+    PrintLine(file, PrintFormat(6061, {num(m_iMerkerBytes)}));
+    PrintLine(file, PrintFormat(6063, {num(m_iS7Timer)}));
+    PrintLine(file, PrintFormat(6064, {num(m_iS7Zaehler)}));
     heading(file, 6135);
     for (size_t k = 0; k < m_iDBNr.size(); ++k)
-        item(file, PrintFormat(6136, {num(static_cast<long long>(k + 1)), num(m_iDBNr[k]), num(m_iByteAdr[k]), num(m_iAnzBytes[k])}));
+        PrintLine(file, PrintFormat(6136, {num(static_cast<long long>(k + 1)), num(m_iDBNr[k]), num(m_iByteAdr[k]), num(m_iAnzBytes[k])}));
 }
 
 std::string CEinstDiagnose::GetSyncArtText(int index)
@@ -127,31 +113,31 @@ void CEinstDiagnose::Print2File(PrintFile& file) const
 {
     heading(file, 6115);
     for (size_t k = 0; k < 3; ++k)
-        item(file, PrintFormat(uint32_t(6116 + k), {GetSyncArtText(m_iSyncArt[k]), GetIntervallText(m_iIntervall[k])}));
-    item(file, PrintFormat(6119, {num(m_iKorrekturFaktor)}));
-    item(file, PrintFormat(6120, {PrintYesNo(m_bStopursacheMelden)}));
-    item(file, PrintFormat(6121, {m_iAnzahlMeldungenImPuffer}));
-    item(file, PrintFormat(6122, {PrintYesNo(m_bErweiterterUmfang)}));
+        PrintLine(file, PrintFormat(uint32_t(6116 + k), {GetSyncArtText(m_iSyncArt[k]), GetIntervallText(m_iIntervall[k])}));
+    PrintLine(file, PrintFormat(6119, {num(m_iKorrekturFaktor)}));
+    PrintLine(file, PrintFormat(6120, {PrintYesNo(m_bStopursacheMelden)}));
+    PrintLine(file, PrintFormat(6121, {m_iAnzahlMeldungenImPuffer}));
+    PrintLine(file, PrintFormat(6122, {PrintYesNo(m_bErweiterterUmfang)}));
 }
 
 void CEinstAlarme::Print2File(PrintFile& file) const
 {
     heading(file, 6088);
     for (size_t k = 0; k < m_iAsyncFehlerAlarm.size(); ++k)
-        item(file, PrintFormat(6089, {num(static_cast<long long>(k + 1)), num(m_iAsyncFehlerAlarm[k])}));
+        PrintLine(file, PrintFormat(6089, {num(static_cast<long long>(k + 1)), num(m_iAsyncFehlerAlarm[k])}));
     for (size_t k = 0; k < m_iKommunikationsAlarm.size(); ++k)
-        item(file, PrintFormat(6090, {num(static_cast<long long>(k + 1)), num(m_iKommunikationsAlarm[k])}));
+        PrintLine(file, PrintFormat(6090, {num(static_cast<long long>(k + 1)), num(m_iKommunikationsAlarm[k])}));
     for (size_t k = 0; k < m_iProzessAlarm.size(); ++k)
-        item(file, PrintFormat(6091, {num(static_cast<long long>(k + 1)), num(m_iProzessAlarm[k])}));
+        PrintLine(file, PrintFormat(6091, {num(static_cast<long long>(k + 1)), num(m_iProzessAlarm[k])}));
     for (size_t k = 0; k < m_iVerzoegerungsAlarm.size(); ++k)
-        item(file, PrintFormat(6092, {num(static_cast<long long>(k + 1)), num(m_iVerzoegerungsAlarm[k])}));
+        PrintLine(file, PrintFormat(6092, {num(static_cast<long long>(k + 1)), num(m_iVerzoegerungsAlarm[k])}));
 }
 
 void CEinstAlarmUhrzeit::Print2File(PrintFile& file) const
 {
     heading(file, 6093);
     for (size_t k = 0; k < m_bAktiv.size(); ++k)
-        item(file, PrintFormat(6096, {num(static_cast<long long>(k + 1)), PrintYesNo(m_bAktiv[k]), num(m_iAusfuehrung[k]),
+        PrintLine(file, PrintFormat(6096, {num(static_cast<long long>(k + 1)), PrintYesNo(m_bAktiv[k]), num(m_iAusfuehrung[k]),
                                       num(m_iPrioritaet[k]), PrintTime(6094, m_dateStartdatum[k]),
                                       PrintTime(6095, m_timeStartUhrzeit[k])}));
 }
@@ -160,7 +146,7 @@ void CEinstAlarmWeck::Print2File(PrintFile& file) const
 {
     heading(file, 6097);
     for (size_t k = 0; k < m_iAusfuehrung.size(); ++k)
-        item(file, PrintFormat(6098, {"OB3" + num(static_cast<long long>(k)), num(m_iAusfuehrung[k]), num(m_iPhasenVerschiebung[k]),
+        PrintLine(file, PrintFormat(6098, {"OB3" + num(static_cast<long long>(k)), num(m_iAusfuehrung[k]), num(m_iPhasenVerschiebung[k]),
                                       num(m_iPrioritaet[k])}));
 }
 
@@ -174,11 +160,11 @@ void CEinstAdressen::Print2File(PrintFile& file) const
     heading(file, 6072);
     const auto range = [&](uint32_t subheading, const std::string& ob, int first, int last, int partition, int number) {
         heading(file, subheading);
-        labelled(file, 6073, 2, ob);
-        item(file, PrintFormat(6074, {num(first)}));
-        item(file, PrintFormat(6075, {num(last)}));
-        item(file, PrintFormat(6076, {PrintYesNo(partition)}));
-        item(file, PrintFormat(6077, {num(number)}));
+        PrintLabelled(file, 6073, 2, ob);
+        PrintLine(file, PrintFormat(6074, {num(first)}));
+        PrintLine(file, PrintFormat(6075, {num(last)}));
+        PrintLine(file, PrintFormat(6076, {PrintYesNo(partition)}));
+        PrintLine(file, PrintFormat(6077, {num(number)}));
     };
     range(6151, m_cstrEingAlarmOB, m_iEingAnfang, m_iEingEnde, m_bEingTeilProzessAbbild, m_iEingTeilProzessNummer);
     range(6152, m_cstrAusgAlarmOB, m_iAusgAnfang, m_iAusgEnde, m_bAusgTeilProzessAbbild, m_iAusgTeilProzessNummer);
@@ -192,34 +178,34 @@ std::string CEinstIFM::GetFunktionsText(int function)
 void CEinstIFM::Print2File(PrintFile& file) const
 {
     heading(file, 6147);
-    item(file, PrintFormat(6148, {GetFunktionsText(m_iFunktion)}));
+    PrintLine(file, PrintFormat(6148, {GetFunktionsText(m_iFunktion)}));
     if (m_iFunktion == 3) {
-        item(file, PrintFormat(6149, {PrintYesNo(m_bParallelZaehlerA)}));
-        item(file, PrintFormat(6150, {PrintYesNo(m_bParallelZaehlerB)}));
+        PrintLine(file, PrintFormat(6149, {PrintYesNo(m_bParallelZaehlerA)}));
+        PrintLine(file, PrintFormat(6150, {PrintYesNo(m_bParallelZaehlerB)}));
     }
 }
 
 void CEinstAllgemeinProjekt::Print2File(PrintFile& file) const
 {
     heading(file, 6047);
-    item(file, PrintFormat(6099, {m_cstrAutor}));
-    item(file, PrintFormat(6100, {m_cstrName}));
-    item(file, PrintFormat(6101, {m_cstrPfad}));
-    item(file, PrintFormat(6102, {m_cstrSpeicherort}));
-    item(file, PrintFormat(6103, {m_cstrErstelltDatum, m_cstrErstelltUhrzeit}));
-    item(file, PrintFormat(6104, {m_cstrGeaendertDatum, m_cstrGeaendertUhrzeit}));
+    PrintLine(file, PrintFormat(6099, {m_cstrAutor}));
+    PrintLine(file, PrintFormat(6100, {m_cstrName}));
+    PrintLine(file, PrintFormat(6101, {m_cstrPfad}));
+    PrintLine(file, PrintFormat(6102, {m_cstrSpeicherort}));
+    PrintLine(file, PrintFormat(6103, {m_cstrErstelltDatum, m_cstrErstelltUhrzeit}));
+    PrintLine(file, PrintFormat(6104, {m_cstrGeaendertDatum, m_cstrGeaendertUhrzeit}));
 }
 
 void CEinstAllgemeinSubNetz::Print2File(PrintFile& file) const
 {
     heading(file, 6047);
-    item(file, PrintFormat(6099, {m_cstrAutor}));
-    item(file, PrintFormat(6100, {m_cstrName}));
-    item(file, PrintFormat(6101, {m_cstrPfad}));
-    item(file, PrintFormat(6102, {m_cstrSpeicherOrt}));
-    item(file, PrintFormat(6103, {m_cstrErstelltDatum, m_cstrErstelltUhrzeit}));
-    item(file, PrintFormat(6104, {m_cstrGeaendertDatum, m_cstrGeaendertUhrzeit}));
-    item(file, PrintFormat(6105, {num(m_iNetzId1), num(m_iNetzId2)}));
+    PrintLine(file, PrintFormat(6099, {m_cstrAutor}));
+    PrintLine(file, PrintFormat(6100, {m_cstrName}));
+    PrintLine(file, PrintFormat(6101, {m_cstrPfad}));
+    PrintLine(file, PrintFormat(6102, {m_cstrSpeicherOrt}));
+    PrintLine(file, PrintFormat(6103, {m_cstrErstelltDatum, m_cstrErstelltUhrzeit}));
+    PrintLine(file, PrintFormat(6104, {m_cstrGeaendertDatum, m_cstrGeaendertUhrzeit}));
+    PrintLine(file, PrintFormat(6105, {num(m_iNetzId1), num(m_iNetzId2)}));
 }
 
 std::string CEinstNetzParam::GetSubnetzText(int index)
@@ -230,17 +216,17 @@ std::string CEinstNetzParam::GetSubnetzText(int index)
 void CEinstNetzParam::Print2File(PrintFile& file) const
 {
     heading(file, 6131);
-    item(file, PrintFormat(6132, {num(m_iAdresse)}));
-    item(file, PrintFormat(6133, {num(m_iHoechsteAdresse)}));
-    item(file, PrintFormat(6129, {m_cstrUebertragungsgeschw}));
-    item(file, PrintFormat(6134, {GetSubnetzText(m_iSubNetz)}));
+    PrintLine(file, PrintFormat(6132, {num(m_iAdresse)}));
+    PrintLine(file, PrintFormat(6133, {num(m_iHoechsteAdresse)}));
+    PrintLine(file, PrintFormat(6129, {m_cstrUebertragungsgeschw}));
+    PrintLine(file, PrintFormat(6134, {GetSubnetzText(m_iSubNetz)}));
 }
 
 void CEinstMPIParam::Print2File(PrintFile& file) const
 {
     heading(file, 6128);
-    item(file, PrintFormat(6129, {m_cstrGeschwindigkeit}));
-    item(file, PrintFormat(6130, {m_cstrHoechsteAdresse}));
+    PrintLine(file, PrintFormat(6129, {m_cstrGeschwindigkeit}));
+    PrintLine(file, PrintFormat(6130, {m_cstrHoechsteAdresse}));
 }
 
 } // namespace tarlon::tessik

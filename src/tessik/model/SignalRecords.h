@@ -1,16 +1,18 @@
 #pragma once
 
 // The parameter records of the signal modules' pages (analog and digital
-// inputs and outputs). Every member has a defined start value: codes and
-// flags 0, texts empty, list positions 0 or -1 where -1 means none chosen.
-// Their pages and print lines belong to the windows' issue; here they are
-// the data that the templates fill and the entries copy.
+// inputs and outputs) with their print lines. Every member has a defined
+// start value: codes and flags 0, texts empty, list positions 0 or -1 where
+// -1 means none chosen. Their pages belong to the windows; here they are the
+// data that the templates fill, the entries copy and the printout writes.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace tarlon::tessik {
+
+class PrintFile;
 
 using ChannelFlags = std::array<int, 32>;
 
@@ -34,6 +36,7 @@ struct CEinstAIEingaenge
     int m_bProzessalarmBeiZeitZyklus = 0; // not taken over by Copy
 
     void Copy(const CEinstAIEingaenge* source);
+    void Print2File(PrintFile& file) const;
 };
 
 // Universal inputs (four inputs).
@@ -46,6 +49,7 @@ struct CEinstUniversalEingaenge
     std::array<int, 4> m_iVerwendung{-1, -1, -1, -1};
 
     void Copy(const CEinstUniversalEingaenge* source) { *this = *source; }
+    void Print2File(PrintFile& file) const;
 };
 
 // Analog inputs, channel diagnostics (8 or 16 channels).
@@ -67,6 +71,7 @@ struct CEinstAIEingaenge1
     std::string m_cstrTempunit; // not taken over by Copy
 
     void Copy(const CEinstAIEingaenge1* source);
+    void Print2File(PrintFile& file) const;
 };
 
 // Analog inputs, channel grid (8 or 16 channels). The link to the module's
@@ -94,6 +99,7 @@ struct CEinstAIEingaenge2
 
     CEinstAIEingaenge2();
     void Copy(const CEinstAIEingaenge2* source);
+    void Print2File(PrintFile& file) const;
 };
 
 // Digital inputs (32 channels).
@@ -108,6 +114,7 @@ struct CEinstDIEingaenge
     std::string m_cstrZielCPU;
 
     void Copy(const CEinstDIEingaenge* source) { *this = *source; }
+    void Print2File(PrintFile& file) const;
 };
 
 // Analog outputs (up to 8 channels).
@@ -123,6 +130,7 @@ struct CEinstAOAusgaenge
     std::array<int, 4> m_iReaktionCPU{};
 
     void Copy(const CEinstAOAusgaenge* source) { *this = *source; }
+    void Print2File(PrintFile& file) const;
 };
 
 // Digital outputs (32 channels).
@@ -139,6 +147,7 @@ struct CEinstDOAusgaenge
     std::string m_cstrZielCPU;
 
     void Copy(const CEinstDOAusgaenge* source) { *this = *source; }
+    void Print2File(PrintFile& file) const;
 };
 
 } // namespace tarlon::tessik

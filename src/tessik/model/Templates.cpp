@@ -521,13 +521,15 @@ void CToolBoxC7300::PrintAIAO(PrintFile& file, const CHWKatalogEntry* entry)
 {
     const CHWObjectProperties& p = entry->m_Properties;
     printIfPresent(file, p.m_peinstAllgemein);
-    printIfPresent(file, p.m_peinstAdressen, false);
+    printIfPresent(file, p.m_peinstAdressen);
+    printIfPresent(file, p.m_peinstAIEingaenge);
+    printIfPresent(file, p.m_peinstAOAusgaenge);
+    printIfPresent(file, p.m_peinstUniversalEingaenge, false);
 }
 
 void CToolBoxC7300::PrintC7(PrintFile& file, const C7Slots& parts)
 {
-    // Each part prints through its own function; the analog records have
-    // no print lines of their own.
+    // Each part prints through its own function.
     for (const EntryPtr& part : parts) {
         if (!part)
             continue;
@@ -780,6 +782,16 @@ EntryPtr CToolBoxSM400::InitSM400AO(uint32_t code)
 void PrintSignalModule(PrintFile& file, const CHWKatalogEntry* entry)
 {
     printGeneralAndAddresses(file, entry);
+    // The digital records exist for the modules whose templates made them;
+    // the analog records have no place in the printout.
+    const auto afterBreak = [&file](const auto& record) {
+        if (!record)
+            return;
+        file.WriteString("\n");
+        record->Print2File(file);
+    };
+    afterBreak(entry->m_Properties.m_peinstDIEingaenge);
+    afterBreak(entry->m_Properties.m_peinstDOAusgaenge);
 }
 
 PrintFunction PrintFunctionFor(const CHWKatalogEntry& entry, bool isRack)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace tarlon::tessik {
 namespace {
 
@@ -115,6 +117,56 @@ TEST_F(RecordsPrint, PrintDispatchBySlotKind)
     CToolBoxPS400::PrintPS(ps, CToolBoxPS400::InitPS(0x1412DA).get());
     EXPECT_NE(ps.text().find("Addresses\nInputs\n"), std::string::npos);
     EXPECT_NE(ps.text().find("\tStart:\t\t\t\t16383\n"), std::string::npos);
+}
+
+TEST_F(RecordsPrint, SignalModulesEndWithTheirDigitalRecord)
+{
+    struct Case { EntryPtr entry; const char* tail; };
+    const Case cases[] = {
+        {CToolBoxSM300::InitSM300DI(0x14100D), "\tInput delay [ms]\t\n"},
+        {CToolBoxSM400::InitSM400DO(0x141116), "\tSubstitute value 1\tno\n"},
+        {CToolBoxSM300::InitSM300DI(0x141009), "\n"}, // the address record is last
+    };
+    for (const Case& c : cases) {
+        PrintFile file;
+        PrintSignalModule(file, c.entry.get());
+        const std::string& t = file.text();
+        ASSERT_GE(t.size(), std::strlen(c.tail));
+        EXPECT_EQ(t.substr(t.size() - std::strlen(c.tail)), c.tail) << c.entry->m_zqdbEntry.m_cstrName;
+        EXPECT_EQ(count(t, "Input parameters") + count(t, "Digital outputs"),
+                  size_t(bool(c.entry->m_Properties.m_peinstDIEingaenge) || bool(c.entry->m_Properties.m_peinstDOAusgaenge)));
+    }
+
+    CEinstDOAusgaenge outputs;
+    outputs.m_bDiagnoseAlarm = 1;
+    outputs.m_bEinsAufschalten.fill(1);
+    PrintFile dout;
+    outputs.Print2File(dout);
+    EXPECT_EQ(count(dout.text(), "\n"), 5u + 32 * 5);
+    EXPECT_EQ(count(dout.text(), "\tSubstitute value 1\tyes\n"), 32u);
+    EXPECT_NE(dout.text().find("\tDiagnostic interrupt:\t\tyes\n\tHardware interrupt:\t\tno\n"), std::string::npos);
+
+    CEinstAIEingaenge analog;
+    analog.m_bSammeldiagnose = {1, 0, 1, 1};
+    analog.m_iMessart = {1, 2, 3, 4};
+    PrintFile ain;
+    analog.Print2File(ain);
+    EXPECT_EQ(count(ain.text(), "\n"), 6u);
+    EXPECT_EQ(count(ain.text(), "\n\t"), 5u);
+    EXPECT_NE(ain.text().find("\tGroup diagnostics:\t\tyes no yes yes\n"), std::string::npos);
+    EXPECT_NE(ain.text().find("\tMeasuring type:\t\t\t1 2 3 4\n"), std::string::npos);
+}
+
+TEST_F(RecordsPrint, CompactUnitPrintsItsAnalogRecords)
+{
+    struct Case { uint32_t unit; size_t universal; };
+    for (const Case c : {Case{0x14106C, 1}, Case{0x1412C6, 0}}) {
+        PrintFile file;
+        CToolBoxC7300::PrintC7(file, CToolBoxC7300::SetupRackEntries(c.unit));
+        EXPECT_EQ(count(file.text(), "\tInput parameters\n"), 1u) << c.unit;
+        EXPECT_EQ(count(file.text(), "\tAnalog outputs\n"), 1u) << c.unit;
+        EXPECT_EQ(count(file.text(), "\tUniversal inputs\n"), c.universal) << c.unit;
+    }
 }
 
 TEST(Records, CopyTakesItsMembersOnly)
