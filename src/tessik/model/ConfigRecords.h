@@ -158,6 +158,9 @@ struct HWEADef
     bool operator==(const HWEADef&) const = default;
 };
 
+// The I/O range definitions of a station: inputs and outputs per slot.
+using HWEADefTable = std::array<std::array<HWEADef, 2>, StationSlots>;
+
 struct CToolBoxReadAndSave
 {
     std::array<uint32_t, StationSlots> m_ulHWCode{};
@@ -165,7 +168,7 @@ struct CToolBoxReadAndSave
     std::array<TessikEA, StationSlots> m_sTessikEA{};
     std::array<std::string, StationSlots> m_sTessikBez;
     std::array<std::string, StationSlots> m_sTessikKom;
-    std::array<std::array<HWEADef, 2>, StationSlots> m_sHWEADef{};
+    HWEADefTable m_sHWEADef{};
 
     CToolBoxReadAndSave() { Init(); }
     // The defaults: no modules, the default CPU record, empty texts.

@@ -362,7 +362,9 @@ std::vector<uint8_t> HWSDB1Define(const std::array<std::array<HWEADef, 2>, Stati
     // The entries' area as the readers locate it: from byte 38, the count
     // taken from the CPU-length field as (length + 4) / 10.
     const size_t length = set.empty() ? 0 : set.size() * SdbModuleEntrySize - 4;
-    std::vector<uint8_t> image(std::max(SdbFileHeaderSize, 38 + set.size() * SdbModuleEntrySize), 0);
+    // At least the size of a ".PG" file that holds an empty block (its
+    // header and trailer, 80 bytes), as the project store reads them.
+    std::vector<uint8_t> image(std::max(SdbPgMinimumSize, 38 + set.size() * SdbModuleEntrySize), 0);
     uint8_t* k = image.data();
     k[0] = 0x07;
     k[1] = 0x00;

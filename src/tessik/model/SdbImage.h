@@ -21,6 +21,7 @@ namespace tarlon::tessik {
 enum class SdbForm { File, Plc };
 
 constexpr size_t SdbFileHeaderSize = 74;
+constexpr size_t SdbPgMinimumSize = 80;
 constexpr size_t SdbPlcTrailerSize = 74;
 constexpr size_t SdbRackEntrySize = 12;
 constexpr size_t SdbModuleEntrySize = 10;

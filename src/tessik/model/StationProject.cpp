@@ -336,7 +336,8 @@ void CopyBstS7(const fs::path& folder)
     bst.DBASEClose();
 }
 
-bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes)
+bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
+    const HWEADefTable& definitions)
 {
     CDBASEDatei header;
     CDBASEDatei link;
@@ -356,32 +357,49 @@ bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const ui
                 {"RID", rightAligned(29, 11)},
             });
     }
+    // Entry 1 is SDB 0; entry 2 SDB 1 with the I/O range definitions, when
+    // the station has any (an entry 2 of an earlier save goes otherwise).
     const std::vector<uint8_t> image = HWSDB0Define(cpu, codes, SdbForm::File);
     if (!image.empty()) {
-        (void)step7::writeStoreFile(under(folder, "SDB\\00000001\\00000001.PG"), image);
-        const std::string id = zeroFilled(1, 11);
-        if (l != TableOpen::Failed && selectOrAppend(list, {{"ID", id}})) {
+        const bool withRanges = std::ranges::any_of(definitions,
+            [](const auto& slot) { return slot[0].isSet() || slot[1].isSet(); });
+        const auto entry = [&](uint32_t id, uint32_t sdb, const std::vector<uint8_t>& bytes) {
+            (void)step7::writeStoreFile(under(folder, "SDB\\00000001\\" + step7::FormatHex8(std::to_string(id)) + ".PG"), bytes);
+            if (l == TableOpen::Failed || !selectOrAppend(list, {{"ID", zeroFilled(id, 11)}}))
+                return;
             step7::writeFields(list,
                 {
-                    {"ID", id},
+                    {"ID", zeroFilled(id, 11)},
                     {"SDBNAME", blanks(24)},
-                    {"NUMBER", zeroFilled(0, 11)},
-                    {"TYPE", zeroFilled(0, 11)},
-                    {"SIZE", zeroFilled(static_cast<long long>(image.size()), 11)},
+                    {"NUMBER", zeroFilled(sdb, 11)},
+                    {"TYPE", zeroFilled(sdb, 11)},
+                    {"SIZE", zeroFilled(static_cast<long long>(bytes.size()), 11)},
                     {"PRODUCER", "STEP 7  "},
-                    {"ATTRIBUTE", rightAligned(image[3], 11)},
+                    {"ATTRIBUTE", rightAligned(bytes[3], 11)},
                     {"VERSION", rightAligned(0, 11)},
-                    {"TS1", bytesOf(image.data() + 26, 6)},
-                    {"TS2", bytesOf(image.data() + 32, 6)},
+                    {"TS1", bytesOf(bytes.data() + 26, 6)},
+                    {"TS2", bytesOf(bytes.data() + 32, 6)},
                 });
+        };
+        entry(1, 0, image);
+        if (withRanges) {
+            entry(2, 1, HWSDB1Define(definitions));
+        } else if (l != TableOpen::Failed) {
+            for (uint32_t r = 0; r < list.GetAnzDS(); ++r) {
+                if (!list.isDeleted(r) && number(list.fieldOf(r, 0)) == 2 && list.setCurrent(r) == 1) {
+                    list.DBASEDeleteData();
+                    step7::removeStoreFile(under(folder, "SDB\\00000001\\00000002.PG"));
+                }
+            }
         }
-        if (h != TableOpen::Failed && selectOrAppend(header, {{"ID", id}})) {
+        const std::string first = zeroFilled(1, 11);
+        if (h != TableOpen::Failed && selectOrAppend(header, {{"ID", first}})) {
             step7::writeFields(header,
                 {
-                    {"ID", id},
+                    {"ID", first},
                     {"SDBHNAME", paddedText("Systemdaten", 24)},
                     {"MLFB", blanks(20)},
-                    {"LASTID", id},
+                    {"LASTID", zeroFilled(withRanges ? 2 : 1, 11)},
                 });
         }
     }
@@ -435,7 +453,8 @@ void ErzLinks(const fs::path& folder)
     cnt.DBASEClose();
 }
 
-bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes)
+bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
+    const HWEADefTable& definitions)
 {
     const fs::path folder = ErzVerzeichnis(path);
     // Every file goes beside its old version and all are put in place
@@ -443,7 +462,7 @@ bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint
     step7::SaveTransaction save(folder);
     WriteS7P(path, folder);
     CopyBstS7(folder);
-    CopyBstSDB(folder, cpu, codes);
+    CopyBstSDB(folder, cpu, codes, definitions);
     ErzLinks(folder);
     if (save.failed()) {
         save.abandon();
@@ -452,7 +471,7 @@ bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint
     return bool(save.commit());
 }
 
-std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t program)
+std::vector<std::vector<uint8_t>> CopySDBImages(const fs::path& folder, uint32_t program)
 {
     std::string container;
     const bool linked = walk(under(folder, "SDB\\S0112001.DBF"), [&](CDBASEDatei& t, uint32_t r) {
@@ -463,9 +482,9 @@ std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t 
             container = k;
         return found;
     });
+    std::vector<std::vector<uint8_t>> images;
     if (!linked)
-        return std::nullopt;
-    std::optional<std::vector<uint8_t>> image;
+        return images;
     walk(under(folder, "SDB\\" + container + "\\LIST\\" + container + ".DBF"), [&](CDBASEDatei& t, uint32_t r) {
         if (t.fieldCount() < 7)
             return false;
@@ -473,10 +492,20 @@ std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t 
         const uint32_t attribute = value(6);
         if (!(attribute >= 1 && attribute <= 3) && !(attribute == 0 && value(3) == value(2)))
             return false;
-        image = readFile(under(folder, "SDB\\" + container + "\\" + step7::FormatHex8(std::to_string(number(t.fieldOf(r, 0)))) + ".PG"));
-        return image.has_value();
+        const std::string entry = step7::FormatHex8(std::to_string(number(t.fieldOf(r, 0))));
+        if (auto image = readFile(under(folder, "SDB\\" + container + "\\" + entry + ".PG")))
+            images.push_back(std::move(*image));
+        return false;
     });
-    return image;
+    return images;
+}
+
+std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t program)
+{
+    std::vector<std::vector<uint8_t>> images = CopySDBImages(folder, program);
+    if (images.empty())
+        return std::nullopt;
+    return std::move(images.front());
 }
 
 uint32_t HWKatGetRackHWCode(const fs::path& folder, uint8_t slot, uint8_t subSlot)
@@ -555,12 +584,23 @@ void HWKatGetEAInfo(const fs::path& folder, uint8_t slot, uint8_t subSlot, Tessi
 void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
 {
     if (direction == 1) {
-        HWWriteS7P(path, m_sTessikCPU, m_ulHWCode);
+        HWWriteS7P(path, m_sTessikCPU, m_ulHWCode, m_sHWEADef);
         return;
     }
     const fs::path folder = path.parent_path();
     m_sTessikCPU = sTessikCPUDefault();
-    const std::optional<std::vector<uint8_t>> image = CopySDBBst(folder, 1);
+    // SDB 0 is the stored image the station is read from; an SDB 1 beside
+    // it brings the I/O range definitions back.
+    const std::vector<std::vector<uint8_t>> images = CopySDBImages(folder, 1);
+    const auto numbered = [&](int sdb) -> const std::vector<uint8_t>* {
+        for (const auto& i : images) {
+            if (SdbNumber(i, SdbForm::File) == sdb)
+                return &i;
+        }
+        return nullptr;
+    };
+    const std::vector<uint8_t>* image = images.empty() ? nullptr : numbered(0) ? numbered(0) : &images.front();
+    const std::vector<uint8_t>* ranges = numbered(1);
     for (size_t i = 0; i < StationSlots; ++i) {
         const uint8_t slot = uint8_t(i + 1);
         uint32_t code = HWKatGetRackHWCode(folder, slot, 0);
@@ -580,8 +620,8 @@ void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
             HWKatGetEAInfo(folder, slot, 0, m_sTessikEA[i]);
         }
     }
-    if (image)
-        HWSDBGetEAInfo(*image, m_sHWEADef, SdbForm::File);
+    if (ranges)
+        HWSDBGetEAInfo(*ranges, m_sHWEADef, SdbForm::File);
 }
 
 } // namespace tarlon::tessik

@@ -27,7 +27,7 @@ namespace tarlon::tessik {
 // part that cannot be written is skipped. False when the save could not be
 // put in place: the project is then as it was.
 bool HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes);
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
 
 // The project folder of a project file's path, created with its subfolders:
 // the file's own folder when that holds "HRS" (an existing project), else a
@@ -37,15 +37,19 @@ std::filesystem::path ErzVerzeichnis(const std::filesystem::path& path);
 // when the name has none); false when it cannot be created.
 bool WriteS7P(const std::filesystem::path& path, const std::filesystem::path& folder);
 void CopyBstS7(const std::filesystem::path& folder);
-// False when the station gives no SDB 0 (no CPU): the tables are made, one
-// link record appended, but no image, list or header record written.
+// SDB 0 as entry 1 and, when a range is set, SDB 1 of the I/O range
+// definitions as entry 2. False when the station gives no SDB 0 (no CPU):
+// the tables are made, one link record appended, but no image, list or
+// header record written.
 bool CopyBstSDB(const std::filesystem::path& folder, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes);
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
 void ErzLinks(const std::filesystem::path& folder);
 
-// The stored SDB image of the system-data container linked to the S7
-// program with that number; none when there is no such container or no
-// image file could be read.
+// The stored SDB images of the system-data container linked to the S7
+// program with that number, in list order, those whose file could be read.
+std::vector<std::vector<uint8_t>> CopySDBImages(const std::filesystem::path& folder, uint32_t program);
+// The first of them; none when there is no such container or no image file
+// could be read.
 std::optional<std::vector<uint8_t>> CopySDBBst(const std::filesystem::path& folder, uint32_t program);
 
 // The readers of the hardware tables; slot is the slot number (1 to 18).

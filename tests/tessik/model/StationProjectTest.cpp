@@ -1,6 +1,9 @@
 #include "tessik/model/StationProject.h"
 
 #include "blocks/step7/DBASEDatei.h"
+#include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectImport.h"
+#include "platform/ByteOrder.h"
 #include "tessik/model/SdbImage.h"
 
 #include "support/TestEnvironment.h"
@@ -78,6 +81,18 @@ std::vector<std::string> object(uint32_t id, uint32_t code, std::string designat
 }
 constexpr std::string_view ObjectTypes = "NNCCCNNNNNNNNNN";
 
+// A set I/O range of slot index i: its first byte and length.
+HWEADef ioRange(size_t index, uint16_t start, uint16_t length, bool output)
+{
+    HWEADef d;
+    storeBe16(&d.bytes[0], start);
+    storeLe16(&d.bytes[2], HWEADef::SetMarker);
+    d.bytes[4] = uint8_t((index + 1) | 0x20);
+    storeBe16(&d.bytes[5], length);
+    d.bytes[7] = output ? 0x80 : 0x00;
+    return d;
+}
+
 TEST(StationProject, SavedStationComesBackFromItsImage)
 {
     test::TempDir dir;
@@ -96,9 +111,18 @@ TEST(StationProject, SavedStationComesBackFromItsImage)
     EXPECT_EQ(CopySDBBst(folder, 1), image);
     EXPECT_EQ(CopySDBBst(folder, 2), std::nullopt);
 
+    // Saved from the records, the I/O ranges go along as SDB 1.
+    CToolBoxReadAndSave saved;
+    saved.m_ulHWCode = codes;
+    saved.m_sTessikCPU = cpu;
+    saved.m_sHWEADef[3] = {ioRange(3, 0, 2, false), ioRange(3, 0, 2, true)};
+    saved.SerializeDatei(1, dir / "Anlage.s7p");
+    ASSERT_EQ(CopySDBImages(folder, 1).size(), 2u);
+
     CToolBoxReadAndSave loaded;
     loaded.SerializeDatei(0, folder / "Anlage.s7p");
     EXPECT_EQ(loaded.m_ulHWCode, codes);
+    EXPECT_EQ(loaded.m_sHWEADef, saved.m_sHWEADef);
     TessikCPU fromImage = sTessikCPUDefault();
     ASSERT_TRUE(HWSDBGetCPUInfo(image, fromImage, SdbForm::File));
     EXPECT_EQ(loaded.m_sTessikCPU, fromImage);
@@ -113,8 +137,11 @@ TEST(StationProject, SavedStationComesBackFromItsImage)
 TEST(StationProject, SavingAgainReusesTheFolderAndItsRecords)
 {
     test::TempDir dir;
-    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station()));
-    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE" / "ANLAGE.S7P", sTessikCPUDefault(), station()));
+    HWEADefTable ranges{};
+    ranges[3][0] = ioRange(3, 0, 2, false);
+    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station(), ranges));
+    ASSERT_TRUE(fs::exists(dir / "ANLAGE/SDB/00000001/00000002.PG"));
+    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE" / "ANLAGE.S7P", sTessikCPUDefault(), station())); // no ranges now
     const fs::path folder = dir / "ANLAGE";
     EXPECT_FALSE(fs::exists(folder / "ANLAGE"));
     for (const auto& entry : fs::recursive_directory_iterator(folder)) // every save put in place
@@ -127,6 +154,7 @@ TEST(StationProject, SavingAgainReusesTheFolderAndItsRecords)
     };
     for (const Case& c : cases)
         EXPECT_EQ(records(folder / c.table), c.records) << c.table;
+    EXPECT_FALSE(fs::exists(folder / "SDB/00000001/00000002.PG"));
 
     CDBASEDatei blk;
     ASSERT_EQ(blk.DBASEOpen(folder / "OMBSTX/OFFLINE/00000001/SUBBLK.DBF"), 1);
@@ -196,6 +224,48 @@ TEST(StationProject, HardwareTablesGoOverTheImage)
     // The module's memo is the record of its data id: the I/O record takes
     // its bytes as far as they reach.
     EXPECT_TRUE(std::equal(params.begin(), params.end(), loaded.m_sTessikEA[3].bytes.begin()));
+}
+
+TEST(StationProject, MainProgramAndStationReadEachOthersProjects)
+{
+    step7::forgetProjectStates();
+    test::TempDir dir;
+    HWEADefTable ranges{};
+    ranges[3][1] = ioRange(3, 4, 2, true);
+    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station(), ranges));
+    const fs::path folder = dir / "ANLAGE";
+    const std::vector<std::vector<uint8_t>> written = CopySDBImages(folder, 1);
+    ASSERT_EQ(written.size(), 2u);
+
+    struct Observer : step7::ProjectObserver
+    {
+        std::vector<step7::StoreMessage> messages;
+        void report(const step7::StoreMessage& m) override { messages.push_back(m); }
+    } observer;
+    step7::ProjectProgram program;
+    ASSERT_EQ(step7::ImportS7Project(folder / "ANLAGE.S7P", program, observer), 1);
+    for (const auto& m : observer.messages)
+        ADD_FAILURE() << m.text();
+    const step7::ProjectBlockList* ob = program.find(16);
+    const step7::ProjectBlockList* sdb = program.find(247);
+    ASSERT_TRUE(ob && sdb);
+    ASSERT_EQ(ob->blocks.size(), 1u);
+    EXPECT_EQ(ob->blocks[0].number, 1);
+    EXPECT_EQ(sdb->blocks.size(), 2u);
+
+    // Saved again by the main program, here and into a new project, the
+    // station reads the same.
+    ASSERT_EQ(step7::WriteS7Project(folder / "ANLAGE.S7P", program, {}, observer), 1);
+    test::TempDir other;
+    ASSERT_EQ(step7::WriteS7Project(other / "Neu.S7P", program, {}, observer), 1);
+    EXPECT_TRUE(observer.messages.empty());
+    for (const fs::path& project : {folder / "ANLAGE.S7P", other / "NEU" / "Neu.S7P"}) {
+        CToolBoxReadAndSave loaded;
+        loaded.SerializeDatei(0, project);
+        EXPECT_EQ(loaded.m_ulHWCode, station()) << project;
+        EXPECT_EQ(loaded.m_sHWEADef, ranges) << project;
+        EXPECT_EQ(CopySDBBst(project.parent_path(), 1), written[0]) << project;
+    }
 }
 
 } // namespace
