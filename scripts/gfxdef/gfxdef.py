@@ -90,13 +90,13 @@ S7 = dict(COMMON, **{
 
 S7G = dict(S7, **{
     'AND': 'U', 'ANDN': 'UN', 'ANDB': 'U(', 'PULSE': 'SI', 'EXTP': 'SV', 'ONDL': 'SE', 'OFFDL': 'SA',
-    'CUP': 'ZV', 'CDN': 'ZR', 'COUNTER': 'Z', 'BEU': 'BEA', 'BEC': 'BEB', 'ADB': ('AUF', 'DB '),
+    'CUP': 'ZV', 'CDN': 'ZR', 'COUNTER': 'Z', 'BEU': 'BEA', 'BEC': 'BEB', 'ADB': ('AUF', ''),
     'UW': 'UW', 'UNSHOWABLE': 'SPL', 'SWAPDB': 'TDB', 'ACCU1': 'AKKU1', 'ACCU2': 'AKKU2',
 })
 
 S7E = dict(S7, **{
     'AND': 'A', 'ANDN': 'AN', 'ANDB': 'A(', 'PULSE': 'SP', 'EXTP': 'SE', 'ONDL': 'SD', 'OFFDL': 'SF',
-    'CUP': 'CU', 'CDN': 'CD', 'COUNTER': 'C', 'BEU': 'BEU', 'BEC': 'BEC', 'ADB': ('OPN', 'DB '),
+    'CUP': 'CU', 'CDN': 'CD', 'COUNTER': 'C', 'BEU': 'BEU', 'BEC': 'BEC', 'ADB': ('OPN', ''),
     'UW': 'AW', 'UNSHOWABLE': 'JL', 'SWAPDB': 'CDB', 'ACCU1': 'ACCU1', 'ACCU2': 'ACCU2',
 })
 
@@ -239,7 +239,8 @@ def render_strings(pack):
 # left, 'R' right, 'M' in the cell), then the level ('0' top, '1' middle, '2'
 # bottom). A pattern: (parameter, group, accumulator letter, operation,
 # operand prefix or None for a statement without operand); the operation
-# 'XBLOCK' is a whole logic block.
+# 'XBLOCK' is a whole logic block. The patterns of an optional input carry the
+# input's pin numbers as their two group digits.
 
 def p(param, group, letter, op, operand=None):
     return (param, group, letter, op, operand)
@@ -259,15 +260,16 @@ ONE_IN_ONE_OUT = [('EL1', 'IN', 'EW'), ('AR1', 'OUT', 'AW')]
 
 
 def timer_patterns(op, second_form):
-    tail = [p(7, 0x22, ' ', 'LOAD', 'TIMER'), p(4, 0x22, 'C', 'TRANSFER', ''),
-            p(7, 0x33, ' ', 'LOADC', 'TIMER'), p(5, 0x33, 'C', 'TRANSFER', ''),
-            p(7, 0x44, ' ', 'AND', 'TIMER')]
+    # An optional input's patterns carry the input's pin as their group.
+    tail = [p(7, 0x44, ' ', 'LOAD', 'TIMER'), p(4, 0x44, 'C', 'TRANSFER', ''),
+            p(7, 0x55, ' ', 'LOADC', 'TIMER'), p(5, 0x55, 'C', 'TRANSFER', ''),
+            p(7, 0x66, ' ', 'AND', 'TIMER')]
     if second_form:
         # the reset comes first: the logic before the box feeds R
         return [p(7, 0, ' ', 'RESET', 'TIMER'), xblock(1), p(2, 0, ' ', 'LOAD', ''),
                 p(7, 0, ' ', op, 'TIMER')] + tail
-    return [p(2, 0, ' ', 'LOAD', ''), p(7, 0, ' ', op, 'TIMER'), xblock(3, 0x11),
-            p(7, 0x11, ' ', 'RESET', 'TIMER')] + tail
+    return [p(2, 0, ' ', 'LOAD', ''), p(7, 0, ' ', op, 'TIMER'), xblock(3, 0x33),
+            p(7, 0x33, ' ', 'RESET', 'TIMER')] + tail
 
 
 def counter_patterns(op, other, second_form):
@@ -275,24 +277,25 @@ def counter_patterns(op, other, second_form):
     head = [p(own, 0, ' ', op, 'COUNTER')]
     if second_form:
         head = [p(own, 0, ' ', 'RESET', 'COUNTER'), xblock(1)] + head
-    body = [xblock(2, 0x11), p(own, 0x11, ' ', other, 'COUNTER'),
-            xblock(3, 0x22), p(4, 0x22, ' ', 'LOAD', ''), p(own, 0x22, ' ', 'SET', 'COUNTER')]
+    body = [xblock(2, 0x22), p(own, 0x22, ' ', other, 'COUNTER'),
+            xblock(3, 0x34), p(4, 0x34, ' ', 'LOAD', ''), p(own, 0x34, ' ', 'SET', 'COUNTER')]
     if not second_form:
-        body += [xblock(5, 0x33), p(own, 0x33, ' ', 'RESET', 'COUNTER')]
-    tail = [p(own, 0x44, ' ', 'LOAD', 'COUNTER'), p(6, 0x44, 'C', 'TRANSFER', ''),
-            p(own, 0x55, ' ', 'LOADC', 'COUNTER'), p(7, 0x55, 'C', 'TRANSFER', ''),
-            p(own, 0x66, ' ', 'AND', 'COUNTER')]
+        body += [xblock(5, 0x55), p(own, 0x55, ' ', 'RESET', 'COUNTER')]
+    tail = [p(own, 0x66, ' ', 'LOAD', 'COUNTER'), p(6, 0x66, 'C', 'TRANSFER', ''),
+            p(own, 0x77, ' ', 'LOADC', 'COUNTER'), p(7, 0x77, 'C', 'TRANSFER', ''),
+            p(own, 0x88, ' ', 'AND', 'COUNTER')]
     return head + body + tail
 
 
 def two_operand(op):
     return [p(1, 0, 'B', 'LOAD', ''), p(2, 0, 'D', 'LOAD', ''), p(0, 0, ' ', op),
-            p(3, 0x11, 'C', 'TRANSFER', '')]
+            p(3, 0x33, 'C', 'TRANSFER', '')]
 
 
 def one_operand(op, with_count=False):
     middle = p(2, 0, ' ', op, '') if with_count else p(0, 0, ' ', op)
-    return [p(1, 0, 'A', 'LOAD', ''), middle, p(3 if with_count else 2, 0x11, 'C', 'TRANSFER', '')]
+    out = 3 if with_count else 2
+    return [p(1, 0, 'A', 'LOAD', ''), middle, p(out, out * 0x11, 'C', 'TRANSFER', '')]
 
 
 # Each box: name, caption, picture strip (logic only), pins, patterns,
@@ -341,9 +344,9 @@ def define_boxes():
                 [p(1, 0, 'B', 'LOAD', ''), p(2, 0, 'D', 'LOAD', ''), p(0, 0, ' ', op + family)])
     flip = [('EL0', 'S', 'EI'), ('EL2', 'R', 'EI'), ('EO0', '', 'EI'), ('AR2', 'Q', 'AI')]
     box('S/R', 'SR', flip, [p(3, 0, ' ', 'SET', ''), xblock(2), p(3, 0, ' ', 'RESET', ''),
-                            p(3, 0x11, ' ', 'AND', '')])
+                            p(3, 0x44, ' ', 'AND', '')])
     box('R/S', 'RS', [flip[1], flip[0]] + flip[2:],
-        [p(3, 0, ' ', 'RESET', ''), xblock(2), p(3, 0, ' ', 'SET', ''), p(3, 0x11, ' ', 'AND', '')])
+        [p(3, 0, ' ', 'RESET', ''), xblock(2), p(3, 0, ' ', 'SET', ''), p(3, 0x44, ' ', 'AND', '')])
     call_own = [('EO0', '', 'B')]
     enable = [('EL0', 'EN', 'EI')]
     box('SPA FB ', 'FB', call_own, [p(1, 0, ' ', 'JU', 'FB')], flags=0x8000)

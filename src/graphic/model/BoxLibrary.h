@@ -117,9 +117,8 @@ constexpr int kMaxTemplateName = 31;
 // Recorded operands of a box match are kept per parameter number.
 constexpr int kMaxPatternParameter = 63;
 
-class BoxTemplate
+struct BoxTemplate
 {
-public:
     std::string name;
     uint16_t templateFlags = 0;
     uint16_t value2 = 0;

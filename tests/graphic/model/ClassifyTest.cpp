@@ -104,7 +104,7 @@ TEST_F(Classification, S7StatementsAndTheDisplayStatement)
             { "==I", "", 0x8000001 }, { "<>R", "", 0x10000003 }, { "+I", "", 0x40000001 }, { "*R", "", 0x40000013 },
             { "+", "5", 0x40000031 }, { "+", "L#5", 0x40000032 }, { "DEC", "1", 0x40000034 }, { "INVI", "", 0x40000104 },
             { "BTI", "", 0x4000010E }, { "RND", "", 0x40000113 }, { "RND+", "", 0 }, { "SET", "", 0x40000206 },
-            { "CLR", "", 0x40000207 }, { "AUF", "DB 5", 0x20000003 }, { "CALL", "FB 1, DB 1", ClsCallFb },
+            { "CLR", "", 0x40000207 }, { "AUF", "DI 5", 0x20000003 }, { "CALL", "FB 1, DB 1", ClsCallFb },
             { "CALL", "FC 3", ClsCallFx }, { "CC", "FC 3", ClsCallFxIf }, { "CALL", "SFC 3", 0 },
             { "BLD", "101", ClsPlaceholder }, { "BLD", "102", ClsLayout }, { "SPA", "M001", 0 }, { "SPL", "M002", ClsUnshowable } });
     m_context.settings.s7Mode = false;

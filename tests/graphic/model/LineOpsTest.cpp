@@ -1,0 +1,170 @@
+// Statement-line operations of the graphic editors: copies, the first
+// statement of an element, removing a network's old lines, symbol look-up.
+
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/Keywords.h"
+#include "graphic/model/LineOps.h"
+
+#include "MemoryProgram.h"
+
+#include "stl/Engine.h"
+#include "stl/LineTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarlon::graphic {
+namespace {
+
+GfxKeywords germanS5Keywords()
+{
+    GfxKeywords k;
+    k.set(KwLoad, "L ");
+    k.set(KwAnd, "U ");
+    k.set(KwTransfer, "T ");
+    k.set(KwPulseTimer, "SI ");
+    k.set(KwBlockEnd, "BE ");
+    return k;
+}
+
+stl::TextLine stmt(std::string_view text, int network = 1, int type = stl::LtPbStatement)
+{
+    stl::TextLine line = stl::NewClearedLine();
+    line.lineType = type;
+    line.network = uint16_t(network);
+    stl::PutText(line, stl::GetOpCol(type), text);
+    return line;
+}
+
+std::vector<std::string> texts(const stl::LineList& list)
+{
+    std::vector<std::string> out;
+    for (const stl::TextLine& l : list) {
+        std::string s(stl::LineText(l, stl::GetOpCol(l.lineType), 20));
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(LineOps, CopiesTakeTheLineButNotItsClass)
+{
+    const GfxKeywords k = germanS5Keywords();
+    stl::TextLine source = stmt("U    E 1.0", 3);
+    source.code[0] = 0xC0;
+    source.codeLength = 1;
+    source.graphicMark = 'Z';
+    std::memcpy(source.savedComment, "abcdefghijklmnopqrstuvwxyz012345", 32);
+    source.instrClass = 0x12345;
+    stl::TextLine copy = stl::NewClearedLine();
+    CopyLineText(copy, source);
+    EXPECT_EQ(std::memcmp(copy.text, source.text, sizeof copy.text), 0);
+    EXPECT_EQ(copy.code[0], 0xC0);
+    EXPECT_EQ(copy.network, 3);
+    EXPECT_EQ(copy.graphicMark, 'Z');
+    EXPECT_EQ(std::string(copy.savedComment, 24), "abcdefghijklmnopqrstuvwx");
+    EXPECT_NE(copy.savedComment[24], 'y') << "only the first 24 characters of the saved comment";
+    EXPECT_EQ(copy.instrClass, 0u);
+
+    stl::LineList list { source, stmt("T    A 1.0", 2) };
+    const stl::LineList copied = CopyLineList(list, 7, k);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied.front().network, 7) << "the current network, whatever network the lines came from";
+    EXPECT_EQ(copied.back().network, 7);
+    EXPECT_EQ(copied.front().instrClass, ClsAnd) << "classified anew";
+    EXPECT_EQ(copied.back().instrClass, 0x80000002u);
+}
+
+TEST(LineOps, FirstStatementOfAnElement)
+{
+    const GfxKeywords k = germanS5Keywords();
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> lines; // the element's main statement last
+        int code;
+        int start; // index of the element's first statement
+    };
+    const Case cases[] = {
+        { "compare with two loads", { "U    E 1.0", "L    MW 1", "L    MW 2", "!=F" }, 40, 1 },
+        { "compare with one load", { "U    E 1.0", "T    MW 1", "L    MW 2", "!=F" }, 40, 2 },
+        { "arithmetic without loads", { "U    E 1.0", "+F" }, 127, 1 },
+        { "word operation after its load", { "U    E 1.0", "L    MW 1", "SLW  2" }, 106, 1 },
+        { "word operation at the block's start", { "SLW  2" }, 106, 0 },
+        { "transfer box keeps its statement", { "L    MW 1", "T    MW 2" }, 14, 1 },
+        { "timer after its time value", { "U    E 1.0", "L    KT 10.2", "SI   T 1" }, 20, 1 },
+        { "second timer form keeps its statement", { "L    KT 10.2", "R    T 1" }, 150, 1 },
+        { "data block operation", { "L    KF 1", "E    DB 3" }, 91, 0 },
+        { "coil", { "L    KF 1", "=    A 1.0" }, 10, 1 },
+    };
+    for (const Case& c : cases) {
+        stl::LineList list;
+        for (const char* s : c.lines)
+            list.push_back(stmt(s));
+        list.push_back(stmt("BE"));
+        const stl::LinePos main = std::prev(list.end(), 2);
+        const stl::LinePos start = FindElementStart(list, main, c.code, k);
+        EXPECT_EQ(std::distance(list.begin(), start), c.start) << c.what;
+    }
+}
+
+TEST(LineOps, RemovingANetworkKeepsItsLastLineAndFlaggedBlockEnds)
+{
+    stl::LineList list;
+    list.push_back(stmt("", 1, stl::LtPbNetwork));
+    list.push_back(stmt("U    E 1.0", 1));
+    list.push_back(stmt("***", 1));
+    list.push_back(stmt("", 2, stl::LtPbNetwork));
+    list.push_back(stmt("U    E 2.0", 2));
+    stl::TextLine kept = stmt("BE", 2);
+    kept.stmtFlags = 0x100;
+    list.push_back(kept);
+    list.push_back(stmt("=    A 2.0", 2));
+    list.push_back(stmt("***", 2));
+    list.push_back(stmt("", 3, stl::LtPbNetwork));
+    list.push_back(stmt("U    E 3.0", 3));
+    EXPECT_EQ(RemoveNetworkLines(list, 2), 2);
+    EXPECT_EQ(texts(list), (std::vector<std::string> { "", "U    E 1.0", "***", "", "BE", "***", "", "U    E 3.0" }));
+    EXPECT_EQ(NetworkLastLine(list, 2)->network, 2);
+    EXPECT_EQ(RemoveNetworkLines(list, 3), 0) << "the last network keeps the block's last line";
+    EXPECT_EQ(RemoveNetworkLines(list, 9), 0);
+    stl::LineList empty;
+    EXPECT_EQ(RemoveNetworkLines(empty, 1), 0);
+}
+
+TEST(LineOps, SymbolLookUp)
+{
+    stl::EngineContext context;
+    stl::ScopedEngineContext scope(context);
+    stl::test::MemoryProgram program;
+    program.addSymbol("E 1.0", "Start", "Start button");
+    std::string operand = "x";
+    std::string symbol = "x";
+    std::string comment = "x";
+    EXPECT_EQ(GetSymbolInfo("e 1.0", &program, operand, symbol, comment, false), 1);
+    EXPECT_EQ(operand, "E1.0");
+    EXPECT_EQ(symbol, "Start");
+    EXPECT_EQ(comment, "Start button");
+
+    EXPECT_EQ(GetSymbolInfo("Start", &program, operand, symbol, comment, true), 1);
+    EXPECT_EQ(operand, "E1.0");
+
+    EXPECT_EQ(GetSymbolInfo("E 2.0", &program, operand, symbol, comment, false), 0);
+    EXPECT_EQ(operand, "E 2.0") << "the operand stays";
+    EXPECT_EQ(symbol, "");
+    EXPECT_EQ(comment, "");
+
+    symbol = "Stop";
+    EXPECT_EQ(GetSymbolInfo("Stop", &program, operand, symbol, comment, true), 0);
+    EXPECT_EQ(operand, "");
+
+    EXPECT_EQ(GetSymbolInfo("", &program, operand, symbol, comment, false), 0);
+    EXPECT_EQ(GetSymbolInfo("   ", &program, operand, symbol, comment, false), 0);
+    EXPECT_EQ(operand, "   ");
+}
+
+} // namespace
+} // namespace tarlon::graphic
