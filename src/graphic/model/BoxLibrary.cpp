@@ -640,6 +640,11 @@ const BoxTemplate* BoxLibrary::TemplateOf(int code) const
     return found ? found : slot(kAndSlot);
 }
 
+const BoxTemplate* BoxLibrary::DefaultTemplate() const
+{
+    return slot(kAndSlot);
+}
+
 int BoxLibrary::ElementCodeOfName(std::string_view name, bool fbd)
 {
     for (const NameRule& rule : kNames)

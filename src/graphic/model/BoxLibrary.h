@@ -39,6 +39,7 @@
 // ones before it stay.
 
 #include "graphic/model/Classify.h"
+#include "graphic/model/ElementLibrary.h"
 
 #include <array>
 #include <cstdint>
@@ -180,7 +181,7 @@ enum BoxLoadMessage : uint32_t {
     MsgBoxTooManyPatterns = 5522,
 };
 
-class BoxLibrary
+class BoxLibrary : public ElementLibrary
 {
 public:
     // Editor mode 1 function block diagram, 2 ladder diagram.
@@ -191,8 +192,8 @@ public:
     // Empties the library; the flags stay.
     void Free();
 
-    bool IsFbd() const { return m_flags & 1; }
-    bool IsKop() const { return !IsFbd(); }
+    bool IsFbd() const override { return m_flags & 1; }
+    bool IsKop() const override { return !IsFbd(); }
     uint32_t flags() const { return m_flags; }
     int editorMode() const { return m_editorMode; }
 
@@ -209,6 +210,8 @@ public:
     // one of their own. Null only while no "UND+" was read.
     const BoxTemplate* TemplateOf(int code) const;
     std::shared_ptr<const BoxTemplate> SharedTemplateOf(int code) const;
+    const BoxTemplate* GetTemplate(int elementCode) const override { return TemplateOf(elementCode); }
+    const BoxTemplate* DefaultTemplate() const override;
     // The element code of a template by its name; 0 for none or null.
     int ElementCodeOf(const BoxTemplate* tmpl) const;
     static int ElementCodeOfName(std::string_view name, bool fbd);
