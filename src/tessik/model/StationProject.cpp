@@ -581,6 +581,23 @@ void HWKatGetEAInfo(const fs::path& folder, uint8_t slot, uint8_t subSlot, Tessi
         std::copy_n(data->begin(), std::min(data->size(), ea.bytes.size()), ea.bytes.begin());
 }
 
+bool SaveLosesTexts(const CToolBoxReadAndSave& records)
+{
+    const auto trimmed = [](std::string_view text) {
+        const size_t end = text.find_last_not_of(' ');
+        return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    };
+    for (size_t i = 0; i < StationSlots; ++i) {
+        const uint32_t code = records.m_ulHWCode[i];
+        if (code == 0)
+            continue;
+        const std::string_view designation = trimmed(records.m_sTessikBez[i]);
+        if (!trimmed(records.m_sTessikKom[i]).empty() || (!designation.empty() && designation != HWKatGetName(code)))
+            return true;
+    }
+    return false;
+}
+
 void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
 {
     if (direction == 1) {

@@ -29,6 +29,12 @@ namespace tarlon::tessik {
 bool HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
     std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
 
+// Whether saving the records into a project would lose texts that the
+// project keeps nowhere: a designation other than the module's catalogue
+// name, or a comment (trailing blanks do not count). The station editor asks
+// before it saves such a station.
+bool SaveLosesTexts(const CToolBoxReadAndSave& records);
+
 // The project folder of a project file's path, created with its subfolders:
 // the file's own folder when that holds "HRS" (an existing project), else a
 // folder named like the file (upper case, without ".S7P") beside it.

@@ -226,6 +226,25 @@ TEST(StationProject, HardwareTablesGoOverTheImage)
     EXPECT_TRUE(std::equal(params.begin(), params.end(), loaded.m_sTessikEA[3].bytes.begin()));
 }
 
+TEST(StationProject, TextsTheProjectCannotKeepAreNamedBeforeTheSave)
+{
+    struct Case { size_t slot; std::string designation; std::string comment; bool lost; };
+    const Case cases[] = {
+        {1, std::string(HWKatGetName(Cpu315DP)) + "   ", "", false}, // as read back
+        {1, "", "  ", false},
+        {1, "Presse 3", "", true},
+        {1, "", "Halle 2", true},
+        {2, "Presse 3", "Halle 2", false}, // an empty slot's texts are not saved
+    };
+    for (const Case& c : cases) {
+        CToolBoxReadAndSave records;
+        records.m_ulHWCode = station();
+        records.m_sTessikBez[c.slot] = c.designation;
+        records.m_sTessikKom[c.slot] = c.comment;
+        EXPECT_EQ(SaveLosesTexts(records), c.lost) << c.designation << "|" << c.comment;
+    }
+}
+
 TEST(StationProject, MainProgramAndStationReadEachOthersProjects)
 {
     step7::forgetProjectStates();
