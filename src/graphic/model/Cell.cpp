@@ -205,7 +205,7 @@ NetCell* CellSlot::GetOrCreate()
     return m_cell;
 }
 
-void CellSlot::Release()
+void CellSlot::releaseCell()
 {
     FreeCell(m_cell);
     m_cell = nullptr;

@@ -191,9 +191,14 @@ public:
 
     NetCell* GetOrCreate();
     NetCell* Get() const { return m_cell; }
-    void Release();
+    void Release()
+    {
+        if (m_cell)
+            releaseCell();
+    }
 
 private:
+    void releaseCell();
     NetCell* m_cell = nullptr;
 };
 

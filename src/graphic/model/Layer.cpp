@@ -75,13 +75,6 @@ NetCell* Layer::GetOrCreateCell(int row, int column)
     return slot ? slot->GetOrCreate() : nullptr;
 }
 
-NetCell* Layer::GetCell(int row, int column) const
-{
-    if (row < 0 || column < 0 || row >= Hoehe || column >= Breite)
-        return nullptr;
-    return m_cells[size_t(row) * size_t(Breite) + size_t(column)].Get();
-}
-
 void Layer::FreeCells()
 {
     m_cells.clear();

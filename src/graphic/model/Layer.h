@@ -61,7 +61,12 @@ public:
     void AllocCells(int rows, int columns);
     void Clear();
     NetCell* GetOrCreateCell(int row, int column);
-    NetCell* GetCell(int row, int column) const;
+    NetCell* GetCell(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= Hoehe || column >= Breite)
+            return nullptr;
+        return m_cells[size_t(row) * size_t(Breite) + size_t(column)].Get();
+    }
     CellSlot* GetSlot(int row, int column);
     void FreeCells();
     void FreeLines();

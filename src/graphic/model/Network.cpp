@@ -9,15 +9,6 @@ namespace tarlon::graphic {
 
 bool GfxQuietLoad = false;
 
-namespace {
-
-bool inGrid(int row, int column)
-{
-    return row >= 0 && column >= 0 && row < kGridRows && column < kGridColumns;
-}
-
-} // namespace
-
 std::optional<ElementImage> ElementImageOf(int code, bool lad)
 {
     using S = ImageStrip;
@@ -157,17 +148,11 @@ unsigned GfxNetwork::GetNetworkCount() const
 
 NetCell* GfxNetwork::GetOrCreateCell(int row, int column)
 {
-    if (!inGrid(row, column))
+    if (!inGridPlace(row, column))
         return nullptr;
     return m_grid[size_t(row) * kGridColumns + size_t(column)].GetOrCreate();
 }
 
-NetCell* GfxNetwork::GetCell(int row, int column) const
-{
-    if (!inGrid(row, column))
-        return nullptr;
-    return m_grid[size_t(row) * kGridColumns + size_t(column)].Get();
-}
 
 void GfxNetwork::SetUsedSize(int rows, int columns)
 {

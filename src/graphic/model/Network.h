@@ -92,7 +92,12 @@ public:
 
     // Grid.
     NetCell* GetOrCreateCell(int row, int column);
-    NetCell* GetCell(int row, int column) const;
+    NetCell* GetCell(int row, int column) const
+    {
+        if (!inGridPlace(row, column))
+            return nullptr;
+        return m_grid[size_t(row) * kGridColumns + size_t(column)].Get();
+    }
     int GetRowCount() const { return m_rows; }
     int GetColumnCount() const { return m_columns; }
     void SetUsedSize(int rows, int columns);
