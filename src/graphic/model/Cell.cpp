@@ -32,10 +32,12 @@ bool isValidOperandKind(uint32_t kind)
     }
 }
 
+// The free cells. The pool outlives every network, also those destroyed
+// while the program ends, and stays reachable until FreeCellPool.
 std::vector<NetCell*>& pool()
 {
-    static std::vector<NetCell*> cells;
-    return cells;
+    static auto* cells = new std::vector<NetCell*>();
+    return *cells;
 }
 
 } // namespace

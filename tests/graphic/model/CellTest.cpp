@@ -46,7 +46,8 @@ TEST(CellText, EmptyAndFullCellsHaveTheirFixedLengthsAndReadBack)
     EXPECT_EQ(text.substr(34, 34), "0065" "0000" "00000007" "FFFFFFFF" "0000" "0000\r\n");
 
     NetCell read;
-    const auto rest = read.LoadText(text + "tail");
+    const std::string followed = text + "tail";
+    const auto rest = read.LoadText(followed);
     ASSERT_TRUE(rest);
     EXPECT_EQ(*rest, "tail");
     EXPECT_EQ(read.kind, box.kind);
