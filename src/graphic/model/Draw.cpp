@@ -240,13 +240,9 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
             DrawLine(painter, rect.left, wire, rect.right, wire, flags, 0);
         else
             DrawLine(painter, rect.left, wire, rect.right - 2, wire, flags, 0);
-    } else if (cell.IsBox() && cell.IsBoxHead() && cell.UsesMainSlot() && !cell.main.IsEmpty()) {
-        // The operand above the box.
-        const std::string text = cell.main.GetDisplayText(m_document);
-        const int left = rect.left + (wires3d ? m_lineWidth : 1);
-        const PixelRect clip { rect.left, rect.top, rect.right, rect.top + layout.cellHeight / TextLinesPerCell() };
-        DrawText(painter, FitTextX(left, rect.right, painter.TextWidth(text)), rect.top + 1, text, ColourInputText,
-            clip);
+    } else if (cell.IsBox() && (cell.IsBoxHead() || !matrix::isBox(GetCell(row - 1, column)))) {
+        // A box is drawn once, from its head, over the rows it covers.
+        DrawBoxCell(painter, row, column, cell, rect);
     }
     painter.SelectFont(previous);
 }

@@ -271,12 +271,8 @@ bool GfxNetwork::StartsSegment(int row) const
     return matrix::startsSegment(*this, row, kGridColumns, [this](int r) { return IsRowEmpty(r); });
 }
 
-void GfxNetwork::Compact()
+void GfxNetwork::dropLeadingEmptyLines()
 {
-    while (m_columns < kGridColumns && !IsColumnEmpty(m_columns))
-        ++m_columns;
-    while (m_rows < kGridRows && !IsRowEmpty(m_rows))
-        ++m_rows;
     while (m_columns > 0 && IsColumnEmpty(0)) {
         MoveGridBlock(0, 1, 0, 0);
         --m_columns;
@@ -285,6 +281,15 @@ void GfxNetwork::Compact()
         MoveGridBlock(1, 0, 0, 0);
         --m_rows;
     }
+}
+
+void GfxNetwork::Compact()
+{
+    while (m_columns < kGridColumns && !IsColumnEmpty(m_columns))
+        ++m_columns;
+    while (m_rows < kGridRows && !IsRowEmpty(m_rows))
+        ++m_rows;
+    dropLeadingEmptyLines();
     for (int i = 0; i < m_rows - 1;) {
         if (IsRowEmpty(i) && IsRowEmpty(i + 1)) {
             MoveGridBlock(i + 1, 0, i, 0);

@@ -56,6 +56,8 @@ public:
     uint16_t Flags = 0;
 
     int IsMarked() const { return (Flags & 1) ? 1 : 0; }
+    // Whether the layer has its matrix (a converted layer has).
+    bool HasMatrix() const { return !m_cells.empty(); }
 
     // A zero-filled matrix of rows x columns empty slots (the old one freed).
     void AllocCells(int rows, int columns);

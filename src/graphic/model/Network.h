@@ -169,6 +169,27 @@ public:
     // The grid's text form (undo snapshots): the used part as a layer text.
     std::string SaveGridText() const;
 
+    // Statement lines to a ladder network (NetworkLoad.cpp).
+    // The layers of the lines [start, end): the number of lines that are
+    // neither placeholders nor layout statements.
+    int BuildLayers(stl::LinePos start, stl::LinePos end);
+    void FreeLayers();
+    const std::list<std::unique_ptr<Layer>>& GetLayers() const { return m_layers; }
+    void ConvertLadLayers();
+    void ConvertLadLayer(Layer& layer);
+    void FillElementCell(NetCell& cell, const Layer& layer, stl::TextLine& line, stl::LinePos position);
+    void DrawLineCells(Layer& layer, int row, int firstColumn, int count, bool endMark);
+    int SetVerticalLinks(Layer& layer, int firstRow, int column, int count);
+    void FillResultRow(Layer& layer, int row);
+    void CopyLayerInto(Layer& target, const Layer& source, int row, int column);
+    bool StartsNewPath(stl::LinePos position) const;
+    // Statement lines to a function block network (NetworkFbd.cpp).
+    void ConvertFbdLayers();
+    void ConvertFbdLayer(Layer& layer);
+    void FillFbdBoxCell(NetCell& cell, const Layer& layer, stl::TextLine& line, stl::LinePos position);
+    void FillFbdOperandCell(NetCell& cell, const Layer& layer, stl::TextLine& line, stl::LinePos position, bool negated);
+    void CollapseSingleInputBoxes(Layer& layer);
+
     // Drawing (Draw.cpp): pixels of the layout's cell size and origin.
     void Draw(Painter& painter);
     void DrawCell(Painter& painter, int row, int column, const NetCell& cell);
@@ -194,17 +215,34 @@ public:
     // The rectangle of a cell; a box cell covers the rows of its box.
     PixelRect CellRect(int row, int column) const;
     int WireLevel(int row) const { return RowToY(row) + GetPinOffset(4); }
+    // Boxes from their templates (DrawBoxes.cpp).
+    PixelRect InnerRect(const BoxTemplate* tmpl, const PixelRect& cell) const;
+    void DrawBox(Painter& painter, const PixelRect& box, int column, int row, const NetCell& cell);
+    void DrawBoxFrame(Painter& painter, const PixelRect& box, const NetCell& cell);
+    void DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect);
+    void DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box);
 
 private:
     // The value brought into 0 .. count - 1; state flag 8 when it moved.
     int clampIndex(int value, int count);
     const GfxLayout& layoutOrDefault() const;
+    // Whether the box's rectangle is drawn smaller for its frame.
+    bool usesInset(const BoxTemplate* tmpl, const Painter& painter) const;
     static bool inGridPlace(int row, int column)
     {
         return row >= 0 && column >= 0 && row < kGridRows && column < kGridColumns;
     }
 
+    // The empty columns and rows before the used part moved out of the grid.
+    void dropLeadingEmptyLines();
+    // The layers converted deepest first; layer 0, or null when a layer came
+    // out empty.
+    Layer* convertLayers(void (GfxNetwork::*convert)(Layer&));
+    Layer& addLayer(uint16_t number, stl::LinePos start, stl::LinePos end);
+    Layer* childLayer(const Layer& parent, stl::LinePos start) const;
+
     std::vector<CellSlot> m_grid;
+    std::list<std::unique_ptr<Layer>> m_layers;
     const ElementLibrary* m_library = nullptr;
     GfxLayout* m_layout = nullptr;
     stl::LineList* m_lines = nullptr;
@@ -227,6 +265,7 @@ private:
     int m_selectionEndRow = 0;
     uint16_t m_modifiedFlags = 0;
     bool m_errorCursor = false;
+    int m_drawColour = 16; // the body colour of the last box drawn while area fill is off
 
 };
 

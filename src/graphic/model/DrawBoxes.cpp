@@ -1,0 +1,311 @@
+// Drawing the boxes of a network from their templates: the template's
+// elements (brackets, body, picture or caption, lines, fills, labels) scaled
+// into the box's rectangle, the pins' labels and wires, the operands of the
+// box's parameters, and the 3-D frame.
+
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/CellMatrix.h"
+#include "graphic/model/Classify.h"
+#include "graphic/model/Network.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tarlon::graphic {
+
+namespace {
+
+constexpr int kAreaFillOffText = 0x1020; // ink 32 on the background 16
+
+struct Scale {
+    PixelRect rect;
+    double sx;
+    double sy;
+    int x(int v) const { return rect.left + int(v * sx); }
+    int y(int v) const { return rect.top + int(v * sy); }
+};
+
+Scale scaleOf(const PixelRect& rect)
+{
+    return { rect, Width(rect) / 256.0, Height(rect) / 256.0 };
+}
+
+const TemplateElement* textOfRole(const BoxTemplate& tmpl, int role)
+{
+    for (const TemplateElement& e : tmpl.elements)
+        if (e.kind == 'T' && e.pen == role)
+            return &e;
+    return nullptr;
+}
+
+const TemplateElement* connectorOf(const BoxTemplate& tmpl, int pin)
+{
+    const int index = tmpl.FindConnector(pin);
+    if (index < 0 || index >= tmpl.elementCount())
+        return nullptr;
+    const TemplateElement& e = tmpl.elements[size_t(index)];
+    return (e.kind == 'K' || e.kind == 'k') ? &e : nullptr;
+}
+
+// A label of the box at its own place (roles 0 and 94) or at the top right
+// of the inner rectangle (role 96).
+void drawBoxText(GfxNetwork& network, Painter& painter, const TemplateElement& e, const Scale& s,
+    const PixelRect& inner, bool areaFill)
+{
+    const std::string_view text = e.textView();
+    const int width = painter.TextWidth(text);
+    const int height = painter.TextHeight();
+    const int colourWord = areaFill ? int(e.colour) : kAreaFillOffText;
+    int x = s.x(e.x1);
+    int y = s.y(e.y1) - height / 2 - 1;
+    switch (e.align & 3) {
+    case 0:
+        x -= width / 2;
+        break;
+    case 1:
+        x = inner.left + s.x(e.x1) - s.rect.left;
+        break;
+    case 2:
+        x = inner.right - width;
+        y -= 1;
+        break;
+    default:
+        y = s.y(e.y1) - 1;
+        break;
+    }
+    if (e.pen == 96) {
+        x = inner.right - width;
+        y = inner.top + 1;
+    }
+    network.DrawText(painter, x, y, text, colourWord, s.rect);
+}
+
+} // namespace
+
+PixelRect GfxNetwork::InnerRect(const BoxTemplate* tmpl, const PixelRect& cell) const
+{
+    if (tmpl)
+        for (const TemplateElement& e : tmpl->elements)
+            if (e.kind == 'F') {
+                const Scale s = scaleOf({ 0, 0, Width(cell), Height(cell) });
+                return { s.x(e.x1), s.y(e.y1), s.x(e.x2), s.y(e.y2) };
+            }
+    return InnerRect(cell);
+}
+
+bool GfxNetwork::usesInset(const BoxTemplate* tmpl, const Painter& painter) const
+{
+    const GfxLayout& layout = layoutOrDefault();
+    return layout.drawOptions.frames3d[size_t(DrawStyle(painter))] || (tmpl && (tmpl->templateFlags & TemplateFixedInset));
+}
+
+void GfxNetwork::DrawBoxFrame(Painter& painter, const PixelRect& box, const NetCell& cell)
+{
+    const BoxTemplate* tmpl = GetCellTemplate(&cell);
+    if (!tmpl || !usesInset(tmpl, painter))
+        return;
+    const PixelRect inner = InnerRect(tmpl, box);
+    const int inset = (tmpl->templateFlags & TemplateFixedInset) ? 1 : m_boxBevel;
+    Draw3DFrame(painter, box.left + inner.left, box.top + inner.top, box.left + inner.right - inset,
+        box.top + inner.bottom - inset);
+}
+
+void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int row, const NetCell& cell)
+{
+    const BoxTemplate* tmpl = GetCellTemplate(&cell);
+    if (!tmpl)
+        return;
+    const GfxLayout& layout = layoutOrDefault();
+    const int style = DrawStyle(painter);
+    const bool areaFill = layout.drawOptions.areaFill[size_t(style)];
+    const bool printing = painter.IsPrinter();
+    PixelRect rect = box;
+    if (usesInset(tmpl, painter)) {
+        const int inset = (tmpl->templateFlags & TemplateFixedInset) ? 2 : m_boxBevel;
+        rect = { rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset };
+    }
+    const Scale s = scaleOf(rect);
+    const PixelRect innerRelative = InnerRect(tmpl, rect);
+    const PixelRect inner { rect.left + innerRelative.left, rect.top + innerRelative.top,
+        rect.left + innerRelative.right, rect.top + innerRelative.bottom };
+    auto ink = [&](const TemplateElement& e) {
+        return GetElementColor(areaFill ? (e.colour & 0x0F) : int(ColourInk), printing);
+    };
+
+    for (const TemplateElement& e : tmpl->elements) {
+        switch (e.kind) {
+        case 'C': {
+            const int cx = s.x(e.x1);
+            const int cy = s.y(e.y1);
+            const int rx = int(e.x2 * s.sx);
+            const int ry = int(e.y2 * s.sy);
+            const Rgb brush = GetElementColor(areaFill ? 8 : int(ColourBackground), printing);
+            painter.DrawEllipse({ cx - rx, cy - ry, cx + rx + 1, cy + ry + 1 }, ink(e), std::max(e.pen & 0x0F, 1),
+                PenStyle::Solid, brush);
+            // The middle of the ellipse painted over leaves the brackets.
+            painter.FillRect({ cx - rx / 2, cy - ry - 1, cx + rx / 2, cy + ry + 2 }, brush);
+            break;
+        }
+        case 'F': {
+            int index = e.colour & 0x0F;
+            if (!areaFill) {
+                m_drawColour = index;
+                index = ColourBackground;
+            }
+            index = BodyFillColour(painter, index, row, column);
+            if (areaFill && (e.pen & 0x0F) == 1)
+                FillCellRect(painter, s.x(e.x1) - 1, s.y(e.y1) - 1, s.x(e.x2) + 1, s.y(e.y2) + 2, index);
+            break;
+        }
+        case 'I': {
+            const auto image = ElementImageOf(cell.elementCode, IsKop());
+            bool drawn = false;
+            if (layout.drawOptions.pictures[size_t(style)] && image) {
+                const int w = std::max(e.x2, uint8_t(1));
+                const int h = std::max(e.y2, uint8_t(1));
+                int width = std::max((Width(inner) - 2) / w * w, w);
+                int height = std::max((Height(inner) - 2) / h * h, h);
+                width = height = std::min(width, height);
+                int x = inner.left + int(e.x1 * s.sx);
+                int y = inner.top + int(e.y1 * s.sy);
+                if (e.align & 1)
+                    x = inner.left + (Width(inner) - width) / 2;
+                if (e.align & 2)
+                    y = inner.top + (Height(inner) - height) / 2;
+                drawn = painter.DrawImage(image->strip, image->index, printing || !areaFill,
+                    { x, y, x + width, y + height });
+            }
+            if (!drawn)
+                if (const TemplateElement* caption = textOfRole(*tmpl, 99)) {
+                    const std::string_view text = caption->textView();
+                    const int x = FitTextX(inner.left, inner.right, painter.TextWidth(text));
+                    const int y = (caption->align & 2) ? inner.top + (Height(inner) - painter.TextHeight()) / 2
+                                                       : inner.top;
+                    DrawText(painter, x, y, text, areaFill ? int(caption->colour) : kAreaFillOffText, rect);
+                }
+            break;
+        }
+        case 'L':
+            painter.DrawLine({ s.x(e.x1), s.y(e.y1) }, { s.x(e.x2), s.y(e.y2) }, ink(e), std::max(e.pen & 0x0F, 1),
+                PenStyle::Solid);
+            break;
+        case 'R':
+            painter.FillRect({ s.x(e.x1), s.y(e.y1), s.x(e.x2), s.y(e.y2) }, ink(e));
+            break;
+        case 'T':
+            if (e.pen == 0 || e.pen == 94 || e.pen == 96)
+                drawBoxText(*this, painter, e, s, inner, areaFill);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void GfxNetwork::DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect)
+{
+    const TemplateElement* label = textOfRole(tmpl, pin);
+    if (!label)
+        return;
+    const GfxLayout& layout = layoutOrDefault();
+    const bool areaFill = layout.drawOptions.areaFill[size_t(DrawStyle(painter))];
+    const std::string_view text = label->textView();
+    const int height = painter.TextHeight();
+    const PixelRect inner = InnerRect(&tmpl, rect);
+    const int wire = rect.top + GetPinOffset(4);
+    int y = wire - height / 2 - 1;
+    if (tmpl.pinCount() >= pin)
+        if (const TemplateElement* connector = connectorOf(tmpl, pin))
+            y = connector->connector[2] == '0' ? rect.top + inner.top + 1
+                : connector->connector[2] == '2' ? rect.top + inner.bottom - height - 1
+                                                : wire - height / 2;
+    const Scale s = scaleOf(rect);
+    int x = s.x(label->x1);
+    if ((label->align & 3) == 0)
+        x -= painter.TextWidth(text) / 2;
+    else if ((label->align & 3) == 2)
+        x = rect.left + inner.right - 1 - painter.TextWidth(text);
+    DrawText(painter, x, y, text, areaFill ? int(label->colour) : kAreaFillOffText, rect);
+}
+
+void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box)
+{
+    const GfxLayout& layout = layoutOrDefault();
+    const BoxTemplate* tmpl = GetCellTemplate(&cell);
+    const int code = cell.elementCode;
+    const bool wires3d = layout.drawOptions.wires3d[size_t(DrawStyle(painter))];
+    const int wire = WireLevel(row);
+    const PixelRect innerRelative = InnerRect(tmpl, box);
+    const bool logicBox = GetContactFamily(code) != 0 || code == 5 || code == 6;
+    const bool carriesOperands = !logicBox && !IsCoilCode(code) && !IsMidlineCode(code);
+    const bool head = !matrix::isBox(GetCell(row - 1, column)) || GetCell(row - 1, column)->IsBoxFoot();
+    int headRow = row;
+    int foot = row;
+    FindBox(headRow, column, foot);
+
+    // The input wire into the box and its output wire.
+    if ((carriesOperands || IsFbd()) && !IsBlockCallCode(code)) {
+        const NetCell* left = column > 0 ? GetCell(row, column - 1) : &cell;
+        if (!IsCompareCode(code) && !IsArithmeticCode(code) && !IsWordOpCode(code) && !IsStatementBoxCode(code))
+            DrawLine(painter, box.left + 1, wire, box.left + innerRelative.left - 1, wire,
+                left && left->IsNegated() ? 2 : 0, 0);
+        if (!IsCoilCode(code) && !IsCoilFormCode(code) && !IsArithmeticCode(code) && !IsWordOpCode(code)
+            && !IsStatementBoxCode(code)) {
+            const int y = RowToY(foot + 1) - GetPinOffset(3);
+            DrawLine(painter, box.left + innerRelative.right + 1, y, box.right - 2, y, 0, 0);
+        }
+    }
+
+    // The operand above the box, and the rectangle the box leaves below it.
+    PixelRect body = box;
+    if (head && cell.UsesMainSlot() && !cell.main.IsEmpty()) {
+        const std::string text = cell.main.GetDisplayText(m_document);
+        const int left = box.left + (wires3d ? m_lineWidth : 1);
+        const PixelRect clip { box.left, box.top, box.right, box.top + layout.cellHeight / TextLinesPerCell() };
+        DrawText(painter, FitTextX(left, box.right, painter.TextWidth(text)), box.top + 1, text, ColourInputText, clip);
+        if (carriesOperands)
+            body.top += GetPinOffset(IsFbd() ? 2 : 1);
+    } else if (logicBox) {
+        body.top += GetPinOffset(6);
+    }
+    if (logicBox || IsMidlineCode(code))
+        body.bottom -= GetPinOffset(5);
+
+    DrawBox(painter, body, column, row, cell);
+
+    // Parameter operands beside the box.
+    if (tmpl && !IsBlockCallCode(code))
+        for (int r = row; r <= foot; ++r) {
+            const NetCell* part = GetCell(r, column);
+            if (!part)
+                continue;
+            PixelRect rowRect { box.left, RowToY(r), box.right, RowToY(r + 1) };
+            for (int i = 0; i < part->UsedSlotCount(); ++i) {
+                const OperandSlot& slot = part->slots[i];
+                const TemplateElement* connector = connectorOf(*tmpl, slot.pin);
+                const char side = connector ? connector->connector[1] : 'L';
+                const char level = connector ? connector->connector[2] : '1';
+                std::string text = slot.GetDisplayText(m_document);
+                if (side == 'M' && level == '1')
+                    if (const TemplateElement* prefix = textOfRole(*tmpl, 97))
+                        text = std::string(prefix->textView()) + text;
+                PixelRect place = rowRect;
+                if (side == 'L')
+                    place = { rowRect.left - layout.cellWidth, rowRect.top, rowRect.left, rowRect.bottom };
+                else if (side == 'R')
+                    place = { rowRect.right, rowRect.top, rowRect.right + layout.cellWidth, rowRect.bottom };
+                const int height = painter.TextHeight();
+                const int y = level == '0' ? place.top + 1
+                    : level == '2'         ? place.bottom - height - 1
+                                           : place.top + Height(place) / 2 - height / 2;
+                const bool input = connector && connector->connector[0] == 'E';
+                DrawText(painter, FitTextX(place.left, place.right, painter.TextWidth(text)), y, text,
+                    input ? int(ColourInputText) : int(ColourOutputText), place);
+                DrawPinLabel(painter, *tmpl, slot.pin, rowRect);
+            }
+        }
+
+    DrawBoxFrame(painter, body, cell);
+}
+
+} // namespace tarlon::graphic

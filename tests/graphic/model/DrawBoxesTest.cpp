@@ -1,0 +1,123 @@
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/Network.h"
+
+#include "GraphicTestSupport.h"
+#include "RecordingPainter.h"
+#include "platform/ResourcePack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tarlon::graphic {
+namespace {
+
+using test::RecordingPainter;
+
+// A network drawn with the box definitions the English pack ships.
+class PackBoxes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_pack.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded) << m_pack.error();
+        m_scope = std::make_unique<platform::ScopedResourcePack>(&m_pack);
+    }
+
+    void load(int editorMode)
+    {
+        ASSERT_EQ(m_library.Load(editorMode, editorMode == 2 ? "KDEF.TXT" : "FDEF.TXT"), 0);
+        network.SetBoxLibrary(&m_library);
+        network.SetLayout(&layout);
+    }
+
+    NetCell* element(int row, int column, int code, uint16_t flags, const char* operand)
+    {
+        NetCell* cell = network.GetOrCreateCell(row, column);
+        cell->kind = CellBox;
+        cell->flags = flags;
+        cell->elementCode = code;
+        cell->boxTemplate = network.GetTemplate(code);
+        if (operand) {
+            cell->flags |= FlagMainSlot;
+            cell->main.Parse(nullptr, operand);
+        }
+        return cell;
+    }
+
+    // Whether a call of the kind ("line", "ellipse") lies within the area.
+    static bool drewInside(const RecordingPainter& painter, const std::string& kind, const PixelRect& area)
+    {
+        return std::any_of(painter.calls.begin(), painter.calls.end(), [&](const std::string& call) {
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            return call.rfind(kind + " ", 0) == 0
+                && std::sscanf(call.c_str() + kind.size(), " %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && x1 >= area.left
+                && x2 <= area.right && y1 >= area.top && y2 <= area.bottom;
+        });
+    }
+
+    test::GraphicEnvironment environment;
+    GfxLayout layout;
+    GfxNetwork network;
+
+private:
+    platform::ResourcePack m_pack;
+    std::unique_ptr<platform::ScopedResourcePack> m_scope;
+    BoxLibrary m_library;
+};
+
+TEST_F(PackBoxes, ALadderRungOfContactsAndACoil)
+{
+    load(2);
+    constexpr uint16_t kOneRow = FlagBoxHead | FlagBoxFoot;
+    element(0, 0, 1, kOneRow, "I 1.0");
+    element(0, 1, 3, kOneRow, "I 1.1");
+    element(0, 2, 10, kOneRow, "Q 2.0");
+    network.SetUsedSize(1, 3);
+    network.SetCursor(5, 5);
+
+    RecordingPainter painter(false, 160, 60);
+    network.Draw(painter);
+    // Each contact's bars and its negation stroke come from the template,
+    // scaled into its cell; the coil's brackets are an ellipse.
+    EXPECT_TRUE(drewInside(painter, "line", { 0, 0, 40, 30 }));
+    EXPECT_TRUE(drewInside(painter, "line", { 40, 0, 80, 30 }));
+    EXPECT_TRUE(drewInside(painter, "ellipse", { 80, 0, 120, 30 }));
+    EXPECT_FALSE(drewInside(painter, "ellipse", { 0, 0, 80, 30 }));
+    // The operands stand above their elements.
+    EXPECT_TRUE(std::find_if(painter.calls.begin(), painter.calls.end(), [](const std::string& call) {
+        return call.find("'I 1.1'") != std::string::npos;
+    }) != painter.calls.end());
+    if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
+        EXPECT_TRUE(painter.writePpm(std::string(folder) + "/ladder-rung.ppm"));
+    }
+}
+
+TEST_F(PackBoxes, AFunctionBlockTimerWithItsOperands)
+{
+    load(1);
+    layout.cellWidth = 60;
+    layout.cellHeight = 40;
+    NetCell* start = network.GetOrCreateCell(0, 0);
+    start->kind = CellOperand;
+    start->flags = FlagBoxHead | FlagMainSlot;
+    start->main.Parse(nullptr, "I 1.0");
+    element(0, 1, 21, FlagBoxHead, "T 5");
+    element(1, 1, 21, 0, nullptr);
+    element(2, 1, 21, FlagBoxFoot, nullptr)->outputMark = kOutputMark;
+    network.SetUsedSize(3, 3);
+    network.SetCursor(5, 5);
+
+    RecordingPainter painter(false, 200, 130);
+    network.Draw(painter);
+    EXPECT_TRUE(std::find_if(painter.calls.begin(), painter.calls.end(), [](const std::string& call) {
+        return call.find("'T 5'") != std::string::npos;
+    }) != painter.calls.end());
+    if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
+        EXPECT_TRUE(painter.writePpm(std::string(folder) + "/fbd-timer.ppm"));
+    }
+}
+
+} // namespace
+} // namespace tarlon::graphic
