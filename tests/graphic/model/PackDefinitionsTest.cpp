@@ -7,9 +7,10 @@
 #include "graphic/model/Classify.h"
 #include "graphic/model/Keywords.h"
 
+#include "GraphicTestLines.h"
+
 #include "stl/Engine.h"
 #include "stl/InstrTable.h"
-#include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
 #include "platform/ResourcePack.h"
@@ -143,20 +144,6 @@ TEST_P(PackDefinitions, PatternsAreStatementsOfTheInstructionTableAndClassifyToT
     }
 }
 
-// The statements of a network as the statement engine lists them: text at
-// the operation column, assembled.
-stl::LineList assembledNetwork(int type, std::initializer_list<const char*> statements)
-{
-    stl::LineList list;
-    for (const char* s : statements) {
-        stl::TextLine& line = list.emplace_back(stl::NewClearedLine());
-        line.lineType = type;
-        stl::PutText(line, stl::GetOpCol(type), s);
-        EXPECT_EQ(stl::AssembleLine(line, nullptr), 1) << s;
-    }
-    return list;
-}
-
 TEST(EngineMarks, BoxStatementsTheEngineMarksFindTheirTemplates)
 {
     platform::ResourcePack pack;
@@ -171,7 +158,7 @@ TEST(EngineMarks, BoxStatementsTheEngineMarksFindTheirTemplates)
         context.settings.editorMode = mode;
         BoxLibrary lib;
         ASSERT_EQ(lib.Load(mode, mode == 1 ? "FDEF.TXT" : "KDEF.TXT"), BoxLoadDone);
-        stl::LineList list = assembledNetwork(stl::LtPbStatement,
+        stl::LineList list = test::AssembledLines(stl::LtPbStatement,
             { "U E 1.0", "L KT 10.2", "SI T 1", "U E 1.1", "R T 1", "L T 1", "T MW 10", "U T 1", "= A 1.0",
                 "U E 2.0", "ZV Z 1", "U E 2.1", "R Z 1", "U Z 1", "= A 2.0", "L MW 10", "L MW 12", "!=F", "= A 3.0",
                 "L MW 20", "L KF +5", "+F", "T MW 22", "U E 3.0", "S M 1.0", "U E 3.1", "R M 1.0", "U M 1.0",

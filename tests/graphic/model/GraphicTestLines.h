@@ -1,0 +1,69 @@
+#pragma once
+
+// Statement lines for the graphic model's tests: statements written at the
+// operation column of a line type, assembled with the instruction table of
+// the current engine context and written back as a listing writes them; and
+// a German S5 engine with the graphic classifier installed.
+
+#include "graphic/model/Classify.h"
+#include "graphic/model/Keywords.h"
+
+#include "stl/Engine.h"
+#include "stl/InstrTable.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineTypes.h"
+#include "platform/ResourcePack.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace tarlon::graphic::test {
+
+inline stl::LineList AssembledLines(int type, std::initializer_list<const char*> statements)
+{
+    stl::LineList list;
+    for (const char* s : statements) {
+        stl::TextLine& line = list.emplace_back(stl::NewClearedLine());
+        line.lineType = type;
+        stl::PutText(line, stl::GetOpCol(type), s);
+        EXPECT_EQ(stl::AssembleLine(line, nullptr), 1) << s;
+        // The statement as a listing writes it.
+        std::string text;
+        uint16_t flags = 0;
+        uint32_t instrClass = 0;
+        EXPECT_GT(stl::DisassembleInstruction({ line.code, size_t(line.codeLength) * 2 }, text, flags, instrClass), 0) << s;
+        stl::PutText(line, stl::GetOpCol(type), std::string(stl::kLineWidth - stl::GetOpCol(type), ' '));
+        stl::PutText(line, stl::GetOpCol(type), text);
+    }
+    return list;
+}
+
+// The engine of a pack in an editor mode, its keywords loaded and the
+// graphic classifier installed, as the program sets it up.
+class GraphicEngine
+{
+public:
+    explicit GraphicEngine(const char* pack, int editorMode)
+        : m_scope(m_context)
+    {
+        EXPECT_EQ(m_pack.load(pack), platform::ResourcePack::Status::Loaded) << m_pack.error();
+        m_packScope = std::make_unique<platform::ScopedResourcePack>(&m_pack);
+        EXPECT_EQ(stl::LoadInstrTable("ADEF.TXT"), 0);
+        m_context.settings.editorMode = editorMode;
+        LoadGfxKeywords();
+        InstallGraphicClassifier();
+    }
+
+    stl::EngineContext& context() { return m_context; }
+
+private:
+    stl::EngineContext m_context;
+    stl::ScopedEngineContext m_scope;
+    platform::ResourcePack m_pack;
+    std::unique_ptr<platform::ScopedResourcePack> m_packScope;
+};
+
+} // namespace tarlon::graphic::test
