@@ -463,17 +463,11 @@ void nameParameterLine(TextLine& line, const ParamRecord& r)
     PutText(line, 24, r.type == 20 ? "P#" : "  :=   ");
 }
 
-// An ANY parameter of an instance filled word by word with constants: the
-// loads of its four words (the first one in `line`, the others behind
-// `next`) into the line's code; false when they are not that.
-bool takeAnyActual(TextLine& line, const std::vector<Collected>& collected, size_t next, unsigned wanted)
+// The four loads that build an ANY from constants (L 16#10tt with the data
+// type, L count, L DB number, L P#area pointer) into the line's code, where
+// an ANY actual keeps them; false when the statements are not these.
+bool keepAnyLoads(TextLine& line, const TextLine* const (&words)[4])
 {
-    if (next + 3 > collected.size())
-        return false;
-    const TextLine* words[4] = { &line, &collected[next].line, &collected[next + 1].line, &collected[next + 2].line };
-    for (int k = 1; k < 4; ++k)
-        if (!collected[next + size_t(k) - 1].hasAddress || words[k]->address != wanted + unsigned(k) * 32)
-            return false;
     const bool constants = words[0]->code[0] == 0x30 && words[0]->code[1] == 0x00 && words[0]->code[2] == 0x10
         && words[0]->codeLength == 2 && words[1]->code[0] == 0x30 && words[1]->codeLength == 2
         && words[2]->code[0] == 0x30 && words[2]->codeLength == 2 && words[3]->code[0] == 0x38
@@ -488,6 +482,20 @@ bool takeAnyActual(TextLine& line, const std::vector<Collected>& collected, size
     std::memcpy(line.code, code, sizeof code);
     line.codeLength = kAnyActualWords;
     return true;
+}
+
+// An ANY parameter of an instance filled word by word with constants: the
+// loads of its four words (the first one in `line`, the others behind
+// `next`) into the line's code; false when they are not that.
+bool takeAnyActual(TextLine& line, const std::vector<Collected>& collected, size_t next, unsigned wanted)
+{
+    if (next + 3 > collected.size())
+        return false;
+    const TextLine* words[4] = { &line, &collected[next].line, &collected[next + 1].line, &collected[next + 2].line };
+    for (int k = 1; k < 4; ++k)
+        if (!collected[next + size_t(k) - 1].hasAddress || words[k]->address != wanted + unsigned(k) * 32)
+            return false;
+    return keepAnyLoads(line, words);
 }
 
 // Instance calls with an interface: the collected lines by address, one
@@ -578,6 +586,30 @@ void takePairedOperand(TextLine& line, const ParamRecord& r, uint32_t pointer, c
     }
 }
 
+// An ANY actual of an FC or SFC call built from constants in the caller's
+// local data at the pointer: the four statement pairs that fill its ten
+// bytes (L 16#10tt, T LW s; L count, T LW s+2; L DB number, T LW s+4;
+// L P#area pointer, T LD s+6), their loads kept in the line's code as an
+// instance's ANY keeps them; false when they are not there.
+bool takeLocalAny(TextLine& line, uint32_t pointer, const std::vector<Pair>& pairs)
+{
+    if ((pointer >> 24) != 0x87 || (pointer & 7))
+        return false;
+    const unsigned at = (pointer & 0xFFFFFF) / 8;
+    auto stores = [](const TextLine& t, uint8_t form, unsigned byte) {
+        return t.codeLength == 2 && t.code[0] == op::kLoadTransferWide && t.code[1] == form && be16(t.code + 2) == byte;
+    };
+    for (size_t k = 0; k + 4 <= pairs.size(); ++k) {
+        if (!stores(pairs[k].second, 0x66, at))
+            continue;
+        const TextLine* words[4] = { &pairs[k].first, &pairs[k + 1].first, &pairs[k + 2].first, &pairs[k + 3].first };
+        const bool filled = stores(pairs[k + 1].second, 0x66, at + 2) && stores(pairs[k + 2].second, 0x66, at + 4)
+            && stores(pairs[k + 3].second, 0x67, at + 6);
+        return filled && keepAnyLoads(line, words);
+    }
+    return false;
+}
+
 // FC and SFC calls: one line per pointer of the call's pointer list.
 void addPointerParams(std::span<const uint8_t> code, LineList& list, LinePos at, int paramType, const CallSequence& s,
     const CalledParameters& p)
@@ -605,7 +637,8 @@ void addPointerParams(std::span<const uint8_t> code, LineList& list, LinePos at,
         const uint32_t value = be32(code.data() + pointer);
         pointer += 4;
         MakeS7ParamOperand(*line, value);
-        takePairedOperand(*line, r, value, s.pairs);
+        if (!(r.type == S7Any && takeLocalAny(*line, value, s.pairs)))
+            takePairedOperand(*line, r, value, s.pairs);
     }
 }
 

@@ -506,6 +506,31 @@ std::string upper(std::string s)
     return s;
 }
 
+// An actual that names a parameter of the calling block ("#x"): the
+// operand by which the block reaches it, [DID n] with n twice the
+// parameter's place among the declarations (the width letter before it);
+// any other actual as it is.
+std::string formalActual(const LineList& list, const std::string& operand, Width w)
+{
+    if (operand.size() < 2 || operand[0] != '#' || list.empty())
+        return operand;
+    const std::string name = upper(operand.substr(1));
+    unsigned place = 0;
+    for (auto it = std::next(list.begin()); it != list.end(); ++it) {
+        if (!IsDeclarationLine(*it))
+            continue;
+        ++place;
+        if (upper(trimmed(DeclName(*it))) != name)
+            continue;
+        const int section = it->kind & 7;
+        if (section != SectionIn && section != SectionOut && section != SectionInOut)
+            return operand;
+        const char* width = w == Width::Byte ? "B" : w == Width::Word ? "W" : w == Width::Dword ? "D" : "";
+        return std::string(width) + "[DID " + formatDecimal(place * 2) + "]";
+    }
+    return operand;
+}
+
 // The load of an actual operand (copy-in) and its store (copy-out).
 std::string loadActual(const std::string& operand, Width w)
 {
@@ -549,31 +574,31 @@ bool dbQualified(const std::string& operand, int& number, std::string& rest)
     return true;
 }
 
-// An ANY built from constants into the parameter's four words of the
-// instance: its loads as the line keeps them, each with its transfer.
-void anyCopy(Expansion& x, const TextLine& param)
+// An ANY built from constants into four words at a byte of the instance
+// (T DIW, T DID) or of the local data (T LW, T LD): its loads as the line
+// keeps them, each with its transfer.
+void anyCopy(Expansion& x, const TextLine& param, unsigned at, uint8_t wordForm, uint8_t dwordForm)
 {
-    const uint16_t at = uint16_t(param.address / 16);
     const uint8_t* c = param.code;
     auto transfer = [&](uint8_t form, unsigned offset) {
         const unsigned a = at + offset;
         x.code({ op::kLoadTransferWide, form, uint8_t(a >> 8), uint8_t(a) });
     };
     x.code({ c[0], c[1], c[2], c[3] });
-    transfer(0x56, 0); // T DIW
+    transfer(wordForm, 0);
     x.code({ c[4], c[5], c[6], c[7] });
-    transfer(0x56, 2);
+    transfer(wordForm, 2);
     x.code({ c[8], c[9], c[10], c[11] });
-    transfer(0x56, 4);
+    transfer(wordForm, 4);
     x.code({ c[12], c[13], c[14], c[15], c[16], c[17] });
-    transfer(0x57, 6); // T DID
+    transfer(dwordForm, 6);
 }
 
 void instanceCopy(Expansion& x, const TextLine& param, uint16_t instanceDb, bool copyIn)
 {
     if (IsS7AnyActual(param)) {
         if (copyIn)
-            anyCopy(x, param);
+            anyCopy(x, param, param.address / 16u, 0x56, 0x57);
         return;
     }
     const Width w = copyWidth(param.paramType);
@@ -625,6 +650,8 @@ std::string blockTypeName(int index)
 // pointer to a declared temporary variable passes that variable itself.
 bool isCopySlot(const LineList& list, const TextLine& p)
 {
+    if (IsS7AnyActual(p))
+        return true;
     if (p.code[0] != 0x87)
         return false;
     const uint32_t bits = (uint32_t(p.code[1]) << 16) | (uint32_t(p.code[2]) << 8) | p.code[3];
@@ -686,10 +713,13 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         const uint32_t rloByte = slotByte;
         const int rloBitNumber = slotBit - 1;
         std::vector<uint32_t> slots(params.size(), 0);
+        std::vector<uint32_t> pointers(params.size(), 0);
         for (size_t i = 0; i < params.size(); ++i) {
             TextLine& p = params[i];
+            pointers[i] = (uint32_t(p.code[0]) << 24) | (uint32_t(p.code[1]) << 16) | (uint32_t(p.code[2]) << 8) | p.code[3];
             if (!isCopySlot(list, p))
                 continue;
+            const bool any = IsS7AnyActual(p);
             const Width w = copyWidth(p.paramType);
             uint32_t bitAddress = 0;
             if (w == Width::Bit) {
@@ -704,15 +734,10 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
                     slotBit = 0;
                 }
                 bitAddress = slotByte * 8;
-                slotByte += w == Width::Byte ? 1 : w == Width::Word ? 2 : 4;
+                slotByte += any ? 10 : w == Width::Byte ? 1 : w == Width::Word ? 2 : 4;
             }
             slots[i] = bitAddress;
-            const uint32_t pointer = 0x87000000u + bitAddress;
-            p.code[0] = uint8_t(pointer >> 24);
-            p.code[1] = uint8_t(pointer >> 16);
-            p.code[2] = uint8_t(pointer >> 8);
-            p.code[3] = uint8_t(pointer);
-            p.codeLength = 2;
+            pointers[i] = 0x87000000u + bitAddress;
         }
         used = slotByte + (slotBit > 0 ? 1 : 0);
         x.bld(bld);
@@ -722,10 +747,15 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         };
         for (size_t i = 0; i < params.size(); ++i) {
             const TextLine& p = params[i];
+            if (slots[i] && IsS7AnyActual(p)) {
+                // An ANY is built before the call whatever its section.
+                anyCopy(x, p, slots[i] / 8, 0x66, 0x67);
+                continue;
+            }
             if (!slots[i] || !sectionCopiesIn(p.kind & 7))
                 continue;
             const Width w = copyWidth(p.paramType);
-            x.statement(loadActual(actualOperand(p), w));
+            x.statement(loadActual(formalActual(list, actualOperand(p), w), w));
             x.statement(storeActual(slotOperand(p, slots[i]), w));
         }
         TextLine* uc = x.statement("UC " + callee);
@@ -733,18 +763,19 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         const unsigned length = unsigned(params.size()) * 2 + 2;
         uc->code[lengthAt] = uint8_t(length >> 8);
         uc->code[lengthAt + 1] = uint8_t(length);
-        for (const TextLine& p : params) {
-            TextLine* pointer = x.code({ p.code[0], p.code[1], p.code[2], p.code[3] });
+        for (const uint32_t value : pointers) {
+            TextLine* pointer
+                = x.code({ uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value) });
             pointer->stmtFlags = 0;
             pointer->instrClass = 0;
         }
         for (size_t i = 0; i < params.size(); ++i) {
             const TextLine& p = params[i];
-            if (!slots[i] || !sectionCopiesOut(p.kind & 7))
+            if (!slots[i] || IsS7AnyActual(p) || !sectionCopiesOut(p.kind & 7))
                 continue;
             const Width w = copyWidth(p.paramType);
             x.statement(loadFrom(slotOperand(p, slots[i]), w));
-            x.statement(storeActual(actualOperand(p), w));
+            x.statement(storeActual(formalActual(list, actualOperand(p), w), w));
         }
         x.bld(uint8_t(bld + 1));
     }
@@ -1119,6 +1150,46 @@ bool takesComment(const TextLine& line)
         && !isSeparator(line);
 }
 
+// The label records of the comment block the program holds for the block,
+// in the order of its jump table.
+std::vector<std::string> heldLabelRecords(BlockSource* document, const BlockKey& key)
+{
+    std::vector<std::string> records;
+    const S7Companions* kinds = S7CompanionsOf(key.type);
+    if (!document || !kinds)
+        return records;
+    BlockKey commentKey = key;
+    commentKey.type = kinds->comment;
+    if (!document->hasBlock(commentKey))
+        return records;
+    const BlockImage held = document->blockData(commentKey);
+    if (!held)
+        return records;
+    const std::span<const uint8_t> second = SplitMc7Image(*held).second;
+    size_t at = 2 + size_t(Le16At(second, 0)) * 2;
+    const size_t count = Le16At(second, at);
+    at += 2;
+    for (size_t k = 0; k < count && at + kJumpLabelRecord <= second.size(); ++k, at += kJumpLabelRecord)
+        records.emplace_back(reinterpret_cast<const char*>(second.data() + at), kJumpLabelRecord);
+    return records;
+}
+
+// The record of a label name: the one the block held at that place of the
+// jump table or, failing that, elsewhere (left-overs behind its NUL
+// included); a new name padded with NUL.
+std::string labelRecord(const std::string& name, size_t place, const std::vector<std::string>& held)
+{
+    std::string record = name.substr(0, kJumpLabelRecord - 1);
+    auto holds = [&](const std::string& r) { return r.substr(0, std::min(r.find('\0'), kJumpLabelRecord - 1)) == record; };
+    if (place < held.size() && holds(held[place]))
+        return held[place];
+    for (const std::string& r : held)
+        if (holds(r))
+            return r;
+    record.resize(kJumpLabelRecord, '\0');
+    return record;
+}
+
 } // namespace
 
 std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, BlockSource* document, const BlockKey& key)
@@ -1247,9 +1318,9 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
     for (uint16_t s : sizes)
         putLe16(second, s);
     putLe16(second, unsigned(labels.size()));
-    for (const std::string& l : labels) {
-        std::string record = l.substr(0, kJumpLabelRecord - 1);
-        record.resize(kJumpLabelRecord, '\0');
+    const std::vector<std::string> held = heldLabelRecords(document, key);
+    for (size_t k = 0; k < labels.size(); ++k) {
+        const std::string record = labelRecord(labels[k], k, held);
         second.insert(second.end(), record.begin(), record.end());
     }
     std::vector<uint8_t> image(kMc7HeaderSize, 0);
