@@ -52,7 +52,7 @@ DiallingPropertiesDialog::DiallingPropertiesDialog(PhonebookDialog& core, Pelvar
     m_pulse->setObjectName(QStringLiteral("pulse"));
     m_pulse->setChecked(location.pulse);
     form->addRow(m_pulse);
-    const OkCancel buttons = makeOkCancel(*this, pack, texts);
+    const OkCancel buttons = makeOkCancel(*this, pack, texts, addedText(texts, added::kCancel));
     form->addRow(buttons.ok, buttons.cancel);
     connect(buttons.ok, &QPushButton::clicked, this, &DiallingPropertiesDialog::store);
 }

@@ -8,12 +8,12 @@
 
 namespace tarlon::pelvar {
 
-OkCancel makeOkCancel(QDialog& dialog, PelvarPack& pack, const LanguageTexts& texts)
+OkCancel makeOkCancel(QDialog& dialog, PelvarPack& pack, const LanguageTexts& texts, uint32_t cancelText)
 {
     auto* ok = new QPushButton(pack.text(texts.ok), &dialog);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(pack.text(texts.cancel), &dialog);
+    auto* cancel = new QPushButton(pack.text(cancelText), &dialog);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);

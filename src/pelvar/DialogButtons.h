@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+#include <cstdint>
+
 class QDialog;
 class QPushButton;
 
@@ -20,7 +22,8 @@ struct OkCancel
     QPushButton* cancel;
 };
 
-OkCancel makeOkCancel(QDialog& dialog, PelvarPack& pack, const LanguageTexts& texts);
+// Cancel shows the text of that id.
+OkCancel makeOkCancel(QDialog& dialog, PelvarPack& pack, const LanguageTexts& texts, uint32_t cancelText);
 void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text);
 
 } // namespace tarlon::pelvar

@@ -46,7 +46,7 @@ EntryDialog::EntryDialog(PelvarPack& pack, const LanguageTexts& texts, const Pho
         grid->addWidget(label, 2 * i, 0, 1, 2);
         grid->addWidget(m_fields[i], 2 * i + 1, 0, 1, 2);
     }
-    const OkCancel buttons = makeOkCancel(*this, pack, texts);
+    const OkCancel buttons = makeOkCancel(*this, pack, texts, texts.cancel);
     grid->addWidget(buttons.ok, 8, 0);
     grid->addWidget(buttons.cancel, 8, 1);
     connect(buttons.ok, &QPushButton::clicked, this, &EntryDialog::takeFields);

@@ -26,7 +26,7 @@ LineConfigurationDialog::LineConfigurationDialog(PhonebookDialog& core, PelvarPa
     m_guard->setSingleStep(100);
     m_guard->setValue(core.lineConfiguration().guardMs);
     form->addRow(pack.text(addedText(texts, added::kGuardTime)), m_guard);
-    const OkCancel buttons = makeOkCancel(*this, pack, texts);
+    const OkCancel buttons = makeOkCancel(*this, pack, texts, addedText(texts, added::kCancel));
     form->addRow(buttons.ok, buttons.cancel);
     connect(buttons.ok, &QPushButton::clicked, this, [this] {
         m_core.SetLineConfiguration({ m_guard->value() });

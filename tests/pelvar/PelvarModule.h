@@ -16,8 +16,17 @@
 
 namespace tarlon::pelvar::test {
 
+// Loaded once for the test program and kept, as Tarlon keeps it while it
+// runs: the library's window classes must not leave while Qt still knows
+// them.
 struct PelvarModule
 {
+    static PelvarModule& loaded()
+    {
+        static PelvarModule* module = new PelvarModule;
+        return *module;
+    }
+
     PelvarModule()
     {
         library.load("Pelvar.DLL");

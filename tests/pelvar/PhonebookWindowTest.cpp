@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 
 namespace tarlon::pelvar::test {
 namespace {
@@ -47,9 +49,15 @@ void typeInto(QWidget& dialog, int field, const QString& text)
 class PhonebookWindow : public testing::Test
 {
 protected:
-    PhonebookWindow() { tarlon::test::qtApp(); }
+    // Each test starts from no settings of Pelvar's (the library stays
+    // loaded, as in Tarlon, and keeps what a load keeps).
+    PhonebookWindow()
+    {
+        tarlon::test::qtApp();
+        std::filesystem::remove(platform::appDataFolder() / "Tarlon" / "Pelvar.ini");
+    }
 
-    PelvarModule pelvar;
+    PelvarModule& pelvar = PelvarModule::loaded();
     tarlon::test::TempDir dir;
     HayesModem modem;
     tarlon::test::ScopedEnvironment com1 { "TARLON_COM1", modem.linePath() };
@@ -62,6 +70,8 @@ class Helpers
 public:
     std::deque<std::filesystem::path> files;
     std::deque<std::function<void(QWidget&)>> entries;
+    // Other dialogs by their object name, one step each.
+    std::map<QString, std::function<void(QWidget&)>> dialogs;
     QStringList messages;
 
     DialogClicker::Answer answer()
@@ -82,6 +92,13 @@ public:
                 m_answered.push_back(&modal);
                 auto step = entries.front();
                 entries.pop_front();
+                step(modal);
+                return true;
+            }
+            if (auto found = dialogs.find(modal.objectName()); found != dialogs.end()) {
+                m_answered.push_back(&modal);
+                auto step = found->second;
+                dialogs.erase(found);
                 step(modal);
                 return true;
             }
@@ -170,6 +187,55 @@ TEST_F(PhonebookWindow, ABookIsMadeThroughTheMenusAndReopensNextTime)
     EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 2), modem_result::kCancelled);
     EXPECT_EQ(reopened, (QStringList { QStringLiteral("Kläranlage"), QStringLiteral("Pumpwerk Süd") }));
     EXPECT_EQ(dialText, QStringLiteral("Call"));
+}
+
+// The dialling properties and the modem settings through the menus of the
+// French window: a location with a letter in it is refused with a message
+// and the dialog stays; the modem's guard time is kept for its port.
+TEST_F(PhonebookWindow, CallingAndModemSettingsAreKeptThroughTheirDialogs)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    bool stayedOpen = false;
+    Helpers helpers;
+    helpers.dialogs[QStringLiteral("dialling-properties")] = [&](QWidget& location) {
+        auto* area = location.findChild<QLineEdit*>(QStringLiteral("area"));
+        area->selectAll();
+        QTest::keyClicks(area, QStringLiteral("8a9"));
+        EXPECT_TRUE(clickId(location, 1)); // refused with a message
+        stayedOpen = location.isVisible();
+        area->selectAll();
+        QTest::keyClicks(area, QStringLiteral("89"));
+        QTest::keyClicks(location.findChild<QLineEdit*>(QStringLiteral("outside")), QStringLiteral("0"));
+        keepPicture(location, "dialling-properties-french.png");
+        EXPECT_TRUE(clickId(location, 1));
+    };
+    helpers.dialogs[QStringLiteral("line-configuration")] = [&](QWidget& modemSettings) {
+        auto* guard = modemSettings.findChild<QSpinBox*>(QStringLiteral("guard"));
+        guard->selectAll();
+        QTest::keyClicks(guard, QStringLiteral("1500"));
+        keepPicture(modemSettings, "modem-settings-french.png");
+        EXPECT_TRUE(clickId(modemSettings, 1));
+    };
+    DialogClicker person(
+        { [&](QWidget& window) {
+            EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), 40006));
+            EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), 40007));
+            return clickId(window, 1025);
+        } },
+        helpers.answer());
+    EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 3), modem_result::kCancelled);
+    EXPECT_TRUE(person.done());
+    EXPECT_TRUE(helpers.dialogs.empty());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(helpers.messages.size(), 1);
+    EXPECT_TRUE(helpers.messages[0].startsWith(QStringLiteral("Les paramètres de connexion")))
+        << helpers.messages[0].toStdString();
+    const auto ini = platform::appDataFolder() / "Tarlon" / "Pelvar.ini";
+    const DiallingLocation location = loadSettings(ini).location;
+    EXPECT_EQ(location.areaCode, "89");
+    EXPECT_EQ(location.outsideLine, "0");
+    EXPECT_EQ(loadLineConfiguration(ini, 1).guardMs, 1500);
+    EXPECT_EQ(loadLineConfiguration(ini, 2).guardMs, kDefaultGuardMs) << "another port keeps its own";
 }
 
 class DialFromTheWindow : public PhonebookWindow

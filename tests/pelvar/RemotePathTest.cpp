@@ -108,7 +108,7 @@ TEST(RemotePath, TarlonDialsReadsTheBlockListOverTheModemAndHangsUp)
     ASSERT_TRUE(saveSettings(ini, (dir / "plants.tel").string(), "2", 0));
     ASSERT_TRUE(saveLineConfiguration(ini, 1, { 300 }));
 
-    PelvarModule pelvar;
+    PelvarModule& pelvar = PelvarModule::loaded();
     ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
     DiallingHost host(pelvar);
     host.modemOption = 1;

@@ -121,15 +121,24 @@ private:
             // The answer runs from the event loop, not from the timer's
             // own event: a window opened by its click is seen by the next
             // tick.
+            // The answer is queued on the clicker's own timer: a window that
+            // closes before its answer runs (a step that closed it, seen
+            // once more meanwhile) would drop an answer queued on it, and
+            // the clicker would stay busy for good.
             m_busy = true;
             m_answered = modal;
-            QTimer::singleShot(0, modal, [this, modal] {
-                seen.push_back(modalText(*modal));
+            QTimer::singleShot(0, &m_timer, [this, window = QPointer<QWidget>(modal)] {
+                if (!window) {
+                    m_busy = false;
+                    m_answered = nullptr;
+                    return;
+                }
+                seen.push_back(modalText(*window));
                 Answer answer = m_steps.empty() ? m_everyOther : m_steps.front();
                 if (!m_steps.empty())
                     m_steps.pop_front();
                 m_busy = false;
-                if (!answer(*modal))
+                if (!answer(*window))
                     m_answered = nullptr;
             });
         });

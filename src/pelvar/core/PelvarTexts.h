@@ -60,7 +60,8 @@ inline constexpr uint32_t kFileFilter = 20;
 inline constexpr uint32_t kAllFiles = 21;
 inline constexpr uint32_t kYes = 22;
 inline constexpr uint32_t kNo = 23;
-inline constexpr uint32_t kCount = 24;
+inline constexpr uint32_t kCancel = 24; // of the dialogs added later
+inline constexpr uint32_t kCount = 25;
 } // namespace added
 
 inline constexpr uint32_t kStopText = 1604; // "Stop", the same in every language
