@@ -51,8 +51,25 @@ IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
     return line;
 }
 
+IniFile::IniFile(const IniFile& other)
+    : m_path(other.m_path)
+    , m_modified(other.m_modified)
+{
+    m_lines.reserve(other.m_lines.size());
+    for (const auto& line : other.m_lines)
+        m_lines.push_back(std::make_unique<Line>(*line));
+}
+
+IniFile& IniFile::operator=(const IniFile& other)
+{
+    if (this != &other)
+        *this = IniFile(other);
+    return *this;
+}
+
 void IniFile::parse(std::string_view text)
 {
+    dropIndex();
     m_lines.clear();
     size_t pos = 0;
     while (pos < text.size()) {
@@ -66,7 +83,7 @@ void IniFile::parse(std::string_view text)
             else
                 eol = std::string(1, text[end]);
         }
-        m_lines.push_back(parseLine(std::string(text.substr(pos, end - pos)), eol));
+        m_lines.push_back(std::make_unique<Line>(parseLine(std::string(text.substr(pos, end - pos)), eol)));
         pos = end + eol.size();
     }
     m_modified = false;
@@ -78,6 +95,7 @@ bool IniFile::load(const fs::path& path)
     std::string bytes;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
+        dropIndex();
         m_lines.clear();
         m_modified = false;
         return true;
@@ -91,7 +109,8 @@ bool IniFile::load(const fs::path& path)
 std::string IniFile::text() const
 {
     std::string out;
-    for (const Line& l : m_lines) {
+    for (const auto& each : m_lines) {
+        const Line& l = *each;
         out += l.raw;
         out += l.eol;
     }
@@ -108,34 +127,83 @@ WriteResult IniFile::save(bool force)
     return r;
 }
 
+namespace {
+
+std::string upperName(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        c = cp1252ToUpper(c);
+    return out;
+}
+
+std::string entryIndexKey(std::string_view upperSection, std::string_view key)
+{
+    std::string out(upperSection);
+    out += '\n'; // no name holds a line break
+    out += upperName(key);
+    return out;
+}
+
+} // namespace
+
+void IniFile::buildIndex() const
+{
+    m_index.clear();
+    m_lastSectionIndexed = false;
+    m_lastSection.clear();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = *m_lines[i];
+        if (l.kind == LineKind::Section) {
+            m_lastSection = upperName(l.name);
+            m_lastSectionIndexed = m_index.emplace(m_lastSection, i).second;
+        } else if (l.kind == LineKind::Entry && m_lastSectionIndexed) {
+            m_index.emplace(entryIndexKey(m_lastSection, l.name), i);
+        }
+    }
+    m_indexed = true;
+}
+
+// The last line of the file was appended: its look-up joins the index.
+void IniFile::indexAppended() const
+{
+    if (!m_indexed)
+        return;
+    const size_t i = m_lines.size() - 1;
+    const Line& l = *m_lines[i];
+    if (l.kind == LineKind::Section) {
+        m_lastSection = upperName(l.name);
+        m_lastSectionIndexed = m_index.emplace(m_lastSection, i).second;
+    } else if (l.kind == LineKind::Entry && m_lastSectionIndexed) {
+        m_index.emplace(entryIndexKey(m_lastSection, l.name), i);
+    }
+}
+
 std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind != LineKind::Section || !equalsNoCase(m_lines[i].name, section))
-            continue;
-        size_t end = i + 1;
-        while (end < m_lines.size() && m_lines[end].kind != LineKind::Section)
-            ++end;
-        return { i + 1, end };
-    }
-    return { npos, npos };
+    if (!m_indexed)
+        buildIndex();
+    const auto found = m_index.find(upperName(section));
+    if (found == m_index.end())
+        return { npos, npos };
+    size_t end = found->second + 1;
+    while (end < m_lines.size() && m_lines[end]->kind != LineKind::Section)
+        ++end;
+    return { found->second + 1, end };
 }
 
 size_t IniFile::findEntry(std::string_view section, std::string_view key) const
 {
-    const auto [first, last] = sectionRange(section);
-    if (first == npos)
-        return npos;
-    for (size_t i = first; i < last; ++i) {
-        if (m_lines[i].kind == LineKind::Entry && equalsNoCase(m_lines[i].name, key))
-            return i;
-    }
-    return npos;
+    if (!m_indexed)
+        buildIndex();
+    const auto found = m_index.find(entryIndexKey(upperName(section), key));
+    return found == m_index.end() ? npos : found->second;
 }
 
 std::string IniFile::newLineEnd() const
 {
-    for (const Line& l : m_lines) {
+    for (const auto& each : m_lines) {
+        const Line& l = *each;
         if (!l.eol.empty())
             return l.eol;
     }
@@ -147,7 +215,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     const size_t i = findEntry(section, key);
     if (i == npos)
         return std::nullopt;
-    return m_lines[i].value;
+    return m_lines[i]->value;
 }
 
 std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const
@@ -194,7 +262,7 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         return;
     const size_t i = findEntry(section, key);
     if (i != npos) {
-        Line& l = m_lines[i];
+        Line& l = *m_lines[i];
         // A value that reads back the same as the line's (blanks around it
         // do not count) leaves the line's bytes alone.
         Line changed = parseLine(l.name + "=" + std::string(value), l.eol);
@@ -207,19 +275,32 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     const std::string eol = newLineEnd();
     auto [first, last] = sectionRange(section);
     if (first == npos) {
-        if (!m_lines.empty() && m_lines.back().eol.empty())
-            m_lines.back().eol = eol;
-        m_lines.push_back(parseLine("[" + std::string(section) + "]", eol));
+        if (!m_lines.empty() && m_lines.back()->eol.empty())
+            m_lines.back()->eol = eol;
+        m_lines.push_back(std::make_unique<Line>(parseLine("[" + std::string(section) + "]", eol)));
+        indexAppended();
         first = last = m_lines.size();
     }
     // A new key goes behind the section's last entry, before any blank lines
     // that separate it from the next section.
     size_t at = last;
-    while (at > first && m_lines[at - 1].kind == LineKind::Other && trim(m_lines[at - 1].raw).empty())
+    while (at > first && m_lines[at - 1]->kind == LineKind::Other && trim(m_lines[at - 1]->raw).empty())
         --at;
-    if (at > 0 && m_lines[at - 1].eol.empty())
-        m_lines[at - 1].eol = eol;
-    m_lines.insert(m_lines.begin() + long(at), parseLine(std::string(key) + "=" + std::string(value), eol));
+    if (at > 0 && m_lines[at - 1]->eol.empty())
+        m_lines[at - 1]->eol = eol;
+    const bool appended = at == m_lines.size();
+    m_lines.insert(m_lines.begin() + long(at), std::make_unique<Line>(parseLine(std::string(key) + "=" + std::string(value), eol)));
+    if (appended) {
+        indexAppended();
+    } else if (m_indexed) {
+        // The lines behind it moved down by one; the section is the first
+        // of its name (it was found through the index).
+        for (auto& entry : m_index) {
+            if (entry.second >= at)
+                ++entry.second;
+        }
+        m_index.emplace(entryIndexKey(upperName(section), key), at);
+    }
     m_modified = true;
 }
 
@@ -234,6 +315,7 @@ void IniFile::removeKey(std::string_view section, std::string_view key)
     if (i == npos)
         return;
     m_lines.erase(m_lines.begin() + long(i));
+    dropIndex();
     m_modified = true;
 }
 
@@ -243,6 +325,7 @@ void IniFile::removeSection(std::string_view section)
     if (first == npos)
         return;
     m_lines.erase(m_lines.begin() + long(first - 1), m_lines.begin() + long(last));
+    dropIndex();
     m_modified = true;
 }
 
@@ -259,7 +342,8 @@ bool IniFile::hasKey(std::string_view section, std::string_view key) const
 std::vector<std::string> IniFile::sectionNames() const
 {
     std::vector<std::string> names;
-    for (const Line& l : m_lines) {
+    for (const auto& each : m_lines) {
+        const Line& l = *each;
         if (l.kind == LineKind::Section)
             names.push_back(l.name);
     }
@@ -281,8 +365,8 @@ std::vector<std::pair<std::string, std::string>> IniFile::section(std::string_vi
     if (first == npos)
         return out;
     for (size_t i = first; i < last; ++i) {
-        if (m_lines[i].kind == LineKind::Entry)
-            out.emplace_back(m_lines[i].name, m_lines[i].value);
+        if (m_lines[i]->kind == LineKind::Entry)
+            out.emplace_back(m_lines[i]->name, m_lines[i]->value);
     }
     return out;
 }

@@ -15,9 +15,11 @@
 #include "platform/AtomicFile.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,10 @@ class IniFile
 {
 public:
     IniFile() = default;
+    IniFile(const IniFile& other);
+    IniFile& operator=(const IniFile& other);
+    IniFile(IniFile&&) noexcept = default;
+    IniFile& operator=(IniFile&&) noexcept = default;
 
     // Reads the file; a missing file gives an empty profile and true, an
     // unreadable one false.
@@ -84,10 +90,24 @@ private:
     std::pair<size_t, size_t> sectionRange(std::string_view section) const;
     size_t findEntry(std::string_view section, std::string_view key) const;
     std::string newLineEnd() const;
+    // The look-up of sections and keys: the first header of each section
+    // name and the entries of that first section, by their names in upper
+    // case; built when first asked after a change that moved lines.
+    void buildIndex() const;
+    void indexAppended() const;
+    void dropIndex() { m_indexed = false; }
 
     std::filesystem::path m_path;
-    std::vector<Line> m_lines;
+    // Each line on its own, so that a key put into a long file moves
+    // pointers, not lines.
+    std::vector<std::unique_ptr<Line>> m_lines;
     bool m_modified = false;
+    mutable bool m_indexed = false;
+    mutable std::unordered_map<std::string, size_t> m_index;
+    // The entries of the last section of the file go into the index as they
+    // are appended: only while that section is the first of its name.
+    mutable bool m_lastSectionIndexed = false;
+    mutable std::string m_lastSection;
 };
 
 // Single calls on a file, for code that reads or writes one key at a time.

@@ -97,6 +97,35 @@ TEST(Profile, RemoveKeyAndSection)
     EXPECT_EQ(ini.sectionNames(), std::vector<std::string> { "a" });
 }
 
+// A section named twice: reads and writes go to its first one, also after
+// keys were put before the sections behind it and taken out again.
+TEST(Profile, RepeatedSectionAndManyNewKeysInTheMiddle)
+{
+    IniFile ini;
+    ini.parse("[a]\nk=1\n\n[b]\nx=b\n[A]\nk=2\nonly=second\n");
+    for (int n = 0; n < 300; ++n)
+        ini.setString("A", "key" + std::to_string(n), std::to_string(n));
+    EXPECT_EQ(ini.getString("a", "k"), "1");
+    EXPECT_EQ(ini.getString("a", "KEY299"), "299");
+    EXPECT_EQ(ini.getString("b", "x"), "b");
+    EXPECT_FALSE(ini.hasKey("a", "only"));
+    ini.removeKey("a", "key0");
+    ini.setString("b", "y", "new");
+    ini.setString("c", "z", "last");
+    EXPECT_FALSE(ini.hasKey("a", "key0"));
+    EXPECT_EQ(ini.getString("a", "key1"), "1");
+    EXPECT_EQ(ini.getString("b", "y"), "new");
+    EXPECT_EQ(ini.getString("c", "z"), "last");
+    const std::string text = ini.text();
+    EXPECT_NE(text.find("key299=299\n\n[b]\nx=b\ny=new\n[A]\nk=2\nonly=second\n[c]\nz=last\n"), std::string::npos)
+        << text;
+    // A copy is a file of its own.
+    IniFile copy = ini;
+    copy.setString("a", "k", "changed");
+    EXPECT_EQ(ini.getString("a", "k"), "1");
+    EXPECT_EQ(copy.getString("a", "k"), "changed");
+}
+
 TEST(Profile, WholeSectionInFileOrder)
 {
     IniFile ini;
