@@ -2,7 +2,7 @@
 
 // The command ids of the main frame: its own commands, the status-bar
 // panes and the function-key bar. Menus, keys, the bars and tests use
-// these numbers; the application's commands are in shell/core/AppCommands.h,
+// these numbers; the application's commands are in services/AppCommandIds.h,
 // the framework's in framework/CommandIds.h.
 
 namespace tarlon::shell::frame_command {
