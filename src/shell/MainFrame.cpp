@@ -181,7 +181,9 @@ CMainFrame::~CMainFrame()
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
     // The document windows and their templates go while the document area
-    // is still there.
+    // is still there, after the application's services that hold them.
+    if (auto* app = dynamic_cast<CTarlonApp*>(m_app))
+        app->ReleaseWorkspaceServices();
     delete m_workspace;
     m_workspace = nullptr;
     theSettings.SaveSettings();

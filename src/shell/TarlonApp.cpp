@@ -54,6 +54,13 @@ CTarlonApp::~CTarlonApp()
         platform::setCurrentResourcePack(nullptr);
 }
 
+void CTarlonApp::ReleaseWorkspaceServices()
+{
+    m_showWindows.reset();
+    m_statusTables.reset();
+    m_registry.reset();
+}
+
 CMainFrame* CTarlonApp::mainFrame() const
 {
     return m_mainFrame.data();

@@ -69,6 +69,10 @@ public:
     // The end of the program; the exit code.
     int ExitInstance(int exitCode = 0);
 
+    // The main frame is going with its workspace: the windows' services
+    // that hold the workspace (the cross-reference windows, the status
+    // tables, the editor registry) go first.
+    void ReleaseWorkspaceServices();
     CMainFrame* mainFrame() const;
     framework::Workspace* workspace() const;
     EditorRegistry* editorRegistry() const { return m_registry.get(); }
