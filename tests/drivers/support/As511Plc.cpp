@@ -229,7 +229,11 @@ void As511Plc::sendRaw(const Bytes& bytes)
         }
         if (dropAfterSent > 0)
             --dropAfterSent;
-        if (::write(m_fd, &b, 1) == 1)
+        // On a socket whose client has gone: EPIPE, not SIGPIPE.
+        ssize_t n = ::send(m_fd, &b, 1, MSG_NOSIGNAL);
+        if (n < 0 && errno == ENOTSOCK)
+            n = ::write(m_fd, &b, 1);
+        if (n == 1)
             writeLog(&b, 1);
     }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -382,7 +383,11 @@ void PcAdapterPeer::sendRaw(const Bytes& bytes)
         return;
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        // A socket whose client has gone answers EPIPE instead of ending the
+        // test program with SIGPIPE; a pseudo terminal is written plainly.
+        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == ENOTSOCK)
+            n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0)
             break;
         done += size_t(n);
