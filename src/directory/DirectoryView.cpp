@@ -401,13 +401,21 @@ void DirectoryView::addCommands()
     auto unlocked = [](int accessClass) { return [accessClass] { return !AccessLocked(accessClass); }; };
     auto notBusy = [] { return !appContext().IsBusy(); };
     // The program's cross-reference list.
+    auto listAllowed = [this, notBusy] {
+        framework::FunctionKeyBar& bar = framework::functionKeyBar();
+        return (bar.GetFKeyState(0, 2) & 1) && !bar.IsStatusRunning() && !program().program().listInPreparation
+            && !AccessLocked(1) && notBusy();
+    };
     table.add(
         kOpenCrossReference, [this] { shell::listWindows()->OpenShowWindow(program().program()); },
-        [this, notBusy] {
-            framework::FunctionKeyBar& bar = framework::functionKeyBar();
-            return shell::listWindows() && (bar.GetFKeyState(0, 2) & 1) && !bar.IsStatusRunning()
-                && !program().program().listInPreparation && !AccessLocked(1) && notBusy();
-        });
+        [listAllowed] { return shell::listWindows() && listAllowed(); });
+    // The assignment plan and the program structure.
+    table.add(
+        shell::list_command::kOpenPlan, [this] { shell::planWindows()->OpenBelgWindow(program().program()); },
+        [listAllowed] { return shell::planWindows() && listAllowed(); });
+    table.add(
+        shell::list_command::kOpenStructure, [this] { shell::planWindows()->OpenPapWindow(program().program()); },
+        [listAllowed] { return shell::planWindows() && listAllowed(); });
     table.add(cmd::kOpenByName, [this] { OpenBlockByName(program(), 0, currentKey(), *m_names); }, unlocked(16));
     table.add(
         cmd::kRenameBlock,

@@ -8,40 +8,43 @@ namespace {
 
 constexpr uint32_t kLastPage = 65535;
 
-// The state of the job is torn down on every way out.
-struct JobScope
-{
-    ~JobScope()
-    {
-        PrintState& s = printState();
-        s.printLines = nullptr;
-        DeletePrinterFont();
-        FreePrintFooter();
-        s.printFrom = 1;
-        s.printTo = kLastPage;
-    }
-};
-
 } // namespace
 
-ListingJobResult PrintListing(PrintSurface& dc, const ListingJob& job, const ListingJobHooks& hooks)
+void StartPrintJob(const PrintSettings& settings, uint32_t from, uint32_t to)
 {
     PrintState& s = printState();
-    JobScope scope;
-    // Prepare: every page is laid out from the first; the range decides
-    // what is drawn.
-    s.settings = job.settings;
+    s.settings = settings;
     s.pass = 0;
     s.sheet = 0;
     s.continuousNumbering = false;
     s.runningPageNo = 1;
-    s.printFrom = std::max<uint32_t>(1, job.fromPage);
-    s.printTo = std::max(s.printFrom, std::min(job.toPage, kLastPage));
+    s.printFrom = from;
+    s.printTo = to;
+    s.footerOn = settings.printFooter;
+}
+
+PrintJobScope::~PrintJobScope()
+{
+    PrintState& s = printState();
+    s.printLines = nullptr;
+    DeletePrinterFont();
+    FreePrintFooter();
+    s.printFrom = 1;
+    s.printTo = kLastPage;
+}
+
+ListingJobResult PrintListing(PrintSurface& dc, const ListingJob& job, const ListingJobHooks& hooks)
+{
+    PrintState& s = printState();
+    PrintJobScope scope;
+    // Prepare: every page is laid out from the first; the range decides
+    // what is drawn.
+    const uint32_t from = std::max<uint32_t>(1, job.fromPage);
+    StartPrintJob(job.settings, from, std::max(from, std::min(job.toPage, kLastPage)));
     PrintInfo info;
     info.selectionOnly = job.selectionOnly;
 
     // Begin.
-    s.footerOn = s.settings.printFooter;
     stl::LineListPtr lines = PrintLinePage(job.source, &info);
     if (!lines)
         return ListingJobResult::NoLines;

@@ -23,6 +23,19 @@ struct ListingJobHooks
     std::function<void(uint32_t page)> page;
 };
 
+// The print state of a new job: its settings, no two-sided pass yet, the
+// pages drawn, the footer as the settings say.
+void StartPrintJob(const PrintSettings& settings, uint32_t from, uint32_t to);
+
+// The print state of a job torn down on every way out.
+struct PrintJobScope
+{
+    PrintJobScope() = default;
+    PrintJobScope(const PrintJobScope&) = delete;
+    PrintJobScope& operator=(const PrintJobScope&) = delete;
+    ~PrintJobScope();
+};
+
 enum class ListingJobResult { Printed, NoLines, Failed, Aborted };
 
 struct ListingJob

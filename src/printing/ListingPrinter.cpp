@@ -81,7 +81,11 @@ void CPrintStatusDlg::reject()
     hide();
 }
 
-ListingJobResult PrintListingOn(QPrinter& printer, const ListingJob& job, QWidget* owner, const QString& docName)
+namespace {
+
+// A job on this printer with the status window.
+ListingJobResult runOn(QPrinter& printer, QWidget* owner, const QString& docName,
+    const std::function<ListingJobResult(PrintSurface&, const ListingJobHooks&)>& job)
 {
     printer.setDocName(docName.left(31));
     PrinterSurface surface(printer);
@@ -97,12 +101,40 @@ ListingJobResult PrintListingOn(QPrinter& printer, const ListingJob& job, QWidge
         QApplication::processEvents();
         return status.userAbort() || appContext().TakeEscapePressed();
     };
-    const ListingJobResult result = PrintListing(surface, job, hooks);
+    const ListingJobResult result = job(surface, hooks);
     if (result == ListingJobResult::Failed || result == ListingJobResult::Aborted)
         surface.abort();
     else
         surface.end();
     return result;
+}
+
+} // namespace
+
+ListingJobResult PrintListingOn(QPrinter& printer, const ListingJob& job, QWidget* owner, const QString& docName)
+{
+    return runOn(printer, owner, docName,
+        [&job](PrintSurface& dc, const ListingJobHooks& hooks) { return PrintListing(dc, job, hooks); });
+}
+
+ListingJobResult PrintListOn(QPrinter& printer, const ListPrintJob& job, QWidget* owner, const QString& docName)
+{
+    return runOn(printer, owner, docName,
+        [&job](PrintSurface& dc, const ListingJobHooks& hooks) { return PrintListPages(dc, job, hooks); });
+}
+
+bool RunListPrint(QWidget* owner, bool hasSelection, const QString& docName,
+    const std::function<ListPrintJob(bool selectionOnly)>& makeJob)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const ListPrintJob job = makeJob(printer.printRange() == QPrinter::Selection);
+    printer.setPrintRange(QPrinter::AllPages);
+    return PrintListOn(printer, job, owner, docName) == ListingJobResult::Printed;
 }
 
 bool RunListingPrint(QWidget* owner, bool hasSelection, const QString& docName,

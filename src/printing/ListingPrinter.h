@@ -5,6 +5,7 @@
 // job on the printer with the status window, whose Cancel (or Esc) stops
 // the job after the page in print.
 
+#include "printing/ListPages.h"
 #include "printing/ListingPrintJob.h"
 
 #include <QDialog>
@@ -42,5 +43,12 @@ ListingJobResult PrintListingOn(QPrinter& printer, const ListingJob& job, QWidge
 // choice of the selection; false when cancelled or nothing was printed.
 bool RunListingPrint(QWidget* owner, bool hasSelection, const QString& docName,
     const std::function<ListingJob(bool selectionOnly)>& makeJob);
+
+// The job of a list window on this printer.
+ListingJobResult PrintListOn(QPrinter& printer, const ListPrintJob& job, QWidget* owner, const QString& docName);
+// The print dialog of a list window (the selection offered, no page range),
+// then the job that makeJob gives for the dialog's choice.
+bool RunListPrint(QWidget* owner, bool hasSelection, const QString& docName,
+    const std::function<ListPrintJob(bool selectionOnly)>& makeJob);
 
 } // namespace tarlon::lists

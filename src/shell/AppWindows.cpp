@@ -20,6 +20,7 @@
 #include "framework/Texts.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
+#include "lists/plans/PlanWindows.h"
 #include "lists/xref/ShowWindows.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
@@ -229,6 +230,13 @@ void CTarlonApp::CreateTemplates()
         UpdateEngineSettings();
     });
     setListWindows(m_showWindows.get());
+    m_planWindows = std::make_unique<lists::PlanWindows>(ws, [this] {
+        lists::PlanWindowSettings s;
+        s.plan.englishMnemonics = (modeWord() & 3) == 1;
+        s.structure.s7Mode = IsS7Mode() != 0;
+        return s;
+    });
+    setPlanWindows(m_planWindows.get());
     m_bTransferLoad = 0;
     m_bModemMode = 0;
 }

@@ -16,6 +16,7 @@
 #include "shell/frame/core/PlcCommands.h"
 #include "shell/frame/core/StartWork.h"
 #include "shell/frame/core/SettingsCommands.h"
+#include "settings/dialogs/PrintFormatDlg.h"
 #include "settings/dialogs/SettingsDialog.h"
 #include "shell/ShellDialogs.h"
 #include "framework/FileDialogs.h"
@@ -560,6 +561,17 @@ void CMainFrame::addSettingsCommands()
     m_commands.add(fc::kUseReference, [settings] { settings->OnToggleReference(); }, unlocked,
         [] { return theSettings.useReferenceFile != 0; });
     m_commands.add(fc::kChooseReference, [settings] { settings->OnChooseReference(); }, unlocked);
+    // The print format that every printout reads.
+    m_commands.add(fc::kPrintFormat, [this] {
+        if (m_app->IsAccessLocked(4 | 128) != 0)
+            return;
+        PrintFormatData data = PrintFormatData::from(theSettings);
+        data.addresses = m_app->addressOutput() != 0;
+        data.symbolic = m_app->IsSymbolicDisplay() != 0;
+        CPrintFormatDlg dialog(data, this);
+        if (dialog.DoModal() == 1)
+            StorePrintFormat(data, dialog.values(), theSettings);
+    }, unlocked);
 }
 
 // ---- the interface settings ----

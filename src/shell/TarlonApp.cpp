@@ -13,6 +13,7 @@
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
 #include "platform/ResourceStrings.h"
+#include "lists/plans/PlanWindows.h"
 #include "lists/xref/ShowWindows.h"
 #include "shell/EditorRegistry.h"
 #include "shell/FirstStartDialogs.h"

@@ -42,6 +42,7 @@ class Workspace;
 }
 
 namespace tarlon::lists {
+class PlanWindows;
 class ShowWindows;
 }
 
@@ -200,6 +201,8 @@ private:
     std::unique_ptr<status::StatusTables> m_statusTables;
     // The cross-reference windows of the programs.
     std::unique_ptr<lists::ShowWindows> m_showWindows;
+    // The assignment plans and program structures of the programs.
+    std::unique_ptr<lists::PlanWindows> m_planWindows;
     framework::CommandTable m_commands;
     ProgramFile m_referenceProgram;
     int m_restartPid = -1;

@@ -15,6 +15,7 @@
 //   ...
 //   core.Close();                        // writes the list file
 
+#include "linegrid/ListKeys.h"
 #include "lists/xref/core/XrefList.h"
 #include "lists/xref/core/XrefOrder.h"
 
@@ -126,21 +127,5 @@ private:
     std::string m_searchOperand; // 15 characters
     std::string m_listPath; // beside the program as it was when the window opened
 };
-
-// ---- the function keys of the list windows ----
-
-struct ListKeyOutcome
-{
-    enum Action { None, OpenReference, Close } action = None;
-    int level = -1; // the bar's new level, -1 unchanged
-};
-
-// A key's own action (the entry's negative values other than -2) at a
-// level.
-ListKeyOutcome ListFunctionKeyAction(int level, int key);
-// The level the bar takes when a list window gets the focus.
-int ListFocusLevel(int level);
-// The level after the window was closed with 15053; -1 unchanged.
-int ListCloseLevel(int level);
 
 } // namespace tarlon::lists

@@ -149,6 +149,19 @@ long readNumber(std::string_view text, size_t from, size_t& end)
 
 bool isCallParam(int type) { return stl::IsCallParamLineType(type) != 0; }
 
+// The operand of a statement line: its field from the operand column up to
+// the comment, so that a statement without an operand names none whatever
+// its comment says.
+std::string_view operandField(const stl::TextLine& line)
+{
+    const int from = stl::GetOperandCol(line.lineType);
+    const int comment = stl::GetCommentCol(line.lineType);
+    std::string_view text = lineText(line, from);
+    if (comment > from && size_t(comment - from) < text.size())
+        text = text.substr(0, size_t(comment - from));
+    return skipBlanks(text);
+}
+
 const char* blockTypeName(uint8_t type)
 {
     switch (type) {
@@ -342,7 +355,7 @@ bool XrefList::AcceptLine(const stl::TextLine& line, const XrefOptions& options)
         return true;
     if (!options.isOn(option::kOperandAreas))
         return false;
-    const std::string_view operand = skipBlanks(lineText(line, stl::GetOperandCol(type)));
+    const std::string_view operand = operandField(line);
     const int token = m_areaTokens.longestPrefix(operand);
     const char next = operand.size() > 1 ? platform::cp1252ToUpper(operand[1]) : '\0';
     auto on = [&options](int area) { return options.isOn(option::kArea[size_t(area)]); };
@@ -374,7 +387,7 @@ bool XrefList::MakeRecord(const stl::TextLine& line, const BlockKey& key, uint16
     r.text.fill(' ');
     area = 0;
 
-    const std::string_view operand = skipBlanks(lineText(line, stl::GetOperandCol(type)));
+    const std::string_view operand = operandField(line);
     const int token = m_operandTokens.longestPrefix(operand);
     if (options.isOn(option::kOperandAreas)) {
         const int kind = kindOfToken(token);

@@ -3,6 +3,8 @@
 
 #include "XrefFixture.h"
 
+#include "demo/DemoCompiler.h"
+
 #include "platform/AtomicFile.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
@@ -132,6 +134,26 @@ TEST_F(XrefListTest, EveryOperandIsListedInItsAreaWithBlockLineAndAccess)
     // Bit numbers come from the text behind the point.
     EXPECT_EQ(list.record(3).operandNumber, 1);
     EXPECT_EQ(list.record(3).bitNumber, 1);
+}
+
+TEST_F(XrefListTest, AStatementWithoutAnOperandIsNoUseWhateverItsCommentSays)
+{
+    // "Antrieb ein" and "Sprung weiter" begin with the letters of outputs
+    // and S flags.
+    demo::SourceBlock block;
+    block.name = "PB4.AWL";
+    block.key = xrefKey(4, 4);
+    block.rows = { "Netzwerk 1 von 1", "     :U    E   1.0                              Taster",
+        "     :!=F                                         Antrieb ein",
+        "     :><F                                         Sprung weiter", "     :BE" };
+    std::vector<demo::SourceError> errors;
+    ASSERT_TRUE(demo::CompileBlock(block, program, errors)) << (errors.empty() ? "" : demo::FormatError(errors[0]));
+    program.RebuildKeyLists();
+    std::vector<Use> ofPb4;
+    for (const Use& use : uses(build(normal())))
+        if (use.block == "PB 4")
+            ofPb4.push_back(use);
+    EXPECT_EQ(ofPb4, std::vector<Use>({ { "E 1.0", "PB 4", 2, ' ' } }));
 }
 
 TEST_F(XrefListTest, TheOrderSettingsPlaceAreasAndNumbers)

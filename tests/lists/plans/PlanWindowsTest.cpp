@@ -1,0 +1,338 @@
+// The assignment plan and the program structure of the demo program in the
+// running program, as a person goes: chosen in the block directory's Block
+// menu, the structure's start blocks answered in their dialog, the plan's
+// jump keys, the copy through the Edit menu, the windows closed by their
+// close buttons (the list files written beside the program) and opened
+// again from the files; the printed pages read back from PDF.
+
+#include "core/PlanFixture.h"
+
+#include "framework/Workspace.h"
+#include "lists/plans/PlanWindows.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
+#include "settings/ProfileSettings.h"
+#include "shell/TarlonApp.h"
+#include "support/CloseBox.h"
+#include "support/DialogClicker.h"
+#include "support/Person.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tarlon;
+using namespace tarlon::lists;
+using namespace tarlon::test;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void preparedStart()
+{
+    qtApp();
+    const fs::path folder = platform::appDataFolder() / "Tarlon";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    writeFile(folder / "ZqContrl.ini", "");
+    writeFile(folder / "Pelvar.ini", "");
+    shell::theSettings = shell::ProfileSettings();
+    shell::theSavedSettings = shell::ProfileSettings();
+}
+
+std::string pdfText(const fs::path& pdf)
+{
+    const fs::path text = pdf.string() + ".txt";
+    if (platform::runProgram("pdftotext", { "-layout", pdf.string(), text.string() }) != 0)
+        return {};
+    std::string out;
+    platform::readWholeFile(text, out);
+    return out;
+}
+
+bool printInto(PlanListView& view, const fs::path& pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    return view.PrintTo(printer, false);
+}
+
+void keepScreenshot(QWidget& widget, const fs::path& file)
+{
+    widget.grab().save(QString::fromStdString(file.string()));
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromStdString(file.filename().string()));
+}
+
+struct DemoInTarlon
+{
+    TempDir dir;
+    fs::path path;
+    std::unique_ptr<shell::CTarlonApp> app;
+    std::vector<std::string> messages;
+    framework::ScopedMessageBoxAnswerer boxes { [this](const framework::MessageBoxRequest& r) {
+        messages.push_back(r.text);
+        return framework::answer::kOk;
+    } };
+    bool started = false;
+
+    DemoInTarlon()
+    {
+        preparedStart();
+        path = dir / "DEMOST.S5D";
+        {
+            stl::test::S5Engine engine;
+            CS5Doc program;
+            compileDemo(program);
+            program.GetProgramFile().SetPath(path.string());
+            EXPECT_EQ(program.GetProgramFile().Save(), 1);
+        }
+        app = std::make_unique<shell::CTarlonApp>();
+        started = app->InitInstance({ path.string() }) == 1;
+        if (started) {
+            app->mainFrame()->activateWindow();
+            QTest::qWaitForWindowActive(app->mainFrame(), 5000);
+        }
+    }
+    ~DemoInTarlon()
+    {
+        if (started)
+            app->ExitInstance();
+    }
+
+    Person person() { return Person(*app->mainFrame()); }
+    template <typename View>
+    View* view()
+    {
+        for (framework::ChildFrame* frame : app->workspace()->frames())
+            if (auto* v = dynamic_cast<View*>(frame->view()))
+                return v;
+        return nullptr;
+    }
+    static QMdiSubWindow* windowOf(QWidget* view)
+    {
+        for (QWidget* w = view; w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+                return sub;
+        return nullptr;
+    }
+    bool closeByBox(QWidget* view)
+    {
+        QPointer<QWidget> alive(view);
+        return clickCloseBox(windowOf(view)) && waitUntil([&] { return alive.isNull(); });
+    }
+    std::vector<std::string> lines(PlanListView& view)
+    {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < view.core().lineCount(); ++i) {
+            std::string line = view.core().lineText(i);
+            line.erase(line.find_last_not_of(' ') + 1);
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+TEST(PlanWindows, TheDemoPlanOpensFromTheBlockMenuJumpsCopiesAndIsKeptInItsFile)
+{
+    DemoInTarlon t;
+    ASSERT_TRUE(t.started);
+    Person person = t.person();
+    ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }))
+        << person.missing.toStdString();
+    CBelgView* view = t.view<CBelgView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(t.windowOf(view)->windowTitle().contains(QStringLiteral("Belegungsplan")), true);
+    const std::vector<std::string> built = t.lines(*view);
+    ASSERT_GT(built.size(), 5u);
+    EXPECT_NE(built[0].find("Eing"), std::string::npos) << built[0];
+    EXPECT_EQ(built.back().substr(25, 18), "ENDE_BELEGUNGSPLAN");
+    // E 0.1, E 0.2 and E 0.3 of the demo on the line of input bytes 0 and 1.
+    EXPECT_EQ(built[1].substr(0, 28), " BYTE 000 | - - - - X X X - ");
+    t.windowOf(view)->showMaximized();
+    QTest::qWait(30);
+    keepScreenshot(view->gridWidget(), t.dir / "plan.png");
+
+    // M jumps to the flags, T to the timers; Shift+Down marks two lines and
+    // Edit, Copy puts them on the clipboard.
+    giveActivation(*t.app->mainFrame());
+    view->gridWidget().setFocus();
+    QTest::keyClick(&view->gridWidget(), Qt::Key_M);
+    EXPECT_EQ(view->grid().caretLine(), view->belg().plan().jumpLine(kFlags));
+    QTest::keyClick(&view->gridWidget(), Qt::Key_T);
+    const int timers = view->belg().plan().jumpLine(kTimers);
+    EXPECT_EQ(view->grid().caretLine(), timers);
+    QTest::keyClick(&view->gridWidget(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(person.choose({ QStringLiteral("Bearbeiten"), QStringLiteral("Kopieren") }))
+        << person.missing.toStdString();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied.size(), 2 * 83);
+    EXPECT_TRUE(copied.startsWith(QStringLiteral(" WORT 000 |")));
+
+    // Printed: the header, each area on a page of its own.
+    const fs::path pdf = t.dir / "plan.pdf";
+    ASSERT_TRUE(printInto(*view, pdf));
+    const std::string text = pdfText(pdf);
+    if (!text.empty()) {
+        EXPECT_NE(text.find("DEMOST.BLG"), std::string::npos) << text;
+        EXPECT_NE(text.find("BYTE 000"), std::string::npos);
+        EXPECT_NE(text.find("ENDE_BELEGUNGSPLAN"), std::string::npos);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 5) << "inputs, outputs, flags, timers, counters";
+    }
+
+    // Closed by its close button: the plan file is beside the program; the
+    // next opening offers it and Load shows the same lines.
+    ASSERT_TRUE(t.closeByBox(view));
+    const fs::path blg = t.dir / "DEMOST.BLG";
+    ASSERT_TRUE(fs::exists(blg));
+    EXPECT_EQ(fs::file_size(blg), built.size() * BlgRecord::kSize);
+    {
+        DialogClicker load({ { 1 } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }));
+        EXPECT_TRUE(load.done());
+    }
+    view = t.view<CBelgView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(t.lines(*view), built);
+    ASSERT_TRUE(t.closeByBox(view));
+    // Cancel in the choice closes the window again, the file as it was.
+    {
+        DialogClicker cancel({ { 2 } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }));
+        EXPECT_TRUE(cancel.done());
+    }
+    EXPECT_TRUE(waitUntil([&] { return t.view<CBelgView>() == nullptr; }));
+    EXPECT_EQ(fs::file_size(blg), built.size() * BlgRecord::kSize);
+    EXPECT_TRUE(t.messages.empty()) << t.messages.front();
+}
+
+TEST(PlanWindows, TheDemoStructureStartsAtTheTickedBlocksAndIsKeptInItsFile)
+{
+    DemoInTarlon t;
+    ASSERT_TRUE(t.started);
+    Person person = t.person();
+    // The start blocks as they come (OB 1, 13, 21, 22): OK.
+    {
+        DialogClicker options({ { 1 } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Programmstruktur") }))
+            << person.missing.toStdString();
+        EXPECT_TRUE(options.done());
+    }
+    CPapView* view = t.view<CPapView>();
+    ASSERT_TRUE(view);
+    const std::vector<std::string> built = t.lines(*view);
+    EXPECT_EQ(built,
+        std::vector<std::string>({ "+-OB001( )+-PB001( )", "          +-FB010( )", "          +-PB002( )",
+            "          +-PB003( )+-DB010( )", "", "" }));
+    t.windowOf(view)->showMaximized();
+    QTest::qWait(30);
+    keepScreenshot(view->gridWidget(), t.dir / "structure.png");
+
+    const fs::path pdf = t.dir / "structure.pdf";
+    ASSERT_TRUE(printInto(*view, pdf));
+    const std::string text = pdfText(pdf);
+    if (!text.empty()) {
+        EXPECT_NE(text.find("DEMOST.PAP"), std::string::npos) << text;
+        EXPECT_NE(text.find("+-OB001( )+-PB001( )"), std::string::npos) << text;
+    }
+    ASSERT_TRUE(t.closeByBox(view));
+    EXPECT_EQ(fs::file_size(t.dir / "DEMOST.PAP"), built.size() * 81);
+
+    // Built anew with OB 1 off and PB 3 named: the tree starts at PB 3.
+    {
+        DialogClicker anew(std::deque<DialogClicker::Answer> {
+            [](QWidget& modal) { return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("25"))); },
+            [](QWidget& modal) {
+                clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1624")));
+                clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1826")));
+                auto* name = modal.findChild<QLineEdit*>(QStringLiteral("1827"));
+                if (!name || !name->isVisible())
+                    return false;
+                name->setFocus();
+                QTest::keyClicks(name, QStringLiteral("PB 3"));
+                return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+            } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Programmstruktur") }));
+        EXPECT_TRUE(anew.done());
+    }
+    view = t.view<CPapView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(t.lines(*view), std::vector<std::string>({ "+-PB003( )+-DB010( )", "", "" }));
+    ASSERT_TRUE(t.closeByBox(view));
+    EXPECT_EQ(fs::file_size(t.dir / "DEMOST.PAP"), 3 * 81u);
+    EXPECT_TRUE(t.messages.empty()) << t.messages.front();
+}
+
+// The print format, chosen in the Extras menu, changes the printed plan:
+// a zoom outside 1 to 200 is refused, a larger top margin gives more pages,
+// the file name left out of the header is not printed.
+TEST(PlanWindows, ThePrintFormatsMarginsAndContentsChangeThePrintedPlan)
+{
+    DemoInTarlon t;
+    ASSERT_TRUE(t.started);
+    Person person = t.person();
+    ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }));
+    CBelgView* view = t.view<CBelgView>();
+    ASSERT_TRUE(view);
+    const fs::path before = t.dir / "before.pdf";
+    ASSERT_TRUE(printInto(*view, before));
+    const std::string first = pdfText(before);
+    if (first.empty())
+        GTEST_SKIP() << "pdftotext is not available";
+    const auto pages = [](const std::string& text) { return std::count(text.begin(), text.end(), '\f'); };
+
+    auto typeInto = [](QWidget& modal, const char* id, const char* text) {
+        auto* edit = modal.findChild<QLineEdit*>(QString::fromLatin1(id));
+        if (!edit)
+            return false;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        return true;
+    };
+    bool refused = false;
+    {
+        DialogClicker format(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            // Zoom 250: refused, the dialog stays; 100 and the rest: taken.
+            if (!typeInto(modal, "2440", "250"))
+                return false;
+            clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+            refused = modal.isVisible();
+            typeInto(modal, "2440", "100");
+            typeInto(modal, "1623", "9.00");
+            clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1310")));
+            return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Extras"), QStringLiteral("Druckformat...") }))
+            << person.missing.toStdString();
+        EXPECT_TRUE(format.done());
+    }
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(t.messages.empty());
+    EXPECT_NE(t.messages.back().find("200"), std::string::npos) << t.messages.back();
+    EXPECT_FLOAT_EQ(shell::theSettings.marginTop, 9.0f);
+    EXPECT_EQ(shell::theSettings.printFileName, 0);
+
+    const fs::path after = t.dir / "after.pdf";
+    ASSERT_TRUE(printInto(*view, after));
+    const std::string second = pdfText(after);
+    EXPECT_NE(first.find("DEMOST.BLG"), std::string::npos);
+    EXPECT_EQ(second.find("DEMOST.BLG"), std::string::npos) << second;
+    EXPECT_GT(pages(second), pages(first));
+    EXPECT_NE(second.find("BYTE 000"), std::string::npos);
+    platform::runProgram("pdftoppm", { "-png", "-r", "40", "-f", "1", "-l", "1", after.string(), (t.dir / "after").string() });
+    ASSERT_TRUE(t.closeByBox(view));
+}
+
+} // namespace
