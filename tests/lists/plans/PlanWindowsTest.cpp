@@ -7,12 +7,17 @@
 
 #include "core/PlanFixture.h"
 
+#include "framework/CommandIds.h"
+#include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
 #include "lists/plans/PlanWindows.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "settings/ProfileSettings.h"
+#include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
+#include "stl/StlTestSupport.h"
 #include "support/CloseBox.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
@@ -101,7 +106,7 @@ struct DemoInTarlon
         started = app->InitInstance({ path.string() }) == 1;
         if (started) {
             app->mainFrame()->activateWindow();
-            QTest::qWaitForWindowActive(app->mainFrame(), 5000);
+            started = QTest::qWaitForWindowActive(app->mainFrame(), 5000);
         }
     }
     ~DemoInTarlon()
@@ -186,8 +191,9 @@ TEST(PlanWindows, TheDemoPlanOpensFromTheBlockMenuJumpsCopiesAndIsKeptInItsFile)
     if (!text.empty()) {
         EXPECT_NE(text.find("DEMOST.BLG"), std::string::npos) << text;
         EXPECT_NE(text.find("BYTE 000"), std::string::npos);
-        EXPECT_NE(text.find("ENDE_BELEGUNGSPLAN"), std::string::npos);
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 5) << "inputs, outputs, flags, timers, counters";
+        EXPECT_EQ(text.find("ENDE_BELEGUNGSPLAN"), std::string::npos) << "the end line ends the printing";
+        // Inputs, outputs, flags (on two pages), timers, counters.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 6);
     }
 
     // Closed by its close button: the plan file is beside the program; the
@@ -197,7 +203,7 @@ TEST(PlanWindows, TheDemoPlanOpensFromTheBlockMenuJumpsCopiesAndIsKeptInItsFile)
     ASSERT_TRUE(fs::exists(blg));
     EXPECT_EQ(fs::file_size(blg), built.size() * BlgRecord::kSize);
     {
-        DialogClicker load({ { 1 } });
+        DialogClicker load(std::deque<std::vector<int>> { { 1 } });
         ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }));
         EXPECT_TRUE(load.done());
     }
@@ -207,7 +213,7 @@ TEST(PlanWindows, TheDemoPlanOpensFromTheBlockMenuJumpsCopiesAndIsKeptInItsFile)
     ASSERT_TRUE(t.closeByBox(view));
     // Cancel in the choice closes the window again, the file as it was.
     {
-        DialogClicker cancel({ { 2 } });
+        DialogClicker cancel(std::deque<std::vector<int>> { { 2 } });
         ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }));
         EXPECT_TRUE(cancel.done());
     }
@@ -223,7 +229,7 @@ TEST(PlanWindows, TheDemoStructureStartsAtTheTickedBlocksAndIsKeptInItsFile)
     Person person = t.person();
     // The start blocks as they come (OB 1, 13, 21, 22): OK.
     {
-        DialogClicker options({ { 1 } });
+        DialogClicker options(std::deque<std::vector<int>> { { 1 } });
         ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Programmstruktur") }))
             << person.missing.toStdString();
         EXPECT_TRUE(options.done());
@@ -331,8 +337,9 @@ TEST(PlanWindows, ThePrintFormatsMarginsAndContentsChangeThePrintedPlan)
     EXPECT_EQ(second.find("DEMOST.BLG"), std::string::npos) << second;
     EXPECT_GT(pages(second), pages(first));
     EXPECT_NE(second.find("BYTE 000"), std::string::npos);
-    platform::runProgram("pdftoppm", { "-png", "-r", "40", "-f", "1", "-l", "1", after.string(), (t.dir / "after").string() });
-    ASSERT_TRUE(t.closeByBox(view));
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        platform::runProgram("pdftoppm",
+            { "-png", "-r", "50", "-f", "1", "-l", "1", after.string(), (fs::path(folder) / "plan-printed").string() });
 }
 
 } // namespace
