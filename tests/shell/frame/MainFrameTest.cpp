@@ -498,7 +498,7 @@ TEST(MainFrame, CommandsReachTheirHandlers)
     s.app.LeaveBusy();
     EXPECT_TRUE(router.state(fw::command::kFileNew).enabled);
     EXPECT_FALSE(router.state(fw::command::kFileSave).enabled);
-    EXPECT_FALSE(router.state(frame_command::kPrintFormat).enabled);
+    EXPECT_TRUE(router.state(frame_command::kPrintFormat).enabled) << "the print format is the frame's";
     EXPECT_FALSE(router.state(frame_command::kDiagnosis).enabled);
     // The slots of the command-state table switch whole groups.
     s.frame->core().EnableFKeyLevel(0, 0);
