@@ -90,9 +90,13 @@ case "$cmd" in
     target=${2:?which fuzz target}
     seconds=${3:-60}
     CC=clang CXX=clang++ configure_and_build build-fuzz -DTARLON_FUZZ=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF
-    corpus=$(ctest --test-dir build-fuzz -N -V -R "^${target}\.corpus$" | sed -n 's/.*_replay" "\(.*\)"$/\1/p' | head -1)
+    corpus=$(ctest --test-dir build-fuzz -N -V -R "^${target}\.corpus$" | sed -n 's/.*_replay"\{0,1\} "\(.*\)"$/\1/p' | head -1)
+    if [ -z "$corpus" ]; then
+      echo "$0 fuzz: no fuzz target \"$target\" (its corpus replay is \"$target.corpus\" in build-fuzz)" >&2
+      exit 2
+    fi
     mkdir -p "build-fuzz/found/$target"
-    exec "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" "build-fuzz/found/$target" ${corpus:+"$corpus"}
+    exec "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" "build-fuzz/found/$target" "$corpus"
     ;;
   *)
     echo "usage: $0 run|quorl|test|build|fuzz TARGET [SECONDS]" >&2
