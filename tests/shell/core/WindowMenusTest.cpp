@@ -17,9 +17,10 @@ TEST(WindowMenus, EveryKindKeepsTheApplicationsCommands)
 {
     // File: New, Open, Open from, the recent programs, Exit; PLC: its
     // information, start and stop; Extras: status table, data logger,
-    // interface, settings; Window: the list; Help: About.
+    // interface, the page footer (a new one, a footer file), settings;
+    // Window: the list; Help: About.
     const int application[] = { 57600, 57601, 15470, 15471, 15472, 16201, 57665, 15003, 15005, 15006, 15013,
-        15015, 15155, 15095, 57650, 65289, 57664 };
+        15015, 15155, 15171, 15172, 15095, 57650, 65289, 57664 };
     struct Kind
     {
         uint32_t menu;
