@@ -274,10 +274,11 @@ void DriverBinding::report(std::string_view file, Failure failure)
     const bool emulator = sameFile(file, files::kDornakE);
     if (emulator && (failure == Failure::Missing || !m_libraries.Exists(files::kEmulatorEngine))) {
         const std::string text = m_host.LoadString(msg::kEmulatorFiles);
-        m_host.ReportError(msg::kFileMissing, text.empty() ? std::string(file) : text);
+        m_host.ReportError(msg::kFileMissing, text.empty() ? key : text);
         return;
     }
-    m_host.ReportError(failure == Failure::Missing ? msg::kFileMissing : msg::kLoadFailed, std::string(file));
+    // The message names the file as it lies in the program folder.
+    m_host.ReportError(failure == Failure::Missing ? msg::kFileMissing : msg::kLoadFailed, key);
 }
 
 int DriverBinding::LoadDefaultDriver()

@@ -48,31 +48,31 @@ struct ChoiceCase
 
 const ChoiceCase kChoices[] = {
     { "SerialS5", false, 0, { "Dornak.DLL" }, {}, {}, false, 1, "dornak.so", 0, {}, false },
-    { "SerialMissing", false, 0, {}, {}, {}, false, 0, "", -1, { { 5162, "Dornak.DLL", 0 } }, false },
+    { "SerialMissing", false, 0, {}, {}, {}, false, 0, "", -1, { { 5162, "dornak.so", 0 } }, false },
     { "SerialRefusing", false, 0, { "Dornak.DLL" }, {}, { "dornak.so" }, false, 0, "", -1,
-        { { 5690, "Dornak.DLL", 0 } }, false },
+        { { 5690, "dornak.so", 0 } }, false },
     { "OutsideMissingFallsBack", false, 1, { "Dornak.DLL" }, {}, {}, false, 0, "dornak.so", 0,
-        { { 5162, "DornakO.DLL", 0 } }, false },
+        { { 5162, "dornako.so", 0 } }, false },
     { "OutsideBrokenFallsBack", false, 1, { "Dornak.DLL" }, { "DornakO.DLL" }, {}, false, 0, "dornak.so", 0,
-        { { 5690, "DornakO.DLL", 0 } }, false },
+        { { 5690, "dornako.so", 0 } }, false },
     { "OutsideAndSerialMissing", false, 1, {}, {}, {}, false, 0, "", -1,
-        { { 5162, "DornakO.DLL", 0 }, { 5162, "Dornak.DLL", 0 } }, false },
+        { { 5162, "dornako.so", 0 }, { 5162, "dornak.so", 0 } }, false },
     { "EmulatorBound", false, 2, { "Dornak.DLL", "DornakE.DLL", "QUORLDLL32.DLL" }, {}, {}, false, 1, "dornake.so", 2,
         {}, true },
     { "EmulatorWithoutEngine", false, 2, { "Dornak.DLL", "DornakE.DLL" }, {}, {}, false, 0, "dornak.so", 0,
         { { 5162, "EMULATOR FILES", 0 } }, false },
     { "EmulatorRefusing", false, 2, { "Dornak.DLL", "DornakE.DLL", "QUORLDLL32.DLL" }, {}, { "dornake.so" }, false,
-        0, "dornak.so", 0, { { 5690, "DornakE.DLL", 0 } }, true },
+        0, "dornak.so", 0, { { 5690, "dornake.so", 0 } }, true },
     { "S5LanOfTypeFive", false, 5, { "Dornak.DLL", "DornakIP.DLL" }, {}, {}, false, 1, "dornakip.so", 4, {}, false },
     { "S5LanMissing", false, 4, { "Dornak.DLL" }, {}, {}, false, 0, "dornak.so", 0,
-        { { 5162, "DornakIP.DLL", 0 } }, false },
+        { { 5162, "dornakip.so", 0 } }, false },
     { "H1BusPath", false, 0, { "Dornak.DLL", "DornakH1.DLL" }, {}, {}, true, 1, "dornakh1.so", 0, {}, false },
-    { "H1Missing", false, 0, { "Dornak.DLL" }, {}, {}, true, 0, "", -1, { { 5162, "DornakH1.DLL", 0 } }, false },
+    { "H1Missing", false, 0, { "Dornak.DLL" }, {}, {}, true, 0, "", -1, { { 5162, "dornakh1.so", 0 } }, false },
     // S7 mode: no S5 driver stands in for an S7 one.
     { "SerialS7", true, 0, { "Tivrel.DLL", "Dornak.DLL" }, {}, {}, false, 1, "tivrel.so", 0, {}, false },
-    { "S7Missing", true, 3, { "Dornak.DLL" }, {}, {}, false, 0, "", -1, { { 5162, "Tivrel.DLL", 0 } }, false },
+    { "S7Missing", true, 3, { "Dornak.DLL" }, {}, {}, false, 0, "", -1, { { 5162, "tivrel.so", 0 } }, false },
     { "S7OutsideRefusing", true, 1, { "TivrelO.DLL", "Tivrel.DLL", "Dornak.DLL" }, {}, { "tivrelo.so" }, false, 0,
-        "", -1, { { 5690, "TivrelO.DLL", 0 } }, false },
+        "", -1, { { 5690, "tivrelo.so", 0 } }, false },
     { "S7LanOfTypeFour", true, 4, { "TivrelIP.DLL" }, {}, {}, false, 1, "tivrelip.so", 5, {}, false },
     { "S7Emulator", true, 2, { "DornakE.DLL", "QUORLDLL32.DLL" }, {}, {}, false, 1, "dornake.so", 2, {}, true },
     { "S7EmulatorMissing", true, 2, { "Tivrel.DLL", "Dornak.DLL" }, {}, {}, false, 0, "", -1,
@@ -166,7 +166,7 @@ TEST_F(Binding, AMissingDriverIsReportedAndTheConfiguredOneBound)
 {
     files.present({ "Dornak.DLL" });
     EXPECT_EQ(binding.LoadDriver("DornakH1.DLL"), 0);
-    EXPECT_EQ(host.reports, (std::vector<Report> { { 5162, "DornakH1.DLL", 0 } }));
+    EXPECT_EQ(host.reports, (std::vector<Report> { { 5162, "dornakh1.so", 0 } }));
     EXPECT_TRUE(binding.IsDriverLoaded());
     EXPECT_EQ(driver.file, "dornak.so");
 }
@@ -178,7 +178,7 @@ TEST_F(Binding, ARefusingFallbackDriverEndsWithoutALoop)
     files.present({ "Dornak.DLL" });
     driver.openResults["dornak.so"] = 0;
     EXPECT_EQ(binding.LoadDriver("Dornak.DLL"), 0);
-    EXPECT_EQ(host.reports, (std::vector<Report> { { 5690, "Dornak.DLL", 0 } }));
+    EXPECT_EQ(host.reports, (std::vector<Report> { { 5690, "dornak.so", 0 } }));
     EXPECT_EQ(driver.count("S5OpenAll"), 2);
     EXPECT_EQ(driver.count("S5CloseAll"), 0) << "a refused driver is released without being closed";
     EXPECT_FALSE(binding.IsDriverLoaded());

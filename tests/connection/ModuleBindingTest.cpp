@@ -94,8 +94,8 @@ TEST_F(ProgramFolder, MissingAndRefusingDriversFallBackToDornak)
         Report report;
     };
     const Row rows[] = {
-        { 1, { msg::kLoadFailed, "DornakO.DLL", 0 } }, // does not load
-        { 4, { msg::kLoadFailed, "DornakIP.DLL", 0 } }, // refuses to start
+        { 1, { msg::kLoadFailed, "dornako.so", 0 } }, // does not load
+        { 4, { msg::kLoadFailed, "dornakip.so", 0 } }, // refuses to start
         { 2, { msg::kFileMissing, "EMULATOR FILES", 0 } }, // no DornakE, no engine
     };
     for (const Row& r : rows) {
@@ -135,7 +135,7 @@ TEST_F(ProgramFolder, WithoutDornakNoDriverIsBound)
     EXPECT_EQ(binding.ProgramFileExists("DornakIP.DLL"), 0) << "a folder is no library";
     host.settings.interfaceType = 0;
     EXPECT_EQ(binding.LoadDefaultDriver(), 0);
-    EXPECT_EQ(host.reports, (std::vector<Report> { { msg::kFileMissing, "Dornak.DLL", 0 } }));
+    EXPECT_EQ(host.reports, (std::vector<Report> { { msg::kFileMissing, "dornak.so", 0 } }));
     EXPECT_EQ(host.settings.interfaceType, -1);
     EXPECT_FALSE(binding.IsDriverLoaded());
     EXPECT_EQ(binding.Api().S5Init, nullptr);
