@@ -350,6 +350,8 @@ bool TransferBlocks(ProgramDoc& source, int command, TransferHost& host, const T
         return false;
     SecondProgram second;
     second.target = command - 30;
+    // Blocks copied onto themselves would leave the program without them.
+    second.refuseSame = true;
     std::vector<std::string> copied;
     bool ran = false;
     const int result = RunWithSecondProgram(source, second, host, [&](ProgramDoc& from, ProgramDoc& to) {

@@ -207,6 +207,20 @@ TEST_F(Transfers, SelectedBlocksIntoTheEmulatorAndRefusals)
         EXPECT_EQ(image, original.at(key));
     }
 
+    // The emulated PLC's blocks copied into the emulated PLC (or a file's
+    // into that file): refused, the blocks stay where they are.
+    plc.program().FindKey(keyOf(4, 3))->selected = 1;
+    EXPECT_FALSE(TransferBlocks(plc, cmd::kTransferTo + 2, transfers, {}, nullptr));
+    EXPECT_EQ(context.messages.back(), msg::kSameProgram);
+    transfers.chosenFile = path;
+    file.program().FindKey(keyOf(4, 3))->selected = 1;
+    EXPECT_FALSE(TransferBlocks(file, cmd::kTransferTo, transfers, {}, nullptr));
+    EXPECT_EQ(context.messages.back(), msg::kSameProgram);
+    ProgramDoc after;
+    ASSERT_TRUE(after.OnOpenDocument("SIMUL"));
+    EXPECT_EQ(imagesOf(after.program().GetProgramFile()), inPlc);
+    EXPECT_EQ(imagesOf(file.program().GetProgramFile()), original);
+
     // The PLC open in another window: storing the program there is refused.
     ProgramDoc shown;
     shown.SetPathName("SIMUL");
