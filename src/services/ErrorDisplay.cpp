@@ -65,6 +65,8 @@ struct StatusRow
 constexpr StatusRow kConnectionRows[] = {
     { 0x0001, 0x0001, Act::BlockMessage, 0 },
     { 0x0071, 0x007E, Act::BlockMessage, 0 },
+    // The line to the PLC could not be opened: no block was asked for.
+    { 0x8003, 0x8004, Act::IdWithStatus, 5764 },
     { 0x8000, 0x8005, Act::BlockMessage, 0 },
     { 0x0002, 0x0002, Act::LineError, 0 },
     { 0x0062, 0x006C, Act::LineError, 0 },

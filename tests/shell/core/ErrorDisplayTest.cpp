@@ -96,7 +96,9 @@ TEST(ReportError, ConnectionStatusWords)
         { 0x0000, 0, false, message(Form::IdNumber, 5557, 0) },
         { 0x0000, 0, true, message(Form::IdNumber, 5648, 0) },
         { 0x0001, 0, false, message(Form::IdNumber, 5523, 1) },
-        { 0x8003, 0, false, message(Form::IdNumber, 5523, 0x8003) },
+        { 0x8003, 0, false, message(Form::IdNumber, 5764, 0x8003) }, // the line does not open
+        { 0x8004, 0, false, message(Form::IdNumber, 5764, 0x8004) },
+        { 0x8005, 0, false, message(Form::IdNumber, 5523, 0x8005) },
         { 0x0002, 0x41, false, message(Form::IdTwoNumbers, 5721, 2, {}, 0x41) },
         { 0x0065, 7, true, message(Form::IdTwoNumbers, 5652, 0x65, {}, 7) },
         { 0x0004, 9, false, message(Form::IdNumber, 5720, 9) },
