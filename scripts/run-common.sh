@@ -18,6 +18,18 @@ prepare_run() {
   fi
   # The emulated PLC keeps its program image in the folder "Tarlon" of the
   # appdata folder.
+  # The demo's symbols in the mnemonics of the run's instruction set: the
+  # one its settings name ("Befehlssatz", the low two bits: 0 German), or,
+  # before the first start has asked, the one of the desktop's language.
+  local mnemonics=german mode
+  mode=$(sed -n 's/^Befehlssatz=\([0-9]*\).*/\1/p' "$APPDATA/Tarlon/Tarlon.ini" 2>/dev/null | head -n 1)
+  if [ -n "$mode" ]; then
+    [ $((mode & 3)) -eq 0 ] || mnemonics=international
+  else
+    case "${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}" in
+      en* | fr*) mnemonics=international ;;
+    esac
+  fi
   demo_program=$("$(dirname "${BASH_SOURCE[0]}")/demo-setup.sh" "$build/bin" "$build/run/programs" \
-    "${TARLON_EMULATOR_DIR:-$APPDATA/Tarlon}")
+    "${TARLON_EMULATOR_DIR:-$APPDATA/Tarlon}" "$mnemonics")
 }

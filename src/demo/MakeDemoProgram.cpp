@@ -6,7 +6,8 @@
 // "FB10.AWL" ...; German mnemonics, UTF-8), the symbol table "DEMOZ0.SEQ" as
 // UTF-8 text and the interface file "DEMOST.INI". OUTPUT_FOLDER receives the
 // program file "DEMOST.S5D", the symbol file "DEMOZ0.SEQ" in the symbol file
-// format, "DEMOST.INI", and "S5PROG.BIN": the emulated PLC's program image
+// format (German mnemonics) and "international/DEMOZ0.SEQ" (the same symbols
+// in the international mnemonics), "DEMOST.INI", and "S5PROG.BIN": the emulated PLC's program image
 // holding the program's PLC blocks, made by the emulator engine itself.
 // Any row that does not compile, or whose block lists back otherwise than
 // the row reads, fails the build.
@@ -18,10 +19,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/ResourcePack.h"
+#include "platform/ResourceStrings.h"
 #include "stl/Engine.h"
 #include "stl/InstrTable.h"
+#include "symbols/Mnemonics.h"
 #include "symbols/SymbolFile.h"
+#include "symbols/SymbolTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,6 +36,10 @@ namespace fs = std::filesystem;
 using namespace tarlon;
 
 namespace {
+
+// The operand identifiers of the two mnemonic languages in the packs.
+constexpr uint32_t kGermanMnemonics = 21207;
+constexpr uint32_t kInternationalMnemonics = 21208;
 
 int failWith(const std::string& text)
 {
@@ -106,6 +115,27 @@ int main(int argc, char** argv)
     const symbols::WriteOutcome wrote = symbols::WriteSymbolFile(seq, table, rules, host);
     if (wrote.result != symbols::WriteResult::Written)
         return failWith("DEMOZ0.SEQ cannot be written: " + wrote.error);
+    // The same table in the international mnemonics (inputs I, outputs Q,
+    // flags F, counters C), for the English and the French instruction set.
+    const symbols::MnemonicPairs pairs = symbols::MnemonicPairsOf(
+        platform::LoadResString(kGermanMnemonics), platform::LoadResString(kInternationalMnemonics));
+    if (pairs.empty())
+        return failWith("the German language pack has no mnemonic lists");
+    symbols::SymbolTable international;
+    for (size_t i = 0; i < table.size(); ++i) {
+        symbols::SymbolEntry entry = table.at(i);
+        const std::string_view operand(entry.operand, symbols::kOperandWidth);
+        if (const auto converted = symbols::ConvertOperandMnemonic(operand, pairs, symbols::kOperandWidth))
+            std::copy(converted->begin(), converted->end(), entry.operand);
+        if (international.append(entry, rules))
+            return failWith("DEMOZ0.SEQ: the international mnemonics make a duplicate");
+    }
+    fs::create_directories(output / "international", ec);
+    const fs::path internationalSeq = output / "international" / "DEMOZ0.SEQ";
+    fs::remove(internationalSeq, ec);
+    const symbols::WriteOutcome wroteInternational = symbols::WriteSymbolFile(internationalSeq, international, rules, host);
+    if (wroteInternational.result != symbols::WriteResult::Written)
+        return failWith("international/DEMOZ0.SEQ cannot be written: " + wroteInternational.error);
 
     std::string interfaceText;
     if (!platform::readWholeFile(source / "DEMOST.INI", interfaceText))

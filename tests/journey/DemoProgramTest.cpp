@@ -144,7 +144,8 @@ TEST(DemoSource, TheListingsInEnglishAndFrenchCompileBackToTheSameBlocks)
 
 // What the build put into the program folder is what the source gives
 // today: the program file block for block, the symbol file with its German
-// comments, and the interface file that names the emulated PLC.
+// comments (in the German and in the international mnemonics), and the
+// interface file that names the emulated PLC.
 TEST(DemoSource, TheBuiltFilesAreTheSources)
 {
     stl::test::S5Engine engine;
@@ -175,6 +176,24 @@ TEST(DemoSource, TheBuiltFilesAreTheSources)
     EXPECT_EQ(symbols::OperandOf(*motor), "A4.0");
     EXPECT_TRUE(table.findOperand("FB10"));
     EXPECT_TRUE(table.findOperand("T11"));
+
+    // The same symbols in the international mnemonics, for the English and
+    // the French instruction set.
+    symbols::SymbolTable international;
+    const symbols::ReadOutcome readInternational
+        = symbols::ReadSymbolFile(kBuilt / "international" / "DEMOZ0.SEQ", international, {}, host);
+    ASSERT_EQ(readInternational.result, symbols::ReadResult::Read);
+    EXPECT_FALSE(readInternational.firstDuplicate);
+    EXPECT_EQ(international.size(), table.size());
+    const std::pair<const char*, const char*> operands[] = { { "STOPP", "I0.1" }, { "BANDMOTOR", "Q4.0" },
+        { "AUTOMATIK", "F1.0" }, { "TEILE", "FW20" }, { "Z_TEILE", "C1" }, { "T_TAKT", "T1" }, { "BAND", "FB10" },
+        { "AUFTRAG", "DB10" } };
+    for (const auto& [symbol, operand] : operands) {
+        const symbols::SymbolEntry* entry = international.findSymbol(symbol);
+        ASSERT_TRUE(entry) << symbol;
+        EXPECT_EQ(symbols::OperandOf(*entry), operand) << symbol;
+        EXPECT_EQ(symbols::CommentOf(*entry), symbols::CommentOf(*table.findSymbol(symbol))) << symbol;
+    }
 
     std::string ini;
     ASSERT_TRUE(platform::readWholeFile(kBuilt / "DEMOST.INI", ini));

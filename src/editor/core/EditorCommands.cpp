@@ -8,6 +8,7 @@
 #include "services/AppCore.h"
 #include "stl/SymbolTableLines.h"
 #include "stl/Symbols.h"
+#include "symbols/Mnemonics.h"
 #include "symbols/SymbolTable.h"
 #include "stl/Engine.h"
 #include "stl/LineEdits.h"
@@ -706,23 +707,6 @@ void EditorCommands::CmdOpenDocumentation()
     app->OpenBlockDocumentation(m_editor.document().GetEditorKey(), network);
 }
 
-namespace {
-
-// The identifier of an operand field: its letters from the first
-// non-blank on.
-std::pair<size_t, size_t> identifierOf(std::string_view field)
-{
-    size_t from = 0;
-    while (from < field.size() && field[from] == ' ')
-        ++from;
-    size_t to = from;
-    while (to < field.size() && std::isalpha(static_cast<unsigned char>(field[to])))
-        ++to;
-    return { from, to };
-}
-
-} // namespace
-
 bool EditorCommands::CmdConvertMnemonics()
 {
     TxtDoc& doc = m_editor.document();
@@ -737,17 +721,7 @@ bool EditorCommands::CmdConvertMnemonics()
     const std::string second = platform::LoadResString(msg::kSecondMnemonics);
     const std::string& from = toSecond ? first : second;
     const std::string& to = toSecond ? second : first;
-    // The pairs up to the first with an empty side; the identifier of an
-    // operand is compared whole, so that "E" never changes the "E" of "EB"
-    // and an operand changed once is not changed again by a later pair.
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (int i = 0;; ++i) {
-        std::string a = platform::ExtractSubString(from, i, '|');
-        std::string b = platform::ExtractSubString(to, i, '|');
-        if (a.empty() || b.empty())
-            break;
-        pairs.emplace_back(std::move(a), std::move(b));
-    }
+    const symbols::MnemonicPairs pairs = symbols::MnemonicPairsOf(from, to);
     constexpr size_t kWidth = symbols::kOperandWidth;
     int changed = 0;
     m_editor.recordEditOf(0, doc.GetLineCount(), [&] {
@@ -755,20 +729,11 @@ bool EditorCommands::CmdConvertMnemonics()
             if (line.lineType != stl::LtSymbol)
                 continue;
             char* field = line.text + stl::kSymbolOperandCol;
-            const std::string_view text(field, kWidth);
-            const auto [start, end] = identifierOf(text);
-            const std::string_view identifier = text.substr(start, end - start);
-            const auto pair = std::find_if(
-                pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == identifier; });
-            if (identifier.empty() || pair == pairs.end())
+            const std::optional<std::string> converted
+                = symbols::ConvertOperandMnemonic(std::string_view(field, kWidth), pairs, kWidth);
+            if (!converted)
                 continue;
-            std::string converted = std::string(text.substr(0, start)) + pair->second + std::string(text.substr(end));
-            while (converted.size() > kWidth && converted.back() == ' ')
-                converted.pop_back();
-            if (converted.size() > kWidth)
-                continue;
-            converted.resize(kWidth, ' ');
-            std::memcpy(field, converted.data(), kWidth);
+            std::memcpy(field, converted->data(), kWidth);
             ++changed;
         }
         return changed;
