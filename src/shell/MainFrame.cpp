@@ -939,6 +939,7 @@ void CMainFrame::updatePaletteMode()
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    keepNormalPlace();
     if (m_palette && m_palette->core().IsShown())
         PlacePaletteBar();
 }
@@ -1118,6 +1119,31 @@ void CMainFrame::OnTimer()
 
 // ---- placement and closing ----
 
+void CMainFrame::keepNormalPlace()
+{
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        m_normalPlace = geometry();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    keepNormalPlace();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Back from maximized or minimized: to the place it had before (or was
+    // given by the settings).
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const Qt::WindowStates away = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if ((change->oldState() & away) && !(windowState() & away) && m_normalPlace.isValid())
+        setGeometry(m_normalPlace);
+}
+
 WindowPlacement CMainFrame::placement() const
 {
     WindowPlacement p;
@@ -1128,7 +1154,9 @@ WindowPlacement CMainFrame::placement() const
                               : WindowPlacement::kShowNormal;
     p.minPosition = { -1, -1 };
     p.maxPosition = { -1, -1 };
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    if ((isMaximized() || isMinimized()) && m_normalPlace.isValid())
+        normal = m_normalPlace;
     p.normalPosition = { normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height() };
     return p;
 }
@@ -1136,8 +1164,10 @@ WindowPlacement CMainFrame::placement() const
 void CMainFrame::setPlacement(const WindowPlacement& p)
 {
     const RectL& r = p.normalPosition;
-    if (r.right > r.left && r.bottom > r.top)
-        setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (r.right > r.left && r.bottom > r.top) {
+        m_normalPlace = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        setGeometry(m_normalPlace);
+    }
 }
 
 void CMainFrame::ShowMainWindow(uint32_t showCommand)

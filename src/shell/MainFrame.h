@@ -172,6 +172,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Shows the frame as a stored show command says: minimised, maximised
@@ -199,6 +201,11 @@ private:
     framework::Workspace* m_workspace;
     framework::CommandTable m_commands;
     std::function<bool()> m_saveCheck;
+    // Where the window stands when it is neither maximized nor minimized:
+    // kept here, since a window shown maximized at once has no normal
+    // geometry of its own to go back to.
+    QRect m_normalPlace;
+    void keepNormalPlace();
     TarlonAppCore* m_app = nullptr;
     std::unique_ptr<PlcWindows> m_plcWindows;
     std::unique_ptr<PlcCommands> m_plc;

@@ -135,7 +135,8 @@ public:
     {
         const fs::path script = fs::path(TARLON_SOURCE_DIR) / "scripts" / "demo-setup.sh";
         const int setup = platform::runProgram(
-            script.string(), { platform::programFolder().string(), programs().string(), plcFolder().string() });
+            script.string(), { platform::programFolder().string(), programs().string(), plcFolder().string(),
+                                  m_language == 0 ? "german" : "international" });
         if (setup != 0) {
             failure = "demo-setup.sh ended with " + std::to_string(setup);
             return false;

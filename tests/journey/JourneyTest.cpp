@@ -9,6 +9,8 @@
 
 #include "demo/DemoCompiler.h"
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 using namespace tarlon;
@@ -238,4 +240,53 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         EXPECT_EQ(Journey::editorRows(*inPlc)[size_t(lamp)].substr(6, laidOut.size()), laidOut) << "in the PLC";
         EXPECT_TRUE(j.exitByMenu());
     }
+}
+
+// The main window opens to fit the screen on the first start and keeps its
+// place and size over a restart: after the first start as it opened, after
+// the desktop moved and sized it, and when it was left maximized (its
+// normal place kept for when it is restored).
+TEST(Journey, TheMainWindowKeepsItsPlaceAndSizeOverARestart)
+{
+    Journey j(1);
+    ASSERT_TRUE(j.start()) << j.failure;
+    const QRect free = j.app->mainFrame()->screen()->availableGeometry();
+    const QRect fitted = j.app->mainFrame()->geometry();
+    EXPECT_TRUE(free.contains(j.app->mainFrame()->frameGeometry())) << "on the screen";
+    EXPECT_GE(fitted.width(), free.width() * 9 / 10);
+    EXPECT_GE(fitted.height(), free.height() * 8 / 10);
+    struct Step
+    {
+        const char* what;
+        QRect place; // null: left as it is
+        bool maximized;
+    };
+    const Step steps[] = {
+        { "as the first start opened it", {}, false },
+        { "moved and sized by the desktop", QRect(60, 40, 900, 640), false },
+        { "maximized", {}, true },
+        { "restored again", {}, false },
+    };
+    QRect expected = fitted;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        shell::CMainFrame* frame = j.app->mainFrame();
+        if (step.place.isValid()) {
+            frame->setGeometry(step.place);
+            expected = step.place;
+        }
+        if (step.maximized)
+            frame->showMaximized();
+        else if (frame->isMaximized())
+            frame->showNormal();
+        test::waitUntil([&] { return frame->isMaximized() == step.maximized; });
+        ASSERT_TRUE(j.exitByMenu());
+        j.stop();
+        ASSERT_TRUE(j.start()) << j.failure;
+        frame = j.app->mainFrame();
+        EXPECT_EQ(frame->isMaximized(), step.maximized);
+        const QRect normal = frame->isMaximized() ? frame->normalGeometry() : frame->geometry();
+        EXPECT_EQ(normal, expected);
+    }
+    EXPECT_TRUE(j.exitByMenu());
 }
