@@ -67,8 +67,8 @@ TEST_F(DriverChoice, ChoiceAndFallbackThroughTheConnection)
         { "S5 LAN from 5", 5, false, nullptr, 4, "dornakip.so", {} },
         { "emulator in S7 mode", 2, true, nullptr, 2, "dornake.so", {} },
         { "S5 outside missing", 1, false, "DornakO.DLL", 0, "dornak.so",
-            { "Nicht im Programmverzeichnis gefunden: DornakO.DLL" } },
-        { "S7 outside missing", 1, true, "TivrelO.DLL", -1, "", { "Nicht im Programmverzeichnis gefunden: TivrelO.DLL" } },
+            { "Nicht im Programmverzeichnis gefunden: dornako.so" } },
+        { "S7 outside missing", 1, true, "TivrelO.DLL", -1, "", { "Nicht im Programmverzeichnis gefunden: tivrelo.so" } },
         { "emulator engine missing", 2, false, "QUORLDLL32.DLL", 0, "dornak.so",
             { "Nicht im Programmverzeichnis gefunden: dornake.so und quorldll32.so (Emulator)" } },
     };
