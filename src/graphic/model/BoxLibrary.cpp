@@ -281,7 +281,8 @@ private:
 void putText(TemplateElement& e, std::string_view text)
 {
     const size_t n = std::min(text.size(), sizeof e.text - 1);
-    std::memcpy(e.text, text.data(), n);
+    if (n > 0) // an empty text may have no data at all
+        std::memcpy(e.text, text.data(), n);
     e.text[n] = 0;
 }
 
