@@ -24,8 +24,27 @@ TxtDoc::TxtDoc()
 
 TxtDoc::~TxtDoc()
 {
-    if (m_gone)
-        m_gone();
+    // Each window hears it once; none may call back into the list.
+    std::vector<std::pair<const void*, ViewHooks>> hooks = std::move(m_viewHooks);
+    m_viewHooks.clear();
+    for (auto& [view, hook] : hooks)
+        if (hook.gone)
+            hook.gone();
+}
+
+void TxtDoc::setViewHooks(const void* view, ViewHooks hooks)
+{
+    for (auto& [owner, hook] : m_viewHooks)
+        if (owner == view) {
+            hook = std::move(hooks);
+            return;
+        }
+    m_viewHooks.emplace_back(view, std::move(hooks));
+}
+
+void TxtDoc::removeViewHooks(const void* view)
+{
+    std::erase_if(m_viewHooks, [view](const auto& entry) { return entry.first == view; });
 }
 
 void TxtDoc::SetLineList(std::vector<std::string> lines)
@@ -239,11 +258,16 @@ bool TxtDoc::SaveModified()
 {
     // The running block status of this document keeps the window open; it
     // is stopped, so that a second close succeeds.
-    if (m_statusRunning && m_statusRunning()) {
+    bool running = false;
+    for (const auto& [view, hook] : m_viewHooks)
+        running = running || (hook.statusRunning && hook.statusRunning());
+    if (running) {
         if (shell::TarlonAppCore* app = shell::tarlonApp())
             app->ReportError(msg::kStatusRunsClose);
-        if (m_stopStatus)
-            m_stopStatus();
+        const std::vector<std::pair<const void*, ViewHooks>> hooks = m_viewHooks;
+        for (const auto& [view, hook] : hooks)
+            if (hook.stopStatus)
+                hook.stopStatus();
         return false;
     }
     return framework::Document::SaveModified();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarlon::symbols {
@@ -86,13 +87,17 @@ public:
     // the command could not be sent.
     bool CommitEditLine();
 
-    // The block status of the document's target runs in one of its views;
-    // a close is then refused (and the status stopped).
-    void setStatusGuard(std::function<bool()> running, std::function<void()> stop)
-    {
-        m_statusRunning = std::move(running);
-        m_stopStatus = std::move(stop);
-    }
+    // What a window on the document is told and asked, one entry per
+    // window (several windows may show one document): whether its block
+    // status runs (a close is then refused and the status stopped), and
+    // that the document goes (a window may outlive it for a moment).
+    struct ViewHooks {
+        std::function<bool()> statusRunning;
+        std::function<void()> stopStatus;
+        std::function<void()> gone;
+    };
+    void setViewHooks(const void* view, ViewHooks hooks);
+    void removeViewHooks(const void* view);
 
     // A save of its own (the symbol table into its symbol file) in place of
     // the program's save; and its "save as" (the table into a chosen file).
@@ -101,9 +106,6 @@ public:
         m_save = std::move(save);
         m_saveAs = std::move(saveAs);
     }
-
-    // Told when the document goes (a window may outlive it for a moment).
-    void setGoneHook(std::function<void()> gone) { m_gone = std::move(gone); }
 
     framework::SaveResult DoFileSave() override;
     framework::SaveResult DoSaveAs() override;
@@ -120,9 +122,7 @@ private:
     bool m_appliedSymbolic = false;
     bool m_appliedComment = false;
     bool m_appliedAbsolute = false;
-    std::function<bool()> m_statusRunning;
-    std::function<void()> m_stopStatus;
-    std::function<void()> m_gone;
+    std::vector<std::pair<const void*, ViewHooks>> m_viewHooks;
     std::function<framework::SaveResult()> m_save;
     std::function<framework::SaveResult()> m_saveAs;
 };

@@ -72,7 +72,10 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
     m_editor = std::make_unique<StlEditor>(txtDoc());
     m_grid = new LineGridWidget(
         *m_editor, [this](int line) { return m_gone ? RowView {} : m_editor->rowAt(line); }, this);
-    txtDoc().setGoneHook([this] {
+    TxtDoc::ViewHooks hooks;
+    hooks.statusRunning = [this] { return blockStatusRunning(); };
+    hooks.stopStatus = [this] { endBlockStatus(); };
+    hooks.gone = [this] {
         // The window closes after its document: nothing reaches the lines,
         // neither the commands meant for the editor of its key nor the
         // rules that look at every open editor.
@@ -80,7 +83,8 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
         m_gone = true;
         m_editor->documentGone();
         m_grid->setEnabled(false);
-    });
+    };
+    txtDoc().setViewHooks(this, std::move(hooks));
     m_grid->setObjectName(QStringLiteral("grid"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +99,6 @@ StlEditorView::StlEditorView(framework::Document* document, QWidget* parent)
         if (blockStatusRunning() && !m_stopRequested && !m_status->restart(line))
             endBlockStatus();
     });
-    txtDoc().setStatusGuard([this] { return blockStatusRunning(); }, [this] { endBlockStatus(); });
     m_statusTimer.setInterval(20);
     connect(&m_statusTimer, &QTimer::timeout, this, [this] { PollBlockStatus(); });
 
@@ -117,10 +120,8 @@ StlEditorView::~StlEditorView()
     endBlockStatus();
     // The document the window was made for, as long as it stands (also
     // after the framework detached the window from it).
-    if (!m_gone && m_doc) {
-        m_doc->setStatusGuard({}, {});
-        m_doc->setGoneHook({});
-    }
+    if (!m_gone && m_doc)
+        m_doc->removeViewHooks(this);
 }
 
 TxtDoc& StlEditorView::txtDoc() const
