@@ -167,6 +167,7 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
     , m_grid(new QTableView(this))
     , m_forceLabel(new QLabel(this))
 {
+    m_windows.addView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -216,6 +217,16 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
 
 StatusView::~StatusView()
 {
+    if (!m_windowsGone) {
+        windowsGone();
+        m_windows.removeView(this);
+    }
+}
+
+void StatusView::windowsGone()
+{
+    if (m_windowsGone)
+        return;
     m_cycle.stop();
     if (!m_table->rows.empty() && m_windows.keepSettings)
         m_windows.keepSettings(m_run.settings());
@@ -224,6 +235,7 @@ StatusView::~StatusView()
     m_run.Shutdown();
     if (m_chart)
         m_chart->deleteLater();
+    m_windowsGone = true;
 }
 
 StatusDoc* StatusView::document() const

@@ -35,6 +35,9 @@ class StatusView : public framework::View, public framework::FunctionKeyView, pu
 public:
     StatusView(StatusDoc* document, StatusWindows& windows, QWidget* parent = nullptr);
     ~StatusView() override;
+    // The windows' service goes before this window (which waits for its
+    // deletion): the run ends and the settings are kept now.
+    void windowsGone();
 
     // The document; null once it closed before the window.
     StatusDoc* document() const;
@@ -107,6 +110,7 @@ private:
     void moveFromCurrent(bool backwards);
 
     StatusWindows& m_windows;
+    bool m_windowsGone = false;
     std::shared_ptr<StatusTable> m_table;
     StatusEditor m_editor;
     StatusRun m_run;

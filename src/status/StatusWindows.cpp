@@ -51,12 +51,18 @@ StatusWindows::StatusWindows(framework::Workspace& workspace, StatusHost& app)
 StatusWindows::~StatusWindows()
 {
     // The windows go before the templates that make them.
-    if (!m_workspace)
-        return;
-    if (m_charts)
-        m_workspace->removeTemplate(m_charts);
-    if (m_tables)
-        m_workspace->removeTemplate(m_tables);
+    if (m_workspace) {
+        if (m_charts)
+            m_workspace->removeTemplate(m_charts);
+        if (m_tables)
+            m_workspace->removeTemplate(m_tables);
+    }
+    // A closed window may wait for its deletion past this point: it ends
+    // its run now and no longer reaches back here.
+    const std::vector<StatusView*> views = std::move(m_views);
+    m_views.clear();
+    for (StatusView* view : views)
+        view->windowsGone();
 }
 
 StatusView* StatusWindows::OpenTable(

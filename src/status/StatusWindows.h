@@ -78,7 +78,13 @@ public:
     // A program document closes: its bound tables close too.
     void CloseTablesOf(const CS5Doc* program);
 
+    // Every table window made here, as long as it stands; the ones still
+    // waiting for their deletion end their runs when this goes.
+    void addView(StatusView* view) { m_views.push_back(view); }
+    void removeView(StatusView* view) { std::erase(m_views, view); }
+
 private:
+    std::vector<StatusView*> m_views;
     // The workspace may go first (the main window deleted at the end).
     QPointer<framework::Workspace> m_workspace;
     StatusHost& m_app;
