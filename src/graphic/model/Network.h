@@ -16,6 +16,7 @@
 #include "stl/TextLine.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -53,6 +54,21 @@ std::optional<ElementImage> ElementImageOf(int elementCode, bool lad);
 // While set, a load never sends the block back to the statement list and
 // counts every empty grid as not displayable (printing, block-wide checks).
 extern bool GfxQuietLoad;
+// Set from the program's "-NOGFXCHECK" switch: a network that fails the
+// displayability check is shown as it was laid out.
+extern bool GfxSkipDisplayCheck;
+
+// The main window's command that switches the block to the statement list.
+constexpr int kCmdShowStatementList = 15020;
+
+// How a stored network writes its lines (settings "NOPVKE", "NOPTZ" and
+// "Klammer" of section "Einstellungen", each on by default).
+struct StoreOptions
+{
+    bool emptyLineBetweenRungs = true; // "NOPVKE"
+    bool placeholders = true; // "NOPTZ"
+    bool brackets = true; // "Klammer"
+};
 
 // The first line of network n of any line list (n = 1: its head); end()
 // when there is none, or when it is the list's last line.
@@ -89,6 +105,40 @@ public:
     std::optional<stl::LinePos> FindNetworkStart(unsigned n) const;
     unsigned GetNetworkCount() const;
     unsigned GetNetworkNo() const { return m_networkNo; }
+
+    // Loading and storing (NetworkStore.cpp). A load that cannot show the
+    // network, or that met what it cannot show (state flags 1, 2 or 8),
+    // posts kCmdShowStatementList through the poster unless GfxQuietLoad is
+    // set.
+    void SetCommandPoster(std::function<void(int)> poster) { m_poster = std::move(poster); }
+    void SetStoreOptions(const StoreOptions& options) { m_storeOptions = options; }
+    const StoreOptions& GetStoreOptions() const { return m_storeOptions; }
+    // Converts network n into the grid; the state flags tell the outcome.
+    void LoadNetwork(unsigned n);
+    // Nothing for 0 or a number above the count; while the online status
+    // runs only the number is taken (the status loop loads it).
+    void GotoNetwork(unsigned n);
+    // Writes a structurally changed grid back as the network's statement
+    // lines (before its last line) and clears the modified flags. False
+    // when the grid cannot be written as statements: the old lines stay
+    // and the modified flags too.
+    bool StoreNetwork();
+    // The network's lines written from the grid without touching the
+    // block: the statement lines a store would insert; nullopt when the
+    // grid cannot be written.
+    std::optional<stl::LineList> GenerateLines() const;
+    std::optional<stl::LineList> GenerateKopLines() const;
+    std::optional<stl::LineList> GenerateFupLines() const;
+    // Loads every network 1 .. count quietly: the first that cannot be
+    // shown, 0 when all can. The network shown before is loaded again.
+    unsigned FindUndisplayableNetwork();
+
+    // Displayability (Displayable.cpp): 1 displayable; on a failure the
+    // error cursor is set and the cursor stands on the failing cell.
+    int CheckDisplayable();
+    int CheckCellOperand(const NetCell* cell, OperandSlot* slot);
+    int CheckFbdStructure();
+    int CheckLadStructure();
 
     // Grid.
     NetCell* GetOrCreateCell(int row, int column);
@@ -266,6 +316,13 @@ private:
     uint16_t m_modifiedFlags = 0;
     bool m_errorCursor = false;
     int m_drawColour = 16; // the body colour of the last box drawn while area fill is off
+    std::function<void(int)> m_poster;
+    StoreOptions m_storeOptions;
+    // The failing cell of the displayability check.
+    int failAt(int row, int column);
+    // 1 when the rule holds for every cell of the used area, else failAt
+    // the first that breaks it.
+    int checkEveryCell(const std::function<bool(int, int, const NetCell&)>& rule);
 
 };
 

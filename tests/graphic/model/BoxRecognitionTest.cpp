@@ -20,13 +20,7 @@ namespace {
 // A statement's text with its runs of blanks made one, as the tests write it.
 std::string plain(const stl::TextLine& line)
 {
-    std::string out;
-    for (char c : StatementText(line))
-        if (c != ' ' || (!out.empty() && out.back() != ' '))
-            out += c;
-    if (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
+    return test::PlainText(StatementText(line));
 }
 
 // A network of the German S5 set prepared as the graphic editors prepare it

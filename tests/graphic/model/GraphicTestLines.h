@@ -19,8 +19,21 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tarlon::graphic::test {
+
+// A text with its runs of blanks made one and no blank at its end.
+inline std::string PlainText(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' '))
+            out += c;
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
 
 inline stl::LineList AssembledLines(int type, std::initializer_list<const char*> statements)
 {

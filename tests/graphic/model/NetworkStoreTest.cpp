@@ -1,0 +1,152 @@
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/Network.h"
+
+#include "GraphicTestLines.h"
+#include "GraphicTestSupport.h"
+#include "stl/Networks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarlon::graphic {
+namespace {
+
+// The block's lines, each with its runs of blanks made one.
+std::vector<std::string> blockTexts(const stl::LineList& lines)
+{
+    std::vector<std::string> out;
+    for (const stl::TextLine& line : lines)
+        out.push_back(test::PlainText(stl::LineText(line, 0, stl::kLineWidth)));
+    return out;
+}
+
+// A PB of the German S5 set in networks ("***" ends one), shown in LAD
+// (editor mode 2) or FBD (1) with the set's own box library.
+class Store : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_library.Load(GetParam(), GetParam() == 1 ? "FDEF.TXT" : "KDEF.TXT"), BoxLoadDone);
+        m_network.SetBoxLibrary(&m_library);
+        BlockKey key;
+        key.type = 4;
+        key.number = 7;
+        m_network.SetBlock(key);
+        m_network.SetCommandPoster([this](int command) { m_posted.push_back(command); });
+        StoreOptions options;
+        options.emptyLineBetweenRungs = false;
+        m_network.SetStoreOptions(options);
+    }
+    void block(std::initializer_list<const char*> statements)
+    {
+        m_lines = test::AssembledLines(stl::LtPbStatement, statements);
+        for (stl::TextLine& line : m_lines)
+            stl::PutText(line, stl::GetColonCol(line.lineType), ":");
+        ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
+        m_network.SetLineList(&m_lines);
+    }
+    // Loads network n, marks it changed and stores it: whether it stored.
+    bool roundTrip(unsigned n)
+    {
+        m_network.LoadNetwork(n);
+        EXPECT_EQ(m_network.GetStateFlags(), 0) << "network " << n << " cursor " << m_network.GetCursorRow() << ","
+                                                << m_network.GetCursorColumn() << " " << m_network.IsErrorCursor();
+        m_network.SetModified(ModifiedStructure);
+        return m_network.StoreNetwork();
+    }
+
+    test::GraphicEngine m_engine { "tarlonger.dll", GetParam() };
+    BoxLibrary m_library;
+    GfxNetwork m_network;
+    stl::LineList m_lines;
+    std::vector<int> m_posted;
+};
+
+TEST_P(Store, LogicNetworksComeBackAsTheSameLines)
+{
+    // Networks of the demo's blocks: contacts in series, parallel stacked
+    // coils, an OR of AND groups, set and reset.
+    block({ "UN E 0.1", "UN E 0.2", "= M 1.0", "= A 5.0", "***", "U M 2.0", "UN M 2.1", "O", "UN M 2.0", "U M 2.1",
+        "= M 2.1", "***", "U M 10.1", "U M 11.0", "S M 10.2", "R M 10.1", "***", "U E 1.0", "O E 1.1", "U E 1.2",
+        "= A 1.0", "BE" });
+    const std::vector<std::string> before = blockTexts(m_lines);
+    // The function block layout has no form for an OR without operand.
+    for (unsigned n : GetParam() == 2 ? std::vector<unsigned> { 1, 2, 3, 4 } : std::vector<unsigned> { 1, 3, 4 })
+        EXPECT_TRUE(roundTrip(n)) << "network " << n;
+    EXPECT_EQ(blockTexts(m_lines), before);
+    EXPECT_TRUE(m_posted.empty());
+}
+
+TEST_P(Store, LoadsOnlyWhatCanBeShownAndSaysWhenNot)
+{
+    block({ "U E 1.0", "= A 1.0", "***", "= A 2.0", "BE" });
+    m_network.GotoNetwork(0);
+    m_network.GotoNetwork(3);
+    EXPECT_EQ(m_network.GetNetworkNo(), 1u);
+    EXPECT_TRUE(m_posted.empty());
+
+    // A coil without anything before it fails the check; the cursor marks it.
+    m_network.GotoNetwork(2);
+    EXPECT_EQ(m_network.GetStateFlags(), StateNotDisplayable);
+    EXPECT_TRUE(m_network.IsErrorCursor());
+    EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+    GfxSkipDisplayCheck = true;
+    m_network.LoadNetwork(2);
+    GfxSkipDisplayCheck = false;
+    EXPECT_EQ(m_network.GetStateFlags(), 0);
+
+    // The block-wide check loads every network quietly.
+    m_posted.clear();
+    EXPECT_EQ(m_network.FindUndisplayableNetwork(), 2u);
+    EXPECT_TRUE(m_posted.empty());
+    block({ "= A 2.0", "BE" });
+    EXPECT_EQ(m_network.FindUndisplayableNetwork(), 1u);
+    block({ "U E 1.0", "= A 1.0", "BE" });
+    EXPECT_EQ(m_network.FindUndisplayableNetwork(), 0u);
+
+    // Network 1 of an S5 function block holds its parameters.
+    BlockKey fb;
+    fb.type = 5;
+    m_network.SetBlock(fb);
+    m_network.LoadNetwork(1);
+    EXPECT_EQ(m_network.GetStateFlags(), StateNotDisplayable);
+}
+
+TEST_P(Store, AGridThatIsNoCircuitKeepsTheOldLines)
+{
+    block({ "U E 1.0", "= A 1.0", "BE" });
+    m_network.LoadNetwork(1);
+    const std::vector<std::string> before = blockTexts(m_lines);
+    // A contact that drives nothing.
+    NetCell::CopyFrom(m_network.GetOrCreateCell(3, 0), m_network.GetCell(0, 0));
+    m_network.SetUsedSize(4, m_network.GetColumnCount());
+    m_network.SetModified(ModifiedStructure);
+    EXPECT_FALSE(m_network.StoreNetwork());
+    EXPECT_EQ(m_network.GetModifiedFlags(), ModifiedStructure);
+    EXPECT_EQ(blockTexts(m_lines), before);
+}
+
+TEST(StoreLines, RungsAreSeparatedByAnEmptyStatementWhenAsked)
+{
+    test::GraphicEngine engine { "tarlonger.dll", 2 };
+    test::FakeLibrary library(true);
+    stl::LineList lines = test::AssembledLines(stl::LtPbStatement, { "U E 1.0", "= A 1.0", "U E 1.1", "= A 1.1", "BE" });
+    ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, lines), 1);
+    GfxNetwork network;
+    network.SetBoxLibrary(&library);
+    network.SetLineList(&lines);
+    network.LoadNetwork(1);
+    const std::optional<stl::LineList> generated = network.GenerateLines();
+    ASSERT_TRUE(generated);
+    EXPECT_EQ(blockTexts(*generated), (std::vector<std::string> { ":U E 1.0", ":= A 1.0", ":", ":U E 1.1", ":= A 1.1" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Store, ::testing::Values(2, 1), [](const auto& info) {
+    return info.param == 2 ? std::string("Ladder") : std::string("FunctionBlocks");
+});
+
+} // namespace
+} // namespace tarlon::graphic
