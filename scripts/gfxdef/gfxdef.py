@@ -140,6 +140,38 @@ OPERAND_TEXTS = {
             19044: ['', '', 'B', 'B', 'B', 'W', 'D', 'OB', 'SFB', 'SFC', 'FB', 'DB', 'FC', 'DI', 'B', 'B']},
 }
 EMPTY_OPERAND = '???'
+
+
+def operand_prefixes(first, s7):
+    """20408: the operand prefixes of the graphic cells, 67 items in the
+    order of the cell parser's kind table (the cross-reference's operand
+    list 20365 has an order of its own)."""
+    items = first + [''] * (67 - len(first))
+    if s7:
+        items[56:62] = ['W#16#', 'DW#16#', 'B#16#', '2#', 'B#(', 'C#']
+        items[62] = 'L'
+        items[63] = '+'
+    else:
+        items[62] = 'S'
+    items[66] = 'P#'
+    return items
+
+
+S5_PREFIX_TAIL = ['SD', 'SW', 'SY', 'KT', 'FB', 'DH', 'DL', 'DR', 'DW', 'DD', 'DB', 'DX', 'D', 'T']
+S5_PREFIX_END = ['PB', '', 'OB', 'SB', 'FX', 'KM', 'KH', 'KC', 'KY', 'KB', 'KF', '', 'KZ', 'KG', 'PY', 'PW']
+S7_PREFIX_TAIL = ['LD', 'LW', 'LB', '', 'FB', '', 'DBB', 'DIB', 'DBW', 'DBD', 'DB', 'DI', 'DBX', 'T']
+S7_PREFIX_END = ['FC', '', 'OB', 'SFB', 'SFC', '', '', '', '', '', '', 'S5T#', '', '']
+OPERAND_PREFIXES = {
+    'S5G': operand_prefixes(['ED', 'EW', 'EB', 'E', 'AD', 'AW', 'AB', 'A', 'MD', 'MW', 'MB', 'M']
+                            + S5_PREFIX_TAIL + ['Z'] + S5_PREFIX_END, False),
+    'S5E': operand_prefixes(['ID', 'IW', 'IB', 'I', 'QD', 'QW', 'QB', 'Q', 'FD', 'FW', 'FY', 'F']
+                            + S5_PREFIX_TAIL + ['C'] + S5_PREFIX_END, False),
+    'S7G': operand_prefixes(['ED', 'EW', 'EB', 'E', 'AD', 'AW', 'AB', 'A', 'MD', 'MW', 'MB', 'M']
+                            + S7_PREFIX_TAIL + ['Z'] + S7_PREFIX_END + ['PEB', 'PEW'], True),
+    'S7E': operand_prefixes(['ID', 'IW', 'IB', 'I', 'QD', 'QW', 'QB', 'Q', 'MD', 'MW', 'MB', 'M']
+                            + S7_PREFIX_TAIL + ['C'] + S7_PREFIX_END + ['PIB', 'PIW'], True),
+}
+assert all(len(items) == 67 and items[25] == 'T' and items[29] == 'OB' for items in OPERAND_PREFIXES.values())
 # 20353: the prefixes of constants; items 10-16 are the S7 forms of fixed width.
 CONSTANT_PREFIXES = {
     'S5': ['KB', 'KF', 'KG', 'KH', 'KM', 'KY', 'KZ', 'KC', 'KT', 'DH',
@@ -216,13 +248,15 @@ def render_strings(pack):
     set_name = PACKS[pack]
     ops = SETS[set_name]
     lines = ['# Graphic editor: the keywords of the statement classification (19000-19109),',
-             '# the constant prefixes of operand texts (20353) and the head word of a',
+             '# the constant prefixes of operand texts (20353), the operand prefixes of',
+             '# the graphic cells (20408, in the order of their kinds) and the head word of a',
              '# layer\'s text form (10304, the same in every language). Written by',
              '# scripts/gfxdef/gfxdef.py; an empty text: the instruction set has no such',
              '# statement, and it never matches. In the language packs also the messages',
              '# of the box definitions (5501, 5511, 5513-5522).']
     texts = {10304: LAYER_HEAD, 19042: ops['ACCU1'], 19097: ops['ACCU2'], 19045: EMPTY_OPERAND,
-             19046: '', 20353: '\n'.join(CONSTANT_PREFIXES[set_name[:2]])}
+             19046: '', 20353: '\n'.join(CONSTANT_PREFIXES[set_name[:2]]),
+             20408: '\n'.join(OPERAND_PREFIXES[set_name])}
     for number, items in OPERAND_TEXTS[set_name].items():
         texts[number] = '\n'.join(items)
     for number, op in KEYWORD_OPS.items():

@@ -25,7 +25,9 @@ enum CellTextId : uint32_t {
     TextNoOperand = 19045,
     TextMarkB = 19097,
     TextConstantPrefixes = 20353,
-    TextOperandPrefixes = 20365,
+    // The operand prefixes in the order of the parser's kind table (67
+    // items); the cross-reference list orders its own operand list (20365).
+    TextOperandPrefixes = 20408,
     TextSymbolMarker = 20367,
 };
 

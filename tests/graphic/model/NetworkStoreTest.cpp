@@ -70,7 +70,7 @@ TEST_P(Store, LogicNetworksComeBackAsTheSameLines)
     // Networks of the demo's blocks: contacts in series, parallel stacked
     // coils, an OR of AND groups, set and reset.
     block({ "UN E 0.1", "UN E 0.2", "= M 1.0", "= A 5.0", "***", "U M 2.0", "UN M 2.1", "O", "UN M 2.0", "U M 2.1",
-        "= M 2.1", "***", "U M 10.1", "U M 11.0", "S M 10.2", "R M 10.1", "***", "U E 1.0", "O E 1.1", "U E 1.2",
+        "= M 2.1", "***", "U M 10.1", "U T 11", "S M 10.2", "R M 10.1", "***", "U E 1.0", "O E 1.1", "U E 1.2",
         "= A 1.0", "BE" });
     const std::vector<std::string> before = blockTexts(m_lines);
     // The function block layout has no form for an OR without operand.
