@@ -6,6 +6,8 @@
 #                       demo program
 #   ./tarlon.sh quorl   build and start Quorl32, the front end of the
 #                       emulated PLC, beside a running Tarlon
+#   ./tarlon.sh tessik [PROJECT]   build and start Tessik, the hardware
+#                       configuration, on a new station or a project
 #   ./tarlon.sh test    build and run every test (the CI job)
 #   ./tarlon.sh build   only build
 #   ./tarlon.sh fuzz TARGET [SECONDS]   build the libFuzzer targets with clang
@@ -85,6 +87,12 @@ case "$cmd" in
     configure_and_build build
     exec "$top/scripts/run-quorl32.sh" "$top/build" "${@:2}"
     ;;
+  tessik)
+    install_missing
+    configure build
+    cmake --build build -j "$jobs" --target src/all resources/all
+    exec "$top/scripts/run-tessik.sh" "$top/build" "${@:2}"
+    ;;
   fuzz)
     install_missing
     target=${2:?which fuzz target}
@@ -99,7 +107,7 @@ case "$cmd" in
     exec "build-fuzz/bin/${target}_fuzz" -max_total_time="$seconds" "build-fuzz/found/$target" "$corpus"
     ;;
   *)
-    echo "usage: $0 run|quorl|test|build|fuzz TARGET [SECONDS]" >&2
+    echo "usage: $0 run|quorl|tessik [PROJECT]|test|build|fuzz TARGET [SECONDS]" >&2
     exit 2
     ;;
 esac

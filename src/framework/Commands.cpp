@@ -1,5 +1,7 @@
 #include "framework/Commands.h"
 
+#include "framework/Texts.h"
+
 #include <QAction>
 
 namespace tarlon::framework {
@@ -103,6 +105,13 @@ void CommandRouter::updateActions()
                 action->setChecked(*s.checked);
         }
     }
+}
+
+void setCommandPrompt(QAction* action, int command)
+{
+    const QStringList parts = loadQString(uint32_t(command)).split(QLatin1Char('\n'));
+    action->setStatusTip(parts.value(0));
+    action->setToolTip(parts.value(1, parts.value(0)));
 }
 
 } // namespace tarlon::framework

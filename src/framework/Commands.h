@@ -58,4 +58,9 @@ private:
     std::map<int, QAction*> m_own;
 };
 
+// A command's prompt in the status bar and its tip from the string of the
+// command's id in the current pack, "prompt\ntip" (the prompt alone serves
+// as both).
+void setCommandPrompt(QAction* action, int command);
+
 } // namespace tarlon::framework

@@ -99,6 +99,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     return line;
 }
 
+std::string FindHardwareConfiguration(const std::string& configured, const std::filesystem::path& programFolder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto isFile = [&error](const fs::path& path) { return fs::is_regular_file(path, error); };
+    if (!configured.empty()) {
+        const fs::path path(configured);
+        if (isFile(path) && path.has_parent_path())
+            return configured;
+        if (!path.has_parent_path() && isFile(programFolder / path))
+            return (programFolder / path).string();
+    }
+    const fs::path own = programFolder / "tessik";
+    return isFile(own) ? own.string() : std::string();
+}
+
 std::optional<RestartCommand> MakeRestartCommand(int kind, const std::string& argument,
     const std::string& selfProgram, const std::string& tessikPath, const std::string& galdricPath)
 {

@@ -18,6 +18,7 @@
 // Tessik, the EPROM programmer Galdric) get their arguments the same way,
 // as separate arguments and never through a shell.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ struct RestartCommand
     std::vector<std::string> arguments; // without the program itself
     bool maximized = false;
 };
+
+// The hardware configuration program: "Tessik-Pfad" when it names a file
+// (a bare name is looked for in the program folder), else "tessik" in the
+// program folder when it is there; empty when there is none.
+std::string FindHardwareConfiguration(const std::string& configured, const std::filesystem::path& programFolder);
 
 // The program and arguments a restart of that kind starts; nothing for
 // another kind or a missing program path. selfProgram: this program's own

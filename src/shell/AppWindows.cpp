@@ -412,7 +412,8 @@ std::optional<RestartCommand> CTarlonApp::restartCommand() const
     if (m_bRestart != 1)
         return std::nullopt;
     const std::string self = (platform::programFolder() / "tarlon").string();
-    return MakeRestartCommand(m_restartKind, m_restartArg, self, theSettings.tessikPath, theSettings.galdricPath);
+    return MakeRestartCommand(m_restartKind, m_restartArg, self,
+        FindHardwareConfiguration(theSettings.tessikPath, platform::programFolder()), theSettings.galdricPath);
 }
 
 // ---- the splash ----

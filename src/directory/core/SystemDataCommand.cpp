@@ -10,6 +10,7 @@
 #include "directory/core/ParameterBlocks.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramTransfers.h"
+#include "platform/Folders.h"
 #include "services/AppCore.h"
 #include "services/CommandLine.h"
 #include "settings/ProfileSettings.h"
@@ -90,7 +91,7 @@ bool WriteSdb0Numbers(std::vector<uint8_t>& image, const Sdb0Numbers& numbers)
 
 std::string SystemDataHost::hardwareConfigurationProgram()
 {
-    return shell::theSettings.tessikPath;
+    return shell::FindHardwareConfiguration(shell::theSettings.tessikPath, platform::programFolder());
 }
 
 void SystemDataHost::restartIntoHardwareConfiguration(const std::string& documentPath)

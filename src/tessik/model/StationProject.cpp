@@ -221,14 +221,28 @@ void writeLinks(const fs::path& path, std::initializer_list<std::pair<DataElem, 
 
 } // namespace
 
-fs::path ErzVerzeichnis(const fs::path& path)
+fs::path ProjectFolderOf(const fs::path& path)
 {
     std::string name = toUpper(path.filename().string());
     if (const size_t cut = name.find(".S7P"); cut != std::string::npos)
         name.resize(cut);
     const fs::path above = path.parent_path();
     std::error_code ec;
-    const fs::path folder = fs::is_directory(platform::resolveComponent(above, "HRS"), ec) ? above : above / name;
+    return fs::is_directory(platform::resolveComponent(above, "HRS"), ec) ? above : above / name;
+}
+
+fs::path ProjectFileOf(const fs::path& path)
+{
+    std::string name = path.filename().string();
+    if (name.find(".S7P") == std::string::npos && name.find(".s7p") == std::string::npos)
+        name += ".S7P";
+    return ProjectFolderOf(path) / name;
+}
+
+fs::path ErzVerzeichnis(const fs::path& path)
+{
+    const fs::path folder = ProjectFolderOf(path);
+    std::error_code ec;
     fs::create_directory(folder, ec);
     for (const char* sub : {"HRS", "OMBSTX", "OMBSTX\\OFFLINE", "OMBSTX\\OFFLINE\\00000001", "SDB", "SDB\\00000001",
              "SDB\\00000001\\LIST", "SDB\\00000001\\LINK"})
@@ -239,9 +253,7 @@ fs::path ErzVerzeichnis(const fs::path& path)
 bool WriteS7P(const fs::path& path, const fs::path& folder)
 {
     const std::string fileName = path.filename().string();
-    std::string target = (folder / fileName).string();
-    if (target.find(".S7P") == std::string::npos && target.find(".s7p") == std::string::npos)
-        target += ".S7P";
+    const std::string target = (folder / ProjectFileOf(path).filename()).string();
     static const uint8_t zeros[16] = {};
     ByteWriter out;
     step7::WriteLong(out, 0);

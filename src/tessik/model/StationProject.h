@@ -39,6 +39,10 @@ bool SaveLosesTexts(const CToolBoxReadAndSave& records);
 // the file's own folder when that holds "HRS" (an existing project), else a
 // folder named like the file (upper case, without ".S7P") beside it.
 std::filesystem::path ErzVerzeichnis(const std::filesystem::path& path);
+// The same folder without creating anything, and the project file a save
+// under that path writes (the name with ".S7P" added when it has none).
+std::filesystem::path ProjectFolderOf(const std::filesystem::path& path);
+std::filesystem::path ProjectFileOf(const std::filesystem::path& path);
 // The project file in the folder, named like the saved file (".S7P" added
 // when the name has none); false when it cannot be created.
 bool WriteS7P(const std::filesystem::path& path, const std::filesystem::path& folder);

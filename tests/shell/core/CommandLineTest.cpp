@@ -1,6 +1,10 @@
 #include "services/CommandLine.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace tarlon::shell;
 
@@ -79,4 +83,25 @@ TEST(RestartCommand, Arguments)
 
     EXPECT_FALSE(MakeRestartCommand(restart_kind::kTessik, doc, "", "", ""));
     EXPECT_FALSE(MakeRestartCommand(4, doc, "/opt/tarlon/tarlon", "/opt/tessik", "/opt/galdric"));
+}
+
+// "Tessik-Pfad" keeps its old default "Tessik.EXE", which names nothing
+// here: the program beside this one is found instead.
+TEST(RestartCommand, FindsTheHardwareConfigurationProgram)
+{
+    tarlon::test::TempDir folder;
+    const auto make = [&](const std::string& name) { std::ofstream(folder / name) << "#!"; };
+    EXPECT_EQ(FindHardwareConfiguration("Tessik.EXE", folder.path()), "") << "none there";
+    make("tessik");
+    const std::string own = (folder.path() / "tessik").string();
+    make("hwconf");
+    const std::pair<std::string, std::string> cases[] = {
+        { "Tessik.EXE", own },
+        { "", own },
+        { "hwconf", (folder.path() / "hwconf").string() },
+        { (folder.path() / "hwconf").string(), (folder.path() / "hwconf").string() },
+        { "/nowhere/tessik", own },
+    };
+    for (const auto& [configured, found] : cases)
+        EXPECT_EQ(FindHardwareConfiguration(configured, folder.path()), found) << configured;
 }

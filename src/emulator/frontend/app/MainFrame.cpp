@@ -62,15 +62,6 @@ constexpr ToolButton kToolBar[] = {
     { command::kContextHelp, QStyle::SP_TitleBarContextHelpButton },
 };
 
-// A command's prompt in the status bar and its tip: the string of the
-// command's id, "prompt\ntip".
-void setPrompt(QAction* action, int command)
-{
-    const QStringList parts = framework::loadQString(uint32_t(command)).split(QLatin1Char('\n'));
-    action->setStatusTip(parts.value(0));
-    action->setToolTip(parts.value(1, parts.value(0)));
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(QuorlAppCore& app, const emulator::QuorlApi* api, QWidget* parent)
@@ -215,12 +206,12 @@ void CMainFrame::createToolBar()
         }
         QAction* action = router.actionFor(button.command);
         action->setIcon(style()->standardIcon(button.icon));
-        setPrompt(action, button.command);
+        framework::setCommandPrompt(action, button.command);
         m_toolBar->addAction(action);
     }
     // The prompts of the menu's commands too.
     for (int id : m_workspace->currentMenu().commands())
-        setPrompt(router.actionFor(id), id);
+        framework::setCommandPrompt(router.actionFor(id), id);
     m_workspace->updateCommandStates();
 }
 

@@ -1,0 +1,137 @@
+#include "tessik/app/TessikDoc.h"
+
+#include "tessik/app/Placement.h"
+#include "tessik/app/TessikIds.h"
+#include "tessik/model/KatalogTree.h"
+#include "tessik/model/RecordMapping.h"
+#include "tessik/model/StationProject.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace tarlon::tessik {
+
+namespace fs = std::filesystem;
+
+bool IsPlcPath(const std::string& path)
+{
+    std::string last = fs::path(path).filename().string();
+    const size_t first = last.find_first_not_of(' ');
+    const size_t end = last.find_last_not_of(' ');
+    last = first == std::string::npos ? std::string() : last.substr(first, end - first + 1);
+    return last.size() == 2 && std::toupper(static_cast<unsigned char>(last[0])) == 'A'
+        && std::toupper(static_cast<unsigned char>(last[1])) == 'G';
+}
+
+CTessikDoc::CTessikDoc(const CHWKatalog* catalogue)
+    : m_catalogue(catalogue)
+{
+}
+
+bool CTessikDoc::OnOpenDocument(const std::string& path)
+{
+    framework::DocumentHost* host = framework::documentHost();
+    if (IsPlcPath(path)) {
+        if (host)
+            host->reportFileError(*this, path, false, {});
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (host)
+            host->reportFileError(*this, path, false, {});
+        return false;
+    }
+    m_ToolBoxReadAndSave.Init();
+    const bool empty = file.peek() == std::ifstream::traits_type::eof();
+    file.close();
+    if (!empty)
+        m_ToolBoxReadAndSave.SerializeDatei(0, path);
+    BuildFromRecords();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CTessikDoc::OnSaveDocument(const std::string& path)
+{
+    framework::DocumentHost* host = framework::documentHost();
+    if (IsPlcPath(path)) {
+        if (host)
+            host->reportFileError(*this, path, true, {});
+        return false;
+    }
+    std::vector<const CHWKatalogEntry*> slots;
+    if (const CHWActRackEntry* central = rack(0)) {
+        for (const EntryPtr& module : central->cptrarrSlotEntries)
+            slots.push_back(module.get());
+    }
+    CToolBoxReadAndSave records = m_ToolBoxReadAndSave;
+    CopyData(records, slots);
+    if (!HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef)) {
+        if (host)
+            host->reportFileError(*this, path, true, {});
+        return false;
+    }
+    m_ToolBoxReadAndSave = records;
+    m_written = ProjectFileOf(path).string();
+    if (!GetPathName().empty() && GetPathName() != m_written)
+        SetPathName(m_written);
+    SetModifiedFlag(false);
+    return true;
+}
+
+framework::SaveResult CTessikDoc::DoSaveAs()
+{
+    const framework::SaveResult result = Document::DoSaveAs();
+    if (result == framework::SaveResult::Saved && !m_written.empty())
+        SetPathName(m_written);
+    return result;
+}
+
+void CTessikDoc::BuildFromRecords()
+{
+    racks().clear();
+    if (!m_catalogue)
+        return;
+    const CHWKatalogEntry* rackEntry = nullptr;
+    std::unique_ptr<CHWActRackEntry> central;
+    if (const HWKatZQ* cpu = HWKatGetCPU(m_ToolBoxReadAndSave.m_ulHWCode, 4)) {
+        if (const CHWKatalogEntry* entry = m_catalogue->FindKatalogHWCode(cpu->ulHWCode)) {
+            const uint16_t type = entry->m_zqdbEntry.m_usBGTyp;
+            if (CToolBoxCPU400::IsCPUType(type))
+                rackEntry = m_catalogue->FindKatalogHWCode(kRackS7400);
+            else if (CToolBoxC7300::IsCPUType(type)) {
+                central = MakeSelection(*entry);
+                if (central->cptrarrSlotEntries.size() > 1 && central->cptrarrSlotEntries[1]) {
+                    if (EntryPtr part = InitEntry(m_ToolBoxReadAndSave, 1, central->cptrarrSlotEntries[1].get(),
+                            m_catalogue))
+                        central->cptrarrSlotEntries[1] = std::move(part);
+                }
+            }
+        }
+    }
+    if (!central) {
+        if (!rackEntry)
+            rackEntry = m_catalogue->FindKatalogHWCode(kRailS7300);
+        if (!rackEntry)
+            return;
+        central = MakeSelection(*rackEntry);
+    }
+    central->pEntry->m_zqdbEntry.m_usBGTyp = BgRack;
+    racks().push_back(std::move(central));
+    CHWActRackEntry& target = *racks().front();
+    for (int index = 0; index < int(StationSlots); ++index) {
+        EntryPtr module = InitEntry(m_ToolBoxReadAndSave, index, nullptr, m_catalogue);
+        if (!module || IsRackType(module->m_zqdbEntry.m_usBGTyp))
+            continue;
+        const int slot = index + 1;
+        if (!SlotsFree(target, slot, module->m_zqdbEntry.m_usAnzBenutzteSteckplaetze)
+            || IsSlotPossible(index, module->m_zqdbEntry.m_ulSteckplatzMaske) != 1)
+            continue;
+        module->SetAdresses(slot, GetFirstPossibleSlot(target, module->m_zqdbEntry.m_ulSteckplatzMaske));
+        target.cptrarrSlotEntries[size_t(index)] = std::move(module);
+    }
+}
+
+} // namespace tarlon::tessik

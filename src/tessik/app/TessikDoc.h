@@ -1,0 +1,69 @@
+#pragma once
+
+// The station document: one station while it is edited, with the
+// configuration records through which it is written to and read from a
+// STEP 7 project. A path whose last component is "AG" (any case) names the
+// connected PLC instead of a file.
+//
+// Open reads the records from the project of the path and builds the racks
+// and modules from them; save takes the central rack (rack 0) into the
+// records and writes the project. The project lands in the folder the
+// writer chooses (beside the file in a new folder named like it, unless the
+// file's folder is a project already); the document's path becomes the
+// project file actually written. A save that fails is reported, keeps the
+// modified flag and leaves the old project as it was.
+
+#include "tessik/app/Station.h"
+
+#include "framework/Document.h"
+#include "tessik/model/ConfigRecords.h"
+
+#include <string>
+
+namespace tarlon::tessik {
+
+class CHWKatalog;
+
+// Whether a path names the PLC: its last component is "AG" without regard
+// to case (blanks around it ignored).
+bool IsPlcPath(const std::string& path);
+
+class CTessikDoc : public framework::Document
+{
+public:
+    // catalogue: the catalogue of the catalogue bar, which the loaded
+    // modules are made from.
+    explicit CTessikDoc(const CHWKatalog* catalogue = nullptr);
+
+    CHWActualConfig m_ActualConfig;
+    CToolBoxReadAndSave m_ToolBoxReadAndSave;
+
+    const CHWKatalog* catalogue() const { return m_catalogue; }
+    void setCatalogue(const CHWKatalog* catalogue) { m_catalogue = catalogue; }
+    std::vector<std::unique_ptr<CHWActRackEntry>>& racks() { return m_ActualConfig.cptrarrRackEntries; }
+    CHWActRackEntry* rack(size_t index) const
+    {
+        return index < m_ActualConfig.cptrarrRackEntries.size() ? m_ActualConfig.cptrarrRackEntries[index].get()
+                                                                : nullptr;
+    }
+
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    framework::SaveResult DoSaveAs() override;
+
+    // The racks and modules made anew from the configuration records: the
+    // rack of the records' CPU (an S7-400 CPU: UR1, a C7: the unit, else
+    // the S7-300 rail), then each slot's module in its slot. A rack the
+    // station would otherwise lack is the S7-300 rail.
+    void BuildFromRecords();
+
+private:
+    const CHWKatalog* m_catalogue;
+    std::string m_written; // the project file of the last save
+};
+
+// HW codes of the racks a loaded station starts with.
+constexpr uint32_t kRailS7300 = 0x0014109E;
+constexpr uint32_t kRackS7400 = 0x00141032;
+
+} // namespace tarlon::tessik

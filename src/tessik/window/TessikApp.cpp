@@ -1,0 +1,261 @@
+#include "tessik/window/TessikApp.h"
+
+#include "tessik/app/RackPrint.h"
+#include "tessik/app/TessikDoc.h"
+#include "tessik/app/TessikIds.h"
+#include "tessik/window/AddressOverviewDlg.h"
+#include "tessik/window/CatalogueBar.h"
+#include "tessik/window/StationView.h"
+#include "tessik/window/TessikMainFrame.h"
+
+#include "framework/CommandIds.h"
+#include "framework/DocTemplate.h"
+#include "framework/FileDialogs.h"
+#include "framework/MessageBoxes.h"
+#include "framework/ProgramLook.h"
+#include "framework/View.h"
+#include "framework/Workspace.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
+#include "printing/PrinterSurface.h"
+#include "tessik/model/Templates.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTreeWidget>
+
+#include <ctime>
+#include <filesystem>
+
+namespace tarlon::tessik {
+
+namespace {
+constexpr int kFileMruFirst = 57616; // the four recent files, 57616 to 57619
+constexpr const char* kFilter = "S7-Projekte (*.S7P)|*.S7P|Alle Dateien (*.*)|*.*||";
+} // namespace
+
+TessikApp::TessikApp()
+{
+    addCommands();
+}
+
+TessikApp::~TessikApp()
+{
+    delete m_frame.data();
+    if (framework::documentHost() == this)
+        framework::setDocumentHost(nullptr);
+    if (platform::currentResourcePack() == &m_pack)
+        platform::setCurrentResourcePack(nullptr);
+}
+
+bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
+{
+    m_core.GetAGComSettings();
+    m_core.loadRecentFiles();
+    std::string message;
+    if (!m_core.LoadResDLL(m_pack, message)) {
+        framework::showMessageBox(message, framework::style::kOk | framework::style::kIconStop);
+        return false;
+    }
+    SetTemplateLanguage(m_core.language());
+    framework::installQtTranslations(m_core.language());
+    framework::setProgramIcon(framework::programIcon(QLatin1Char('T'), QColor(0x1F, 0x5F, 0xA8)));
+    framework::setDocumentHost(this);
+
+    TessikMainFrame::Hooks hooks;
+    hooks.select = [this](const CHWKatalogEntry& entry) { m_core.SetupActualSelection(entry); };
+    hooks.insert = [this] { OnInsertHWEntry(); };
+    hooks.closeCheck = [this] { return !m_frame || m_frame->workspace().SaveAllModified(); };
+    m_frame = new TessikMainFrame(hooks);
+    m_frame->setAppCommands(&m_commands);
+    framework::Workspace& workspace = m_frame->workspace();
+    const CHWKatalog* catalogue = &m_frame->catalogueBar().catalogue();
+    m_stations = workspace.addTemplate(std::make_unique<framework::DocTemplate>(kStationResource, workspace,
+        [catalogue] { return std::make_unique<CTessikDoc>(catalogue); },
+        [this](framework::Document* document) { return makeView(document); }));
+    workspace.setNumberedItems(kFileMruFirst, TessikAppCore::kRecentFileCount, [this] {
+        return m_core.recentFiles();
+    });
+    workspace.rebuildMenus();
+
+    m_core.setCommandLine(ParseTessikCommandLine(arguments));
+    if (!m_core.commandLine().document.empty())
+        OpenStation(m_core.commandLine().document);
+    m_frame->show();
+    return true;
+}
+
+int TessikApp::ExitInstance(int code)
+{
+    delete m_frame.data();
+    m_core.saveRecentFiles();
+    m_core.WriteAGComSettings((platform::programFolder() / "tessik").string());
+    // The caller again, with the project it handed over: an argument list,
+    // no shell.
+    m_restarted = m_core.RestartCaller();
+    if (m_restarted)
+        platform::startDetachedProgram(m_restarted->program, m_restarted->arguments);
+    return code;
+}
+
+framework::View* TessikApp::makeView(framework::Document* document)
+{
+    StationView::Hooks hooks;
+    hooks.ui = this;
+    hooks.selection = [this] { return m_core.selection(); };
+    hooks.select = [this](const CHWKatalogEntry& entry) {
+        m_core.SetupActualSelection(entry);
+        if (m_frame)
+            m_frame->catalogueBar().tree()->setCurrentItem(m_frame->catalogueBar().itemOf(entry));
+    };
+    hooks.closeStation = [this](CTessikDoc* station) {
+        if (m_frame)
+            m_frame->workspace().CloseDocument(station);
+    };
+    hooks.addressOverview = [this](CTessikDoc* station, int rack) { addressOverview(station, rack); };
+    hooks.print = [this](CTessikDoc* station, int rack) { printRack(station, rack); };
+    return new StationView(static_cast<CTessikDoc*>(document), hooks);
+}
+
+void TessikApp::addCommands()
+{
+    using namespace framework::command;
+    m_commands.add(kFileNew, [this] { m_stations->OpenDocumentFile({}); });
+    m_commands.add(kFileOpen, [this] {
+        if (const std::optional<std::string> path = chooseStation(false))
+            OpenStation(*path);
+    });
+    const auto hasStation = [this] { return m_frame && m_frame->activeStation(); };
+    m_commands.add(kFileSave, [this] { saveActive(false); }, hasStation);
+    m_commands.add(kFileSaveAs, [this] { saveActive(true); }, hasStation);
+    m_commands.add(kFileClose, [this] {
+        if (framework::ChildFrame* frame = m_frame->workspace().activeFrame())
+            frame->close();
+    }, hasStation);
+    m_commands.addRange(kFileMruFirst, kFileMruFirst + TessikAppCore::kRecentFileCount - 1, [this](int id) {
+        const size_t n = size_t(id - kFileMruFirst);
+        if (n < m_core.recentFiles().size())
+            OpenStation(m_core.recentFiles()[n]);
+    });
+    m_commands.add(command::kInsertEntry, [this] { OnInsertHWEntry(); }, [this] { return m_core.selection() != nullptr; });
+}
+
+CTessikDoc* TessikApp::OpenStation(const std::string& path)
+{
+    auto* station = static_cast<CTessikDoc*>(m_stations->OpenDocumentFile(path));
+    if (station)
+        m_core.addRecentFile(station->GetPathName());
+    return station;
+}
+
+void TessikApp::saveActive(bool as)
+{
+    StationView* view = m_frame ? m_frame->activeStation() : nullptr;
+    if (!view)
+        return;
+    CTessikDoc* station = view->station();
+    const framework::SaveResult saved = as ? station->DoSaveAs() : station->DoFileSave();
+    if (saved == framework::SaveResult::Saved)
+        m_core.addRecentFile(station->GetPathName());
+}
+
+void TessikApp::OnInsertHWEntry()
+{
+    CHWActRackEntry* selection = m_core.selection();
+    if (!selection || !selection->pEntry || !m_frame)
+        return;
+    const std::vector<framework::Document*> open = m_stations->documents();
+    if (open.empty()) {
+        if (IsRackType(selection->pEntry->m_zqdbEntry.m_usBGTyp))
+            m_stations->OpenDocumentFile({});
+        else
+            message(text::kNoStationForModule, Buttons::Ok);
+        return;
+    }
+    if (open.size() > 1)
+        return;
+    const std::vector<framework::ChildFrame*> frames = m_stations->framesOf(open.front());
+    if (frames.empty())
+        return;
+    auto* view = static_cast<StationView*>(frames.front()->view());
+    frames.front()->ActivateFrame();
+    view->insertSelection();
+}
+
+void TessikApp::addressOverview(CTessikDoc* document, int rack)
+{
+    const CHWActRackEntry* entry = document ? document->rack(size_t(rack)) : nullptr;
+    if (!entry)
+        return;
+    CAdressUebersicht dialog(m_frame);
+    dialog.SetActualConfig(rack, entry);
+    dialog.exec();
+}
+
+bool TessikApp::printRack(CTessikDoc* document, int rack)
+{
+    const CHWActRackEntry* entry = document ? document->rack(size_t(rack)) : nullptr;
+    if (!entry)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, m_frame);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The text goes through a file of this job's own, gone when it ends.
+    PrivatePrintFile file;
+    if (!file.write(RackPrintText(*entry))) {
+        framework::ShowMessageIdStr(text::kPrintFailed, file.path().string());
+        return false;
+    }
+    lists::PrinterSurface surface(printer);
+    if (!surface.begin()) {
+        framework::ShowMessageIdStr(text::kPrintFailed, printer.outputFileName().toStdString());
+        return false;
+    }
+    const std::string title = std::filesystem::path(document->GetTitle()).filename().string();
+    const int pages = PrintRackPages(surface, file.lines(), title, std::time(nullptr));
+    if (pages == 0) {
+        surface.abort();
+        return false;
+    }
+    surface.end();
+    return true;
+}
+
+std::optional<std::string> TessikApp::chooseStation(bool saving, const std::string& name)
+{
+    framework::FileDialogRequest request;
+    request.saving = saving;
+    request.filter = kFilter;
+    request.defaultExtension = "S7P";
+    request.fileName = name;
+    return framework::chooseFile(m_frame, request);
+}
+
+int TessikApp::askSaveChanges(const framework::Document& document)
+{
+    return framework::AskYesNoCancelIdStr(text::kAskSaveChanges, document.GetTitle());
+}
+
+std::optional<std::string> TessikApp::choosePathToSave(const framework::Document& document)
+{
+    return chooseStation(true, std::filesystem::path(document.GetTitle()).filename().string());
+}
+
+void TessikApp::reportFileError(const framework::Document&, const std::string& path, bool saving,
+    const std::string& reason)
+{
+    std::string text = path;
+    if (!reason.empty())
+        text += "\n" + reason;
+    framework::ShowMessageIdStr(saving ? text::kSaveFailed : text::kOpenFailed, text);
+}
+
+int TessikApp::message(uint32_t id, Buttons buttons)
+{
+    return buttons == Buttons::OkCancel ? framework::AskOkCancelId(id) : framework::ShowMessageId(id);
+}
+
+} // namespace tarlon::tessik

@@ -1,0 +1,81 @@
+#pragma once
+
+// Tessik's application object with windows: the start (shared settings,
+// language pack, main frame with the catalogue bar, the station handed
+// over on the command line), the station windows of the one document kind,
+// the file commands with the recent files, the insert command's rules, the
+// questions of the documents, and the end (settings written back, the
+// caller started again with the project).
+
+#include "tessik/app/StationUi.h"
+#include "tessik/app/TessikAppCore.h"
+#include "tessik/window/TessikMainFrame.h"
+
+#include "framework/CommandTable.h"
+#include "framework/Document.h"
+#include "platform/ResourcePack.h"
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+namespace tarlon::framework {
+class DocTemplate;
+class View;
+}
+
+namespace tarlon::tessik {
+
+class CTessikDoc;
+class StationView;
+
+class TessikApp : private framework::DocumentHost, private StationUi
+{
+public:
+    TessikApp();
+    ~TessikApp() override;
+    TessikApp(const TessikApp&) = delete;
+    TessikApp& operator=(const TessikApp&) = delete;
+
+    bool InitInstance(const std::vector<std::string>& arguments);
+    int ExitInstance(int code);
+
+    TessikAppCore& core() { return m_core; }
+    TessikMainFrame* mainFrame() const { return m_frame; }
+    framework::DocTemplate* stations() const { return m_stations; }
+    // The program the caller is started with at exit (tests look at it).
+    const std::optional<CallerRestart>& restarted() const { return m_restarted; }
+    // Opens a station; null when it cannot be read (told).
+    CTessikDoc* OpenStation(const std::string& path);
+
+    // The insert command: the catalogue's selection into the one open
+    // station, or a new station for a rack.
+    void OnInsertHWEntry();
+
+private:
+    // DocumentHost
+    int askSaveChanges(const framework::Document& document) override;
+    std::optional<std::string> choosePathToSave(const framework::Document& document) override;
+    void reportFileError(const framework::Document& document, const std::string& path, bool saving,
+        const std::string& reason) override;
+    // StationUi
+    int message(uint32_t id, Buttons buttons) override;
+
+    void addCommands();
+    framework::View* makeView(framework::Document* document);
+    void addressOverview(CTessikDoc* document, int rack);
+    // The rack through the print dialog's printer; false when not printed.
+    bool printRack(CTessikDoc* document, int rack);
+    void saveActive(bool as);
+    std::optional<std::string> chooseStation(bool saving, const std::string& name = {});
+
+    TessikAppCore m_core;
+    platform::ResourcePack m_pack;
+    framework::CommandTable m_commands;
+    QPointer<TessikMainFrame> m_frame;
+    framework::DocTemplate* m_stations = nullptr; // the workspace's
+    std::optional<CallerRestart> m_restarted;
+};
+
+} // namespace tarlon::tessik

@@ -1,0 +1,354 @@
+// Tessik as a person uses it: a new station built from the catalogue by
+// double clicks and the space bar, the refusals, delete, copy and paste,
+// the address overview, save, close and open again; the windows in German,
+// English and French as pictures.
+
+#include "tessik/window/TessikApp.h"
+
+#include "tessik/app/TessikDoc.h"
+#include "tessik/window/AddressOverviewDlg.h"
+#include "tessik/window/CatalogueBar.h"
+#include "tessik/window/RackModel.h"
+#include "tessik/window/StationView.h"
+#include "tessik/window/TessikMainFrame.h"
+
+#include "framework/FileDialogs.h"
+#include "framework/Workspace.h"
+#include "tessik/model/KatalogTree.h"
+
+#include "support/CloseBox.h"
+#include "support/DialogClicker.h"
+#include "support/Person.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarlon::tessik {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DialogClicker;
+using test::Person;
+
+constexpr uint32_t kPs307 = 0x00141001;
+constexpr uint32_t kCpu314 = 0x00141380;
+constexpr uint32_t kDi16 = 0x00141009;
+constexpr uint32_t kDo16 = 0x001410B6;
+constexpr uint32_t kPs407 = 0x0014103A;
+constexpr uint32_t kAi2 = 0x001410EA; // not supported
+constexpr int kOk = 1;
+
+void screenshot(QWidget& widget, const QString& name)
+{
+    widget.grab().save(QStringLiteral(TESSIK_SCREENSHOTS "/") + name + QStringLiteral(".png"));
+}
+
+class TessikProgram : public testing::Test
+{
+protected:
+    void SetUp() override { test::qtApp(); }
+    void TearDown() override
+    {
+        fs::remove_all(TessikAppCore::settingsFolder());
+        fs::remove_all(TessikAppCore::ownSettingsFile().parent_path());
+    }
+
+    // Tarlon's settings name the language; Tessik speaks it.
+    TessikMainFrame* start(TessikApp& app, int language, const std::vector<std::string>& arguments = {})
+    {
+        fs::create_directories(TessikAppCore::settingsFolder());
+        std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\n";
+        EXPECT_TRUE(app.InitInstance(arguments));
+        TessikMainFrame* frame = app.mainFrame();
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        return frame;
+    }
+
+    static StationView* station(TessikMainFrame* frame) { return frame->activeStation(); }
+    static QTableView* rack(TessikMainFrame* frame) { return station(frame)->table(station(frame)->activeRack()); }
+    static QString cell(TessikMainFrame* frame, int slot, int column = 0)
+    {
+        QAbstractItemModel* model = rack(frame)->model();
+        return model->index(slot - 1, column).data().toString();
+    }
+    static std::vector<QString> column(TessikMainFrame* frame, int column)
+    {
+        std::vector<QString> texts;
+        for (int slot = 1; slot <= rack(frame)->model()->rowCount(); ++slot)
+            texts.push_back(cell(frame, slot, column));
+        return texts;
+    }
+
+    // The catalogue's node of a module, its folders opened by the space bar
+    // as a person opens them, clicked.
+    static void pick(TessikMainFrame* frame, Person& person, uint32_t code)
+    {
+        CatalogueBar& bar = frame->catalogueBar();
+        QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
+        std::vector<QTreeWidgetItem*> folders;
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            folders.insert(folders.begin(), up);
+        for (QTreeWidgetItem* folder : folders) {
+            if (folder->isExpanded())
+                continue;
+            ASSERT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(folder)));
+            person.press(Qt::Key_Space);
+            ASSERT_TRUE(folder->isExpanded());
+        }
+        ASSERT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item)));
+    }
+    static void doubleClickInCatalogue(TessikMainFrame* frame, uint32_t code)
+    {
+        CatalogueBar& bar = frame->catalogueBar();
+        QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
+        ASSERT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item), true));
+    }
+    static void clickSlot(TessikMainFrame* frame, int slot, bool twice = false)
+    {
+        ASSERT_TRUE(Person::clickCell(*rack(frame), rack(frame)->model()->index(slot - 1, 0), twice));
+    }
+};
+
+TEST_F(TessikProgram, BuildsAStationFromTheCatalogueSavesItAndOpensItAgain)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" })) << person.missing.toStdString();
+    ASSERT_TRUE(station(frame));
+    EXPECT_EQ(station(frame)->tabs()->tabText(0), QStringLiteral("UR")) << "a new station starts on the S7-300 rail";
+    EXPECT_EQ(rack(frame)->model()->rowCount(), 11);
+
+    // The power supply: chosen in the catalogue, double-clicked on row 5,
+    // it goes to slot 1, the one its mask allows.
+    pick(frame, person, kPs307);
+    EXPECT_EQ(frame->catalogueBar().description()->text().left(22), QStringLiteral("6ES7 307-1EA00-0AA0: P"));
+    clickSlot(frame, 5, true);
+    EXPECT_EQ(cell(frame, 1), QStringLiteral("PS 307 5A"));
+    // The CPU by the space bar, into the row clicked before.
+    clickSlot(frame, 2);
+    pick(frame, person, kCpu314);
+    person.press(Qt::Key_Space);
+    EXPECT_EQ(cell(frame, 2), QStringLiteral("CPU 314 AE04"));
+    // Signal modules: a double click in the catalogue fills the row
+    // clicked; a double click on an empty row of the rack takes the
+    // selection there.
+    clickSlot(frame, 4);
+    doubleClickInCatalogue(frame, kDi16);
+    EXPECT_EQ(cell(frame, 4), QStringLiteral("DI16xDC24V"));
+    EXPECT_EQ(cell(frame, 4, 2), QStringLiteral("0 .. 1"));
+    pick(frame, person, kDo16);
+    clickSlot(frame, 6, true);
+    EXPECT_EQ(cell(frame, 6), QStringLiteral("DO 16xDC 24V/0,5A"));
+    EXPECT_EQ(cell(frame, 6, 3), QStringLiteral("8 .. 9"));
+
+    // Refused: an S7-400 module on the S7-300 rail, and the power supply
+    // into a row its mask does not allow.
+    {
+        DialogClicker ok(std::deque<std::vector<int>> { { kOk }, { kOk } });
+        pick(frame, person, kPs407);
+        clickSlot(frame, 7, true);
+        clickSlot(frame, 8);
+        pick(frame, person, kPs307);
+        person.press(Qt::Key_Space);
+        ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        ASSERT_EQ(ok.seen.size(), 2U);
+        EXPECT_TRUE(ok.seen[0].contains(QStringLiteral("another system family"))) << ok.seen[0].toStdString();
+        EXPECT_TRUE(ok.seen[1].contains(QStringLiteral("no free slot"))) << ok.seen[1].toStdString();
+    }
+    EXPECT_EQ(cell(frame, 7), QString());
+    EXPECT_EQ(cell(frame, 8), QString());
+
+    // Delete the output module, copy the input module into its row.
+    clickSlot(frame, 6);
+    ASSERT_TRUE(person.choose({ "Edit", "Delete module" })) << person.missing.toStdString();
+    EXPECT_EQ(cell(frame, 6), QString());
+    EXPECT_FALSE(person.choose({ "Edit", "Paste" })) << "nothing copied yet";
+    clickSlot(frame, 4);
+    ASSERT_TRUE(person.choose({ "Edit", "Copy" }));
+    clickSlot(frame, 6);
+    ASSERT_TRUE(person.choose({ "Edit", "Paste" }));
+    EXPECT_EQ(cell(frame, 6), QStringLiteral("DI16xDC24V"));
+    EXPECT_EQ(cell(frame, 6, 2), QStringLiteral("8 .. 9"));
+
+    // The address overview lists every module of the rack.
+    {
+        QStringList rows;
+        QStringList cpus;
+        DialogClicker overview(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            auto* dialog = qobject_cast<CAdressUebersicht*>(&modal);
+            if (!dialog)
+                return false;
+            for (int r = 0; r < dialog->ioList()->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = dialog->ioList()->topLevelItem(r);
+                rows << item->text(0) + QLatin1Char(' ') + item->text(1) + QLatin1Char('-') + item->text(2)
+                        + QLatin1Char(' ') + item->text(3);
+            }
+            for (int r = 0; r < dialog->cpuList()->count(); ++r)
+                cpus << dialog->cpuList()->item(r)->text();
+            screenshot(modal, QStringLiteral("tessik-overview-eng"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        ASSERT_TRUE(person.choose({ "Insert", "Address overview..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return overview.done(); }));
+        EXPECT_EQ(rows, (QStringList { QStringLiteral("E 0-1 DI16xDC24V"), QStringLiteral("E 8-9 DI16xDC24V") }));
+        EXPECT_EQ(cpus, QStringList { QStringLiteral("CPU 314 AE04") });
+    }
+
+    // Saved as a project, closed by its close box, opened again.
+    test::TempDir dir;
+    const std::string chosen = (dir / "ANLAGE.S7P").string();
+    const std::vector<QString> names = column(frame, 0);
+    const std::vector<QString> inputs = column(frame, 2);
+    {
+        framework::ScopedFileDialogAnswerer files([&](const framework::FileDialogRequest& request) {
+            EXPECT_TRUE(request.saving);
+            return std::optional<std::string>(chosen);
+        });
+        ASSERT_TRUE(person.choose({ "File", "Save as..." })) << person.missing.toStdString();
+    }
+    const std::string written = (dir.path() / "ANLAGE" / "ANLAGE.S7P").string();
+    EXPECT_EQ(station(frame)->station()->GetPathName(), written) << "the project file actually written";
+    EXPECT_FALSE(station(frame)->station()->IsModified());
+    screenshot(*frame, QStringLiteral("tessik-station-eng"));
+    ASSERT_TRUE(test::clickCloseBox(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+    ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().empty(); }));
+
+    // No station open: a module cannot be inserted.
+    {
+        DialogClicker ok(std::deque<std::vector<int>> { { kOk } });
+        doubleClickInCatalogue(frame, kDi16);
+        ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        EXPECT_TRUE(ok.seen.at(0).contains(QStringLiteral("open station"))) << ok.seen.at(0).toStdString();
+    }
+    {
+        framework::ScopedFileDialogAnswerer files([&](const framework::FileDialogRequest& request) {
+            EXPECT_FALSE(request.saving);
+            return std::optional<std::string>(written);
+        });
+        ASSERT_TRUE(person.choose({ "File", "Open..." })) << person.missing.toStdString();
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    EXPECT_EQ(column(frame, 0), names);
+    EXPECT_EQ(column(frame, 2), inputs);
+    EXPECT_FALSE(station(frame)->station()->IsModified());
+}
+
+TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    for (const uint32_t code : { kPs307, kCpu314, kDi16, kAi2 }) {
+        pick(frame, person, code);
+        clickSlot(frame, 3, true);
+    }
+    // The print dialog: the printer is a PDF file, the job printed.
+    const fs::path pdf = fs::path(TESSIK_SCREENSHOTS) / "tessik-rack.pdf";
+    fs::remove(pdf);
+    {
+        DialogClicker print(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+            if (!dialog)
+                return false;
+            // The PDF printer's file name typed into its field.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!name)
+                return false;
+            name->selectAll();
+            QTest::keyClicks(name, QString::fromStdString(pdf.string()));
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
+                if (box && box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    return test::clickButton(button);
+            }
+            dialog->accept();
+            return true;
+        } }, [](QWidget& modal) {
+            ADD_FAILURE() << "unexpected window: " << test::modalText(modal).toStdString() << " "
+                          << modal.metaObject()->className();
+            modal.close();
+            return true;
+        });
+        ASSERT_TRUE(person.choose({ "File", "Print..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return print.done(); }));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 1000; }));
+    // No print file is left behind, in the temporary folder or here.
+    for (const auto& file : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_EQ(file.path().filename().string().rfind("tessik-print-", 0), std::string::npos) << file.path();
+    EXPECT_FALSE(fs::exists("PrnFile.tmp"));
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
+{
+    struct Language
+    {
+        int number;
+        const char* suffix;
+        const char* insertMenu;
+        const char* overview;
+        const char* title; // the catalogue bar's
+    };
+    const Language languages[] = {
+        { 0, "ger", "Einfügen", "Adressübersicht...", "Hardware-Katalog" },
+        { 1, "eng", "Insert", "Address overview...", "Hardware catalogue" },
+        { 2, "fra", "Insertion", "Vue d'ensemble des adresses...", "Catalogue du matériel" },
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.suffix);
+        TessikApp app;
+        TessikMainFrame* frame = start(app, language.number);
+        EXPECT_EQ(frame->catalogueBar().windowTitle(), QString::fromUtf8(language.title));
+        Person person(*frame);
+        ASSERT_TRUE(frame->toolBar());
+        // A new station from the tool bar's first button: a power supply, a
+        // CPU, signal modules and an unsupported (red) analog module.
+        QTest::mouseClick(frame->toolBar()->widgetForAction(frame->toolBar()->actions().at(0)), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+        // Row 3 takes none of them: each goes where it fits.
+        for (const uint32_t code : { kPs307, kCpu314, kDi16, kDo16, kAi2 }) {
+            pick(frame, person, code);
+            clickSlot(frame, 3, true);
+        }
+        EXPECT_EQ(cell(frame, 5), QStringLiteral("DO 16xDC 24V/0,5A"));
+        EXPECT_EQ(cell(frame, 6), QStringLiteral("AI2x12Bit"));
+        EXPECT_EQ(rack(frame)->model()->index(5, 0).data(Qt::BackgroundRole).value<QColor>(),
+            RackModel::unsupportedColour());
+        EXPECT_FALSE(rack(frame)->model()->index(4, 0).data(Qt::BackgroundRole).isValid());
+        screenshot(*frame, QStringLiteral("tessik-station-") + QLatin1String(language.suffix));
+        DialogClicker overview(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            screenshot(modal, QStringLiteral("tessik-overview-") + QLatin1String(language.suffix));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        ASSERT_TRUE(person.choose({ language.insertMenu, language.overview })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return overview.done(); }));
+        // Closed without saving: the question answered No.
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+        app.ExitInstance(0);
+    }
+}
+
+} // namespace
+} // namespace tarlon::tessik
