@@ -68,10 +68,12 @@ protected:
     }
 
     // Tarlon's settings name the language; Tessik speaks it.
-    TessikMainFrame* start(TessikApp& app, int language, const std::vector<std::string>& arguments = {})
+    TessikMainFrame* start(TessikApp& app, int language, const std::vector<std::string>& arguments = {},
+        const std::string& caller = {})
     {
         fs::create_directories(TessikAppCore::settingsFolder());
-        std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\n";
+        std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\nMorvik-Pfad=" << caller
+                                                   << "\n";
         EXPECT_TRUE(app.InitInstance(arguments));
         TessikMainFrame* frame = app.mainFrame();
         frame->activateWindow();
@@ -297,6 +299,38 @@ TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
     DialogClicker no(std::deque<std::vector<int>> { { 7 } });
     frame->close();
     ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// Tarlon hands a project over with "-MORVIK"; at the end Tessik starts its
+// caller again with "-TESSIK" and the project, as separate arguments.
+TEST_F(TessikProgram, OpensTheHandedOverProjectAndHandsItBack)
+{
+    test::TempDir dir;
+    const fs::path caller = dir / "caller";
+    const fs::path heard = dir / "heard";
+    std::ofstream(caller) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << heard.string() << ".part'\nmv '"
+                          << heard.string() << ".part' '" << heard.string() << "'\n";
+    fs::permissions(caller, fs::perms::owner_all);
+    // A project of a station with a power supply.
+    CHWKatalog catalogue;
+    catalogue.BuildHWKatalog();
+    CTessikDoc saved(&catalogue);
+    saved.BuildFromRecords();
+    saved.rack(0)->cptrarrSlotEntries[0] = catalogue.FindKatalogHWCode(kPs307)->Clone();
+    ASSERT_TRUE(saved.OnSaveDocument((dir / "My Plant.S7P").string()));
+    const std::string project = (dir.path() / "MY PLANT" / "My Plant.S7P").string();
+    ASSERT_TRUE(fs::exists(project));
+
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1, { "-MORVIK", project }, caller.string());
+    ASSERT_TRUE(station(frame));
+    EXPECT_EQ(cell(frame, 1), QStringLiteral("PS 307 5A"));
+    frame->close();
+    app.ExitInstance(0);
+    ASSERT_TRUE(test::waitUntil([&] { return fs::exists(heard); }, 5000));
+    std::ifstream in(heard);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said, "-TESSIK\n" + project + "\n");
 }
 
 TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
