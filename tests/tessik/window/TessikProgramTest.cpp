@@ -311,12 +311,14 @@ TEST_F(TessikProgram, OpensTheHandedOverProjectAndHandsItBack)
     std::ofstream(caller) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << heard.string() << ".part'\nmv '"
                           << heard.string() << ".part' '" << heard.string() << "'\n";
     fs::permissions(caller, fs::perms::owner_all);
-    // A project of a station with a power supply.
+    // A project of a station with a power supply and a CPU (a station
+    // without a CPU has no system data to store its modules in).
     CHWKatalog catalogue;
     catalogue.BuildHWKatalog();
     CTessikDoc saved(&catalogue);
     saved.BuildFromRecords();
     saved.rack(0)->cptrarrSlotEntries[0] = catalogue.FindKatalogHWCode(kPs307)->Clone();
+    saved.rack(0)->cptrarrSlotEntries[1] = catalogue.FindKatalogHWCode(kCpu314)->Clone();
     ASSERT_TRUE(saved.OnSaveDocument((dir / "My Plant.S7P").string()));
     const std::string project = (dir.path() / "MY PLANT" / "My Plant.S7P").string();
     ASSERT_TRUE(fs::exists(project));
