@@ -194,7 +194,8 @@ void markBranch(Marking& m, char letter, LinePos l)
 
 bool isBoxClass(uint32_t c)
 {
-    return c == 0x40000 || c == 0x10000 || c == 0x80000 || c == 0x100000 || c == 0x200000 || c == 0x400000
+    return c == 0x40000 || c == 0x10000 || c == 0x20000 || c == 0x80000 || c == 0x100000 || c == 0x200000
+        || c == 0x400000
         || inRange(c, 0x800001, 0x800003) || inRange(c, 0x1000001, 0x1000003) || inRange(c, 0x2000001, 0x2000003)
         || inRange(c, 0x4000001, 0x4000003) || inRange(c, 0x8000001, 0x8000003) || inRange(c, 0x10000001, 0x10000003)
         || inRange(c, 0x20000001, 0x20000006) || inRange(c, 0x40000001, 0x40000004)

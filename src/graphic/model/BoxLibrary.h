@@ -212,6 +212,7 @@ public:
     std::shared_ptr<const BoxTemplate> SharedTemplateOf(int code) const;
     const BoxTemplate* GetTemplate(int elementCode) const override { return TemplateOf(elementCode); }
     const BoxTemplate* DefaultTemplate() const override;
+    const BoxLibrary* Boxes() const override { return this; }
     // The element code of a template by its name; 0 for none or null.
     int ElementCodeOf(const BoxTemplate* tmpl) const;
     static int ElementCodeOfName(std::string_view name, bool fbd);

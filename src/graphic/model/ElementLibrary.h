@@ -7,6 +7,7 @@
 namespace tarlon::graphic {
 
 struct BoxTemplate;
+class BoxLibrary;
 
 class ElementLibrary
 {
@@ -18,6 +19,9 @@ public:
     virtual const BoxTemplate* GetTemplate(int elementCode) const = 0;
     // The template cells without one fall back to (the AND box).
     virtual const BoxTemplate* DefaultTemplate() const = 0;
+    // The library's statement patterns for the box recognition; null for a
+    // library without them.
+    virtual const BoxLibrary* Boxes() const { return nullptr; }
 };
 
 } // namespace tarlon::graphic

@@ -28,6 +28,7 @@ class BlockSource;
 namespace tarlon::graphic {
 
 class ElementLibrary;
+struct BoxInput;
 
 enum NetworkState : uint16_t {
     StateUnknownStatement = 1, // the conversion met a statement it cannot show
@@ -239,6 +240,16 @@ public:
     void FillFbdBoxCell(NetCell& cell, const Layer& layer, stl::TextLine& line, stl::LinePos position);
     void FillFbdOperandCell(NetCell& cell, const Layer& layer, stl::TextLine& line, stl::LinePos position, bool negated);
     void CollapseSingleInputBoxes(Layer& layer);
+    // Boxes of the box library in a ladder layer (NetworkBoxes.cpp): the box
+    // of the statement placed at (row, column), its logic inputs stacked
+    // below; row and column end on its last row and column. The position
+    // after the box's statements; nullopt and state flag 1 when no template
+    // fits.
+    std::optional<stl::LinePos> PlaceLadBox(int& row, int& column, Layer& layer, stl::LinePos statement, stl::LinePos end);
+    // The value parameters whose pins lie strictly between two pins, in
+    // the parameter slots of the box column's cells from the row on.
+    void PlaceBoxParameters(Layer& layer, int after, int before, const std::vector<BoxInput>& inputs, int row,
+        int column);
 
     // Drawing (Draw.cpp): pixels of the layout's cell size and origin.
     void Draw(Painter& painter);
@@ -318,6 +329,8 @@ private:
     int m_drawColour = 16; // the body colour of the last box drawn while area fill is off
     std::function<void(int)> m_poster;
     StoreOptions m_storeOptions;
+    // A cell made a row of the box whose top cell is given.
+    static void makeBoxCell(NetCell& cell, const NetCell& top);
     // The failing cell of the displayability check.
     int failAt(int row, int column);
     // 1 when the rule holds for every cell of the used area, else failAt

@@ -379,9 +379,19 @@ void GfxNetwork::ConvertLadLayer(Layer& layer)
             continue;
         }
         if (IsBoxMarked(line)) {
-            // Boxes of the box library are not laid out in ladder form here:
-            // the network is one the ladder cannot show yet.
-            m_stateFlags |= StateUnknownStatement;
+            const std::optional<stl::LinePos> placed = PlaceLadBox(row, column, layer, p, end);
+            if (!placed)
+                continue;
+            const stl::LinePos next = *placed;
+            column = ClampColumn(&layer, column, 1);
+            const int code = GetElementCode(line);
+            if (IsTimerCode(code) || IsCounterCode(code)) {
+                if (next != first && isLogic(*std::prev(next)))
+                    lineDue = true;
+                else
+                    coilPlaced = true;
+            }
+            p = std::prev(next);
             continue;
         }
         if (IsCoilLine(line)) {

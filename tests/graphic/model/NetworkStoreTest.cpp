@@ -144,6 +144,30 @@ TEST(StoreLines, RungsAreSeparatedByAnEmptyStatementWhenAsked)
     EXPECT_EQ(blockTexts(*generated), (std::vector<std::string> { ":U E 1.0", ":= A 1.0", ":", ":U E 1.1", ":= A 1.1" }));
 }
 
+class LadderBoxes : public Store
+{
+};
+
+TEST_P(LadderBoxes, ATimerStandsWithItsStartTimeValueAndOutput)
+{
+    block({ "UN M 2.0", "L KT 005.1", "SE T 1", "U T 1", "= M 2.0", "BE" });
+    m_network.LoadNetwork(1);
+    EXPECT_EQ(m_network.GetStateFlags(), 0);
+    // The start contact feeds the timer's top row; its time value stands in
+    // the row below, its output on the last row, wired to the coil.
+    EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), "BB../.B../.B-B/");
+    const NetCell* top = m_network.GetCell(0, 1);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->elementCode, 21);
+    EXPECT_EQ(top->inputNumber, 1);
+    EXPECT_EQ(top->main.GetText(), "T 1");
+    EXPECT_EQ(m_network.GetCell(1, 1)->slots[0].GetText(), "KT 005.1");
+    EXPECT_EQ(m_network.GetCell(2, 1)->outputMark, kOutputMark);
+    EXPECT_TRUE(m_posted.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ladder, LadderBoxes, ::testing::Values(2));
+
 INSTANTIATE_TEST_SUITE_P(Modes, Store, ::testing::Values(2, 1), [](const auto& info) {
     return info.param == 2 ? std::string("Ladder") : std::string("FunctionBlocks");
 });
