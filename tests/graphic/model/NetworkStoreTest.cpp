@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,55 @@ TEST_P(LadderBoxes, ATimerStandsWithItsStartTimeValueAndOutput)
     EXPECT_EQ(m_network.GetCell(1, 1)->slots[0].GetText(), "KT 005.1");
     EXPECT_EQ(m_network.GetCell(2, 1)->outputMark, kOutputMark);
     EXPECT_TRUE(m_posted.empty());
+}
+
+// The statements of a block of the demo program: its statement rows, less
+// the calls of function blocks (not in this test's program) and their
+// parameter rows.
+std::vector<std::string> demoStatements(const std::filesystem::path& file)
+{
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string row; std::getline(in, row);) {
+        if (row.rfind("     :", 0) != 0)
+            continue;
+        std::string statement = row.substr(6, 40);
+        while (!statement.empty() && statement.back() == ' ')
+            statement.pop_back();
+        if (statement.rfind("SPA  FB", 0) != 0)
+            out.push_back(statement);
+    }
+    return out;
+}
+
+TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
+{
+    int stored = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TARLON_DEMO_SOURCE)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".AWL" || name.rfind("DB", 0) == 0 || name.rfind("FB", 0) == 0)
+            continue;
+        const std::vector<std::string> statements = demoStatements(entry.path());
+        m_lines = test::AssembledLines(stl::LtPbStatement, {});
+        for (const std::string& statement : statements) {
+            stl::LineList one = test::AssembledLines(stl::LtPbStatement, { statement.c_str() });
+            m_lines.splice(m_lines.end(), one);
+        }
+        for (stl::TextLine& line : m_lines)
+            stl::PutText(line, stl::GetColonCol(line.lineType), ":");
+        ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
+        m_network.SetLineList(&m_lines);
+        const std::vector<std::string> before = blockTexts(m_lines);
+        for (unsigned n = 1; n <= m_network.GetNetworkCount(); ++n) {
+            m_network.LoadNetwork(n);
+            if (m_network.GetStateFlags() != 0)
+                continue;
+            m_network.SetModified(ModifiedStructure);
+            stored += m_network.StoreNetwork() ? 1 : 0;
+        }
+        EXPECT_EQ(blockTexts(m_lines), before) << entry.path().filename();
+    }
+    EXPECT_GT(stored, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LadderBoxes, ::testing::Values(2));
