@@ -1,5 +1,6 @@
 #include "graphic/model/Network.h"
 
+#include "graphic/model/BoxLibrary.h"
 #include "graphic/model/ElementLibrary.h"
 #include "graphic/model/Layout.h"
 
@@ -11,88 +12,21 @@ bool GfxQuietLoad = false;
 
 std::optional<ElementImage> ElementImageOf(int code, bool lad)
 {
+    // The picture table of the box library, its strips by their part.
+    const ElementPicture picture = PictureOfCode(code, !lad);
     using S = ImageStrip;
-    auto in = [code](int first, int last) { return code >= first && code <= last; };
-    switch (code) {
-    case 1:
-        return ElementImage { S::Logic, 0 };
-    case 2:
-        return ElementImage { S::Logic, lad ? 0 : 1 };
-    case 3:
-        return ElementImage { S::Logic, lad ? 1 : 0 };
-    case 4:
-        return ElementImage { S::Logic, 1 };
-    case 10:
-    case 11:
-    case 12:
-        return ElementImage { S::Coil, code - 10 };
-    case 58:
-    case 59:
-        return ElementImage { S::Coil, code - 54 };
-    case 77:
-        return ElementImage { S::Coil, 3 };
-    case 14:
-        return ElementImage { S::WordOperation, 19 };
-    case 20: case 27: case 150:
-        return ElementImage { S::Timer, 2 };
-    case 21: case 25: case 151:
-        return ElementImage { S::Timer, 0 };
-    case 22: case 26: case 152:
-        return ElementImage { S::Timer, 1 };
-    case 23: case 29: case 153:
-        return ElementImage { S::Timer, 4 };
-    case 24: case 28: case 154:
-        return ElementImage { S::Timer, 3 };
-    case 30:
-        return ElementImage { S::Timer, 5 };
-    case 35: case 38: case 155:
-        return ElementImage { S::Counter, 1 };
-    case 36: case 37: case 156:
-        return ElementImage { S::Counter, 0 };
-    case 60: case 61: case 62: case 63: {
-        static constexpr int kCalls[] = { 0, 2, 1, 3 };
-        return ElementImage { S::Call, kCalls[code - 60] };
+    switch (picture.colouredStrip) {
+    case 501: case 531: return ElementImage { S::Logic, picture.index };
+    case 527: return ElementImage { S::Coil, picture.index };
+    case 509: return ElementImage { S::WordOperation, picture.index };
+    case 518: return ElementImage { S::Timer, picture.index };
+    case 524: return ElementImage { S::Counter, picture.index };
+    case 521: return ElementImage { S::Compare, picture.index };
+    case 506: return ElementImage { S::Call, picture.index };
+    case 515: return ElementImage { S::Statement, picture.index };
+    case 503: return ElementImage { S::Arithmetic, picture.index };
+    default: return std::nullopt;
     }
-    case 65: case 66: case 67:
-        return ElementImage { S::Call, 4 };
-    case 68: case 69: case 70:
-        return ElementImage { S::Call, 5 };
-    case 94:
-        return ElementImage { S::Statement, 7 };
-    case 95:
-        return ElementImage { S::Statement, 6 };
-    case 144: case 145:
-        return ElementImage { S::Statement, code - 136 };
-    default:
-        break;
-    }
-    if (in(106, 112))
-        return ElementImage { S::WordOperation, code - 100 };
-    if (in(113, 115))
-        return ElementImage { S::WordOperation, code - 110 };
-    if (in(116, 121))
-        return ElementImage { S::WordOperation, code - 103 };
-    if (in(137, 139)) {
-        static constexpr int kWords[] = { 1, 2, 0 };
-        return ElementImage { S::WordOperation, kWords[code - 137] };
-    }
-    if (in(40, 57)) {
-        static constexpr int kCompares[] = { 1, 0, 4, 2, 5, 3 };
-        return ElementImage { S::Compare, kCompares[(code - 40) % 6] };
-    }
-    if (in(90, 93))
-        return ElementImage { S::Call, code - 84 };
-    if (in(100, 105))
-        return ElementImage { S::Statement, code - 100 };
-    if (in(122, 123))
-        return ElementImage { S::Arithmetic, code - 109 };
-    if (in(124, 126))
-        return ElementImage { S::Arithmetic, code - 114 };
-    if (in(127, 136)) {
-        static constexpr int kArithmetic[] = { 0, 8, 4, 1, 9, 5, 2, 6, 3, 7 };
-        return ElementImage { S::Arithmetic, kArithmetic[code - 127] };
-    }
-    return std::nullopt;
 }
 
 stl::LinePos FindNetworkLine(stl::LineList& list, unsigned n)
