@@ -450,6 +450,10 @@ def spelled(ops, pattern):
     return entry
 
 
+# The colour word of a text on a box body: ink 0 (black) on the body colour 2.
+BODY_TEXT = 2 << 8
+
+
 def elements(b, lad):
     """The drawing of a box in its cell: lines, frame, texts and connectors."""
     out = []
@@ -467,15 +471,17 @@ def elements(b, lad):
             out.append('T99 116,96,0,0,2,1 "#"')
         out.append('I 96,64,64,128,0 ""')
     else:
-        out += ['F 32,0,224,255,2,1', 'T99 40,8,0,0,2,0 "%s"' % b['caption'], 'I 64,40,128,96,0 ""']
+        # Texts on the filled body: black ink on the body's colour (the
+        # body's own colour as ink would not be seen).
+        out += ['F 32,0,224,255,2,1', 'T99 40,8,0,0,%d,0 "%s"' % (BODY_TEXT, b['caption']), 'I 64,40,128,96,0 ""']
         if b['flags'] & 0x8000:
-            out.append('T96 0,8,0,0,2,2 ""')
+            out.append('T96 0,8,0,0,%d,2 ""' % BODY_TEXT)
     for index, (connector, label, _) in enumerate(b['pins'], 1):
         out.append(('K' if connector[1] != 'O' else 'k') + connector)
         if label:
             x = 40 if connector[0] == 'E' else 180
             y = {'0': 16, '1': 112, '2': 208}[connector[2]]
-            out.append('T%02d %d,%d,0,0,2,%d "%s"' % (index, x, y, 0 if connector[0] == 'E' else 1, label))
+            out.append('T%02d %d,%d,0,0,%d,%d "%s"' % (index, x, y, BODY_TEXT, 0 if connector[0] == 'E' else 1, label))
     assert len(out) <= 70
     return out
 

@@ -101,6 +101,17 @@ TEST_P(PackDefinitions, BoxDefinitionsLoadAndEveryBoxHasItsCode)
             for (const TemplateElement& e : t->elements)
                 connectors += e.kind == 'K' || e.kind == 'k';
             EXPECT_EQ(connectors, t->pinCount()) << name << ": " << t->name;
+            // A text on a filled body is seen: its ink is not the body's colour.
+            for (const TemplateElement& fill : t->elements) {
+                if (fill.kind != 'F' || (fill.pen & 0x0F) != 1)
+                    continue;
+                for (const TemplateElement& text : t->elements) {
+                    if (text.kind == 'T' && !text.textView().empty()) {
+                        EXPECT_NE(text.colour & 0xFF, fill.colour & 0x0F) << name << ": " << t->name << " "
+                                                                           << text.textView();
+                    }
+                }
+            }
         }
         if (!GetParam().s7) {
             for (uint32_t id : { MsgBoxNoTemplate, MsgBoxNoMemory, MsgBoxBadParameter, MsgFbdDefinitions, MsgLadDefinitions,
