@@ -1,9 +1,11 @@
 // The graphic model's costs: a ladder network of 50 elements laid out, a
 // block of 200 such networks converted one after the other (a person paging
-// through the block), and the undo snapshot of a laid-out grid written and
-// read back. Aim: well under 1 ms a network.
+// through the block), the laid-out network written back as statement lines,
+// and the undo snapshot of a laid-out grid written and read back. Aim: well
+// under 1 ms a network.
 
 #include "graphic/model/Classify.h"
+#include "graphic/model/Keywords.h"
 #include "graphic/model/Network.h"
 
 #include "GraphicTestSupport.h"
@@ -107,6 +109,25 @@ void BM_ConvertBlockOf200Networks(benchmark::State& state)
             }
 }
 BENCHMARK(BM_ConvertBlockOf200Networks)->Unit(benchmark::kMillisecond);
+
+void BM_NetworkWrittenBackAsLines(benchmark::State& state)
+{
+    Block block(1);
+    if (!block.load(1))
+        state.SkipWithError("the network was not laid out whole");
+    GfxKeywords& keywords = gfxKeywords();
+    for (const auto& [id, text] : { std::pair { KwAnd, "A " }, { KwAndNot, "AN " }, { KwOr, "O " }, { KwAssign, "= " } })
+        keywords.set(id, text);
+    for (auto _ : state) {
+        const std::optional<stl::LineList> lines = block.network.GenerateLines();
+        // Ten rungs of five statements and the empty lines between them.
+        if (!lines || lines->size() != 59) {
+            state.SkipWithError("the network was not written whole");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_NetworkWrittenBackAsLines)->Unit(benchmark::kMicrosecond);
 
 void BM_GridSnapshotWrittenAndRead(benchmark::State& state)
 {
