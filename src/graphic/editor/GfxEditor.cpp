@@ -52,6 +52,7 @@ GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary&
     m_network.SetLineList(&m_lineCopy);
     m_network.SetBlock(document.GetEditorKey().block);
     m_network.SetProgramDoc(document.source());
+    m_network.SetCommandPoster([this](int id) { m_host.postCommand(id); });
     addCommands();
 }
 
@@ -83,30 +84,16 @@ void GfxEditor::OnInitialUpdate()
 
 bool GfxEditor::loadNetwork(unsigned n)
 {
-    const auto start = m_network.FindNetworkStart(n);
-    if (!start)
+    if (n < 1 || n > networkCount())
         return false;
-    const auto next = m_network.FindNetworkStart(n + 1);
-    m_network.ClearGrid();
-    m_network.SetStateFlags(0);
-    m_network.BuildLayers(*start, next ? *next : m_lineCopy.end());
-    if (m_network.IsKop())
-        m_network.ConvertLadLayers();
-    else
-        m_network.ConvertFbdLayers();
-    m_network.FreeLayers();
-    int rows = 0;
-    int columns = 0;
-    m_network.GetUsedSize(rows, columns);
-    m_network.SetUsedSize(std::max(rows, 1), std::max(columns, 1));
+    m_network.LoadNetwork(n);
     m_network.SetCursor(0, 0);
-    m_networkNo = n;
     return true;
 }
 
 bool GfxEditor::ShowNetwork(unsigned n)
 {
-    if (n < 1 || n > networkCount() || !loadNetwork(n))
+    if (!loadNetwork(n))
         return false;
     Refresh(true);
     return true;
@@ -114,16 +101,16 @@ bool GfxEditor::ShowNetwork(unsigned n)
 
 bool GfxEditor::NextNetwork()
 {
-    if (m_networkNo >= networkCount() || !CommitNetwork())
+    if (networkNo() >= networkCount() || !CommitNetwork())
         return false;
-    return ShowNetwork(m_networkNo + 1);
+    return ShowNetwork(networkNo() + 1);
 }
 
 bool GfxEditor::PreviousNetwork()
 {
-    if (m_networkNo <= 1 || !CommitNetwork())
+    if (networkNo() <= 1 || !CommitNetwork())
         return false;
-    return ShowNetwork(m_networkNo - 1);
+    return ShowNetwork(networkNo() - 1);
 }
 
 void GfxEditor::storeZoomSetting()
@@ -200,20 +187,16 @@ uint16_t GfxEditor::CheckBlockDisplayable()
 {
     // Every network is checked, the last one of the block too (a block of
     // one network used to be reported displayable unchecked).
-    const unsigned shown = m_networkNo;
-    uint16_t answer = 0xFFFF;
+    const unsigned shown = networkNo();
+    const unsigned failing = m_network.FindUndisplayableNetwork();
+    if (failing == 0)
+        return 0xFFFF;
+    const uint16_t flags = m_network.GetStateFlags();
     const bool quiet = GfxQuietLoad;
     GfxQuietLoad = true;
-    for (unsigned n = 1; n <= networkCount(); ++n) {
-        loadNetwork(n);
-        if (m_network.GetStateFlags() != 0) {
-            answer = m_network.GetStateFlags();
-            break;
-        }
-    }
-    GfxQuietLoad = quiet;
     loadNetwork(shown);
-    return answer;
+    GfxQuietLoad = quiet;
+    return flags;
 }
 
 void GfxEditor::SwitchEditorMode(int mode)
@@ -227,11 +210,18 @@ void GfxEditor::SwitchEditorMode(int mode)
     const uint8_t previous = app ? app->m_editorMode : 0;
     if (app)
         app->m_editorMode = uint8_t(mode);
-    const bool reopened = editor::ReopenInEditorMode(m_document, int(m_networkNo), window);
+    const bool reopened = editor::ReopenInEditorMode(m_document, int(networkNo()), window);
     if (app && (!reopened || m_network.GetStateFlags() != 0))
         app->m_editorMode = previous;
     if (reopened)
         m_host.closeWindow();
+}
+
+void GfxEditor::RunPostedCommand(int id)
+{
+    if (id == command::kShowStl && m_network.GetStateFlags() == 0)
+        return;
+    m_commands.onCommand(id);
 }
 
 bool GfxEditor::busy() const
@@ -271,8 +261,8 @@ void GfxEditor::addCommands()
     m_commands.add(command::kShowLad, [this] { SwitchEditorMode(2); }, {}, appMode(2));
 
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
-        [this] { return m_networkNo < networkCount(); });
-    m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return m_networkNo > 1; });
+        [this] { return networkNo() < networkCount(); });
+    m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });
 
     for (const command::ToolCommand& tool : command::kToolCommands) {
         const uint8_t code = tool.code;

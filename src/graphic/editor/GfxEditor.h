@@ -45,6 +45,9 @@ public:
     virtual void closeWindow() = 0;
     // The zoom dialog on a percent; false on Cancel.
     virtual bool askZoomPercent(double& percent) = 0;
+    // A command of this editor, run once the current one has returned (a
+    // network that cannot be shown sends the block to the statement list).
+    virtual void postCommand(int id) = 0;
 };
 
 // Messages of the editor.
@@ -75,7 +78,7 @@ public:
     int cellFontHeight() const { return m_cellFontHeight; }
 
     // Networks: the one shown (from 1) and how many the block has.
-    unsigned networkNo() const { return m_networkNo; }
+    unsigned networkNo() const { return m_network.GetNetworkNo(); }
     unsigned networkCount() const { return m_network.GetNetworkCount(); }
     // Shows network n; false when the block has none of that number.
     bool ShowNetwork(unsigned n);
@@ -103,6 +106,11 @@ public:
     uint16_t CheckBlockDisplayable();
 
     framework::CommandTable& commands() { return m_commands; }
+    // A command the editor posted, when the window runs it: the switch to
+    // the statement list only while the shown network still cannot be
+    // shown (a network shown since, as a 9004 right after the opening
+    // brings it, keeps the graphic).
+    void RunPostedCommand(int id);
 
     // 9004 show a network, 9005 place the window, 9009 commit, 9006 check
     // the whole block, 9001 close.
@@ -124,7 +132,6 @@ private:
     GfxLayout m_layout;
     GfxNetwork m_network;
     uint8_t m_tool;
-    unsigned m_networkNo = 1;
     int m_cellFontHeight = 11;
     framework::CommandTable m_commands;
 };

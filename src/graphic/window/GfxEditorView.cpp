@@ -151,6 +151,14 @@ bool GfxEditorView::askZoomPercent(double& percent)
     return true;
 }
 
+void GfxEditorView::postCommand(int id)
+{
+    QTimer::singleShot(0, this, [this, id] {
+        if (m_editor)
+            m_editor->RunPostedCommand(id);
+    });
+}
+
 int GfxEditorView::CharacterHeight(int fontHeight) const
 {
     QFont font = m_canvas->cellFont();

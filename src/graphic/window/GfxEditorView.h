@@ -49,6 +49,7 @@ public:
     void placeWindow(const RectL& rect) override;
     void closeWindow() override;
     bool askZoomPercent(double& percent) override;
+    void postCommand(int id) override;
 
     // FontMeasure
     int CharacterHeight(int fontHeight) const override;

@@ -44,6 +44,7 @@ public:
         percent = *zoomAnswer;
         return true;
     }
+    void postCommand(int id) override { posted.push_back(id); }
     int CharacterHeight(int fontHeight) const override { return fontHeight; }
     int TitleHeight() const override { return 13; }
 
@@ -54,6 +55,7 @@ public:
     int closes = 0;
     RectL place { 0, 0, 400, 300 };
     std::optional<double> zoomAnswer;
+    std::vector<int> posted;
 };
 
 // Answers the questions with one reply and keeps the messages.

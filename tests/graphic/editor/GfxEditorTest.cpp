@@ -1,4 +1,4 @@
-// The graphic editor without its window: the demo's OB 1 opened in FBD and
+// The graphic editor without its window: blocks of the demo opened in FBD and
 // LAD, its networks shown one by one, the commands with their rules, and
 // the pending commands meant for the editor.
 
@@ -6,6 +6,7 @@
 
 #include "graphic/editor/GfxCommandIds.h"
 
+#include "blockdoc/EditorSwitch.h"
 #include "services/PendingCommand.h"
 #include "settings/ProfileSettings.h"
 
@@ -34,11 +35,12 @@ struct OpenBlock
     std::unique_ptr<GfxEditor> editor;
 };
 
-TEST(GfxEditor, Ob1OfTheDemoOpensInBothModesAtItsFirstNetwork)
+TEST(GfxEditor, DemoBlocksOpenInBothModesAtTheirFirstNetwork)
 {
     DemoProgram demo;
     for (int mode : { 1, 2 }) {
-        OpenBlock open(demo, mode);
+        // PB 2, the station's steps: set and reset coils, timers, logic.
+        OpenBlock open(demo, mode, 4, 2);
         ASSERT_TRUE(open.editor) << "mode " << mode;
         GfxEditor& ed = *open.editor;
         EXPECT_EQ(ed.network().IsKop(), mode == 2);
@@ -46,30 +48,52 @@ TEST(GfxEditor, Ob1OfTheDemoOpensInBothModesAtItsFirstNetwork)
         EXPECT_EQ(ed.networkNo(), 1u);
         EXPECT_EQ(ed.tool(), command::kToolEdit);
         EXPECT_TRUE(open.window.scrolledToTop);
-        // Every network converts into a grid the window can paint; the
-        // blinker's logic of network 2 takes several rows.
-        for (unsigned n = 1; n <= 5; ++n) {
+        for (unsigned n = 2; n <= 5; ++n) {
             ASSERT_TRUE(ed.ShowNetwork(n)) << n;
             EXPECT_EQ(ed.networkNo(), n);
-            EXPECT_GE(ed.network().GetRowCount(), 1);
-            EXPECT_GE(ed.network().GetColumnCount(), 1);
+            EXPECT_EQ(ed.network().GetStateFlags(), 0) << "mode " << mode << " network " << n;
+            EXPECT_GT(ed.network().GetRowCount(), 1) << "mode " << mode << " network " << n;
         }
-        ed.ShowNetwork(2);
-        EXPECT_GT(ed.network().GetRowCount(), 1);
-        ed.ShowNetwork(5);
         EXPECT_FALSE(ed.ShowNetwork(6));
         EXPECT_FALSE(ed.ShowNetwork(0));
         EXPECT_EQ(ed.networkNo(), 5u);
         // The document's lines are not touched by the view's copy.
         EXPECT_FALSE(open.doc->IsModified());
+        // Its first network shows in LAD only: in FBD the opening asks for
+        // the statement list.
+        EXPECT_EQ(open.window.posted, mode == 1 ? std::vector<int> { command::kShowStl } : std::vector<int> {});
     }
     EXPECT_TRUE(demo.ui.messages.empty());
+
+    // OB 1 begins with a call the graphic cannot show: the block goes to
+    // the statement list (15020) once the opening has returned.
+    OpenBlock ob1(demo, 1);
+    EXPECT_NE(ob1.editor->network().GetStateFlags(), 0);
+    EXPECT_EQ(ob1.window.posted, std::vector<int> { command::kShowStl });
+
+    // The posted switch reopens the block at the network in the window's
+    // place, unless a network shown before it runs keeps the graphic.
+    std::vector<int> reopened;
+    editor::SetEditorReopener([&](editor::TxtDoc&, int network, const RectL& window) {
+        reopened.push_back(network);
+        EXPECT_EQ(window, ob1.window.place);
+        return true;
+    });
+    OpenBlock pb2(demo, 1, 4, 2);
+    ASSERT_EQ(pb2.window.posted, std::vector<int> { command::kShowStl });
+    pb2.editor->ShowNetwork(4);
+    pb2.editor->RunPostedCommand(command::kShowStl);
+    ob1.editor->RunPostedCommand(command::kShowStl);
+    editor::SetEditorReopener({});
+    EXPECT_EQ(reopened, std::vector<int> { 1 });
+    EXPECT_EQ(pb2.window.closes, 0);
+    EXPECT_EQ(ob1.window.closes, 1);
 }
 
 TEST(GfxEditor, CommandsFollowTheirRules)
 {
     DemoProgram demo;
-    OpenBlock fbd(demo, 1);
+    OpenBlock fbd(demo, 1, 4, 2);
     ASSERT_TRUE(fbd.editor);
     framework::CommandTable& table = fbd.editor->commands();
 
@@ -100,7 +124,7 @@ TEST(GfxEditor, CommandsFollowTheirRules)
             EXPECT_EQ(table.stateOf(t.id)->checked, true) << t.id;
         }
     }
-    OpenBlock lad(demo, 2);
+    OpenBlock lad(demo, 2, 4, 2);
     EXPECT_TRUE(lad.editor->commands().stateOf(18042)->enabled);
 
     // Zoom: the mode's entry is checked, the dialog's percent taken.
@@ -139,7 +163,7 @@ TEST(GfxEditor, ZoomPercentOutsideItsRangeIsAskedOrRefused)
         DemoProgram demo;
         demo.ui.reply = row.reply;
         shell::theSettings.grxZoom = 100.0f;
-        OpenBlock open(demo, 2);
+        OpenBlock open(demo, 2, 4, 2);
         open.window.zoomAnswer = row.typed;
         open.editor->commands().onCommand(command::kZoomPercent);
         EXPECT_FLOAT_EQ(open.editor->layout().zoomPercent, row.kept) << row.typed;
@@ -151,18 +175,18 @@ TEST(GfxEditor, ZoomPercentOutsideItsRangeIsAskedOrRefused)
 TEST(GfxEditor, PendingCommandsReachTheEditorOfTheirKey)
 {
     DemoProgram demo;
-    OpenBlock ob1(demo, 2);
+    OpenBlock pb2(demo, 2, 4, 2);
     OpenBlock pb1(demo, 2, 4, 1);
-    ASSERT_TRUE(ob1.editor && pb1.editor);
+    ASSERT_TRUE(pb2.editor && pb1.editor);
 
     // 9004 shows the network in the editor of the key, in its window place.
     shell::PendingCommand record;
-    record.editor = &ob1.doc->GetEditorKey();
+    record.editor = &pb2.doc->GetEditorKey();
     record.network = 3;
     record.window = { 10, 20, 510, 420 };
     ASSERT_EQ(shell::PostPendingCommand(shell::pending_command::kShowNetwork, record), 1);
-    EXPECT_EQ(ob1.editor->networkNo(), 3u);
-    EXPECT_EQ(ob1.window.place, record.window);
+    EXPECT_EQ(pb2.editor->networkNo(), 3u);
+    EXPECT_EQ(pb2.window.place, record.window);
     EXPECT_EQ(pb1.editor->networkNo(), 1u);
 
     // 9006 checks every network, also the only one of PB 1 (a block of one
@@ -173,22 +197,32 @@ TEST(GfxEditor, PendingCommandsReachTheEditorOfTheirKey)
     check.result = &answer;
     ASSERT_EQ(shell::PostPendingCommand(9006, check), 1);
     EXPECT_EQ(answer, 0xFFFF);
+    // In OB 1 the first network already cannot be shown: its flags are the
+    // answer, the check is quiet and the shown network stays.
+    OpenBlock ob1(demo, 2);
+    ob1.window.posted.clear();
+    check.editor = &ob1.doc->GetEditorKey();
+    ASSERT_EQ(shell::PostPendingCommand(9006, check), 1);
+    EXPECT_NE(answer, 0xFFFF);
+    EXPECT_NE(answer, 0);
+    EXPECT_TRUE(ob1.window.posted.empty());
+    EXPECT_EQ(ob1.editor->networkNo(), 1u);
 
     // 9009: the editor's commit answers 1.
     uint16_t committed = 0;
     shell::PendingCommand commit;
-    commit.editor = &ob1.doc->GetEditorKey();
+    commit.editor = &pb2.doc->GetEditorKey();
     commit.result = &committed;
     ASSERT_EQ(shell::PostPendingCommand(shell::pending_command::kCommit, commit), 1);
     EXPECT_EQ(committed, 1);
-    EXPECT_EQ(ob1.editor->networkNo(), 3u);
+    EXPECT_EQ(pb2.editor->networkNo(), 3u);
 
     // 9001 closes the window.
     shell::PendingCommand close;
     close.editor = &pb1.doc->GetEditorKey();
     ASSERT_EQ(shell::PostPendingCommand(9001, close), 1);
     EXPECT_EQ(pb1.window.closes, 1);
-    EXPECT_EQ(ob1.window.closes, 0);
+    EXPECT_EQ(pb2.window.closes, 0);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The graphic editor window as a person uses it: the demo's OB 1 opened
-// from the block directory after the tool bar chose FBD, its networks
-// paged with the keys, the zoom from the menu and its dialog, and the block
-// switched between FBD, LAD and the statement list at one network, with
-// the menus of the graphic editor and the tool bar of the main window.
+// The graphic editor window as a person uses it: PB 2 of the demo opened
+// from the block directory after the tool bar chose LAD, its networks paged
+// with the keys, the zoom from the menu and its dialog, the block switched
+// between LAD, FBD and the statement list at one network with the menus of
+// the graphic editor and the tool bar of the main window, and a network
+// FBD cannot show handed to the statement list.
 
 #include "editor/EditorWindowFixture.h"
 
@@ -33,16 +34,16 @@ T* activeView(framework::Workspace& ws)
     return frame ? dynamic_cast<T*>(frame->view()) : nullptr;
 }
 
-// The demo program in the test's folder, its OB 1 chosen in the directory
-// and opened with Enter.
-framework::View* openDemoOb1(StartedProgram& program)
+// The demo program in the test's folder, a block chosen in the directory
+// and opened with Enter; the window in front.
+framework::View* openDemoBlock(StartedProgram& program, uint8_t type, uint16_t number)
 {
     std::filesystem::copy_file(platform::programFolder() / "demo" / "DEMOST.S5D", program.path,
         std::filesystem::copy_options::overwrite_existing);
-    // The statement-list editor is not the one that opens: the opener finds
-    // none and the window in front is the block's.
+    // The opener looks for a statement-list editor, which does not come:
+    // the block's window is the one in front.
     shell::CTarlonApp& app = *program.app;
-    openBlock(app, program.path, 16, 1);
+    openBlock(app, program.path, type, number);
     framework::ChildFrame* frame = app.workspace()->activeFrame();
     return frame ? frame->view() : nullptr;
 }
@@ -55,7 +56,7 @@ void shoot(QWidget& window, const char* name)
 
 } // namespace
 
-TEST(GfxEditorWindow, Ob1InFbdThenLadThenStatementListAtOneNetwork)
+TEST(GfxEditorWindow, Pb2InLadThenFbdThenStatementListAtOneNetwork)
 {
     StartedProgram program("DEMOST.S5D");
     ASSERT_TRUE(program.started);
@@ -64,27 +65,29 @@ TEST(GfxEditorWindow, Ob1InFbdThenLadThenStatementListAtOneNetwork)
     frame.resize(1100, 760);
     test::Person person(frame);
 
-    // The tool bar puts the editor into FBD; the block opens there.
-    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als FUP")));
-    EXPECT_EQ(app.m_editorMode, 1);
-    auto* fbd = dynamic_cast<GfxEditorView*>(openDemoOb1(program));
-    ASSERT_NE(fbd, nullptr);
-    ASSERT_NE(fbd->editor(), nullptr);
-    EXPECT_FALSE(fbd->editor()->network().IsKop());
-    EXPECT_EQ(fbd->editor()->networkNo(), 1u);
+    // The tool bar puts the editor into LAD; the block opens there.
+    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")));
+    EXPECT_EQ(app.m_editorMode, 2);
+    auto* lad = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 4, 2));
+    ASSERT_NE(lad, nullptr);
+    ASSERT_NE(lad->editor(), nullptr);
+    EXPECT_TRUE(lad->editor()->network().IsKop());
+    EXPECT_EQ(lad->editor()->networkNo(), 1u);
     app.workspace()->activeFrame()->resize(820, 520);
     QTest::qWait(1);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network1.png");
 
-    // Ctrl+Page Down pages to the timer network.
-    fbd->canvas().setFocus();
-    QTest::keyClick(&fbd->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(fbd->editor()->networkNo(), 2u);
-    EXPECT_GT(fbd->editor()->network().GetRowCount(), 1);
-    shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-network2.png");
+    // Page Down and Ctrl+Page Down page on to the timers of network 4.
+    lad->canvas().setFocus();
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
+    EXPECT_EQ(lad->editor()->networkNo(), 4u);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network4.png");
 
     // The zoom from the menu: a half, then a percent typed in its dialog.
     ASSERT_TRUE(person.choose({ "Ansicht", "50 %" })) << person.missing.toStdString();
-    EXPECT_EQ(fbd->editor()->layout().zoomMode, graphic::kZoomModeHalf);
+    EXPECT_EQ(lad->editor()->layout().zoomMode, graphic::kZoomModeHalf);
     {
         test::DialogClicker clicker({ [](QWidget& dialog) {
             auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("1127"));
@@ -97,34 +100,33 @@ TEST(GfxEditorWindow, Ob1InFbdThenLadThenStatementListAtOneNetwork)
         ASSERT_TRUE(person.choose({ "Ansicht", "Zoomfaktor..." })) << person.missing.toStdString();
         EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
     }
-    EXPECT_FLOAT_EQ(fbd->editor()->layout().zoomPercent, 80.0f);
-    shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-zoom80.png");
+    EXPECT_FLOAT_EQ(lad->editor()->layout().zoomPercent, 80.0f);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-zoom80.png");
     ASSERT_TRUE(person.choose({ "Ansicht", "In Fenster einpassen" })) << person.missing.toStdString();
-    EXPECT_EQ(fbd->editor()->layout().zoomMode, graphic::kZoomModeFit);
+    EXPECT_EQ(lad->editor()->layout().zoomMode, graphic::kZoomModeFit);
 
-    // Back at network 1, the menu switches the block to LAD there, in the
-    // FBD window's place; the FBD window closes.
-    QTest::keyClick(&fbd->canvas(), Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(fbd->editor()->networkNo(), 1u);
+    // The menu switches the block to FBD at network 4, in the LAD window's
+    // place; the LAD window closes.
     const QRect place = app.workspace()->activeFrame()->geometry();
-    QPointer<GfxEditorView> oldView = fbd;
-    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    QPointer<GfxEditorView> oldView = lad;
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als FUP" })) << person.missing.toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return oldView.isNull(); }));
-    auto* lad = activeView<GfxEditorView>(*app.workspace());
-    ASSERT_NE(lad, nullptr);
-    ASSERT_NE(lad->editor(), nullptr);
-    EXPECT_TRUE(lad->editor()->network().IsKop());
-    EXPECT_EQ(lad->editor()->networkNo(), 1u);
-    EXPECT_EQ(app.m_editorMode, 2);
+    auto* fbd = activeView<GfxEditorView>(*app.workspace());
+    ASSERT_NE(fbd, nullptr);
+    ASSERT_NE(fbd->editor(), nullptr);
+    EXPECT_FALSE(fbd->editor()->network().IsKop());
+    EXPECT_EQ(fbd->editor()->networkNo(), 4u);
+    EXPECT_EQ(app.m_editorMode, 1);
     EXPECT_EQ(app.workspace()->activeFrame()->geometry(), place);
-    lad->canvas().setFocus();
-    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
-    EXPECT_EQ(lad->editor()->networkNo(), 2u);
-    shoot(*app.workspace()->activeFrame(), "gfx-ob1-lad-network2.png");
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-fbd-network4.png");
+    fbd->canvas().setFocus();
+    QTest::keyClick(&fbd->canvas(), Qt::Key_PageUp);
+    QTest::keyClick(&fbd->canvas(), Qt::Key_PageUp);
+    EXPECT_EQ(fbd->editor()->networkNo(), 2u);
 
-    // Into the statement list at network 2, and back to FBD from its tool
+    // Into the statement list at network 2, and back to FBD from the tool
     // bar.
-    oldView = lad;
+    oldView = fbd;
     ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als AWL" })) << person.missing.toStdString();
     EXPECT_TRUE(test::waitUntil([&] { return oldView.isNull(); }));
     auto* stl = activeView<editor::StlEditorView>(*app.workspace());
@@ -140,5 +142,18 @@ TEST(GfxEditorWindow, Ob1InFbdThenLadThenStatementListAtOneNetwork)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->editorMode(), 1);
     EXPECT_EQ(back->editor()->networkNo(), 2u);
+
+    // Network 1 does not show in FBD: paged there, the block goes to the
+    // statement list at network 1, and FBD stays the mode of the next
+    // block.
+    oldView = back;
+    back->canvas().setFocus();
+    QTest::keyClick(&back->canvas(), Qt::Key_PageUp);
+    EXPECT_TRUE(test::waitUntil([&] { return oldView.isNull(); }));
+    stl = activeView<editor::StlEditorView>(*app.workspace());
+    ASSERT_NE(stl, nullptr);
+    ASSERT_NE(stl->editor().currentLine(), nullptr);
+    EXPECT_EQ(stl->editor().currentLine()->network, 1);
+    EXPECT_EQ(app.m_editorMode, 1);
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
