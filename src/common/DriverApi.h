@@ -1,13 +1,13 @@
 #pragma once
 
-// The entry points that every communication driver library exports by name
-// and that the programs bind into one table. All entries take and return
-// 32-bit integers and pointers; the PLC operations take the caller's
-// connection record first and answer 1 or 0 with the reason in S7::Fehler.
-//
-// TARLON_DRIVER_ENTRIES lists them in binding order with their signatures,
-// so that the table, the name list and the drivers' export declarations are
-// derived from one place.
+// The entry points that every communication driver library exports by name and that the programs bind into one
+// table. All entries take and return 32-bit integers and pointers; the PLC operations take the caller's connection
+// record first and answer 1 or 0 with the reason in S7::Fehler. The stack entries never write past the caller's
+// buffer: S5Ustack fills at most the eight levels of its 320-byte record (S7: the 88-byte answer); S5UstackEx takes
+// in *count the levels of entryWords its buffer holds (0: 13), stores no more and answers in *count the levels the
+// PLC had; S5BStack stores at most 908 bytes.
+// TARLON_DRIVER_ENTRIES lists them in binding order with their signatures, so that the table, the name list and the
+// drivers' export declarations are derived from one place.
 
 #include "common/SharedTypes.h"
 

@@ -200,6 +200,7 @@ namespace {
 // The interrupt stack of the emulated CPU: the words 215 down to 203 of its
 // BS words, one level.
 constexpr int kStackWords = 13;
+constexpr int kUstackExLevels = 13;
 // The callers' block stack buffer holds 908 bytes.
 constexpr uint16_t kBStackWords = 454;
 constexpr size_t kEngineBStackWords = 64;
@@ -270,6 +271,9 @@ int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, ui
     if (!ag || !buffer || !first || !count)
         return 0;
     S7& r = *ag;
+    // The caller's buffer holds *count levels of its size (13 where it
+    // names none).
+    const int capacity = entryWords > 0 ? (*count ? *count : kUstackExLevels) * entryWords : 0;
     if (!startJob(r))
         return 0;
     uint16_t words[kStackWords] = {};
@@ -280,7 +284,7 @@ int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, ui
     if ((r.Sys.ZweiteCPUKennung & 0x0F) != 8)
         *first = words[from++];
     const int n = kStackWords - from;
-    std::memcpy(buffer, words + from, size_t(n) * 2);
+    std::memcpy(buffer, words + from, size_t(std::min(n, capacity)) * 2);
     // Whole levels of the caller's size, as the serial driver counts them.
     *count = entryWords > 0 ? uint16_t(n / entryWords) : 0;
     return 1;

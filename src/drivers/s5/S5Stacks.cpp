@@ -14,8 +14,8 @@ namespace line = tarlon::drivers;
 namespace {
 
 constexpr size_t kUstack945Bytes = 80;
-// The callers' buffers: 13 levels for the raw interrupt stack, 908 bytes
-// for the block stack.
+// The callers' buffers: 13 levels for the raw interrupt stack unless the
+// caller names its capacity, 908 bytes for the block stack.
 constexpr uint32_t kUstackExLevels = 13;
 constexpr uint32_t kBStackWords = 454;
 constexpr int kMaxSkip = 1024;
@@ -139,6 +139,9 @@ int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, ui
     if (!ag || !buffer || !count || entryWords <= 0)
         return 0;
     S7& r = *ag;
+    // The caller's buffer holds *count levels of the size it names (13
+    // where it names none).
+    const uint32_t capacity = (*count ? *count : kUstackExLevels) * uint32_t(entryWords);
     if (!AsJobPreamble(r))
         return 0;
     uint8_t c = 0;
@@ -158,8 +161,7 @@ int32_t S5UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, ui
         if (first)
             *first = w;
     }
-    // The caller's buffer holds 13 levels of the size it names.
-    const int32_t words = AsRxWordList(r, buffer, kUstackExLevels * uint32_t(entryWords));
+    const int32_t words = AsRxWordList(r, buffer, capacity);
     if (words < 0)
         return 0;
     *count = uint16_t(words / entryWords);

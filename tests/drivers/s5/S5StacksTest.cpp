@@ -107,6 +107,23 @@ TEST_F(S5Driver, RawInterruptStackStaysInThirteenLevels)
     EXPECT_EQ(buffer.back(), 0x5555);
 }
 
+// A caller whose buffer holds fewer than 13 levels names them in the count:
+// the driver stores no more and still tells how many levels the PLC had.
+TEST_F(S5Driver, RawInterruptStackStopsAtTheCallersCapacity)
+{
+    plc->interruptStack = { 0 };
+    for (int i = 0; i < 5 * 4; ++i)
+        plc->interruptStack.push_back(0x5555);
+    connect();
+    std::vector<uint16_t> buffer(2 * 4 + 1, 0xAAAA); // two levels and a guard word
+    uint16_t first = 0;
+    uint16_t count = 2;
+    ASSERT_EQ(S5UstackEx(&ag, buffer.data(), 4, &first, &count), 1);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(buffer[7], 0x5555);
+    EXPECT_EQ(buffer[8], 0xAAAA) << "nothing written past the two levels";
+}
+
 TEST_F(S5Driver, FixedInterruptStack)
 {
     for (uint16_t i = 0; i < 36; ++i)
