@@ -255,11 +255,86 @@ Db254Viewer::Db254Viewer(int command, const Db254Values& values, QWidget* parent
                 new QLabel(QStringLiteral("%1").arg(*values.dw1, 4, 16, QLatin1Char('0')).toUpper()));
         layout->addLayout(form);
     }
+    if (!values.entries.empty()) {
+        m_entries = values.entries;
+        m_definitions = LoadDb254Definitions();
+        m_walk.emplace(values.position);
+        addEntryGroup(layout, dialogId);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("2"));
     buttons->button(QDialogButtonBox::Close)->setText(dialogText(kViewerDialogId, kCloseControl));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void Db254Viewer::addEntryGroup(QVBoxLayout* layout, uint32_t dialogId)
+{
+    // Controls of the entry: index, the two buttons, date, time,
+    // description, and the six flags of its byte 0.
+    static constexpr int kFlagControls[6] = { 2925, 2926, 2927, 2928, 2930, 2929 };
+    static constexpr const char* kFlagBits[6] = { "7", "6", "0", "1", "2", "3" };
+    auto* group = new QGroupBox(dialogText(dialogId, 1012, QStringLiteral("#")), this);
+    auto* form = new QFormLayout(group);
+    auto field = [&](int control, bool editable) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QString::number(control));
+        edit->setReadOnly(!editable);
+        form->addRow(dialogText(dialogId, uint32_t(control), QString::number(control)), edit);
+        return edit;
+    };
+    auto* steps = new QHBoxLayout;
+    for (int control : { 2964, 2965 }) {
+        const QString fallback = control == 2964 ? QStringLiteral("<") : QStringLiteral(">");
+        auto* button = new QPushButton(dialogText(dialogId, uint32_t(control), fallback), group);
+        button->setObjectName(QString::number(control));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, control] { step(control == 2964 ? -1 : 1); });
+        steps->addWidget(button);
+    }
+    m_index = field(1505, true);
+    m_index->setValidator(new QIntValidator(0, 255, m_index));
+    form->addRow(steps);
+    m_date = field(1469, false);
+    m_time = field(1927, false);
+    m_description = field(2968, false);
+    auto* flags = new QHBoxLayout;
+    for (size_t k = 0; k < 6; ++k) {
+        auto* box = new QCheckBox(QStringLiteral("0.") + QLatin1String(kFlagBits[k]), group);
+        box->setObjectName(QString::number(kFlagControls[k]));
+        box->setFocusPolicy(Qt::NoFocus);
+        // The viewer shows the entry; a click changes nothing.
+        connect(box, &QCheckBox::clicked, this, [this] { showEntry(); });
+        flags->addWidget(box);
+        m_entryFlags.push_back(box);
+    }
+    form->addRow(flags);
+    layout->addWidget(group);
+    showEntry();
+}
+
+void Db254Viewer::step(int direction)
+{
+    m_walk->setIndex(m_index->text().toInt());
+    if (direction < 0)
+        m_walk->previous();
+    else
+        m_walk->next();
+    showEntry();
+}
+
+void Db254Viewer::showEntry()
+{
+    const size_t index = size_t(m_walk->index());
+    if (index >= m_entries.size())
+        return;
+    const Db254EntryText shown = ShowDb254Entry(m_entries[index], m_definitions);
+    m_index->setText(QString::number(index));
+    m_date->setText(QString::fromStdString(shown.date));
+    m_time->setText(QString::fromStdString(shown.time));
+    m_description->setText(framework::toQString(shown.description));
+    for (size_t k = 0; k < m_entryFlags.size(); ++k)
+        m_entryFlags[k]->setChecked(shown.flags[k] != 0);
 }
 
 // ---- modal runs ----

@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -23,6 +24,7 @@ class QDialogButtonBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace tarlon::directory {
 
@@ -73,7 +75,21 @@ public:
     const std::vector<QCheckBox*>& marks() const { return m_marks; }
 
 private:
+    // The restart viewer's event entry: the typed index taken, stepped,
+    // shown.
+    void addEntryGroup(QVBoxLayout* layout, uint32_t dialogId);
+    void step(int direction);
+    void showEntry();
+
     std::vector<QCheckBox*> m_marks;
+    std::vector<Db254Entry> m_entries;
+    std::vector<std::string> m_definitions;
+    std::optional<Db254EntryWalk> m_walk;
+    QLineEdit* m_index = nullptr;
+    QLineEdit* m_date = nullptr;
+    QLineEdit* m_time = nullptr;
+    QLineEdit* m_description = nullptr;
+    std::vector<QCheckBox*> m_entryFlags;
 };
 
 // SDB 0: the CPU's bus address (edit 2554) and the highest bus address

@@ -119,6 +119,44 @@ TEST(DirectoryDialogs, Db254ViewerShowsEveryMarkReadOnly)
     EXPECT_TRUE(viewer.grab().save(shot));
 }
 
+// The restart viewer's event entry: it opens on the entry written last,
+// and the Previous and Next buttons step through the table as far as the
+// entry position allows.
+TEST(DirectoryDialogs, Db254ViewerStepsThroughTheEventEntries)
+{
+    qtApp();
+    GermanPack pack;
+    Db254Values values;
+    values.flags.assign(18, 0);
+    values.selection = 1;
+    values.dw1 = 7;
+    values.position = 2;
+    values.entries.assign(16, Db254Entry {});
+    values.entries[0][1] = 3;
+    values.entries[1][1] = 4;
+    values.entries[1][12] = 0x31;
+    values.entries[1][13] = 0x12;
+    Db254Viewer viewer(cmd::kDb254Restart, values);
+    viewer.show();
+    auto* index = viewer.findChild<QLineEdit*>(QStringLiteral("1505"));
+    auto* event = viewer.findChild<QLineEdit*>(QStringLiteral("2968"));
+    auto* date = viewer.findChild<QLineEdit*>(QStringLiteral("1469"));
+    ASSERT_TRUE(index && event && date);
+    EXPECT_EQ(index->text(), QStringLiteral("1"));
+    EXPECT_EQ(event->text(), QStringLiteral("004: "));
+    EXPECT_EQ(date->text(), QStringLiteral("31.12"));
+    const QString shot = QString::fromStdString((std::filesystem::current_path() / "db254-entries.png").string());
+    EXPECT_TRUE(viewer.grab().save(shot));
+    QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("2964")), Qt::LeftButton);
+    EXPECT_EQ(index->text(), QStringLiteral("0"));
+    EXPECT_EQ(event->text(), QStringLiteral("003: "));
+    QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("2964")), Qt::LeftButton);
+    EXPECT_EQ(index->text(), QStringLiteral("0")) << "no entry below 0";
+    QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("2965")), Qt::LeftButton);
+    QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("2965")), Qt::LeftButton);
+    EXPECT_EQ(index->text(), QStringLiteral("1")) << "nothing beyond the entry position";
+}
+
 TEST(DirectoryDialogs, Sdb0DialogTakesOnlyAddressesInTheirRanges)
 {
     qtApp();

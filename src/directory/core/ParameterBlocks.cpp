@@ -504,6 +504,9 @@ std::optional<Db254Values> DecodeDb254(int command, std::span<const uint8_t> ima
     const std::vector<std::vector<FlagSource>> groups = groupsOf(command);
     if (groups.empty() || image.size() < 10 + 2 * (lastWordOf(command) + 1))
         return std::nullopt;
+    // The restart viewer reads its event table up to byte 393.
+    if (command == cmd::kDb254Restart && image.size() < kDb254EventBytes)
+        return std::nullopt;
     auto dw = [&](size_t n) { return loadBe16(image.data() + 10 + 2 * n); };
     if (dw(0) != kDb254Mark)
         return std::nullopt;
@@ -519,8 +522,10 @@ std::optional<Db254Values> DecodeDb254(int command, std::span<const uint8_t> ima
     if (command == cmd::kDb254Restart) {
         // Byte 134 is the low byte of the number, byte 135 its high byte.
         const int value = image[134] | (image[135] << 8);
-        out.selection = value == 0 ? 15 : value - 1;
+        out.selection = Db254EntryWalk(value).index();
         out.dw1 = dw(1);
+        out.position = Db254Position(image);
+        out.entries = Db254EntriesOf(image);
     }
     return out;
 }

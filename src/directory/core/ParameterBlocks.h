@@ -10,6 +10,7 @@
 // read, and a viewer whose words lie past the end shows nothing.
 
 #include "common/SharedTypes.h"
+#include "directory/core/Db254Events.h"
 
 #include <array>
 #include <cstdint>
@@ -128,9 +129,13 @@ struct Db254Values
     std::vector<uint8_t> flags;
     std::optional<int> selection;
     std::optional<uint16_t> dw1;
+    // The restart viewer's event entries and their position P.
+    std::vector<Db254Entry> entries;
+    int position = 0;
 };
 // The values of the viewer of a command from a DB 254 image; none when DW 0
-// is not 2399 or the image ends before a word the viewer shows.
+// is not 2399 or the image ends before a word the viewer shows (for the
+// restart viewer: before the end of its event table).
 std::optional<Db254Values> DecodeDb254(int command, std::span<const uint8_t> image);
 // The groups of check marks of a viewer, each mark named by where it comes
 // from ("DW 56.10" a bit, "DW 40 DL" / "DR" the high or low byte not 0).

@@ -164,7 +164,8 @@ TEST(Dx0, WritesEveryFieldAndReadsItBack)
 
 TEST(Db254, ViewersDecodeTheirWordsAndRefuseShortOrForeignImages)
 {
-    std::vector<uint16_t> words(63, 0);
+    // The whole block up to the end of the restart viewer's event table.
+    std::vector<uint16_t> words(192, 0);
     words[0] = 2399;
     words[1] = 0x1234;
     words[40] = 0x0100;
@@ -206,12 +207,98 @@ TEST(Db254, ViewersDecodeTheirWordsAndRefuseShortOrForeignImages)
     std::vector<uint8_t> shortImage = image;
     shortImage.resize(135);
     EXPECT_FALSE(DecodeDb254(cmd::kDb254Restart, shortImage));
+    // The restart viewer read its event entries up to byte 393 of any
+    // block that reached DW 62: a block that ends inside the entry table is
+    // refused now.
+    shortImage = image;
+    shortImage.resize(kDb254EventBytes - 1);
+    EXPECT_FALSE(DecodeDb254(cmd::kDb254Restart, shortImage));
+    EXPECT_TRUE(DecodeDb254(cmd::kDb254Cycle, shortImage));
     EXPECT_TRUE(DecodeDb254(cmd::kDb254Errors, shortImage));
     shortImage.resize(11);
     EXPECT_FALSE(DecodeDb254(cmd::kDb254Cycle, shortImage));
 
     words[0] = 0x5F09;
     EXPECT_FALSE(DecodeDb254(cmd::kDb254Cycle, imageOfWords(words)));
+}
+
+// The event entries: the description from the first matching definition
+// line with its parameter, the bare code without one.
+TEST(Db254, EventEntriesDecodedThroughTheDefinitionText)
+{
+    const std::vector<std::string> definitions = {
+        "; 05XX07B Comment lines never match\r\n",
+        "\n",
+        "05XX07BStop by the operator\r\n",
+        "10XXXXCParameter error\n",
+        "2001XXAModule fault\n",
+        "2002XXDIn the block\n",
+        "30XXXX No parameter\n",
+    };
+    struct Row
+    {
+        std::array<uint8_t, 6> head; // bytes 0 to 5 of the entry
+        const char* want;
+    } rows[] = {
+        { { 0, 5, 99, 7, 0, 0 }, "005: Stop by the operator [007]" },
+        { { 0, 5, 99, 8, 0, 0 }, "005: " },
+        { { 0, 0x10, 1, 44, 0, 0 }, "016: Parameter error [DB1 DW 300]" },
+        { { 0, 0x20, 1, 0xFF, 0, 34 }, "032: Module fault [001 034]" },
+        { { 0, 0x20, 1, 2, 0, 34 }, "032: Module fault [001.2 034]" },
+        { { 0, 0x20, 2, 9, 0, 0 }, "032: In the block [FB 009]" },
+        { { 0, 0x30, 0, 0, 0, 0 }, "048: No parameter " },
+        { { 0, 0x31, 0, 0, 0, 0 }, "049: " },
+    };
+    for (const Row& r : rows) {
+        Db254Entry entry {};
+        std::copy(r.head.begin(), r.head.end(), entry.begin());
+        EXPECT_EQ(DescribeDb254Entry(entry, definitions), r.want);
+    }
+    Db254Entry dated {};
+    dated[0] = 0x81;
+    dated[12] = 0x24;
+    dated[13] = 0x12;
+    dated[14] = 0x13;
+    dated[15] = 0x05;
+    const Db254EntryText shown = ShowDb254Entry(dated, {});
+    EXPECT_EQ(shown.date, "24.12");
+    EXPECT_EQ(shown.time, "13:05");
+    EXPECT_EQ(shown.flags, (std::array<int, 6> { 1, 0, 1, 0, 0, 0 }));
+    EXPECT_EQ(shown.description, "000: ");
+}
+
+// The entry shown first and the steps: P = 0 opens on entry 15 and never
+// goes up; P = 3 opens on entry 2; a typed index stays in the table.
+TEST(Db254, EntryWalkStaysBelowThePosition)
+{
+    Db254EntryWalk none(0);
+    EXPECT_EQ(none.index(), 15);
+    none.next();
+    EXPECT_EQ(none.index(), 15);
+    for (int i = 0; i < 20; ++i)
+        none.previous();
+    EXPECT_EQ(none.index(), 0);
+    Db254EntryWalk three(3);
+    EXPECT_EQ(three.index(), 2);
+    three.next();
+    EXPECT_EQ(three.index(), 2);
+    three.previous();
+    three.previous();
+    three.previous();
+    EXPECT_EQ(three.index(), 0);
+    three.setIndex(200);
+    EXPECT_EQ(three.index(), 15);
+    EXPECT_EQ(Db254EntryWalk(900).index(), 15);
+
+    std::vector<uint16_t> words(192, 0);
+    words[0] = 2399;
+    words[62] = 0x0300;
+    words[64 + 8 * 2] = 0x0005; // entry 2: code 5
+    const auto restart = DecodeDb254(cmd::kDb254Restart, imageOfWords(words));
+    ASSERT_TRUE(restart);
+    EXPECT_EQ(restart->position, 3);
+    ASSERT_EQ(restart->entries.size(), 16u);
+    EXPECT_EQ(restart->entries[2][1], 5);
 }
 
 namespace {
