@@ -25,6 +25,8 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "diagnostics/DiagnosisDialogs.h"
+#include "moduleinfo/dialogs/MemoryWindows.h"
+#include "moduleinfo/dialogs/ModuleInfoWindows.h"
 #include "lists/compare/dialogs/WindowCompareHost.h"
 #include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
@@ -276,6 +278,18 @@ void CTarlonApp::AddCommands()
         add(id, [this, id] { OnOpenProgram(id); });
     add(command::kFilePrintSetup, [this] { OnFilePrintSetup(); });
     add(kPlcStatus, [this] { OnPlcStatus(); });
+    add(kPlcControl, [this] {
+        moduleinfo::WindowModuleInfoHost host(m_mainFrame);
+        moduleinfo::OnModuleInfo(*this, host);
+    });
+    add(kMemoryAreas, [this] {
+        moduleinfo::WindowMemoryHost host(m_mainFrame);
+        moduleinfo::OnMemoryAreas(*this, host);
+    });
+    add(kMemoryContents, [this] {
+        moduleinfo::WindowMemoryHost host(m_mainFrame);
+        moduleinfo::OnMemoryContents(*this, host);
+    });
     add(command::kFileSave, [this] {
         if (framework::Document* doc = workspace()->activeDocument())
             doc->DoFileSave();

@@ -823,9 +823,11 @@ TEST(TarlonMenus, MainWindowInThreeLanguages)
         EXPECT_EQ(bar->actions().size(), 6);
         // A command without a handler here is disabled; the application's
         // are enabled while nothing runs.
+        QAction* unhandled = app.workspace()->router().actionFor(59999);
         app.workspace()->updateCommandStates();
         EXPECT_TRUE(app.workspace()->router().actionFor(framework::command::kFileOpen)->isEnabled());
-        EXPECT_FALSE(app.workspace()->router().actionFor(app_command::kMemoryAreas)->isEnabled());
+        EXPECT_FALSE(unhandled->isEnabled());
+        EXPECT_TRUE(app.workspace()->router().actionFor(app_command::kMemoryAreas)->isEnabled());
         EXPECT_TRUE(app.workspace()->router().actionFor(app_command::kPlcInfo)->isEnabled());
         app.m_bStatusRunning = 1;
         app.workspace()->updateCommandStates();

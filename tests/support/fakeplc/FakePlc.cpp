@@ -125,6 +125,22 @@ int32_t fakeBStack(S7* ag, uint16_t* count, void* buffer)
 {
     return g_active ? g_active->BStack(ag, count, buffer) : 0;
 }
+int32_t fakeUstack(S7* ag, void* buffer, uint16_t* count)
+{
+    return g_active ? g_active->Ustack(ag, buffer, count) : 0;
+}
+int32_t fakeUstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, uint16_t* count)
+{
+    return g_active ? g_active->UstackEx(ag, buffer, entryWords, first, count) : 0;
+}
+int32_t fakeUstack945(S7* ag, void* buffer)
+{
+    return g_active ? g_active->Ustack945(ag, buffer) : 0;
+}
+int32_t fakeSPAus(S7* ag, uint32_t* first, uint32_t* second)
+{
+    return g_active ? g_active->SPAus(ag, first, second) : 0;
+}
 
 int32_t fakeGetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size)
 {
@@ -287,6 +303,10 @@ void FakePlc::bind(DriverApi& api)
     api.S5RdBSW = fakeRdBSW;
     api.S7GetCPUName = fakeGetCPUName;
     api.S5BStack = fakeBStack;
+    api.S5Ustack = fakeUstack;
+    api.S5UstackEx = fakeUstackEx;
+    api.S5Ustack945 = fakeUstack945;
+    api.S5SPAus = fakeSPAus;
     api.S5SetTimeOut = fakeSetTimeOut;
     api.S5SetRepeat = fakeSetRepeat;
     api.S5SetFlags = fakeSetFlags;
@@ -509,6 +529,12 @@ int32_t FakePlc::RdDir(S7* ag, int32_t type, uint16_t* list, void*)
         return 0;
     if (type < 0 || type > 6)
         return fail(ag, kBlockAbsent);
+    if (const auto scripted = m_directories.find(type); scripted != m_directories.end()) {
+        const size_t entries = m_system.LaengeDerBstListe[type] / (m_system.BstKopfLaenge == 5 ? 1 : 2);
+        std::fill(list, list + std::max(entries, scripted->second.size()), uint16_t(0));
+        std::copy(scripted->second.begin(), scripted->second.end(), list);
+        return 1;
+    }
     if (m_family == Family::S5) {
         if (m_system.LaengeDerBstListe[type] == 0)
             return 0;
@@ -696,12 +722,75 @@ int32_t FakePlc::WrAdr(S7* ag, int32_t address, void* buffer, int32_t unit, int3
     return 1;
 }
 
-int32_t FakePlc::RdBSW(S7* ag, int32_t, int32_t, void* buffer)
+int32_t FakePlc::RdBSW(S7* ag, int32_t start, int32_t count, void* buffer)
 {
-    if (!begin(ag, "S5RdBSW"))
+    if (!begin(ag, "S5RdBSW", -1, start))
         return 0;
-    const uint16_t word = m_running ? 0x0000 : 0xC000;
-    std::memcpy(buffer, &word, 2);
+    if (m_systemWords.empty()) {
+        const uint16_t word = m_running ? 0x0000 : 0xC000;
+        std::memcpy(buffer, &word, 2);
+        return 1;
+    }
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (int32_t k = 0; k < count; ++k) {
+        const auto at = m_systemWords.find(start + k);
+        storeLe16(out + 2 * k, at == m_systemWords.end() ? 0 : at->second);
+    }
+    return 1;
+}
+
+int32_t FakePlc::Ustack(S7* ag, void* buffer, uint16_t* count)
+{
+    *count = 0;
+    if (!begin(ag, "S5Ustack"))
+        return 0;
+    // The S5 record holds eight levels, the S7 answer is 88 bytes.
+    const size_t size = m_family == Family::S5 ? 320 : 88;
+    std::memset(buffer, 0, size);
+    std::memcpy(buffer, m_ustackRecord.data(), std::min(size, m_ustackRecord.size()));
+    *count = m_family == Family::S5 ? std::min<uint16_t>(m_ustackLevels, 8) : 1;
+    return 1;
+}
+
+int32_t FakePlc::UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, uint16_t* count)
+{
+    // The capacity as the drivers take it: *count levels, 13 for none.
+    const size_t capacity = size_t(*count ? *count : 13) * size_t(std::max(entryWords, 0));
+    *count = 0;
+    if (!begin(ag, "S5UstackEx") || entryWords <= 0)
+        return 0;
+    size_t from = 0;
+    if ((m_system.ZweiteCPUKennung & 0x0F) != 8 && !m_interruptStack.empty()) {
+        if (first)
+            *first = m_interruptStack[0];
+        from = 1;
+    }
+    const size_t words = m_interruptStack.size() - std::min(from, m_interruptStack.size());
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (size_t k = 0; k < std::min(words, capacity); ++k)
+        storeLe16(out + 2 * k, m_interruptStack[from + k]);
+    *count = uint16_t(words / size_t(entryWords));
+    return 1;
+}
+
+int32_t FakePlc::Ustack945(S7* ag, void* buffer)
+{
+    std::memset(buffer, 0, 80);
+    if (!begin(ag, "S5Ustack945"))
+        return 0;
+    std::memcpy(buffer, m_ustack945.data(), std::min<size_t>(80, m_ustack945.size()));
+    return 1;
+}
+
+int32_t FakePlc::SPAus(S7* ag, uint32_t* first, uint32_t* second)
+{
+    if (!begin(ag, "S5SPAus"))
+        return 0;
+    if (m_memoryUseRead >= m_memoryUse.size())
+        return fail(ag, 0x0100);
+    *first = m_memoryUse[m_memoryUseRead].first;
+    *second = m_memoryUse[m_memoryUseRead].second;
+    ++m_memoryUseRead;
     return 1;
 }
 

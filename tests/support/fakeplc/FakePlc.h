@@ -107,6 +107,31 @@ public:
     // The block stack that S5BStack answers: 16-bit words in host order.
     void setBlockStack(std::vector<uint16_t> words) { m_blockStack = std::move(words); }
 
+    // The system data words S5RdBSW answers, by BS number; while none are
+    // set it answers the run state in its first word (0xC000 in STOP).
+    std::map<int, uint16_t>& systemWords() { return m_systemWords; }
+    // The interrupt stack of the extended forms (S5UstackEx): the words as
+    // the PLC sends them, the first one apart (except for CPU kind 8).
+    void setInterruptStack(std::vector<uint16_t> words) { m_interruptStack = std::move(words); }
+    // The record S5Ustack hands over (320 bytes with the level count; S7:
+    // the 88-byte answer) and the 80-byte record of S5Ustack945.
+    void setUstackRecord(std::vector<uint8_t> bytes, uint16_t levels)
+    {
+        m_ustackRecord = std::move(bytes);
+        m_ustackLevels = levels;
+    }
+    void setUstack945(std::vector<uint8_t> bytes) { m_ustack945 = std::move(bytes); }
+    // A block address list that S5RdDir answers for a type instead of the
+    // one laid out from the blocks.
+    void setDirectory(int driverIndex, std::vector<uint16_t> list) { m_directories[driverIndex] = std::move(list); }
+    // The successive answers of S5SPAus (first, second); beyond them it
+    // fails with 0x0100.
+    void setMemoryUse(std::vector<std::pair<uint32_t, uint32_t>> answers)
+    {
+        m_memoryUse = std::move(answers);
+        m_memoryUseRead = 0;
+    }
+
     // The answer of S7GetCPUName for a list id and index.
     void setSystemStatusList(uint16_t listId, uint16_t index, std::vector<uint8_t> answer);
 
@@ -139,6 +164,10 @@ public:
     virtual int32_t RdBSW(S7* ag, int32_t start, int32_t count, void* buffer);
     virtual int32_t GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size);
     virtual int32_t BStack(S7* ag, uint16_t* count, void* buffer);
+    virtual int32_t Ustack(S7* ag, void* buffer, uint16_t* count);
+    virtual int32_t UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, uint16_t* count);
+    virtual int32_t Ustack945(S7* ag, void* buffer);
+    virtual int32_t SPAus(S7* ag, uint32_t* first, uint32_t* second);
     // The area entries: words or bytes from start; the block word entries
     // (S5RdDB, S5WrFB ...): data words of a block's body from start, 0x0200
     // for an absent block, 0x0100 beyond its end. Words are host-order
@@ -203,6 +232,14 @@ private:
     size_t m_garbage = 0;
     bool m_replaceExisting = true;
     std::vector<uint16_t> m_blockStack { 0, 0 };
+    std::map<int, uint16_t> m_systemWords;
+    std::vector<uint16_t> m_interruptStack;
+    std::vector<uint8_t> m_ustackRecord;
+    uint16_t m_ustackLevels = 0;
+    std::vector<uint8_t> m_ustack945;
+    std::map<int, std::vector<uint16_t>> m_directories;
+    std::vector<std::pair<uint32_t, uint32_t>> m_memoryUse;
+    size_t m_memoryUseRead = 0;
     bool m_running = true;
     bool m_statusArmed = false;
     std::vector<StatusOperand> m_statusItems;

@@ -1,0 +1,35 @@
+#pragma once
+
+// The module information dialogs: one window class shows any ModuleDialog
+// (its check boxes a column per word, bit 15 at the top; its texts with
+// their labels), and the host that the command 15016 shows them through.
+
+#include "moduleinfo/ModuleInfoReader.h"
+
+#include <QDialog>
+
+namespace tarlon::moduleinfo {
+
+class ModuleInfoDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModuleInfoDialog(const ModuleDialog& dialog, QWidget* parent = nullptr);
+};
+
+class WindowModuleInfoHost : public ModuleInfoHost {
+public:
+    explicit WindowModuleInfoHost(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    bool ShowModuleDialog(const ModuleDialog& dialog) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// The label of a text field and of a check box where the pack has none.
+QString FieldLabel(const TextField& field);
+QString CheckLabel(const CheckField& check);
+
+} // namespace tarlon::moduleinfo
