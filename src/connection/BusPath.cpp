@@ -1,10 +1,13 @@
 #include "connection/BusPath.h"
 
+#include "connection/PathRecord.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace tarlon::connection {
@@ -139,164 +142,37 @@ const BusPathNode kTree[kBusPathNodes] = {
     { -8, 95, {} }, // 123
 };
 
-enum class Field
+// The options chosen level by level on the way from the root to the node
+// whose path code it is; none when no node has the code (the root's 0
+// among them).
+std::optional<std::vector<uint8_t>> pathToCode(uint8_t code)
 {
-    Station,
-    Address,
-    Selector,
-};
-
-// Where a record's hop fields lie for the path that ends at a node.
-struct RecordField
-{
-    int level;
-    Field field;
-    uint8_t at;
-    bool low7; // only the station byte's low seven bits
-};
-
-struct PathLayout
-{
-    uint8_t code;
-    uint8_t node;
-    std::vector<uint8_t> options; // chosen at level 1, 2, ...
-    std::vector<RecordField> fields;
-};
-
-// path code: node, options by level, fields
-const PathLayout kLayouts[] = {
-    { 4, 1, { 0 }, {  } },
-    { 5, 20, { 0, 2, 2 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x9D, false } } },
-    { 6, 4, { 0, 0 }, { { 2, Field::Station, 0x8B, false } } },
-    { 8, 12, { 0, 0, 0 }, { { 2, Field::Station, 0x8B, false } } },
-    { 9, 5, { 0, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 10, 7, { 0, 3 }, { { 2, Field::Station, 0x8B, false } } },
-    { 11, 15, { 0, 0, 3 }, { { 3, Field::Station, 0x8F, false } } },
-    { 12, 17, { 0, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 13, 38, { 0, 0, 2, 3 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false }, { 4, Field::Station, 0xA1, false } } },
-    { 14, 42, { 0, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, false } } },
-    { 15, 22, { 0, 3, 0 }, { { 2, Field::Station, 0x8B, false } } },
-    { 16, 23, { 0, 3, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x90, false } } },
-    { 17, 39, { 0, 0, 3, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x8F, false } } },
-    { 18, 40, { 0, 0, 3, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x8F, false }, { 4, Field::Station, 0x94, false } } },
-    { 19, 41, { 0, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 20, 72, { 0, 1, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true } } },
-    { 21, 44, { 0, 1, 1, 3 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 22, 74, { 0, 1, 1, 1, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true } } },
-    { 23, 79, { 0, 1, 1, 3, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC2, false } } },
-    { 24, 80, { 0, 1, 1, 3, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC2, false }, { 5, Field::Station, 0xC7, false } } },
-    { 25, 102, { 0, 1, 1, 1, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC0, false } } },
-    { 26, 103, { 0, 1, 1, 1, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC0, false }, { 6, Field::Station, 0xC5, false } } },
-    { 27, 13, { 0, 0, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false } } },
-    { 28, 34, { 0, 0, 1, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false } } },
-    { 29, 77, { 0, 1, 1, 2, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false }, { 5, Field::Station, 0xD4, false } } },
-    { 30, 65, { 0, 0, 1, 1, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false } } },
-    { 31, 64, { 0, 0, 1, 1, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false } } },
-    { 32, 91, { 0, 0, 1, 1, 1, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true } } },
-    { 33, 96, { 0, 0, 1, 1, 2, 2 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCC, false }, { 6, Field::Station, 0xD8, false } } },
-    { 34, 100, { 0, 1, 1, 1, 1, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xD2, false } } },
-    { 35, 67, { 0, 0, 1, 1, 3 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC6, false } } },
-    { 36, 93, { 0, 0, 1, 1, 1, 2 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true }, { 6, Field::Station, 0xC4, false } } },
-    { 37, 2, { 1 }, {  } },
-    { 38, 9, { 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 39, 113, { 0, 0, 1, 1, 1, 1, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true }, { 6, Field::Station, 0xC8, false }, { 7, Field::Station, 0xD6, false } } },
-    { 40, 25, { 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 41, 24, { 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 42, 49, { 1, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true } } },
-    { 43, 28, { 1, 1, 4 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 44, 51, { 1, 1, 1, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 45, 58, { 1, 1, 4, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC2, false } } },
-    { 46, 59, { 1, 1, 4, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC2, false }, { 4, Field::Station, 0xC7, false } } },
-    { 47, 85, { 1, 1, 1, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC0, false } } },
-    { 48, 86, { 1, 1, 1, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC0, false }, { 5, Field::Station, 0xC5, false } } },
-    { 49, 8, { 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 50, 16, { 0, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 51, 33, { 0, 0, 1, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false } } },
-    { 52, 6, { 0, 2 }, { { 2, Field::Station, 0x8F, false } } },
-    { 53, 18, { 0, 2, 0 }, { { 2, Field::Station, 0x8F, false } } },
-    { 54, 21, { 0, 2, 3 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x99, false } } },
-    { 55, 19, { 0, 2, 1 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x96, false } } },
-    { 56, 45, { 0, 2, 1, 0 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x96, false } } },
-    { 57, 46, { 0, 2, 1, 1 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x96, false }, { 4, Field::Station, 0x9A, false } } },
-    { 58, 47, { 0, 2, 2, 0 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x9D, false } } },
-    { 59, 48, { 0, 2, 2, 1 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x9D, false }, { 4, Field::Station, 0xA4, false } } },
-    { 60, 14, { 0, 0, 2 }, { { 3, Field::Station, 0x93, false } } },
-    { 61, 35, { 0, 0, 2, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false } } },
-    { 62, 36, { 0, 0, 2, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false }, { 4, Field::Station, 0x9D, false } } },
-    { 63, 37, { 0, 0, 2, 2 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false } } },
-    { 64, 68, { 0, 0, 2, 2, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false }, { 4, Field::Station, 0x9A, false } } },
-    { 65, 69, { 0, 0, 2, 2, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false }, { 4, Field::Station, 0x9A, false }, { 5, Field::Station, 0x9E, false } } },
-    { 66, 70, { 0, 0, 2, 3, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false }, { 4, Field::Station, 0xA1, false } } },
-    { 67, 71, { 0, 0, 2, 3, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Station, 0x93, false }, { 4, Field::Station, 0xA1, false }, { 5, Field::Station, 0xA8, false } } },
-    { 68, 43, { 0, 1, 1, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false } } },
-    { 69, 75, { 0, 1, 1, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false } } },
-    { 70, 78, { 0, 1, 1, 2, 3 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false }, { 5, Field::Station, 0xD0, false } } },
-    { 71, 76, { 0, 1, 1, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false } } },
-    { 72, 104, { 0, 1, 1, 2, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false }, { 5, Field::Station, 0xCD, false } } },
-    { 73, 105, { 0, 1, 1, 2, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false }, { 5, Field::Station, 0xCD, false }, { 6, Field::Station, 0xD1, false } } },
-    { 74, 106, { 0, 1, 1, 2, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false }, { 5, Field::Station, 0xD4, false } } },
-    { 75, 107, { 0, 1, 1, 2, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xC6, false }, { 5, Field::Station, 0xD4, false }, { 6, Field::Station, 0xDB, false } } },
-    { 76, 66, { 0, 0, 1, 1, 2 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false } } },
-    { 77, 94, { 0, 0, 1, 1, 2, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false } } },
-    { 78, 97, { 0, 0, 1, 1, 2, 3 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xCE, false } } },
-    { 79, 95, { 0, 0, 1, 1, 2, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false } } },
-    { 80, 115, { 0, 0, 1, 1, 2, 1, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false }, { 6, Field::Station, 0xD1, false } } },
-    { 81, 116, { 0, 0, 1, 1, 2, 1, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false }, { 6, Field::Station, 0xD1, false } } },
-    { 82, 117, { 0, 0, 1, 1, 2, 2, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false }, { 6, Field::Station, 0xD8, false } } },
-    { 83, 118, { 0, 0, 1, 1, 2, 2, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xCA, false }, { 6, Field::Station, 0xD8, false }, { 7, Field::Station, 0xDF, false } } },
-    { 84, 73, { 0, 1, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false } } },
-    { 85, 98, { 0, 1, 1, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false } } },
-    { 86, 101, { 0, 1, 1, 1, 1, 3 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xCE, false } } },
-    { 87, 99, { 0, 1, 1, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false } } },
-    { 88, 119, { 0, 1, 1, 1, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xCB, false } } },
-    { 89, 120, { 0, 1, 1, 1, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xCB, false } } },
-    { 90, 121, { 0, 1, 1, 1, 1, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xD2, false } } },
-    { 91, 122, { 0, 1, 1, 1, 1, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 4, Field::Station, 0xBC, true }, { 5, Field::Station, 0xC4, false }, { 6, Field::Station, 0xD2, false }, { 7, Field::Station, 0xD9, false } } },
-    { 92, 92, { 0, 0, 1, 1, 1, 1 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true }, { 6, Field::Station, 0xC8, false } } },
-    { 93, 112, { 0, 0, 1, 1, 1, 1, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true }, { 6, Field::Station, 0xC8, false } } },
-    { 94, 114, { 0, 0, 1, 1, 1, 1, 2 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true }, { 6, Field::Station, 0xC8, false }, { 7, Field::Station, 0xD2, false } } },
-    { 95, 123, { 0, 0, 1, 1, 1, 1, 1, 0 }, { { 2, Field::Station, 0x8B, false }, { 3, Field::Address, 0x9F, false }, { 3, Field::Selector, 0xB2, false }, { 5, Field::Station, 0xC0, true }, { 6, Field::Station, 0xC8, false }, { 7, Field::Station, 0xD6, false } } },
-    { 96, 50, { 1, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false } } },
-    { 97, 81, { 1, 1, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false } } },
-    { 98, 84, { 1, 1, 1, 1, 3 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false }, { 5, Field::Station, 0xCE, false } } },
-    { 99, 82, { 1, 1, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false } } },
-    { 100, 108, { 1, 1, 1, 1, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false }, { 5, Field::Station, 0xCB, false } } },
-    { 101, 109, { 1, 1, 1, 1, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false }, { 5, Field::Station, 0xCB, false } } },
-    { 102, 110, { 1, 1, 1, 1, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false }, { 5, Field::Station, 0xD2, false } } },
-    { 103, 111, { 1, 1, 1, 1, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false }, { 5, Field::Station, 0xD2, false }, { 6, Field::Station, 0xD9, false } } },
-    { 104, 27, { 1, 1, 3 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false } } },
-    { 105, 54, { 1, 1, 3, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false } } },
-    { 106, 57, { 1, 1, 3, 3 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false }, { 4, Field::Station, 0xD0, false } } },
-    { 107, 55, { 1, 1, 3, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false } } },
-    { 108, 87, { 1, 1, 3, 1, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false }, { 4, Field::Station, 0xCD, false } } },
-    { 109, 88, { 1, 1, 3, 1, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false }, { 4, Field::Station, 0xCD, false } } },
-    { 110, 89, { 1, 1, 3, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false } } },
-    { 111, 90, { 1, 1, 3, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false } } },
-    { 112, 11, { 2, 1 }, { { 2, Field::Station, 0x8F, false } } },
-    { 113, 29, { 2, 1, 0 }, { { 2, Field::Station, 0x8F, false } } },
-    { 114, 32, { 2, 1, 3 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x99, false } } },
-    { 115, 30, { 2, 1, 1 }, { { 2, Field::Station, 0x8F, false } } },
-    { 116, 60, { 2, 1, 1, 0 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x96, false } } },
-    { 117, 61, { 2, 1, 1, 1 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x96, false }, { 4, Field::Station, 0x9A, false } } },
-    { 118, 62, { 2, 1, 2, 0 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x9D, false } } },
-    { 119, 63, { 2, 1, 2, 1 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x9D, false }, { 4, Field::Station, 0xA4, false } } },
-    { 120, 83, { 1, 1, 1, 1, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, true }, { 4, Field::Station, 0xC4, false }, { 5, Field::Station, 0xD2, false } } },
-    { 121, 56, { 1, 1, 3, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xC6, false }, { 4, Field::Station, 0xD4, false } } },
-    { 122, 31, { 2, 1, 2 }, { { 2, Field::Station, 0x8F, false }, { 3, Field::Station, 0x9D, false } } },
-    { 126, 3, { 2 }, {  } },
-    { 127, 10, { 2, 0 }, { { 2, Field::Station, 0x8F, false } } },
-    { 130, 26, { 1, 1, 2 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false } } },
-    { 131, 52, { 1, 1, 2, 0 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, false } } },
-    { 132, 53, { 1, 1, 2, 1 }, { { 2, Field::Address, 0x9B, false }, { 2, Field::Selector, 0xAE, false }, { 3, Field::Station, 0xBC, false }, { 4, Field::Station, 0xBD, false } } },
-};
-
-
-const PathLayout* layoutOf(uint8_t code)
-{
-    for (const PathLayout& l : kLayouts)
-        if (l.code == code)
-            return &l;
-    return nullptr;
+    if (code == 0)
+        return std::nullopt;
+    int node = -1;
+    for (int n = 1; n < kBusPathNodes; ++n)
+        if (kTree[n].code == code)
+            node = n;
+    if (node < 0)
+        return std::nullopt;
+    std::vector<uint8_t> options;
+    // The tree is small: find each parent by looking for the child.
+    for (int guard = 0; node != 0 && guard < kBusPathLevels; ++guard) {
+        bool found = false;
+        for (int p = 0; p < kBusPathNodes && !found; ++p)
+            for (int i = 0; i < kBusPathOptions; ++i)
+                if (kTree[p].options[size_t(i)].kind != 0 && kTree[p].options[size_t(i)].child == node) {
+                    options.insert(options.begin(), uint8_t(i));
+                    node = p;
+                    found = true;
+                    break;
+                }
+        if (!found)
+            return std::nullopt;
+    }
+    if (node != 0)
+        return std::nullopt;
+    return options;
 }
 
 constexpr uint16_t kFieldBits = 0xF800;
@@ -354,18 +230,11 @@ std::vector<std::string> checkBusPathTree()
         if ((node.level < 0) != (used == 0))
             fault(n, node.level < 0 ? "an end node with options" : "an inner node without options");
     }
-    for (const PathLayout& l : kLayouts) {
-        int at = 0;
-        for (uint8_t option : l.options) {
-            const BusPathOption& o = kTree[at].options[option];
-            if (o.kind == 0) {
-                faults.push_back("path code " + std::to_string(l.code) + ": no such option");
-                break;
-            }
-            at = o.child;
-        }
-        if (at != l.node || kTree[at].code != l.code)
-            faults.push_back("path code " + std::to_string(l.code) + ": its path does not end at its node");
+    for (int n = 1; n < kBusPathNodes; ++n) {
+        if (!pathToCode(kTree[n].code))
+            fault(n, "no path from the root");
+        if (!hopPlaces(kTree[n].code))
+            fault(n, "path code " + std::to_string(kTree[n].code) + " has no record layout");
     }
     return faults;
 }
@@ -409,8 +278,11 @@ std::string formatByteValues(const std::string& format, const std::vector<uint8_
         const unsigned value = values[next++];
         std::string digits;
         if (conversion == 'c') {
-            // A selector byte as its character; what cannot be shown as a dot.
-            out += value >= 0x20 && value < 0x7F ? char(value) : '.';
+            // A selector byte as its character; what cannot be shown as a
+            // dot. The zero bytes that pad a short TSAP show as nothing, so
+            // that the text reads back as the same bytes.
+            if (value != 0)
+                out += value >= 0x20 && value < 0x7F ? char(value) : '.';
             continue;
         }
         const bool hex = conversion == 'x' || conversion == 'X';
@@ -517,24 +389,15 @@ void BusPathRows::formatHopAddress(const BusPathEntry& entry, std::string& addre
 {
     address.clear();
     selector.clear();
-    const uint16_t kind = entry.type & 0x07FF;
-    if (kind == 4 || kind == 32) {
+    switch (hopFieldsOf(entry.type)) {
+    case HopFields::StationAddress:
         address = formatByteValues(text(bustext::StationAddressFormat),
             std::vector<uint8_t>(entry.address.begin(), entry.address.end()));
         selector = formatByteValues(text(bustext::SelectorFormat),
             std::vector<uint8_t>(entry.parameters.begin(), entry.parameters.end()));
-        return;
-    }
-    switch (kind) {
-    case 1:
-    case 2:
-    case 8:
-    case 16:
-    case 64:
-    case 128:
-    case 256:
-    case 512: address = formatByteValues(text(bustext::StationFormat), { entry.address[0] }); break;
-    default: break;
+        break;
+    case HopFields::Station: address = formatByteValues(text(bustext::StationFormat), { entry.address[0] }); break;
+    case HopFields::None: break;
     }
 }
 
@@ -582,6 +445,18 @@ void BusPathRows::select(int level, int option)
     r.selected = option >= 0 && option < int(r.items.size()) ? option : -1;
 }
 
+void BusPathRows::setAddressText(int level, std::string text)
+{
+    if (level >= 1 && level <= kBusPathLevels)
+        m_rows[size_t(level - 1)].addressText = std::move(text);
+}
+
+void BusPathRows::setSelectorText(int level, std::string text)
+{
+    if (level >= 1 && level <= kBusPathLevels)
+        m_rows[size_t(level - 1)].selectorText = std::move(text);
+}
+
 bool BusPathRows::selectBusLevel(int level)
 {
     if (level < 1 || level > kBusPathLevels)
@@ -616,13 +491,14 @@ void BusPathRows::parsePathRecord(const std::array<uint8_t, kPathRecordSize>& re
         r.addressText.clear();
         r.selectorText.clear();
     }
-    const PathLayout* layout = layoutOf(record[1]);
-    if (!layout)
+    const auto options = pathToCode(record[1]);
+    const auto places = hopPlaces(record[1]);
+    if (!options || !places)
         return;
     if (!m_rows[0].comboVisible || m_rows[0].items.empty())
         fillCombo(m_rows[0], kTree[0]);
     int level = 1;
-    for (uint8_t option : layout->options) {
+    for (uint8_t option : *options) {
         select(level, option);
         if (!selectBusLevel(level))
             return;
@@ -630,20 +506,26 @@ void BusPathRows::parsePathRecord(const std::array<uint8_t, kPathRecordSize>& re
     }
     if (level <= kBusPathLevels)
         m_rows[size_t(level - 1)].selected = -1;
-    for (const RecordField& f : layout->fields) {
-        BusPathRow& r = m_rows[size_t(f.level - 1)];
-        switch (f.field) {
-        case Field::Station:
-            r.addressText = formatByteValues(
-                text(bustext::StationFormat), { uint8_t(f.low7 ? record[f.at] & 0x7F : record[f.at]) });
+    // A field the path type does not store shows empty.
+    for (BusPathRow& r : m_rows) {
+        r.addressText.clear();
+        r.selectorText.clear();
+    }
+    for (const HopPlace& p : *places) {
+        BusPathRow& r = m_rows[size_t(p.level - 1)];
+        switch (p.value) {
+        case HopValue::Station:
+        case HopValue::StationOr80:
+            r.addressText = formatByteValues(text(bustext::StationFormat),
+                { uint8_t(p.value == HopValue::StationOr80 ? record[p.at] & 0x7F : record[p.at]) });
             break;
-        case Field::Address:
+        case HopValue::StationAddress:
             r.addressText = formatByteValues(text(bustext::StationAddressFormat),
-                std::vector<uint8_t>(record.begin() + f.at, record.begin() + f.at + 6));
+                std::vector<uint8_t>(record.begin() + std::ptrdiff_t(p.at), record.begin() + std::ptrdiff_t(p.at + 6)));
             break;
-        case Field::Selector:
+        case HopValue::Tsap:
             r.selectorText = formatByteValues(text(bustext::SelectorFormat),
-                std::vector<uint8_t>(record.begin() + f.at, record.begin() + f.at + 8));
+                std::vector<uint8_t>(record.begin() + std::ptrdiff_t(p.at), record.begin() + std::ptrdiff_t(p.at + 8)));
             break;
         }
     }
@@ -651,12 +533,7 @@ void BusPathRows::parsePathRecord(const std::array<uint8_t, kPathRecordSize>& re
 
 std::string pathRecordName(const std::array<uint8_t, kPathRecordSize>& record)
 {
-    std::string name;
-    for (size_t i = 3; i < 3 + 30 && record[i] != 0; ++i)
-        name += char(record[i]);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
+    return recordName(record);
 }
 
 namespace {

@@ -108,6 +108,9 @@ public:
     bool selectBusLevel(int level);
     // The user's choice in a combo box.
     void select(int level, int option);
+    // What the user typed into a level's fields.
+    void setAddressText(int level, std::string text);
+    void setSelectorText(int level, std::string text);
 
 private:
     void fillCombo(BusPathRow& row, const BusPathNode& node) const;
@@ -128,8 +131,8 @@ struct PathFileList
     int selected = 255; // the record of the chosen path, 255 none
 };
 
-// The name of a record: up to 30 characters at offset 3, ended by a zero
-// byte, trailing blanks dropped.
+// The name of a record: the 30 blank-padded characters at offset 3, its
+// trailing blanks dropped (a zero byte ends it early).
 std::string pathRecordName(const std::array<uint8_t, kPathRecordSize>& record);
 // Lists a file's paths (only complete records, at most as many as record
 // 0 counts) and chooses the first whose listed text begins with the path

@@ -124,13 +124,24 @@ TEST(BusPathRows, PathRecordsPlaceTheirFieldsByCode)
     Record record {};
     for (size_t i = 0x8B; i <= 0xDF; ++i)
         record[i] = uint8_t(i);
-    record[1] = 9;
+    // The H1 hop of type 38 at offset 136: the station address at 155, the
+    // TSAP at 173 (where saving puts them; an older reading took 174).
+    record[1] = 38;
+    std::memcpy(record.data() + 173, "TSAP0001", 8);
     rows.parsePathRecord(record);
-    EXPECT_EQ(rows.row(1).selected, 0);
+    EXPECT_EQ(rows.row(1).selected, 1);
     EXPECT_EQ(rows.row(2).selected, 1);
     EXPECT_EQ(rows.row(2).addressText, "9B.9C.9D.9E.9F.A0");
-    EXPECT_EQ(rows.row(2).selectorText, "........"); // no character among them
+    EXPECT_EQ(rows.row(2).selectorText, "TSAP0001");
     EXPECT_TRUE(rows.row(3).comboVisible);
+    EXPECT_EQ(rows.row(3).items, std::vector<std::string>({ "kind0", "kind4", "kind8", "kind6", "kind7" }));
+    // Type 9 stores nothing of its H1 hop: the fields show empty.
+    record[1] = 9;
+    rows.parsePathRecord(record);
+    EXPECT_EQ(rows.row(2).selected, 1);
+    EXPECT_TRUE(rows.row(2).addressVisible);
+    EXPECT_EQ(rows.row(2).addressText, "");
+    EXPECT_EQ(rows.row(2).selectorText, "");
     EXPECT_EQ(rows.row(3).items, std::vector<std::string>({ "kind2", "kind5" }));
 
     record[1] = 20;
@@ -159,6 +170,7 @@ TEST(BusPathRows, ByteFormatsTakeOnlyTheirValues)
     EXPECT_EQ(formatByteValues("%d %d %d", { 1 }), "1  "); // more conversions than values
     EXPECT_EQ(formatByteValues("%s %n 100%%", { 1, 2 }), "%s %n 100%"); // nothing else is a conversion
     EXPECT_EQ(formatByteValues("%c%c%c", { 'S', 0x07, '5' }), "S.5");
+    EXPECT_EQ(formatByteValues("%c%c%c%c", { 'T', '1', 0, 0 }), "T1"); // the padding of a short TSAP
     EXPECT_EQ(formatByteValues("%0000000000000000099d", { 1 }).size() < 64, true);
 }
 
