@@ -3,9 +3,11 @@
 #include "tessik/app/Placement.h"
 #include "tessik/app/TessikIds.h"
 #include "tessik/model/KatalogTree.h"
+#include "tessik/model/PrintFile.h"
 #include "tessik/model/RecordMapping.h"
 #include "tessik/model/StationProject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,14 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
     }
     CToolBoxReadAndSave records = m_ToolBoxReadAndSave;
     CopyData(records, slots);
+    // The modules are stored in the CPU's system data: without a CPU a
+    // save would keep none of them.
+    const bool anyModule = std::any_of(slots.begin(), slots.end(), [](const CHWKatalogEntry* m) { return m; });
+    if (anyModule && !HWKatGetCPU(records.m_ulHWCode, 4)) {
+        if (host)
+            host->reportFileError(*this, path, true, PrintText(text::kNoCpuToStore));
+        return false;
+    }
     if (!HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef)) {
         if (host)
             host->reportFileError(*this, path, true, {});

@@ -11,7 +11,9 @@
 // writer chooses (beside the file in a new folder named like it, unless the
 // file's folder is a project already); the document's path becomes the
 // project file actually written. A save that fails is reported, keeps the
-// modified flag and leaves the old project as it was.
+// modified flag and leaves the old project as it was; a station with
+// modules but no CPU is not saved (the modules live in the CPU's system
+// data), and says so.
 
 #include "tessik/app/Station.h"
 

@@ -244,7 +244,15 @@ TEST_F(Station, TheAddressOverviewListsEveryRangeAndTheCpu)
 TEST_F(Station, ComesBackFromItsProjectWithTheSameModulesAndAddresses)
 {
     test::TempDir dir;
-    const std::pair<uint32_t, int> placed[] = { { kPs307, 1 }, { kCpu314, 2 }, { kDi16, 4 }, { kDo16, 5 } };
+    // Without a CPU the modules would not be stored: no save, still changed.
+    ASSERT_EQ(editor.PlaceInSlot(0, 1, entry(kPs307)), 1);
+    ScriptedHost host;
+    framework::setDocumentHost(&host);
+    EXPECT_FALSE(doc.OnSaveDocument((dir / "ANLAGE.S7P").string()));
+    framework::setDocumentHost(nullptr);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(std::filesystem::exists(dir / "ANLAGE"));
+    const std::pair<uint32_t, int> placed[] = { { kCpu314, 2 }, { kDi16, 4 }, { kDo16, 5 } };
     for (const auto& [code, slot] : placed)
         ASSERT_EQ(editor.PlaceInSlot(0, slot, entry(code)), 1) << std::hex << code;
     ASSERT_TRUE(doc.OnSaveDocument((dir / "ANLAGE.S7P").string()));
