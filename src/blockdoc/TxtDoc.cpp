@@ -2,6 +2,7 @@
 
 #include "document/CS5Doc.h"
 #include "services/AppCore.h"
+#include "services/ControlBinding.h"
 #include "services/PendingCommand.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
@@ -235,8 +236,20 @@ framework::SaveResult TxtDoc::DoFileSave()
     if (m_save)
         return m_save();
     shell::TarlonAppCore* app = shell::tarlonApp();
-    if (!app || !app->SaveEditorBlock(m_key, 0))
+    if (!app)
         return framework::SaveResult::NotSaved;
+    // The project-control add-on hears of the save once, with the block
+    // before and after it, not of each change the save makes.
+    CS5Doc* program = m_key.document;
+    const bool reported = program && program->addOnProject != 0;
+    const std::vector<uint8_t> before = reported ? shell::ControlBlockRecord(*program, m_key.block) : std::vector<uint8_t>();
+    shell::SuspendConDatenEintrag(1);
+    const int saved = app->SaveEditorBlock(m_key, 0);
+    shell::SuspendConDatenEintrag(0);
+    if (!saved)
+        return framework::SaveResult::NotSaved;
+    if (reported)
+        shell::ReportControlBlockSave(*program, m_key.block, before, shell::ControlBlockRecord(*program, m_key.block));
     SetModifiedFlag(false);
     return framework::SaveResult::Saved;
 }

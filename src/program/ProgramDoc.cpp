@@ -207,6 +207,7 @@ bool ProgramDoc::OnSaveDocument(const std::string& path)
         return false;
     SetModifiedFlag(false);
     m_program.SetContentChanged(false);
+    shell::ReportControlEvent(m_program, con_message::kDocumentSaved);
     return true;
 }
 

@@ -48,6 +48,7 @@ constexpr int32_t kPasswordRefused = 5648;
 
 constexpr int32_t kCloseFailed = 5512;
 constexpr int32_t kInitLineOnly = 1;
+constexpr int32_t kExitLine = 2;
 constexpr int32_t kScanNoStation = 5;
 
 constexpr char kPasswordPad = ' ';
@@ -467,6 +468,28 @@ const DriverApi& TarlonAppCore::Driver() const
     static const DriverApi kNone {};
     const DriverApi* driver = m_plcAccess ? m_plcAccess->Driver() : nullptr;
     return driver ? *driver : kNone;
+}
+
+void TarlonAppCore::OnHangup()
+{
+    if (!m_bModemOpen)
+        return;
+    const DriverApi& driver = Driver();
+    auto lineHandle = [&] { return driver.ComGetHandle ? driver.ComGetHandle(AG.Com & 0xFFFF) : 0; };
+    int32_t handle = lineHandle();
+    if (handle == 0) {
+        AG.Com = OpenLanCom(AG.Com);
+        if (driver.S5Init)
+            driver.S5Init(&AG, kInitLineOnly);
+        handle = lineHandle();
+    }
+    const int32_t result = PelvarApi().Hangup(handle);
+    if (result == modem_result::kHungUp)
+        m_bModemOpen = 0;
+    else
+        AG.Fehler = uint16_t(kModemStatusBase + result);
+    if (driver.S5Exit)
+        driver.S5Exit(&AG, kExitLine);
 }
 
 void TarlonAppCore::ReleaseConnectionAtExit()

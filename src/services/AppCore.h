@@ -148,6 +148,11 @@ public:
     // closed with the keep-open setting off, the busy flag cleared, the
     // driver, the emulator engine and Pelvar released.
     void ReleaseConnectionAtExit();
+    // Hangs up the open modem line through Pelvar (command 40042): the line
+    // is opened first when the driver lends no handle for the port; hung
+    // up, the modem counts as closed, otherwise the record's status word is
+    // 0x9000 + Pelvar's answer. The line is closed after.
+    void OnHangup();
 
     // ---- the services of the other libraries ----
     void InstallServices();

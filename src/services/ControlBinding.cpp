@@ -4,6 +4,7 @@
 #include "document/CS5Doc.h"
 #include "platform/DynamicLibrary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -163,7 +164,7 @@ const ConCallbackTable kCallbacks = {
 // ---- the requests ----
 
 // What a request code asks for.
-enum class Request { Refused, Nothing, RemoveCreated, RemoveNew, Store, StoreOrRemove };
+enum class Request { Refused, Nothing, RemoveCreated, RemoveNew, Rename, Store, Line, StoreOrRemove };
 
 Request requestOf(int32_t code)
 {
@@ -174,14 +175,14 @@ Request requestOf(int32_t code)
         int32_t last;
         Request request;
     };
-    // Renaming (4102) and the statement-line requests (4200, 4203, 4204)
-    // are not carried out by this program: they are refused rather than
-    // answered as done.
     static constexpr Range kRanges[] = {
         { kBlockCreated, kBlockCreated, Request::RemoveCreated },
         { kBlockWritten, kBlockWritten, Request::RemoveNew },
+        { kBlockRenamed, kBlockRenamed, Request::Rename },
         { kBlockRemoved, kBlockRemoved, Request::Store },
+        { kLineChanged, kLineChanged, Request::Line },
         { 4201, 4202, Request::Nothing },
+        { kLineInserted, kLineDeleted, Request::Line },
         { 4205, 4219, Request::Nothing },
         { kBlockSaved, kBlockSaved, Request::StoreOrRemove },
         { 4300, 4310, Request::Nothing },
@@ -196,11 +197,54 @@ Request requestOf(int32_t code)
     return Request::Refused;
 }
 
-BlockKey keyOf(const void* record)
+// A record is read only when it is there with at least the bytes its
+// request needs.
+bool holds(const void* record, int32_t size, int32_t needed)
+{
+    return record && size >= needed;
+}
+
+BlockKey keyOf(const void* record, size_t offset = 0)
 {
     BlockKey key;
-    std::memcpy(&key, record, sizeof key);
+    std::memcpy(&key, static_cast<const uint8_t*>(record) + offset, sizeof key);
     return key;
+}
+
+int32_t int32At(const void* record, size_t offset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
+    return value;
+}
+
+static_assert(kConKeyRecord == sizeof(BlockKey));
+static_assert(kConRenameRecord == sizeof(int32_t) + sizeof(BlockKey));
+static_assert(kConTextLine == sizeof(stl::TextLine));
+static_assert(kConLineRecord == sizeof(BlockKey) + sizeof(int32_t) + sizeof(stl::TextLine));
+
+// Rename record: the flag (1: with the comment block and pre-header), the
+// new key; record 2: the old key.
+void renameBlock(CS5Doc& document, const void* record1, const void* record2, int32_t size1, int32_t size2)
+{
+    ControlHost* host = binding().host;
+    if (!host || !holds(record1, size1, kConRenameRecord) || !holds(record2, size2, kConKeyRecord))
+        return;
+    host->renameBlock(document, keyOf(record2), keyOf(record1, sizeof(int32_t)), int32At(record1, 0) == 1);
+}
+
+// Line record: the block's key, the line's position, the line.
+void editLine(CS5Doc& document, int32_t code, const void* record1, const void* record2, int32_t size1,
+    int32_t size2)
+{
+    ControlHost* host = binding().host;
+    if (!host || !holds(record1, size1, kConLineRecord))
+        return;
+    if (code == con_message::kLineChanged && !holds(record2, size2, kConTextLine))
+        return;
+    stl::TextLine line;
+    std::memcpy(&line, static_cast<const uint8_t*>(record1) + sizeof(BlockKey) + sizeof(int32_t), sizeof line);
+    host->editLine(document, code, keyOf(record1), int32At(record1, sizeof(BlockKey)), line);
 }
 
 void changed(CS5Doc& document)
@@ -212,7 +256,7 @@ void changed(CS5Doc& document)
 
 void removeBlock(CS5Doc& document, const void* record, int32_t size)
 {
-    if (!record || size < kConKeyRecord)
+    if (!holds(record, size, kConKeyRecord))
         return;
     document.RemoveBlock(keyOf(record));
     changed(document);
@@ -222,7 +266,7 @@ void removeBlock(CS5Doc& document, const void* record, int32_t size)
 // a record shorter than that is ignored.
 void storeBlock(CS5Doc& document, const void* record, int32_t size)
 {
-    if (!record || size < kConKeyRecord)
+    if (!holds(record, size, kConKeyRecord))
         return;
     const BlockKey key = keyOf(record);
     if (size - kConKeyRecord < int32_t(key.length))
@@ -379,8 +423,14 @@ int32_t ConOnMessage(int32_t project, const void* record1, const void* record2, 
         if (!record1)
             removeBlock(*document, record2, size2);
         break;
+    case Request::Rename:
+        renameBlock(*document, record1, record2, size1, size2);
+        break;
     case Request::Store:
         storeBlock(*document, record1, size1);
+        break;
+    case Request::Line:
+        editLine(*document, code, record1, record2, size1, size2);
         break;
     case Request::StoreOrRemove:
         if (!record1)
@@ -420,6 +470,62 @@ void CloseControlProject(CS5Doc& document)
     controlApi().conSchliesseProjekt(document.addOnProject, 1);
     document.addOnProject = 0;
     document.addOnReport = nullptr;
+}
+
+void ReportControlRename(const CS5Doc& document, const BlockKey& oldKey, const BlockKey& newKey,
+    bool withCompanions)
+{
+    if (document.addOnProject == 0)
+        return;
+    uint8_t record[kConRenameRecord];
+    const int32_t flag = withCompanions ? 1 : 0;
+    std::memcpy(record, &flag, sizeof flag);
+    std::memcpy(record + sizeof flag, &newKey, sizeof newKey);
+    controlApi().conDatenEintrag(document.addOnProject, record, &oldKey, kConRenameRecord, kConKeyRecord,
+        BlockTypeToConType(oldKey.type), oldKey.number, 0, con_message::kBlockRenamed, 0, 0, 0, 0);
+}
+
+std::vector<uint8_t> ControlBlockRecord(CS5Doc& document, const BlockKey& key)
+{
+    const BlockKey* listed = document.FindKey(key);
+    Block* block = document.FindBlock(listed ? *listed : key);
+    const auto data = block ? block->GetData() : std::nullopt;
+    if (!data || data->size() > 0xFFFF)
+        return {};
+    // The key's length field is the size of the bytes behind it, whatever
+    // the editor's key held: the add-on reads that many.
+    BlockKey head = key;
+    head.length = uint16_t(data->size());
+    std::vector<uint8_t> record(sizeof head + data->size());
+    std::memcpy(record.data(), &head, sizeof head);
+    std::copy(data->begin(), data->end(), record.begin() + sizeof head);
+    return record;
+}
+
+void ReportControlBlockSave(
+    const CS5Doc& document, const BlockKey& key, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
+{
+    if (document.addOnProject == 0)
+        return;
+    ControlApi& api = controlApi();
+    if (!after.empty())
+        api.conDatenEintrag(document.addOnProject, before.empty() ? nullptr : before.data(), after.data(),
+            int32_t(before.size()), int32_t(after.size()), BlockTypeToConType(key.type), key.number, 0,
+            con_message::kBlockSaved, 0, 0, 0, 0);
+    ReportControlEvent(document, con_message::kDocumentSaved);
+}
+
+void ReportControlLine(const CS5Doc& document, int32_t code, const BlockKey& key, int32_t index,
+    const stl::TextLine& stored, const stl::TextLine* edited, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (document.addOnProject == 0)
+        return;
+    uint8_t record[kConLineRecord];
+    std::memcpy(record, &key, sizeof key);
+    std::memcpy(record + sizeof key, &index, sizeof index);
+    std::memcpy(record + sizeof key + sizeof index, &stored, sizeof stored);
+    controlApi().conDatenEintrag(document.addOnProject, record, edited, kConLineRecord,
+        edited ? kConTextLine : 0, BlockTypeToConType(key.type), key.number, 0, code, left, top, right, bottom);
 }
 
 void ReportControlEvent(const CS5Doc& document, int32_t code)

@@ -10,9 +10,12 @@
 // The add-on calls back through the table handed over by "conInit": its
 // requests (ConOnMessage) change program documents, which the application
 // gives through ControlHost; the changes made for a request are not
-// reported back to the add-on.
+// reported back to the add-on. Every record of a request is checked
+// against the size it must have before a byte of it is read.
 
 #include "common/ControlApi.h"
+#include "common/SharedTypes.h"
+#include "stl/TextLine.h"
 
 #include <cstdint>
 #include <string>
@@ -45,6 +48,17 @@ public:
     virtual void setModified(CS5Doc& document) = 0;
     // Shows the add-on's error text (the message display's code 3).
     virtual void showError(const std::string& text) = 0;
+    // Renames a block of the document (in the PLC too for an online one),
+    // with its comment block and pre-header when withCompanions is set.
+    virtual void renameBlock(CS5Doc& document, const BlockKey& oldKey, const BlockKey& newKey, bool withCompanions)
+        = 0;
+    // A statement-line request on the block of key: code 4200 puts line
+    // over the line at position, 4203 takes out the line before position
+    // (the first for 0), 4204 puts line back after the line before
+    // position (at the head for 0); the block is compiled again and stored.
+    virtual void editLine(CS5Doc& document, int32_t code, const BlockKey& key, int32_t position,
+        const stl::TextLine& line)
+        = 0;
 };
 void setControlHost(ControlHost* host);
 
@@ -71,8 +85,8 @@ CS5Doc* FindDocumentByConId(int32_t project);
 
 // The request callback: carries out a request of the add-on on the
 // document of the project id. 6000 done (also for accepted codes that
-// change nothing and malformed records), 6103 no such document, 6105 a code
-// that is refused.
+// change nothing and for records too short for their request, which are
+// ignored), 6103 no such document, 6105 a code that is refused.
 int32_t ConOnMessage(int32_t project, const void* record1, const void* record2, int32_t size1, int32_t size2,
     int32_t blockClass, int32_t number, int32_t zero, int32_t code);
 
@@ -81,6 +95,25 @@ int32_t ConOnMessage(int32_t project, const void* record1, const void* record2, 
 void OpenControlProject(CS5Doc& document);
 // The document's contents go: "conSchliesseProjekt", project id 0.
 void CloseControlProject(CS5Doc& document);
+
+// Reports a rename made in the program: the rename record (the flag, the
+// new key) and the old key.
+void ReportControlRename(const CS5Doc& document, const BlockKey& oldKey, const BlockKey& newKey,
+    bool withCompanions);
+
+// The block record of the document's block of key: the key (its length
+// field the block's length), then the block's bytes; empty when the block
+// or its data is missing.
+std::vector<uint8_t> ControlBlockRecord(CS5Doc& document, const BlockKey& key);
+// Reports a block saved from an editor: 4220 with the record of the block
+// before the save (empty for a new block) and after it (empty when it is
+// gone), then 4505 without records.
+void ReportControlBlockSave(
+    const CS5Doc& document, const BlockKey& key, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
+// Reports a statement line of an editor: the line record (the block's key,
+// the line's index, the line as it was) and, for a change, the new line.
+void ReportControlLine(const CS5Doc& document, int32_t code, const BlockKey& key, int32_t index,
+    const stl::TextLine& stored, const stl::TextLine* edited, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 // Sends a change report of a document without records (the directory's
 // Controller command, a save).

@@ -3,7 +3,10 @@
 
 #include "shell/TarlonApp.h"
 
+#include "directory/core/AddOnCommands.h"
+#include "directory/core/BlockRename.h"
 #include "program/ProgramDoc.h"
+#include "shell/MainFrame.h"
 #include "services/ControlBinding.h"
 #include "settings/ProfileSettings.h"
 
@@ -50,6 +53,17 @@ public:
         arg.text = text;
         m_app.ReportError(kShowText, arg);
     }
+    void renameBlock(CS5Doc& document, const BlockKey& oldKey, const BlockKey& newKey, bool withCompanions) override
+    {
+        if (directory::ProgramDoc* doc = m_app.ProgramDocOf(document))
+            directory::RenameBlockTo(*doc, oldKey, newKey, withCompanions);
+    }
+    void editLine(CS5Doc& document, int32_t code, const BlockKey& key, int32_t position,
+        const stl::TextLine& line) override
+    {
+        if (directory::ProgramDoc* doc = m_app.ProgramDocOf(document))
+            directory::CarryOutLineRequest(*doc, code, key, position, line);
+    }
 
 private:
     CTarlonApp& m_app;
@@ -62,6 +76,8 @@ void CTarlonApp::BindControlAddOn()
     m_controlHost = std::make_unique<AppControlHost>(*this);
     setControlHost(m_controlHost.get());
     LoadControlDll(kControlLibrary, theSettings.language);
+    if (m_mainFrame)
+        m_mainFrame->layoutToolBar();
 }
 
 void CTarlonApp::ReleaseControlAddOn()

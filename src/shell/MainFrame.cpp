@@ -11,7 +11,10 @@
 #include "shell/frame/PaletteWindow.h"
 #include "shell/frame/PlcWindows.h"
 #include "shell/frame/ProgressPane.h"
+#include "services/ControlBinding.h"
+#include "shell/frame/core/ControlCommands.h"
 #include "shell/frame/core/FrameCommandRules.h"
+#include "shell/frame/core/FrameExtras.h"
 #include "shell/frame/core/ModeSwitch.h"
 #include "shell/frame/core/PlcCommands.h"
 #include "shell/frame/core/StartWork.h"
@@ -35,7 +38,9 @@
 #include "shell/TarlonApp.h"
 #include "printing/FooterCommands.h"
 #include "framework/MessageBoxes.h"
+#include "blockdoc/UndoList.h"
 #include "platform/Folders.h"
+#include "platform/Process.h"
 #include "platform/LogoBitmap.h"
 #include "shell/frame/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
@@ -285,14 +290,68 @@ std::function<bool()> CMainFrame::frameRule(int id)
         const auto* app = dynamic_cast<const CTarlonApp*>(m_app);
         state.diagnose = app && app->commandLine().diagnose;
         state.modemOpen = m_app->m_bModemOpen != 0;
+        state.addOnLoaded = IsControlLoaded();
         state.locked = [this](int accessClass) { return m_app->IsAccessLocked(accessClass) != 0; };
         state.slotState = [this](int slot) { return m_core.GetFKeyState(0, slot); };
         return IsFrameCommandEnabled(*rule, state);
     };
 }
 
+namespace {
+
+// The frame's undo and redo reach the editors' lists and open files.
+class FrameChanges : public FrameChangeHost
+{
+public:
+    explicit FrameChanges(TarlonAppCore& app)
+        : m_app(app)
+    {
+    }
+    std::optional<FrameChange> newestChange(bool redo) override
+    {
+        const std::optional<editor::UndoList::Place> place = editor::UndoList::instance().NewestPlace(redo);
+        if (!place)
+            return std::nullopt;
+        return FrameChange { place->kind, place->file };
+    }
+    void loadSymbolFile(const std::string& file) override
+    {
+        auto* app = dynamic_cast<CTarlonApp*>(&m_app);
+        if (EditorRegistry* registry = app ? app->editorRegistry() : nullptr)
+            registry->symbols().commands().LoadSymbolFile(nullptr, file);
+    }
+    void openProgram(const std::string& path) override { m_app.OpenDocumentFile(path); }
+
+private:
+    TarlonAppCore& m_app;
+};
+
+class DesktopVersionFile : public VersionFileHost
+{
+public:
+    bool fileExists(const std::filesystem::path& path) override
+    {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error);
+    }
+    bool start(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        return platform::startDetachedProgram(program, arguments).ok;
+    }
+    void showMessage(uint32_t id) override { framework::ShowMessageId(id); }
+};
+
+} // namespace
+
+void CMainFrame::OnShowVersionFile()
+{
+    DesktopVersionFile host;
+    ShowVersionFile(platform::programFolder(), host);
+}
+
 void CMainFrame::addFrameRules()
 {
+    m_changeHost = std::make_unique<FrameChanges>(*m_app);
     // The frame's own handlers; the other commands of the table are handled
     // further down the chain (the application, or a view), the frame only
     // decides their state while nothing before it does.
@@ -308,6 +367,35 @@ void CMainFrame::addFrameRules()
     }, frameRule(fc::kOpenFooterFile));
     m_commands.add(
         fc::kDiagnosis, [] { diagnostics::RunDiagnosis(nullptr, std::nullopt); }, frameRule(fc::kDiagnosis));
+    m_commands.add(fc::kHangUp, [this] { m_app->OnHangup(); }, frameRule(fc::kHangUp));
+    m_commands.add(fc::kShowVersionFile, [this] { OnShowVersionFile(); }, frameRule(fc::kShowVersionFile));
+    // Undo and redo where no editor or directory takes them: the newest
+    // change's place is opened and its editor undoes it.
+    const editor::UndoList& changes = editor::UndoList::instance();
+    for (const bool redo : { false, true })
+        m_commands.add(redo ? fc::kRedo : fc::kUndo, [this, redo] {
+            if (m_app->IsAccessLocked(kUndoRunLock))
+                return;
+            OpenNewestChange(redo, *m_changeHost);
+        }, [this, redo, &changes] {
+            if (redo ? changes.IsRedoEmpty() : changes.IsUndoEmpty())
+                return false;
+            if (redo && m_app->IsBusy())
+                return false;
+            return m_app->IsAccessLocked(kUndoEnableLock) == 0;
+        });
+    for (int id : control_command::kFrameCommands)
+        m_commands.add(id, [this, id] {
+            RunControlCommand(id);
+            m_workspace->updateCommandStates();
+        }, frameRule(id), [id] { return IsControlCommandChecked(id); });
+    // The user switch names the add-on's current user.
+    m_workspace->setNumberedItems(control_command::kSwitchUser, 1, [] {
+        if (!IsControlLoaded())
+            return std::vector<std::string>();
+        return std::vector<std::string> { ControlUserMenuText(
+            platform::LoadResString(control_command::kUserTextFormat), controlApi().conGetBenutzer()) };
+    });
     for (const FrameCommandRule& rule : FrameCommandRules())
         for (int id = rule.first; id <= rule.last; ++id)
             if (!m_commands.has(id))
@@ -971,7 +1059,7 @@ void CMainFrame::UpdateBarMode()
 void CMainFrame::layoutToolBar()
 {
     m_toolBar->clear();
-    for (const ToolButton& b : ToolBarButtons(m_core.barMode(), false)) {
+    for (const ToolButton& b : ToolBarButtons(m_core.barMode(), IsControlLoaded())) {
         if (b.isSeparator()) {
             m_toolBar->addSeparator();
             continue;
@@ -1218,6 +1306,13 @@ void CMainFrame::showWith(uint32_t showCommand)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // "Programmende mit Nachfrage" asks first, unless the program ends for
+    // its own restart.
+    if (AsksBeforeClosing(theSettings.confirmExit, m_app ? m_app->m_bExitForRestart : 0)
+        && framework::AskYesNoId(kExitQuestion) == 1) { // No
+        event->ignore();
+        return;
+    }
     // A changed document that is neither saved nor to be discarded keeps
     // the program open.
     if (m_saveCheck ? !m_saveCheck() : !m_workspace->SaveAllModified()) {

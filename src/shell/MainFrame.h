@@ -45,6 +45,7 @@ class SettingsCommandHost;
 class SettingsCommands;
 class StartWork;
 class StartWorkHost;
+class FrameChangeHost;
 class ProgressPane;
 class TarlonAppCore;
 
@@ -52,6 +53,9 @@ class CMainFrame : public QMainWindow, public FrameHost, public framework::Eleme
 {
     Q_OBJECT
 public:
+    // Lays the tool bar out for its mode again (the add-on's buttons come
+    // and go with the add-on).
+    void layoutToolBar();
     // The idle text of the status bar's first pane.
     static constexpr uint32_t kIdleText = 57345;
     // The running-status notice of pane 1.
@@ -150,6 +154,7 @@ public:
     // the S-flag area address (15001).
     void OnInterfaceSettings();
     void OnSFlagAddress();
+    void OnShowVersionFile();
     // Starting work: the start dialog (15103), a program with or without
     // its presentation (15021, 15118), a symbol table (15196).
     StartWork& startWork() { return *m_startWork; }
@@ -193,7 +198,6 @@ private:
     void addFrameRules();
     // The rule of a frame command over the present state.
     std::function<bool()> frameRule(int id);
-    void layoutToolBar();
     void onActiveViewChanged();
     void refreshPanes();
 
@@ -210,6 +214,7 @@ private:
     std::unique_ptr<PlcWindows> m_plcWindows;
     std::unique_ptr<PlcCommands> m_plc;
     std::unique_ptr<StartWorkHost> m_startHost;
+    std::unique_ptr<FrameChangeHost> m_changeHost;
     std::unique_ptr<StartWork> m_startWork;
     std::unique_ptr<SettingsCommandHost> m_settingsHost;
     std::unique_ptr<InterfaceCommandHost> m_interfaceHost;

@@ -210,7 +210,7 @@ TEST(MenuResource, TheLanguagesShareOneMainMenu)
         const std::optional<MenuResource> menu = loadMenuResource(2, &error, &pack);
         ASSERT_TRUE(menu) << error;
         commands.push_back(menu->commands());
-        EXPECT_EQ(menu->keys.size(), 3u);
+        EXPECT_EQ(menu->keys.size(), 5u); // new, open, save, undo, redo
     }
     EXPECT_EQ(commands[0], commands[1]);
     EXPECT_EQ(commands[0], commands[2]);

@@ -8,8 +8,16 @@
 #include "JourneySupport.h"
 
 #include "demo/DemoCompiler.h"
+#include "blocks/BlockNames.h"
+#include "common/ControlApi.h"
+#include "services/ControlBinding.h"
+#include "stl/TextLine.h"
 
 #include <QScreen>
+
+#include <cstring>
+#include <iostream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -288,5 +296,133 @@ TEST(Journey, TheMainWindowKeepsItsPlaceAndSizeOverARestart)
         const QRect normal = frame->isMaximized() ? frame->normalGeometry() : frame->geometry();
         EXPECT_EQ(normal, expected);
     }
+    EXPECT_TRUE(j.exitByMenu());
+}
+
+namespace {
+
+// A program folder of the test's own: the build's files linked into it,
+// and the scripted project-control add-on of the tests in the place of
+// "control.so", so that the program binds it as it binds the add-on.
+class FolderWithAddOn
+{
+public:
+    FolderWithAddOn()
+    {
+        const fs::path bin = platform::programFolder();
+        for (const fs::directory_entry& entry : fs::directory_iterator(bin))
+            fs::create_symlink(entry.path(), m_folder / entry.path().filename().string());
+        fs::create_symlink(bin / "testcontrol.so", m_folder / "control.so");
+        m_scope = std::make_unique<test::ScopedEnvironment>("TARLON_PROGRAM_DIR", m_folder.path().string());
+        EXPECT_EQ(m_addOn.load("control.dll"), platform::DynamicLibrary::Status::Loaded) << m_addOn.error();
+        log = m_addOn.entry<const char* (*)()>("testLog");
+        reset = m_addOn.entry<void (*)(int32_t, int32_t, int32_t)>("testReset");
+        request = m_addOn.entry<int32_t (*)(int32_t, const void*, const void*, int32_t, int32_t, int32_t)>(
+            "testRequest");
+    }
+    const char* (*log)() = nullptr;
+    void (*reset)(int32_t, int32_t, int32_t) = nullptr;
+    int32_t (*request)(int32_t, const void*, const void*, int32_t, int32_t, int32_t) = nullptr;
+
+    // The message codes of the add-on's records, and the other calls by
+    // their names, in the order they came.
+    std::vector<std::string> steps() const
+    {
+        std::vector<std::string> out;
+        std::istringstream lines(log());
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::vector<std::string> w;
+            for (std::string word; words >> word;)
+                w.push_back(word);
+            if (w.empty())
+                continue;
+            out.push_back(w[0] == "conDatenEintrag" && w.size() > 9 ? w[9] : w[0]);
+        }
+        return out;
+    }
+
+private:
+    test::TempDir m_folder;
+    std::unique_ptr<test::ScopedEnvironment> m_scope;
+    platform::DynamicLibrary m_addOn;
+};
+
+} // namespace
+
+// Tarlon under the project-control add-on, as a person works: the demo
+// opened at the start, a statement changed and saved, a block of the
+// emulated PLC renamed by the add-on, the working mode and the user
+// switched from the tool bar. The add-on's record of the run is printed,
+// and its steps come in the order the program took them.
+TEST(Journey, TheProjectControlAddOnHearsOfEachStep)
+{
+    FolderWithAddOn addOn;
+    ASSERT_TRUE(addOn.log && addOn.reset && addOn.request);
+    addOn.reset(con_code::kDone, con_code::kDone, 7);
+    Journey j(0);
+    ASSERT_TRUE(j.start()) << j.failure;
+    ASSERT_TRUE(shell::IsControlLoaded());
+    EXPECT_EQ(j.demo()->addOnProject, 7);
+
+    const int lamp = rowWith(sourceRows("PB1.AWL"), "5.0");
+    editor::StlEditorView* pb1 = j.openBlock(j.demo(), "PB   001");
+    ASSERT_NE(pb1, nullptr) << j.failure;
+    // The lamp's statement typed anew with the other output.
+    std::string laidOut = Journey::editorRows(*pb1)[size_t(lamp)].substr(6, 30);
+    laidOut.replace(laidOut.find("5.0"), 3, "5.1");
+    while (!laidOut.empty() && laidOut.back() == ' ')
+        laidOut.pop_back();
+    test::Person person = j.person();
+    ASSERT_TRUE(Journey::clickRow(*pb1, lamp));
+    person.press(Qt::Key_Home);
+    for (size_t i = 0; i < laidOut.size(); ++i)
+        person.press(Qt::Key_Delete);
+    person.type(QStringLiteral("= A 5.1"));
+    person.press(Qt::Key_Down);
+    EXPECT_EQ(Journey::editorRows(*pb1)[size_t(lamp)].substr(6, laidOut.size()), laidOut);
+    person.press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(pb1->txtDoc().IsModified()) << testing::PrintToString(j.messages);
+
+    // The add-on renames PB 3 of the emulated PLC to PB 30.
+    CS5Doc* plc = j.openPlcProgram();
+    ASSERT_NE(plc, nullptr) << j.failure;
+    EXPECT_EQ(plc->addOnProject, 8);
+    BlockKey pb3;
+    pb3.type = 4;
+    pb3.number = 3;
+    SetFormattedKeyName(pb3);
+    BlockKey pb30 = pb3;
+    pb30.number = 30;
+    SetFormattedKeyName(pb30);
+    uint8_t rename[kConRenameRecord] = {};
+    std::memcpy(rename + sizeof(int32_t), &pb30, sizeof pb30);
+    EXPECT_EQ(addOn.request(8, rename, &pb3, kConRenameRecord, kConKeyRecord, con_message::kBlockRenamed),
+        con_code::kDone);
+    const std::vector<std::string> blocks = j.directoryBlocks(plc);
+    EXPECT_NE(std::find(blocks.begin(), blocks.end(), "PB   030"), blocks.end()) << testing::PrintToString(blocks);
+    EXPECT_EQ(std::find(blocks.begin(), blocks.end(), "PB   003"), blocks.end());
+
+    // The service mode and the user switch from the tool bar's buttons.
+    QToolBar& bar = *j.app->mainFrame()->toolBar();
+    ASSERT_TRUE(person.clickToolButton(bar, QStringLiteral("Servicemodus")));
+    QAction* service = j.workspace().router().action(32776);
+    ASSERT_NE(service, nullptr);
+    j.workspace().updateCommandStates();
+    EXPECT_TRUE(service->isChecked());
+    ASSERT_TRUE(person.clickToolButton(bar, QStringLiteral("Benutzer wechseln")));
+    j.screenshot("addon-toolbar");
+
+    std::cout << "The add-on's record of the run:\n" << addOn.log();
+    const std::vector<std::string> steps = addOn.steps();
+    const std::vector<std::string> expected = { "conInit", "conWechsleSprache", "conOeffneProjekt", "4200", "4220",
+        "4505", "conOeffneProjekt", "conWechsleModus", "conWechsleBenutzer" };
+    // Each expected step, in this order (the editor may report further
+    // lines of its edit between them).
+    size_t at = 0;
+    for (const std::string& step : steps)
+        if (at < expected.size() && step == expected[at])
+            ++at;
+    EXPECT_EQ(at, expected.size()) << testing::PrintToString(steps);
     EXPECT_TRUE(j.exitByMenu());
 }

@@ -85,7 +85,23 @@ TEST(TarlonStart, FirstStartAndSecondStart)
         EXPECT_TRUE(std::filesystem::exists(startSettingsFolder() / "Pelvar.ini"));
         EXPECT_TRUE(std::filesystem::exists(startSettingsFolder() / "ZqContrl.ini"));
         app.mainFrame()->resize(700, 500);
-        app.mainFrame()->close();
+        // The default set asks before the program ends ("Programmende mit
+        // Nachfrage"): No keeps the window open, Yes lets it close.
+        {
+            std::deque<int> answers = { tarlon::framework::answer::kNo, tarlon::framework::answer::kYes };
+            std::vector<std::string> asked;
+            ScopedMessageBoxAnswerer answerer([&](const MessageBoxRequest& r) {
+                asked.push_back(r.text);
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
+            EXPECT_EQ(theSettings.confirmExit, 1);
+            EXPECT_FALSE(app.mainFrame()->close());
+            EXPECT_TRUE(app.mainFrame()->isVisible());
+            EXPECT_TRUE(app.mainFrame()->close());
+            EXPECT_EQ(asked, std::vector<std::string>(2, "Do you want to exit Tarlon?"));
+        }
         QCoreApplication::processEvents();
         app.ExitInstance();
     }

@@ -6,7 +6,11 @@
 // add-on is loaded and do nothing for a program the add-on does not
 // control (project id 0).
 
+#include "common/SharedTypes.h"
+#include "stl/TextLine.h"
+
 #include <array>
+#include <cstdint>
 
 namespace tarlon::directory {
 
@@ -22,5 +26,12 @@ inline constexpr std::array<int, 4> kAll = { kReport, kArchiveVersion, kProperti
 
 bool AddOnCommandEnabled();
 void RunAddOnCommand(ProgramDoc& document, int id);
+
+// The add-on's statement-line request on a block (codes 4200, 4203, 4204;
+// see shell::ControlHost::editLine): the block is listed, the line put,
+// taken out or put back, the lines compiled and stored again. False when
+// the block cannot be listed or compiled.
+bool CarryOutLineRequest(ProgramDoc& document, int32_t code, const BlockKey& key, int32_t position,
+    const stl::TextLine& line);
 
 } // namespace tarlon::directory

@@ -10,6 +10,7 @@
 #include "program/BlockCopy.h"
 #include "directory/core/DirectoryCommands.h"
 #include "program/ProgramDoc.h"
+#include "services/ControlBinding.h"
 
 #include <cstring>
 
@@ -88,6 +89,60 @@ void placeBlock(CS5Doc& program, BlockKey key, std::vector<uint8_t> image)
         image[0] = image[1] = 0;
     block->SetData(std::move(image), key);
     block->BuildHeader(key.type, &program);
+}
+
+// The block of key under the name of newKey: copied, then the old one
+// removed (in the PLC too for an online program, and there only after the
+// copy was made: a copy that was refused, stopped or failed leaves the
+// old block where it is).
+bool moveBlock(ProgramDoc& document, const BlockKey& key, const BlockKey& newKey, bool withCompanions)
+{
+    AppContext& app = appContext();
+    CS5Doc& program = document.program();
+    std::optional<std::vector<uint8_t>> image = dataOf(program.GetProgramFile().FindBlock(key));
+    if (!image)
+        return false;
+    BlockKey target = key;
+    target.number = newKey.number;
+    std::memcpy(target.name, newKey.name, sizeof target.name);
+    if (target.type != BlockType::Named)
+        SetFormattedKeyName(target);
+    target.selected = 0;
+    placeBlock(program, target, std::move(*image));
+
+    if (program.IsOnline()) {
+        bool openedHere = false;
+        if (app.OpenIfClosed(app.Connection(), openedHere)) {
+            ProgramFile& plc = program.GetProgramFile();
+            int yesToAll = 0;
+            const int answer = CopyBlock(plc, plc, target, target, yesToAll, &program);
+            if (answer == copy::kCopied || answer == copy::kYes || answer == copy::kYesToAll) {
+                int goOn = 1;
+                if (plc.DeletePlcBlock(key, goOn) == DeleteOutcome::Refused)
+                    app.ShowMessageIdNum(msg::kPlcDeleteRefused, app.Connection().Fehler);
+                else
+                    program.RemoveBlock(key);
+                if (withCompanions)
+                    MoveCompanionBlocks(document, key, target);
+            } else {
+                program.RemoveBlock(target);
+            }
+            if (openedHere && !app.ClosePlcConnection(app.Connection()))
+                app.ShowMessageIdNum(tarlon::msg::kCloseFailed, app.Connection().Fehler);
+        } else {
+            program.RemoveBlock(target);
+            app.EndProgress();
+        }
+    } else {
+        if (withCompanions)
+            MoveCompanionBlocks(document, key, target);
+        program.RemoveBlock(key);
+        document.SetModifiedFlag(true);
+        program.SetContentChanged(true);
+    }
+    program.RebuildKeyLists();
+    document.UpdateAllViews(nullptr, 0);
+    return true;
 }
 
 } // namespace
@@ -203,53 +258,28 @@ bool RenameBlock(ProgramDoc& document, const BlockKey& key, RenameQuestion& ques
         break;
     }
     withCompanions = box;
-    std::optional<std::vector<uint8_t>> image = dataOf(program.GetProgramFile().FindBlock(key));
-    if (!image) {
-        app.LeaveBusy();
-        return false;
-    }
-    BlockKey target = key;
-    target.number = newKey.number;
-    std::memcpy(target.name, newKey.name, sizeof target.name);
-    if (target.type != BlockType::Named)
-        SetFormattedKeyName(target);
-    target.selected = 0;
-    placeBlock(program, target, std::move(*image));
-
-    if (program.IsOnline()) {
-        bool openedHere = false;
-        if (app.OpenIfClosed(app.Connection(), openedHere)) {
-            ProgramFile& plc = program.GetProgramFile();
-            int yesToAll = 0;
-            const int answer = CopyBlock(plc, plc, target, target, yesToAll, &program);
-            if (answer != copy::kNo && answer != copy::kStop) {
-                int goOn = 1;
-                if (plc.DeletePlcBlock(key, goOn) == DeleteOutcome::Refused)
-                    app.ShowMessageIdNum(msg::kPlcDeleteRefused, app.Connection().Fehler);
-                else
-                    program.RemoveBlock(key);
-                if (withCompanions)
-                    MoveCompanionBlocks(document, key, target);
-            } else {
-                program.RemoveBlock(target);
-            }
-            if (openedHere && !app.ClosePlcConnection(app.Connection()))
-                app.ShowMessageIdNum(tarlon::msg::kCloseFailed, app.Connection().Fehler);
-        } else {
-            program.RemoveBlock(target);
-            app.EndProgress();
-        }
-    } else {
-        if (withCompanions)
-            MoveCompanionBlocks(document, key, target);
-        program.RemoveBlock(key);
-        document.SetModifiedFlag(true);
-        program.SetContentChanged(true);
-    }
-    program.RebuildKeyLists();
-    document.UpdateAllViews(nullptr, 0);
+    // The removals and copies of the rename are one change for the add-on.
+    shell::SuspendConDatenEintrag(1);
+    const bool renamed = moveBlock(document, key, newKey, withCompanions);
+    shell::SuspendConDatenEintrag(0);
+    if (renamed)
+        shell::ReportControlRename(program, key, newKey, withCompanions);
     app.LeaveBusy();
-    return true;
+    return renamed;
+}
+
+bool RenameBlockTo(ProgramDoc& document, const BlockKey& key, const BlockKey& newKey, bool withCompanions)
+{
+    CS5Doc& program = document.program();
+    if (!program.IsOnline())
+        return moveBlock(document, key, newKey, withCompanions);
+    AppContext& app = appContext();
+    if (!app.TryEnterBusy())
+        return false;
+    ProgramDoc::JobGuard job(document);
+    const bool renamed = moveBlock(document, key, newKey, withCompanions);
+    app.LeaveBusy();
+    return renamed;
 }
 
 } // namespace tarlon::directory

@@ -60,4 +60,10 @@ void MoveCompanionBlocks(ProgramDoc& document, const BlockKey& oldKey, const Blo
 // withCompanions is "Umbenennen mit Kommentar", taken from the dialog.
 bool RenameBlock(ProgramDoc& document, const BlockKey& key, RenameQuestion& question, bool& withCompanions);
 
+// The same without the dialog, for the project-control add-on: the block
+// of key gets the number and name of newKey (an online program holds the
+// connection meanwhile). False when the block or its data is missing, or
+// the connection is busy.
+bool RenameBlockTo(ProgramDoc& document, const BlockKey& key, const BlockKey& newKey, bool withCompanions);
+
 } // namespace tarlon::directory

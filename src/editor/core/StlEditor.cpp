@@ -3,6 +3,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "services/AppCore.h"
+#include "services/ControlBinding.h"
 #include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 #include "stl/DocLines.h"
@@ -377,7 +378,56 @@ int StlEditor::indexOfCurrent() const
 void StlEditor::recordChange(
     char action, int position, std::vector<stl::TextLine> oldLines, std::vector<stl::TextLine> newLines)
 {
+    reportChange(action, position, oldLines, newLines);
     UndoList::instance().AddLineChange(m_doc.GetEditorKey(), action, position, std::move(oldLines), std::move(newLines));
+}
+
+// The project-control add-on hears of each committed line: a changed line
+// (4200, the stored line and the new one), an inserted line (4203, its
+// position counted behind it, so that the add-on's request to take it out
+// again names the line before that position) and a deleted line (4204, its
+// index, where the add-on's request puts it back).
+void StlEditor::reportChange(char action, int position, const std::vector<stl::TextLine>& oldLines,
+    const std::vector<stl::TextLine>& newLines)
+{
+    const shell::EditorKey& key = m_doc.GetEditorKey();
+    if (!key.document || key.document->addOnProject == 0)
+        return;
+    const CS5Doc& program = *key.document;
+    auto changed = [&](int index, const stl::TextLine& stored, const stl::TextLine& edited) {
+        shell::ReportControlLine(program, con_message::kLineChanged, key.block, index, stored, &edited, 0, 0, 0, 0);
+    };
+    auto inserted = [&](int index, const stl::TextLine& line) {
+        shell::ReportControlLine(program, con_message::kLineInserted, key.block, index + 1, line, nullptr, 0, 0, 0, 0);
+    };
+    auto deleted = [&](int index, const stl::TextLine& line) {
+        shell::ReportControlLine(program, con_message::kLineDeleted, key.block, index, line, nullptr, 0, 0, 0, 0);
+    };
+    switch (action) {
+    case 'A':
+    case 'X': {
+        // Lines changed in place, then those the edit took out or added.
+        const size_t common = std::min(oldLines.size(), newLines.size());
+        for (size_t k = 0; k < common; ++k)
+            if (!sameLine(oldLines[k], newLines[k]))
+                changed(position + int(k), oldLines[k], newLines[k]);
+        for (size_t k = oldLines.size(); k > common; --k)
+            deleted(position + int(k - 1), oldLines[k - 1]);
+        for (size_t k = common; k < newLines.size(); ++k)
+            inserted(position + int(k), newLines[k]);
+        break;
+    }
+    case 'E':
+        for (size_t k = 0; k < newLines.size(); ++k)
+            inserted(position + int(k), newLines[k]);
+        break;
+    case 'L':
+        for (size_t k = oldLines.size(); k > 0; --k)
+            deleted(position + int(k - 1), oldLines[k - 1]);
+        break;
+    default:
+        break;
+    }
 }
 
 int StlEditor::CommitLine(int key, int column)

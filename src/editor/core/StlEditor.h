@@ -213,6 +213,8 @@ private:
     int indexOfCurrent() const;
     void recordChange(char action, int position, std::vector<stl::TextLine> oldLines,
         std::vector<stl::TextLine> newLines);
+    void reportChange(char action, int position, const std::vector<stl::TextLine>& oldLines,
+        const std::vector<stl::TextLine>& newLines);
     std::pair<int, int> editSpan(int index) const;
     std::vector<stl::TextLine> linesBetween(int from, int to) const;
     std::vector<int> tabStops() const;

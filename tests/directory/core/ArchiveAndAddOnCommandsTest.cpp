@@ -8,6 +8,9 @@
 #include "program/ProgramTransfers.h"
 #include "platform/DynamicLibrary.h"
 #include "services/ControlBinding.h"
+#include "stl/FrontDoor.h"
+#include "stl/StlTestSupport.h"
+#include "ProgramFixture.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include <gtest/gtest.h>
@@ -104,4 +107,69 @@ TEST_F(ArchiveCommand, AddOnCallsForTheProgramsProject)
 
     shell::UnloadControlDll();
     EXPECT_FALSE(AddOnCommandEnabled());
+}
+
+namespace {
+
+// The statement texts of a block's listing, one per line.
+std::vector<std::string> listing(CS5Doc& program, BlockKey key)
+{
+    std::vector<std::string> texts;
+    stl::LineListPtr lines = stl::BlockToLines(key, &program, false);
+    if (lines)
+        for (const stl::TextLine& line : *lines)
+            texts.push_back(stl::test::field(line, 0, 40));
+    return texts;
+}
+
+} // namespace
+
+// The add-on's line requests undo what the editor reported: a changed line
+// is put back, an inserted one taken out (the line before the position, the
+// first for position 0 and 1 alike), a deleted one put back after the line
+// before the position (at the head for 0, at the end beyond it).
+TEST_F(ArchiveCommand, LineRequestsEditTheBlockAndStoreItAgain)
+{
+    stl::test::S5Engine engine;
+    ProgramDoc doc;
+    doc.SetPathName("/p/ANLAGEST.S5D");
+    const BlockKey pb1 = test::keyOf(4, 1);
+    std::vector<uint8_t> image(10, 0);
+    for (uint8_t byte : { 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x65, 0x00 })
+        image.push_back(byte);
+    test::putImage(doc.program().GetProgramFile(), pb1, image);
+    doc.program().RebuildKeyLists();
+    BlockKey listed = pb1;
+    stl::LineListPtr lines = stl::BlockToLines(listed, &doc.program(), false);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(listing(doc.program(), pb1),
+        (std::vector<std::string> { "Netzwerk 1 von 1", "     :NOP 0", "     :NOP 1", "     :NOP 0", "     :BE" }));
+    const stl::TextLine nop0 = *std::next(lines->begin());
+    struct Row
+    {
+        const char* what;
+        int32_t code;
+        int32_t position;
+        std::vector<std::string> after; // the statements after the header
+    };
+    const Row rows[] = {
+        { "an inserted line taken out", 4203, 2, { ":NOP 1", ":NOP 0", ":BE" } },
+        { "a deleted line put back", 4204, 1, { ":NOP 0", ":NOP 1", ":NOP 0", ":BE" } },
+        { "a changed line put back", 4200, 2, { ":NOP 0", ":NOP 0", ":NOP 0", ":BE" } },
+        { "a change beyond the end changes nothing", 4200, 99, { ":NOP 0", ":NOP 0", ":NOP 0", ":BE" } },
+        { "a removal beyond the end removes nothing", 4203, 99, { ":NOP 0", ":NOP 0", ":NOP 0", ":BE" } },
+    };
+    for (const Row& row : rows) {
+        doc.SetModifiedFlag(false);
+        EXPECT_TRUE(CarryOutLineRequest(doc, row.code, pb1, row.position, nop0)) << row.what;
+        std::vector<std::string> after = listing(doc.program(), pb1);
+        ASSERT_FALSE(after.empty()) << row.what;
+        after.erase(after.begin());
+        for (std::string& text : after)
+            text = text.substr(text.find(':'));
+        EXPECT_EQ(after, row.after) << row.what;
+        EXPECT_TRUE(doc.IsModified()) << row.what;
+    }
+    // A block that cannot be listed is left alone.
+    EXPECT_FALSE(CarryOutLineRequest(doc, 4200, test::keyOf(4, 2), 1, nop0));
 }

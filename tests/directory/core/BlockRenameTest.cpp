@@ -2,6 +2,7 @@
 
 #include "directory/core/BlockRename.h"
 
+#include "blocks/BlockTypes.h"
 #include "directory/core/DirectoryCommands.h"
 #include "program/ProgramDoc.h"
 #include "support/fakeplc/FakeAppContext.h"
@@ -190,5 +191,42 @@ TEST_F(RenameFixture, RenameOfANamedObjectAndCancel)
     EXPECT_FALSE(RenameBlock(doc, *doc.program().FindKey(keyOf(8, 2)), typist, withCompanions));
     EXPECT_TRUE(has(keyOf(8, 2)));
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(app.IsBusy());
+}
+
+// The project-control add-on renames without the dialog. In the PLC the old
+// block goes only once its copy under the new name is there: a download that
+// fails leaves the PLC and the program as they were.
+TEST(AddOnRename, OfflineWithCompanionsAndOnlineOnlyAfterTheCopy)
+{
+    GermanPack pack;
+    FakePlc plc { FakePlc::Family::S5 };
+    FakeAppContext app(&plc);
+    ProgramDoc file;
+    file.SetPathName("/w/PROG.S5D");
+    putBlock(file.program().GetProgramFile(), keyOf(8, 1), 40, 0x20);
+    putBlock(file.program().GetProgramFile(), keyOf(65, 1), 20, 0x30);
+    file.program().RebuildKeyLists();
+    EXPECT_TRUE(RenameBlockTo(file, keyOf(8, 1), keyOf(8, 7), true));
+    EXPECT_TRUE(file.program().FindBlock(keyOf(8, 7)) && file.program().FindBlock(keyOf(65, 7)));
+    EXPECT_FALSE(file.program().FindBlock(keyOf(8, 1)) || file.program().FindBlock(keyOf(65, 1)));
+    EXPECT_TRUE(file.IsModified());
+    EXPECT_FALSE(RenameBlockTo(file, keyOf(8, 1), keyOf(8, 8), false)); // gone already
+
+    plc.putS5Block(BlockType::PB, 1, std::vector<uint8_t>(20, 0x70));
+    ProgramDoc online;
+    ASSERT_TRUE(online.OnOpenDocument("AG"));
+    const int pb = fakeDriverIndex(BlockType::PB, FakePlc::Family::S5);
+    EXPECT_TRUE(RenameBlockTo(online, keyOf(4, 1), keyOf(4, 9), false));
+    EXPECT_TRUE(plc.hasBlock(pb, 9));
+    EXPECT_FALSE(plc.hasBlock(pb, 1));
+    EXPECT_FALSE(app.IsBusy());
+
+    plc.failNext("S5CreateBst", 0x8004, 4);
+    RenameBlockTo(online, keyOf(4, 9), keyOf(4, 10), false);
+    EXPECT_TRUE(plc.hasBlock(pb, 9));
+    EXPECT_FALSE(plc.hasBlock(pb, 10));
+    EXPECT_TRUE(online.program().FindBlock(keyOf(4, 9)));
+    EXPECT_FALSE(online.program().FindBlock(keyOf(4, 10)));
     EXPECT_FALSE(app.IsBusy());
 }

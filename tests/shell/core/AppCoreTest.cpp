@@ -3,6 +3,7 @@
 #include "blocks/PlcTransfer.h"
 #include "document/CS5Doc.h"
 #include "platform/Profile.h"
+#include "services/PelvarBinding.h"
 #include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 
@@ -292,6 +293,59 @@ TEST(AppCore, ReleaseAtExit)
     EXPECT_EQ(access.unloads, 1);
     EXPECT_EQ(access.engineUnloads, 1);
     EXPECT_TRUE(app.boxes.empty());
+}
+
+// The modem's hang-up (40042): without a line handle the line is opened
+// first; hung up, the modem counts as closed; a failed hang-up leaves its
+// answer in the status word; the line is closed either way.
+TEST(AppCore, HangUpTheModem)
+{
+    ShellTestApp app;
+    FakePlcAccess access;
+    access.bound = true;
+    access.api.S5Init = [](S7* ag, int32_t mode) {
+        g_exit.calls.push_back("S5Init " + std::to_string(mode));
+        ag->AGIstInitialisiert = 1;
+        return 1;
+    };
+    access.api.S5Exit = [](S7*, int32_t mode) {
+        g_exit.calls.push_back("S5Exit " + std::to_string(mode));
+        return 1;
+    };
+    access.api.ComGetHandle = [](int32_t port) {
+        g_exit.calls.push_back("ComGetHandle " + std::to_string(port));
+        return g_exit.hangupHandle;
+    };
+    app.setPlcAccess(&access);
+    ASSERT_EQ(BindPelvar("TestPelvar.DLL"), 1); // hangs up a handle, fails without one
+
+    g_exit = {};
+    app.OnHangup(); // no modem line: nothing
+    EXPECT_TRUE(g_exit.calls.empty());
+
+    struct Row
+    {
+        int32_t handle;
+        std::vector<std::string> calls;
+        uint8_t modemOpenAfter;
+        uint16_t statusAfter;
+    };
+    const Row rows[] = {
+        { 12, { "ComGetHandle 2", "S5Exit 2" }, 0, 0 },
+        { 0, { "ComGetHandle 2", "S5Init 1", "ComGetHandle 2", "S5Exit 2" }, 1, 0x9008 },
+    };
+    for (const Row& row : rows) {
+        g_exit = {};
+        g_exit.hangupHandle = row.handle;
+        app.m_bModemOpen = 1;
+        app.AG.Com = 0x10002;
+        app.AG.Fehler = 0;
+        app.OnHangup();
+        EXPECT_EQ(g_exit.calls, row.calls) << row.handle;
+        EXPECT_EQ(app.m_bModemOpen, row.modemOpenAfter) << row.handle;
+        EXPECT_EQ(app.AG.Fehler, row.statusAfter) << row.handle;
+    }
+    UnbindPelvar();
 }
 
 namespace {

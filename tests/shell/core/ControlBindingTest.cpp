@@ -29,6 +29,18 @@ struct Host : ControlHost
     void refresh(CS5Doc&) override { ++refreshes; }
     void setModified(CS5Doc&) override { ++modified; }
     void showError(const std::string& text) override { errors.push_back(text); }
+    // What the requests asked of the program's block commands, one line each.
+    std::vector<std::string> asked;
+    void renameBlock(CS5Doc&, const BlockKey& from, const BlockKey& to, bool withCompanions) override
+    {
+        asked.push_back("rename " + std::to_string(from.type) + " " + std::to_string(from.number) + " to "
+            + std::to_string(to.number) + (withCompanions ? " with companions" : ""));
+    }
+    void editLine(CS5Doc&, int32_t code, const BlockKey& key, int32_t position, const stl::TextLine& line) override
+    {
+        asked.push_back("line " + std::to_string(code) + " " + std::to_string(key.number) + " at "
+            + std::to_string(position) + " " + std::string(line.text, 5));
+    }
 };
 
 // The stand-in's own entries, reached through a handle of its own.
@@ -203,7 +215,6 @@ TEST_F(ControlBinding, RequestsChangeTheDocumentWithoutReportingBack)
         { "project 0", 0, 4201, nullptr, nullptr, con_code::kNoDocument, 0 },
         { "unlisted code", 7, 4150, nullptr, nullptr, con_code::kRefused, 0 },
         { "accepted, nothing done", 7, 4201, nullptr, nullptr, con_code::kDone, 1 },
-        { "renaming is not carried out", 7, 4102, &keyBytes, &keyBytes, con_code::kRefused, 0 },
         { "store a removed block", 7, 4103, &fb5, nullptr, con_code::kDone, 1 },
         { "record shorter than its key says", 7, 4103, &shortFb6, nullptr, con_code::kDone, 1 },
         { "remove a created block", 7, 4100, nullptr, &keyBytes, con_code::kDone, 1 },
@@ -233,6 +244,60 @@ TEST_F(ControlBinding, RequestsChangeTheDocumentWithoutReportingBack)
     CloseControlProject(doc);
     EXPECT_EQ(doc.addOnProject, 0);
     EXPECT_NE(std::string(standIn.log()).find("conSchliesseProjekt 7 1\n"), std::string::npos);
+}
+
+// A rename record is the flag and the new key (32 bytes), a line record the
+// key, the position and the line (383 bytes); a record shorter than its
+// request needs is accepted and ignored: a 28-byte rename record used to be
+// read 4 bytes past its end.
+TEST_F(ControlBinding, RenameAndLineRequestsReadOnlyWholeRecords)
+{
+    bind();
+    CS5Doc doc;
+    doc.addOnProject = 7;
+    host.docs = { &doc };
+    const BlockKey oldKey = key(4, 1, 20);
+    std::vector<uint8_t> rename(kConRenameRecord);
+    const int32_t flag = 1;
+    const BlockKey newKey = key(4, 9, 20);
+    std::memcpy(rename.data(), &flag, sizeof flag);
+    std::memcpy(rename.data() + sizeof flag, &newKey, sizeof newKey);
+    const std::vector<uint8_t> old = blockRecord(oldKey, 0);
+
+    std::vector<uint8_t> line(kConLineRecord);
+    const int32_t position = 3;
+    std::memcpy(line.data(), &oldKey, sizeof oldKey);
+    std::memcpy(line.data() + sizeof oldKey, &position, sizeof position);
+    std::memcpy(line.data() + sizeof oldKey + sizeof position, ":U E 1.0", 8);
+    const std::vector<uint8_t> textLine(kConTextLine, ' ');
+    struct Row
+    {
+        int32_t code;
+        const std::vector<uint8_t>* record1;
+        int32_t size1;
+        const std::vector<uint8_t>* record2;
+        int32_t size2;
+        const char* asked; // "" for nothing
+    };
+    const Row rows[] = {
+        { 4102, &rename, kConRenameRecord, &old, kConKeyRecord, "rename 4 1 to 9 with companions" },
+        { 4102, &rename, kConKeyRecord, &old, kConKeyRecord, "" },
+        { 4102, &rename, kConRenameRecord, &old, kConKeyRecord - 1, "" },
+        { 4102, &rename, kConRenameRecord, nullptr, 0, "" },
+        { 4200, &line, kConLineRecord, &textLine, kConTextLine, "line 4200 1 at 3 :U E " },
+        { 4200, &line, kConLineRecord, &textLine, kConTextLine - 1, "" },
+        { 4203, &line, kConLineRecord, nullptr, 0, "line 4203 1 at 3 :U E " },
+        { 4204, &line, kConLineRecord, nullptr, 0, "line 4204 1 at 3 :U E " },
+        { 4204, &line, kConLineRecord - 1, nullptr, 0, "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.code) + " " + std::to_string(row.size1) + " " + std::to_string(row.size2));
+        host.asked.clear();
+        EXPECT_EQ(standIn.request(7, row.record1 ? row.record1->data() : nullptr,
+                      row.record2 ? row.record2->data() : nullptr, row.size1, row.size2, row.code),
+            con_code::kDone);
+        EXPECT_EQ(host.asked, *row.asked ? std::vector<std::string> { row.asked } : std::vector<std::string> {});
+    }
 }
 
 TEST_F(ControlBinding, SuspendedReportsGoNowhere)

@@ -1,7 +1,9 @@
 // A stand-in for the project-control add-on: it records every call as one
-// line ("conZeigeHistorie 7"), answers as the test tells it, and sends the
-// program requests through the callback table it was started with. Built
-// once with all 19 entries and once without "conZeigeHistorie".
+// line ("conZeigeHistorie 7"; the two questions for the mode and the user
+// are answered without a line), answers as the test tells it, and sends the
+// program requests through the callback table it was started with. The
+// projects it opens are numbered from the test's first id on. Built once
+// with all 19 entries and once without "conZeigeHistorie".
 
 #include "common/ControlApi.h"
 
@@ -19,7 +21,9 @@ const ConCallbackTable* g_callbacks = nullptr;
 int32_t g_initAnswer = con_code::kDone;
 int32_t g_archiveAnswer = con_code::kDone;
 int32_t g_project = 7;
+int32_t g_opened = 0;
 int32_t g_mode = 2;
+std::string g_user = "Meier";
 
 void record(const std::string& line)
 {
@@ -42,6 +46,13 @@ ADDON_ENTRY void testReset(int32_t initAnswer, int32_t archiveAnswer, int32_t pr
     g_initAnswer = initAnswer;
     g_archiveAnswer = archiveAnswer;
     g_project = project;
+    g_opened = 0;
+}
+
+// The user the add-on names (null: none).
+ADDON_ENTRY void testSetUser(const char* user)
+{
+    g_user = user ? user : "";
 }
 
 ADDON_ENTRY int32_t testRequest(int32_t project, const void* record1, const void* record2, int32_t size1, int32_t size2,
@@ -77,7 +88,7 @@ ADDON_ENTRY int32_t testCallback(int32_t which, int32_t project)
 ADDON_ENTRY int32_t conOeffneProjekt(const char* path)
 {
     record(std::string("conOeffneProjekt ") + path);
-    return g_project;
+    return g_project + g_opened++;
 }
 ADDON_ENTRY int32_t conVerzweigeProjekt()
 {
@@ -176,5 +187,5 @@ ADDON_ENTRY int32_t conRestauriereVersion()
 }
 ADDON_ENTRY const char* conGetBenutzer()
 {
-    return "Meier";
+    return g_user.empty() ? nullptr : g_user.c_str();
 }

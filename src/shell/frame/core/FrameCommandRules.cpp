@@ -48,11 +48,23 @@ constexpr FrameCommandRule kRules[] = {
     { fc::kPackerSettings, fc::kPackerSettings, -1, 0, 4 },
     { fc::kHangUp, fc::kHangUp, -1, kOnline | kModemOnly, 0 },
     { fc::kDiagnosis, fc::kDiagnosis, -1, kDiagnoseOnly, 0 },
-    // The project-control add-on is not part of this program.
-    { 32771, 32780, -1, kNever, 0 },
+    // The project-control add-on: its modes, user switch and settings; its
+    // calls on a program (archive, history, properties, report) belong to
+    // the block directory.
+    { 32771, 32773, -1, kNever, 0 },
+    { 32774, 32774, -1, kAddOnOnly, 4 },
+    { 32775, 32775, -1, kNever, 0 },
+    { 32776, 32776, -1, kAddOnOnly, 4 },
+    { 32777, 32777, -1, kNever, 0 },
+    { 32778, 32780, -1, kAddOnOnly, 4 },
 };
 
 } // namespace
+
+bool AsksBeforeClosing(int confirmExit, int exitForRestart)
+{
+    return confirmExit == 1 && exitForRestart == 0;
+}
 
 std::span<const FrameCommandRule> FrameCommandRules()
 {
@@ -83,6 +95,8 @@ bool IsFrameCommandEnabled(const FrameCommandRule& rule, const FrameRuleState& s
     if ((c & kS7Only) && !state.s7)
         return false;
     if ((c & kModemOnly) && !state.modemOpen)
+        return false;
+    if ((c & kAddOnOnly) && !state.addOnLoaded)
         return false;
     if (rule.slot >= 0 && !(state.slotState && (state.slotState(rule.slot) & 1)))
         return false;

@@ -20,6 +20,7 @@ inline constexpr uint32_t kS7Only = 0x08;
 inline constexpr uint32_t kNever = 0x10; // always disabled at frame level
 inline constexpr uint32_t kDiagnoseOnly = 0x20; // only with "-DIAGNOSE", then always
 inline constexpr uint32_t kModemOnly = 0x40; // a modem line is open
+inline constexpr uint32_t kAddOnOnly = 0x80; // the project-control add-on is bound
 } // namespace frame_rule
 
 struct FrameCommandRule
@@ -39,9 +40,16 @@ struct FrameRuleState
     bool s7 = false;
     bool diagnose = false;
     bool modemOpen = false;
+    bool addOnLoaded = false;
     std::function<bool(int accessClass)> locked;
     std::function<uint8_t(int slot)> slotState;
 };
+
+// Closing the main window asks question 5205 first when the settings say
+// so ("Programmende mit Nachfrage" 1), but not when the program ends for
+// its own restart.
+inline constexpr uint32_t kExitQuestion = 5205;
+bool AsksBeforeClosing(int confirmExit, int exitForRestart);
 
 std::span<const FrameCommandRule> FrameCommandRules();
 // The rule of a command; null when the frame has none.

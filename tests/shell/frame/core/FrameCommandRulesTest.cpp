@@ -87,6 +87,8 @@ TEST(FrameCommandRules, EachCommandByItsRule)
         { "hang up without a modem line", 40042, none, false },
         { "diagnosis without the switch", 40044, none, false },
         { "add-on command", 32775, none, false },
+        { "add-on mode without the add-on", 32774, none, false },
+        { "add-on user switch without the add-on", 32778, none, false },
     };
     for (const Row& row : rows) {
         State st;
@@ -104,6 +106,31 @@ TEST(FrameCommandRules, EachCommandByItsRule)
     diagnose.s.diagnose = true;
     diagnose.s.busy = true;
     EXPECT_TRUE(enabled(40044, diagnose));
+
+    // The add-on's modes, user switch and settings while it is bound, unless
+    // the settings are locked; its calls on a program never at frame level.
+    for (int id : { 32774, 32780, 32776, 32778, 32779 }) {
+        State addOn;
+        addOn.s.addOnLoaded = true;
+        EXPECT_TRUE(enabled(id, addOn)) << id;
+        addOn.locked.insert(4);
+        EXPECT_FALSE(enabled(id, addOn)) << id;
+    }
+    for (int id : { 32771, 32772, 32773, 32777 }) {
+        State addOn;
+        addOn.s.addOnLoaded = true;
+        EXPECT_FALSE(enabled(id, addOn)) << id;
+    }
+}
+
+// The exit question comes when the settings ask for it, never before the
+// program's own restart.
+TEST(FrameCommandRules, ExitQuestion)
+{
+    EXPECT_TRUE(AsksBeforeClosing(1, 0));
+    EXPECT_FALSE(AsksBeforeClosing(0, 0));
+    EXPECT_FALSE(AsksBeforeClosing(1, 1));
+    EXPECT_FALSE(AsksBeforeClosing(2, 0));
 }
 
 TEST(FrameCommandRules, RangesDoNotOverlap)
