@@ -10,6 +10,7 @@
 #include "demo/DemoCompiler.h"
 #include "blocks/BlockNames.h"
 #include "common/ControlApi.h"
+#include "platform/ResourceStrings.h"
 #include "services/ControlBinding.h"
 #include "stl/TextLine.h"
 
@@ -100,7 +101,9 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         ASSERT_TRUE(j.closeWindow(j.directoryOf(*plc))) << "the PLC's directory closed by its close button";
         EXPECT_EQ(j.plcProgram(), nullptr);
         EXPECT_TRUE(j.exitByMenu());
-        EXPECT_EQ(j.messages, std::vector<std::string> {});
+        // Nothing but the question before the end ("Programmende mit
+        // Nachfrage" is on in the default set).
+        EXPECT_EQ(j.messages, std::vector<std::string> { platform::cp1252ToUtf8(platform::LoadResString(5205)) });
     }
 }
 

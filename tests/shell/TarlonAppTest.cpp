@@ -820,7 +820,7 @@ TEST(TarlonMenus, MainWindowInThreeLanguages)
         QMenuBar* bar = app.mainFrame()->menuBar();
         ASSERT_FALSE(bar->actions().isEmpty());
         EXPECT_EQ(bar->actions().at(0)->text(), files[language]);
-        EXPECT_EQ(bar->actions().size(), 6);
+        EXPECT_EQ(bar->actions().size(), 7); // the add-on's menu only with the add-on
         // A command without a handler here is disabled; the application's
         // are enabled while nothing runs.
         QAction* unhandled = app.workspace()->router().actionFor(59999);
