@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QListWidget;
 class QSpinBox;
 
 namespace tarlon::editor {
@@ -43,6 +44,24 @@ public:
 
 private:
     QSpinBox* m_edit = nullptr;
+};
+
+// The go-to-network dialog (template 133): the number typed, and the list
+// of the block's networks with their titles (list 1576). A number typed
+// selects its entry, a chosen entry shows its number, a double click on an
+// entry ends the dialog with it.
+class NetworkDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    NetworkDialog(int value, const std::vector<std::string>& networks, QWidget* parent = nullptr);
+    int value() const;
+    QSpinBox* edit() const { return m_edit; }
+    QListWidget* list() const { return m_list; }
+
+private:
+    QSpinBox* m_edit = nullptr;
+    QListWidget* m_list = nullptr;
 };
 
 // An address as typed (template 134).
@@ -116,7 +135,7 @@ public:
     bool askReplace(stl::SearchState& state) override;
     ReplaceAnswer askReplaceHere(const std::string& question, int line, int column, int length) override;
     bool askLine(int& line, int lineCount) override;
-    bool askNetwork(int& network, int lastNetwork) override;
+    bool askNetwork(int& network, const std::vector<std::string>& networks) override;
     bool askAddress(std::string& text) override;
     bool askAddressMode(int& mode) override;
     int askSymbolEntry(SymbolEntryFields& fields, int line) override;

@@ -8,6 +8,7 @@
 #include "blocks/BlockNames.h"
 #include "editor/core/EditorCommandIds.h"
 #include "editor/core/EditorCommands.h"
+#include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
 #include "stl/LineTypes.h"
 #include "symbols/SymbolTable.h"
@@ -65,7 +66,12 @@ struct ScriptedDialogs : EditorDialogs
         return true;
     }
     bool askLine(int& line, int) override { return takeValue(line); }
-    bool askNetwork(int& network, int) override { return takeValue(network); }
+    bool askNetwork(int& network, const std::vector<std::string>& entries) override
+    {
+        networks = entries;
+        return takeValue(network);
+    }
+    std::vector<std::string> networks;
     bool askAddressMode(int& mode) override { return takeValue(mode); }
     std::deque<std::pair<int, SymbolEntryFields>> symbolAnswers;
     std::vector<SymbolEntryFields> symbolsShown;
@@ -322,6 +328,10 @@ TEST(EditorCommands, GotoLineNetworkAndAddress)
     EXPECT_LE(c.ed->caretLine(), c.lineOf("U E 2.0"));
     EXPECT_GT(c.ed->caretLine(), c.lineOf("= A 2.0"));
     EXPECT_EQ(c.ed->caretColumn(), stl::GetCaretStartCol(stl::LtObStatement) + c.ed->prefixWidth());
+    // The dialog lists the block's networks by number and title.
+    ASSERT_EQ(c.dialogs.networks.size(), 2u);
+    EXPECT_EQ(c.dialogs.networks[1].rfind(platform::formatWithInt(platform::LoadResString(15209), 2), 0), 0u)
+        << c.dialogs.networks[1];
 
     ASSERT_TRUE(c.cmd->CanGotoAddress());
     const int start = c.ed->caretLine();

@@ -194,7 +194,7 @@ struct Direction : EditorDialogs
     bool askReplace(stl::SearchState&) override { return false; }
     ReplaceAnswer askReplaceHere(const std::string&, int, int, int) override { return ReplaceAnswer::Cancel; }
     bool askLine(int&, int) override { return false; }
-    bool askNetwork(int&, int) override { return false; }
+    bool askNetwork(int&, const std::vector<std::string>&) override { return false; }
     bool askAddress(std::string&) override { return false; }
     bool askAddressMode(int&) override { return false; }
     int askSymbolEntry(SymbolEntryFields&, int) override { return 0; }

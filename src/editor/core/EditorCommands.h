@@ -56,7 +56,9 @@ public:
     virtual ReplaceAnswer askReplaceHere(const std::string& question, int line, int column, int length) = 0;
     // Values shown and typed as the user counts: lines and networks from 1.
     virtual bool askLine(int& line, int lineCount) = 0;
-    virtual bool askNetwork(int& network, int lastNetwork) = 0;
+    // networks: the block's networks in order, each as "Netzwerk n: " and
+    // its title (text 15209); the network chosen counts from 1.
+    virtual bool askNetwork(int& network, const std::vector<std::string>& networks) = 0;
     // Asked again as long as the text typed does not read as an address.
     virtual bool askAddress(std::string& text) = 0;
     // "Adressausgabe": 0 none, 1 hexadecimal words, 2 hexadecimal bytes, 3
@@ -169,5 +171,10 @@ private:
     StlEditor& m_editor;
     EditorDialogs& m_dialogs;
 };
+
+// The entries of the go-to-network list: each network header of the lines
+// as text 15209 with its number, followed by its title (the 32 characters
+// from the comment column of a network line), trailing blanks cut.
+std::vector<std::string> NetworkListEntries(const stl::LineList& lines);
 
 } // namespace tarlon::editor
