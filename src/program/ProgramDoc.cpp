@@ -157,6 +157,11 @@ constexpr int32_t kNotASymbolFile = 5539;
 bool ProgramDoc::OnOpenDocument(const std::string& rawPath)
 {
     const std::string path = StripPathQuotes(rawPath);
+    if (ReferenceHost* host = programEnvironment().referenceHost ? programEnvironment().referenceHost() : nullptr)
+        if (const int32_t clash = ReferenceClash(path, host->referenceSettings())) {
+            appContext().ShowMessageId(clash);
+            return false;
+        }
     DeleteContents();
     m_program.s7Mode = IsS7Path(path, appContext().IsS7Mode());
     ProgramFile& file = m_program.GetProgramFile();

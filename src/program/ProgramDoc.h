@@ -48,6 +48,8 @@ public:
     virtual void editBlock(ProgramDoc&, const BlockKey&) { }
     // An editor of the program shows the block.
     virtual bool showsBlock(const ProgramDoc&, const BlockKey&) { return false; }
+    // Stops the block status of the program's editors.
+    virtual void stopBlockStatus(ProgramDoc&) { }
     // Creates the block new (its lines from the default program or a
     // skeleton) and opens it in an editor; false when nothing was opened.
     virtual bool newBlock(ProgramDoc&, const BlockKey&) { return false; }

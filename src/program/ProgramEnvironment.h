@@ -17,6 +17,8 @@ struct ProgramEnvironment
     // The reference program's settings and choice; without one an online
     // program keeps no reference program.
     std::function<ReferenceHost*()> referenceHost;
+    // An online status or force job runs; none runs without the hook.
+    std::function<bool()> statusRunning;
 };
 ProgramEnvironment& programEnvironment();
 

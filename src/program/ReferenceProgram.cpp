@@ -150,6 +150,25 @@ int SaveReferenceFile(CS5Doc& document, ReferenceHost& host, bool mayAsk)
     return saved == 1 ? 1 : 0;
 }
 
+int32_t ReferenceClash(const std::string& path, const ReferenceSettings& settings)
+{
+    if (!settings.use || settings.file.empty())
+        return 0;
+    bool referenceOpen = false;
+    bool onlineOpen = false;
+    for (ProgramDoc* document : ProgramDoc::openDocuments()) {
+        const CS5Doc& program = document->program();
+        if (program.IsOnline())
+            onlineOpen = true;
+        else if (IsSameFilePath(program.GetPathName(), settings.file, program.s7Mode))
+            referenceOpen = true;
+    }
+    if (IsOnlinePath(path))
+        return referenceOpen ? msg::kReferenceOpenAsProgram : 0;
+    const bool isReference = IsSameFilePath(path, settings.file, IsS7Path(path, appContext().IsS7Mode()));
+    return isReference && onlineOpen ? msg::kReferenceWhileOnline : 0;
+}
+
 void ToggleUseReference(ReferenceHost& host)
 {
     if (AccessLocked(132))

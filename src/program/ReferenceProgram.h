@@ -28,6 +28,7 @@ namespace msg {
 inline constexpr int32_t kSymbolFileMissing = 5199; // "%1": the file
 inline constexpr int32_t kNotASymbolFile = 5539;
 inline constexpr int32_t kReferenceOpenAsProgram = 5587;
+inline constexpr int32_t kReferenceWhileOnline = 5588;
 inline constexpr int32_t kReferenceEditorsOpen = 5102;
 } // namespace msg
 
@@ -89,5 +90,12 @@ int LoadReferenceProgram(CS5Doc& document, ReferenceHost& host);
 // 1 done or not wanted; 0 when the file cannot be written. mayAsk allows
 // the questions (the choice of a missing name, "Abfrage bei Referenzdatei").
 int SaveReferenceFile(CS5Doc& document, ReferenceHost& host, bool mayAsk);
+
+// Whether a program of this path may open beside the open ones, while the
+// reference program is in use: the file set as "Referenzdatei" does not
+// open as a program while a program of the PLC is open (5588), nor the
+// PLC's program while that file is open as a program (5587), since the
+// PLC's program keeps its comments there. 0 when it may open.
+int32_t ReferenceClash(const std::string& path, const ReferenceSettings& settings);
 
 } // namespace tarlon::directory

@@ -1,9 +1,11 @@
 #include "shell/EditorRegistry.h"
 
+#include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "directory/core/ChangeJump.h"
 #include "directory/core/DirectoryCommands.h"
+#include "program/BlockOpening.h"
 #include "program/ProgramDoc.h"
 #include "blockdoc/UndoList.h"
 #include "editor/StlEditorView.h"
@@ -222,6 +224,8 @@ public:
     void editBlock(directory::ProgramDoc& doc, const BlockKey& block) override
     {
         CS5Doc& program = doc.program();
+        if (!directory::MayOpenBlock(doc, block))
+            return;
         EditorKey key;
         MakeEditorKey(&program, block, key);
         if (EditorDocument* open = m_registry.FindEditorView(key)) {
@@ -229,10 +233,23 @@ public:
             return;
         }
         BlockKey listed = block;
+        stl::SetListingStatus(0);
         stl::LineListPtr lines = stl::BlockToLines(listed, &program, false);
-        if (!lines)
+        if (!directory::ListingOpens(lines != nullptr, stl::GetListingStatus()))
             return;
         m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
+    }
+
+    void stopBlockStatus(directory::ProgramDoc& doc) override
+    {
+        for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {
+            framework::DocTemplate* kind = m_registry.m_workspace.templateOfDocument(editor);
+            if (!kind)
+                continue;
+            for (framework::ChildFrame* frame : kind->framesOf(editor))
+                if (auto* view = dynamic_cast<editor::StlEditorView*>(frame->view()))
+                    view->StopBlockStatus();
+        }
     }
 
     bool newBlock(directory::ProgramDoc& doc, const BlockKey& block) override
@@ -244,11 +261,15 @@ public:
             m_registry.Activate(open);
             return true;
         }
+        if (!directory::MayCreateBlock(doc, block))
+            return false;
+        AppContext& app = appContext();
+        app.ShowProgress(directory::open_message::kCreating, 0, 0);
         BlockKey made = block;
         stl::LineListPtr lines = stl::NewBlockToLines(made, &program);
-        if (!lines)
-            return false;
-        EditorDocument* editor = m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
+        EditorDocument* editor
+            = lines ? m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block)) : nullptr;
+        app.EndProgress();
         if (!editor)
             return false;
         // A new block is there only once it is saved.

@@ -80,6 +80,10 @@ void InstallApplicationEnvironment()
         return app && app->IsAccessLocked(accessClass) != 0;
     };
     programEnvironment().referenceHost = [] { return static_cast<ReferenceHost*>(&reference); };
+    programEnvironment().statusRunning = [] {
+        const shell::TarlonAppCore* app = shell::tarlonApp();
+        return app && app->IsStatusRunning() != 0;
+    };
 }
 
 } // namespace tarlon::directory

@@ -8,6 +8,7 @@
 #include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
 #include "program/BlockCopy.h"
+#include "program/BlockOpening.h"
 #include "directory/core/DirectoryCommands.h"
 #include "program/ProgramDoc.h"
 #include "services/ControlBinding.h"
@@ -48,23 +49,6 @@ bool openableType(int type, bool s7)
         return false;
     }
     return IsPlcBlockType(type, s7) || IsCommentBlockType(type, s7) || type == 100;
-}
-
-// The block whose editor keeps this one from opening: the comment block of
-// a PLC type, the base block of a comment type, the block itself for 100.
-std::optional<BlockKey> relatedKey(const BlockKey& key, bool s7)
-{
-    if (key.type == 100)
-        return key;
-    if (IsPlcBlockType(key.type, s7)) {
-        const int comment = CommentTypeOf(key.type);
-        return comment && comment != key.type ? std::optional<BlockKey>(withType(key, comment)) : std::nullopt;
-    }
-    if (IsCommentBlockType(key.type, s7)) {
-        const int base = BaseTypeOf(key.type);
-        return base && base != key.type ? std::optional<BlockKey>(withType(key, base)) : std::nullopt;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> dataOf(Block* block)
@@ -173,7 +157,7 @@ bool OpenBlockByName(ProgramDoc& document, int mode, const BlockKey* current, Bl
     if (key.type != BlockType::Named)
         SetFormattedKeyName(key);
     ProgramEditors& editors = programEditors();
-    if (const std::optional<BlockKey> related = relatedKey(key, s7);
+    if (const std::optional<BlockKey> related = CompanionOf(key, s7);
         related && editors.showsBlock(document, *related)) {
         app.ShowMessageId(msg::kCompanionOpen);
         return false;

@@ -4,7 +4,10 @@
 
 #include "blocks/BlockTypes.h"
 #include "directory/core/DirectoryCommands.h"
+#include "program/BlockOpening.h"
 #include "program/ProgramDoc.h"
+#include "program/ProgramEnvironment.h"
+#include "settings/ProfileSettings.h"
 #include "support/fakeplc/FakeAppContext.h"
 
 #include "ProgramFixture.h"
@@ -229,4 +232,62 @@ TEST(AddOnRename, OfflineWithCompanionsAndOnlineOnlyAfterTheCopy)
     EXPECT_TRUE(online.program().FindBlock(keyOf(4, 9)));
     EXPECT_FALSE(online.program().FindBlock(keyOf(4, 10)));
     EXPECT_FALSE(app.IsBusy());
+}
+
+// The guards of opening and creating blocks: DB 0 never opens; a block
+// whose comment block is open (and the other way round) says 5638; an
+// online program opens nothing while a status runs with single access
+// (5185, the editors' status stopped); a listing that fails says why; a new
+// OB from 40 on asks 5190 first in S5 mode with "PruefOB" on.
+TEST_F(RenameFixture, OpeningAndCreatingGuards)
+{
+    struct Editors : RenameEditors
+    {
+        int stops = 0;
+        void stopBlockStatus(ProgramDoc&) override { ++stops; }
+    } guarded;
+    setProgramEditors(&guarded);
+    EXPECT_FALSE(MayOpenBlock(doc, keyOf(1, 0)));
+    EXPECT_TRUE(MayOpenBlock(doc, keyOf(8, 1)));
+    guarded.open = { keyOf(65, 1) };
+    EXPECT_FALSE(MayOpenBlock(doc, keyOf(8, 1)));
+    guarded.open = { keyOf(8, 1) };
+    EXPECT_FALSE(MayOpenBlock(doc, keyOf(65, 1)));
+    EXPECT_EQ(app.asked(open_message::kCompanionOpen), 2);
+    guarded.open.clear();
+
+    FakePlc plc { FakePlc::Family::S5 };
+    FakeAppContext online(&plc);
+    ProgramDoc inPlc;
+    ASSERT_TRUE(inPlc.OnOpenDocument("AG"));
+    bool running = true;
+    programEnvironment().statusRunning = [&] { return running; };
+    shell::theSettings.singleAccess = 1;
+    EXPECT_FALSE(MayOpenBlock(inPlc, keyOf(4, 1)));
+    EXPECT_EQ(online.asked(open_message::kSingleAccessStatus), 1);
+    EXPECT_EQ(guarded.stops, 1);
+    EXPECT_TRUE(MayOpenBlock(doc, keyOf(8, 1))); // a file's program opens
+    shell::theSettings.singleAccess = 0;
+    EXPECT_TRUE(MayOpenBlock(inPlc, keyOf(4, 1)));
+    programEnvironment().statusRunning = nullptr;
+
+    EXPECT_FALSE(ListingOpens(false, 1));
+    EXPECT_FALSE(ListingOpens(false, 3));
+    EXPECT_TRUE(ListingOpens(true, 5));
+    EXPECT_TRUE(ListingOpens(true, 0));
+    EXPECT_EQ(online.asked(open_message::kListingNoMemory), 1);
+    EXPECT_EQ(online.asked(open_message::kListingUnknownFormat), 1);
+    EXPECT_EQ(online.asked(open_message::kListingUndecodable), 1);
+
+    shell::theSettings.checkOb = 1;
+    online.answer(open_message::kNewInterruptOb, 1); // No
+    EXPECT_FALSE(MayCreateBlock(doc, keyOf(16, 40)));
+    EXPECT_TRUE(MayCreateBlock(doc, keyOf(16, 39)));
+    online.answer(open_message::kNewInterruptOb, 2); // Yes
+    EXPECT_TRUE(MayCreateBlock(doc, keyOf(16, 41)));
+    EXPECT_EQ(online.asked(open_message::kNewInterruptOb), 2);
+    shell::theSettings.checkOb = 0;
+    EXPECT_TRUE(MayCreateBlock(doc, keyOf(16, 40)));
+    EXPECT_FALSE(MayCreateBlock(doc, keyOf(1, 0)));
+    setProgramEditors(&editors);
 }

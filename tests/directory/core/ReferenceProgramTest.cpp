@@ -205,3 +205,32 @@ TEST_F(ReferenceFixture, UseReferenceIsSwitchedOverAndRefusedWhereItWouldClash)
     programEnvironment().accessLocked = nullptr;
     EXPECT_FALSE(host.on); // the lock: nothing
 }
+
+// The reference file and the PLC's program never open at once: the file
+// does not open as a program beside the PLC's (5588), the PLC's program not
+// beside the file (5587); without the reference program both open.
+TEST_F(ReferenceFixture, TheReferenceFileAndThePlcProgramDoNotOpenTogether)
+{
+    host.settings.use = true;
+    host.settings.file = file;
+    programEnvironment().referenceHost = [this]() -> ReferenceHost* { return &host; };
+    {
+        ProgramDoc online;
+        online.SetPathName("AG");
+        ProgramDoc reference;
+        EXPECT_FALSE(reference.OnOpenDocument(file));
+        EXPECT_EQ(app.asked(msg::kReferenceWhileOnline), 1);
+        EXPECT_EQ(ReferenceClash((dir / "ANDERE.S5D").string(), host.settings), 0);
+    }
+    {
+        ProgramDoc reference;
+        reference.SetPathName(file);
+        EXPECT_EQ(ReferenceClash("AG", host.settings), msg::kReferenceOpenAsProgram);
+        ProgramDoc online;
+        EXPECT_FALSE(online.OnOpenDocument("AG"));
+        EXPECT_EQ(app.asked(msg::kReferenceOpenAsProgram), 1);
+        host.settings.use = false;
+        EXPECT_EQ(ReferenceClash("AG", host.settings), 0);
+    }
+    programEnvironment().referenceHost = nullptr;
+}
