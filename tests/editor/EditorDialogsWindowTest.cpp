@@ -220,28 +220,6 @@ TEST(EditorDialogsWindow, FindReplaceGotoAndAddressDisplayInTheEditor)
         ASSERT_TRUE(router.execute(command::kAddressMode));
         EXPECT_TRUE(script.done());
     }
-    // Go to network: the list names both networks; a double click on the
-    // second goes there.
-    {
-        ModalScript script({ [](QWidget* d) {
-            auto* list = d->findChild<QListWidget*>(QStringLiteral("1576"));
-            ASSERT_NE(list, nullptr);
-            ASSERT_EQ(list->count(), 2);
-            EXPECT_EQ(list->currentRow(), 0);
-            EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Netzwerk 2:"))) << list->item(1)->text().toStdString();
-            auto* spin = d->findChild<QSpinBox*>(QStringLiteral("1001"));
-            ASSERT_NE(spin, nullptr);
-            spin->selectAll();
-            QTest::keyClicks(spin, QStringLiteral("2"));
-            EXPECT_EQ(list->currentRow(), 1); // the number typed selects its entry
-            save(d, "tarlon-editor-network.png");
-            const QRect second = list->visualItemRect(list->item(1));
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
-        } });
-        ASSERT_TRUE(router.execute(command::kGotoNetwork));
-        EXPECT_TRUE(script.done());
-    }
-    EXPECT_EQ(doc.GetLineAt(ed.caretLine())->network, 2);
     EXPECT_EQ(ed.addressMode(), 1);
     EXPECT_EQ(ed.prefixWidth(), 6);
     EXPECT_EQ(app.addressOutput(), 1);
@@ -255,6 +233,28 @@ TEST(EditorDialogsWindow, FindReplaceGotoAndAddressDisplayInTheEditor)
     EXPECT_EQ(app.mainFrame()->paneText(command::kPaneLine), view->statusPaneText(command::kPaneLine));
     EXPECT_EQ(app.mainFrame()->paneText(command::kPaneBlockName), view->statusPaneText(command::kPaneBlockName));
     save(app.mainFrame(), "tarlon-editor-panes.png");
+
+    // Go to network: the list names both networks; the number typed
+    // selects its entry, OK goes there.
+    {
+        ModalScript script({ [](QWidget* d) {
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("1576"));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->currentRow(), 0);
+            EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Netzwerk 2:"))) << list->item(1)->text().toStdString();
+            auto* spin = d->findChild<QSpinBox*>(QStringLiteral("1001"));
+            ASSERT_NE(spin, nullptr);
+            spin->selectAll();
+            QTest::keyClicks(spin, QStringLiteral("2"));
+            EXPECT_EQ(list->currentRow(), 1); // the number typed selects its entry
+            save(d, "tarlon-editor-network.png");
+            click(d, 1);
+        } });
+        ASSERT_TRUE(router.execute(command::kGotoNetwork));
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(doc.GetLineAt(ed.caretLine())->network, 2);
 
     // Font and colours: what OK takes goes into the settings.
     {
