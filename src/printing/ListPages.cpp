@@ -5,6 +5,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tarlon::lists {
 
@@ -53,6 +54,26 @@ bool PrintListPage(PrintSurface& dc, stl::BlockSource* document, const std::stri
         PrintFooterBlock(dc, s.left, s.top + s.lineHeight * s.linesPerPage, *s.printFooter, page);
     dc.setFont(previous);
     return more;
+}
+
+ListPrintJob MakeListPrintJob(stl::BlockSource* document, std::string fileName, size_t lineCount,
+    std::optional<std::pair<int, int>> marked, ListRows rows)
+{
+    ListPrintJob job;
+    job.settings = PrintSettings::current();
+    auto position = std::make_shared<size_t>(0);
+    size_t end = lineCount;
+    if (marked) {
+        const auto [a, b] = *marked;
+        *position = size_t(std::max(0, std::min(a, b)));
+        end = std::min(end, size_t(std::max(0, std::max(a, b))) + 1);
+    }
+    job.page = [document, fileName = std::move(fileName), rows = std::move(rows), position, end](
+                   PrintSurface& dc, uint32_t page) {
+        return PrintListPage(dc, document, fileName, page,
+            [&](int row, int count) { return rows(dc, *position, end, row, count); });
+    };
+    return job;
 }
 
 void PrintListRow(PrintSurface& dc, int row, std::string_view text)

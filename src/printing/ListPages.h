@@ -16,9 +16,12 @@
 
 #include "printing/ListingPrintJob.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tarlon::lists {
 
@@ -32,6 +35,15 @@ struct ListPrintJob
 };
 
 ListingJobResult PrintListPages(PrintSurface& dc, const ListPrintJob& job, const ListingJobHooks& hooks = {});
+
+// A page's rows of a list from the print position up to end (exclusive);
+// true while lines are left.
+using ListRows = std::function<bool(PrintSurface& dc, size_t& position, size_t end, int firstRow, int rowCount)>;
+// The job of a list of lineCount lines, or of the marked ones (the first
+// and the last marked line in either order), under the page header naming
+// the list file; the current print settings.
+ListPrintJob MakeListPrintJob(stl::BlockSource* document, std::string fileName, size_t lineCount,
+    std::optional<std::pair<int, int>> marked, ListRows rows);
 
 // The first row of a page's body.
 inline constexpr int kListFirstRow = 3;

@@ -145,22 +145,13 @@ namespace {
 
 ListPrintJob jobOf(ListViewCore& core, const editor::LineGrid& grid, bool selectionOnly)
 {
-    ListPrintJob job;
-    job.settings = PrintSettings::current();
-    auto position = std::make_shared<size_t>(0);
-    size_t last = core.lineCount();
-    if (selectionOnly && grid.selectionExists()) {
-        const int a = grid.selectionStart().line;
-        const int b = grid.selectionEnd().line;
-        *position = size_t(std::max(0, std::min(a, b)));
-        last = std::min(last, size_t(std::max(a, b)) + 1);
-    }
-    job.page = [&core, position, last](PrintSurface& dc, uint32_t page) {
-        const std::string title = core.listPath();
-        return PrintListPage(dc, core.program(), title, page,
-            [&](int row, int rows) { return core.printRows(dc, *position, last, row, rows); });
-    };
-    return job;
+    std::optional<std::pair<int, int>> marked;
+    if (selectionOnly && grid.selectionExists())
+        marked = std::pair { grid.selectionStart().line, grid.selectionEnd().line };
+    return MakeListPrintJob(core.program(), core.listPath(), core.lineCount(), marked,
+        [&core](PrintSurface& dc, size_t& position, size_t end, int row, int rows) {
+            return core.printRows(dc, position, end, row, rows);
+        });
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
 #include "lists/xref/XrefDialogs.h"
+#include "printing/ListingPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 namespace tarlon::lists {
@@ -161,6 +163,7 @@ void CShowView::addCommands()
     table.add(sc::kOrder, [this] { ChangeOrder(); });
     table.add(framework::command::kEditCopy, [this] { CopySelection(); }, [this] { return m_grid.selectionExists(); });
     table.add(sc::kFindOperand, [this] { FindOperand(); });
+    table.add(framework::command::kFilePrint, [this] { OnFilePrint(); });
     table.add(sc::kClose, [this] {
         framework::FunctionKeyBar& bar = framework::functionKeyBar();
         if (bar.IsFKeyBarVisible()) {
@@ -251,6 +254,34 @@ void CShowView::CloseWindow()
             return;
         }
     }
+}
+
+namespace {
+
+// The whole list, or the marked lines from the first to the last.
+ListPrintJob jobOf(const ShowViewCore& core, const editor::LineGrid& grid, bool selectionOnly)
+{
+    std::optional<std::pair<int, int>> marked;
+    if (selectionOnly && grid.selectionExists())
+        marked = std::pair { grid.selectionStart().line, grid.selectionEnd().line };
+    return MakeListPrintJob(core.GetProgramDocument(), core.listPath(), core.lineCount(), marked,
+        [&core](PrintSurface& dc, size_t& position, size_t end, int row, int rows) {
+            return core.PrintRows(dc, position, end, row, rows);
+        });
+}
+
+} // namespace
+
+void CShowView::OnFilePrint()
+{
+    RunListPrint(this, m_grid.selectionExists(), framework::toQString(m_core->listPath()),
+        [this](bool selectionOnly) { return jobOf(*m_core, m_grid, selectionOnly); });
+}
+
+bool CShowView::PrintTo(QPrinter& printer, bool selectionOnly)
+{
+    return PrintListOn(printer, jobOf(*m_core, m_grid, selectionOnly), this, framework::toQString(m_core->listPath()))
+        == ListingJobResult::Printed;
 }
 
 int CShowView::functionKeyLevel(int currentLevel) const

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
+
 namespace tarlon::framework {
 class Workspace;
 }
@@ -95,6 +97,10 @@ public:
     void FindOperand();
     void ChangeOrder();
     void CloseWindow();
+    // The print dialog (the selection offered), then the list on its printer.
+    void OnFilePrint();
+    // The lines (or the marked ones) on this printer.
+    bool PrintTo(QPrinter& printer, bool selectionOnly);
 
     int functionKeyLevel(int currentLevel) const override;
     void onFunctionKeyAction(int level, int key) override;

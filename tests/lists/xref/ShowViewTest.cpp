@@ -1,6 +1,7 @@
 // The cross-reference window of a program, driven as a user does: opened
 // for the program, keys that jump to the areas, Enter that opens the block
-// of a use, the copy, and a second list refused while one is being made.
+// of a use, the copy, the list printed from the File menu through the print
+// dialog, and a second list refused while one is being made.
 
 #include "lists/xref/ShowWindows.h"
 
@@ -11,6 +12,10 @@
 #include "framework/DocTemplate.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
+#include "platform/Process.h"
+#include "settings/ProfileSettings.h"
+#include "support/DialogClicker.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -18,12 +23,17 @@
 #include <QClipboard>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace tarlon;
 using namespace tarlon::lists;
@@ -176,6 +186,90 @@ TEST(ShowView, AnOperandsWindowListsItsUsesAndAnEmptyOneCloses)
     QTest::qWait(20);
     EXPECT_EQ(w.windows->views().size(), 1u);
     EXPECT_FALSE(program.listInPreparation);
+}
+
+// The print dialog answered as a person does: its printer set to a PDF
+// file, the file's name typed, Print clicked.
+DialogClicker::Answer printToFile(const std::filesystem::path& pdf, bool* answered)
+{
+    return [pdf, answered](QWidget& modal) {
+        if (!qobject_cast<QAbstractPrintDialog*>(&modal))
+            return false;
+        if (auto* printers = modal.findChild<QComboBox*>(QStringLiteral("printers"))) {
+            const int file = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            if (file >= 0 && printers->currentIndex() != file) {
+                printers->setFocus();
+                printers->setCurrentIndex(file);
+            }
+        }
+        auto* name = modal.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!name || !name->isEnabled())
+            return false;
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, QString::fromStdString(pdf.string()));
+        *answered = clickButton(buttonShowing(modal, QStringLiteral("Print")));
+        return *answered;
+    };
+}
+
+std::string pdfText(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path text = pdf.string() + ".txt";
+    if (platform::runProgram("pdftotext", { "-layout", pdf.string(), text.string() }) != 0)
+        return {};
+    std::ifstream in(text);
+    std::stringstream all;
+    all << in.rdbuf();
+    // The spaces between the words as one: the layout's columns vary.
+    std::string words;
+    for (char c : all.str())
+        if (c != ' ' || words.empty() || words.back() != ' ')
+            words += c;
+    return words;
+}
+
+// File, Print: the print dialog, then the list on the chosen printer: every
+// area under its title and its header line, the uses, no end line.
+TEST(ShowView, TheListPrintsFromTheFileMenuThroughThePrintDialog)
+{
+    // The page header with the file name and the date row.
+    const shell::ProfileSettings kept = shell::theSettings;
+    shell::theSettings.printFileName = shell::theSettings.printDate = shell::theSettings.printPageNumber = 1;
+    struct Restore
+    {
+        const shell::ProfileSettings& kept;
+        ~Restore() { shell::theSettings = kept; }
+    } restore { kept };
+    XrefWindow w;
+    ASSERT_TRUE(w.doc);
+    ASSERT_TRUE(w.windows->OpenShowWindow(w.doc->program()));
+    ASSERT_TRUE(w.view());
+    w.view()->setFocus();
+    QTest::qWait(20);
+    const std::filesystem::path pdf = w.dir / "xref.pdf";
+    bool answered = false;
+    {
+        DialogClicker print(std::deque<DialogClicker::Answer> { printToFile(pdf, &answered) },
+            [](QWidget& modal) { return clickButton(buttonShowing(modal, QStringLiteral("Cancel"))); });
+        Person person(w.window);
+        ASSERT_TRUE(person.choose({ QStringLiteral("Datei"), QStringLiteral("Drucken...") }))
+            << person.missing.toStdString();
+    }
+    ASSERT_TRUE(answered) << "the print dialog was answered";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = pdfText(pdf);
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext is not available";
+    for (const char* expected : { "ANLAGEST.QVL", "Eingänge", "Ausgänge", "Merker", "Bausteine",
+             "Operand Symbol Baustein NW Zeile Anweisung", "E 1.0 OB 1 NW 1 Z 2 :U E 1.0" })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_EQ(text.find("Ende der Querverweisliste"), std::string::npos) << "the end line is not printed";
+    const std::string png = (w.dir / "xref-printed").string();
+    platform::runProgram("pdftoppm", { "-png", "-r", "60", "-f", "1", "-l", "1", pdf.string(), png });
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        platform::runProgram("cp", { png + "-1.png", folder });
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(WindowMenus, EveryKindKeepsTheApplicationsCommands)
         { 11, "symbol table", false },
         { 17, "status table", true },
         { 12, "data logger chart", true },
-        { 16, "cross-reference list", false },
+        { 16, "cross-reference list", true },
     };
     for (const char* pack : { "tarlonger.dll", "tarloneng.dll", "tarlonfra.dll" }) {
         ResourcePack texts;

@@ -4,6 +4,7 @@
 #include "document/CS5Doc.h"
 #include "platform/Codepage.h"
 #include "platform/ResourceStrings.h"
+#include "printing/ListPages.h"
 #include "stl/LineTypes.h"
 #include "stl/Symbols.h"
 
@@ -17,6 +18,8 @@ namespace {
 // list.
 constexpr std::array<int, 10> kJumpArea { 6, 9, 4, 7, 5, 10, 1, 8, 3, 2 };
 constexpr std::array<int, 10> kKeyArea { 6, 7, 5, 3, 2, 8, 4, 1, 9, 10 };
+// The printed title of each area 1-10.
+constexpr std::array<uint32_t, 10> kAreaTitle { 5083, 5082, 5081, 5080, 5079, 5078, 5077, 5084, 5091, 5133 };
 
 std::string upperWithoutBlanks(std::string_view text)
 {
@@ -43,6 +46,11 @@ int AreaOfJumpCommand(int command)
     if (command < show_command::kFirstAreaJump || command > show_command::kLastAreaJump)
         return 0;
     return kJumpArea[size_t(command - show_command::kFirstAreaJump)];
+}
+
+uint32_t AreaTitleOf(int area)
+{
+    return area >= 1 && area <= kAreaCount ? kAreaTitle[size_t(area - 1)] : 0;
 }
 
 ShowViewCore::ShowViewCore(const XrefSettings& settings, ShowHost* host)
@@ -310,5 +318,43 @@ void ShowViewCore::Resort(const XrefSettings& settings)
 }
 
 // ---- function keys ----
+
+bool ShowViewCore::PrintRows(PrintSurface& dc, size_t& position, size_t end, int firstRow, int rowCount) const
+{
+    followProgram();
+    end = std::min(end, m_list.recordCount());
+    const int stop = firstRow + rowCount;
+    int row = firstRow;
+    // A line of the list without its last character.
+    auto print = [&](std::string_view text) {
+        if (row < stop)
+            PrintListRow(dc, row, text.substr(0, std::min<size_t>(text.size(), kLineLength - 1)));
+        ++row;
+    };
+    const size_t pageStart = position;
+    while (row < stop && position < end) {
+        const QvlRecord& record = m_list.record(position);
+        if (record.isEnd()) {
+            position = end;
+            break;
+        }
+        if (record.isHeader()) {
+            // The blank row, the title and the header need a line of the
+            // area below them; an empty page takes them as they fit.
+            if (row >= stop - 3 && position != pageStart)
+                return true;
+            const size_t next = position + 1;
+            const uint32_t title = next < m_list.recordCount() ? AreaTitleOf(m_list.record(next).area()) : 0;
+            ++row;
+            print(title ? platform::LoadResString(title) : std::string());
+        }
+        print(m_list.FormatLine(position, position == pageStart ? nullptr : &m_list.record(position - 1)));
+        ++position;
+    }
+    // A page that ends just before the end line is the last one.
+    if (position < end && m_list.record(position).isEnd())
+        position = end;
+    return position < end;
+}
 
 } // namespace tarlon::lists

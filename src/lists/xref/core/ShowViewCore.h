@@ -18,6 +18,7 @@
 #include "linegrid/ListKeys.h"
 #include "lists/xref/core/XrefList.h"
 #include "lists/xref/core/XrefOrder.h"
+#include "printing/PrintSurface.h"
 
 #include "common/SharedTypes.h"
 
@@ -47,6 +48,9 @@ inline constexpr uint32_t kInPreparation = 5645;
 inline constexpr uint32_t kStillBuilding = 5174;
 inline constexpr uint32_t kOperandNotFound = 5203; // %s the operand
 } // namespace show_text
+
+// The title printed above an area (1-10), 0 for none.
+uint32_t AreaTitleOf(int area);
 
 // The area a jump command goes to.
 int AreaOfJumpCommand(int command);
@@ -112,6 +116,15 @@ public:
     std::string CopyText(size_t first, size_t last) const;
     // Reorders the list after the order dialog stored its settings.
     void Resort(const XrefSettings& settings);
+
+    // The list file beside the program, named in the printed page header.
+    const std::string& listPath() const { return m_listPath; }
+    // One printed page's rows from the print position up to end (the
+    // selection's end or the list's): the lines one a row, each area behind
+    // a blank row, its title and its header line, which go on to the next
+    // page with the area when no line of the area fits below them. False
+    // once the list is printed.
+    bool PrintRows(PrintSurface& dc, size_t& position, size_t end, int firstRow, int rowCount) const;
 
 private:
     std::string symbolOperand(std::string text, size_t cut) const;

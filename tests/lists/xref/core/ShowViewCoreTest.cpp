@@ -1,9 +1,13 @@
 // The cross-reference window's rules without the window: where its list
-// comes from, what a reference opens, the operand search and the copy.
+// comes from, what a reference opens, the operand search, the copy and the
+// printed pages.
 
 #include "XrefFixture.h"
 
 #include "lists/xref/core/ShowViewCore.h"
+#include "platform/ResourceStrings.h"
+#include "printing/ListPages.h"
+#include "printing/RecordingSurface.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +205,100 @@ TEST_F(ShowViewCoreTest, CopiedLinesAre116BytesEachWithRepeatsLeftBlank)
     EXPECT_EQ(view.areaOfKey('A'), 6);
     EXPECT_EQ(view.areaOfKey('e'), 7);
     EXPECT_EQ(view.areaOfKey('?'), 0);
+}
+
+// The body rows of each printed page of the list (or its lines first to
+// last), the page holding rows lines: the text of each row, empty rows
+// included.
+std::vector<std::vector<std::string>> printedPages(const ShowViewCore& view, int rows,
+    std::optional<std::pair<int, int>> marked = std::nullopt)
+{
+    constexpr int kRowHeight = 600; // a 96-pixel font at 600 dpi
+    ListPrintJob job = MakeListPrintJob(nullptr, view.listPath(), view.lineCount(), marked,
+        [&view](PrintSurface& dc, size_t& position, size_t end, int row, int count) {
+            return view.PrintRows(dc, position, end, row, count);
+        });
+    job.settings.marginLeft = job.settings.marginRight = job.settings.marginTop = job.settings.marginBottom = 0;
+    job.settings.printFooter = false;
+    job.settings.printFont = { -96, 0, 400, false, "Mono" };
+    lists::test::RecordingSurface dc;
+    dc.height = rows * kRowHeight;
+    EXPECT_EQ(PrintListPages(dc, job), ListingJobResult::Printed);
+    std::vector<std::vector<std::string>> pages;
+    for (const auto& page : dc.pages) {
+        std::vector<std::string> body(size_t(rows - kListFirstRow));
+        for (const auto& text : page.texts)
+            if (text.y >= kListFirstRow * kRowHeight)
+                body.at(size_t(text.y / kRowHeight - kListFirstRow)) = text.text;
+        while (!body.empty() && body.back().empty())
+            body.pop_back();
+        pages.push_back(body);
+    }
+    return pages;
+}
+
+// Every line of the list is printed once and in order without its last
+// character; each area behind a blank row, its title and its header line,
+// which never stand at a page's foot without a line of the area below them;
+// the top line of every page shows its operand.
+TEST_F(ShowViewCoreTest, PrintedPagesHoldEveryLineWithEachAreaBehindItsTitle)
+{
+    ShowViewCore view(settings, &host);
+    view.SetProgramDocument(&program);
+    ASSERT_TRUE(view.OnInitialUpdate());
+    const XrefList& list = view.list();
+    ASSERT_GT(list.recordCount(), 12u);
+    ASSERT_TRUE(list.record(list.recordCount() - 1).isEnd());
+
+    for (int rows : { 7, 8, 9, 11, 60 }) {
+        SCOPED_TRACE("rows " + std::to_string(rows));
+        const auto pages = printedPages(view, rows);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.size() > 1, rows < 60);
+        size_t line = 0;
+        for (const auto& page : pages) {
+            ASSERT_FALSE(page.empty()) << "no page without lines";
+            for (size_t row = 0; row < page.size(); ++row) {
+                ASSERT_LT(line, list.recordCount() - 1) << "the end line is not printed";
+                const QvlRecord& record = list.record(line);
+                if (record.isHeader()) {
+                    EXPECT_EQ(page[row], "") << "a blank row before the area";
+                    EXPECT_EQ(page.at(row + 1), platform::LoadResString(AreaTitleOf(list.record(line + 1).area())));
+                    row += 2;
+                    EXPECT_LT(row + 1, page.size()) << "the header of line " << line << " ends its page";
+                }
+                const std::string expected = list.FormatLine(line, row == 0 ? nullptr : &list.record(line - 1));
+                EXPECT_EQ(page.at(row), expected.substr(0, kLineLength - 1)) << "line " << line;
+                ++line;
+            }
+            EXPECT_NE(page.front().substr(0, 2), "  ") << "the top line names its operand";
+        }
+        EXPECT_EQ(line, list.recordCount() - 1);
+    }
+    // The inputs' area is titled as such.
+    const auto one = printedPages(view, 60).front();
+    const auto inputs
+        = std::find_if(one.begin(), one.end(), [](const std::string& row) { return row.rfind("E   1.0", 0) == 0; });
+    ASSERT_NE(inputs, one.end()) << testing::PrintToString(one);
+    EXPECT_EQ(*(inputs - 2), "Eing\xE4nge");
+}
+
+// Printing the marked lines starts at the first and ends after the last,
+// marked in either direction.
+TEST_F(ShowViewCoreTest, PrintingTheMarkedLinesPrintsThemAlone)
+{
+    ShowViewCore view(settings, &host);
+    view.SetProgramDocument(&program);
+    ASSERT_TRUE(view.OnInitialUpdate());
+    // Lines 1-3: E 1.0 of OB 1 and PB 3, E 1.1.
+    for (auto marked : { std::pair { 3, 1 }, std::pair { 1, 3 } }) {
+        const auto pages = printedPages(view, 60, marked);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages[0].size(), 3u) << testing::PrintToString(pages[0]);
+        EXPECT_EQ(pages[0][0].substr(0, 7), "E   1.0");
+        EXPECT_EQ(pages[0][1].substr(0, 7), "       ") << "E 1.0 again";
+        EXPECT_EQ(pages[0][2].substr(0, 7), "E   1.1");
+    }
 }
 
 } // namespace
