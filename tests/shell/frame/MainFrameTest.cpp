@@ -274,6 +274,7 @@ TEST(MainFrame, S7ModeHasNoFunctionKeyBar)
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->actions.empty());
     s.shot("mainframe-s7");
+    theSettings.confirmExit = 0; // closed without the exit question
     s.frame->close();
     QCoreApplication::processEvents();
     // Closing stores the hidden bar: S7 mode never stores it shown.
@@ -383,6 +384,7 @@ TEST(MainFrame, ModeSwitchAndItsFailures)
     EXPECT_NE(shownTexts[0], shownTexts[1]);
 
     // Still working in S5 mode; and S5 mode is what the settings keep.
+    theSettings.confirmExit = 0; // closed without the exit question
     s.frame->close();
     QCoreApplication::processEvents();
     s.app.ExitInstance();
@@ -772,6 +774,7 @@ TEST(ElementPalette, FollowsTheActiveView)
     s.open({ "graphic editor", 24, bar_mode::kGraphic, 2 });
     EXPECT_FALSE(palette->isVisible());
     EXPECT_EQ(s.frame->GetPaletteMode(), 2);
+    theSettings.confirmExit = 0; // closed without the exit question
     s.frame->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(theSettings.paletteBar, 0);
