@@ -29,7 +29,7 @@ add_library(tarlon_sanitize INTERFACE)
 set(_tarlon_sanitize_options)
 if(TARLON_SANITIZE)
   list(APPEND _tarlon_sanitize_options -fsanitize=address,undefined -fno-sanitize-recover=undefined
-    -fno-omit-frame-pointer -O1 -g1)
+    -fno-omit-frame-pointer)
 endif()
 if(TARLON_FUZZ)
   # Every library of a fuzz build carries coverage instrumentation; only the
