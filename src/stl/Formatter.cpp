@@ -731,7 +731,19 @@ void FormatS7CallParamLine(LineList& list, TextLine& line)
         putColon(line);
         BlankColumns(line, GetOpCol(t), GetStatementEndCol(t));
         PutText(line, 24, "  :=   ");
-        PutTextN(line, 31, S7AnyActualText(line), GetStatementEndCol(t) - 31);
+        // An ANY with a DB number is longer than the operand field: it runs
+        // on into the free columns before the comment, and where these are
+        // too few the comment moves on by the shift of the symbol display.
+        const std::string any = S7AnyActualText(line);
+        const int comment = GetCommentCol(t);
+        if (int(any.size()) > comment - 1 - 31 && !(line.flags & LineShifted)) {
+            moveText(line, comment, comment + kShift, GetLineEndCol(t) - comment - kShift);
+            BlankColumns(line, comment, comment + kShift);
+            line.flags |= LineShifted;
+        }
+        const int end = comment - 1 + ((line.flags & LineShifted) ? kShift : 0);
+        BlankColumns(line, GetStatementEndCol(t), end);
+        PutTextN(line, 31, any, end - 31);
         return;
     }
     if (!(line.kind & 0x80)) {

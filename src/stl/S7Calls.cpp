@@ -14,6 +14,7 @@
 #include "blocks/BlockNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace tarlon::stl {
@@ -747,6 +748,76 @@ std::string S7AnyActualText(const TextLine& line)
     while (!type.empty() && type.back() == ' ')
         type.pop_back();
     return text + " " + type + " " + formatDecimal(count);
+}
+
+bool ParseS7AnyActual(std::string_view text, TextLine& line)
+{
+    static const char* const kAreas[] = { "P", "E", "A", "M", "DBX", "DIX", "L", "V" };
+    TextScanner scan(text);
+    // The next run of letters (with digits too: S5TIME), upper-cased; "#"
+    // and "_" belong to it (P#, DATE_AND_TIME).
+    auto word = [&](bool digits) {
+        scan.skipSpace();
+        std::string out;
+        for (char c : scan.rest()) {
+            const bool digit = c >= '0' && c <= '9';
+            if (std::isalpha(static_cast<unsigned char>(c)) == 0 && c != '#' && c != '_' && !(digits && digit))
+                break;
+            out += char(std::toupper(static_cast<unsigned char>(c)));
+        }
+        for (size_t i = 0; i < out.size(); ++i)
+            scan.literal(scan.rest()[0]);
+        return out;
+    };
+    auto number = [&](int64_t maximum, int64_t& value) {
+        scan.skipSpace();
+        const std::string_view rest = scan.rest();
+        return !rest.empty() && rest[0] >= '0' && rest[0] <= '9' && scan.decimal(value) && value <= maximum;
+    };
+    auto point = [&]() {
+        scan.skipSpace();
+        return scan.literal('.');
+    };
+    std::string head = word(false);
+    if (head.compare(0, 2, "P#") != 0)
+        return false;
+    std::string area = head.substr(2);
+    if (area.empty())
+        area = word(false);
+    int64_t db = 0;
+    if (area == "DB") {
+        if (!number(65535, db) || !point())
+            return false;
+        area = word(false);
+    }
+    const auto at = std::find(std::begin(kAreas), std::end(kAreas), area);
+    int64_t byte = 0;
+    int64_t bit = 0;
+    if (at == std::end(kAreas) || !number(65535, byte) || !point() || !number(7, bit))
+        return false;
+    const std::string type = word(true);
+    int code = 0;
+    for (int c = 1; c < 32 && !code; ++c) {
+        std::string name = S7TypeName(c);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (!name.empty() && name == type)
+            code = c;
+    }
+    int64_t count = 0;
+    if (!code || !number(65535, count))
+        return false;
+    scan.skipSpace();
+    if (!scan.atEnd())
+        return false;
+    const uint32_t bits = uint32_t(byte * 8 + bit);
+    const uint8_t loads[18] = { 0x30, 0x00, 0x10, uint8_t(code), 0x30, 0x03, uint8_t(count >> 8), uint8_t(count), 0x30,
+        0x03, uint8_t(db >> 8), uint8_t(db), 0x38, 0x04, uint8_t(0x80 | (at - std::begin(kAreas))), uint8_t(bits >> 16),
+        uint8_t(bits >> 8), uint8_t(bits) };
+    std::memset(line.code, 0, sizeof line.code);
+    std::memcpy(line.code, loads, sizeof loads);
+    line.codeLength = kAnyActualWords;
+    return true;
 }
 
 uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)

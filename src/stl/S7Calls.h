@@ -57,6 +57,10 @@ constexpr int kAnyActualWords = 9;
 bool IsS7AnyActual(const TextLine& line);
 // The ANY as it is written: P#DB 5.DBX 10.0 BYTE 30.
 std::string S7AnyActualText(const TextLine& line);
+// The reverse: an ANY typed in that form (letter case and blanks around
+// the parts free) into the line's code as an ANY actual; false, the line
+// unchanged, when the text is no such ANY.
+bool ParseS7AnyActual(std::string_view text, TextLine& line);
 
 // The declaration address (byte x 16 + bit) behind one of an elementary
 // type; the interface listing steps over compound types itself.

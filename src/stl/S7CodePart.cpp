@@ -89,7 +89,8 @@ void makeSeparator(TextLine& line, uint16_t address)
 
 void putStatementComment(TextLine& line, std::string_view text)
 {
-    const bool shifted = engine().settings.symbolAndAbsolute();
+    // A line shifted for a long operand keeps its comment behind it.
+    const bool shifted = engine().settings.symbolAndAbsolute() || (line.flags & LineShifted);
     const int col = GetCommentCol(line.lineType) + (shifted ? kShift : 0);
     BlankColumns(line, col, kLineWidth);
     PutTextN(line, col, text, std::max(0, kLineWidth - col));

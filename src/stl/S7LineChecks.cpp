@@ -7,6 +7,7 @@
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
 #include "stl/S7Blocks.h"
+#include "stl/S7Calls.h"
 #include "stl/S7Messages.h"
 #include "stl/TextScan.h"
 #include "stl/TimeFormats.h"
@@ -534,6 +535,13 @@ bool ParseAreaPointer(std::string_view operand, int type, uint32_t& pointer, boo
 int CheckS7CallParamLine(BlockSource* document, TextLine& edited, const LineList* list)
 {
     const int operandCol = 31;
+    // An ANY written out (P#DB 1.DBX 0.0 BYTE 10) is built before the call
+    // from its four constants.
+    if (edited.paramType == S7Any) {
+        const int end = GetCommentCol(edited.lineType) - 1 + ((edited.flags & LineShifted) ? 11 : 0);
+        if (ParseS7AnyActual(LineText(edited, operandCol, end - operandCol), edited))
+            return 1;
+    }
     const std::string_view operand = LineText(edited, operandCol, 20);
     uint32_t pointer = 0;
     // "#name" of a temporary variable: a pointer to it in the caller's

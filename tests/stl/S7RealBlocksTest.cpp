@@ -9,9 +9,11 @@
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
 #include "stl/S7Compiler.h"
+#include "stl/S7LineChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace tarlon;
@@ -175,7 +177,23 @@ const Case kCases[] = {
             0x00, 0x04, 0x87, 0x00, 0x00, 0x49, 0x10, 0x02, 0x65, 0x00 },
         mc7Interface(0x01, 0, { 0x01, 0x01, 0x06, 0x05, 0x06, 0x05, 0x02, 0x05 }, {}), // IN x BOOL, TEMP of 9 bytes
         { 0x01, 0x00, 0x1A, 0x00, 0x00, 0x00 }, 10, { ":CALL FC    16", "b", "#x", ":BE" } },
+    { "FC 17 calls SFC 20 with two ANY of data blocks: each is shown whole, the longer one moves the comment on", 244,
+        17,
+        { 0x10, 0x07, 0x41, 0x60, 0x00, 0x00, 0x30, 0x00, 0x10, 0x02, 0x7E, 0x66, 0x00, 0x01, 0x30, 0x03, 0x00, 0x0A,
+            0x7E, 0x66, 0x00, 0x03, 0x30, 0x03, 0x00, 0x01, 0x7E, 0x66, 0x00, 0x05, 0x38, 0x04, 0x84, 0x00, 0x00, 0x00,
+            0x7E, 0x67, 0x00, 0x07, 0x30, 0x00, 0x10, 0x02, 0x7E, 0x66, 0x00, 0x0D, 0x30, 0x03, 0x00, 0x64, 0x7E, 0x66,
+            0x00, 0x0F, 0x30, 0x03, 0x00, 0x64, 0x7E, 0x66, 0x00, 0x11, 0x38, 0x04, 0x84, 0x00, 0x03, 0x20, 0x7E, 0x67,
+            0x00, 0x13, 0xFB, 0x74, 0x00, 0x14, 0x70, 0x0B, 0x00, 0x08, 0x87, 0x00, 0x00, 0x08, 0x87, 0x00, 0x00, 0x58,
+            0x87, 0x00, 0x00, 0x68, 0x7E, 0x62, 0x00, 0x0B, 0xFB, 0xC6, 0x00, 0x0C, 0x10, 0x08, 0x65, 0x00 },
+        mc7Interface(0x01, 0, { 0x05, 0x01, 0x05, 0x01, 0x05, 0x01, 0x05, 0x01, 0x05, 0x01, 0x05, 0x02 }, {}),
+        { 0x01, 0x00, 0x68, 0x00, 0x00, 0x00 }, 24,
+        { ":CALL SFC    20", "SRCBLK                    :=   P#DB 1.DBX 0.0 BYTE 10\n",
+            "DSTBLK                    :=   P#DB 100.DBX 100.0 BYTE 100\n", ":BE" } },
 };
+
+const char* const kFc14Parameters
+    = "\r\nVAR_INPUT\r\n  p1 : INT ;\t\r\n  p2 : INT ;\t\r\n  p3 : INT ;\t\r\n  p4 : INT ;\t\r\n  p5 : INT ;\t\r\n"
+      "END_VAR\r\nVAR_OUTPUT\r\n  ret : INT ;\t\r\nEND_VAR\r\n";
 
 class S7RealBlocks : public S7BlockTest
 {
@@ -212,10 +230,8 @@ protected:
                 "\r\nVAR_INPUT\r\n  SRCBLK : ANY ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n  RET_VAL : INT ;\t\r\n  DSTBLK : ANY ;\t\r\nEND_VAR\r\n"));
         program.put(244, 16, mc7Block(244, 16, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x01, 0x01 }, {}), noNetwork, 0));
         program.put(245, 16, documentationImage(245, 16, "\r\nVAR_INPUT\r\n  b : BOOL ;\t\r\nEND_VAR\r\n"));
-        program.put(245, 14,
-            documentationImage(245, 14,
-                "\r\nVAR_INPUT\r\n  p1 : INT ;\t\r\n  p2 : INT ;\t\r\n  p3 : INT ;\t\r\n  p4 : INT ;\t\r\n  p5 : INT ;\t\r\n"
-                "END_VAR\r\nVAR_OUTPUT\r\n  ret : INT ;\t\r\nEND_VAR\r\n"));
+        program.put(245, 14, documentationImage(245, 14, kFc14Parameters));
+        program.put(245, 17, documentationImage(245, 17, kFc14Parameters));
         program.put(245, 15,
             documentationImage(245, 15,
                 "\r\nVAR_INPUT\r\n  x : BOOL ;\t\r\nEND_VAR\r\nVAR_TEMP\r\n  t1 : DWORD ;\t\r\n  t2 : DWORD ;\t\r\n  t3 : BYTE ;\t\r\nEND_VAR\r\n"));
@@ -262,6 +278,52 @@ TEST_F(S7RealBlocks, ListAndCompileBackByteForByte)
     const std::vector<uint8_t> commentImage = stored(246, 8);
     const Mc7Segments comments = SplitMc7Image(commentImage);
     EXPECT_EQ(hex(bytes(comments.second)), hex({ 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 'U', 'G', 0, '1', 0, 'M', '5', 0, '1', 0 }));
+}
+
+// The ANY of a call typed in its written form is built before the call
+// from its constants; a text that is no ANY is refused.
+TEST_F(S7RealBlocks, AnAnyTypedInIsBuiltBeforeTheCall)
+{
+    const Case& fc17 = kCases[std::size(kCases) - 1];
+    program.put(244, 17, mc7Block(244, 17, fc17.code, fc17.interface, fc17.table, fc17.localData));
+    LineListPtr lines = list(244, 17);
+    ASSERT_TRUE(lines);
+    auto parameter = [&](const char* name) -> TextLine& {
+        const auto it = std::find_if(lines->begin(), lines->end(),
+            [&](const TextLine& l) { return l.lineType == LtS7CallParam && field(l, 0, 24).find(name) == 0; });
+        EXPECT_NE(it, lines->end()) << name;
+        return *it;
+    };
+    TextLine& source = parameter("SRCBLK");
+    const int commentCol = GetCommentCol(LtS7CallParam);
+    struct Typed
+    {
+        const char* text;
+        bool taken;
+    };
+    const Typed typed[] = { { "P#DB 2.DBX 4.0 WORD 3", true }, { "p#db2.dbx 4.0 word 3", true }, { "P#M 1.0 BYTE", false },
+        { "P#DB 2.DBX 4.9 WORD 3", false }, { "P#DB 2.DBX 4.0 WORT 3", false }, { "P#DB 2.DBX 4.0 WORD 3 x", false } };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        TextLine edited = source;
+        BlankColumns(edited, 31, commentCol - 1);
+        PutText(edited, 31, t.text);
+        EXPECT_EQ(CheckS7CallParamLine(&program, edited, lines.get()) > 0, t.taken);
+        if (t.taken)
+            source = edited;
+    }
+    // The longer ANY of DSTBLK runs on over the comment's place, which moves
+    // on by the shift.
+    EXPECT_TRUE(parameter("DSTBLK").flags & LineShifted);
+    ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, 17)), 1);
+    const std::vector<uint8_t> code = bytes(SplitMc7Image(stored(244, 17)).code);
+    const std::vector<uint8_t> loads = { 0x30, 0x00, 0x10, 0x04, 0x7E, 0x66, 0x00, 0x01, 0x30, 0x03, 0x00, 0x03, 0x7E, 0x66,
+        0x00, 0x03, 0x30, 0x03, 0x00, 0x02, 0x7E, 0x66, 0x00, 0x05, 0x38, 0x04, 0x84, 0x00, 0x00, 0x20 };
+    EXPECT_NE(std::search(code.begin(), code.end(), loads.begin(), loads.end()), code.end()) << hex(code);
+    lines = list(244, 17);
+    ASSERT_TRUE(lines);
+    EXPECT_NE(field(parameter("SRCBLK"), 0, kLineWidth).find(":=   P#DB 2.DBX 4.0 WORD 3"), std::string::npos);
+    EXPECT_NE(field(parameter("DSTBLK"), 0, kLineWidth).find(":=   P#DB 100.DBX 100.0 BYTE 100"), std::string::npos);
 }
 
 TEST_F(S7RealBlocks, TypedStartValuesAreStoredLowByteFirst)
@@ -417,8 +479,9 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
         const uint8_t type = form < 2 ? 1 : form == 2 ? 244 : 8;
         SCOPED_TRACE("block " + std::to_string(i));
         InterfaceGenerator generate(random);
+        const uint8_t instanceKind = i % 8 == 1 ? kInterfaceFbInstance : kInterfaceSfbInstance;
         std::vector<uint8_t> interface = form == 0 ? generate.globalDb(number)
-            : form == 1                           ? generate.sections(kInterfaceFbInstance, uint16_t(1 + pick(3)), true)
+            : form == 1                           ? generate.sections(instanceKind, uint16_t(1 + pick(3)), true)
                                                   : generate.sections(kInterfaceCodeBlock, pick(2) ? number : 0, false);
         std::vector<uint8_t> code;
         std::vector<uint8_t> table;
@@ -519,6 +582,70 @@ TEST_F(S7RealBlocks, GeneratedCallsOfEveryFormListAsCallsAndCompileBackUnchanged
         EXPECT_EQ(shownCalls, calls);
         ASSERT_EQ(LinesToBlock(*listed, &program, key), 1);
         EXPECT_EQ(hex(stored(key.type, key.number)), hex(compiled));
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(S7RealBlocks, GeneratedAnyActualsListWholeAndCompileBackUnchanged)
+{
+    // FC 14's call of SFC 20 with the two ANY of every area, data type,
+    // count, data block and address: each CALL line shows both whole, takes
+    // them back typed as shown, and compiles back to the same bytes.
+    struct Type
+    {
+        uint8_t code;
+        const char* name;
+    };
+    const Type types[] = { { 1, "BOOL" }, { 2, "BYTE" }, { 3, "CHAR" }, { 4, "WORD" }, { 5, "INT" }, { 6, "DWORD" },
+        { 7, "DINT" }, { 8, "REAL" } };
+    const char* const areas[] = { "P", "E", "A", "M", "DBX", "DIX" };
+    const Case& fc14 = kCases[std::size(kCases) - 3];
+    ASSERT_EQ(fc14.number, 14);
+    std::mt19937 random(2033);
+    auto pick = [&](uint32_t n) { return uint32_t(random() % n); };
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE("caller " + std::to_string(i));
+        std::vector<uint8_t> code = fc14.code;
+        std::vector<std::string> shown;
+        for (const size_t at : { size_t(6), size_t(40) }) {
+            const Type& type = types[pick(8)];
+            const uint32_t count = pick(3) ? 1 + pick(300) : pick(65536);
+            const uint32_t area = pick(6);
+            const uint32_t db = area == 4 && pick(4) ? (pick(2) ? 1 + pick(999) : pick(65536)) : 0;
+            const uint32_t byte = pick(3) ? pick(1000) : pick(65536);
+            const uint32_t bits = byte * 8 + (type.code == 1 ? pick(8) : 0);
+            code[at + 3] = type.code;
+            code[at + 10] = uint8_t(count >> 8);
+            code[at + 11] = uint8_t(count);
+            code[at + 18] = uint8_t(db >> 8);
+            code[at + 19] = uint8_t(db);
+            code[at + 26] = uint8_t(0x80 | area);
+            code[at + 27] = uint8_t(bits >> 16);
+            code[at + 28] = uint8_t(bits >> 8);
+            code[at + 29] = uint8_t(bits);
+            shown.push_back(":=   P#" + (db ? "DB " + std::to_string(db) + "." : std::string()) + areas[area] + " "
+                + std::to_string(bits / 8) + "." + std::to_string(bits % 8) + " " + type.name + " " + std::to_string(count)
+                + "\n");
+        }
+        const std::vector<uint8_t> image = mc7Block(244, 14, code, fc14.interface, fc14.table, fc14.localData);
+        program.put(244, 14, image);
+        LineListPtr lines = list(244, 14);
+        ASSERT_TRUE(lines);
+        std::string text;
+        for (TextLine& l : *lines) {
+            text += field(l, 0, kLineWidth) + "\n";
+            if (l.lineType == LtS7CallParam && l.paramType == S7Any) {
+                const std::vector<uint8_t> before(l.code, l.code + 18);
+                EXPECT_GT(CheckS7CallParamLine(&program, l, lines.get()), 0) << field(l, 0, kLineWidth);
+                EXPECT_EQ(hex(std::vector<uint8_t>(l.code, l.code + 18)), hex(before));
+            }
+        }
+        EXPECT_NE(text.find(":CALL SFC    20"), std::string::npos) << text;
+        for (const std::string& want : shown)
+            EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
+        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, 14)), 1);
+        EXPECT_EQ(hex(stored(244, 14)), hex(image));
         if (HasFailure())
             break;
     }
