@@ -182,6 +182,19 @@ std::vector<std::vector<DataElem>> CLinkDatei::allPages() const
     return out;
 }
 
+std::optional<uint32_t> CLinkDatei::pageOf(uint32_t type, uint32_t id) const
+{
+    for (uint64_t offset = kHeaderLength; offset + kPageLength <= m_bytes.size(); offset += kPageLength) {
+        if (!isPage(offset))
+            continue;
+        for (const DataElem& e : pageEntries(offset)) {
+            if (e.Data[2] == type && e.Data[3] == id)
+                return uint32_t(offset);
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<DataElem> CLinkDatei::allEntries() const
 {
     std::vector<DataElem> out;

@@ -72,6 +72,9 @@ public:
     std::vector<std::vector<DataElem>> allPages() const;
     // The entries of the page at a file offset; empty when none lies there.
     std::vector<DataElem> pageEntries(uint64_t offset) const;
+    // The file offset of the first page that holds an entry of the type and
+    // id (words 3 and 4); nothing when no page does.
+    std::optional<uint32_t> pageOf(uint32_t type, uint32_t id) const;
     const StoreMessage& lastMessage() const { return m_message; }
 
 private:

@@ -711,10 +711,12 @@ int WriteS7Project(const fs::path& projectFile, const ProjectProgram& program, c
     }
     failures += CopyBstS7(state, program, observer);
     failures += CopyBstSDB(state, program, observer);
+    // A new page of the program names its symbol table.
+    uint32_t symbolTable = 0;
     if (options.symbols)
-        failures += WriteS7SymbolTable(state, *options.symbols, options.operandPrefixes, observer);
+        failures += WriteS7SymbolTable(state, *options.symbols, options.operandPrefixes, observer, &symbolTable);
     // The resource step runs last: the container record counts the blocks.
-    failures += ErzLinks(state, program, observer);
+    failures += ErzLinks(state, program, observer, symbolTable);
     if (save.failed()) {
         save.abandon();
         observer.report({ StoreMessageId::ProjectNotSaved, { platform::toStoredPath(path) } });

@@ -179,11 +179,11 @@ DataElem linkEntry(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w5, uint32_t 
 
 // The fields that both resource records share: the head and, from a given
 // field on, the reserved fields.
-std::vector<FieldValue> resourceHead()
+std::vector<FieldValue> resourceHead(uint32_t id = 1, std::string_view name = "S7-Programm(1)")
 {
     return {
-        { "ID", rightAligned(1, 11) },
-        { "NAME", paddedText("S7-Programm(1)", 24) },
+        { "ID", rightAligned(id, 11) },
+        { "NAME", paddedText(name, 24) },
         { "CREATDATE", zeroBytes(6) },
         { "LASTMODIF", zeroBytes(6) },
         { "CREATOR", paddedText("VESTRAL-OMNIK", 40) },
@@ -203,14 +203,14 @@ void addReserved(std::vector<FieldValue>& values, int firstBlankLong)
 
 } // namespace
 
-std::vector<FieldValue> S7ResOffRecord()
+std::vector<FieldValue> S7ResOffRecord(uint32_t id, uint32_t page, std::string_view name)
 {
-    std::vector<FieldValue> v = resourceHead();
+    std::vector<FieldValue> v = resourceHead(id, name);
     v.push_back({ "HWTYPE", paddedText("S7 CPU", 24) });
     v.push_back({ "INTVERSION", rightAligned(100, 11) });
-    for (const char* name : { "RSRVD1_L", "RSRVD2_L", "RSRVD3_L" })
-        v.push_back({ name, blanks(11) });
-    v.push_back({ "RSRVD4_L", rightAligned(512, 11) });
+    for (const char* field : { "RSRVD1_L", "RSRVD2_L", "RSRVD3_L" })
+        v.push_back({ field, blanks(11) });
+    v.push_back({ "RSRVD4_L", rightAligned(page, 11) });
     addReserved(v, 4);
     return v;
 }
@@ -281,7 +281,7 @@ std::vector<FieldValue> containerCounts(const ProjectProgram& program)
 
 } // namespace
 
-int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer)
+int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer, uint32_t symbolObject)
 {
     const fs::path& root = state.ProjectFolder;
     const uint32_t containerId = containerNumber(state.OfflineContainerName);
@@ -307,15 +307,16 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
                 { linkEntry(0, 0, kTypeProjectRoot, 0x4E, 2), 1 } },
             false },
         { inProject(root, { "HRS", "LINKHRS.LNK" }),
-            { { linkEntry(0, 0, kTypeProgram, 0x1E, 2), containerId }, { linkEntry(0, 0, kTypeProgramRoot, 0x66, 4), 1 },
+            { { linkEntry(0, 0, kTypeProgram, 0x1E, 2), containerId }, { linkEntry(0, 0, kTypeProgramRoot, 0x66, 4), kProgramObjectId },
                 { linkEntry(0, 0, kTypeSdbObject, 5, 1), 0 },
-                { linkEntry(0, 0, kTypeOfflineContainer, 0x18, 2), containerId } },
+                { linkEntry(0, 0, kTypeOfflineContainer, 0x18, 2), symbolObject ? symbolObject : containerId } },
             true },
         { inProject(root, { "OMBSTX", "OFFLINE", state.OfflineContainerName, "LINKS.LNK" }),
             { { linkEntry(kTypeProgram, containerId, kTypeSdbContainer, 0x1C, 2), sdbId },
                 { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), 1 } },
             false },
     };
+    std::optional<uint32_t> pageAt; // of the program's page in "HRS\LINKHRS.LNK"
     for (const LinkFile& file : links) {
         CLinkDatei link;
         if (!link.LINKOpen(file.path)) {
@@ -339,6 +340,8 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
             if (!linked)
                 link.LINKSetData(entry, id);
         }
+        if (file.programPage)
+            pageAt = link.pageOf(kTypeProgram, containerId);
         if (!link.LINKClose()) {
             observer.report(link.lastMessage());
             ++failures;
@@ -346,11 +349,21 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
     }
 
     {
+        // The program's resource record names its page of the program links
+        // ("RSRVD4_L"), through which the station finds the program: a
+        // program that no record leads to gets one of its own.
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, inProject(root, { "HRS", kS7ResOffTable.fileName }), kS7ResOffTable);
+        bool listed = false;
+        if (how == TableOpen::Opened) {
+            const uint16_t pageField = fieldNumber(t, "RSRVD4_L");
+            for (uint32_t r = 0; r < t.GetAnzDS() && !listed; ++r)
+                listed = !t.isDeleted(r) && (!pageAt || AtoL(t.fieldOf(r, pageField)) == long(*pageAt));
+        }
+        const std::string name = "S7-Programm(" + std::to_string(t.GetAnzDS() + 1) + ")";
         if (how == TableOpen::Failed)
             reportTable(t);
-        else if (how == TableOpen::Created && !WriteResOffData(t, S7ResOffRecord()))
+        else if (!listed && !WriteResOffData(t, S7ResOffRecord(containerId, pageAt.value_or(512), name)))
             reportTable(t);
         if (how != TableOpen::Failed && !t.DBASEClose())
             reportTable(t);

@@ -45,14 +45,17 @@ void ErzVerzeichnis(ProjectState& state, const std::filesystem::path& projectFil
 // file); 1, or 0 with the message.
 int WriteS7P(const ProjectState& state, const std::filesystem::path& projectFile, StoreMessage& message);
 // The three link files and the tables S7RESOFF, S7RESONL and BSTCNTOF;
-// failures are reported to the observer and counted.
-int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer);
+// failures are reported to the observer and counted. A new page of the
+// program in "HRS\LINKHRS.LNK" names the program's symbol-table object
+// (type 0x113001): symbolObject, or the container's id when it is 0.
+int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectObserver& observer,
+    uint32_t symbolObject = 0);
 
 // The records of an S7 program in the resource tables as both programs write
 // them ("RSRVD4_L": the position of the program's page in LINKHRS.LNK), and
 // their writers: the resource writers append a record, the container writer
 // fills the current one.
-std::vector<FieldValue> S7ResOffRecord();
+std::vector<FieldValue> S7ResOffRecord(uint32_t id = 1, uint32_t page = 512, std::string_view name = "S7-Programm(1)");
 std::vector<FieldValue> S7ResOnlRecord();
 int WriteResOffData(CDBASEDatei& table, const std::vector<FieldValue>& record);
 int WriteResOnlData(CDBASEDatei& table, const std::vector<FieldValue>& record);
@@ -68,6 +71,9 @@ constexpr uint32_t kTypeSymbolTable = 0x144101;
 constexpr uint32_t kTypeProgramRoot = 0x144103;
 constexpr uint32_t kTypeStation300 = 0x141099;
 constexpr uint32_t kTypeStation400 = 0x14109A;
+// The id of the program object (type 0x144103) that our program pages and
+// symbol links name.
+constexpr uint32_t kProgramObjectId = 1;
 
 // The page of "HRS\LINKHRS.LNK" that holds a program's entry (type
 // 0x116001, the id of its block container), and the symbol-table object

@@ -389,9 +389,23 @@ uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, b
     if (!newTable && !links.empty())
         return 0;
     std::set<uint32_t> inUse;
-    for (const SymbolLink& l : links)
+    for (const SymbolLink& l : links) {
         inUse.insert(l.table);
+        if (l.object)
+            inUse.insert(l.object);
+    }
     const uint32_t id = page.symbolObject ? *page.symbolObject : LookupHrsLink(projectFolder, kTypeOfflineContainer);
+    // A program without its page gets one with a new symbol-table object:
+    // not one that the page of another program names.
+    if (newTable && !page.found) {
+        CLinkDatei hrs;
+        if (openProgramLinks(projectFolder, hrs)) {
+            for (const DataElem& e : hrs.allEntries()) {
+                if (e.Data[2] == kTypeOfflineContainer)
+                    inUse.insert(e.Data[3]);
+            }
+        }
+    }
     if (!newTable || !inUse.count(id))
         return id;
     // The id belongs to another container's table: a new one above all.
@@ -408,10 +422,12 @@ uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, b
 }
 
 int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
-    const std::vector<std::string>& prefixes, ProjectObserver& observer)
+    const std::vector<std::string>& prefixes, ProjectObserver& observer, uint32_t* tableId)
 {
     int failures = 0;
     const uint32_t id = SymbolTableIdFor(state.ProjectFolder, state.ContainerId, true);
+    if (tableId)
+        *tableId = id;
     const fs::path ydbs = ensureFolder(state.ProjectFolder, "YDBs");
     // A table listed in the directory stays in its folder ("S7-PROGR.002"
     // in projects of older STEP 7 versions); a new one is named by its id.
@@ -504,16 +520,28 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
     }
 
     // The link of the table: one that links the program's table already
-    // stays as it is, whichever form it has (STEP 7 reads its own); a new
-    // table is linked to the block container.
+    // stays as it is, whichever form it has (STEP 7 reads its own). A new
+    // one has STEP 7's form (the symbol-table object, named by the program's
+    // page of the program links, to the program object) where that page
+    // names the table or is still to be written; beside a page that names
+    // another object it links the table to the block container.
     {
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kYlnklistTable.fileName), kYlnklistTable);
         bool ok = how != TableOpen::Failed;
         if (ok) {
             const std::vector<SymbolLink> links = symbolLinks(t);
-            const SymbolLink* linked = programLink(links, state.ContainerId, programPage(state.ProjectFolder, state.ContainerId));
-            if (!linked || linked->table != id) {
+            const ProgramPage page = programPage(state.ProjectFolder, state.ContainerId);
+            const SymbolLink* linked = programLink(links, state.ContainerId, page);
+            const bool step7Form = !page.found || page.symbolObject == id;
+            if ((!linked || linked->table != id) && step7Form) {
+                ok = t.DBASEAddData()
+                    && writeFields(t,
+                        { { "SOT", rightAligned(kTypeOfflineContainer, 11) }, { "SOI", rightAligned(id, 11) },
+                            { "TUT", rightAligned(0, 11) }, { "TUI", rightAligned(0, 11) },
+                            { "TOT", rightAligned(kTypeProgramRoot, 11) },
+                            { "TOI", rightAligned(kProgramObjectId, 11) }, { "RID", rightAligned(25, 11) } });
+            } else if (!linked || linked->table != id) {
                 ok = t.DBASEAddData()
                     && writeFields(t,
                         { { "SOT", rightAligned(kTypeSymbolTable, 11) }, { "SOI", rightAligned(id, 11) },

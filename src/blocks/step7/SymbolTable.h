@@ -79,8 +79,11 @@ uint32_t SymbolTableIdFor(const std::filesystem::path& projectFolder, uint32_t c
 //
 // A directory entry is one folder name inside "YDBs".
 bool isSafeTableFolder(std::string_view entry);
+// A new table's link is written in STEP 7's form where the program's page
+// names the table or is yet to come (the caller then has ErzLinks name the
+// table's id, given back in tableId, on the new page).
 int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
-    const std::vector<std::string>& prefixes, ProjectObserver& observer);
+    const std::vector<std::string>& prefixes, ProjectObserver& observer, uint32_t* tableId = nullptr);
 
 enum class SymbolReadResult {
     Read = 0,

@@ -488,7 +488,8 @@ TEST(ProjectRoundTrip, ProgramChoiceOfAProjectWithTwoPrograms)
     ProjectProgram chosen;
     s.observer.choice = -1;
     EXPECT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 0);
-    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "S7-Programm(1)\\Bausteine", "Bausteine" }));
+    // Each program has its resource record, which names it.
+    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "S7-Programm(1)\\Bausteine", "S7-Programm(2)\\Bausteine" }));
     s.observer.choice = 1;
     ASSERT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 1);
     expectSamePrograms(chosen, two);

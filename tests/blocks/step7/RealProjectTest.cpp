@@ -285,6 +285,19 @@ TEST(RealProject, RecordsTheImportCouldNotReadSurviveTheSave)
     EXPECT_EQ(rawRecords(p.container(1) / "BAUSTEIN.DBF"), blockRecords);
 }
 
+// A third program with OB 1, to be saved into the project in the block
+// container "00000003".
+ProjectProgram thirdProgram(const RealProject& p)
+{
+    forgetProjectStates();
+    ProjectState& state = projectStateFor(p.file);
+    state.OfflineContainerName = "00000003";
+    state.ContainerId = 3;
+    ProjectProgram third;
+    third.insertSorted(16, { 1, test::mc7Image(0x08, 1, 8, 0, 0, 40), {} });
+    return third;
+}
+
 TEST(RealProject, NewProgramGetsContainersOfItsOwn)
 {
     // A program saved into the project beside the others gets a system-data
@@ -293,13 +306,9 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     RealProject p;
     const auto sdb1 = test::fileBytes(p.sdbFolder(1) / "LIST" / "00000001.DBF");
     const auto sdb2 = test::fileBytes(p.sdbFolder(2) / "LIST" / "00000002.DBF");
-    forgetProjectStates();
-    ProjectState& state = projectStateFor(p.file);
-    state.OfflineContainerName = "00000003";
-    state.ContainerId = 3;
-    ProjectProgram third;
-    third.insertSorted(16, { 1, test::mc7Image(0x08, 1, 8, 0, 0, 40), {} });
+    ProjectProgram third = thirdProgram(p);
     third.insertSorted(247, { 0, test::sdbImage(0, 30, 41), {} });
+    const ProjectState& state = projectStateFor(p.file);
     const std::vector<SymbolRow> symbols = { { "M1.0", "Third", "", {}, {} } };
     ExportOptions options;
     options.symbols = &symbols;
@@ -314,9 +323,12 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     EXPECT_NE(table, 8u);
     EXPECT_EQ(SymbolTableIdFor(p.root, 1), 8u);
     EXPECT_EQ(SymbolTableIdFor(p.root, 2), 7u);
-    // The new link goes from the table to the container.
-    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI").back(), rightAligned(table, 11));
-    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI").back(), rightAligned(3, 11));
+    // The new link has STEP 7's form: the symbol-table object to the
+    // program object.
+    const fs::path ylnk = p.root / "YDBs" / "YLNKLIST.DBF";
+    EXPECT_EQ(test::column(ylnk, "SOT").back(), rightAligned(kTypeOfflineContainer, 11));
+    EXPECT_EQ(test::column(ylnk, "SOI").back(), rightAligned(table, 11));
+    EXPECT_EQ(test::column(ylnk, "TOT").back(), rightAligned(kTypeProgramRoot, 11));
     EXPECT_EQ(test::column(p.root / "YDBs" / std::to_string(table) / "SYMLIST.DBF", "_SKZ").size(), 1u);
     // The program's links name it and its own system-data container.
     CLinkDatei links;
@@ -334,11 +346,66 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     EXPECT_EQ(pages[1].size(), 2u);
     EXPECT_EQ(pages[2].at(0).Data[2], kTypeProgram);
     EXPECT_EQ(programPage(links, 2).symbolObject, std::optional<uint32_t>(7));
-    EXPECT_EQ(programPage(links, 3).symbolObject, std::optional<uint32_t>(3));
+    EXPECT_EQ(programPage(links, 3).symbolObject, std::optional<uint32_t>(table));
+    // Its resource record leads to that page.
+    const uint32_t pageAt = links.pageOf(kTypeProgram, 3).value_or(0);
+    EXPECT_EQ(pageAt, 1536u);
+    EXPECT_EQ(test::column(p.root / "HRS" / "S7RESOFF.DBF", "ID").back(), rightAligned(3, 11));
+    EXPECT_EQ(test::column(p.root / "HRS" / "S7RESOFF.DBF", "RSRVD4_L").back(), rightAligned(pageAt, 11));
     // The other programs still import as they were.
     test::RecordingObserver again;
     test::expectSamePrograms(importProgram(p, 0, again), expected(p.programs[0]));
     test::expectSamePrograms(importProgram(p, 1, again), expected(p.programs[1]));
+}
+
+// A new program's symbols, linked as STEP 7 links them, are read again,
+// saved back with one more and read again whole; the save back adds no
+// link and no directory record.
+TEST(RealProject, NewProgramsSymbolsAreFoundAgainAfterASaveBack)
+{
+    RealProject p;
+    const ProjectProgram third = thirdProgram(p);
+    std::vector<SymbolRow> symbols = { { "M1.0", "Third", "drittes Programm", {}, {} }, { "EW4", "Level", "", {}, {} },
+        { "FC7", "Mixer", "Mischer", {}, {} } };
+    ExportOptions options;
+    options.symbols = &symbols;
+    options.operandPrefixes = test::germanPrefixes();
+    test::RecordingObserver observer;
+    ASSERT_EQ(WriteS7Project(p.file, third, options, observer), 1);
+    const fs::path ylnk = p.root / "YDBs" / "YLNKLIST.DBF";
+    const auto links = test::column(ylnk, "SOI");
+    const auto tables = test::column(p.root / "YDBs" / "SYMLISTS.DBF", "_ID");
+    ASSERT_EQ(links.size(), 3u);
+
+    auto readBack = [&](const std::vector<SymbolRow>& want) {
+        test::RecordingObserver reader;
+        ProjectProgram program = importProgram(p, 2, reader);
+        EXPECT_EQ(reader.offered.size(), 3u);
+        std::vector<SymbolRow> rows;
+        EXPECT_EQ(ReadS7SymbolList(p.file, rows, reader), SymbolReadResult::Read);
+        EXPECT_EQ(rows.size(), want.size());
+        for (size_t i = 0; i < std::min(rows.size(), want.size()); ++i) {
+            EXPECT_EQ(rows[i].operand, want[i].operand);
+            EXPECT_EQ(rows[i].symbol, paddedText(want[i].symbol, 24));
+            EXPECT_EQ(rows[i].comment, paddedText(want[i].comment, 80));
+        }
+        return rows;
+    };
+    std::vector<SymbolRow> rows = readBack(symbols);
+    rows.push_back({ "A2.1", "Valve", "Ventil", {}, {} });
+    ProjectProgram program = importProgram(p, 2, observer);
+    options.symbols = &rows;
+    ASSERT_EQ(WriteS7Project(p.file, program, options, observer), 1);
+    EXPECT_EQ(test::column(ylnk, "SOI"), links);
+    EXPECT_EQ(test::column(p.root / "YDBs" / "SYMLISTS.DBF", "_ID"), tables);
+    symbols.push_back(rows.back());
+    readBack(symbols);
+    // The programs of the project keep their own tables.
+    test::RecordingObserver other;
+    importProgram(p, 0, other);
+    std::vector<SymbolRow> first;
+    ASSERT_EQ(ReadS7SymbolList(p.file, first, other), SymbolReadResult::Read);
+    EXPECT_EQ(first.size(), p.programs[0].symbols.size());
 }
 
 TEST(RealProject, IndependentReaderSeesTheFixtureAndOurSave)

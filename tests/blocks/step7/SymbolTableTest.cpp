@@ -150,7 +150,7 @@ TEST(SymbolTable, EveryContainerKeepsItsOwnTable)
     ASSERT_EQ(p.save({ { "A2.0", "Zweiter", "", {} }, { "M3.0", "Dritter", "", {} } }), 1);
     EXPECT_EQ(liveRecords(p.root / "YDBs" / "1" / "SYMLIST.DBF"), 1u);
     EXPECT_EQ(liveRecords(p.root / "YDBs" / "2" / "SYMLIST.DBF"), 2u);
-    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "TOI"),
+    EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI"),
         (std::vector<std::string> { rightAligned(1, 11), rightAligned(2, 11) }));
     EXPECT_EQ(test::column(p.root / "YDBs" / "SYMLISTS.DBF", "_ID"),
         (std::vector<std::string> { rightAligned(1, 10), rightAligned(2, 10) }));
