@@ -16,6 +16,7 @@
 #include "services/DiagnosisCommand.h"
 #include "services/ListWindows.h"
 #include "services/PendingCommand.h"
+#include "blockdoc/EditorSwitch.h"
 #include "services/ProjectPaths.h"
 #include "settings/ProfileSettings.h"
 #include "framework/FileDialogs.h"
@@ -323,12 +324,42 @@ void StlEditorView::addDialogCommands()
     table.add(command::kChooseColours, [this] { ChooseTextColours(); }, [locked] { return !locked(4); });
 }
 
+void StlEditorView::SwitchToGraphic(uint8_t mode)
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (!app || !m_editor->CommitCaretLine())
+        return;
+    const stl::TextLine* line = m_editor->currentLine();
+    const int network = line ? std::max<int>(line->network, 1) : 1;
+    const uint8_t previous = app->m_editorMode;
+    app->m_editorMode = mode;
+    if (!ReopenInEditorMode(txtDoc(), network, windowRect())) {
+        app->m_editorMode = previous;
+        return;
+    }
+    if (framework::ChildFrame* f = frame())
+        f->close();
+}
+
 void StlEditorView::addHandOverCommands()
 {
     framework::CommandTable& table = commands();
     StlEditor& ed = *m_editor;
     EditorCommands& cmd = *m_commands;
     auto after = [this] { m_grid->gridChanged(); };
+    // The block in FBD (15057) or LAD (15080): the graphic editor opens at
+    // the caret line's network in this window's place, and this one closes.
+    auto switchable = [this, &ed] {
+        return !m_gone && ed.errorColumn() == 0 && txtDoc().IsCodeBlock() && !m_stopRequested;
+    };
+    auto inMode = [](uint8_t mode) {
+        return [mode] {
+            const shell::TarlonAppCore* app = shell::tarlonApp();
+            return app && app->m_editorMode == mode;
+        };
+    };
+    table.add(command::kShowFbd, [this] { SwitchToGraphic(1); }, switchable, inMode(1));
+    table.add(command::kShowLad, [this] { SwitchToGraphic(2); }, switchable, inMode(2));
     table.add(
         command::kNumberedLine, [&ed, after] { ed.CmdToggleNumberedLine(); after(); },
         [&ed] { return ed.CanToggleNumberedLine(); });
@@ -357,28 +388,14 @@ void StlEditorView::addHandOverCommands()
     }
 }
 
-framework::ChildFrame* StlEditorView::frame() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* f = qobject_cast<framework::ChildFrame*>(w))
-            return f;
-    }
-    return nullptr;
-}
-
 RectL StlEditorView::windowRect() const
 {
-    const framework::ChildFrame* f = frame();
-    if (!f)
-        return {};
-    const QRect g = f->geometry();
-    return RectL { g.left(), g.top(), g.left() + g.width(), g.top() + g.height() };
+    return frameRect();
 }
 
 void StlEditorView::PlaceEditorWindow(const RectL& rect)
 {
-    if (framework::ChildFrame* f = frame())
-        f->setGeometry(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    placeFrame(rect);
 }
 
 void StlEditorView::addCommands()

@@ -58,6 +58,9 @@ public:
     // The place of the editor's window in the document area (the window
     // rectangle of the pending commands), and the window put there.
     RectL windowRect() const;
+    // The block into the graphic editor of mode 1 (FBD) or 2 (LAD) at the
+    // caret line's network (commands 15057 and 15080); this window closes.
+    void SwitchToGraphic(uint8_t mode);
     void PlaceEditorWindow(const RectL& rect);
     // File Print (57607): the print dialog, then the block's listing with
     // its header and the project's footer. PrintTo prints on a printer the
@@ -87,7 +90,6 @@ private:
     void addSymbolTableCommands();
     void addDialogCommands();
     void addHandOverCommands();
-    framework::ChildFrame* frame() const;
 
     void endBlockStatus();
     bool onEscapeWithBar();

@@ -16,6 +16,30 @@ View::View(Document* document, QWidget* parent)
         m_document->addObserver(this);
 }
 
+ChildFrame* View::frame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* f = qobject_cast<ChildFrame*>(w))
+            return f;
+    }
+    return nullptr;
+}
+
+RectL View::frameRect() const
+{
+    const ChildFrame* f = frame();
+    if (!f)
+        return {};
+    const QRect g = f->geometry();
+    return RectL { g.left(), g.top(), g.left() + g.width(), g.top() + g.height() };
+}
+
+void View::placeFrame(const RectL& rect)
+{
+    if (ChildFrame* f = frame())
+        f->setGeometry(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+}
+
 View::~View()
 {
     detachDocument();

@@ -15,6 +15,7 @@
 // document area no longer counts it as active, so that no enable rule, pane
 // text or key of its view is asked while its document is gone.
 
+#include "common/Geometry.h"
 #include "framework/Document.h"
 
 #include <QMdiSubWindow>
@@ -23,6 +24,7 @@
 namespace tarlon::framework {
 
 class DocTemplate;
+class ChildFrame;
 
 class View : public QWidget, public CommandTarget, public DocumentObserver
 {
@@ -54,6 +56,13 @@ public:
 
     // The document is going: the view no longer refers to it.
     void detachDocument();
+
+    // The child window that holds the view; null while it has none.
+    ChildFrame* frame() const;
+    // The child window's place in the document area, and the window put
+    // there (the window rectangle of the pending commands of the editors).
+    RectL frameRect() const;
+    void placeFrame(const RectL& rect);
 
 private:
     Document* m_document;

@@ -9,6 +9,8 @@
 #include "program/ProgramDoc.h"
 #include "blockdoc/UndoList.h"
 #include "editor/StlEditorView.h"
+#include "blockdoc/EditorSwitch.h"
+#include "graphic/window/GfxEditorView.h"
 #include "framework/Texts.h"
 #include "framework/Workspace.h"
 #include "lists/compare/CompareDialogs.h"
@@ -425,6 +427,14 @@ EditorRegistry::EditorRegistry(framework::Workspace& workspace)
     for (int kind : { view_kind::kStl, view_kind::kText })
         registerKind(
             kind, [] { return std::make_unique<EditorDocument>(); }, &editor::MakeStlEditorView);
+    // Code blocks in FBD and LAD open in the graphic editor.
+    registerKind(view_kind::kFbd, [] { return std::make_unique<EditorDocument>(); }, &graphic::MakeFbdEditorView);
+    registerKind(view_kind::kLad, [] { return std::make_unique<EditorDocument>(); }, &graphic::MakeLadEditorView);
+    // The editors switch a block between the modes through the registry.
+    editor::SetEditorReopener([this](editor::TxtDoc& document, int network, const RectL& window) {
+        auto* editorDocument = dynamic_cast<EditorDocument*>(&document);
+        return editorDocument && ReopenAtNetwork(editorDocument, network, window);
+    });
     directory::setProgramEditors(m_programs.get());
     // The comparison's detail puts the editor's caret on the line it shows,
     // and its windows print as every list window does.
@@ -454,6 +464,7 @@ EditorRegistry::~EditorRegistry()
 {
     directory::setProgramEditors(nullptr);
     compare::SetCaretPlacer({});
+    editor::SetEditorReopener({});
     compare::SetListPrinter({});
     directory::directoryEnvironment().changeHost = {};
     editor::setFbCallEditors({});

@@ -3,16 +3,11 @@
 // by page, and committing an edited line in its middle. Aims: under 50 ms
 // to the first paint, under 2 ms per commit.
 
-#include "blocks/Block.h"
-#include "document/CS5Doc.h"
 #include "editor/StlEditorView.h"
 #include "editor/core/StlEditor.h"
 #include "blockdoc/TxtDoc.h"
 #include "blockdoc/UndoList.h"
-#include "platform/ResourcePack.h"
-#include "stl/Engine.h"
-#include "stl/FrontDoor.h"
-#include "stl/InstrTable.h"
+#include "support/BenchmarkProgram.h"
 
 #include <QApplication>
 
@@ -27,70 +22,34 @@ namespace {
 
 constexpr int kStatements = 10000;
 
-struct BigBlock
+// Networks of 20 statements: bit logic, loads and transfers.
+std::vector<uint8_t> bigCode()
 {
-    stl::EngineContext context;
-    std::unique_ptr<stl::ScopedEngineContext> engine;
-    platform::ResourcePack pack;
-    std::unique_ptr<platform::ScopedResourcePack> scope;
-    CS5Doc program;
-    BlockKey key;
-
-    BigBlock()
-    {
-        engine = std::make_unique<stl::ScopedEngineContext>(context);
-        pack.load("tarlonger.dll");
-        scope = std::make_unique<platform::ScopedResourcePack>(&pack);
-        stl::LoadInstrTable("ADEF.TXT");
-        context.texts.LoadListingTexts();
-        // Networks of 20 statements: bit logic, loads and transfers.
-        std::vector<uint8_t> image(10, 0);
-        for (int i = 0; i < kStatements - 1; ++i) {
-            const uint8_t n = uint8_t(i % 200);
-            switch (i % 20) {
-            case 19: image.insert(image.end(), { 0x10, 0xFF }); break; // ***
-            case 0: image.insert(image.end(), { 0xC0, n }); break; // U E n.0
-            case 1: image.insert(image.end(), { 0xD8, n }); break; // = A n.0
-            case 2: image.insert(image.end(), { 0x12, n }); break; // L MW n
-            default: image.insert(image.end(), { 0x13, n }); break; // T MW n
-            }
+    std::vector<uint8_t> code;
+    for (int i = 0; i < kStatements - 1; ++i) {
+        const uint8_t n = uint8_t(i % 200);
+        switch (i % 20) {
+        case 19: code.insert(code.end(), { 0x10, 0xFF }); break; // ***
+        case 0: code.insert(code.end(), { 0xC0, n }); break; // U E n.0
+        case 1: code.insert(code.end(), { 0xD8, n }); break; // = A n.0
+        case 2: code.insert(code.end(), { 0x12, n }); break; // L MW n
+        default: code.insert(code.end(), { 0x13, n }); break; // T MW n
         }
-        image.insert(image.end(), { 0x65, 0x00 }); // BE
-        key.type = 16;
-        key.number = 1;
-        key.length = uint16_t(image.size());
-        Block* block = program.GetOrCreateBlock(key);
-        block->SetData(image, key);
-        block->BuildHeader(key.type, HeaderForm::S5);
     }
+    code.insert(code.end(), { 0x65, 0x00 }); // BE
+    return code;
+}
 
-    std::unique_ptr<TxtDoc> open()
-    {
-        auto doc = std::make_unique<TxtDoc>();
-        shell::EditorKey editorKey;
-        shell::MakeEditorKey(&program, key, editorKey, false);
-        doc->SetEditorKey(editorKey);
-        BlockKey listed = key;
-        doc->SetTextLines(stl::BlockToLines(listed, &program, false));
-        return doc;
-    }
-};
+using BigBlock = test::BenchmarkProgram;
 
 QApplication& qt()
 {
-    static int argc = 1;
-    static char name[] = "editor-benchmark";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return test::benchmarkApp();
 }
 
 BigBlock& block()
 {
-    static BigBlock b;
+    static BigBlock b(bigCode());
     return b;
 }
 

@@ -50,6 +50,9 @@ constexpr int kFbParameters = 15036;
 constexpr int kEditSymbol = 15037;
 constexpr int kNumberedLine = 15070;
 constexpr int kOpenDocumentation = 15047;
+// The block in the graphic editor: FBD, LAD.
+constexpr int kShowFbd = 15057;
+constexpr int kShowLad = 15080;
 // Save to the program file, the PLC, the emulated PLC, the EPROM
 // programmer, the PLC over a modem line.
 constexpr int kSaveToFirst = 15460;

@@ -1,0 +1,317 @@
+#include "graphic/editor/GfxEditor.h"
+
+#include "graphic/editor/GfxCommandIds.h"
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/Classify.h"
+
+#include "blockdoc/EditorSwitch.h"
+#include "blockdoc/TxtDoc.h"
+#include "services/AppCore.h"
+#include "services/EditorKey.h"
+#include "settings/ProfileSettings.h"
+#include "stl/Engine.h"
+#include "stl/LineTypes.h"
+
+#include <algorithm>
+
+namespace tarlon::graphic {
+
+namespace pc = shell::pending_command;
+
+namespace {
+
+inline constexpr int kCommandClose = 9001;
+inline constexpr int kCommandCheckBlock = 9006;
+
+// The cell font height of the settings ("GRXFont"), 11 when none is set.
+int settingsFontHeight()
+{
+    const int h = shell::theSettings.grxFont.height;
+    return h == 0 ? 11 : std::abs(h);
+}
+
+} // namespace
+
+GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary& library, GfxEditorHost& host)
+    : m_document(document)
+    , m_editorMode(editorMode)
+    , m_library(library)
+    , m_host(host)
+    , m_tool(command::kToolEdit)
+{
+    // The colours of the settings; a table never stored keeps the defaults.
+    const auto& stored = shell::theSettings.grxColors;
+    if (std::any_of(stored.begin(), stored.end(), [](auto c) { return c != 0; }))
+        std::copy(stored.begin(), stored.end(), m_layout.colours.begin());
+    m_layout.zoomMode = uint8_t(shell::theSettings.grxView);
+    if (m_layout.zoomMode < 1 || m_layout.zoomMode > kZoomModeFit || m_layout.zoomMode == 2)
+        m_layout.zoomMode = kZoomModeFit;
+    m_layout.zoomPercent = shell::theSettings.grxZoom >= 1.0f ? shell::theSettings.grxZoom : 100.0f;
+    m_network.SetBoxLibrary(&m_library);
+    m_network.SetLayout(&m_layout);
+    m_network.SetLineList(&m_lineCopy);
+    m_network.SetBlock(document.GetEditorKey().block);
+    m_network.SetProgramDoc(document.source());
+    m_network.SetCommandPoster([this](int id) { m_host.postCommand(id); });
+    addCommands();
+}
+
+GfxEditor::~GfxEditor()
+{
+    stopPendingCommands();
+    m_network.ClearGrid();
+    m_network.FreeLayers();
+}
+
+void GfxEditor::copyDocumentLines()
+{
+    m_lineCopy.clear();
+    if (const stl::LineList* lines = m_document.GetLineList())
+        m_lineCopy = *lines;
+    // The element classes the conversion reads, by the keywords of the
+    // current instruction set.
+    for (stl::TextLine& line : m_lineCopy)
+        ClassifyStatementLine(line);
+}
+
+void GfxEditor::OnInitialUpdate()
+{
+    m_tool = command::kToolEdit;
+    copyDocumentLines();
+    loadNetwork(1);
+    Refresh(true);
+}
+
+bool GfxEditor::loadNetwork(unsigned n)
+{
+    if (n < 1 || n > networkCount())
+        return false;
+    m_network.LoadNetwork(n);
+    m_network.SetCursor(0, 0);
+    return true;
+}
+
+bool GfxEditor::ShowNetwork(unsigned n)
+{
+    if (!loadNetwork(n))
+        return false;
+    Refresh(true);
+    return true;
+}
+
+bool GfxEditor::NextNetwork()
+{
+    if (networkNo() >= networkCount() || !CommitNetwork())
+        return false;
+    return ShowNetwork(networkNo() + 1);
+}
+
+bool GfxEditor::PreviousNetwork()
+{
+    if (networkNo() <= 1 || !CommitNetwork())
+        return false;
+    return ShowNetwork(networkNo() - 1);
+}
+
+void GfxEditor::storeZoomSetting()
+{
+    shell::theSettings.grxView = m_layout.zoomMode;
+    shell::theSettings.grxZoom = m_layout.zoomPercent;
+}
+
+void GfxEditor::Refresh(bool toTop)
+{
+    // The cell ratio follows the application's editor mode at each refresh.
+    const shell::TarlonAppCore* app = shell::tarlonApp();
+    const bool lad = app ? app->m_editorMode == 2 : isLad();
+    if (m_layout.zoomMode == kZoomModeFit) {
+        int width = 0;
+        int height = 0;
+        m_host.clientSize(width, height);
+        m_cellFontHeight
+            = graphic::FitToWindow(m_layout, m_network, settingsFontHeight(), lad, m_host.fontMeasure(), width, height);
+    } else {
+        m_cellFontHeight = ApplyZoomLayout(m_layout, m_network, settingsFontHeight(), lad, m_host.fontMeasure());
+    }
+    m_host.refreshView(toTop);
+}
+
+void GfxEditor::SetZoomMode(int mode)
+{
+    m_layout.zoomMode = uint8_t(mode);
+    storeZoomSetting();
+    Refresh();
+}
+
+void GfxEditor::FitToWindow()
+{
+    m_layout.zoomMode = kZoomModeFit;
+    storeZoomSetting();
+    Refresh(true);
+}
+
+void GfxEditor::ZoomByPercent()
+{
+    m_layout.zoomMode = kZoomModePercent;
+    if (m_layout.zoomPercent < 1.0f)
+        m_layout.zoomPercent = 100.0f;
+    double percent = m_layout.zoomPercent;
+    if (m_host.askZoomPercent(percent)) {
+        const shell::TarlonAppCore* app = shell::tarlonApp();
+        const bool lad = app ? app->m_editorMode == 2 : isLad();
+        switch (CheckZoomPercent(percent, lad)) {
+        case ZoomCheck::Refused:
+            stl::engine().ui().reportError(kMsgZoomRefused, std::string());
+            break;
+        case ZoomCheck::Ask:
+            if (stl::engine().ui().message(MessageRequest::ofId(MessageKind::AskYesNoId, kMsgZoomAsk)) != 2)
+                break;
+            [[fallthrough]];
+        case ZoomCheck::Take:
+            m_layout.zoomPercent = float(percent);
+            break;
+        }
+    }
+    storeZoomSetting();
+    Refresh();
+}
+
+bool GfxEditor::CommitNetwork()
+{
+    // No tool changes the grid yet, so the lines of the copy are the
+    // document's: there is nothing to write back.
+    return true;
+}
+
+uint16_t GfxEditor::CheckBlockDisplayable()
+{
+    // Every network is checked, the last one of the block too (a block of
+    // one network used to be reported displayable unchecked).
+    const unsigned shown = networkNo();
+    const unsigned failing = m_network.FindUndisplayableNetwork();
+    if (failing == 0)
+        return 0xFFFF;
+    const uint16_t flags = m_network.GetStateFlags();
+    const bool quiet = GfxQuietLoad;
+    GfxQuietLoad = true;
+    loadNetwork(shown);
+    GfxQuietLoad = quiet;
+    return flags;
+}
+
+void GfxEditor::SwitchEditorMode(int mode)
+{
+    if (mode == m_editorMode || mode < 0 || mode > 2)
+        return;
+    const RectL window = m_host.windowRect();
+    if (!CommitNetwork())
+        return;
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    const uint8_t previous = app ? app->m_editorMode : 0;
+    if (app)
+        app->m_editorMode = uint8_t(mode);
+    const bool reopened = editor::ReopenInEditorMode(m_document, int(networkNo()), window);
+    if (app && (!reopened || m_network.GetStateFlags() != 0))
+        app->m_editorMode = previous;
+    if (reopened)
+        m_host.closeWindow();
+}
+
+void GfxEditor::RunPostedCommand(int id)
+{
+    if (id == command::kShowStl && m_network.GetStateFlags() == 0)
+        return;
+    m_commands.onCommand(id);
+}
+
+bool GfxEditor::busy() const
+{
+    const shell::TarlonAppCore* app = shell::tarlonApp();
+    return app && app->IsBusy() != 0;
+}
+
+void GfxEditor::addCommands()
+{
+    auto noStatus = [this] { return !statusRuns(); };
+    struct Zoom
+    {
+        int id;
+        int mode;
+    };
+    for (const Zoom z : { Zoom { command::kZoomFull, kZoomModeFull },
+             Zoom { command::kZoomThreeQuarters, kZoomModeThreeQuarters }, Zoom { command::kZoomHalf, kZoomModeHalf },
+             Zoom { command::kZoomQuarter, kZoomModeQuarter } })
+        m_commands.add(
+            z.id, [this, z] { SetZoomMode(z.mode); }, noStatus, [this, z] { return m_layout.zoomMode == z.mode; });
+    m_commands.add(
+        command::kZoomFit, [this] { FitToWindow(); }, noStatus,
+        [this] { return m_layout.zoomMode == kZoomModeFit; });
+    m_commands.add(
+        command::kZoomPercent, [this] { ZoomByPercent(); }, noStatus,
+        [this] { return m_layout.zoomMode == kZoomModePercent; });
+
+    auto appMode = [](int mode) {
+        return [mode] {
+            const shell::TarlonAppCore* app = shell::tarlonApp();
+            return app && app->m_editorMode == mode;
+        };
+    };
+    m_commands.add(command::kShowStl, [this] { SwitchEditorMode(0); }, {}, appMode(0));
+    m_commands.add(command::kShowFbd, [this] { SwitchEditorMode(1); }, {}, appMode(1));
+    m_commands.add(command::kShowLad, [this] { SwitchEditorMode(2); }, {}, appMode(2));
+
+    m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
+        [this] { return networkNo() < networkCount(); });
+    m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });
+
+    for (const command::ToolCommand& tool : command::kToolCommands) {
+        const uint8_t code = tool.code;
+        framework::CommandTable::Rule enabled;
+        switch (tool.rule) {
+        case command::ToolRule::Standard:
+            enabled = [this] { return !statusRuns() && !busy(); };
+            break;
+        case command::ToolRule::LadOnly:
+            enabled = [this] { return !statusRuns() && !busy() && m_library.IsKop(); };
+            break;
+        case command::ToolRule::Never:
+            enabled = [] { return false; };
+            break;
+        }
+        m_commands.add(tool.id, [this, code] { m_tool = code; }, enabled, [this, code] { return m_tool == code; });
+    }
+}
+
+void GfxEditor::onPendingCommand(int id)
+{
+    shell::PendingCommand record;
+    if (!shell::GetPendingCommand(record) || !record.editor
+        || !shell::EditorKeyEquals(*record.editor, m_document.GetEditorKey()))
+        return;
+    switch (id) {
+    case pc::kShowNetwork:
+        ShowNetwork(unsigned(std::max(record.network, 1)));
+        break;
+    case pc::kPlaceCaret:
+        break;
+    case pc::kCommit:
+        if (record.result)
+            *record.result = CommitNetwork() ? 1 : pc::kStay;
+        break;
+    case kCommandCheckBlock:
+        if (record.result)
+            *record.result = CheckBlockDisplayable();
+        break;
+    case kCommandClose:
+        shell::TakePendingCommand();
+        m_host.closeWindow();
+        return;
+    default:
+        return;
+    }
+    if (record.hasWindow())
+        m_host.placeWindow(record.window);
+    shell::TakePendingCommand();
+}
+
+} // namespace tarlon::graphic

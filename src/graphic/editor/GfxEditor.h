@@ -1,0 +1,139 @@
+#pragma once
+
+// The rules of a graphic editor window (LAD or FBD) without the window: the
+// view's own copy of the block's statement lines, the network object that
+// shows one network of the copy as a grid, its layout (zoom, fonts,
+// colours), the current tool, the commands with their enable and check
+// rules, the network navigation, the switch into the other editor modes and
+// the pending commands meant for this editor. The window paints the network
+// and forwards mouse, keys and commands; a test drives this class through a
+// host of its own.
+
+#include "graphic/editor/GfxZoom.h"
+#include "graphic/model/Network.h"
+
+#include "common/Geometry.h"
+#include "framework/CommandTable.h"
+#include "services/PendingCommand.h"
+#include "stl/TextLine.h"
+
+#include <cstdint>
+
+namespace tarlon::editor {
+class TxtDoc;
+}
+
+namespace tarlon::graphic {
+
+class BoxLibrary;
+
+// What the editor asks of its window.
+class GfxEditorHost
+{
+public:
+    virtual ~GfxEditorHost() = default;
+    virtual const FontMeasure& fontMeasure() const = 0;
+    // The size of the area the network is drawn in.
+    virtual void clientSize(int& width, int& height) const = 0;
+    // The layout or the network changed: new scroll sizes and a repaint;
+    // toTop also scrolls to the top left.
+    virtual void refreshView(bool toTop) = 0;
+    // The window's place in the document area, and the window put there.
+    virtual RectL windowRect() const = 0;
+    virtual void placeWindow(const RectL& rect) = 0;
+    // The window closes (after the block moved into another editor).
+    virtual void closeWindow() = 0;
+    // The zoom dialog on a percent; false on Cancel.
+    virtual bool askZoomPercent(double& percent) = 0;
+    // A command of this editor, run once the current one has returned (a
+    // network that cannot be shown sends the block to the statement list).
+    virtual void postCommand(int id) = 0;
+};
+
+// Messages of the editor.
+inline constexpr uint32_t kMsgOpening = 5061;
+
+class GfxEditor : public shell::PendingCommandReceiver
+{
+public:
+    // editorMode: 1 FBD, 2 LAD; the library of that mode.
+    GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary& library, GfxEditorHost& host);
+    ~GfxEditor() override;
+    GfxEditor(const GfxEditor&) = delete;
+    GfxEditor& operator=(const GfxEditor&) = delete;
+
+    // Takes the document's lines and shows the first network.
+    void OnInitialUpdate();
+
+    editor::TxtDoc& document() const { return m_document; }
+    int editorMode() const { return m_editorMode; }
+    bool isLad() const { return m_editorMode == 2; }
+    GfxNetwork& network() { return m_network; }
+    const GfxNetwork& network() const { return m_network; }
+    GfxLayout& layout() { return m_layout; }
+    const GfxLayout& layout() const { return m_layout; }
+    const stl::LineList& lineCopy() const { return m_lineCopy; }
+    uint8_t tool() const { return m_tool; }
+    // The font height the cells are drawn with now.
+    int cellFontHeight() const { return m_cellFontHeight; }
+
+    // Networks: the one shown (from 1) and how many the block has.
+    unsigned networkNo() const { return m_network.GetNetworkNo(); }
+    unsigned networkCount() const { return m_network.GetNetworkCount(); }
+    // Shows network n; false when the block has none of that number.
+    bool ShowNetwork(unsigned n);
+    bool NextNetwork();
+    bool PreviousNetwork();
+
+    // Zoom: a mode (1, 3, 4, 5), fit to the window, a percent as the zoom
+    // dialog gives it (message 5623, question 5168).
+    void SetZoomMode(int mode);
+    void FitToWindow();
+    void ZoomByPercent();
+    // Zoom modes 1 to 6 give their layout, 7 fits the window; then repaint.
+    void Refresh(bool toTop = false);
+
+    // The shown network written back into the block's lines before the
+    // editor leaves it; false when the user stays.
+    bool CommitNetwork();
+
+    // The block in editor mode 0 (statement list), 1 (FBD) or 2 (LAD) at the
+    // shown network; this window closes. Nothing for the view's own mode.
+    void SwitchEditorMode(int mode);
+
+    // Whether every network of the block can be shown: 0xFFFF, or the load
+    // flags of the first network that cannot.
+    uint16_t CheckBlockDisplayable();
+
+    framework::CommandTable& commands() { return m_commands; }
+    // A command the editor posted, when the window runs it: the switch to
+    // the statement list only while the shown network still cannot be
+    // shown (a network shown since, as a 9004 right after the opening
+    // brings it, keeps the graphic).
+    void RunPostedCommand(int id);
+
+    // 9004 show a network, 9005 place the window, 9009 commit, 9006 check
+    // the whole block, 9001 close.
+    void onPendingCommand(int id) override;
+
+private:
+    void addCommands();
+    bool statusRuns() const { return m_network.IsStatusActive(); }
+    bool busy() const;
+    bool loadNetwork(unsigned n);
+    void copyDocumentLines();
+    void storeZoomSetting();
+
+    editor::TxtDoc& m_document;
+    int m_editorMode;
+    const BoxLibrary& m_library;
+    GfxEditorHost& m_host;
+    stl::LineList m_lineCopy;
+    GfxLayout m_layout;
+    GfxNetwork m_network;
+    uint8_t m_tool;
+    int m_cellFontHeight = 11;
+    framework::CommandTable m_commands;
+};
+
+} // namespace tarlon::graphic

@@ -1,0 +1,49 @@
+#pragma once
+
+// The drawing area of a graphic editor: one widget on QAbstractScrollArea
+// that paints only the visible part of the shown network through the
+// network's own drawing, scrolls over the layout's page and tells its
+// editor when its size changed (the fit-to-window zoom follows it).
+
+#include <QAbstractScrollArea>
+#include <QFont>
+
+#include <functional>
+
+namespace tarlon::graphic {
+
+class GfxEditor;
+
+class GfxCanvas : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit GfxCanvas(QWidget* parent = nullptr);
+
+    // The editor shown; null while there is none (its document went).
+    void setEditor(GfxEditor* editor) { m_editor = editor; }
+    void setFonts(const QFont& cellFont, const QFont& titleFont);
+    const QFont& cellFont() const { return m_cellFont; }
+    const QFont& titleFont() const { return m_titleFont; }
+    // After a change of the layout: the scroll ranges again, and a repaint.
+    void layoutChanged(bool toTop);
+    // Called when the size changed.
+    void setResized(std::function<void()> resized) { m_resized = std::move(resized); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    // Page Down and Page Up show the next and the previous network.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void updateScrollRanges();
+
+    GfxEditor* m_editor = nullptr;
+    QFont m_cellFont;
+    QFont m_titleFont;
+    std::function<void()> m_resized;
+};
+
+} // namespace tarlon::graphic

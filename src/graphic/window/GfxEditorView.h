@@ -1,0 +1,82 @@
+#pragma once
+
+// The graphic editor window of a block, in LAD or FBD: a framework view
+// over the block's document whose rules are GfxEditor's. It paints the
+// shown network in its canvas, measures the fonts for the zoom, offers the
+// editor's commands and asks the zoom percent in its dialog.
+
+#include "graphic/window/GfxModel.h"
+#include "graphic/window/GfxCanvas.h"
+
+#include "framework/View.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace tarlon::editor {
+class TxtDoc;
+}
+
+namespace tarlon::graphic {
+
+class GfxEditorView : public framework::View, public GfxEditorHost, public FontMeasure
+{
+    Q_OBJECT
+public:
+    // editorMode: 1 FBD, 2 LAD.
+    GfxEditorView(framework::Document* document, int editorMode, QWidget* parent = nullptr);
+    ~GfxEditorView() override;
+
+    // Null when the box library of the mode could not be read, or after the
+    // document went.
+    GfxEditor* editor() const { return m_editor.get(); }
+    GfxCanvas& canvas() const { return *m_canvas; }
+    int editorMode() const { return m_editorMode; }
+
+    void OnInitialUpdate() override;
+    QSize sizeHint() const override;
+    bool onCommand(int id) override;
+    bool onUpdateCommand(int id, framework::CommandState& state) override;
+
+    // GfxEditorHost
+    const FontMeasure& fontMeasure() const override { return *this; }
+    void clientSize(int& width, int& height) const override;
+    void refreshView(bool toTop) override;
+    RectL windowRect() const override;
+    void placeWindow(const RectL& rect) override;
+    void closeWindow() override;
+    bool askZoomPercent(double& percent) override;
+    void postCommand(int id) override;
+
+    // FontMeasure
+    int CharacterHeight(int fontHeight) const override;
+    int TitleHeight() const override;
+
+private:
+    int m_editorMode;
+    editor::TxtDoc* m_doc = nullptr;
+    GfxCanvas* m_canvas = nullptr;
+    std::unique_ptr<GfxEditor> m_editor;
+};
+
+// The zoom dialog (template 107): the percent, one decimal.
+class GfxZoomDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    GfxZoomDialog(double percent, QWidget* parent = nullptr);
+    double percent() const { return m_percent; }
+    void accept() override;
+
+private:
+    QLineEdit* m_edit;
+    double m_percent;
+};
+
+framework::View* MakeFbdEditorView(framework::Document* document);
+framework::View* MakeLadEditorView(framework::Document* document);
+
+} // namespace tarlon::graphic

@@ -1,0 +1,106 @@
+#pragma once
+
+// The graphic editor's core tests: the demo program compiled in S5 mode
+// with the German pack, a block of it in a document, and a window of our
+// own for the editor (fonts measured as their height, a client area of a
+// given size, what the editor asked of it counted).
+
+#include "graphic/editor/GfxDefinitions.h"
+#include "graphic/editor/GfxEditor.h"
+
+#include "editor/EditorFixture.h"
+
+#include "demo/DemoCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarlon::graphic::test {
+
+class FakeWindow : public GfxEditorHost, public FontMeasure
+{
+public:
+    const FontMeasure& fontMeasure() const override { return *this; }
+    void clientSize(int& w, int& h) const override
+    {
+        w = width;
+        h = height;
+    }
+    void refreshView(bool toTop) override
+    {
+        ++refreshes;
+        scrolledToTop = scrolledToTop || toTop;
+    }
+    RectL windowRect() const override { return place; }
+    void placeWindow(const RectL& rect) override { place = rect; }
+    void closeWindow() override { ++closes; }
+    bool askZoomPercent(double& percent) override
+    {
+        if (!zoomAnswer)
+            return false;
+        percent = *zoomAnswer;
+        return true;
+    }
+    void postCommand(int id) override { posted.push_back(id); }
+    int CharacterHeight(int fontHeight) const override { return fontHeight; }
+    int TitleHeight() const override { return 13; }
+
+    int width = 800;
+    int height = 600;
+    int refreshes = 0;
+    bool scrolledToTop = false;
+    int closes = 0;
+    RectL place { 0, 0, 400, 300 };
+    std::optional<double> zoomAnswer;
+    std::vector<int> posted;
+};
+
+// Answers the questions with one reply and keeps the messages.
+class RecordingUi : public stl::EngineUi
+{
+public:
+    void reportError(uint32_t id, const std::string&) override { messages.push_back(id); }
+    int message(const MessageRequest& request) override
+    {
+        messages.push_back(request.id);
+        return reply;
+    }
+    std::vector<uint32_t> messages;
+    int reply = 2;
+};
+
+// The demo compiled into the program of an S5 engine with the German
+// pack; the questions answered by a recording interface.
+class DemoProgram : public editor::test::S5Program
+{
+public:
+    DemoProgram()
+    {
+        stl::engine().setUi(&ui);
+        ForgetGfxDefinitions();
+        program.SetPathName("DEMOST.S5D");
+        std::vector<demo::SourceBlock> blocks;
+        std::string why;
+        EXPECT_TRUE(demo::ReadSourceFolder(TARLON_DEMO_SOURCE, blocks, why)) << why;
+        demo::SortForCompiling(blocks);
+        std::vector<demo::SourceError> errors;
+        for (const demo::SourceBlock& block : blocks)
+            EXPECT_TRUE(demo::CompileBlock(block, program, errors));
+    }
+    ~DemoProgram() { ForgetGfxDefinitions(); }
+
+    std::unique_ptr<editor::TxtDoc> open(uint8_t type, uint16_t number)
+    {
+        BlockKey block {};
+        block.type = type;
+        block.number = number;
+        return S5Program::open(block);
+    }
+
+    RecordingUi ui;
+};
+
+} // namespace tarlon::graphic::test

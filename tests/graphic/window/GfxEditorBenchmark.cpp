@@ -1,0 +1,78 @@
+// The graphic editor on a block of 200 networks: opening it in FBD and in
+// LAD up to the first paint of its window, and the next network shown and
+// painted. Aim: under 50 ms to the first paint.
+
+#include "graphic/window/GfxEditorView.h"
+
+#include "support/BenchmarkProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace tarlon;
+using tarlon::graphic::GfxEditorView;
+
+namespace {
+
+constexpr int kNetworks = 200;
+
+// Networks of two contacts in series and two coils.
+std::vector<uint8_t> networksCode()
+{
+    std::vector<uint8_t> code;
+    for (int i = 0; i < kNetworks; ++i) {
+        const uint8_t n = uint8_t(i % 100);
+        const uint8_t output = uint8_t(0x80 | n);
+        // U E n.0, U E n.1, = A n.0, = A n.1
+        code.insert(code.end(), { 0xC0, n, 0xC1, n, 0xD8, output, 0xD9, output });
+        if (i + 1 < kNetworks)
+            code.insert(code.end(), { 0x10, 0xFF }); // ***
+    }
+    code.insert(code.end(), { 0x65, 0x00 }); // BE
+    return code;
+}
+
+test::BenchmarkProgram& networks()
+{
+    static test::BenchmarkProgram program(networksCode());
+    return program;
+}
+
+// Argument: editor mode 1 FBD, 2 LAD.
+void BM_OpenBlockOf200NetworksToFirstPaint(benchmark::State& state)
+{
+    test::benchmarkApp();
+    test::BenchmarkProgram& b = networks();
+    for (auto _ : state) {
+        std::unique_ptr<editor::TxtDoc> doc = b.open();
+        GfxEditorView view(doc.get(), int(state.range(0)));
+        view.resize(900, 600);
+        view.OnInitialUpdate();
+        const QPixmap shot = view.canvas().viewport()->grab();
+        benchmark::DoNotOptimize(shot.width());
+        view.detachDocument();
+    }
+}
+BENCHMARK(BM_OpenBlockOf200NetworksToFirstPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_NextNetworkShownAndPainted(benchmark::State& state)
+{
+    test::benchmarkApp();
+    test::BenchmarkProgram& b = networks();
+    std::unique_ptr<editor::TxtDoc> doc = b.open();
+    GfxEditorView view(doc.get(), int(state.range(0)));
+    view.resize(900, 600);
+    view.OnInitialUpdate();
+    view.canvas().viewport()->grab();
+    for (auto _ : state) {
+        if (!view.editor()->NextNetwork())
+            view.editor()->ShowNetwork(1);
+        const QPixmap shot = view.canvas().viewport()->grab();
+        benchmark::DoNotOptimize(shot.width());
+    }
+    view.detachDocument();
+}
+BENCHMARK(BM_NextNetworkShownAndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
