@@ -14,6 +14,7 @@
 #include "stl/LineSearch.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
+#include "stl/S7Calls.h"
 #include "stl/SymbolTableLines.h"
 #include "stl/Symbols.h"
 
@@ -1252,6 +1253,12 @@ RowView StlEditor::rowAt(int index) const
         row.text.push_back(ToScreenChar(line->text[c], settings()));
     row.fieldStarts = stl::GetLineFieldStarts(line->lineType);
     row.fieldKinds = stl::GetLineFieldKinds(*line);
+    if (stl::IsS7AnyActual(*line) && row.fieldStarts.size() > 5) {
+        // An ANY runs on in its operand's colour up to its comment.
+        const int comment = row.fieldStarts[5] + ((line->flags & stl::LineShifted) ? 11 : 0);
+        row.fieldStarts[4] = comment - 1;
+        row.fieldStarts[5] = comment;
+    }
     if (row.fieldStarts.size() < 2) {
         // A line of no layout (the header of a table) shows as one field.
         row.fieldStarts = { 0, stl::kLineWidth };
