@@ -82,10 +82,17 @@ BlockList::BlockList(uint8_t code)
 
 Block* BlockList::Find(uint16_t number) const
 {
-    for (const auto& block : m_blocks)
-        if (block->number == number)
-            return block.get();
-    return nullptr;
+    // Numbered blocks stand in the order of their numbers (InsertSorted);
+    // named ones in the order of their names.
+    if (IsNamedBlockType(typeCode())) {
+        for (const auto& block : m_blocks)
+            if (block->number == number)
+                return block.get();
+        return nullptr;
+    }
+    const auto at = std::lower_bound(m_blocks.begin(), m_blocks.end(), number,
+        [](const std::unique_ptr<Block>& b, uint16_t n) { return b->number < n; });
+    return at != m_blocks.end() && (*at)->number == number ? at->get() : nullptr;
 }
 
 Block* BlockList::FindByName(const char* name8) const

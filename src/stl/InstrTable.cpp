@@ -4,6 +4,7 @@
 
 #include "platform/ResourcePack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -314,6 +315,7 @@ InstrTable::InstrTable()
 void InstrTable::FreeInstrTable()
 {
     m_chain.clear();
+    m_recent.clear();
     m_nameMap.clear();
     m_byteMap.fill(-1);
 }
@@ -349,6 +351,7 @@ int InstrTable::loadText(std::string_view text)
 void InstrTable::BuildInstrMaps()
 {
     m_nameMap.clear();
+    m_recent.clear();
     m_byteMap.fill(-1);
     for (size_t i = 0; i < m_chain.size(); ++i) {
         const InstrDef& def = *m_chain[i];
@@ -356,6 +359,16 @@ void InstrTable::BuildInstrMaps()
         const uint8_t byte = def.keyByte();
         if (m_byteMap[byte] < 0)
             m_byteMap[byte] = int(i);
+    }
+    // The forms the disassembler tries for a first byte: from its first
+    // record on, while the template's first byte stays the same.
+    m_longestOfByte.fill(0);
+    for (size_t byte = 0; byte < m_byteMap.size(); ++byte) {
+        if (m_byteMap[byte] < 0)
+            continue;
+        const size_t first = size_t(m_byteMap[byte]);
+        for (size_t i = first; i < m_chain.size() && (i == first || std::memcmp(m_chain[i]->bits, m_chain[first]->bits, 8) == 0); ++i)
+            m_longestOfByte[byte] = std::max(m_longestOfByte[byte], m_chain[i]->codeLength);
     }
 }
 

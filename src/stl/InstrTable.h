@@ -194,11 +194,36 @@ private:
     bool encodeOperand(const InstrDef& def, const OperandDesc& desc, std::string_view operand, std::string& normalised,
         uint8_t letter, uint8_t bits[kMaxTemplateBits]);
 
+    // The statements disassembled last, by their bytes: a listing formats
+    // every statement again after it decoded it, and programs use the same
+    // statements over and over. What the forms of a first byte make of a
+    // statement depends on no more bytes than their longest form takes, so
+    // those bytes (or all there are, when fewer) are the key; the bytes of
+    // the statement alone are a second key, as the longest form that fits
+    // them is the one that matched. Texts that name block types (from the
+    // language texts) are not kept.
+    struct Recent
+    {
+        const InstrDef* def = nullptr;
+        bool s7Mode = false;
+        uint8_t length = 0;
+        uint8_t bytes[kMaxCodeBytes] = {};
+        std::string text;
+    };
+    static constexpr int kRecentSlotBits = 9;
+    static constexpr size_t kRecentSlots = size_t(1) << kRecentSlotBits;
+    std::span<const uint8_t> recentKey(std::span<const uint8_t> code) const;
+    static size_t recentSlot(std::span<const uint8_t> key);
+    void keepRecent(std::span<const uint8_t> key, const InstrDef& def, const std::string& text) const;
+
     std::vector<std::unique_ptr<InstrDef>> m_chain;
+    mutable std::vector<Recent> m_recent;
     // CInstrNameMap: key text -> the records of that key in file order.
     std::unordered_map<std::string, std::vector<size_t>> m_nameMap;
     // InstrByteMap: key byte -> the first record in file order, or -1.
     std::array<int, 256> m_byteMap;
+    // Per first byte: the longest form among those that begin with it.
+    std::array<uint8_t, 256> m_longestOfByte {};
     std::string m_error;
     uint32_t m_errorId = 0;
     const std::string* m_originalText = nullptr; // the text before upper-casing, while assembling

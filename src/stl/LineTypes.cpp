@@ -79,6 +79,30 @@ constexpr RowText kRows[kLineTypeCount] = {
 };
 // clang-format on
 
+// The field starts of every row, read from the rows when the program is
+// built: every line a listing formats asks for them many times.
+using FieldStartRows = std::array<std::array<uint8_t, 17>, kLineTypeCount>;
+constexpr FieldStartRows kFieldStarts = [] {
+    FieldStartRows rows {};
+    for (size_t t = 0; t < rows.size(); ++t) {
+        rows[t].fill(kListEnd);
+        const std::string_view text = kRows[t].starts;
+        size_t n = 0;
+        size_t p = 0;
+        while (p < text.size() && n < rows[t].size()) {
+            while (p < text.size() && text[p] == ' ')
+                ++p;
+            if (p >= text.size())
+                break;
+            int value = 0;
+            while (p < text.size() && text[p] >= '0' && text[p] <= '9')
+                value = value * 10 + (text[p++] - '0');
+            rows[t][n++] = uint8_t(value);
+        }
+    }
+    return rows;
+}();
+
 std::vector<int> numbers(std::string_view text)
 {
     std::vector<int> out;
@@ -122,13 +146,10 @@ const std::array<LineTypeRow, kLineTypeCount>& table()
             LineTypeRow& row = out[size_t(t)];
             row.flags = r.flags;
             row.tabStops.fill(kListEnd);
-            row.fieldStarts.fill(kListEnd);
             const auto tabs = numbers(r.tabs);
             for (size_t i = 0; i < tabs.size(); ++i)
                 row.tabStops[i] = uint8_t(tabs[i]);
-            const auto starts = numbers(r.starts);
-            for (size_t i = 0; i < starts.size(); ++i)
-                row.fieldStarts[i] = uint8_t(starts[i]);
+            row.fieldStarts = kFieldStarts[size_t(t)];
             fillPairs(row.fieldFlags, r.fieldFlags);
             fillPairs(row.fieldChecks, r.fieldChecks);
             const auto checks = numbers(r.lineChecks);
@@ -182,10 +203,10 @@ const LineTypeRow& GetLineTypeRow(int type)
 
 int FieldStart(int type, int n)
 {
-    const LineTypeRow& row = GetLineTypeRow(type);
-    if (n < 0 || n >= 17 || row.fieldStarts[size_t(n)] == kListEnd)
+    if (type < 0 || type >= kLineTypeCount || n < 0 || n >= 17)
         return 0;
-    return row.fieldStarts[size_t(n)];
+    const uint8_t start = kFieldStarts[size_t(type)][size_t(n)];
+    return start == kListEnd ? 0 : start;
 }
 
 int GetLabelCol(int type) { return FieldStart(type, 0); }
@@ -199,7 +220,9 @@ int GetParamNameCol(int type)
     return type == 39 ? FieldStart(type, 1) : FieldStart(type, 2);
 }
 
-int GetCommentCol(int type)
+namespace {
+
+int commentColOf(int type)
 {
     if (!valid(type))
         return 0;
@@ -218,13 +241,7 @@ int GetCommentCol(int type)
     return FieldStart(type, 5);
 }
 
-int GetCommentPrefixCol(int type)
-{
-    const int col = GetCommentCol(type) - 8;
-    return col < 8 ? 0 : col;
-}
-
-int GetLineEndCol(int type)
+int lineEndColOf(int type)
 {
     if (!valid(type))
         return 0;
@@ -239,6 +256,45 @@ int GetLineEndCol(int type)
     if (inTypes(type, { 31, 33, 34, 36 }))
         return FieldStart(type, 3);
     return FieldStart(type, 6);
+}
+
+// The two columns above for every row, worked out once: every line a
+// listing formats asks for them.
+struct DerivedColumns
+{
+    std::array<uint8_t, kLineTypeCount> comment {};
+    std::array<uint8_t, kLineTypeCount> lineEnd {};
+};
+
+const DerivedColumns& derivedColumns()
+{
+    static const DerivedColumns columns = [] {
+        DerivedColumns out;
+        for (int t = 0; t < kLineTypeCount; ++t) {
+            out.comment[size_t(t)] = uint8_t(commentColOf(t));
+            out.lineEnd[size_t(t)] = uint8_t(lineEndColOf(t));
+        }
+        return out;
+    }();
+    return columns;
+}
+
+} // namespace
+
+int GetCommentCol(int type)
+{
+    return type >= 0 && type < kLineTypeCount ? derivedColumns().comment[size_t(type)] : 0;
+}
+
+int GetCommentPrefixCol(int type)
+{
+    const int col = GetCommentCol(type) - 8;
+    return col < 8 ? 0 : col;
+}
+
+int GetLineEndCol(int type)
+{
+    return type >= 0 && type < kLineTypeCount ? derivedColumns().lineEnd[size_t(type)] : 0;
 }
 
 int GetCaretStartCol(int type)

@@ -124,10 +124,51 @@ void InstrDef::computeFixedBits()
     }
 }
 
+std::span<const uint8_t> InstrTable::recentKey(std::span<const uint8_t> code) const
+{
+    return code.first(std::min<size_t>(code.size(), m_longestOfByte[code[0]]));
+}
+
+size_t InstrTable::recentSlot(std::span<const uint8_t> key)
+{
+    uint32_t h = 2166136261u ^ uint32_t(key.size());
+    for (const uint8_t b : key)
+        h = (h ^ b) * 16777619u;
+    return (h * 2654435769u) >> (32 - kRecentSlotBits);
+}
+
+void InstrTable::keepRecent(std::span<const uint8_t> key, const InstrDef& def, const std::string& text) const
+{
+    for (int i = 0; i < def.operandCount && i < kMaxOperands; ++i)
+        if (def.operands[i].kind == KindBlockType)
+            return;
+    if (key.size() > kMaxCodeBytes)
+        return;
+    if (m_recent.empty())
+        m_recent.resize(kRecentSlots);
+    Recent& r = m_recent[recentSlot(key)];
+    r.def = &def;
+    r.s7Mode = engine().settings.s7Mode;
+    r.length = uint8_t(key.size());
+    std::memcpy(r.bytes, key.data(), key.size());
+    r.text = text;
+}
+
 int InstrTable::disassemble(std::span<const uint8_t> code, std::string& text, uint16_t& flags, uint32_t& instrClass) const
 {
     if (code.empty())
         return 0;
+    const std::span<const uint8_t> key = recentKey(code);
+    if (!m_recent.empty()) {
+        const Recent& r = m_recent[recentSlot(key)];
+        if (r.def && r.length == key.size() && r.s7Mode == engine().settings.s7Mode
+            && std::memcmp(r.bytes, key.data(), key.size()) == 0) {
+            text = r.text;
+            flags = r.def->flags;
+            instrClass = r.def->instrClass;
+            return r.def->codeLength;
+        }
+    }
     const int first = m_byteMap[code[0]];
     if (first < 0)
         return 0;
@@ -171,6 +212,9 @@ int InstrTable::disassemble(std::span<const uint8_t> code, std::string& text, ui
     }
     if (text.size() > 255)
         text.resize(255);
+    keepRecent(key, *best, text);
+    if (key.size() > best->codeLength)
+        keepRecent(key.first(best->codeLength), *best, text);
     flags = best->flags;
     instrClass = best->instrClass;
     return best->codeLength;

@@ -157,6 +157,51 @@ TEST(InstrTable, DisassemblerChoosesAmongNeighboursOfOneFirstByte)
     EXPECT_EQ(disassemble(t, {}), "<none>");
 }
 
+// A statement read again is read as the first time, whatever bytes follow
+// it, though the table keeps the texts of the statements it read last.
+TEST(InstrTable, AStatementReadAgainReadsAsItsBytesSay)
+{
+    const InstrTable t = tableOf(
+        "A|A @A[2]|0-255 |00000001 AAAAAAAA|0|0\n"
+        "L|LONG @A[h]|0-65535 |00000001 00000000 AAAAAAAA AAAAAAAA|0|0\n"
+        "K|KG @A[g]|0-65535 |00000010 00000000 AAAAAAAA AAAAAAAA AAAAAAAA AAAAAAAA|0|0\n");
+    struct Row
+    {
+        std::vector<uint8_t> code;
+        const char* text;
+        int length;
+    };
+    const Row rows[] = {
+        { { 0x01, 0x00, 0x12, 0x34, 0x99 }, "LONG 1234", 4 },
+        { { 0x01, 0x00, 0x12, 0x34 }, "LONG 1234", 4 }, // the statement's bytes alone
+        { { 0x01, 0x00 }, "A 00", 2 }, // the longer form no longer fits
+        { { 0x01, 0x00, 0x12 }, "A 00", 2 },
+        { { 0x01, 0x00, 0x12, 0x35 }, "LONG 1235", 4 },
+        { { 0x01, 0x00, 0x12, 0x34, 0x00 }, "LONG 1234", 4 },
+        { { 0x01, 0x05, 0x12, 0x34 }, "A 05", 2 },
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Row& row : rows) {
+            int n = 0;
+            EXPECT_EQ(disassemble(t, row.code, &n), row.text) << pass << " " << row.text;
+            EXPECT_EQ(n, row.length) << pass << " " << row.text;
+        }
+    }
+    // A constant shown by the mode of the program: switching the mode
+    // shows it anew.
+    EngineContext context;
+    ScopedEngineContext scope(context);
+    const std::vector<uint8_t> kg { 0x02, 0x00, 0x3F, 0x80, 0x00, 0x00 };
+    context.settings.s7Mode = false;
+    const std::string s5 = disassemble(t, kg);
+    context.settings.s7Mode = true;
+    const std::string s7 = disassemble(t, kg);
+    EXPECT_NE(s5, s7);
+    EXPECT_EQ(disassemble(t, kg), s7);
+    context.settings.s7Mode = false;
+    EXPECT_EQ(disassemble(t, kg), s5);
+}
+
 TEST(InstrTable, AssemblerNormalisesAndPrefersLongerKeys)
 {
     EngineContext context;

@@ -106,6 +106,9 @@ bool isExcludedType(uint8_t type)
 constexpr std::array<uint16_t, 11> kAreaBit { 0, 0x80, 0x10, 0x08, 0x20, 0x04, 0x02, 0x01, 0x40, 0x100, 0x200 };
 constexpr std::array<int, 10> kLayoutOrder { 7, 6, 5, 8, 4, 3, 2, 1, 9, 10 };
 
+// The most records room is made for before the scan (about 37 MB).
+constexpr size_t kScanReserveLimit = size_t(1) << 18;
+
 // The kind of a record by the index of its operand token; -1 none.
 int kindOfToken(int token)
 {
@@ -291,27 +294,39 @@ XrefList::TokenList::TokenList(std::string_view list)
             break;
         start = end + 1;
     }
+    // The longer tokens first, the earlier of two as long first: the first
+    // that matches is the one to take.
+    for (std::vector<int>& tokens : m_byFirst)
+        std::stable_sort(tokens.begin(), tokens.end(),
+            [this](int a, int b) { return m_tokens[size_t(a)].size() > m_tokens[size_t(b)].size(); });
 }
+
+namespace {
+
+char upperOf(char c)
+{
+    if (uint8_t(c) >= 0x80)
+        return platform::cp1252ToUpper(c);
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+} // namespace
 
 int XrefList::TokenList::longestPrefix(std::string_view text) const
 {
     if (text.empty())
         return -1;
-    int best = -1;
-    size_t bestLength = 0;
-    for (const int index : m_byFirst[uint8_t(platform::cp1252ToUpper(text[0]))]) {
+    for (const int index : m_byFirst[uint8_t(upperOf(text[0]))]) {
         const std::string& token = m_tokens[size_t(index)];
-        if (token.size() > text.size() || (best >= 0 && token.size() <= bestLength))
+        if (token.size() > text.size())
             continue;
         size_t i = 1;
-        while (i < token.size() && platform::cp1252ToUpper(text[i]) == token[i])
+        while (i < token.size() && upperOf(text[i]) == token[i])
             ++i;
-        if (i == token.size()) {
-            best = index;
-            bestLength = token.size();
-        }
+        if (i == token.size())
+            return index;
     }
-    return best;
+    return -1;
 }
 
 size_t XrefList::TokenList::length(int index) const
@@ -480,6 +495,14 @@ int XrefList::Build(const XrefOptions& options, bool quiet)
 
         const bool anyMarked = std::any_of(keys.begin(), keys.end(), [](const BlockKey& k) { return k.selected; });
         const bool all = !anyMarked || options.isOn(option::kScanAll);
+        // Room for a use in every word of the blocks (no statement is
+        // shorter), so that the records are never moved while the scan
+        // grows them; room not used is never touched.
+        size_t words = 0;
+        for (const BlockKey& listed : keys)
+            if (!isExcludedType(listed.type) && (all || listed.selected))
+                words += listed.length / 2;
+        m_scan.reserve(m_scan.size() + std::min<size_t>(words, kScanReserveLimit));
         int64_t made = 0;
         bool stop = false;
         for (const BlockKey& listed : keys) {
@@ -527,7 +550,7 @@ int XrefList::Build(const XrefOptions& options, bool quiet)
                 QvlRecord record;
                 int area = 0;
                 if (MakeRecord(line, listed, uint16_t(counter - 1), options, record, area)) {
-                    m_areas[size_t(area - 1)].push_back(record);
+                    m_scan.push_back(record);
                     ++made;
                 }
             }
@@ -535,8 +558,7 @@ int XrefList::Build(const XrefOptions& options, bool quiet)
                 break;
         }
     }
-    for (auto& area : m_areas)
-        sortArea(area, true);
+    sortScan(true);
     if (m_building)
         *m_building = false;
     endProgress(quiet);
@@ -571,46 +593,86 @@ XrefList::SortKey XrefList::sortKey(const QvlRecord& r, uint32_t index) const
     return key;
 }
 
-void XrefList::sortArea(std::vector<QvlRecord>& area, bool merge) const
+std::array<uint8_t, kAreaCount + 1> XrefList::areaPlaces() const
 {
-    // The records in the order of Compare, and those that compare equal in
-    // the order they came in: keys that hold what Compare weighs, the
-    // record's place last.
+    std::array<uint8_t, kAreaCount + 1> places;
+    places.fill(kNoPlace);
+    uint8_t next = 0;
+    for (const uint16_t row : m_settings.sortAreas)
+        for (const int area : kLayoutOrder)
+            if ((row & kAreaBit[size_t(area)]) && places[size_t(area)] == kNoPlace)
+                places[size_t(area)] = next++;
+    return places;
+}
+
+void XrefList::sortScan(bool merge)
+{
+    // Keys that hold the area's place and what Compare weighs, the record's
+    // place last; the records then follow their keys in place.
+    const std::array<uint8_t, kAreaCount + 1> places = areaPlaces();
     std::vector<SortKey> keys;
-    keys.reserve(area.size());
-    for (size_t i = 0; i < area.size(); ++i)
-        keys.push_back(sortKey(area[i], uint32_t(i)));
+    keys.reserve(m_scan.size());
+    for (size_t i = 0; i < m_scan.size(); ++i) {
+        SortKey key = sortKey(m_scan[i], uint32_t(i));
+        const int area = m_scan[i].area();
+        key.place = area >= 1 && area <= kAreaCount ? places[size_t(area)] : kNoPlace;
+        keys.push_back(key);
+    }
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.place != b.place)
+            return a.place < b.place;
         return a.high != b.high ? a.high < b.high : a.low != b.low ? a.low < b.low : a.index < b.index;
     });
-    std::vector<QvlRecord> sorted;
-    sorted.reserve(area.size());
-    const bool pack = merge && isCompact();
+    // Each cycle of the order: every place takes the record its key names.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].index == i)
+            continue;
+        const QvlRecord first = m_scan[i];
+        size_t to = i;
+        for (;;) {
+            const size_t from = keys[to].index;
+            keys[to].index = uint32_t(to);
+            if (from == i) {
+                m_scan[to] = first;
+                break;
+            }
+            m_scan[to] = m_scan[from];
+            to = from;
+        }
+    }
+    if (!merge || !isCompact())
+        return;
     // Equal uses gather into records of up to seven references, in the order
-    // of the scan.
-    // The key of the last record kept, which the next record must match to
-    // go into it (a block reference's key reads its text, which the merge
-    // changes).
+    // of the scan. The key of the last record kept, which the next record
+    // must match to go into it (a block reference's key reads its text,
+    // which the merge changes).
+    size_t kept = 0;
     SortKey last;
-    for (const SortKey& key : keys) {
-        const QvlRecord& r = area[key.index];
-        if (pack && !sorted.empty() && sorted.back().refCount < QvlRecord::kMaxReferences && last.high == key.high
-            && last.low == key.low) {
-            QvlRecord& into = sorted.back();
+    for (size_t i = 0; i < m_scan.size(); ++i) {
+        const SortKey& key = keys[i];
+        if (kept > 0 && m_scan[kept - 1].refCount < QvlRecord::kMaxReferences && last.place == key.place
+            && last.high == key.high && last.low == key.low) {
+            QvlRecord& into = m_scan[kept - 1];
+            const QvlRecord& r = m_scan[i];
             const size_t k = into.refCount;
             std::memcpy(into.text.data() + QvlRecord::kReferenceOffset + QvlRecord::kReferenceWidth * k,
                 r.text.data() + QvlRecord::kReferenceOffset, QvlRecord::kReferenceWidth);
             into.line[k] = r.line[0];
             into.network[k] = r.network[0];
             ++into.refCount;
-            if (into.area() == 9)
+            if (into.area() == 9) {
+                const uint8_t place = last.place;
                 last = sortKey(into, 0);
+                last.place = place;
+            }
         } else {
-            sorted.push_back(r);
+            if (kept != i)
+                m_scan[kept] = m_scan[i];
+            ++kept;
             last = key;
         }
     }
-    area = std::move(sorted);
+    m_scan.resize(kept);
 }
 
 int XrefList::blockRank(uint8_t type) const
@@ -694,30 +756,39 @@ std::string_view XrefList::operandOf(const QvlRecord& record, size_t width)
 
 void XrefList::Distribute(const XrefOptions* options)
 {
-    size_t total = m_records.size() + 1;
-    for (const auto& list : m_areas)
-        total += list.size() + 1;
-    m_records.reserve(total);
-    for (size_t row = 0; row < m_settings.sortAreas.size(); ++row) {
-        for (int area : kLayoutOrder) {
-            if (!(m_settings.sortAreas[row] & kAreaBit[size_t(area)]))
-                continue;
-            std::vector<QvlRecord>& list = m_areas[size_t(area - 1)];
-            bool enabled = true;
-            if (options)
-                enabled = area <= 9 ? options->isOn(option::kOperandAreas) && options->areaEnabled(area)
-                                    : options->isOn(option::kSearch);
-            if (!list.empty() && enabled) {
-                m_records.push_back(QvlRecord {});
-                m_firstLine[size_t(area - 1)] = int(m_records.size());
-                m_records.insert(m_records.end(), list.begin(), list.end());
-            }
-            list.clear();
-        }
+    // The areas not laid out leave; each area left gets its header line in
+    // front (a pass from the back moves every record to its last place
+    // once).
+    const std::array<uint8_t, kAreaCount + 1> places = areaPlaces();
+    auto laidOut = [&](int area) {
+        if (area < 1 || area > kAreaCount || places[size_t(area)] == kNoPlace)
+            return false;
+        if (!options)
+            return true;
+        return area <= 9 ? options->isOn(option::kOperandAreas) && options->areaEnabled(area) : options->isOn(option::kSearch);
+    };
+    std::array<bool, kAreaCount + 1> kept {};
+    for (int area = 1; area <= kAreaCount; ++area)
+        kept[size_t(area)] = laidOut(area);
+    std::erase_if(m_scan, [&](const QvlRecord& r) { return !kept[size_t(std::clamp(r.area(), 0, kAreaCount))]; });
+    size_t headers = 0;
+    for (size_t i = 0; i < m_scan.size(); ++i)
+        headers += i == 0 || m_scan[i].area() != m_scan[i - 1].area() ? 1 : 0;
+    size_t from = m_scan.size();
+    m_scan.resize(m_scan.size() + headers);
+    for (size_t to = m_scan.size(); from > 0;) {
+        m_scan[--to] = m_scan[--from];
+        if (from == 0 || m_scan[from - 1].area() != m_scan[to].area())
+            m_scan[--to] = QvlRecord {};
     }
-    // An area that stands in no row of the order is not listed.
-    for (auto& list : m_areas)
-        list.clear();
+    for (size_t i = 0; i + 1 < m_scan.size(); ++i)
+        if (m_scan[i].isHeader())
+            m_firstLine[size_t(m_scan[i + 1].area() - 1)] = int(m_records.size() + i + 1);
+    if (m_records.empty())
+        m_records = std::move(m_scan);
+    else
+        m_records.insert(m_records.end(), m_scan.begin(), m_scan.end());
+    m_scan.clear();
     QvlRecord end;
     end.kind = QvlRecord::kKindEnd;
     m_records.push_back(end);
@@ -805,14 +876,13 @@ void XrefList::Resort()
     for (const QvlRecord& r : m_records) {
         const int area = r.area();
         if (r.isUse() && area >= 1 && area <= kAreaCount)
-            m_areas[size_t(area - 1)].push_back(r);
+            m_scan.push_back(r);
     }
     m_records.clear();
     m_firstLine.fill(-1);
     // Records of the compact form keep their references as they are: they
     // are reordered, never merged again.
-    for (auto& area : m_areas)
-        sortArea(area, false);
+    sortScan(false);
     Distribute(nullptr);
 }
 

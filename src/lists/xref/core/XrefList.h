@@ -182,9 +182,17 @@ private:
         uint64_t high = 0;
         uint64_t low = 0;
         uint32_t index = 0;
+        uint8_t place = 0; // the area's place in the layout
     };
     SortKey sortKey(const QvlRecord& record, uint32_t index) const;
-    void sortArea(std::vector<QvlRecord>& area, bool merge) const;
+    // The place of each area (1-10) in the layout: the rows of the order
+    // one after the other, the areas of a row in layout order, an area where
+    // it first stands; kNoPlace for an area in no row.
+    static constexpr uint8_t kNoPlace = 0xFF;
+    std::array<uint8_t, kAreaCount + 1> areaPlaces() const;
+    // The scanned records sorted in place: area by area in the order of the
+    // layout, within an area in the order of Compare (equal ones as they came).
+    void sortScan(bool merge);
     int blockRank(uint8_t type) const;
     int blockRankOfName(std::string_view letters) const;
     int widthKey(const QvlRecord& record) const;
@@ -197,7 +205,9 @@ private:
     CS5Doc* m_program = nullptr;
     bool* m_building = nullptr;
     std::vector<QvlRecord> m_records;
-    std::array<std::vector<QvlRecord>, kAreaCount> m_areas;
+    // The records the scan made, sorted, which Distribute lays out (in
+    // place: a large program's list is millions of bytes).
+    std::vector<QvlRecord> m_scan;
     std::array<int, kAreaCount> m_firstLine {};
     // A token list of the instruction set (tokens separated by line feeds)
     // made ready for the scan: each token in capitals, the tokens listed by

@@ -11,12 +11,30 @@ constexpr std::array<int, 20> kControls { 1754, 1759, 1756, 1749, 1752, 1743, 17
     option::kWidthW3, option::kWidthW2, option::kWidthW1, option::kSearch, option::kOperandAreas, option::kScanMarked,
     option::kScanAll, 0, 0, 0 };
 
+// The slot of each control id from the lowest to the highest of them, -1
+// between: the list's scan asks for options at every line.
+constexpr int kFirstControl = [] {
+    int first = kControls[0];
+    for (const int id : kControls)
+        if (id != 0)
+            first = std::min(first, id);
+    return first;
+}();
+constexpr int kLastControl = *std::max_element(kControls.begin(), kControls.end());
+constexpr auto kSlots = [] {
+    std::array<int8_t, kLastControl - kFirstControl + 1> slots {};
+    slots.fill(-1);
+    for (size_t i = 0; i < kControls.size(); ++i)
+        if (kControls[i] != 0)
+            slots[size_t(kControls[i] - kFirstControl)] = int8_t(i);
+    return slots;
+}();
+
 int slotOf(int control)
 {
-    if (control == 0)
+    if (control < kFirstControl || control > kLastControl)
         return -1;
-    const auto it = std::find(kControls.begin(), kControls.end(), control);
-    return it == kControls.end() ? -1 : int(it - kControls.begin());
+    return kSlots[size_t(control - kFirstControl)];
 }
 
 } // namespace
