@@ -1,7 +1,11 @@
 #include "shell/SingleInstance.h"
 
+#include "shell/core/InstanceMessage.h"
+
 #include <QCryptographicHash>
 #include <QLocalSocket>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -9,7 +13,6 @@ namespace tarlon::shell {
 
 namespace {
 const char* const kLockName = "tarlon.lock";
-const QByteArray kActivate = QByteArrayLiteral("ACTIVATE\n");
 constexpr int kConnectMs = 1000;
 } // namespace
 
@@ -62,8 +65,14 @@ void SingleInstance::listen()
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().startsWith(kActivate) && m_activate)
+            // The message may come in pieces: each connection reads its own.
+            auto reader = std::make_shared<InstanceMessageReader>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+                const QByteArray bytes = socket->readAll();
+                const InstanceMessageReader::Result result = reader->take(std::string_view(bytes.constData(), size_t(bytes.size())));
+                if (result == InstanceMessageReader::Result::Incomplete)
+                    return;
+                if (result == InstanceMessageReader::Result::Activate && m_activate)
                     m_activate();
                 socket->disconnectFromServer();
             });
@@ -77,7 +86,7 @@ bool SingleInstance::askRunning()
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(kConnectMs))
         return false;
-    socket.write(kActivate);
+    socket.write(kActivateMessage.data(), qint64(kActivateMessage.size()));
     socket.waitForBytesWritten(kConnectMs);
     socket.disconnectFromServer();
     return true;
