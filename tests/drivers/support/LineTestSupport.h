@@ -14,8 +14,11 @@
 
 namespace tarlon::test {
 
-// Time runs this many times faster in driver tests against real peers.
-constexpr uint32_t kDriverTimeDivisor = 10;
+// Time runs this many times faster in driver tests against real peers. The
+// peers are threads of the test: on a loaded machine one may wait its turn
+// for a good part of a character time-out (at 16 ticks 880 ms of line time),
+// so the clock runs only as fast as leaves it some 200 ms.
+constexpr uint32_t kDriverTimeDivisor = 4;
 
 // Makes serial port `port` (COM port+1) open `device`.
 void bindComPort(uint16_t port, const std::string& device);
