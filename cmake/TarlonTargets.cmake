@@ -17,10 +17,35 @@ function(tarlon_library name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   _tarlon_common(${name})
+  _tarlon_library_unity(${name} "${A_SOURCES}")
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
+endfunction()
+
+# A library compiles its sources in batches too (see the test programs below):
+# most of a library source's time is the Qt, standard and own headers parsed
+# again for every source. The same rule holds: file-local names are unique
+# within a library. The sources listed in TarlonUnityAlone.cmake still share
+# a file-local name with another source of their library and compile alone
+# until one of the two is renamed.
+option(TARLON_LIBRARY_UNITY "Compile the sources of each library in batches" ON)
+set(TARLON_LIBRARY_UNITY_BATCH 8 CACHE STRING "Sources per batch of a library")
+include(TarlonUnityAlone)
+function(_tarlon_library_unity target sources)
+  if(NOT TARLON_LIBRARY_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARLON_LIBRARY_UNITY_BATCH})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  foreach(source IN LISTS sources)
+    get_filename_component(path "${source}" ABSOLUTE)
+    file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${path}")
+    if(path IN_LIST TARLON_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # A shared library with a fixed file name ("dornak.so", "quorldll32.so"), as
@@ -64,8 +89,10 @@ function(tarlon_test name)
   add_executable(${name} ${A_SOURCES})
   _tarlon_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tarlon_testsupport GTest::gmock)
+  # No test source declares signals or slots of its own (QSignalSpy and
+  # lambdas do what the tests need), so the test programs run no moc: a
+  # program that needs it says so with set_target_properties(... AUTOMOC ON).
   if(A_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
     _tarlon_pch(${name} qttest)
   else()
     _tarlon_pch(${name} test)

@@ -1,0 +1,44 @@
+# Library sources that compile alone, outside their library's batches: each
+# still shares a file-local name (a constant, a helper function) with another
+# source of its library. Renaming one of the two takes it off this list.
+set(TARLON_UNITY_ALONE
+  src/blocks/ProgramFileFormat.cpp
+  src/blocks/step7/ProjectTables.cpp
+  src/buspath/S5ProjectFilesDlg.cpp
+  src/connection/PlcConnection.cpp
+  src/directory/core/BlockRename.cpp
+  src/editor/OptionDialogs.cpp
+  src/editor/core/EditorCommands.cpp
+  src/emulator/engine/OpcodeTable.cpp
+  src/framework/YesNoCancelDlg.cpp
+  src/graphic/model/Classify.cpp
+  src/graphic/model/Grid.cpp
+  src/graphic/model/NetworkFbd.cpp
+  src/graphic/model/NetworkLoad.cpp
+  src/lists/compare/ProgramCompare.cpp
+  src/lists/compare/Rewire.cpp
+  src/lists/compare/dialogs/RewireWindows.cpp
+  src/moduleinfo/StackRecords.cpp
+  src/printing/ListingPrintJob.cpp
+  src/program/BlockOpening.cpp
+  src/services/ErrorDisplay.cpp
+  src/services/ProgramSources.cpp
+  src/settings/dialogs/SettingsDialog.cpp
+  src/shell/ExtendedInterfaceDialog.cpp
+  src/shell/SymbolWindows.cpp
+  src/shell/frame/core/FrameCore.cpp
+  src/shell/frame/core/PlcCommands.cpp
+  src/shell/frame/core/SettingsCommands.cpp
+  src/status/StatusWriters.cpp
+  src/stl/FbListing.cpp
+  src/stl/Formatter.cpp
+  src/stl/LineEdits.cpp
+  src/stl/S5DataBlocks.cpp
+  src/stl/S5DataLines.cpp
+  src/stl/S7Calls.cpp
+  src/stl/S7CodePart.cpp
+  src/stl/S7Compiler.cpp
+  src/stl/S7LineChecks.cpp
+  src/tessik/model/StationProject.cpp
+  src/tessik/model/Templates.cpp
+)
