@@ -26,9 +26,12 @@ set(TARLON_UNITY_ALONE
   src/settings/dialogs/SettingsDialog.cpp
   src/shell/ExtendedInterfaceDialog.cpp
   src/shell/SymbolWindows.cpp
+  src/shell/connection/InterfaceDialogModel.cpp
   src/shell/frame/core/FrameCore.cpp
   src/shell/frame/core/PlcCommands.cpp
   src/shell/frame/core/SettingsCommands.cpp
+  src/status/StatusTableModel.cpp
+  src/status/StatusView.cpp
   src/status/StatusWriters.cpp
   src/stl/FbListing.cpp
   src/stl/Formatter.cpp
@@ -39,6 +42,7 @@ set(TARLON_UNITY_ALONE
   src/stl/S7CodePart.cpp
   src/stl/S7Compiler.cpp
   src/stl/S7LineChecks.cpp
+  src/stl/Symbols.cpp
   src/tessik/model/StationProject.cpp
   src/tessik/model/Templates.cpp
 )
