@@ -117,7 +117,7 @@ void NetCell::SaveText(std::string& text) const
     appendHex(text, outputMark, 4);
     text += "\r\n";
     main.SaveText(text);
-    for (const OperandSlot& slot : slots)
+    for (const OperandSlot& slot : params)
         slot.SaveText(text);
 }
 
@@ -146,7 +146,7 @@ std::optional<std::string_view> NetCell::LoadText(std::string_view text)
         cell.inputNumber = uint8_t(input);
         cell.outputMark = uint8_t(mark);
         std::string_view rest = reader.rest();
-        for (OperandSlot* slot : { &cell.main, &cell.slots[0], &cell.slots[1], &cell.slots[2], &cell.slots[3] }) {
+        for (OperandSlot* slot : { &cell.main, &cell.params[0], &cell.params[1], &cell.params[2], &cell.params[3] }) {
             const auto next = slot->LoadText(rest);
             if (!next)
                 return std::nullopt;

@@ -123,7 +123,7 @@ struct NetCell
     int32_t elementCode = 0;
     uint16_t layerNr = 0;
     const BoxTemplate* boxTemplate = nullptr; // not owned
-    OperandSlot slots[4];
+    OperandSlot params[4]; // the parameter slots of a box row
     int32_t statusValue = 0;
     std::optional<stl::LinePos> firstSource;
     std::optional<stl::LinePos> lastSource;

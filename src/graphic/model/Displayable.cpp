@@ -176,7 +176,7 @@ int GfxNetwork::CheckDisplayable()
                 if (cell->UsesMainSlot() && !CheckCellOperand(cell, &cell->main))
                     return failAt(i, j);
                 for (int s = 0; s < cell->UsedSlotCount(); ++s)
-                    if (!CheckCellOperand(cell, &cell->slots[s]))
+                    if (!CheckCellOperand(cell, &cell->params[s]))
                         return failAt(i, j);
             }
         }

@@ -258,18 +258,26 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
 
     // The operand above the box, and the rectangle the box leaves below it.
     PixelRect body = box;
+    const int textLine = layout.cellHeight / TextLinesPerCell();
     if (head && cell.UsesMainSlot() && !cell.main.IsEmpty()) {
         const std::string text = cell.main.GetDisplayText(m_document);
         const int left = box.left + (wires3d ? m_lineWidth : 1);
-        const PixelRect clip { box.left, box.top, box.right, box.top + layout.cellHeight / TextLinesPerCell() };
+        const PixelRect clip { box.left, box.top, box.right, box.top + textLine };
         DrawText(painter, FitTextX(left, box.right, painter.TextWidth(text)), box.top + 1, text, ColourInputText, clip);
         if (carriesOperands)
             body.top += GetPinOffset(IsFbd() ? 2 : 1);
-    } else if (logicBox) {
+    } else if (logicBox && !IsKop()) {
         body.top += GetPinOffset(6);
     }
-    if (logicBox || IsMidlineCode(code))
+    if (IsKop() && (logicBox || IsCoilCode(code))) {
+        // A contact or coil stands on the wire below its operand's line, as
+        // far from the cell's foot: neither the symbol nor its caption runs
+        // into the operand.
+        body.top = box.top + textLine;
+        body.bottom = box.top + layout.cellHeight - textLine;
+    } else if (logicBox || IsMidlineCode(code)) {
         body.bottom -= GetPinOffset(5);
+    }
 
     DrawBox(painter, body, column, row, cell);
 
@@ -281,7 +289,7 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
                 continue;
             PixelRect rowRect { box.left, RowToY(r), box.right, RowToY(r + 1) };
             for (int i = 0; i < part->UsedSlotCount(); ++i) {
-                const OperandSlot& slot = part->slots[i];
+                const OperandSlot& slot = part->params[i];
                 const TemplateElement* connector = connectorOf(*tmpl, slot.pin);
                 const char side = connector ? connector->connector[1] : 'L';
                 const char level = connector ? connector->connector[2] : '1';

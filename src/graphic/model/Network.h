@@ -19,6 +19,8 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarlon::stl {
@@ -220,6 +222,51 @@ public:
     // The grid's text form (undo snapshots): the used part as a layer text.
     std::string SaveGridText() const;
 
+    // Editing with the tools (NetworkEdit.cpp), at a cell (row, column):
+    // 1 when the grid changed, 0 when the tool does not apply there (then
+    // nothing changed and nothing was recorded). The recorder hears of
+    // every change before it is made (the undo snapshot of the grid).
+    void SetChangeRecorder(std::function<void()> recorder) { m_recorder = std::move(recorder); }
+    // A line becomes empty, anything else a line; a vertical link stays.
+    int ToggleLine(int row, int column);
+    // LAD: the vertical link below the cell on or off; OR contacts beside
+    // and below it become AND contacts.
+    int KopToggleBranch(int row, int column);
+    // LAD: a contact normally open or closed; FBD: an input negated.
+    int ToggleNegation(int row, int column);
+    // LAD: a contact (codes 1-4) behind the clicked contact or in front of
+    // the clicked coil, on a line, at the end of a rung or below the rungs
+    // as a new rung with an assignment.
+    int KopPlaceElement(int code, int row, int column);
+    // LAD: a coil (codes 10-12) exchanged for another, stacked below a coil
+    // or put at the end of a rung.
+    int KopPlaceCoil(int code, int row, int column);
+    // LAD: a contact or coil deleted and the gap closed; a rung that loses
+    // its only contact goes with its coils.
+    int KopDeleteElement(int row, int column);
+    // Every row of the box at the cell takes the element code.
+    void ReplaceElement(int row, int column, int code);
+    // An empty row before the row; vertical links run through it.
+    void InsertGridRow(int row);
+    // LAD: the column holds nothing but lines in the rows of the row's rung.
+    bool IsColumnFreeInSegment(int row, int column) const;
+    // The grid from its text form (an undo snapshot); false when the text
+    // is no grid text (the grid unchanged).
+    bool RestoreGridText(std::string_view text);
+    // The clipboard: the selected rectangle (inside the used part) as a
+    // layer text; nullopt when nothing is selected or the rectangle cuts
+    // through a box or a branch.
+    std::optional<std::string> CopySelection() const;
+    // The selected rectangle emptied (the cut after its copy): 0 as for the
+    // copy.
+    int ClearSelection();
+    // A layer text put into the grid with its top left cell at the cursor;
+    // 0 for a text that is no layer text (nothing changed, nothing marked).
+    int PasteAtCursor(std::string_view text);
+    // The element at the cell takes the operand text and the element code
+    // (the operand dialog's OK).
+    int SetElementOperand(int row, int column, std::string_view operand, int code);
+
     // Statement lines to a ladder network (NetworkLoad.cpp).
     // The layers of the lines [start, end): the number of lines that are
     // neither placeholders nor layout statements.
@@ -336,6 +383,25 @@ private:
     // 1 when the rule holds for every cell of the used area, else failAt
     // the first that breaks it.
     int checkEveryCell(const std::function<bool(int, int, const NetCell&)>& rule);
+    // Editing helpers (NetworkEdit.cpp).
+    void recordChange();
+    void growUsedSize(int row, int column);
+    // The cell made a one-row element of the code, its vertical link kept.
+    NetCell* makeElement(int row, int column, int code);
+    // The columns right of the column move one left in the rows of the rung.
+    void shiftSegmentLeft(int row, int column);
+    // An empty column opens at the column in the rows of the rung.
+    void openSegmentColumn(int row, int column);
+    // A run of lines through the cell that leads nowhere goes.
+    void removeDanglingRun(int row, int column);
+    // The operands of a grid read from its text find their statements.
+    void relinkOperandLines();
+    std::function<void()> m_recorder;
+    // The selection's rectangle in the used part; false when none, or when
+    // it cuts through a box or a branch.
+    bool selectedRect(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const;
+    // No element, no link in the row, none coming down into it.
+    bool isFreeRow(int row) const;
 
 };
 

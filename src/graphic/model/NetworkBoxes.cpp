@@ -91,13 +91,13 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
             if (slot >= 4)
                 continue;
         }
-        OperandSlot& s = target->slots[slot];
+        OperandSlot& s = target->params[slot];
         s.Clear();
         if (in.kind == InputAccu1) {
             s.SetMarkA();
         } else if (in.kind == InputAccu2) {
-            if (slot > 0 && target->slots[slot - 1].kind == 0x95) {
-                target->slots[slot - 1].SetMarkB();
+            if (slot > 0 && target->params[slot - 1].kind == 0x95) {
+                target->params[slot - 1].SetMarkB();
                 s.SetMarkA();
             } else {
                 s.SetMarkB();

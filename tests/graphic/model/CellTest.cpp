@@ -22,11 +22,11 @@ NetCell sampleBox()
     cell.outputMark = kOutputMark;
     cell.main.kind = 0x65;
     cell.main.value = 7;
-    cell.slots[0].kind = 0xA8;
-    cell.slots[0].value = 0x2010;
-    cell.slots[0].pin = 2;
-    cell.slots[0].direction = kPinDirectionOutput;
-    cell.slots[3].dataBlock = 12;
+    cell.params[0].kind = 0xA8;
+    cell.params[0].value = 0x2010;
+    cell.params[0].pin = 2;
+    cell.params[0].direction = kPinDirectionOutput;
+    cell.params[3].dataBlock = 12;
     cell.statusIndices = 0x0102;
     cell.callLines = std::make_shared<stl::LineList>();
     return cell;
@@ -55,7 +55,7 @@ TEST(CellText, EmptyAndFullCellsHaveTheirFixedLengthsAndReadBack)
     EXPECT_EQ(read.statusValue, -2);
     EXPECT_EQ(read.main, box.main);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(read.slots[i], box.slots[i]);
+        EXPECT_EQ(read.params[i], box.params[i]);
     // What only lives in the process is not in the text.
     EXPECT_EQ(read.statusIndices, -1);
     EXPECT_FALSE(read.callLines);

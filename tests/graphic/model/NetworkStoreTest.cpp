@@ -163,7 +163,7 @@ TEST_P(LadderBoxes, ATimerStandsWithItsStartTimeValueAndOutput)
     EXPECT_EQ(top->elementCode, 21);
     EXPECT_EQ(top->inputNumber, 1);
     EXPECT_EQ(top->main.GetText(), "T 1");
-    EXPECT_EQ(m_network.GetCell(1, 1)->slots[0].GetText(), "KT 005.1");
+    EXPECT_EQ(m_network.GetCell(1, 1)->params[0].GetText(), "KT 005.1");
     EXPECT_EQ(m_network.GetCell(2, 1)->outputMark, kOutputMark);
     EXPECT_TRUE(m_posted.empty());
 }

@@ -1,0 +1,541 @@
+// Editing a ladder network with the tools: a line or a branch toggled, a
+// contact made normally open or closed, contacts and coils placed into a
+// rung, elements deleted with the gap closed, and the grid snapshots that
+// undo and redo bring back.
+//
+// A rung is a segment of rows: contacts in series along a row, a branch a
+// further row joined by vertical links (the link-down flag of the cell left
+// of a junction), coils behind the last contact, stacked coils below each
+// other in one column.
+
+#include "graphic/model/CellMatrix.h"
+#include "graphic/model/Classify.h"
+#include "graphic/model/Network.h"
+
+#include <algorithm>
+
+namespace tarlon::graphic {
+
+namespace {
+
+using matrix::isBox;
+using matrix::isEmptyOrRlo;
+
+bool isLogic(const NetCell* cell)
+{
+    return isBox(cell) && GetContactFamily(cell->elementCode) != 0;
+}
+
+bool isCoil(const NetCell* cell)
+{
+    return isBox(cell) && IsCoilCode(cell->elementCode);
+}
+
+bool isLine(const NetCell* cell)
+{
+    return cell && cell->IsLine();
+}
+
+} // namespace
+
+bool GfxNetwork::isFreeRow(int row) const
+{
+    for (int column = 0; column < kGridColumns; ++column) {
+        const NetCell* cell = GetCell(row, column);
+        const NetCell* above = GetCell(row - 1, column);
+        if (!isEmptyOrRlo(cell) || (cell && cell->HasLinkDown()) || (above && above->HasLinkDown()))
+            return false;
+    }
+    return true;
+}
+
+void GfxNetwork::recordChange()
+{
+    if (m_recorder)
+        m_recorder();
+}
+
+void GfxNetwork::growUsedSize(int row, int column)
+{
+    if (row >= m_rows)
+        m_rows = row + 1;
+    if (column >= m_columns)
+        m_columns = column + 1;
+}
+
+NetCell* GfxNetwork::makeElement(int row, int column, int code)
+{
+    NetCell* cell = GetOrCreateCell(row, column);
+    if (!cell)
+        return nullptr;
+    const bool link = cell->HasLinkDown();
+    cell->Init();
+    cell->kind = CellBox;
+    cell->flags = FlagBoxHead | FlagBoxFoot | FlagMainSlot | (link ? FlagLinkDown : 0);
+    cell->elementCode = code;
+    cell->boxTemplate = GetTemplate(code);
+    growUsedSize(row, column);
+    return cell;
+}
+
+bool GfxNetwork::IsColumnFreeInSegment(int row, int column) const
+{
+    if (!IsKop())
+        return false;
+    const int first = FindGroupFirstRow(row);
+    const int last = FindGroupLastRow(row);
+    for (int r = first; r <= last; ++r) {
+        const NetCell* cell = GetCell(r, column);
+        if (!isEmptyOrRlo(cell) && !cell->IsLine())
+            return false;
+    }
+    return true;
+}
+
+void GfxNetwork::shiftSegmentLeft(int row, int column)
+{
+    const int first = FindGroupFirstRow(row);
+    const int last = FindGroupLastRow(row);
+    for (int r = first; r <= last; ++r) {
+        // A junction right of the column moves with it to the cell left.
+        NetCell* here = GetCell(r, column);
+        NetCell* left = GetCell(r, column - 1);
+        if (column > 0 && here && left && here->HasLinkDown())
+            left->flags |= FlagLinkDown;
+    }
+    MoveGridRect(first, column + 1, last, m_columns - 1, first, column);
+    for (int r = first; r <= last; ++r)
+        if (NetCell* cell = GetCell(r, m_columns - 1))
+            cell->Init();
+}
+
+void GfxNetwork::openSegmentColumn(int row, int column)
+{
+    const int first = FindGroupFirstRow(row);
+    const int last = FindGroupLastRow(row);
+    if (m_columns >= kGridColumns)
+        return;
+    ++m_columns;
+    MoveGridRect(first, column, last, m_columns - 2, first, column + 1);
+    // The new column carries the rung on where a line or a contact leads
+    // into it; the junctions right of the cells left of it move right of
+    // the new cells.
+    for (int r = first; r <= last; ++r) {
+        NetCell* cell = GetOrCreateCell(r, column);
+        NetCell* left = GetCell(r, column - 1);
+        cell->Init();
+        if (column > 0 && (isLine(left) || isLogic(left)))
+            cell->kind = CellLine;
+        if (column > 0 && left && left->HasLinkDown()) {
+            left->flags &= uint16_t(~FlagLinkDown);
+            cell->flags |= FlagLinkDown;
+        }
+    }
+}
+
+void GfxNetwork::InsertGridRow(int row)
+{
+    if (row < 0 || m_rows >= kGridRows)
+        return;
+    ++m_rows;
+    MoveGridRows(row, 0, row + 1, 0, m_rows - 1);
+    // The new row is empty; vertical links run through it.
+    for (int column = 0; column < m_columns; ++column) {
+        NetCell* cell = GetCell(row, column);
+        if (!cell)
+            continue;
+        cell->Init();
+        if (const NetCell* above = GetCell(row - 1, column); above && above->HasLinkDown())
+            cell->flags |= FlagLinkDown;
+    }
+}
+
+int GfxNetwork::ToggleLine(int row, int column)
+{
+    NetCell* cell = GetOrCreateCell(row, column);
+    if (!cell)
+        return 0;
+    recordChange();
+    const bool wasLine = cell->IsLine();
+    const bool link = cell->HasLinkDown();
+    cell->Init();
+    if (!wasLine)
+        cell->kind = CellLine;
+    if (link)
+        cell->flags |= FlagLinkDown;
+    growUsedSize(row, column);
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+int GfxNetwork::KopToggleBranch(int row, int column)
+{
+    if (!IsKop())
+        return 0;
+    NetCell* cell = GetOrCreateCell(row, column);
+    if (!cell)
+        return 0;
+    recordChange();
+    cell->flags ^= FlagLinkDown;
+    // OR contacts beside and below the junction become AND contacts.
+    for (const auto& [r, c] : { std::pair { row, column + 1 }, { row + 1, column }, { row + 1, column + 1 } }) {
+        NetCell* next = GetCell(r, c);
+        if (!isBox(next))
+            continue;
+        if (next->elementCode == 2 || next->elementCode == 4) {
+            next->elementCode -= 1;
+            next->boxTemplate = GetTemplate(next->elementCode);
+        }
+    }
+    growUsedSize(row, column);
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+int GfxNetwork::ToggleNegation(int row, int column)
+{
+    NetCell* cell = GetCell(row, column);
+    if (IsKop()) {
+        if (!isLogic(cell))
+            return 0;
+        recordChange();
+        // Normally open and normally closed exchange: 1 and 3, 2 and 4.
+        static constexpr int kOther[] = { 0, 3, 4, 1, 2 };
+        cell->elementCode = kOther[cell->elementCode];
+        cell->boxTemplate = GetTemplate(cell->elementCode);
+    } else {
+        if (!cell || !cell->IsOperand())
+            return 0;
+        recordChange();
+        cell->flags ^= FlagNegated;
+    }
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+void GfxNetwork::ReplaceElement(int row, int column, int code)
+{
+    recordChange();
+    int foot = 0;
+    int top = row;
+    if (!FindBox(top, column, foot))
+        return;
+    const BoxTemplate* tmpl = GetTemplate(code);
+    for (int r = top; r <= foot; ++r) {
+        NetCell* cell = GetOrCreateCell(r, column);
+        cell->elementCode = code;
+        cell->boxTemplate = tmpl;
+        if (NetCell* left = GetCell(r, column - 1); column > 0 && left && left->IsOperand()) {
+            left->elementCode = code;
+            left->boxTemplate = tmpl;
+        }
+    }
+    SetModified(ModifiedStructure);
+}
+
+int GfxNetwork::KopPlaceElement(int code, int row, int column)
+{
+    if (!IsKop() || GetContactFamily(code) == 0 || !inGridPlace(row, column))
+        return 0;
+    NetCell* cell = GetCell(row, column);
+    if (isLogic(cell) || isCoil(cell)) {
+        // Behind a contact, in front of a coil: a column opens in the rung.
+        const int at = isCoil(cell) ? column : column + 1;
+        if (m_columns >= kGridColumns || at >= kGridColumns)
+            return 0;
+        recordChange();
+        openSegmentColumn(row, at);
+        makeElement(row, at, code);
+    } else if (isLine(cell)) {
+        // A contact takes the place of a line, its junction kept.
+        recordChange();
+        makeElement(row, column, code);
+    } else if (isEmptyOrRlo(cell)) {
+        const NetCell* left = GetCell(row, column - 1);
+        const NetCell* aboveLeft = GetCell(row - 1, column - 1);
+        const bool rungEnd = isLine(left) || (isLogic(left) && left->IsBoxFoot());
+        const bool branchStart = column == 0 || (aboveLeft && aboveLeft->HasLinkDown());
+        if (isFreeRow(row)) {
+            // A new rung below the others: the contact and an assignment.
+            if (column + 1 >= kGridColumns)
+                return 0;
+            recordChange();
+            const int at = m_rows == 0 ? 0 : std::max(row, m_rows + 1);
+            makeElement(at, 0, code);
+            makeElement(at, 1, 10);
+        } else if (rungEnd || branchStart) {
+            recordChange();
+            makeElement(row, column, code);
+        } else {
+            return 0;
+        }
+    } else {
+        return 0;
+    }
+    Compact();
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+int GfxNetwork::KopPlaceCoil(int code, int row, int column)
+{
+    if (!IsKop() || !IsCoilCode(code) || !inGridPlace(row, column))
+        return 0;
+    NetCell* cell = GetCell(row, column);
+    if (isCoil(cell) && cell->elementCode != code) {
+        // Assign, set and reset exchange in place.
+        ReplaceElement(row, column, code);
+        return 1;
+    }
+    if (isCoil(cell)) {
+        // Below the stack of coils, joined from the column left of it.
+        int last = row;
+        while (isCoil(GetCell(last + 1, column)))
+            ++last;
+        if (last + 1 >= kGridRows || column == 0)
+            return 0;
+        recordChange();
+        const int at = last + 1;
+        if (!isEmptyOrRlo(GetCell(at, column)) || !isEmptyOrRlo(GetCell(at, column - 1)))
+            InsertGridRow(at);
+        makeElement(at, column, code);
+        GetOrCreateCell(last, column - 1)->flags |= FlagLinkDown;
+    } else if (isEmptyOrRlo(cell)) {
+        const NetCell* left = GetCell(row, column - 1);
+        if (!isLine(left) && !(isLogic(left) && left->IsBoxFoot()))
+            return 0;
+        recordChange();
+        makeElement(row, column, code);
+    } else {
+        return 0;
+    }
+    Compact();
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+void GfxNetwork::removeDanglingRun(int row, int column)
+{
+    // The run of lines through the place goes when one of its ends leads
+    // to no element (a branch that lost its last contact would short the
+    // contacts beside it, a line that ends nowhere carries nothing).
+    if (!isLine(GetCell(row, column)))
+        return;
+    int left = column;
+    while (left > 0 && isLine(GetCell(row, left - 1)))
+        --left;
+    int right = column;
+    while (right + 1 < m_columns && isLine(GetCell(row, right + 1)))
+        ++right;
+    const bool endsNowhere = isEmptyOrRlo(GetCell(row, right + 1));
+    const bool startsNowhere = left > 0 && isEmptyOrRlo(GetCell(row, left - 1));
+    if (!endsNowhere && !startsNowhere)
+        return;
+    for (int c = left; c <= right; ++c)
+        if (NetCell* cell = GetCell(row, c))
+            cell->Init();
+    // The links that joined the run to the row above.
+    if (NetCell* above = GetCell(row - 1, left - 1))
+        above->flags &= uint16_t(~FlagLinkDown);
+    if (NetCell* above = GetCell(row - 1, right))
+        above->flags &= uint16_t(~FlagLinkDown);
+}
+
+int GfxNetwork::KopDeleteElement(int row, int column)
+{
+    if (!IsKop())
+        return 0;
+    NetCell* cell = GetCell(row, column);
+    if (!isBox(cell))
+        return 0;
+    const int first = FindGroupFirstRow(row);
+    const int last = FindGroupLastRow(row);
+    if (isLogic(cell)) {
+        int contacts = 0;
+        for (int r = first; r <= last; ++r)
+            for (int c = 0; c < m_columns; ++c)
+                contacts += isLogic(GetCell(r, c)) ? 1 : 0;
+        recordChange();
+        if (contacts == 1) {
+            // The rung's only contact: the rung goes with its coils.
+            ClearRect(first, 0, last, m_columns - 1);
+        } else {
+            const bool link = cell->HasLinkDown();
+            cell->Init();
+            cell->kind = CellLine;
+            if (link)
+                cell->flags |= FlagLinkDown;
+            removeDanglingRun(row, column);
+            if (IsColumnFreeInSegment(row, column))
+                shiftSegmentLeft(row, column);
+        }
+    } else if (isCoil(cell)) {
+        recordChange();
+        const bool stackedBelow = isCoil(GetCell(row + 1, column));
+        const bool stackedAbove = isCoil(GetCell(row - 1, column));
+        if (stackedBelow) {
+            // The coils below move up; the junction above the moved rows
+            // stays where a coil still hangs on it.
+            int end = row + 1;
+            while (isCoil(GetCell(end + 1, column)))
+                ++end;
+            MoveGridRect(row + 1, column, end, m_columns - 1, row, column);
+            for (int c = column; c < m_columns; ++c)
+                if (NetCell* moved = GetCell(end, c))
+                    moved->Init();
+            if (NetCell* left = GetCell(end - 1, column - 1); left && !isCoil(GetCell(end, column)))
+                left->flags &= uint16_t(~FlagLinkDown);
+        } else if (stackedAbove) {
+            cell->Init();
+            if (NetCell* left = GetCell(row - 1, column - 1))
+                left->flags &= uint16_t(~FlagLinkDown);
+        } else {
+            cell->Init();
+            if (NetCell* left = GetCell(row, column - 1)) {
+                if (left->IsLine())
+                    left->Init();
+                else if (left->IsBox())
+                    left->outputMark = kNoOutputMark;
+            }
+        }
+    } else {
+        return 0;
+    }
+    Compact();
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+int GfxNetwork::SetElementOperand(int row, int column, std::string_view operand, int code)
+{
+    NetCell* cell = GetCell(row, column);
+    if (!isBox(cell))
+        return 0;
+    recordChange();
+    stl::TextLine* line = cell->main.GetLine();
+    cell->main.Parse(m_document, operand);
+    cell->main.SetLine(line);
+    cell->flags |= FlagMainSlot;
+    cell->elementCode = code;
+    cell->boxTemplate = GetTemplate(code);
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+bool GfxNetwork::RestoreGridText(std::string_view text)
+{
+    Layer layer;
+    if (!layer.LoadText(m_document, text))
+        return false;
+    ClearGrid();
+    CopyFromLayer(layer, 0, 0);
+    for (int row = 0; row < layer.Hoehe; ++row)
+        for (int column = 0; column < layer.Breite; ++column)
+            if (NetCell* cell = GetCell(row, column); cell && cell->elementCode != 0)
+                cell->boxTemplate = GetTemplate(cell->elementCode);
+    SetUsedSize(layer.Hoehe, layer.Breite);
+    relinkOperandLines();
+    SetModified(ModifiedStructure);
+    return true;
+}
+
+void GfxNetwork::relinkOperandLines()
+{
+    // An operand read from the text knows no statement line: it takes the
+    // first statement of the shown network with that operand which no
+    // other took, so that the statement's comment stays when it is stored.
+    if (!m_lines)
+        return;
+    const std::optional<stl::LinePos> start = FindNetworkStart(m_networkNo);
+    if (!start)
+        return;
+    const std::optional<stl::LinePos> next = FindNetworkStart(m_networkNo + 1);
+    std::vector<std::pair<std::string, stl::TextLine*>> statements;
+    for (stl::LinePos it = *start; it != (next ? *next : m_lines->end()); ++it) {
+        OperandSlot slot;
+        slot.Parse(m_document, OperandText(*it));
+        if (!slot.IsEmpty())
+            statements.emplace_back(slot.GetText(), &*it);
+    }
+    for (int row = 0; row < m_rows; ++row)
+        for (int column = 0; column < m_columns; ++column) {
+            NetCell* cell = GetCell(row, column);
+            if (!cell || cell->main.IsEmpty())
+                continue;
+            const std::string text = cell->main.GetText();
+            const auto found = std::find_if(
+                statements.begin(), statements.end(), [&](const auto& s) { return s.first == text; });
+            if (found == statements.end())
+                continue;
+            cell->main.SetLine(found->second);
+            statements.erase(found);
+        }
+}
+
+std::optional<std::string> GfxNetwork::CopySelection() const
+{
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+    if (!selectedRect(firstRow, firstColumn, lastRow, lastColumn))
+        return std::nullopt;
+    Layer layer;
+    layer.LayerNr = 0;
+    layer.AllocCells(lastRow - firstRow + 1, lastColumn - firstColumn + 1);
+    CopyToLayer(layer, firstColumn, firstRow, lastColumn, lastRow);
+    layer.ClipEndeZeile = layer.Hoehe - 1;
+    layer.ClipEndeSpalte = layer.Breite - 1;
+    return layer.SaveText();
+}
+
+bool GfxNetwork::selectedRect(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const
+{
+    // The selection's corners in the used part of the grid.
+    firstRow = std::max(std::min(m_selectionStartRow, m_selectionEndRow), 0);
+    firstColumn = std::max(std::min(m_selectionStartColumn, m_selectionEndColumn), 0);
+    lastRow = std::min(std::max(m_selectionStartRow, m_selectionEndRow), m_rows - 1);
+    lastColumn = std::min(std::max(m_selectionStartColumn, m_selectionEndColumn), m_columns - 1);
+    return m_selectionShown && firstRow <= lastRow && firstColumn <= lastColumn
+        && IsBlockSelectable(firstRow, firstColumn, lastRow, lastColumn);
+}
+
+int GfxNetwork::ClearSelection()
+{
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+    if (!selectedRect(firstRow, firstColumn, lastRow, lastColumn))
+        return 0;
+    recordChange();
+    ClearRect(firstRow, firstColumn, lastRow, lastColumn);
+    m_selectionShown = false;
+    Compact();
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+int GfxNetwork::PasteAtCursor(std::string_view text)
+{
+    Layer layer;
+    if (!layer.LoadText(m_document, text) || layer.Hoehe <= 0 || layer.Breite <= 0)
+        return 0;
+    const int row = m_cursorRow;
+    const int column = m_cursorColumn;
+    recordChange();
+    CopyFromLayer(layer, row, column);
+    // What lies beyond the grid's edge is not pasted; the used size stays
+    // inside the grid.
+    const int rows = std::min(row + layer.Hoehe, kGridRows);
+    const int columns = std::min(column + layer.Breite, kGridColumns);
+    for (int r = row; r < rows; ++r)
+        for (int c = column; c < columns; ++c)
+            if (NetCell* cell = GetCell(r, c); cell && cell->elementCode != 0)
+                cell->boxTemplate = GetTemplate(cell->elementCode);
+    SetUsedSize(std::max(m_rows, rows), std::max(m_columns, columns));
+    SetModified(ModifiedStructure);
+    return 1;
+}
+
+} // namespace tarlon::graphic
