@@ -183,4 +183,57 @@ bool UndoList::RedoText(UndoTarget& target)
     return true;
 }
 
+void UndoList::AddGraphicChange(const shell::EditorKey& key, int editorMode, unsigned network, std::string snapshot)
+{
+    if (m_undoState == 1 || m_redoState == 1)
+        return;
+    UndoEntry entry;
+    entry.kind = editorMode == 1 ? '1' : '2';
+    entry.action = 'G';
+    entry.network = network;
+    entry.snapshot = std::move(snapshot);
+    entry.file = fileOf(key, 'A');
+    entry.block = key.block;
+    m_undo.push_back(std::move(entry));
+    if (m_undo.size() > kMaxEntries)
+        m_undo.pop_front();
+    m_redo.clear();
+}
+
+bool UndoList::BelongsGraphic(const UndoEntry& entry, const shell::EditorKey& key)
+{
+    return (entry.kind == '1' || entry.kind == '2') && entry.file == fileOf(key, 'A')
+        && BlockKeyEquals(entry.block, key.block);
+}
+
+bool UndoList::moveGraphic(GraphicUndoTarget& target, bool undo)
+{
+    std::deque<UndoEntry>& from = undo ? m_undo : m_redo;
+    std::deque<UndoEntry>& to = undo ? m_redo : m_undo;
+    if (from.empty() || from.back().action != 'G')
+        return false;
+    int& state = undo ? m_undoState : m_redoState;
+    state = 1;
+    UndoEntry& entry = from.back();
+    std::string now = target.graphicSnapshot();
+    const bool restored = target.restoreGraphicSnapshot(entry.snapshot);
+    state = 0;
+    if (!restored)
+        return false;
+    entry.snapshot = std::move(now);
+    to.push_back(std::move(entry));
+    from.pop_back();
+    return true;
+}
+
+bool UndoList::UndoGraphic(GraphicUndoTarget& target)
+{
+    return moveGraphic(target, true);
+}
+
+bool UndoList::RedoGraphic(GraphicUndoTarget& target)
+{
+    return moveGraphic(target, false);
+}
+
 } // namespace tarlon::editor

@@ -27,13 +27,17 @@ namespace tarlon::editor {
 
 struct UndoEntry
 {
-    char kind = 'A'; // 'A' a block editor, 'S' a symbol table
+    char kind = 'A'; // 'A' a block editor, 'S' a symbol table, '1'/'2' a graphic editor
     char action = 'A';
     int position = 0; // index of the first line in the list
     std::vector<stl::TextLine> oldLines;
     std::vector<stl::TextLine> newLines;
     std::string file; // the program's path, or the symbol file
     BlockKey block {};
+    // Kinds '1' (FBD) and '2' (LAD): the network and the text form of its
+    // grid (action 'G').
+    unsigned network = 0;
+    std::string snapshot;
 };
 
 // What undo and redo change: the line list of the editor and its
@@ -45,6 +49,18 @@ public:
     virtual stl::LineList& undoLines() = 0;
     // After lines were inserted or removed.
     virtual void undoLinesChanged() = 0;
+};
+
+// What undo and redo of a graphic editor change: the grid of the network
+// shown, as the text form of its cells.
+class GraphicUndoTarget
+{
+public:
+    virtual ~GraphicUndoTarget() = default;
+    // The grid as it is now.
+    virtual std::string graphicSnapshot() = 0;
+    // The grid from a snapshot; false when the snapshot cannot be read.
+    virtual bool restoreGraphicSnapshot(const std::string& snapshot) = 0;
 };
 
 class UndoList
@@ -87,7 +103,21 @@ public:
 
     bool running() const { return m_undoState != 0 || m_redoState != 0; }
 
+    // Records a graphic editor's change before it is made: kind '1' in FBD
+    // (editor mode 1), '2' in LAD, action 'G' with the grid of the network
+    // as it was; nothing while an undo or redo runs.
+    void AddGraphicChange(const shell::EditorKey& key, int editorMode, unsigned network, std::string snapshot);
+    // Whether an entry is a graphic change of the block of a key.
+    static bool BelongsGraphic(const UndoEntry& entry, const shell::EditorKey& key);
+    // Undoes / redoes the newest entry on the grid: the grid and the
+    // entry's snapshot exchange, so that the entry holds the state to go
+    // back to; false when the list is empty or the snapshot unreadable.
+    bool UndoGraphic(GraphicUndoTarget& target);
+    bool RedoGraphic(GraphicUndoTarget& target);
+
 private:
+    bool moveGraphic(GraphicUndoTarget& target, bool undo);
+
     std::deque<UndoEntry> m_undo;
     std::deque<UndoEntry> m_redo;
     int m_undoState = 0;

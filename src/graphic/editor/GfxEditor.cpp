@@ -10,7 +10,10 @@
 #include "services/EditorKey.h"
 #include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineEdits.h"
 #include "stl/LineTypes.h"
+#include "stl/Networks.h"
 
 #include <algorithm>
 
@@ -53,6 +56,11 @@ GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary&
     m_network.SetBlock(document.GetEditorKey().block);
     m_network.SetProgramDoc(document.source());
     m_network.SetCommandPoster([this](int id) { m_host.postCommand(id); });
+    // Every change of the grid is recorded before it is made.
+    m_network.SetChangeRecorder([this] {
+        editor::UndoList::instance().AddGraphicChange(
+            m_document.GetEditorKey(), m_editorMode, networkNo(), m_network.SaveGridText());
+    });
     addCommands();
 }
 
@@ -178,9 +186,51 @@ void GfxEditor::ZoomByPercent()
 
 bool GfxEditor::CommitNetwork()
 {
-    // No tool changes the grid yet, so the lines of the copy are the
-    // document's: there is nothing to write back.
+    // Nothing was changed in the grid: the copy's lines are the document's.
+    if (!m_document.IsModified() || m_network.GetStateFlags() != 0 || m_network.GetModifiedFlags() == 0)
+        return true;
+    if (m_network.CheckDisplayable() != 1 || !m_network.StoreNetwork()) {
+        // The grid is no network of statements: the user stays to mend it,
+        // or the changes are dropped.
+        if (stl::engine().ui().message(MessageRequest::ofId(MessageKind::AskYesNoId, kMsgCannotStore)) == 2) {
+            Refresh();
+            return false;
+        }
+        m_network.SetErrorCursor(false);
+        reloadFromDocument();
+        return true;
+    }
+    mergeLineCopy();
+    reloadFromDocument();
     return true;
+}
+
+void GfxEditor::mergeLineCopy()
+{
+    // The stored lines replace the document's, assembled into code again.
+    stl::LineList* lines = m_document.GetLineList();
+    if (!lines)
+        return;
+    *lines = m_lineCopy;
+    for (stl::TextLine& line : *lines)
+        if (line.network == networkNo() && stl::IsStatementLineType(line.lineType))
+            stl::AssembleLine(line, m_document.source());
+    if (!lines->empty()) {
+        stl::NumberNetworks(nullptr, *lines);
+        stl::RenumberLines(*lines, lines->front());
+    }
+    m_document.LinesChanged();
+    m_document.SetModifiedFlag(true);
+    m_document.UpdateAllViews(nullptr, isLad() ? 3 : 2);
+}
+
+void GfxEditor::reloadFromDocument()
+{
+    copyDocumentLines();
+    const bool quiet = GfxQuietLoad;
+    GfxQuietLoad = true;
+    loadNetwork(networkNo());
+    GfxQuietLoad = quiet;
 }
 
 uint16_t GfxEditor::CheckBlockDisplayable()
@@ -260,6 +310,15 @@ void GfxEditor::addCommands()
     m_commands.add(command::kShowFbd, [this] { SwitchEditorMode(1); }, {}, appMode(1));
     m_commands.add(command::kShowLad, [this] { SwitchEditorMode(2); }, {}, appMode(2));
 
+    // Saving is the document's (its save commits the shown network first).
+    m_commands.addRule(kSaveCommand, [this] { return !statusRuns() && !busy(); });
+    m_commands.add(kUndoCommand, [this] { Undo(); }, [this] { return CanUndo(); });
+    auto selected = [this] { return !statusRuns() && m_network.IsSelectionShown(); };
+    m_commands.add(kCopyCommand, [this] { Copy(); }, selected);
+    m_commands.add(kCutCommand, [this] { Cut(); }, selected);
+    m_commands.add(kPasteCommand, [this] { Paste(); }, [this] { return !statusRuns() && !busy(); });
+    m_commands.add(kRedoCommand, [this] { Redo(); }, [this] { return CanRedo(); });
+
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
         [this] { return networkNo() < networkCount(); });
     m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });
@@ -312,6 +371,182 @@ void GfxEditor::onPendingCommand(int id)
     if (record.hasWindow())
         m_host.placeWindow(record.window);
     shell::TakePendingCommand();
+}
+
+// ---- editing ----
+
+void GfxEditor::ClickAt(int x, int y)
+{
+    if (statusRuns() || busy())
+        return;
+    int row = 0;
+    int column = 0;
+    m_network.PointToCell(row, column, x, y);
+    if (row < 0 || column < 0 || row >= kGridRows || column >= kGridColumns)
+        return;
+    m_network.SetCursor(column, row);
+    m_network.SetSelectionShown(false);
+    int changed = 0;
+    switch (m_tool) {
+    case command::kToolEdit:
+        changed = EditElementAt(row, column) ? 1 : 0;
+        break;
+    case command::kToolLine:
+        changed = isLad() ? m_network.ToggleLine(row, column) : 0;
+        break;
+    case command::kToolBranch:
+        changed = m_network.KopToggleBranch(row, column);
+        break;
+    case command::kToolNegate:
+        changed = m_network.ToggleNegation(row, column);
+        break;
+    case command::kToolDelete:
+        changed = m_network.KopDeleteElement(row, column);
+        break;
+    default:
+        if (GetContactFamily(m_tool) != 0)
+            changed = m_network.KopPlaceElement(m_tool, row, column);
+        else if (IsCoilCode(m_tool))
+            changed = m_network.KopPlaceCoil(m_tool, row, column);
+        break;
+    }
+    if (changed)
+        gridChanged();
+    else
+        Refresh();
+}
+
+void GfxEditor::SelectBetween(int x1, int y1, int x2, int y2)
+{
+    int row1 = 0;
+    int column1 = 0;
+    int row2 = 0;
+    int column2 = 0;
+    m_network.PointToCell(row1, column1, x1, y1);
+    m_network.PointToCell(row2, column2, x2, y2);
+    m_network.SetSelectionStart(column1, row1);
+    m_network.SetSelectionEnd(column2, row2);
+    m_network.ClampSelection();
+    m_network.SetSelectionShown(true);
+    m_network.SetCursor(std::clamp(column1, 0, kGridColumns - 1), std::clamp(row1, 0, kGridRows - 1));
+    Refresh();
+}
+
+bool GfxEditor::Copy()
+{
+    const std::optional<std::string> text = m_network.CopySelection();
+    if (!text) {
+        stl::engine().ui().reportError(kMsgCutsThroughBox, std::string());
+        return false;
+    }
+    m_host.setClipboardText(*text);
+    return true;
+}
+
+bool GfxEditor::Cut()
+{
+    if (!Copy())
+        return false;
+    if (m_network.ClearSelection())
+        gridChanged();
+    return true;
+}
+
+bool GfxEditor::Paste()
+{
+    if (!m_network.PasteAtCursor(m_host.clipboardText()))
+        return false;
+    gridChanged();
+    return true;
+}
+
+void GfxEditor::gridChanged()
+{
+    m_document.SetModifiedFlag(true);
+    Refresh();
+}
+
+bool GfxEditor::EditElementAt(int row, int column)
+{
+    NetCell* cell = m_network.GetCell(row, column);
+    if (!isLad() || !cell || !cell->IsBox())
+        return false;
+    const int code = cell->elementCode;
+    ElementDialog dialog;
+    if (GetContactFamily(code) != 0) {
+        dialog.templateId = kContactDialog;
+        dialog.choice = IsNegatingLogicCode(code) ? 1 : 0;
+    } else if (IsCoilCode(code)) {
+        dialog.templateId = kCoilDialog;
+        dialog.choice = code - 10;
+    } else {
+        return false;
+    }
+    dialog.operand = cell->main.GetText();
+    for (;;) {
+        if (!m_host.askElement(dialog))
+            return false;
+        OperandSlot typed = cell->main;
+        typed.Parse(m_network.GetProgramDoc(), dialog.operand);
+        const bool empty = TrimOperand(dialog.operand, dialog.operand.size()).empty();
+        if ((empty || !typed.IsEmpty()) && m_network.CheckCellOperand(cell, &typed) == 1)
+            break;
+        stl::engine().ui().reportError(kMsgOperandRefused, dialog.operand);
+    }
+    int newCode = code;
+    if (dialog.templateId == kContactDialog) {
+        const bool closed = dialog.choice == 1;
+        const int family = GetContactFamily(code) == 8 ? 2 : 1;
+        newCode = family + (closed ? 2 : 0);
+    } else if (dialog.choice >= 0 && dialog.choice <= 2) {
+        newCode = 10 + dialog.choice;
+    }
+    m_network.SetElementOperand(row, column, dialog.operand, newCode);
+    return true;
+}
+
+std::string GfxEditor::graphicSnapshot()
+{
+    return m_network.SaveGridText();
+}
+
+bool GfxEditor::restoreGraphicSnapshot(const std::string& snapshot)
+{
+    return m_network.RestoreGridText(snapshot);
+}
+
+const editor::UndoEntry* GfxEditor::ownEntry(bool redo) const
+{
+    const editor::UndoList& list = editor::UndoList::instance();
+    const editor::UndoEntry* entry = redo ? list.GetLastRedo() : list.GetLastUndo();
+    if (!entry || !editor::UndoList::BelongsGraphic(*entry, m_document.GetEditorKey()))
+        return nullptr;
+    return entry;
+}
+
+bool GfxEditor::CanUndo() const
+{
+    return !statusRuns() && ownEntry(false) != nullptr;
+}
+
+bool GfxEditor::CanRedo() const
+{
+    return !statusRuns() && ownEntry(true) != nullptr;
+}
+
+bool GfxEditor::undoRedo(bool redo)
+{
+    const editor::UndoEntry* entry = ownEntry(redo);
+    if (!entry || statusRuns())
+        return false;
+    // The change was made in another network: that one is shown first.
+    if (entry->network != networkNo() && !(CommitNetwork() && ShowNetwork(entry->network)))
+        return false;
+    editor::UndoList& list = editor::UndoList::instance();
+    if (!(redo ? list.RedoGraphic(*this) : list.UndoGraphic(*this)))
+        return false;
+    gridChanged();
+    return true;
 }
 
 } // namespace tarlon::graphic

@@ -12,6 +12,7 @@
 #include "graphic/editor/GfxZoom.h"
 #include "graphic/model/Network.h"
 
+#include "blockdoc/UndoList.h"
 #include "common/Geometry.h"
 #include "framework/CommandTable.h"
 #include "services/PendingCommand.h"
@@ -26,6 +27,18 @@ class TxtDoc;
 namespace tarlon::graphic {
 
 class BoxLibrary;
+
+// The operand dialog of a LAD contact (template 135) or coil (137): the
+// operand as typed, and the choice (contact: 0 normally open, 1 normally
+// closed; coil: 0 assignment, 1 set, 2 reset).
+struct ElementDialog
+{
+    int templateId = 0;
+    std::string operand;
+    int choice = -1;
+};
+inline constexpr int kContactDialog = 135;
+inline constexpr int kCoilDialog = 137;
 
 // What the editor asks of its window.
 class GfxEditorHost
@@ -48,12 +61,28 @@ public:
     // A command of this editor, run once the current one has returned (a
     // network that cannot be shown sends the block to the statement list).
     virtual void postCommand(int id) = 0;
+    // The operand dialog of an element, filled; false on Cancel.
+    virtual bool askElement(ElementDialog& dialog) = 0;
+    // The clipboard's text (the layer text of cells).
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual std::string clipboardText() const = 0;
 };
 
 // Messages of the editor.
 inline constexpr uint32_t kMsgOpening = 5061;
+inline constexpr uint32_t kMsgOperandRefused = 5508;
+inline constexpr uint32_t kMsgCannotStore = 5528;
+inline constexpr uint32_t kMsgCutsThroughBox = 5650;
 
-class GfxEditor : public shell::PendingCommandReceiver
+// The frame's save, undo and redo commands.
+inline constexpr int kSaveCommand = 57603;
+inline constexpr int kUndoCommand = 57643;
+inline constexpr int kRedoCommand = 57644;
+inline constexpr int kCopyCommand = 57634;
+inline constexpr int kCutCommand = 57635;
+inline constexpr int kPasteCommand = 57637;
+
+class GfxEditor : public shell::PendingCommandReceiver, private editor::GraphicUndoTarget
 {
 public:
     // editorMode: 1 FBD, 2 LAD; the library of that mode.
@@ -94,8 +123,37 @@ public:
     void Refresh(bool toTop = false);
 
     // The shown network written back into the block's lines before the
-    // editor leaves it; false when the user stays.
+    // editor leaves it or the block is saved: a changed grid stored as
+    // statements and taken into the document; a grid that is no network of
+    // statements asks 5528 (Yes: the user stays, false; No: the changes
+    // are dropped).
     bool CommitNetwork();
+
+    // The current tool on the cell under a pixel of the network (a click
+    // whose press and release fell on that cell); when the grid changed,
+    // the block is marked changed and the network repainted.
+    void ClickAt(int x, int y);
+    // The operand dialog of the LAD contact or coil at the cell: the
+    // operand checked against the element (5508 and the dialog again when
+    // it does not fit), the element's code from the choice. False when
+    // there is no such element or on Cancel.
+    bool EditElementAt(int row, int column);
+    // Undo and redo of the block's graphic changes (the newest entry of the
+    // undo lists when it is this block's): its network is shown first.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo() { return undoRedo(false); }
+    bool Redo() { return undoRedo(true); }
+    // The cells from one corner to the other selected (a drag of the mouse
+    // from one cell to another), in pixels of the network.
+    void SelectBetween(int x1, int y1, int x2, int y2);
+    // The selected cells to the clipboard as a layer text (5650 when the
+    // rectangle cuts through a box or a branch); cut empties them after;
+    // paste puts the clipboard's cells at the cursor (a text that is no
+    // layer text changes nothing).
+    bool Copy();
+    bool Cut();
+    bool Paste();
 
     // The block in editor mode 0 (statement list), 1 (FBD) or 2 (LAD) at the
     // shown network; this window closes. Nothing for the view's own mode.
@@ -123,6 +181,13 @@ private:
     bool loadNetwork(unsigned n);
     void copyDocumentLines();
     void storeZoomSetting();
+    void gridChanged();
+    void mergeLineCopy();
+    void reloadFromDocument();
+    const editor::UndoEntry* ownEntry(bool redo) const;
+    bool undoRedo(bool redo);
+    std::string graphicSnapshot() override;
+    bool restoreGraphicSnapshot(const std::string& snapshot) override;
 
     editor::TxtDoc& m_document;
     int m_editorMode;

@@ -4,6 +4,7 @@
 #include "graphic/window/QtGfxPainter.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -90,6 +91,43 @@ void GfxCanvas::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+QPoint GfxCanvas::logicalPoint(const QPoint& pos) const
+{
+    return pos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void GfxCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_editor) {
+        const QPoint at = logicalPoint(event->position().toPoint());
+        m_editor->network().PointToCell(m_pressRow, m_pressColumn, at.x(), at.y());
+        m_pressAt = at;
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void GfxCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_pressed && m_editor) {
+        m_pressed = false;
+        // A tool works on a click whose press and release fall on one cell.
+        const QPoint at = logicalPoint(event->position().toPoint());
+        int row = 0;
+        int column = 0;
+        m_editor->network().PointToCell(row, column, at.x(), at.y());
+        if (row == m_pressRow && column == m_pressColumn)
+            m_editor->ClickAt(at.x(), at.y());
+        else
+            m_editor->SelectBetween(m_pressAt.x(), m_pressAt.y(), at.x(), at.y());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 } // namespace tarlon::graphic

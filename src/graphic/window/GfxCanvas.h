@@ -36,14 +36,25 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     // Page Down and Page Up show the next and the previous network.
     void keyPressEvent(QKeyEvent* event) override;
+    // A click of the left button whose press and release fall on one cell
+    // uses the editor's tool there; a drag from one cell to another
+    // selects the cells between.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void updateScrollRanges();
+    // A point of the viewport in the network's pixels.
+    QPoint logicalPoint(const QPoint& pos) const;
 
     GfxEditor* m_editor = nullptr;
     QFont m_cellFont;
     QFont m_titleFont;
     std::function<void()> m_resized;
+    bool m_pressed = false;
+    int m_pressRow = 0;
+    int m_pressColumn = 0;
+    QPoint m_pressAt;
 };
 
 } // namespace tarlon::graphic

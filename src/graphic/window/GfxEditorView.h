@@ -8,8 +8,10 @@
 #include "graphic/window/GfxModel.h"
 #include "graphic/window/GfxCanvas.h"
 
+#include "framework/FunctionKeys.h"
 #include "framework/View.h"
 
+#include <QButtonGroup>
 #include <QDialog>
 
 #include <memory>
@@ -22,7 +24,10 @@ class TxtDoc;
 
 namespace tarlon::graphic {
 
-class GfxEditorView : public framework::View, public GfxEditorHost, public FontMeasure
+class GfxEditorView : public framework::View,
+                      public framework::FunctionKeyView,
+                      public GfxEditorHost,
+                      public FontMeasure
 {
     Q_OBJECT
 public:
@@ -41,6 +46,11 @@ public:
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, framework::CommandState& state) override;
 
+    // FunctionKeyView: the graphic tool bar, and the element palette of
+    // the mode.
+    int toolBarMode() const override { return 2; }
+    int paletteMode() const override { return m_editorMode; }
+
     // GfxEditorHost
     const FontMeasure& fontMeasure() const override { return *this; }
     void clientSize(int& width, int& height) const override;
@@ -50,6 +60,9 @@ public:
     void closeWindow() override;
     bool askZoomPercent(double& percent) override;
     void postCommand(int id) override;
+    bool askElement(ElementDialog& dialog) override;
+    void setClipboardText(const std::string& text) override;
+    std::string clipboardText() const override;
 
     // FontMeasure
     int CharacterHeight(int fontHeight) const override;
@@ -74,6 +87,22 @@ public:
 private:
     QLineEdit* m_edit;
     double m_percent;
+};
+
+// The operand dialog of a LAD contact (template 135) or coil (137): the
+// operand field and the variant's radio buttons.
+class GfxElementDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    GfxElementDialog(const ElementDialog& data, QWidget* parent = nullptr);
+    const ElementDialog& data() const { return m_data; }
+    void accept() override;
+
+private:
+    ElementDialog m_data;
+    QLineEdit* m_operand;
+    QButtonGroup m_choices;
 };
 
 framework::View* MakeFbdEditorView(framework::Document* document);

@@ -45,6 +45,19 @@ public:
         return true;
     }
     void postCommand(int id) override { posted.push_back(id); }
+    // The answers of the operand dialogs in turn (Cancel when none is left).
+    bool askElement(ElementDialog& dialog) override
+    {
+        dialogs.push_back(dialog.templateId);
+        if (elementAnswers.empty())
+            return false;
+        dialog.operand = elementAnswers.front().first;
+        dialog.choice = elementAnswers.front().second;
+        elementAnswers.erase(elementAnswers.begin());
+        return true;
+    }
+    void setClipboardText(const std::string& text) override { clipboard = text; }
+    std::string clipboardText() const override { return clipboard; }
     int CharacterHeight(int fontHeight) const override { return fontHeight; }
     int TitleHeight() const override { return 13; }
 
@@ -56,6 +69,9 @@ public:
     RectL place { 0, 0, 400, 300 };
     std::optional<double> zoomAnswer;
     std::vector<int> posted;
+    std::vector<std::pair<std::string, int>> elementAnswers;
+    std::vector<int> dialogs;
+    std::string clipboard;
 };
 
 // Answers the questions with one reply and keeps the messages.

@@ -3,10 +3,13 @@
 // the pending commands meant for the editor.
 
 #include "GfxEditorFixture.h"
+#include "graphic/model/GraphicTestLines.h"
 
 #include "graphic/editor/GfxCommandIds.h"
 
 #include "blockdoc/EditorSwitch.h"
+#include "blockdoc/TxtDoc.h"
+#include "blockdoc/UndoList.h"
 #include "services/PendingCommand.h"
 #include "settings/ProfileSettings.h"
 
@@ -102,6 +105,164 @@ TEST(GfxEditor, DemoBlocksOpenInBothModesAtTheirFirstNetwork)
     editor::SetEditorReopener({});
     EXPECT_EQ(reopened, (std::vector<int> { 1, 4 }));
     EXPECT_EQ(pb2.window.closes, 1);
+}
+
+// The pixel in the middle of a cell of the shown network.
+void clickCell(GfxEditor& ed, int row, int column)
+{
+    const GfxNetwork& n = ed.network();
+    ed.ClickAt(n.ColumnToX(column) + n.GetLayout()->cellWidth / 2, n.RowToY(row) + n.GetLayout()->cellHeight / 2);
+}
+
+// PB 2 of the demo in LAD at network 2 (U M 10.1, U T 11, S M 10.2,
+// R M 10.1), the undo lists empty before and after.
+class Pb2InLad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open.editor);
+        ASSERT_TRUE(open.editor->ShowNetwork(2));
+    }
+    void TearDown() override { editor::UndoList::instance().Clear(); }
+
+    DemoProgram demo;
+    OpenBlock open { demo, 2, 4, 2 };
+};
+
+TEST_F(Pb2InLad, ContactPlacedTypedUndoneRedoneAndStored)
+{
+    GfxEditor& ed = *open.editor;
+    const std::string before = ed.network().SaveGridText();
+
+    // The contact tool behind the second contact: a contact without operand.
+    ASSERT_TRUE(ed.commands().onCommand(18069));
+    clickCell(ed, 0, 1);
+    ASSERT_TRUE(ed.network().GetCell(0, 2) && ed.network().GetCell(0, 2)->IsBox());
+    EXPECT_EQ(ed.network().GetCell(0, 2)->elementCode, 1);
+    EXPECT_TRUE(open.doc->IsModified());
+
+    // The edit tool on it: an operand that is none is refused (5508) and
+    // the dialog comes again; then a normally closed E 1.0.
+    ASSERT_TRUE(ed.commands().onCommand(18048));
+    open.window.elementAnswers = { { "X 99.9", 0 }, { "E 1.0", 1 } };
+    clickCell(ed, 0, 2);
+    EXPECT_EQ(open.window.dialogs, (std::vector<int> { kContactDialog, kContactDialog }));
+    EXPECT_EQ(demo.ui.messages, std::vector<uint32_t> { kMsgOperandRefused });
+    EXPECT_EQ(ed.network().GetCell(0, 2)->elementCode, 3);
+    EXPECT_EQ(ed.network().GetCell(0, 2)->main.GetText(), "E 1.0");
+    const std::string edited = ed.network().SaveGridText();
+
+    // Undo takes back the operand, then the contact; redo brings both.
+    ASSERT_TRUE(ed.commands().stateOf(kUndoCommand)->enabled);
+    ASSERT_TRUE(ed.commands().onCommand(kUndoCommand));
+    ASSERT_TRUE(ed.commands().onCommand(kUndoCommand));
+    EXPECT_EQ(ed.network().SaveGridText(), before);
+    EXPECT_FALSE(ed.commands().stateOf(kUndoCommand)->enabled);
+    ASSERT_TRUE(ed.commands().onCommand(kRedoCommand));
+    ASSERT_TRUE(ed.commands().onCommand(kRedoCommand));
+    EXPECT_EQ(ed.network().SaveGridText(), edited);
+    EXPECT_FALSE(ed.commands().stateOf(kRedoCommand)->enabled);
+
+    // Committed, the block's lines hold the new statement in network 2;
+    // the comments of the others stay, also after undo and redo.
+    ASSERT_TRUE(ed.CommitNetwork());
+    std::vector<std::string> network2;
+    for (const stl::TextLine& line : *open.doc->GetLineList())
+        if (line.network == 2)
+            network2.push_back(test::PlainText(stl::LineText(line, 0, 80)));
+    EXPECT_EQ(network2,
+        (std::vector<std::string> { "Netzwerk 2 von 5 Schritt 2: Bohren", ":U M 10.1", ":U T 11 F\xF6" "rdern fertig",
+            ":UN E 1.0", ":S M 10.2", ":R M 10.1", ":***" }));
+    EXPECT_EQ(ed.network().GetModifiedFlags(), 0);
+    EXPECT_TRUE(open.doc->IsModified());
+}
+
+// The pixel in the middle of a cell of the shown network, for the corners
+// of a selection.
+std::pair<int, int> cellPixel(const GfxEditor& ed, int row, int column)
+{
+    const GfxNetwork& n = ed.network();
+    return { n.ColumnToX(column) + n.GetLayout()->cellWidth / 2, n.RowToY(row) + n.GetLayout()->cellHeight / 2 };
+}
+
+TEST_F(Pb2InLad, CellsCopiedIntoAnotherNetworkAndACutThroughABoxRefused)
+{
+    GfxEditor& ed = *open.editor;
+    framework::CommandTable& table = ed.commands();
+    EXPECT_FALSE(table.stateOf(kCopyCommand)->enabled);
+
+    // The rung of network 2 (two contacts, a set and a reset coil) copied.
+    const auto [x1, y1] = cellPixel(ed, 0, 0);
+    const auto [x2, y2] = cellPixel(ed, 1, 2);
+    ed.SelectBetween(x1, y1, x2, y2);
+    ASSERT_TRUE(table.stateOf(kCopyCommand)->enabled);
+    ASSERT_TRUE(table.onCommand(kCopyCommand));
+    EXPECT_FALSE(open.window.clipboard.empty());
+
+    // Pasted below the rung of network 3 and committed: network 3 holds
+    // both rungs; one undo takes the paste back.
+    ASSERT_TRUE(ed.NextNetwork());
+    ASSERT_EQ(ed.networkNo(), 3u);
+    const std::string before = ed.network().SaveGridText();
+    ASSERT_TRUE(table.onCommand(18048));
+    clickCell(ed, 3, 0);
+    ASSERT_TRUE(table.onCommand(kPasteCommand));
+    ASSERT_TRUE(table.onCommand(kUndoCommand));
+    EXPECT_EQ(ed.network().SaveGridText(), before);
+    ASSERT_TRUE(table.onCommand(kRedoCommand));
+    ASSERT_TRUE(ed.CommitNetwork());
+    std::vector<std::string> network3;
+    for (const stl::TextLine& line : *open.doc->GetLineList())
+        if (line.network == 3)
+            network3.push_back(test::PlainText(stl::LineText(line, 0, 40)));
+    EXPECT_EQ(network3,
+        (std::vector<std::string> { "Netzwerk 3 von 5 Schritt 3:", ":U M 10.2", ":U T 12", ":S M 10.3",
+            ":R M 10.2", ":", ":U M 10.1", ":U T 11", ":S M 10.2", ":R M 10.1", ":***" }));
+
+    // A text that is no layer text pastes nothing and marks nothing.
+    open.window.clipboard = "U E 1.0";
+    const size_t entries = editor::UndoList::instance().undoCount();
+    EXPECT_FALSE(ed.Paste());
+    EXPECT_EQ(editor::UndoList::instance().undoCount(), entries);
+    EXPECT_EQ(ed.network().GetModifiedFlags(), 0);
+
+    // The timers of network 4: a cut through the first one's rows is
+    // refused with 5650 and changes nothing.
+    ASSERT_TRUE(ed.ShowNetwork(4));
+    const std::string timers = ed.network().SaveGridText();
+    const auto [tx1, ty1] = cellPixel(ed, 0, 0);
+    const auto [tx2, ty2] = cellPixel(ed, 0, 2);
+    ed.SelectBetween(tx1, ty1, tx2, ty2);
+    EXPECT_FALSE(ed.Cut());
+    EXPECT_EQ(demo.ui.messages, std::vector<uint32_t> { kMsgCutsThroughBox });
+    EXPECT_EQ(ed.network().SaveGridText(), timers);
+}
+
+TEST_F(Pb2InLad, AGridThatCannotBeStoredAsksWhetherToStay)
+{
+    GfxEditor& ed = *open.editor;
+    const std::string before = ed.network().SaveGridText();
+    const stl::LineList lines = *open.doc->GetLineList();
+    // A contact without its operand is no statement.
+    ASSERT_TRUE(ed.commands().onCommand(18069));
+    clickCell(ed, 0, 1);
+    // Yes: the user stays with the grid as it is.
+    demo.ui.reply = 2;
+    EXPECT_FALSE(ed.CommitNetwork());
+    EXPECT_FALSE(ed.NextNetwork());
+    EXPECT_EQ(ed.networkNo(), 2u);
+    EXPECT_NE(ed.network().SaveGridText(), before);
+    // No: the changes go, the block's lines stay as they were.
+    demo.ui.reply = 3;
+    EXPECT_TRUE(ed.CommitNetwork());
+    EXPECT_EQ(demo.ui.messages, (std::vector<uint32_t> { kMsgCannotStore, kMsgCannotStore, kMsgCannotStore }));
+    EXPECT_EQ(ed.network().SaveGridText(), before);
+    ASSERT_EQ(open.doc->GetLineList()->size(), lines.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), open.doc->GetLineList()->begin(),
+        [](const stl::TextLine& a, const stl::TextLine& b) {
+            return stl::LineText(a, 0, stl::kLineWidth) == stl::LineText(b, 0, stl::kLineWidth);
+        }));
 }
 
 TEST(GfxEditor, CommandsFollowTheirRules)

@@ -1,10 +1,14 @@
 // The graphic editor on a block of 200 networks: opening it in FBD and in
-// LAD up to the first paint of its window, and the next network shown and
-// painted. Aim: under 50 ms to the first paint.
+// LAD up to the first paint of its window, the next network shown and
+// painted, and an edited network committed into the block's lines. Aim:
+// under 50 ms to the first paint.
 
 #include "graphic/window/GfxEditorView.h"
 
 #include "support/BenchmarkProgram.h"
+
+#include "blockdoc/TxtDoc.h"
+#include "blockdoc/UndoList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,5 +78,35 @@ void BM_NextNetworkShownAndPainted(benchmark::State& state)
     view.detachDocument();
 }
 BENCHMARK(BM_NextNetworkShownAndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A contact put into the first rung of LAD network 1 and given its
+// operand, the network committed into the block's lines and painted; then
+// the contact deleted and committed again (two edits, two commits).
+void BM_EditedNetworkCommitted(benchmark::State& state)
+{
+    test::benchmarkApp();
+    test::BenchmarkProgram& b = networks();
+    std::unique_ptr<editor::TxtDoc> doc = b.open();
+    GfxEditorView view(doc.get(), 2);
+    view.resize(900, 600);
+    view.OnInitialUpdate();
+    graphic::GfxEditor& editor = *view.editor();
+    graphic::GfxNetwork& network = editor.network();
+    for (auto _ : state) {
+        const bool placed = network.KopPlaceElement(1, 0, 0) == 1 && network.SetElementOperand(0, 1, "M 1.0", 1) == 1;
+        doc->SetModifiedFlag(true);
+        const bool stored = placed && editor.CommitNetwork() && network.GetCell(0, 1)->main.GetText() == "M 1.0";
+        view.canvas().viewport()->grab();
+        const bool deleted = network.KopDeleteElement(0, 1) == 1;
+        doc->SetModifiedFlag(true);
+        if (!stored || !deleted || !editor.CommitNetwork()) {
+            state.SkipWithError("the edit or its commit failed");
+            break;
+        }
+    }
+    editor::UndoList::instance().Clear();
+    view.detachDocument();
+}
+BENCHMARK(BM_EditedNetworkCommitted)->Unit(benchmark::kMicrosecond);
 
 } // namespace
