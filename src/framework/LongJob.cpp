@@ -1,6 +1,6 @@
 #include "framework/LongJob.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -11,6 +11,8 @@ namespace {
 
 // Shared by nested jobs: one latch, one list of deferred deletions.
 int g_depth = 0;
+// Inside pump(): the events dispatched now are the job's to see.
+int g_pumping = 0;
 bool g_esc = false;
 bool g_quit = false;
 std::vector<QPointer<QObject>> g_deferred;
@@ -18,6 +20,8 @@ std::vector<QPointer<QObject>> g_deferred;
 } // namespace
 
 LongJob::LongJob()
+    : m_modal(QApplication::activeModalWidget())
+    , m_popup(QApplication::activePopupWidget())
 {
     if (g_depth++ == 0) {
         g_esc = false;
@@ -41,7 +45,18 @@ LongJob::~LongJob()
 
 bool LongJob::eventFilter(QObject* watched, QEvent* event)
 {
+    // Outside pump() the program's own event loop runs (the job is
+    // between two calls, or it is over and its object not yet gone):
+    // nothing is the job's.
+    if (g_pumping == 0)
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // A dialog or a menu that came up while the job ran (a question
+        // of the job itself, or one opened meanwhile) takes its own Esc.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* popup = QApplication::activePopupWidget();
+        if ((popup && popup != m_popup) || (modal && modal != m_modal))
+            return QObject::eventFilter(watched, event);
         g_esc = true;
         return true;
     }
@@ -52,7 +67,9 @@ bool LongJob::eventFilter(QObject* watched, QEvent* event)
 
 void LongJob::pump()
 {
+    ++g_pumping;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --g_pumping;
 }
 
 bool LongJob::escPressed() const

@@ -3,6 +3,9 @@
 #include "support/QtTestApp.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -77,14 +80,18 @@ TEST(Commands, PostedCommandsRunLater)
 
 // While a long job runs, Esc is latched instead of reaching the windows, and
 // a window closed meanwhile lives until the job ends.
+namespace {
+// Counts the keys it is given.
+struct KeyWatcher : QWidget
+{
+    int keys = 0;
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+} // namespace
+
 TEST(LongJob, LatchesEscAndDefersDeletion)
 {
     tarlon::test::qtApp();
-    struct KeyWatcher : QWidget
-    {
-        int keys = 0;
-        void keyPressEvent(QKeyEvent*) override { ++keys; }
-    };
     KeyWatcher widget;
     QPointer<QObject> closed = new QObject;
     {
@@ -110,4 +117,32 @@ TEST(LongJob, LatchesEscAndDefersDeletion)
     QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     QCoreApplication::processEvents();
     EXPECT_EQ(widget.keys, 2); // no job: Esc reaches the window
+}
+
+// A job that pumps now and then (the driver asks for Esc on every exchange
+// of a status table) leaves the program's own Esc alone: an Esc that the
+// program's event loop dispatches between two pumps, or one for a dialog
+// that came up while the job ran, reaches its window.
+TEST(LongJob, LeavesTheEscOfOtherLoopsAndOfNewDialogs)
+{
+    tarlon::test::qtApp();
+    KeyWatcher widget;
+    LongJob job;
+    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.keys, 1) << "between two pumps";
+    EXPECT_FALSE(job.escPressed());
+
+    // A question of the job, answered with Esc from its own loop.
+    QDialog question;
+    bool rejected = false;
+    QObject::connect(&question, &QDialog::rejected, [&] { rejected = true; });
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { QTest::keyClick(&question, Qt::Key_Escape); });
+        QTimer::singleShot(2000, &question, &QDialog::accept);
+        question.exec();
+    });
+    job.pump();
+    EXPECT_TRUE(rejected) << "the dialog took its Esc";
+    EXPECT_FALSE(job.escPressed());
 }
