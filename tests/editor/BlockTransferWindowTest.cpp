@@ -21,7 +21,7 @@
 #include "framework/Workspace.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
-#include "support/MenuRoutes.h"
+#include "support/Person.h"
 #include "support/TestEnvironment.h"
 
 #include <QMdiArea>
@@ -138,7 +138,7 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     framework::ScopedFileDialogAnswerer files([](const framework::FileDialogRequest&) { return std::nullopt; });
 
     // The emulated PLC's directory through File, Open from, Simulator.
-    ASSERT_TRUE(tarlon::test::chooseMenu(frame, { "Datei", "Öffnen aus", "Simulator" }))
+    ASSERT_TRUE(tarlon::test::chooseRoute(*frame.menuBar(), { "Datei", "Öffnen aus", "Simulator" }))
         << boxes.last();
     directory::DirectoryView* plc = directoryOf(ws, true);
     ASSERT_NE(plc, nullptr) << boxes.last();
@@ -153,6 +153,7 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     StlEditorView* ob1 = editorOf(ws, 16, 1, false);
     ASSERT_NE(ob1, nullptr);
     tarlon::test::clickCloseButton(*frameOf(ob1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(1);
     EXPECT_EQ(editorOf(ws, 16, 1, false), nullptr);
     for (const BlockKey& key : file->program().program().GetKeyList())
@@ -162,7 +163,7 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     // confirmation; the PLC's directory lists it.
     goToRow(*file, 4, 1);
     boxes.texts.clear();
-    ASSERT_TRUE(tarlon::test::chooseMenu(frame, { "Baustein", "Kopieren nach", "Simuliertes AG" }))
+    ASSERT_TRUE(tarlon::test::chooseRoute(*frame.menuBar(), { "Baustein", "Kopieren nach", "Simuliertes AG" }))
         << boxes.last();
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(boxes.last(), "In das simulierte AG \xFC" "bertragen: PB 1.");
@@ -185,10 +186,11 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(&grid, "= A 5.1");
     QTest::keyClick(&grid, Qt::Key_Up);
-    ASSERT_TRUE(tarlon::test::chooseMenu(frame, { "Datei", "Speichern" }));
+    ASSERT_TRUE(tarlon::test::chooseRoute(*frame.menuBar(), { "Datei", "Speichern" }));
     ASSERT_EQ(squeezedStatements(pb1->txtDoc()), (std::vector<std::string> { "U E 1.0", "= A 5.1", "BE" }));
     EXPECT_FALSE(pb1->txtDoc().IsModified()) << boxes.last();
     tarlon::test::clickCloseButton(*frameOf(pb1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(1);
 
     // Again into the emulated PLC: the question is a sentence, Yes
@@ -196,7 +198,7 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     goToRow(*file, 4, 1);
     boxes.texts.clear();
     boxes.reply = 15069;
-    ASSERT_TRUE(tarlon::test::chooseMenu(frame, { "Baustein", "Kopieren nach", "Simuliertes AG" }))
+    ASSERT_TRUE(tarlon::test::chooseRoute(*frame.menuBar(), { "Baustein", "Kopieren nach", "Simuliertes AG" }))
         << boxes.last();
     boxes.reply = framework::answer::kOk;
     ASSERT_GE(boxes.texts.size(), 2u);

@@ -16,7 +16,7 @@
 #include "status/StatusTable.h"
 #include "status/StatusView.h"
 #include "support/DialogClicker.h"
-#include "support/MenuRoutes.h"
+#include "support/Person.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -105,7 +105,7 @@ TEST(FunctionKeyRoutes, F8ClosesTheCrossReferenceWindow)
     framework::Workspace& ws = *s.app->workspace();
     // The list's options are taken as they stand (OK).
     tarlon::test::DialogClicker clicker(std::deque<std::vector<int>> { { 1 } });
-    ASSERT_TRUE(tarlon::test::chooseMenu(s.frame(), { "Baustein", "Querverweisliste" })) << s.boxes.last();
+    ASSERT_TRUE(tarlon::test::chooseRoute(*s.frame().menuBar(), { "Baustein", "Querverweisliste" })) << s.boxes.last();
     EXPECT_TRUE(clicker.done());
     auto* xref = findView<lists::CShowView>(ws);
     ASSERT_NE(xref, nullptr) << s.boxes.last();

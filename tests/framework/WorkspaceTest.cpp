@@ -2,7 +2,7 @@
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/ResourcePack.h"
-#include "support/CloseBox.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -278,7 +278,7 @@ TEST(Workspace, ClosedWindowWaitingToBeDeletedIsAskedNothing)
     ChildFrame* closing = f.workspace->activeFrame();
     ASSERT_NE(closing, nullptr);
     QPointer<ChildFrame> gone(closing);
-    ASSERT_TRUE(tarlon::test::clickCloseBox(closing));
+    ASSERT_TRUE(tarlon::test::clickCloseButton(closing));
     ASSERT_TRUE(gone);
     EXPECT_TRUE(gone->isClosing());
     EXPECT_EQ(f.notes->documentCount(), 1u);

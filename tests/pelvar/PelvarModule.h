@@ -6,7 +6,7 @@
 #include "common/PelvarApi.h"
 #include "platform/DynamicLibrary.h"
 #include "support/DialogClicker.h"
-#include "support/MenuBar.h"
+#include "support/Person.h"
 
 #include <QApplication>
 #include <QListWidget>

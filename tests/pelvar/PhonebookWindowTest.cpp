@@ -144,17 +144,17 @@ TEST_F(PhonebookWindow, ABookIsMadeThroughTheMenusAndReopensNextTime)
     DialogClicker person(
         { [&](QWidget& window) {
             QMenuBar& bar = menuBarOf(window);
-            EXPECT_TRUE(tarlon::test::chooseMenu(bar, 40013)); // new book: the file dialog
-            EXPECT_TRUE(tarlon::test::chooseMenu(bar, 40003)); // add: the entry dialog
-            EXPECT_TRUE(tarlon::test::chooseMenu(bar, 40003));
+            EXPECT_TRUE(tarlon::test::chooseCommand(bar, 40013)); // new book: the file dialog
+            EXPECT_TRUE(tarlon::test::chooseCommand(bar, 40003)); // add: the entry dialog
+            EXPECT_TRUE(tarlon::test::chooseCommand(bar, 40003));
             shownRows = rows(window, kNames) + rows(window, kCompanies);
             for (int language : { 40009, 40010, 40008 }) {
-                EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), language));
+                EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), language));
                 titles << window.windowTitle();
                 headers.push_back(window.findChild<QLabel*>(QStringLiteral("1029"))->text());
                 keepPicture(window, "phonebook-" + std::to_string(language) + ".png");
             }
-            EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), 40014)); // save
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40014)); // save
             window.close();
             return true;
         } },
@@ -218,8 +218,8 @@ TEST_F(PhonebookWindow, CallingAndModemSettingsAreKeptThroughTheirDialogs)
     };
     DialogClicker person(
         { [&](QWidget& window) {
-            EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), 40006));
-            EXPECT_TRUE(tarlon::test::chooseMenu(menuBarOf(window), 40007));
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40006));
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40007));
             return clickId(window, 1025);
         } },
         helpers.answer());

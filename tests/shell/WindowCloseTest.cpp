@@ -14,9 +14,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "settings/ProfileSettings.h"
-#include "support/CloseBox.h"
 #include "support/DialogClicker.h"
-#include "support/MenuBar.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -127,7 +125,7 @@ struct Session
     framework::ChildFrame* active() { return app.workspace()->activeFrame(); }
     bool choose(int command)
     {
-        const bool chosen = test::chooseMenu(frame(), command);
+        const bool chosen = test::chooseCommand(*frame().menuBar(), command);
         idle(50);
         return chosen;
     }
@@ -179,7 +177,7 @@ TEST(WindowClose, EveryKindClosesByItsCloseButtonWhileTheIdlePassRuns)
         ASSERT_NE(window, nullptr);
         const uint32_t menu = s.app.workspace()->currentMenuId();
         QPointer<framework::ChildFrame> closing(window);
-        ASSERT_TRUE(test::clickCloseBox(window));
+        ASSERT_TRUE(test::clickCloseButton(window));
         // The idle pass runs several times before the window is deleted.
         idle(500);
         ASSERT_TRUE(closing) << "the window waits to be deleted";
@@ -220,7 +218,7 @@ TEST(WindowMenus, ApplicationEntriesWorkFromEveryKind)
             SCOPED_TRACE(kind.name);
             ASSERT_NE(kind.open(s), nullptr);
             for (int command : { 57600, 57601, 15472, 16201, 57665, 15003, 15013, 15015, 15155, 15095, 65289, 57664 })
-                EXPECT_NE(test::menuEntry(s.frame(), command), nullptr) << command;
+                EXPECT_FALSE(test::routeTo(*s.frame().menuBar(), command).isEmpty()) << command;
             if (const char* folder = std::getenv("TARLON_SCREENSHOTS")) {
                 s.frame().resize(1100, 600);
                 idle(20);

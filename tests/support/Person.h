@@ -4,7 +4,8 @@
 // entry chosen by clicks on the menu bar and its menus (by the texts they
 // show), a tool-bar button clicked, keys pressed on the widget with the
 // focus, cells and rows clicked, a document window closed by the close
-// button of its title bar. Nothing here calls into the program: it sends
+// button of its title bar (or of the menu bar's corner while it fills the
+// area); an entry also found by its command, the menus opened one by one. Nothing here calls into the program: it sends
 // mouse and key events to the widgets a person sees. Modal windows that a
 // click brings up are answered by a DialogClicker set up before the click.
 
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
+#include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
@@ -79,6 +81,219 @@ inline void giveActivation(QWidget& window)
     waitUntil([&window] { return QApplication::activeWindow() == &window; });
 }
 
+// Moves onto the point first (a window picks the button under the mouse
+// from its moves), then presses and releases there; the press comes later
+// than a double click would, so that two windows closed at one place in
+// turn are two clicks, not a double click.
+inline void clickAt(QWidget& widget, QPoint at)
+{
+    hover(widget, at);
+    QTest::mousePress(&widget, Qt::LeftButton, {}, at, QApplication::doubleClickInterval() + 10);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+// A menu of a menu bar opened by a click on its title; null when the bar
+// shows no such title.
+inline QMenu* openMenu(QMenuBar& bar, const QString& title)
+{
+    for (QAction* top : bar.actions()) {
+        if (!top->menu() || !top->isVisible() || shownText(top->text()) != title)
+            continue;
+        const QRect place = bar.actionGeometry(top);
+        if (place.isEmpty())
+            return nullptr;
+        if (!top->menu()->isVisible())
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, place.center());
+        return waitUntil([&] { return top->menu()->isVisible(); }) ? top->menu() : nullptr;
+    }
+    return nullptr;
+}
+
+// A click on an entry of an open menu: a submenu opens (and is given back,
+// null when it did not open), a command runs.
+inline QMenu* clickEntry(QMenu& menu, QAction& entry)
+{
+    const QPoint at = menu.actionGeometry(&entry).center();
+    hover(menu, at);
+    // The submenu is known before the click: the command of an entry may
+    // rebuild the menus.
+    QPointer<QMenu> sub = entry.menu();
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+    if (!sub) {
+        QCoreApplication::processEvents();
+        return nullptr;
+    }
+    return waitUntil([&] { return sub && sub->isVisible(); }) ? sub.data() : nullptr;
+}
+
+// The entry of an open menu that shows a text.
+inline QAction* entryOf(QMenu& menu, const QString& text)
+{
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && a->isVisible() && shownText(a->text()) == text)
+            return a;
+    return nullptr;
+}
+
+// Esc until no menu is open.
+inline void closeMenus()
+{
+    for (int k = 0; k < 8 && QApplication::activePopupWidget(); ++k) {
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Chooses an entry through a menu bar: the menu's title clicked, then each
+// submenu and the entry itself clicked where it shows. False, with the
+// menus closed again by Esc, when an entry is not there or is not enabled
+// (what was missing in *missing, when given). A modal window the entry
+// opens is answered by a DialogClicker set up before; it runs before this
+// returns.
+inline bool chooseRoute(QMenuBar& bar, const QStringList& path, QString* missing = nullptr)
+{
+    auto fail = [&](const QString& what) {
+        if (missing)
+            *missing = what;
+        closeMenus();
+        return false;
+    };
+    if (missing)
+        missing->clear();
+    if (path.size() < 2)
+        return fail(path.value(0));
+    QMenu* menu = openMenu(bar, path.front());
+    if (!menu)
+        return fail(path.front());
+    for (qsizetype k = 1; k < path.size(); ++k) {
+        QAction* entry = entryOf(*menu, path[k]);
+        if (!entry || !entry->isEnabled())
+            return fail(path[k] + (entry ? QStringLiteral(" (disabled)") : QString()));
+        if (!entry->menu()) {
+            if (k + 1 < path.size())
+                return fail(path[k + 1]);
+            clickEntry(*menu, *entry);
+            return true;
+        }
+        menu = clickEntry(*menu, *entry);
+        if (!menu)
+            return fail(path[k] + QStringLiteral(" (did not open)"));
+    }
+    return fail(path.back() + QStringLiteral(" (a menu, not an entry)"));
+}
+
+namespace detail {
+// Looks through an open menu for the entry of a command, each submenu
+// opened by a click on its entry and closed again by Esc when the entry is
+// not in it.
+inline bool findCommand(QMenu& menu, const QString& command, QStringList& path, int depth)
+{
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (!a->menu()) {
+            if (a->objectName() == command) {
+                path << shownText(a->text());
+                return true;
+            }
+            continue;
+        }
+        if (depth >= 4 || !a->isEnabled())
+            continue;
+        if (QMenu* sub = clickEntry(menu, *a)) {
+            path << shownText(a->text());
+            if (findCommand(*sub, command, path, depth + 1))
+                return true;
+            path.removeLast();
+            QTest::keyClick(sub, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+    }
+    return false;
+}
+} // namespace detail
+
+// The route to the entry of a command (its button id) as a person finds it:
+// each menu of the bar opened by a click on its title, its submenus by
+// clicks on their entries, until the entry shows; the menus closed again.
+// Empty when the menus do not show the entry.
+inline QStringList routeTo(QMenuBar& bar, int command)
+{
+    const QString name = QString::number(command);
+    for (QAction* top : bar.actions()) {
+        if (!top->menu() || !top->isVisible())
+            continue;
+        const QString title = shownText(top->text());
+        QStringList path { title };
+        QMenu* menu = openMenu(bar, title);
+        const bool found = menu && detail::findCommand(*menu, name, path, 0);
+        closeMenus();
+        if (found)
+            return path;
+    }
+    return {};
+}
+
+// Chooses the entry of a command through the menu bar, found and clicked
+// as routeTo() finds it; false when the menus do not show it enabled.
+inline bool chooseCommand(QMenuBar& bar, int command)
+{
+    const QStringList route = routeTo(bar, command);
+    return !route.isEmpty() && chooseRoute(bar, route);
+}
+
+// Closes a document window by the close button of its title bar (its own,
+// or the one beside the menu bar while it fills the area); false when the
+// window shows no close button.
+inline bool clickCloseButton(QMdiSubWindow& window)
+{
+    if (!window.isVisible())
+        return false;
+    giveActivation(*window.window());
+    if (window.isMaximized()) {
+        // The maximized window's buttons stand in the menu bar's corner.
+        QMainWindow* frame = nullptr;
+        for (QWidget* w = window.parentWidget(); w && !frame; w = w->parentWidget())
+            frame = qobject_cast<QMainWindow*>(w);
+        QWidget* corner = frame ? frame->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
+        if (!corner || !corner->isVisible())
+            return false;
+        // The corner holds the minimize, restore and close buttons.
+        QWidget* controls = corner->findChildren<QWidget*>().value(0, corner);
+        QStyleOptionComplex opt;
+        opt.initFrom(controls);
+        opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        QRect close = controls->style()->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiCloseButton, controls);
+        if (close.isEmpty())
+            close = QRect(controls->width() - controls->height(), 0, controls->height(), controls->height());
+        clickAt(*controls, close.center());
+        return true;
+    }
+    QStyleOptionTitleBar opt;
+    opt.initFrom(&window);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = window.windowFlags();
+    opt.titleBarState = int(window.windowState());
+    opt.text = window.windowTitle();
+    opt.icon = window.windowIcon();
+    if (window.isActiveWindow())
+        opt.state |= QStyle::State_Active;
+    QStyle* style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, &window);
+    opt.rect = QRect(border, border, window.width() - 2 * border, height);
+    const QRect close = style->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, &window);
+    if (close.isEmpty() || !(window.windowFlags() & Qt::WindowSystemMenuHint))
+        return false;
+    clickAt(window, close.center());
+    return true;
+}
+inline bool clickCloseButton(QMdiSubWindow* window)
+{
+    return window && clickCloseButton(*window);
+}
+
 class Person
 {
 public:
@@ -88,60 +303,17 @@ public:
     {
     }
 
-    // The entries of a menu of the bar as they show when it opens (the menu
-    // is closed again): the plain texts of the enabled ones.
-    QMenu* openMenu(const QString& title)
-    {
-        QMenuBar* bar = m_window.menuBar();
-        for (QAction* top : bar->actions()) {
-            if (!top->menu() || shownText(top->text()) != title)
-                continue;
-            const QRect place = bar->actionGeometry(top);
-            if (place.isEmpty())
-                return nullptr;
-            if (!top->menu()->isVisible())
-                QTest::mouseClick(bar, Qt::LeftButton, {}, place.center());
-            return waitUntil([&] { return top->menu()->isVisible(); }) ? top->menu() : nullptr;
-        }
-        return nullptr;
-    }
+    // A menu of the bar opened by a click on its title.
+    QMenu* openMenu(const QString& title) { return test::openMenu(*m_window.menuBar(), title); }
 
-    // Chooses an entry through the menu bar: the menu's title clicked, then
-    // each submenu and the entry itself clicked where it shows. False, with
-    // the menus closed again by Esc, when an entry is not there or is not
-    // enabled. A modal window the entry opens is answered by a
-    // DialogClicker set up before.
+    // Chooses an entry through the menu bar (see chooseRoute()); the main
+    // window is the active one again after it.
     bool choose(const QStringList& path)
     {
-        missing.clear();
-        if (path.size() < 2)
-            return false;
-        QMenu* menu = openMenu(path.front());
-        if (!menu) {
-            missing = path.front();
-            return false;
-        }
-        for (qsizetype k = 1; k < path.size(); ++k) {
-            QAction* entry = entryOf(*menu, path[k]);
-            if (!entry || !entry->isEnabled()) {
-                missing = path[k] + (entry ? QStringLiteral(" (disabled)") : QString());
-                closeMenus();
-                return false;
-            }
-            if (!entry->menu()) {
-                clickEntry(*menu, *entry);
-                activate();
-                return true;
-            }
-            menu = clickEntry(*menu, *entry);
-            if (!menu) {
-                missing = path[k] + QStringLiteral(" (did not open)");
-                closeMenus();
-                return false;
-            }
-        }
-        closeMenus();
-        return false;
+        const bool chosen = chooseRoute(*m_window.menuBar(), path, &missing);
+        if (chosen)
+            activate();
+        return chosen;
     }
     bool choose(std::initializer_list<const char*> path)
     {
@@ -150,40 +322,19 @@ public:
             texts << QString::fromUtf8(text);
         return choose(texts);
     }
+    // The entry of a command, found in the menus and chosen by clicks.
+    bool chooseCommand(int command)
+    {
+        const QStringList route = routeTo(*m_window.menuBar(), command);
+        missing = route.isEmpty() ? QStringLiteral("command %1").arg(command) : QString();
+        return !route.isEmpty() && choose(route);
+    }
     // What choose() did not find (for the failure's message).
     QString missing;
 
-    // A click on an entry of an open menu: a submenu opens (and is given
-    // back, null when it did not open), a command runs.
-    static QMenu* clickEntry(QMenu& menu, QAction& entry)
-    {
-        const QPoint at = menu.actionGeometry(&entry).center();
-        hover(menu, at);
-        QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
-        if (!entry.menu()) {
-            QCoreApplication::processEvents();
-            return nullptr;
-        }
-        return waitUntil([&] { return entry.menu()->isVisible(); }) ? entry.menu() : nullptr;
-    }
-
-    // The entry of an open menu that shows a text.
-    static QAction* entryOf(QMenu& menu, const QString& text)
-    {
-        for (QAction* a : menu.actions())
-            if (!a->isSeparator() && a->isVisible() && shownText(a->text()) == text)
-                return a;
-        return nullptr;
-    }
-
-    // Esc until no menu is open.
-    static void closeMenus()
-    {
-        for (int k = 0; k < 8 && QApplication::activePopupWidget(); ++k) {
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-            QCoreApplication::processEvents();
-        }
-    }
+    static QMenu* clickEntry(QMenu& menu, QAction& entry) { return test::clickEntry(menu, entry); }
+    static QAction* entryOf(QMenu& menu, const QString& text) { return test::entryOf(menu, text); }
+    static void closeMenus() { test::closeMenus(); }
 
     // Clicks the button of a tool bar whose tip (its first line) reads the
     // text.
@@ -306,51 +457,8 @@ public:
         return true;
     }
 
-    // Closes a document window by the close button of its title bar (its
-    // own, or the one beside the menu bar while it fills the area); false
-    // when the window has no close button shown.
-    static bool clickCloseButton(QMdiSubWindow& window)
-    {
-        giveActivation(*window.window());
-        if (window.isMaximized()) {
-            // The maximized window's buttons stand in the menu bar's corner.
-            QMdiArea* area = window.mdiArea();
-            auto* frame = area ? qobject_cast<QMainWindow*>(area->window()) : nullptr;
-            QWidget* corner = frame ? frame->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
-            if (!corner || !corner->isVisible())
-                return false;
-            QStyleOptionComplex opt;
-            opt.initFrom(corner);
-            opt.subControls = QStyle::SC_MdiCloseButton;
-            QRect close = corner->style()->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiCloseButton, corner);
-            if (close.isEmpty())
-                close = QRect(corner->width() - corner->height(), 0, corner->height(), corner->height());
-            hover(*corner, close.center());
-            QTest::mouseClick(corner, Qt::LeftButton, {}, close.center());
-            QCoreApplication::processEvents();
-            return true;
-        }
-        QStyleOptionTitleBar opt;
-        opt.initFrom(&window);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = window.windowFlags();
-        opt.titleBarState = int(window.windowState());
-        opt.text = window.windowTitle();
-        opt.icon = window.windowIcon();
-        if (window.isActiveWindow())
-            opt.state |= QStyle::State_Active;
-        QStyle* style = window.style();
-        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
-        const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, &window);
-        opt.rect = QRect(border, border, window.width() - 2 * border, height);
-        const QRect close = style->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, &window);
-        if (close.isEmpty() || !(window.windowFlags() & Qt::WindowSystemMenuHint))
-            return false;
-        hover(window, close.center());
-        QTest::mouseClick(&window, Qt::LeftButton, {}, close.center());
-        QCoreApplication::processEvents();
-        return true;
-    }
+    static bool clickCloseButton(QMdiSubWindow& window) { return test::clickCloseButton(window); }
+    static bool clickCloseButton(QMdiSubWindow* window) { return test::clickCloseButton(window); }
 
 private:
     QMainWindow& m_window;

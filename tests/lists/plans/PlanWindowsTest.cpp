@@ -18,7 +18,6 @@
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "stl/StlTestSupport.h"
-#include "support/CloseBox.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
@@ -134,7 +133,7 @@ struct DemoInTarlon
     bool closeByBox(QWidget* view)
     {
         QPointer<QWidget> alive(view);
-        return clickCloseBox(windowOf(view)) && waitUntil([&] { return alive.isNull(); });
+        return clickCloseButton(windowOf(view)) && waitUntil([&] { return alive.isNull(); });
     }
     std::vector<std::string> lines(PlanListView& view)
     {

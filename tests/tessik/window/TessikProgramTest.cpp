@@ -16,7 +16,6 @@
 #include "framework/Workspace.h"
 #include "tessik/model/KatalogTree.h"
 
-#include "support/CloseBox.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
@@ -228,7 +227,7 @@ TEST_F(TessikProgram, BuildsAStationFromTheCatalogueSavesItAndOpensItAgain)
     EXPECT_EQ(station(frame)->station()->GetPathName(), written) << "the project file actually written";
     EXPECT_FALSE(station(frame)->station()->IsModified());
     screenshot(*frame, QStringLiteral("tessik-station-eng"));
-    ASSERT_TRUE(test::clickCloseBox(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+    ASSERT_TRUE(test::clickCloseButton(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
     ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().empty(); }));
 
     // No station open: a module cannot be inserted.
