@@ -83,17 +83,26 @@ struct Words
     const char* ok;
     const char* window; // the Window menu
     const char* cascade;
+    const char* block; // the directory's Block menu
+    const char* crossReference;
+    const char* copyTo;
+    const char* copyToEmulatedPlc;
+    const char* targetIsItself; // the message of a copy onto itself
+    const char* pageFooter; // Tools, Page footer
 };
 inline const Words& wordsOf(int language)
 {
     static const Words words[] = {
         { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Datenlogger",
-            "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend" },
+            "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
+            "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß" },
         { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "Data logger", "Status",
-            "Start status", "Stop status", "Yes", "OK", "Window", "Cascade" },
+            "Start status", "Stop status", "Yes", "OK", "Window", "Cascade", "Block", "Cross-reference list",
+            "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer" },
         { "Fichier", "Quitter", "Ouvrir un programme", "Automate simulé", "Test", "Visualisation d'état du bloc", "Outils",
             "Enregistreur de données", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
-            "OK", "Fenêtre", "Cascade" },
+            "OK", "Fenêtre", "Cascade", "Bloc", "Références croisées",
+            "Copier vers", "Automate simulé", "La cible est le programme lui-même.", "Pied de page" },
     };
     return words[language];
 }
@@ -402,6 +411,13 @@ public:
         return shows();
     }
 
+    // A window (a menu, a dialog) as a PNG in $TARLON_SCREENSHOTS, when set.
+    static void screenshotOf(QWidget& window, const std::string& name)
+    {
+        if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+            window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/") + QString::fromStdString(name)
+                + QStringLiteral(".png"));
+    }
     // The main window as a PNG in $TARLON_SCREENSHOTS, when set.
     void screenshot(const std::string& name)
     {

@@ -13,6 +13,7 @@
 #include "platform/ResourceStrings.h"
 #include "services/ControlBinding.h"
 #include "stl/TextLine.h"
+#include "lists/xref/ShowView.h"
 
 #include <QScreen>
 
@@ -90,6 +91,45 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         if (language == 0)
             j.screenshot("journey-ob1");
 
+        // The cross-reference list (Block, Cross-reference list), its
+        // options as offered, lists the operands of the demo.
+        ASSERT_TRUE(j.front(j.directoryOf(*demo))) << j.failure;
+        test::Person person = j.person();
+        // The list's options are taken as the dialog offers them (OK).
+        j.everyModal = [&j](QWidget& modal) {
+            return qobject_cast<QMessageBox*>(&modal) ? j.answerBox(modal)
+                                                      : test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+        };
+        ASSERT_TRUE(person.choose({ j.words.block, j.words.crossReference })) << person.missing.toStdString();
+        j.everyModal = {};
+        test::waitUntil([&] { return dynamic_cast<lists::CShowView*>(j.workspace().activeView()) != nullptr; }, 10000);
+        auto* xref = dynamic_cast<lists::CShowView*>(j.workspace().activeView());
+        ASSERT_NE(xref, nullptr);
+        EXPECT_GT(xref->core().lineCount(), 10u);
+        if (language == 1)
+            j.screenshot("journey-xref-english");
+        ASSERT_TRUE(j.closeWindow(xref)) << "the list closed by its close button";
+
+        // The page footer is in the Tools menu of every window.
+        {
+            QMenu* tools = person.openMenu(q(j.words.tools));
+            ASSERT_NE(tools, nullptr);
+            QAction* footer = test::Person::entryOf(*tools, q(j.words.pageFooter));
+            ASSERT_NE(footer, nullptr) << "Tools, Page footer";
+            QMenu* footers = test::Person::clickEntry(*tools, *footer);
+            ASSERT_NE(footers, nullptr);
+            std::vector<int> entries;
+            for (QAction* a : footers->actions())
+                if (a->isEnabled())
+                    entries.push_back(a->objectName().toInt());
+            EXPECT_EQ(entries, (std::vector<int> { 15171, 15172 })) << "a new footer, a footer file";
+            if (language == 1) {
+                Journey::screenshotOf(*tools, "journey-tools-menu");
+                Journey::screenshotOf(*footers, "journey-footer-menu");
+            }
+            test::Person::closeMenus();
+        }
+
         // The interface the program brought along: the emulated PLC, which
         // holds the same blocks (the Open button, the emulated PLC).
         EXPECT_EQ(theSettings.interfaceType, 2);
@@ -98,6 +138,25 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         std::vector<std::string> inPlc = j.directoryBlocks(plc);
         std::erase_if(inPlc, [](const std::string& b) { return b >= "FB   240" && b <= "FB   255"; });
         EXPECT_EQ(inPlc, blocks) << "beside the integrated FBs of the emulated CPU";
+
+        // PB 1 of the emulated PLC copied into the emulated PLC (its row
+        // clicked; Block, Copy to, Emulated PLC): refused, and the PLC keeps
+        // its blocks.
+        {
+            directory::DirectoryView* view = j.directoryOf(*plc);
+            ASSERT_TRUE(j.front(view)) << j.failure;
+            const int row = test::Person::rowShowing(view->table(), 1, QStringLiteral("PB   001"));
+            ASSERT_GE(row, 0);
+            ASSERT_TRUE(test::Person::clickCell(view->table(), view->model().index(row, 1)));
+            ASSERT_TRUE(person.choose({ j.words.block, j.words.copyTo, j.words.copyToEmulatedPlc }))
+                << person.missing.toStdString();
+            test::waitUntil([&] { return !j.messages.empty(); });
+            EXPECT_EQ(j.messages, std::vector<std::string> { j.words.targetIsItself });
+            j.messages.clear();
+            std::vector<std::string> still = j.directoryBlocks(plc);
+            std::erase_if(still, [](const std::string& b) { return b >= "FB   240" && b <= "FB   255"; });
+            EXPECT_EQ(still, blocks) << "the PLC's directory keeps its blocks";
+        }
         ASSERT_TRUE(j.closeWindow(j.directoryOf(*plc))) << "the PLC's directory closed by its close button";
         EXPECT_EQ(j.plcProgram(), nullptr);
         EXPECT_TRUE(j.exitByMenu());
