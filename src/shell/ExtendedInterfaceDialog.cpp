@@ -1,5 +1,6 @@
 #include "shell/ExtendedInterfaceDialog.h"
 
+#include "buspath/dialogs/BusPathRowsWidget.h"
 #include "connection/LanSearch.h"
 #include "framework/Texts.h"
 
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,19 +25,6 @@ namespace tarlon::shell {
 namespace {
 
 constexpr uint32_t kDialog = 230;
-// The rows of the bus path: combo box, address field and caption, selector
-// field and caption, per level.
-constexpr uint32_t kRowControls[8][5] = {
-    { 2608, 2516, 1034, 2525, 2524 },
-    { 2609, 2517, 1042, 2526, 2533 },
-    { 2610, 2518, 1043, 2527, 2535 },
-    { 2511, 2519, 1044, 2528, 2536 },
-    { 2612, 2520, 1045, 2529, 2537 },
-    { 2513, 2521, 1046, 2530, 2538 },
-    { 2514, 2522, 1047, 2531, 2539 },
-    { 2515, 2523, 1048, 2532, 2540 },
-};
-
 QString label(uint32_t control, const char* fallback)
 {
     QString t = framework::dialogText(kDialog, control, QString());
@@ -114,38 +103,29 @@ bool runExtendedInterfaceDialog(QWidget* parent, ProfileSettings& settings, bool
         // The bus path, level by level: a display only.
         auto* group = new QGroupBox(label(2800, "Bus path"), &dialog);
         auto* grid = new QGridLayout(group);
-        for (int level = 1; level <= connection::kBusPathLevels; ++level) {
-            const connection::BusPathRow& r = rows.row(level);
-            const uint32_t* ids = kRowControls[level - 1];
-            auto* kind = named(new QComboBox(group), ids[0]);
-            for (const std::string& item : r.items)
-                kind->addItem(framework::toQString(item));
-            kind->setCurrentIndex(r.selected);
-            kind->setEnabled(false);
-            kind->setVisible(r.comboVisible);
-            auto* caption = named(new QLabel(framework::toQString(r.addressCaption), group), ids[2]);
-            auto* address = named(new QLineEdit(framework::toQString(r.addressText), group), ids[1]);
-            address->setMaxLength(18);
-            address->setMinimumWidth(address->fontMetrics().horizontalAdvance(QString(19, QLatin1Char('0'))));
-            auto* selCaption = named(new QLabel(framework::toQString(r.selectorCaption), group), ids[4]);
-            auto* selector = named(new QLineEdit(framework::toQString(r.selectorText), group), ids[3]);
-            selector->setMaxLength(8);
-            selector->setMinimumWidth(selector->fontMetrics().horizontalAdvance(QString(9, QLatin1Char('W'))));
-            for (QWidget* w : { static_cast<QWidget*>(address), static_cast<QWidget*>(selector) })
-                w->setEnabled(false);
-            caption->setVisible(r.addressVisible);
-            address->setVisible(r.addressVisible);
-            selCaption->setVisible(r.selectorVisible);
-            selector->setVisible(r.selectorVisible);
-            grid->addWidget(kind, level - 1, 0);
-            grid->addWidget(caption, level - 1, 1);
-            grid->addWidget(address, level - 1, 2);
-            grid->addWidget(selCaption, level - 1, 3);
-            grid->addWidget(selector, level - 1, 4);
+        auto* file = named(new QLineEdit(framework::toQString(st.pathFile), group), 2664);
+        file->setEnabled(false);
+        auto* names = named(new QComboBox(group), 2663);
+        for (const std::string& n : st.pathNames)
+            names->addItem(framework::toQString(n));
+        names->setCurrentIndex(st.pathSelected);
+        if (st.pathSelected < 0) {
+            names->setEditable(true);
+            names->setEditText(framework::toQString(st.pathName));
         }
+        names->setEnabled(false);
+        grid->addWidget(new QLabel(label(2664, "Path file"), group), 0, 0);
+        grid->addWidget(file, 0, 1);
+        grid->addWidget(new QLabel(label(2663, "Path name"), group), 1, 0);
+        grid->addWidget(names, 1, 1);
+        auto* shown = new buspath::BusPathRowsWidget(false, group);
+        shown->showRows(rows);
+        grid->addWidget(shown, 2, 0, 1, 2);
         layout->addWidget(group);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    named(buttons->button(QDialogButtonBox::Ok), 1);
+    named(buttons->button(QDialogButtonBox::Cancel), 2);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {

@@ -1,5 +1,6 @@
 #include "shell/InterfaceDialog.h"
 
+#include "buspath/dialogs/S5ProjectWindow.h"
 #include "connection/LanSearch.h"
 #include "framework/Texts.h"
 #include "platform/ComPorts.h"
@@ -219,69 +220,30 @@ bool runInterfaceDialog(QWidget* parent, ProfileSettings& settings, bool s7, con
     return true;
 }
 
-bool runBusDialog(QWidget* parent, BusDialogFields& f)
+bool runBusDialog(QWidget* parent, BusDialogFields& f, std::function<std::optional<int32_t>()> scanStations)
 {
-    constexpr uint32_t kBusDialog = 186;
-    auto text = [](uint32_t control, const char* fallback) {
-        return framework::dialogText(kBusDialog, control, QString::fromLatin1(fallback));
-    };
-    QDialog dialog(parent);
-    dialog.setObjectName(QString::number(kBusDialog));
-    dialog.setWindowTitle(text(0, "PLC address"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
-    auto* l1 = named(new QCheckBox(text(1570, "L1 bus access"), &dialog), 1570);
-    auto* path = named(new QCheckBox(text(1572, "Select a bus path"), &dialog), 1572);
-    auto* flag1 = named(new QCheckBox(text(2799, "Driver option 1"), &dialog), 2799);
-    auto* flag2 = named(new QCheckBox(text(1276, "Driver option 2"), &dialog), 1276);
-    QSpinBox* station = numberOf(&dialog, 1824, 0, 255, f.slaveNumber);
-    QSpinBox* slot = numberOf(&dialog, 1826, 0, 31, f.rackSlot);
-    auto* pathFile = named(new QLineEdit(framework::toQString(f.pathFile), &dialog), 2664);
-    pathFile->setMaxLength(256);
-    auto* pathName = named(new QLineEdit(framework::toQString(f.pathName), &dialog), 2663);
-    pathName->setMaxLength(30);
-    l1->setChecked(f.l1Bus);
-    path->setChecked(f.pathSelection);
-    flag1->setChecked(f.driverFlag1);
-    flag2->setChecked(f.driverFlag2);
-    form->addRow(l1);
-    form->addRow(text(1825, "Station address"), station);
-    form->addRow(flag1);
-    form->addRow(flag2);
-    form->addRow(path);
-    form->addRow(text(2800, "Path file"), pathFile);
-    form->addRow(text(2801, "Path name"), pathName);
-    form->addRow(text(1827, "Rack slot of the CPU"), slot);
-    // In S7 mode the station of the MPI and the slot; in S5 mode the two
-    // ways, one at a time.
-    for (QWidget* w : std::initializer_list<QWidget*> { l1, path, flag1, flag2, pathFile, pathName })
-        w->setEnabled(!f.s7);
-    slot->setEnabled(f.s7);
-    auto exclusive = [&](QCheckBox* on, QCheckBox* other) {
-        QObject::connect(on, &QCheckBox::toggled, &dialog, [other](bool checked) {
-            if (checked)
-                other->setChecked(false);
-        });
-    };
-    exclusive(l1, path);
-    exclusive(path, l1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    buspath::AddressFields fields;
+    fields.s7 = f.s7;
+    fields.l1Bus = f.l1Bus;
+    fields.busPath = f.pathSelection;
+    fields.driverFlag1 = f.driverFlag1;
+    fields.driverFlag2 = f.driverFlag2;
+    fields.station = f.slaveNumber;
+    fields.rackSlot = f.rackSlot;
+    fields.pathFile = f.pathFile;
+    fields.pathName = f.pathName;
+    buspath::S5ProjectDlg core(theSettings, fields, [](uint32_t id) { return framework::loadString(id); });
+    if (!buspath::runS5ProjectDialog(parent, core, { std::move(scanStations) }))
         return false;
-    f.l1Bus = l1->isChecked();
-    f.pathSelection = path->isChecked();
-    f.driverFlag1 = flag1->isChecked();
-    f.driverFlag2 = flag2->isChecked();
-    f.slaveNumber = station->value();
-    f.rackSlot = slot->value();
-    f.pathFile = framework::fromQString(pathFile->text());
-    f.pathName = framework::fromQString(pathName->text());
+    const buspath::AddressFields& out = core.fields();
+    f.l1Bus = out.l1Bus;
+    f.pathSelection = out.busPath;
+    f.driverFlag1 = out.driverFlag1;
+    f.driverFlag2 = out.driverFlag2;
+    f.slaveNumber = out.station;
+    f.rackSlot = out.rackSlot;
+    f.pathFile = out.pathFile;
+    f.pathName = out.pathName;
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include "shell/connection/InterfaceDialogModel.h"
 #include "shell/frame/core/InterfaceCommands.h"
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace tarlon::shell {
@@ -13,10 +16,12 @@ namespace tarlon::shell {
 // Shows the dialog; true on OK with the settings stored.
 bool runInterfaceDialog(QWidget* parent, ProfileSettings& settings, bool s7, const InterfaceEnvironment& env);
 
-// The bus settings dialog (186): the L1 bus with the slave number and the
-// two driver flags, the bus path selection with its path file and name, and
-// in S7 mode the station and the rack slot of the CPU. True on OK.
-bool runBusDialog(QWidget* parent, BusDialogFields& fields);
+// The PLC address and bus path dialog (186, buspath/dialogs): the L1 bus
+// with the slave number and the two driver flags, the bus path chosen from
+// a path file and edited level by level, and in S7 mode the station and the
+// rack slot of the CPU. True on OK; applying stores the bus path's hops and
+// its record at once.
+bool runBusDialog(QWidget* parent, BusDialogFields& fields, std::function<std::optional<int32_t>()> scanStations = {});
 
 // The environment of the running program: the language pack, the ports of
 // the system, the driver files of the program folder, the PC's adapters.

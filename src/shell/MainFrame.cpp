@@ -37,6 +37,8 @@
 #include "stl/SymbolTableLines.h"
 #include "shell/TarlonApp.h"
 #include "printing/FooterCommands.h"
+#include "connection/ConnectionHost.h"
+#include "services/DriverChoice.h"
 #include "framework/MessageBoxes.h"
 #include "blockdoc/UndoList.h"
 #include "platform/Folders.h"
@@ -682,25 +684,42 @@ bool driverFileExists(const char* name)
 class FrameInterfaceHost : public InterfaceCommandHost
 {
 public:
-    explicit FrameInterfaceHost(CMainFrame& frame)
+    FrameInterfaceHost(CMainFrame& frame, TarlonAppCore& app)
         : m_frame(frame)
+        , m_app(app)
     {
     }
     bool runInterfaceDialog(ProfileSettings& edited, bool s7) override
     {
         return shell::runInterfaceDialog(&m_frame, edited, s7, systemInterfaceEnvironment(driverFileExists));
     }
-    bool runBusDialog(BusDialogFields& fields) override { return shell::runBusDialog(&m_frame, fields); }
+    bool runBusDialog(BusDialogFields& fields) override
+    {
+        // The scan of dialog 186 through the connection's station scan.
+        auto scan = [this]() -> std::optional<int32_t> {
+            auto* host = dynamic_cast<connection::ConnectionHost*>(m_app.plcAccess());
+            int32_t station = 0;
+            const int32_t answer = host ? host->RunStationScan(station) : connection::kScanNoStation;
+            if (answer == connection::kScanNoStation)
+                framework::ShowMessageId(kNoStationFound);
+            if (answer != connection::kScanStationChosen)
+                return std::nullopt;
+            return station;
+        };
+        return shell::runBusDialog(&m_frame, fields, scan);
+    }
 
 private:
+    static constexpr uint32_t kNoStationFound = 5180;
     CMainFrame& m_frame;
+    TarlonAppCore& m_app;
 };
 
 } // namespace
 
 void CMainFrame::addInterfaceCommands()
 {
-    m_interfaceHost = std::make_unique<FrameInterfaceHost>(*this);
+    m_interfaceHost = std::make_unique<FrameInterfaceHost>(*this, *m_app);
     m_interface = std::make_unique<InterfaceCommands>(*m_app, *m_interfaceHost);
     // Both are closed while an editor of an online program is open.
     auto interfaceRule = [this] {
@@ -712,6 +731,10 @@ void CMainFrame::addInterfaceCommands()
         m_interface->OnBusPathSettings();
         m_workspace->updateCommandStates();
     }, interfaceRule);
+    // The interface settings now in force, as shown after a program's
+    // interface file was read.
+    m_commands.add(fc::kProgramInterface, [this] { m_app->ShowExtendedInterfaceDialog(); },
+        [this] { return m_app->IsBusy() == 0; });
 }
 
 void CMainFrame::OnInterfaceSettings()

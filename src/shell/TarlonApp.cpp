@@ -16,6 +16,8 @@
 #include "lists/plans/PlanWindows.h"
 #include "lists/xref/ShowWindows.h"
 #include "shell/EditorRegistry.h"
+#include "shell/ExtendedInterfaceDialog.h"
+#include "shell/InterfaceDialog.h"
 #include "shell/FirstStartDialogs.h"
 #include "shell/SingleInstance.h"
 #include "shell/MainFrame.h"
@@ -290,6 +292,24 @@ int CTarlonApp::ChooseS7Program(const std::vector<std::string>& paths)
     CS7ProgramSelectDlg dialog(QApplication::activeWindow());
     dialog.m_paths = paths;
     return dialog.DoModal();
+}
+
+void CTarlonApp::ShowExtendedInterfaceDialog()
+{
+    ExtendedInterfaceDriver driver;
+    if (const DriverApi* api = m_connection ? m_connection->Driver() : nullptr) {
+        driver.timeout = api->S5SetTimeOut;
+        driver.blockPause = api->S5SetBlockPause;
+        driver.repeat = api->S5SetRepeat;
+        driver.setAdapterName = api->S5SetAdapterName;
+    }
+    const InterfaceEnvironment system = systemInterfaceEnvironment({});
+    ExtendedInterfaceEnvironment env;
+    env.text = system.text;
+    env.comPortOpens = system.comPortOpens;
+    env.adapterNames = system.adapterNames;
+    env.adapterDescriptions = system.adapterDescriptions;
+    runExtendedInterfaceDialog(QApplication::activeWindow(), theSettings, IsS7Mode() != 0, driver, env);
 }
 
 int32_t CTarlonApp::ChooseStation(const std::vector<std::string>& lines, int& selected)

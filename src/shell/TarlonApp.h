@@ -164,6 +164,9 @@ public:
     int ChooseS7Program(const std::vector<std::string>& paths) override;
     bool ShowProjectSettings(const ProjectSettingsRecord& record) override;
     int32_t ChooseStation(const std::vector<std::string>& lines, int& selected) override;
+    // Dialog 230 over the settings now in force (after a program's interface
+    // file was read, and command 15516).
+    void ShowExtendedInterfaceDialog() override;
     void SetStatusText(const std::string& text) override;
     void ShowProgress(uint32_t stringId, int maximum, int position) override;
     void ShowProgressText(const std::string& text, int maximum, int position) override;

@@ -82,6 +82,21 @@ ExtendedInterfaceState loadExtendedInterface(const ProfileSettings& s, bool s7, 
             for (size_t i = 0; i < entries.size() && i < s.busPaths.size(); ++i)
                 entries[i] = s.busPaths[i];
             rows.showFromSettings(entries, s.busPathState);
+            // The path file of the project: its paths listed, and the
+            // chosen one shown in place of the settings' path.
+            st.pathFile = s.pathFile;
+            st.pathName = s.pathName;
+            if (!st.pathFile.empty()) {
+                const connection::PathFileList list = connection::loadPathFile(st.pathFile, st.pathName, text);
+                st.pathNames = list.names;
+                if (list.selected >= 0 && size_t(list.selected) < list.names.size()) {
+                    st.pathSelected = list.selected;
+                    if (const auto record = connection::readPathRecord(st.pathFile, list.selected))
+                        rows.parsePathRecord(*record);
+                } else {
+                    st.pathName = s.pathName;
+                }
+            }
         }
     }
     return st;

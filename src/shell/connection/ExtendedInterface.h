@@ -50,6 +50,12 @@ struct ExtendedInterfaceState
     int32_t busPathSelect = 0;
     int32_t l1Access = 0;
     bool busPathShown = false; // the eight rows
+    // The path file the settings name, its paths (list 2663) and the one
+    // on show; -1 when the file lists none that the path name begins.
+    std::string pathFile; // 2664
+    std::string pathName;
+    std::vector<std::string> pathNames;
+    int pathSelected = -1;
     bool l1Shown = false;
 };
 

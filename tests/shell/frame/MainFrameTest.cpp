@@ -1,3 +1,4 @@
+#include "buspath/PathFile.h"
 #include "framework/CommandIds.h"
 #include "framework/DocTemplate.h"
 #include "framework/FunctionKeys.h"
@@ -23,11 +24,13 @@
 #include "shell/frame/ProgressPane.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -1073,6 +1076,45 @@ TEST(BusSettings, SlaveNumberRange)
     EXPECT_EQ(shownTexts.size(), 1u);
     EXPECT_EQ(theSettings.slaveNumber, 12);
     EXPECT_EQ(theSettings.l1BusAccess, 1);
+}
+
+// The interface of the program (15516) chosen through the menu bar: dialog
+// 230 with the path file the settings name, its paths listed and the chosen
+// one's hops shown level by level.
+TEST(ProgramInterface, TheMenuShowsThePathFileAndItsChosenPath)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    test::TempDir dir;
+    const std::string file = (dir / "KESSELAP.INI").string();
+    for (const auto& [name, type] : { std::pair { "Presse", 4 }, std::pair { "Ofen ueber H1", 38 } }) {
+        buspath::SaveRequest q;
+        q.path = file;
+        q.name = name;
+        q.typeCode = uint8_t(type);
+        q.texts.a[1] = "08.00.06.01.02.03";
+        q.texts.b[1] = "OFEN0001";
+        ASSERT_TRUE(buspath::SaveRecord(q).written);
+    }
+    theSettings.busPathSelect = 1;
+    theSettings.pathFile = file;
+    theSettings.pathName = "ofen";
+    ModalAnswers answers({ { QStringLiteral("230"), [&](QWidget* modal) {
+                               auto* names = child<QComboBox>(modal, 2663);
+                               EXPECT_EQ(names->count(), 2);
+                               EXPECT_EQ(names->currentText(), QStringLiteral("Ofen ueber H1"));
+                               EXPECT_EQ(child<QLineEdit>(modal, 2664)->text().toStdString(), file);
+                               EXPECT_EQ(child<QComboBox>(modal, 2608)->currentIndex(), 1);
+                               EXPECT_EQ(child<QComboBox>(modal, 2609)->currentIndex(), 1);
+                               EXPECT_EQ(child<QLineEdit>(modal, 2526)->text(), QStringLiteral("OFEN0001"));
+                               std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+                               modal->grab().save(QStringLiteral(TARLON_FRAME_SHOTS "/program-interface-de.png"));
+                               clickOk(modal);
+                           } } });
+    test::Person person(*s.frame);
+    ASSERT_TRUE(person.choose({ "Extras", "Schnittstelle des Programms..." })) << person.missing.toStdString();
+    EXPECT_EQ(answers.seen, std::vector<QString> { QStringLiteral("230") });
 }
 
 // The network title dialog: without a title line only the title, at most

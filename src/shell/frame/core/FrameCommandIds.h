@@ -31,6 +31,7 @@ inline constexpr int kStartStatus = 15200;
 // Settings and the reference program.
 inline constexpr int kInterfaceSettings = 15155;
 inline constexpr int kBusPathSettings = 15515;
+inline constexpr int kProgramInterface = 15516; // the extended interface dialog
 inline constexpr int kGeneralSettings = 15095;
 inline constexpr int kChooseReference = 15096;
 inline constexpr int kUseReference = 40011;
