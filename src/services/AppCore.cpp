@@ -370,15 +370,19 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
 {
     if (!theSettings.fileSaveInterface || IsOnlinePath(programPath))
         return;
-    const std::string file = CompanionFileName(programPath, file_kind::kInterface);
+    const fs::path file = platform::resolveStoredPath(CompanionFileName(programPath, file_kind::kInterface));
     const int32_t boundType = theSettings.interfaceType;
-    theSettings.ReadInterfaceFile(platform::resolveStoredPath(file));
+    // The settings now in force are shown when the program brought its own
+    // interface file along; a program without one opens without the dialog.
+    std::error_code ec;
+    const bool brought = fs::is_regular_file(file, ec);
+    const bool read = theSettings.ReadInterfaceFile(file);
     // A program that brings another interface along (the emulated PLC in
     // place of a serial adapter, say) is reached through that interface's
     // driver from now on.
     if (theSettings.interfaceType != boundType)
         SelectDriver(0, 0);
-    if (theSettings.showInterface)
+    if (theSettings.showInterface && brought && read)
         ShowExtendedInterfaceDialog();
 }
 

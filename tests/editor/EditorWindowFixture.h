@@ -34,7 +34,7 @@ inline void preparedStart()
     const std::filesystem::path folder = platform::appDataFolder() / "Tarlon";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\n");
     tarlon::test::writeFile(folder / "ZqContrl.ini", "");
     tarlon::test::writeFile(folder / "Pelvar.ini", "");
     shell::theSettings = shell::ProfileSettings();

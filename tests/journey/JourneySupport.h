@@ -150,10 +150,27 @@ public:
             failure = "demo-setup.sh ended with " + std::to_string(setup);
             return false;
         }
-        std::unique_ptr<test::DialogClicker> clicker;
+        // The demo brings its interface file along: the interface settings
+        // it puts in force come up after it opened, and OK closes them.
+        auto interfaceShown = [this](QWidget& modal) {
+            if (modal.objectName() != QStringLiteral("230"))
+                return false;
+            ++interfaceDialogs;
+            return test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+        };
+        bool clicked = true;
+        auto clicks = [&clicked](std::vector<int> ids) {
+            return [&clicked, ids](QWidget& modal) {
+                for (const int id : ids)
+                    clicked = test::clickButton(modal.findChild<QAbstractButton*>(QString::number(id))) && clicked;
+                return true;
+            };
+        };
+        std::deque<test::DialogClicker::Answer> firstStart;
         if (!m_started)
-            clicker = std::make_unique<test::DialogClicker>(std::deque<std::vector<int>> {
-                { 1835 + m_language, 1838 + m_language, 1 }, { 15078 } });
+            firstStart = { clicks({ 1835 + m_language, 1838 + m_language, 1 }), clicks({ 15078 }) };
+        const bool asked = !m_started;
+        auto clicker = std::make_unique<test::DialogClicker>(std::move(firstStart), interfaceShown);
         QElapsedTimer clock;
         clock.start();
         app = std::make_unique<CTarlonApp>();
@@ -162,7 +179,7 @@ public:
             return false;
         }
         startMs = clock.elapsed();
-        m_firstStartDone = !clicker || clicker->done();
+        m_firstStartDone = !asked || (clicker->done() && clicked);
         // The desktop makes the new program's window the active one.
         app->mainFrame()->activateWindow();
         if (!QTest::qWaitForWindowActive(app->mainFrame(), 5000)) {
@@ -177,6 +194,8 @@ public:
         return true;
     }
     bool firstStartAnswered() const { return m_firstStartDone; }
+    // How often the interface settings came up after the demo opened.
+    int interfaceDialogs = 0;
 
     // The program's end as a person ends it: File, Exit. False when the
     // main window stayed.

@@ -61,6 +61,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         Journey j(language);
         ASSERT_TRUE(j.start()) << j.failure;
         EXPECT_TRUE(j.firstStartAnswered()) << "the first start asks for the language and the default set";
+        EXPECT_EQ(j.interfaceDialogs, 1) << "the demo's interface settings come up once it opened";
 
         // The main window with the demo's directory.
         const QString title = j.app->mainFrame()->windowTitle();

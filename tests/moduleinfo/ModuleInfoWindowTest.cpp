@@ -34,7 +34,7 @@ void startIn(int language)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     tarlon::test::writeFile(
-        folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=" + std::to_string(language) + "\r\nVersion=1536\r\n");
+        folder / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nSprache=" + std::to_string(language) + "\r\nVersion=1536\r\n");
     tarlon::test::writeFile(folder / "ZqContrl.ini", "");
     tarlon::test::writeFile(folder / "Pelvar.ini", "");
     shell::theSettings = shell::ProfileSettings();

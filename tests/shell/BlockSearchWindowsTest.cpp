@@ -52,7 +52,7 @@ TEST(TarlonBlockSearch, ReplaceAcrossTheMarkedBlocksInTheirEditors)
     test::qtApp();
     std::filesystem::remove_all(settingsFolder());
     std::filesystem::create_directories(settingsFolder());
-    test::writeFile(settingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    test::writeFile(settingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\n");
     test::writeFile(settingsFolder() / "ZqContrl.ini", "");
     test::writeFile(settingsFolder() / "Pelvar.ini", "");
     theSettings = ProfileSettings();

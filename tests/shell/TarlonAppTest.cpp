@@ -65,7 +65,7 @@ void preparedStart(int language = 0)
     // Without a reference program: an online program with "Referenzdatei
     // verwenden" on and no file named asks for one when it opens.
     test::writeFile(appSettingsFolder() / "Tarlon.ini",
-        "[Einstellungen]\r\nSprache=" + std::to_string(language)
+        "[Einstellungen]\r\nShowInterface=0\r\nSprache=" + std::to_string(language)
             + "\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n");
     test::writeFile(appSettingsFolder() / "ZqContrl.ini", "");
     test::writeFile(appSettingsFolder() / "Pelvar.ini", "");

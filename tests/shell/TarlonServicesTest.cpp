@@ -34,7 +34,7 @@ struct StartedApp
         const auto folder = platform::appDataFolder() / "Tarlon";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+        test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\n");
         test::writeFile(folder / "ZqContrl.ini", "");
         test::writeFile(folder / "Pelvar.ini", "");
         theSettings = ProfileSettings();

@@ -97,7 +97,7 @@ struct Session
         fs::remove_all(settings);
         fs::create_directories(settings);
         test::writeFile(settings / "Tarlon.ini",
-            "[Einstellungen]\r\nSprache=" + std::to_string(language)
+            "[Einstellungen]\r\nShowInterface=0\r\nSprache=" + std::to_string(language)
                 + "\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n");
         test::writeFile(settings / "ZqContrl.ini", "");
         test::writeFile(settings / "Pelvar.ini", "");

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace tarlon::buspath {
 
@@ -73,6 +77,15 @@ void BusPathRowsWidget::showRows(const connection::BusPathRows& rows)
         for (const std::string& item : in.items)
             r.kind->addItem(framework::toQString(item));
         r.kind->setCurrentIndex(in.selected);
+        // Wide enough for the longest kind of the level, whatever the layout
+        // measured while the list was empty.
+        int widest = 0;
+        for (int i = 0; i < r.kind->count(); ++i)
+            widest = std::max(widest, r.kind->fontMetrics().horizontalAdvance(r.kind->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(r.kind);
+        r.kind->setMinimumWidth(
+            r.kind->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, 0), r.kind).width());
         r.kind->setVisible(in.comboVisible);
         r.captionA->setText(framework::toQString(in.addressCaption));
         r.captionA->setVisible(in.addressVisible);

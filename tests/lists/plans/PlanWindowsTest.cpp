@@ -46,7 +46,7 @@ void preparedStart()
     const fs::path folder = platform::appDataFolder() / "Tarlon";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
+    writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\n");
     writeFile(folder / "ZqContrl.ini", "");
     writeFile(folder / "Pelvar.ini", "");
     shell::theSettings = shell::ProfileSettings();

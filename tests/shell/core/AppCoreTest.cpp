@@ -88,6 +88,10 @@ TEST(AppCore, ProjectInterfaceFile)
     app.LoadProjectInterface(program.string());
     EXPECT_EQ(theSettings.timeout, 4321);
     EXPECT_EQ(app.interfaceDialogs, 1);
+    // A program that brings no interface file along opens without it.
+    fs::remove(app.dir() / "plant.INI");
+    app.LoadProjectInterface(program.string());
+    EXPECT_EQ(app.interfaceDialogs, 1);
 
     // Not for the PLC, and not while the setting is off.
     app.SaveProjectInterface("AG");

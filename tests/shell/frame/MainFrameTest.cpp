@@ -24,6 +24,7 @@
 #include "shell/frame/ProgressPane.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/ToolBarLayout.h"
+#include "support/DialogClicker.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -122,7 +123,7 @@ struct StartedApp
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         test::writeFile(folder / "Tarlon.ini",
-            std::string("[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\nFkt.Tasten.Anzeige=1\r\n"
+            std::string("[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\nFkt.Tasten.Anzeige=1\r\n"
                         "Werkzeugleiste.Anzeige=1\r\nStatuszeile.Anzeige=1\r\nBefehlssatz=")
                 + (s7 ? "4" : "0") + "\r\n");
         test::writeFile(folder / "ZqContrl.ini", "");
@@ -1076,6 +1077,64 @@ TEST(BusSettings, SlaveNumberRange)
     EXPECT_EQ(shownTexts.size(), 1u);
     EXPECT_EQ(theSettings.slaveNumber, 12);
     EXPECT_EQ(theSettings.l1BusAccess, 1);
+}
+
+// A bus path through the menu bar (15515): the selection ticked in dialog
+// 186, a path file typed, a name typed, the H1 access chosen with the keys,
+// Apply, the record's project files looked at in 226, then OK: the hops are
+// the settings' and the record is in the file.
+TEST(BusSettings, APathChosenThroughTheMenuIsStoredWithItsRecord)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    auto answerer = recordBoxes();
+    test::TempDir dir;
+    const std::string file = (dir / "KESSELAP.INI").string();
+    auto typeInto = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+    test::DialogClicker person({ [&](QWidget& modal) {
+                                    if (!QTest::qWaitForWindowActive(&modal))
+                                        return false;
+                                    QTest::mouseClick(child<QCheckBox>(&modal, 1572), Qt::LeftButton, {}, QPoint(4, 4));
+                                    auto* path = child<QLineEdit>(&modal, 2664);
+                                    if (!path || !path->isVisible())
+                                        return false;
+                                    typeInto(path, QString::fromStdString(file));
+                                    typeInto(child<QComboBox>(&modal, 2663)->lineEdit(), QStringLiteral("Kessel"));
+                                    auto* level1 = child<QComboBox>(&modal, 2608);
+                                    level1->setFocus();
+                                    while (level1->currentIndex() < 1)
+                                        QTest::keyClick(level1, Qt::Key_Down);
+                                    QTest::mouseClick(child<QPushButton>(&modal, 6), Qt::LeftButton);
+                                    modal.grab().save(QStringLiteral(TARLON_FRAME_SHOTS "/bus-path-de.png"));
+                                    QTest::mouseClick(child<QPushButton>(&modal, 2997), Qt::LeftButton);
+                                    QTest::mouseClick(child<QPushButton>(&modal, 1), Qt::LeftButton);
+                                    return true;
+                                },
+        [&](QWidget& files) {
+            EXPECT_EQ(files.objectName(), QStringLiteral("226"));
+            EXPECT_EQ(child<QLineEdit>(&files, 3003)->text(), QStringLiteral("KESSELAP.INI"));
+            files.grab().save(QStringLiteral(TARLON_FRAME_SHOTS "/project-files-de.png"));
+            QTest::mouseClick(child<QPushButton>(&files, 1), Qt::LeftButton);
+            return true;
+        } });
+    test::Person menus(*s.frame);
+    ASSERT_TRUE(menus.choose({ "Extras", "Busanschaltung..." })) << menus.missing.toStdString();
+    EXPECT_TRUE(person.done());
+    EXPECT_EQ(theSettings.busPathSelect, 1);
+    EXPECT_EQ(theSettings.pathFile, file);
+    EXPECT_EQ(theSettings.pathName, "Kessel");
+    EXPECT_EQ(theSettings.busPaths[0].type, 0x0004);
+    const auto image = buspath::readPathFile(file, nullptr);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->records.size(), 1u);
+    EXPECT_EQ(connection::recordName(image->records[0]), "Kessel");
+    EXPECT_TRUE(shownTexts.empty()) << shownTexts.front();
 }
 
 // The interface of the program (15516) chosen through the menu bar: dialog
