@@ -18,7 +18,6 @@ namespace tarlon::shell {
 namespace print_format {
 inline constexpr uint32_t kTemplate = 121;
 inline constexpr uint32_t kZoomOutOfRange = 5592;
-inline constexpr uint32_t kNoPrinter = 5602;
 inline constexpr uint32_t kNoPrinterContext = 5603;
 inline constexpr uint32_t kFontTooWide = 5604;
 inline constexpr uint32_t kNotFixedPitch = 5693;

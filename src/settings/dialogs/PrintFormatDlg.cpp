@@ -139,12 +139,12 @@ void CPrintFormatDlg::choosePrinterFont()
     takeData();
     std::array<float, 5> typed {};
     CheckPrintFormat(m_data, typed);
+    // The printer every printout starts on: the system's default printer,
+    // or the PDF printer where the system has none.
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        framework::ShowMessageId(pf::kNoPrinter);
-        return;
-    }
     QPrinter printer(info, QPrinter::HighResolution);
+    if (info.isNull())
+        printer.setOutputFormat(QPrinter::PdfFormat);
     if (!printer.isValid()) {
         framework::ShowMessageId(pf::kNoPrinterContext);
         return;
@@ -167,15 +167,21 @@ void CPrintFormatDlg::choosePrinterFont()
             continue;
         }
         const QFontMetrics metrics(chosen, &printer);
-        const int width = std::max(metrics.averageCharWidth(), metrics.maxWidth());
-        int answer = framework::answer::kYes;
+        // The cell of the fixed-pitch font: the font's maximum width counts
+        // glyphs wider than the cell that a listing never prints.
+        const int width = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('W')));
+        // The question answers 2 for "take it", 1 for another font, 0 for
+        // Cancel.
+        constexpr int kTake = 2;
+        constexpr int kAnother = 1;
+        int answer = kTake;
         if (needed * width >= printable + 10)
             answer = framework::AskYesNoCancel3Id(pf::kFontTooWide, pf::kTakeFont, pf::kOtherFont);
-        if (answer == framework::answer::kNo) {
+        if (answer == kAnother) {
             current = chosen;
             continue;
         }
-        if (answer == framework::answer::kYes) {
+        if (answer == kTake) {
             theSettings.prtFont.setFace(framework::fromQString(chosen.family()));
             theSettings.prtFont.height = -std::max(1, chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize());
             theSettings.prtFont.weight = chosen.bold() ? 700 : 400;

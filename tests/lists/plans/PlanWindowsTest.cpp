@@ -25,7 +25,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -278,6 +281,19 @@ TEST(PlanWindows, TheDemoStructureStartsAtTheTickedBlocksAndIsKeptInItsFile)
     EXPECT_TRUE(t.messages.empty()) << t.messages.front();
 }
 
+// The demo's plan opened through the Block menu and printed as it stands:
+// its window, and the text of the pages (empty without pdftotext).
+CBelgView* printedPlan(DemoInTarlon& t, Person& person, std::string& text)
+{
+    if (!person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }))
+        return nullptr;
+    CBelgView* view = t.view<CBelgView>();
+    const fs::path pdf = t.dir / "before.pdf";
+    if (view && printInto(*view, pdf))
+        text = pdfText(pdf);
+    return view;
+}
+
 // The print format, chosen in the Extras menu, changes the printed plan:
 // a zoom outside 1 to 200 is refused, a larger top margin gives more pages,
 // the file name left out of the header is not printed.
@@ -286,12 +302,9 @@ TEST(PlanWindows, ThePrintFormatsMarginsAndContentsChangeThePrintedPlan)
     DemoInTarlon t;
     ASSERT_TRUE(t.started);
     Person person = t.person();
-    ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Belegungsplan") }));
-    CBelgView* view = t.view<CBelgView>();
+    std::string first;
+    CBelgView* view = printedPlan(t, person, first);
     ASSERT_TRUE(view);
-    const fs::path before = t.dir / "before.pdf";
-    ASSERT_TRUE(printInto(*view, before));
-    const std::string first = pdfText(before);
     if (first.empty())
         GTEST_SKIP() << "pdftotext is not available";
     const auto pages = [](const std::string& text) { return std::count(text.begin(), text.end(), '\f'); };
@@ -339,6 +352,95 @@ TEST(PlanWindows, ThePrintFormatsMarginsAndContentsChangeThePrintedPlan)
     if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
         platform::runProgram("pdftoppm",
             { "-png", "-r", "50", "-f", "1", "-l", "1", after.string(), (fs::path(folder) / "plan-printed").string() });
+}
+
+// The printer font, chosen from the print format without a printer of the
+// system (the PDF printer stands in): a 24-point font is too wide for the
+// line and 5604 asks; "No" offers the font dialog again; 16 points are too
+// wide as well, and "Yes" takes them anyway. The plan then prints on more
+// pages than in the default font.
+TEST(PlanWindows, ThePrinterFontOfThePrintFormatPrintsThePlan)
+{
+    DemoInTarlon t;
+    ASSERT_TRUE(t.started);
+    Person person = t.person();
+    std::string first;
+    CBelgView* view = printedPlan(t, person, first);
+    ASSERT_TRUE(view);
+    if (first.empty())
+        GTEST_SKIP() << "pdftotext is not available";
+
+    int asked = 0;
+    framework::ScopedMessageBoxAnswerer boxes([&](const framework::MessageBoxRequest& r) {
+        t.messages.push_back(r.text);
+        return asked++ == 0 ? framework::answer::kNo : framework::answer::kYes;
+    });
+    // The font dialog as a person fills it: the family clicked in its list,
+    // the size typed, OK.
+    auto chooseFont = [](const QString& family, const char* size) {
+        return [family, size](QWidget& modal) {
+            const auto lists = modal.findChildren<QListView*>();
+            const auto edits = modal.findChildren<QLineEdit*>();
+            if (lists.size() < 3 || edits.size() < 3)
+                return false;
+            QListView* families = lists.front();
+            const QModelIndexList found = families->model()->match(
+                families->model()->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchExactly);
+            if (found.isEmpty())
+                return false;
+            families->scrollTo(found.front());
+            QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(found.front()).center());
+            // The size field is the one that takes numbers only.
+            const auto sized = std::find_if(edits.begin(), edits.end(), [](QLineEdit* e) { return e->validator(); });
+            if (sized == edits.end())
+                return false;
+            QLineEdit* sizeEdit = *sized;
+            sizeEdit->setFocus();
+            sizeEdit->selectAll();
+            QTest::keyClicks(sizeEdit, QString::fromLatin1(size));
+            auto* box = modal.findChild<QDialogButtonBox*>();
+            return box && clickButton(box->button(QDialogButtonBox::Ok));
+        };
+    };
+    const QString mono = QStringLiteral("DejaVu Sans Mono");
+    // The windows as they come: the print format (the font button, and OK
+    // once both fonts were chosen), the font dialog twice. One answer for
+    // all, as the font dialogs follow each other from the button's loop.
+    int fonts = 0;
+    bool opened = false;
+    bool closed = false;
+    {
+        DialogClicker format(std::deque<DialogClicker::Answer> {}, [&](QWidget& modal) {
+            if (qobject_cast<QFontDialog*>(&modal))
+                return chooseFont(mono, fonts++ == 0 ? "24" : "16")(modal);
+            if (!opened) {
+                opened = true;
+                return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1740")));
+            }
+            if (fonts < 2 || closed)
+                return false;
+            closed = true;
+            return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+        });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Extras"), QStringLiteral("Druckformat...") }))
+            << person.missing.toStdString();
+    }
+    EXPECT_EQ(fonts, 2);
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(asked, 2);
+    EXPECT_NE(t.messages.back().find("Zeile"), std::string::npos) << t.messages.back();
+    EXPECT_EQ(shell::theSettings.prtFont.face(), mono.toStdString());
+    EXPECT_EQ(shell::theSettings.prtFont.height, -16);
+
+    const fs::path after = t.dir / "after.pdf";
+    ASSERT_TRUE(printInto(*view, after));
+    const std::string second = pdfText(after);
+    const auto pages = [](const std::string& text) { return std::count(text.begin(), text.end(), '\f'); };
+    EXPECT_GT(pages(second), pages(first));
+    EXPECT_NE(second.find("BYTE 000"), std::string::npos);
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        platform::runProgram("pdftoppm",
+            { "-png", "-r", "50", "-f", "1", "-l", "1", after.string(), (fs::path(folder) / "plan-printer-font").string() });
 }
 
 } // namespace
