@@ -299,8 +299,8 @@ public:
             for (const auto& [n, count] : into) {
                 if (n == target || count != 1 || outOf[n] != 1)
                     continue;
-                auto in = std::find_if(edges.begin(), edges.end(), [n](const Edge& e) { return e.to == n; });
-                auto out = std::find_if(edges.begin(), edges.end(), [n](const Edge& e) { return e.from == n; });
+                auto in = std::find_if(edges.begin(), edges.end(), [node = n](const Edge& e) { return e.to == node; });
+                auto out = std::find_if(edges.begin(), edges.end(), [node = n](const Edge& e) { return e.from == node; });
                 Edge joined { in->from, out->to, combine(Term::All, { std::move(in->term), std::move(out->term) }) };
                 const size_t a = size_t(in - edges.begin());
                 const size_t b = size_t(out - edges.begin());
