@@ -65,7 +65,7 @@ void SingleInstance::listen()
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            // The message may come in pieces: each connection reads its own.
+            // The message may come in several reads: each connection has its own reader.
             auto reader = std::make_shared<InstanceMessageReader>();
             connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
                 const QByteArray bytes = socket->readAll();

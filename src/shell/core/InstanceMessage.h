@@ -2,7 +2,7 @@
 
 // What a later start sends the running program through the local socket of
 // SingleInstance: one line, "ACTIVATE" (bring the main window to the front).
-// The running program reads it as the bytes come, in as many pieces as the
+// The running program reads it as the bytes come, in as many chunks as the
 // socket hands them over. A line of anything else, or more bytes than a
 // message has before its line end, is refused and the connection closed.
 

@@ -1,5 +1,5 @@
 // What another program may write to the running program's socket: the
-// first byte chooses the size of the pieces the rest comes in. The reader
+// first byte chooses the size of the chunks the rest comes in. The reader
 // answers as the whole message read at once says, and as the first line
 // says: "ACTIVATE" activates, any other line or an overlong one is refused,
 // a short one without its end waits for more.
@@ -15,15 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const size_t piece = size_t(data[0] % 16) + 1;
+    const size_t chunk = size_t(data[0] % 16) + 1;
     const std::string_view message(reinterpret_cast<const char*>(data + 1), size - 1);
 
     InstanceMessageReader whole;
     const InstanceMessageReader::Result once = whole.take(message);
-    InstanceMessageReader pieces;
-    for (size_t at = 0; at < message.size(); at += piece)
-        pieces.take(message.substr(at, piece));
-    if (pieces.result() != once)
+    InstanceMessageReader chunked;
+    for (size_t at = 0; at < message.size(); at += chunk)
+        chunked.take(message.substr(at, chunk));
+    if (chunked.result() != once)
         std::abort();
 
     const size_t end = message.find('\n');
