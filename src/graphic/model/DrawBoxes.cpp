@@ -234,7 +234,6 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
     const BoxTemplate* tmpl = GetCellTemplate(&cell);
     const int code = cell.elementCode;
     const bool wires3d = layout.drawOptions.wires3d[size_t(DrawStyle(painter))];
-    const int wire = WireLevel(row);
     const PixelRect innerRelative = InnerRect(tmpl, box);
     const bool logicBox = GetContactFamily(code) != 0 || code == 5 || code == 6;
     const bool carriesOperands = !logicBox && !IsCoilCode(code) && !IsMidlineCode(code);
@@ -245,10 +244,19 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
 
     // The input wire into the box and its output wire.
     if ((carriesOperands || IsFbd()) && !IsBlockCallCode(code)) {
-        const NetCell* left = column > 0 ? GetCell(row, column - 1) : &cell;
+        // One wire into every row that carries an input: the head row, and
+        // in function block form each lower row fed from its left.
         if (!IsCompareCode(code) && !IsArithmeticCode(code) && !IsWordOpCode(code) && !IsStatementBoxCode(code))
-            DrawLine(painter, box.left + 1, wire, box.left + innerRelative.left - 1, wire,
-                left && left->IsNegated() ? 2 : 0, 0);
+            for (int r = row; r <= foot; ++r) {
+                const NetCell* part = GetCell(r, column);
+                const NetCell* left = column > 0 ? GetCell(r, column - 1) : &cell;
+                const bool fed = left && !left->IsEmpty() && !left->IsRlo();
+                if (r > row && (!IsFbd() || !part || part->kind != CellBox || !fed))
+                    continue;
+                const int y = WireLevel(r);
+                DrawLine(painter, box.left + 1, y, box.left + innerRelative.left - 1, y,
+                    left && left->IsNegated() ? 2 : 0, 0);
+            }
         if (!IsCoilCode(code) && !IsCoilFormCode(code) && !IsArithmeticCode(code) && !IsWordOpCode(code)
             && !IsStatementBoxCode(code)) {
             const int y = RowToY(foot + 1) - GetPinOffset(3);

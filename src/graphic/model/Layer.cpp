@@ -192,6 +192,18 @@ void Layer::Compact()
     Breite = columns;
 }
 
+void Layer::ShiftRowsRight(int firstRow, int count)
+{
+    for (int row = std::max(firstRow, 0); row < Hoehe; ++row)
+        for (int column = Breite - 1; column >= 0; --column) {
+            CellSlot* slot = GetSlot(row, column);
+            if (CellSlot* from = GetSlot(row, column - count))
+                *slot = std::move(*from);
+            else
+                slot->Release();
+        }
+}
+
 void Layer::ShiftCells(int direction, int count)
 {
     int dr = 0;

@@ -87,6 +87,9 @@ public:
     void Compact();
     // Directions 'L', 'R', 'O' (up) and 'U' (down).
     void ShiftCells(int direction, int count);
+    // The cells of the rows from the row on move right; those pushed past
+    // the last column go.
+    void ShiftRowsRight(int firstRow, int count);
     void CopyRect(const Layer& source, int row, int column, int rows, int columns);
     void PasteAt(const Layer& source, int row, int column);
     void MoveBlock(int row, int column, int toRow, int toColumn);

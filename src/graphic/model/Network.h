@@ -293,6 +293,9 @@ public:
     // after the box's statements; nullopt and state flag 1 when no template
     // fits.
     std::optional<stl::LinePos> PlaceLadBox(int& row, int& column, Layer& layer, stl::LinePos statement, stl::LinePos end);
+    // The same in a function block layer: the box at (row, column), its
+    // logic inputs right-aligned against its column below its top row.
+    std::optional<stl::LinePos> PlaceFbdBox(int& row, int& column, Layer& layer, stl::LinePos statement, stl::LinePos end);
     // The value parameters whose pins lie strictly between two pins, in
     // the parameter slots of the box column's cells from the row on.
     void PlaceBoxParameters(Layer& layer, int after, int before, const std::vector<BoxInput>& inputs, int row,
@@ -348,6 +351,8 @@ private:
     Layer* convertLayers(void (GfxNetwork::*convert)(Layer&));
     Layer& addLayer(uint16_t number, stl::LinePos start, stl::LinePos end);
     Layer* childLayer(const Layer& parent, stl::LinePos start) const;
+    std::optional<stl::LinePos> placeBox(int& row, int& column, Layer& layer, stl::LinePos statement,
+        stl::LinePos end, bool fbd);
 
     std::vector<CellSlot> m_grid;
     std::list<std::unique_ptr<Layer>> m_layers;

@@ -114,6 +114,18 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
 std::optional<stl::LinePos> GfxNetwork::PlaceLadBox(int& row, int& column, Layer& layer, stl::LinePos statement,
     stl::LinePos end)
 {
+    return placeBox(row, column, layer, statement, end, false);
+}
+
+std::optional<stl::LinePos> GfxNetwork::PlaceFbdBox(int& row, int& column, Layer& layer, stl::LinePos statement,
+    stl::LinePos end)
+{
+    return placeBox(row, column, layer, statement, end, true);
+}
+
+std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& layer, stl::LinePos statement,
+    stl::LinePos end, bool fbd)
+{
     const stl::LinePos after = std::next(statement);
     const BoxLibrary* boxes = m_library ? m_library->Boxes() : nullptr;
     if (!boxes || !m_lines) {
@@ -132,6 +144,10 @@ std::optional<stl::LinePos> GfxNetwork::PlaceLadBox(int& row, int& column, Layer
     const stl::LinePos first = FindElementStart(*m_lines, statement, code, gfxKeywords());
     const std::vector<BoxInput> inputs = recognizer.SplitBoxInputs(first, end, tmpl);
     const std::optional<stl::LinePos> matched = recognizer.MatchTemplate(first, end, *tmpl);
+    if (fbd && !matched) {
+        m_stateFlags |= StateUnknownStatement;
+        return std::nullopt;
+    }
     const stl::LinePos next = matched ? *matched : after;
 
     // The logic inputs, each laid out on its own.
@@ -141,25 +157,56 @@ std::optional<stl::LinePos> GfxNetwork::PlaceLadBox(int& row, int& column, Layer
     for (const BoxInput& in : inputs) {
         if (in.kind != InputLogicBlock)
             continue;
+        // An input that stands as placeholders is not wired.
+        bool placeholders = true;
+        for (stl::LinePos q = in.start; placeholders; ++q) {
+            placeholders = IsPlaceholderLine(*q) || !stl::IsInstructionLineType(q->lineType);
+            if (q == in.last)
+                break;
+        }
+        if (placeholders)
+            continue;
         auto input = std::make_unique<Layer>();
         input->LayerNr = kNoLayerNr;
         input->AnfangsPos = in.start;
         input->EndePos = std::next(in.last);
-        ConvertLadLayer(*input);
-        input->Compact();
+        if (fbd) {
+            ConvertFbdLayer(*input);
+            input->Compact();
+            // A single operand feeds the pin without a box in front.
+            const NetCell* box = input->GetCell(0, 1);
+            if (input->Hoehe == 1 && input->Breite == 2 && matrix::isBox(box) && box->elementCode >= 1
+                && box->elementCode <= 4) {
+                input->GetOrCreateCell(0, 1)->Init();
+                input->Compact();
+                input->ClipEndeSpalte = 0;
+            }
+        } else {
+            ConvertLadLayer(*input);
+            input->Compact();
+        }
         if (input->Hoehe == 0 || input->Breite == 0)
             return next;
-        width = std::max(width, input->ClipEndeSpalte);
+        width = std::max(width, fbd ? input->ClipEndeSpalte + 1 : input->ClipEndeSpalte);
         logic.push_back(std::move(input));
         logicPins.push_back(in.parameter);
     }
 
     int boxColumn = column;
-    if (width > column || IsMidlineCode(code))
-        boxColumn = IsMidlineCode(code) ? column : width;
-    if (!(IsCompareCode(code) || IsArithmeticCode(code) || IsWordOpCode(code)) && boxColumn > column)
-        DrawLineCells(layer, row, column, boxColumn - column, false);
-    boxColumn = ClampColumn(&layer, boxColumn, 0);
+    if (fbd) {
+        // The inputs stand right-aligned before the box: the cells so far
+        // move right when they do not fit.
+        if (width > column) {
+            layer.ShiftRowsRight(0, width - column);
+            boxColumn = ClampColumn(&layer, width, 0);
+        }
+    } else {
+        if (width > column || IsMidlineCode(code))
+            boxColumn = IsMidlineCode(code) ? column : width;
+        if (!(IsCompareCode(code) || IsArithmeticCode(code) || IsWordOpCode(code)) && boxColumn > column)
+            DrawLineCells(layer, row, column, boxColumn - column, false);
+        boxColumn = ClampColumn(&layer, boxColumn, 0);
+    }
 
     const int topRow = row;
     NetCell* top = layer.GetOrCreateCell(row, boxColumn);
@@ -189,10 +236,14 @@ std::optional<stl::LinePos> GfxNetwork::PlaceLadBox(int& row, int& column, Layer
         const Layer& input = *logic[i];
         PlaceBoxParameters(layer, previousPin, logicPins[i], inputs, std::max(layer.FirstEmptyRow(), 0), boxColumn);
         const int at = std::max(layer.FirstEmptyRow(), 0);
-        CopyLayerInto(layer, input, at, 0);
         const int endRow = ClampRow(&layer, at, input.ClipEndeZeile);
-        if (input.ClipEndeSpalte < boxColumn)
-            DrawLineCells(layer, endRow, input.ClipEndeSpalte, boxColumn - input.ClipEndeSpalte, false);
+        if (fbd) {
+            CopyLayerInto(layer, input, at, std::max(boxColumn - input.ClipEndeSpalte - 1, 0));
+        } else {
+            CopyLayerInto(layer, input, at, 0);
+            if (input.ClipEndeSpalte < boxColumn)
+                DrawLineCells(layer, endRow, input.ClipEndeSpalte, boxColumn - input.ClipEndeSpalte, false);
+        }
         if (NetCell* pinCell = layer.GetOrCreateCell(endRow, boxColumn)) {
             makeBoxCell(*pinCell, topCopy);
             pinCell->inputNumber = uint8_t(logicPins[i]);

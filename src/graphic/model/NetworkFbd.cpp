@@ -30,6 +30,14 @@ bool continuesLogicBox(const stl::TextLine* previous, const stl::TextLine& line)
     return isLogic(previous) && !IsBracketOpenLine(previous) && GetLogicFamily(previous->instrClass) == family;
 }
 
+// The logic family of a box's element code: 16 AND, 8 OR, 32 exclusive OR.
+int logicFamilyOfCode(int code)
+{
+    if (code == 5 || code == 6)
+        return 32;
+    return GetContactFamily(code);
+}
+
 void markOutput(NetCell* cell)
 {
     if (matrix::isBox(cell)) {
@@ -113,11 +121,58 @@ void GfxNetwork::ConvertFbdLayer(Layer& layer)
     int pathStart = 0;
     const stl::TextLine* previous = nullptr;
     bool outputPlaced = false;
+    // The current box stands on its own (a bracket laid out before it, a
+    // box of the library): the next logic statement starts a box it feeds.
+    bool standsAlone = false;
+    bool lineDue = false;
     const bool top = layer.LayerNr == 0;
     auto currentBox = [&]() { return layer.GetCell(row - 1, column); };
     auto stop = [&](uint16_t flag) {
         ClearGrid();
         m_stateFlags |= flag;
+    };
+    auto familyOfBox = [&]() {
+        const NetCell* box = currentBox();
+        return matrix::isBox(box) ? logicFamilyOfCode(box->elementCode) : 0;
+    };
+    // The input of height `rows` whose output comes on its last row joins
+    // the current box at the current row: the box grows down to it.
+    auto growBox = [&](int inputRows, stl::TextLine& line, stl::LinePos p) {
+        const NetCell* box = currentBox();
+        if (!matrix::isBox(box))
+            return;
+        const NetCell head = *box;
+        const int pinRow = ClampRow(&layer, row, inputRows - 1);
+        for (int r = row; r < pinRow; ++r)
+            if (NetCell* cell = layer.GetOrCreateCell(r, column)) {
+                cell->Init();
+                makeBoxCell(*cell, head);
+                cell->kind = CellInsertedBox;
+            }
+        if (NetCell* pin = layer.GetOrCreateCell(pinRow, column)) {
+            pin->Init();
+            FillFbdBoxCell(*pin, layer, line, p);
+            pin->elementCode = head.elementCode;
+            pin->boxTemplate = head.boxTemplate;
+        }
+    };
+    // A new box of the statement right of the current one, fed by it.
+    auto startBox = [&](stl::TextLine& line, stl::LinePos p) {
+        markOutput(currentBox());
+        const int boxColumn = ClampColumn(&layer, column, 1);
+        FillFbdBoxCell(*layer.GetOrCreateCell(std::max(row - 1, 0), boxColumn), layer, line, p);
+        column = boxColumn;
+    };
+    // A laid-out bracket copied with its output against the current box's
+    // input column (the cells so far move right when it does not fit).
+    auto copyChild = [&](const Layer& child, int outputColumn) {
+        const int firstColumn = outputColumn - child.ClipEndeSpalte;
+        if (firstColumn < 0) {
+            layer.ShiftRowsRight(pathStart, -firstColumn);
+            column = ClampColumn(&layer, column, -firstColumn);
+        }
+        CopyLayerInto(layer, child, row, std::max(firstColumn, 0));
+        return child.ClipEndeZeile + 1;
     };
 
     const stl::LinePos first = *layer.AnfangsPos;
@@ -143,39 +198,110 @@ void GfxNetwork::ConvertFbdLayer(Layer& layer)
             pathStart = row;
             column = 1;
             outputPlaced = false;
+            standsAlone = false;
+            lineDue = false;
             previous = nullptr;
         }
-
-        // Brackets, ORs without operand and the boxes of the box library
-        // are not laid out in function block form here: such a network is
-        // one this layout cannot show yet.
-        if (IsBracketOpenLine(&line) || IsContinuationLine(line) || IsBoxMarked(line))
-            return stop(StateUnknownStatement);
+        if (lineDue) {
+            column = ClampColumn(&layer, column, 1);
+            if (NetCell* cell = layer.GetOrCreateCell(std::max(row - 1, 0), column)) {
+                cell->Init();
+                cell->kind = CellLine;
+                cell->layerNr = layer.LayerNr;
+            }
+            lineDue = false;
+        }
 
         const int code = GetElementCode(line);
-        if (isLogic(&line)) {
-            const bool continues = continuesLogicBox(previous, line);
-            const bool afterCoil = !continues && row == pathStart + 1 && previous && IsCoilLine(*previous)
+        const int family = GetLogicFamily(line.instrClass);
+        const bool boxBefore = matrix::isBox(currentBox()) && row > pathStart;
+        if (IsBracketOpenLine(&line) || IsContinuationLine(line)) {
+            Layer* child = childLayer(layer, std::next(p));
+            if (!child)
+                return stop(StateUnknownStatement);
+            if (!boxBefore) {
+                // The bracket opens the path: its box is the current one.
+                column = std::max(column, child->ClipEndeSpalte);
+                row = ClampRow(&layer, row, copyChild(*child, column));
+                standsAlone = true;
+            } else {
+                // A bracket around one operand feeds the pin with the operand.
+                if (child->Hoehe == 1 && child->Breite == 2) {
+                    const NetCell* box = child->GetCell(0, 1);
+                    if (matrix::isBox(box) && GetContactFamily(box->elementCode) != 0) {
+                        child->GetOrCreateCell(0, 1)->Init();
+                        child->Compact();
+                        child->ClipEndeSpalte = 0;
+                        child->ClipEndeZeile = 0;
+                    }
+                }
+                if (standsAlone || familyOfBox() != family)
+                    startBox(line, p);
+                const int rows = copyChild(*child, column - 1);
+                growBox(rows, line, p);
+                row = ClampRow(&layer, row, rows);
+                standsAlone = false;
+            }
+            previous = &line;
+            p = std::prev(*child->EndePos);
+            continue;
+        }
+
+        if (IsBoxMarked(line)) {
+            // A box of the library: right of the box that feeds it, on that
+            // box's output row.
+            markOutput(currentBox());
+            int boxRow = row;
+            int boxColumn = column;
+            const NetCell* feeding = currentBox();
+            if (boxBefore || (feeding && feeding->IsLine() && row > pathStart)) {
+                boxRow = ClampRow(&layer, row, -1);
+                boxColumn = ClampColumn(&layer, column, 1);
+            }
+            const std::optional<stl::LinePos> placed = PlaceFbdBox(boxRow, boxColumn, layer, p, end);
+            if (!placed)
+                return stop(StateUnknownStatement);
+            row = ClampRow(&layer, boxRow, 1);
+            column = boxColumn;
+            standsAlone = true;
+            outputPlaced = false;
+            if (IsTimerCode(code) || IsCounterCode(code)) {
+                if (*placed != first && GetLogicFamily(std::prev(*placed)->instrClass) != 0)
+                    lineDue = true;
+                else
+                    outputPlaced = true;
+            }
+            previous = &line;
+            p = std::prev(*placed);
+            continue;
+        }
+
+        if (family != 0) {
+            const bool afterCoil = row == pathStart + 1 && previous && IsCoilLine(*previous)
                 && previous->graphicMark == 0 && !IsCompareLine(*previous);
-            if (continues || afterCoil) {
+            const bool afterBracket = previous && (IsBracketOpenLine(previous) || IsContinuationLine(*previous));
+            const bool joins = !boxBefore
+                || (!standsAlone && !afterBracket && continuesLogicBox(previous, line))
+                || (!standsAlone && afterBracket && familyOfBox() == family && previous->graphicMark != 'Z');
+            if (joins || afterCoil) {
                 if (afterCoil)
                     if (NetCell* box = currentBox())
                         FillFbdBoxCell(*box, layer, line, p);
-                FillFbdBoxCell(*layer.GetOrCreateCell(row, column), layer, line, p);
+                if (!boxBefore)
+                    FillFbdBoxCell(*layer.GetOrCreateCell(row, column), layer, line, p);
+                else
+                    growBox(1, line, p);
                 NetCell& operand = *layer.GetOrCreateCell(row, column - 1);
                 FillFbdOperandCell(operand, layer, line, p, IsNegatingLogicCode(code));
                 operand.elementCode = code;
                 operand.boxTemplate = GetTemplate(code);
-                row = ClampRow(&layer, row, 1);
             } else {
-                markOutput(currentBox());
-                const int boxColumn = ClampColumn(&layer, column, 1);
-                FillFbdBoxCell(*layer.GetOrCreateCell(std::max(row - 1, 0), boxColumn), layer, line, p);
-                FillFbdBoxCell(*layer.GetOrCreateCell(row, boxColumn), layer, line, p);
-                FillFbdOperandCell(*layer.GetOrCreateCell(row, column), layer, line, p, IsNegatingLogicCode(code));
-                row = ClampRow(&layer, row, 1);
-                column = boxColumn;
+                startBox(line, p);
+                growBox(1, line, p);
+                FillFbdOperandCell(*layer.GetOrCreateCell(row, column - 1), layer, line, p, IsNegatingLogicCode(code));
             }
+            row = ClampRow(&layer, row, 1);
+            standsAlone = false;
         } else {
             // A coil or a statement box.
             markOutput(currentBox());

@@ -11,6 +11,8 @@
 // where a part needs its own result of logic. A grid that is no such
 // circuit, or holds what these terms cannot express, gives no lines.
 
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/CellMatrix.h"
 #include "graphic/model/Classify.h"
 #include "graphic/model/Keywords.h"
 #include "graphic/model/Network.h"
@@ -20,22 +22,72 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <numeric>
 
 namespace tarlon::graphic {
 
 namespace {
 
+// The text of a binary output that something is wired to.
+constexpr char kWiredOutput = '*';
+
+// What a box of the library says about its pins: the operand text of each
+// pin that has one, and which pins are wired (logic inputs with something on
+// their left, the output with something on its right).
+struct BoxPins
+{
+    const BoxTemplate* tmpl = nullptr;
+    std::map<int, std::string> texts;
+    std::vector<int> wired;
+};
+
 struct Term
 {
-    enum Kind { Leaf, All, Any, Either } kind = Leaf;
-    const NetCell* cell = nullptr; // Leaf
+    // Box: a box of the library, its parts the logic of its inputs.
+    enum Kind { Leaf, All, Any, Either, Box } kind = Leaf;
+    const NetCell* cell = nullptr; // Leaf; Box: its head cell
     bool negated = false;
     int family = 16; // the operation the leaf was written with: 16 AND, 8 OR, 32 XOR
     int row = 0;
     int column = 0;
+    int pin = 0; // the pin of a box this part feeds
+    std::shared_ptr<const BoxPins> pins; // Box
     std::vector<Term> parts;
 };
+
+// The box of the library whose head is at (head, column): its pins, read
+// from the slots of its rows; the binary output counts as wired when the
+// cell right of the output row holds something.
+template <typename Grid>
+std::shared_ptr<BoxPins> readBoxPins(const Grid& grid, int head, int foot, int column)
+{
+    auto pins = std::make_shared<BoxPins>();
+    const NetCell* top = grid.GetCell(head, column);
+    pins->tmpl = top ? grid.GetCellTemplate(top) : nullptr;
+    for (int r = head; r <= foot; ++r) {
+        const NetCell* cell = grid.GetCell(r, column);
+        if (!cell)
+            continue;
+        if (r == head && cell->UsesMainSlot() && !cell->main.IsEmpty())
+            pins->texts[cell->main.pin] = cell->main.GetText();
+        for (int i = 0; i < cell->UsedSlotCount(); ++i)
+            if (!cell->params[i].IsEmpty() || cell->params[i].kind == 0x95 || cell->params[i].kind == 0x96)
+                pins->texts[cell->params[i].pin] = cell->params[i].GetText();
+        const NetCell* left = grid.GetCell(r, column - 1);
+        const bool fed = left && !left->IsEmpty() && !left->IsRlo() && !(left->IsOperand() && left->main.IsEmpty());
+        if (cell->inputNumber != kNoInput && (fed || column == 0))
+            pins->wired.push_back(cell->inputNumber);
+        if (cell->outputMark == kOutputMark) {
+            const NetCell* right = grid.GetCell(r, column + 1);
+            if (right && !right->IsEmpty() && !right->IsRlo() && pins->tmpl)
+                for (const TemplatePin& p : pins->tmpl->pins)
+                    if ((p.pinFlags & PinA) && (p.pinFlags & PinI))
+                        pins->texts.insert_or_assign(p.pinNumber, std::string(1, kWiredOutput));
+        }
+    }
+    return pins;
+}
 
 // Parts of the same kind are taken into the term; the term's place is its
 // topmost, leftmost part.
@@ -94,14 +146,16 @@ struct Output
 class Writer
 {
 public:
-    Writer(int lineType, bool lad, const stl::LineList* source)
-        : m_type(lineType), m_lad(lad), m_source(source)
+    Writer(int lineType, bool lad, const stl::LineList* source, bool placeholders)
+        : m_type(lineType), m_lad(lad), m_placeholders(placeholders), m_source(source)
     {
     }
 
     void first(const Term& t)
     {
         switch (t.kind) {
+        case Term::Box:
+            return box(t);
         case Term::Leaf:
             leaf(t, t.family == 8 ? (t.negated ? KwOrNot : KwOr)
                     : t.family == 32 ? (t.negated ? KwXorNot : KwXor)
@@ -147,6 +201,19 @@ public:
         bracket(exclusive ? KwXorBracket : KwOrBracket, t);
     }
 
+    // Function block form: a term is a box (its parts its inputs from the
+    // top) or an operand. The statements of a box form its result: its
+    // first input, then one statement or bracket per further input, in the
+    // forms the loader reads back into the same boxes.
+    void fbdBox(const Term& box)
+    {
+        if (box.kind == Term::Leaf || box.kind == Term::Box)
+            return first(box);
+        fbdFirst(box.parts.front(), box);
+        for (size_t i = 1; i < box.parts.size(); ++i)
+            fbdInput(box.parts[i], box);
+    }
+
     void coil(const NetCell& cell, const NetCell& operand)
     {
         const uint32_t keyword = cell.elementCode == 11 ? KwSet : cell.elementCode == 12 ? KwReset : KwAssign;
@@ -159,6 +226,179 @@ public:
     stl::LineList take() { return std::move(m_lines); }
 
 private:
+    static uint32_t openingOf(Term::Kind kind)
+    {
+        return kind == Term::Any ? KwOrBracket : kind == Term::Either ? KwXorBracket : KwAndBracket;
+    }
+
+    // A box fed by a box of its own kind on its first input needs a bracket
+    // (one box would take both); a box of another kind starts the box.
+    void fbdFirst(const Term& part, const Term& box)
+    {
+        if (part.kind == Term::Leaf)
+            return first(part);
+        if (part.kind != box.kind)
+            return fbdBox(part);
+        put(openingOf(box.kind), "", nullptr);
+        fbdBox(part);
+        put(KwCloseBracket, "", nullptr);
+    }
+
+    void fbdInput(const Term& part, const Term& box)
+    {
+        if (part.kind == Term::Leaf) {
+            const bool n = part.negated;
+            return leaf(part, box.kind == Term::Any ? (n ? KwOrNot : KwOr)
+                    : box.kind == Term::Either     ? (n ? KwXorNot : KwXor)
+                                                   : (n ? KwAndNot : KwAnd));
+        }
+        if (box.kind == Term::Any && part.kind == Term::All) {
+            // An OR without operand and the AND group that follows it.
+            put(KwOr, "", nullptr);
+            for (const Term& p : part.parts) {
+                if (p.kind == Term::Leaf) {
+                    leaf(p, p.negated ? KwAndNot : KwAnd);
+                    continue;
+                }
+                put(KwAndBracket, "", nullptr);
+                fbdBox(p);
+                put(KwCloseBracket, "", nullptr);
+            }
+            return;
+        }
+        put(openingOf(box.kind), "", nullptr);
+        fbdBox(part);
+        put(KwCloseBracket, "", nullptr);
+    }
+
+    // A box of the library: its statements in the order of its template's
+    // patterns, each logic input where its pattern stands (input 1, the
+    // logic before the box, first); a pattern whose pin is not wired gives
+    // the placeholder statements or nothing ("NOPTZ").
+    void box(const Term& t)
+    {
+        const BoxPins& pins = *t.pins;
+        if (!pins.tmpl) {
+            m_failed = true;
+            return;
+        }
+        const auto inputOf = [&t](int pin) -> const Term* {
+            for (const Term& p : t.parts)
+                if (p.pin == pin)
+                    return &p;
+            return nullptr;
+        };
+        const auto& patterns = pins.tmpl->patterns;
+        bool feedWritten = false;
+        const auto writeInput = [&](const Term& input) {
+            if (m_lad)
+                first(input);
+            else
+                fbdBox(input);
+        };
+        bool feedsByPattern = false;
+        for (const StatementPattern& p : patterns)
+            feedsByPattern = feedsByPattern || (p.isLogicBlock() && p.parameter() == 1);
+        if (!feedsByPattern)
+            if (const Term* feed = inputOf(1)) {
+                writeInput(*feed);
+                feedWritten = true;
+            }
+        for (size_t k = 0; k < patterns.size(); ++k) {
+            const StatementPattern& p = patterns[k];
+            const int n = p.parameter();
+            if (p.isLogicBlock()) {
+                if (const Term* input = inputOf(n); input && !(n == 1 && feedWritten))
+                    writeInput(*input);
+                continue;
+            }
+            if (unwired(pins, k)) {
+                if (!m_placeholders)
+                    continue;
+                const int a = p.firstGroup();
+                const int b = p.secondGroup() == 98 ? 0 : p.secondGroup();
+                const StatementPattern* next = k + 1 < patterns.size() ? &patterns[k + 1] : nullptr;
+                const int a2 = next ? next->firstGroup() : 0;
+                const int b2 = next && next->secondGroup() != 98 ? next->secondGroup() : 0;
+                const auto shared = [&](int g) { return g != 0 && (g == a2 || g == b2); };
+                if (shared(a) || shared(b))
+                    continue;
+                put(KwPlaceholder, "0", nullptr);
+                if (a != 0 && b != 0 && a != b)
+                    put(KwPlaceholder, "0", nullptr);
+                continue;
+            }
+            const auto text = pins.texts.find(n);
+            const std::string operand = text == pins.texts.end() ? std::string() : text->second;
+            // A statement that needs an operand the box does not have is
+            // not written half.
+            if (n != 0 && operand.empty()) {
+                m_failed = true;
+                return;
+            }
+            putPattern(p.statement(), operand);
+        }
+    }
+
+    static bool isXblock(const BoxPins& pins, int pin)
+    {
+        for (const StatementPattern& p : pins.tmpl->patterns)
+            if (p.parameter() == pin)
+                return p.isLogicBlock();
+        return false;
+    }
+
+    bool pinTextEmpty(const BoxPins& pins, int pin) const
+    {
+        const auto it = pins.texts.find(pin);
+        if (it == pins.texts.end() || it->second.empty())
+            return true;
+        const std::string_view empty = gfxKeywords().text(KwEmptyOperand);
+        return !empty.empty() && std::string_view(it->second).substr(0, empty.size()) == empty;
+    }
+
+    bool wired(const BoxPins& pins, int pin) const
+    {
+        return std::find(pins.wired.begin(), pins.wired.end(), pin) != pins.wired.end();
+    }
+
+    // Whether pattern k's statement has nothing to say: its pin holds an
+    // accumulator, or the pins of its groups are not wired.
+    bool unwired(const BoxPins& pins, size_t k) const
+    {
+        const StatementPattern& p = pins.tmpl->patterns[k];
+        const int n = p.parameter();
+        const char letter = p.accumulatorLetter();
+        const auto matches = [&](uint32_t keyword) {
+            const auto it = pins.texts.find(n);
+            const std::string_view word = gfxKeywords().text(keyword);
+            return it != pins.texts.end() && !word.empty() && word.substr(0, it->second.size()) == it->second;
+        };
+        if ((letter == 'A' || letter == 'B' || letter == 'C') && (matches(KwAccu1) || matches(KwAccu2)))
+            return true;
+        if (letter == 'D' && matches(KwAccu1))
+            return true;
+        const int a = p.firstGroup();
+        if (a > 0) {
+            if (isXblock(pins, a) ? !wired(pins, a) : pinTextEmpty(pins, a))
+                return true;
+        }
+        const int b = p.secondGroup();
+        if (b < 1 || b == 98)
+            return false;
+        return isXblock(pins, b) ? !wired(pins, b) : pinTextEmpty(pins, b);
+    }
+
+    void putPattern(std::string_view statement, std::string_view operand)
+    {
+        stl::TextLine& line = m_lines.emplace_back(stl::NewClearedLine());
+        line.lineType = m_type;
+        stl::PutText(line, stl::GetColonCol(m_type), ":");
+        stl::PutTextN(line, stl::GetOpCol(m_type), statement, 32);
+        if (!operand.empty())
+            stl::PutTextN(line, stl::GetOperandCol(m_type), operand, 32);
+    }
+
     void bracket(uint32_t open, const Term& t)
     {
         put(open, "", nullptr);
@@ -210,6 +450,7 @@ private:
 
     int m_type;
     bool m_lad;
+    bool m_placeholders;
     const stl::LineList* m_source;
     stl::LineList m_lines;
     bool m_failed = false;
@@ -317,6 +558,9 @@ public:
     }
 
     const std::vector<Edge>& edges() const { return m_edges; }
+    // A box of the library: its output junction fed from the rail by the
+    // box's own term.
+    void addSource(int to, Term t) { m_edges.push_back({ node(0, 0), to, std::move(t) }); }
 
 private:
     static void keepPaths(std::vector<Edge>& edges, int rail, int target)
@@ -348,6 +592,30 @@ private:
     std::vector<Edge> m_edges;
 };
 
+bool holdsBox(const Term& t, const NetCell* head)
+{
+    if (t.kind == Term::Box && t.cell == head)
+        return true;
+    return std::any_of(t.parts.begin(), t.parts.end(), [head](const Term& p) { return holdsBox(p, head); });
+}
+
+// A box whose output feeds nothing is an output of its own, in the order of
+// the rows.
+void addUnusedBoxes(std::vector<Output>& outputs, const std::vector<Term>& boxes)
+{
+    bool added = false;
+    for (const Term& b : boxes) {
+        const bool held = std::any_of(outputs.begin(), outputs.end(), [&b](const Output& o) { return holdsBox(o.term, b.cell); })
+            || std::any_of(boxes.begin(), boxes.end(), [&b](const Term& other) { return &other != &b && holdsBox(other, b.cell); });
+        if (held)
+            continue;
+        outputs.push_back({ {}, b });
+        added = true;
+    }
+    if (added)
+        std::stable_sort(outputs.begin(), outputs.end(), [](const Output& a, const Output& b) { return a.term.row < b.term.row; });
+}
+
 int statementLineType(const stl::LineList* lines)
 {
     if (stl::engine().settings.s7Mode)
@@ -360,11 +628,15 @@ int statementLineType(const stl::LineList* lines)
 std::optional<stl::LineList> writeOutputs(const std::vector<Output>& outputs, const GfxNetwork& network, bool lad,
     const std::vector<std::pair<const NetCell*, const NetCell*>>& operands)
 {
-    Writer writer(statementLineType(network.GetLineList()), lad, network.GetLineList());
+    Writer writer(statementLineType(network.GetLineList()), lad, network.GetLineList(),
+        network.GetStoreOptions().placeholders);
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (i > 0 && network.GetStoreOptions().emptyLineBetweenRungs)
             writer.emptyLine();
-        writer.first(outputs[i].term);
+        if (lad)
+            writer.first(outputs[i].term);
+        else
+            writer.fbdBox(outputs[i].term);
         for (const NetCell* coil : outputs[i].coils) {
             const auto it = std::find_if(operands.begin(), operands.end(), [coil](const auto& p) { return p.first == coil; });
             writer.coil(*coil, *it->second);
@@ -382,6 +654,13 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
     if (m_rows <= 0 || m_columns <= 0)
         return stl::LineList();
     Circuit circuit(m_rows);
+    struct BoxPlace
+    {
+        int head;
+        int foot;
+        int column;
+    };
+    std::vector<BoxPlace> boxes;
     std::vector<std::pair<int, const NetCell*>> coils; // junction, coil
     std::vector<std::pair<const NetCell*, const NetCell*>> operands;
     for (int row = 0; row < m_rows; ++row)
@@ -400,9 +679,44 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
             else if (cell->IsBox() && IsCoilCode(cell->elementCode)) {
                 coils.push_back({ Circuit::node(row, column), cell });
                 operands.push_back({ cell, cell });
+            } else if (cell->IsBox() && !IsBlockCallCode(cell->elementCode)) {
+                int head = row;
+                int foot = 0;
+                if (FindBox(head, column, foot) && head == row)
+                    boxes.push_back({ row, foot, column });
             } else
                 return std::nullopt;
         }
+    // The boxes from the left: each one's inputs are the junctions of its
+    // input rows, its output feeds what stands right of its output row.
+    std::stable_sort(boxes.begin(), boxes.end(), [](const BoxPlace& a, const BoxPlace& b) { return a.column < b.column; });
+    std::vector<Term> boxTerms;
+    for (const BoxPlace& b : boxes) {
+        Term t;
+        t.kind = Term::Box;
+        t.cell = GetCell(b.head, b.column);
+        t.row = b.head;
+        t.column = b.column;
+        t.pins = readBoxPins(*this, b.head, b.foot, b.column);
+        int outputRow = b.foot;
+        for (int r = b.head; r <= b.foot; ++r) {
+            const NetCell* cell = GetCell(r, b.column);
+            if (cell->outputMark == kOutputMark)
+                outputRow = r;
+            if (cell->inputNumber == kNoInput || b.column == 0)
+                continue;
+            const NetCell* left = GetCell(r, b.column - 1);
+            if (!left || left->IsEmpty() || left->IsRlo())
+                continue;
+            std::optional<Term> input = circuit.termTo(Circuit::node(r, b.column));
+            if (!input)
+                return std::nullopt;
+            input->pin = cell->inputNumber;
+            t.parts.push_back(std::move(*input));
+        }
+        boxTerms.push_back(t);
+        circuit.addSource(Circuit::node(outputRow, b.column + 1), std::move(t));
+    }
     std::vector<Output> outputs;
     std::vector<int> junctions;
     Circuit& c = circuit;
@@ -419,10 +733,11 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
         junctions.push_back(j);
         outputs.push_back({ { cell }, std::move(*term) });
     }
-    // Every contact must drive a coil.
+    addUnusedBoxes(outputs, boxTerms);
+    // Every contact must drive a coil or a box, every box be written once.
     size_t used = 0;
     std::function<void(const Term&)> count = [&](const Term& t) {
-        if (t.kind == Term::Leaf)
+        if (t.kind == Term::Leaf || t.kind == Term::Box)
             ++used;
         for (const Term& p : t.parts)
             count(p);
@@ -442,6 +757,7 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
     bool broken = false;
     // The value at the right edge of a cell, and the cell it comes from.
     std::function<std::optional<Term>(int, int, int)> outputOf;
+    std::function<std::optional<Term>(int, int, int)> boxTerm;
     std::function<std::optional<Term>(int, int, int)> inputOf = [&](int row, int column, int depth) -> std::optional<Term> {
         if (column <= 0 || depth > kGridColumns * 4)
             return std::nullopt;
@@ -457,6 +773,40 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
                 return outputOf(r, column - 1, depth + 1);
         }
         return std::nullopt;
+    };
+    std::vector<Term> boxTerms;
+    // A box of the library from any of its rows: its pins and the logic of
+    // its wired inputs.
+    boxTerm = [&](int row, int column, int depth) -> std::optional<Term> {
+        int head = row;
+        int foot = 0;
+        if (!FindBox(head, column, foot))
+            return std::nullopt;
+        for (const Term& known : boxTerms)
+            if (known.row == head && known.column == column)
+                return known;
+        Term t;
+        t.kind = Term::Box;
+        t.cell = GetCell(head, column);
+        t.row = head;
+        t.column = column;
+        t.pins = readBoxPins(*this, head, foot, column);
+        for (int r = head; r <= foot; ++r) {
+            const NetCell* part = GetCell(r, column);
+            used.push_back(part);
+            const NetCell* left = GetCell(r, column - 1);
+            if (part->inputNumber == kNoInput || !left || left->IsEmpty() || left->IsRlo())
+                continue;
+            std::optional<Term> input = inputOf(r, column, depth + 1);
+            if (!input) {
+                broken = true;
+                return std::nullopt;
+            }
+            input->pin = part->inputNumber;
+            t.parts.push_back(std::move(*input));
+        }
+        boxTerms.push_back(t);
+        return t;
     };
     outputOf = [&](int row, int column, int depth) -> std::optional<Term> {
         const NetCell* cell = GetCell(row, column);
@@ -474,7 +824,14 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
             t.column = column;
             return t;
         }
-        if (!cell->IsBox() || !isContactCode(cell->elementCode) || !cell->IsBoxFoot())
+        if (!cell->IsBox() || IsCoilCode(cell->elementCode) || IsBlockCallCode(cell->elementCode))
+            return std::nullopt;
+        if (!isContactCode(cell->elementCode)) {
+            if (cell->outputMark != kOutputMark)
+                return std::nullopt;
+            return boxTerm(row, column, depth);
+        }
+        if (!cell->IsBoxFoot())
             return std::nullopt;
         int head = row;
         while (head > 0) {
@@ -487,6 +844,9 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
         std::vector<Term> parts;
         for (int r = head; r <= row; ++r) {
             used.push_back(GetCell(r, column));
+            // The rows a lower input's logic needs carry no pin.
+            if (GetCell(r, column)->kind == CellInsertedBox)
+                continue;
             std::optional<Term> part = inputOf(r, column, depth);
             if (!part) {
                 broken = true;
@@ -496,9 +856,15 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
                 part->family = family;
             parts.push_back(std::move(*part));
         }
-        Term t = parts.size() == 1 ? std::move(parts.front())
-                                   : combine(family == 8 ? Term::Any : family == 32 ? Term::Either : Term::All,
-                                         std::move(parts), false);
+        if (parts.size() == 1)
+            return std::move(parts.front());
+        // Each box is a term of its own: boxes of one kind feeding each
+        // other are written with brackets.
+        Term t;
+        t.kind = family == 8 ? Term::Any : family == 32 ? Term::Either : Term::All;
+        t.row = head;
+        t.column = column;
+        t.parts = std::move(parts);
         return t;
     };
 
@@ -535,6 +901,22 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
             lastSource = source;
             outputs.push_back({ { cell }, std::move(*term) });
         }
+    // Boxes whose output feeds nothing.
+    for (int row = 0; row < m_rows; ++row)
+        for (int column = 0; column < m_columns; ++column) {
+            const NetCell* cell = GetCell(row, column);
+            if (!cell || !cell->IsBox() || cell->outputMark != kOutputMark || isContactCode(cell->elementCode)
+                || IsCoilCode(cell->elementCode) || IsBlockCallCode(cell->elementCode))
+                continue;
+            const NetCell* right = GetCell(row, column + 1);
+            if (right && !right->IsEmpty() && !right->IsRlo())
+                continue;
+            std::optional<Term> term = boxTerm(row, column, 0);
+            if (!term || broken)
+                return std::nullopt;
+            outputs.push_back({ {}, std::move(*term) });
+        }
+    std::stable_sort(outputs.begin(), outputs.end(), [](const Output& a, const Output& b) { return a.term.row < b.term.row; });
     // Every operand and box must feed an output.
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {

@@ -119,5 +119,34 @@ TEST_F(PackBoxes, AFunctionBlockTimerWithItsOperands)
     }
 }
 
+TEST_F(PackBoxes, EveryInputOfAFunctionBlockAndBoxHasItsWire)
+{
+    // I 1.0 AND NOT I 1.1: the box covers both rows, the second input is
+    // wired with the negation circle at the box.
+    load(1);
+    layout.cellWidth = 60;
+    layout.cellHeight = 40;
+    for (int row = 0; row < 2; ++row) {
+        NetCell* input = network.GetOrCreateCell(row, 0);
+        input->kind = CellOperand;
+        input->flags = uint16_t(FlagBoxHead | FlagMainSlot | (row == 1 ? FlagNegated : 0));
+        input->main.Parse(nullptr, row == 0 ? "I 1.0" : "I 1.1");
+    }
+    element(0, 1, 1, FlagBoxHead, nullptr);
+    element(1, 1, 1, FlagBoxFoot, nullptr)->outputMark = kOutputMark;
+    network.SetUsedSize(2, 2);
+    network.SetCursor(5, 5);
+
+    RecordingPainter painter(false, 200, 90);
+    network.Draw(painter);
+    EXPECT_TRUE(drewInside(painter, "line", { 60, 0, 90, 40 }));
+    EXPECT_TRUE(drewInside(painter, "line", { 60, 40, 90, 80 }));
+    EXPECT_TRUE(drewInside(painter, "ellipse", { 50, 40, 90, 80 }));
+    EXPECT_FALSE(drewInside(painter, "ellipse", { 50, 0, 90, 40 }));
+    if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
+        EXPECT_TRUE(painter.writePpm(std::string(folder) + "/fbd-and.ppm"));
+    }
+}
+
 } // namespace
 } // namespace tarlon::graphic

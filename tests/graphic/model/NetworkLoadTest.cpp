@@ -227,14 +227,35 @@ TEST(FunctionBlockLoad, ShapesOfLogicAndCoils)
             "3 x 5", "oB.../oBB../.oBBo/" },
     };
     expectShapes(rows, false);
+}
 
-    // What the function block layout cannot show yet goes back to the
-    // statement list.
-    Ladder fbd(false);
-    stl::LineList bracket = networkLines({ { "A(", "", ClsAndBracket }, { "O", "I 1.1", ClsOr },
-        { ")", "", ClsCloseBracket }, { "=", "Q 2.0", ClsAssign } });
-    fbd.convert(bracket);
-    EXPECT_EQ(fbd.network.GetStateFlags(), StateUnknownStatement);
+TEST(FunctionBlockLoad, BracketsAndOrsWithoutOperandBecomeBoxesFeedingBoxes)
+{
+    const Shape rows[] = {
+        // The OR group stands right-aligned in front of the AND box's second
+        // input; the AND box reaches down to it over an inner row.
+        { "AND of an OR bracket",
+            { { "A", "I 1.0", ClsAnd }, { "A(", "", ClsAndBracket }, { "O", "I 1.1", ClsOr }, { "O", "I 1.2", ClsOr },
+                { ")", "", ClsCloseBracket }, { "=", "Q 2.0", ClsAssign } },
+            "3 x 5", ".oB../oBb../oBBBo/" },
+        // The first AND group feeds the OR box's head row, the second its
+        // lower row.
+        { "OR of AND groups",
+            { { "A", "I 1.0", ClsAnd }, { "A", "I 1.1", ClsAnd }, { "O", "", ClsOr }, { "A", "I 1.2", ClsAnd },
+                { "A", "I 1.3", ClsAnd }, { "=", "Q 2.0", ClsAssign } },
+            "4 x 5", "oB.../oBB../oBb../oBBBo/" },
+        // A bracket that opens the path is the box the next statement feeds.
+        { "a bracket first",
+            { { "A(", "", ClsAndBracket }, { "O", "I 1.1", ClsOr }, { "O", "I 1.2", ClsOr },
+                { ")", "", ClsCloseBracket }, { "A", "I 1.0", ClsAnd }, { "=", "Q 2.0", ClsAssign } },
+            "3 x 5", "oB.../oBB../.oBBo/" },
+        // A bracket around one operand feeds the pin with the operand.
+        { "one operand in brackets",
+            { { "A", "I 1.0", ClsAnd }, { "O(", "", ClsOrBracket }, { "A", "I 1.1", ClsAnd },
+                { ")", "", ClsCloseBracket }, { "=", "Q 2.0", ClsAssign } },
+            "2 x 4", "oB../oBBo/" },
+    };
+    expectShapes(rows, false);
 }
 
 } // namespace

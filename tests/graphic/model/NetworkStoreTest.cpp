@@ -38,13 +38,28 @@ protected:
         key.number = 7;
         m_network.SetBlock(key);
         m_network.SetCommandPoster([this](int command) { m_posted.push_back(command); });
+        // The demo's blocks are written without placeholders.
         StoreOptions options;
         options.emptyLineBetweenRungs = false;
+        options.placeholders = false;
         m_network.SetStoreOptions(options);
     }
     void block(std::initializer_list<const char*> statements)
     {
         m_lines = test::AssembledLines(stl::LtPbStatement, statements);
+        for (stl::TextLine& line : m_lines)
+            stl::PutText(line, stl::GetColonCol(line.lineType), ":");
+        ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
+        m_network.SetLineList(&m_lines);
+    }
+    // The same from statements of any length.
+    void blockOf(const std::vector<std::string>& statements)
+    {
+        m_lines = test::AssembledLines(stl::LtPbStatement, {});
+        for (const std::string& statement : statements) {
+            stl::LineList one = test::AssembledLines(stl::LtPbStatement, { statement.c_str() });
+            m_lines.splice(m_lines.end(), one);
+        }
         for (stl::TextLine& line : m_lines)
             stl::PutText(line, stl::GetColonCol(line.lineType), ":");
         ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
@@ -75,10 +90,49 @@ TEST_P(Store, LogicNetworksComeBackAsTheSameLines)
         "= M 2.1", "***", "U M 10.1", "U T 11", "S M 10.2", "R M 10.1", "***", "U E 1.0", "O E 1.1", "U E 1.2",
         "= A 1.0", "BE" });
     const std::vector<std::string> before = blockTexts(m_lines);
-    // The function block layout has no form for an OR without operand.
-    for (unsigned n : GetParam() == 2 ? std::vector<unsigned> { 1, 2, 3, 4 } : std::vector<unsigned> { 1, 3, 4 })
+    for (unsigned n : { 1, 2, 3, 4 })
         EXPECT_TRUE(roundTrip(n)) << "network " << n;
     EXPECT_EQ(blockTexts(m_lines), before);
+    EXPECT_TRUE(m_posted.empty());
+}
+
+TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
+{
+    // Each network alone in a block.
+    struct Case {
+        const char* name;
+        std::vector<const char*> statements;
+        bool fbdOnly;
+        bool placeholders = false; // "NOPTZ": an unwired pin stands as "NOP 0"
+    };
+    const Case cases[] = {
+        { "a timer with its output wired", { "U E 1.0", "L KT 010.2", "SE T 1", "U T 1", "= A 1.0" }, false },
+        { "a timer with placeholders for reset and values",
+            { "U E 1.0", "L KT 010.2", "SE T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 1.0" }, false, true },
+        { "a pulse timer with placeholders and nothing on its output",
+            { "U E 1.0", "L KT 010.2", "SI T 2", "NOP 0", "NOP 0", "NOP 0", "NOP 0" }, false, true },
+        { "a pulse timer with its reset wired", { "U E 1.0", "L KT 010.2", "SI T 2", "U E 1.1", "R T 2" }, false },
+        { "a counter with reset and its value transferred",
+            { "U E 1.0", "ZV Z 1", "U E 0.3", "R Z 1", "L Z 1", "T MW 20" }, false },
+        { "an AND of an OR bracket", { "U E 1.0", "U(", "O E 1.1", "O E 1.2", ")", "= A 1.0" }, true },
+        { "an OR of AND groups", { "U E 1.0", "UN E 1.1", "O", "U E 1.2", "U E 1.3", "= A 1.0" }, false },
+        { "an AND box fed by an AND box", { "U(", "U E 1.0", "U E 1.1", ")", "U E 1.2", "= A 1.0" }, true },
+        { "brackets inside the AND group after an OR",
+            { "U E 1.0", "O", "U E 1.1", "U(", "O E 1.2", "ON E 1.3", ")", "S A 1.0", "R A 1.1" }, true },
+    };
+    for (const Case& c : cases) {
+        if (c.fbdOnly && GetParam() != 1)
+            continue;
+        StoreOptions options = m_network.GetStoreOptions();
+        options.placeholders = c.placeholders;
+        m_network.SetStoreOptions(options);
+        std::vector<std::string> statements(c.statements.begin(), c.statements.end());
+        statements.push_back("BE");
+        ASSERT_NO_FATAL_FAILURE(blockOf(statements));
+        const std::vector<std::string> before = blockTexts(m_lines);
+        EXPECT_TRUE(roundTrip(1)) << c.name;
+        EXPECT_EQ(blockTexts(m_lines), before) << c.name;
+    }
     EXPECT_TRUE(m_posted.empty());
 }
 
@@ -194,16 +248,7 @@ TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".AWL" || name.rfind("DB", 0) == 0 || name.rfind("FB", 0) == 0)
             continue;
-        const std::vector<std::string> statements = demoStatements(entry.path());
-        m_lines = test::AssembledLines(stl::LtPbStatement, {});
-        for (const std::string& statement : statements) {
-            stl::LineList one = test::AssembledLines(stl::LtPbStatement, { statement.c_str() });
-            m_lines.splice(m_lines.end(), one);
-        }
-        for (stl::TextLine& line : m_lines)
-            stl::PutText(line, stl::GetColonCol(line.lineType), ":");
-        ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
-        m_network.SetLineList(&m_lines);
+        ASSERT_NO_FATAL_FAILURE(blockOf(demoStatements(entry.path())));
         const std::vector<std::string> before = blockTexts(m_lines);
         for (unsigned n = 1; n <= m_network.GetNetworkCount(); ++n) {
             m_network.LoadNetwork(n);
@@ -214,7 +259,9 @@ TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
         }
         EXPECT_EQ(blockTexts(m_lines), before) << entry.path().filename();
     }
-    EXPECT_GT(stored, 3);
+    // All but the block calls and the move box of PB 3 (whose input the
+    // layout does not place; its store is refused).
+    EXPECT_GE(stored, GetParam() == 2 ? 8 : 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LadderBoxes, ::testing::Values(2));
