@@ -484,7 +484,9 @@ bool IsLoadTransferLine(const stl::TextLine& line)
 
 bool IsBoxMarked(const stl::TextLine& line)
 {
-    return line.graphicMark == 'K';
+    // The function block marking of branches also marks a timer or counter
+    // that a branch follows ('Z'); it still stands as its box.
+    return line.graphicMark == 'K' || (line.graphicMark == 'Z' && (IsTimerLine(line) || IsCounterLine(line)));
 }
 
 bool IsJumpLabelOperand(const stl::TextLine& line)

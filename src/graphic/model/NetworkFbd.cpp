@@ -86,7 +86,10 @@ void GfxNetwork::CollapseSingleInputBoxes(Layer& layer)
                 || !box->IsBoxFoot())
                 continue;
             const NetCell* above = layer.GetCell(row - 1, column + 1);
-            if (above && !above->IsOperand() && !(above->IsBox() && above->IsBoxFoot()) && !above->IsEmpty())
+            // Nothing above: no cell, an operand, a box that ends, or the
+            // row that separates two paths.
+            if (above && !above->IsOperand() && !(above->IsBox() && above->IsBoxFoot()) && !above->IsEmpty()
+                && !above->IsRlo())
                 continue;
             const NetCell* next = layer.GetCell(row, column + 2);
             if (!next || IsCoilCode(next->elementCode))

@@ -54,23 +54,17 @@ TEST(GfxEditor, DemoBlocksOpenInBothModesAtTheirFirstNetwork)
         for (unsigned n = 2; n <= 5; ++n) {
             ASSERT_TRUE(ed.ShowNetwork(n)) << n;
             EXPECT_EQ(ed.networkNo(), n);
-            // The timers of network 4 are boxes, which FBD does not lay
-            // out: that network stays the statement list's.
-            const bool shows = mode == 2 || n != 4;
-            EXPECT_EQ(ed.network().GetStateFlags() == 0, shows) << "mode " << mode << " network " << n;
-            if (shows) {
-                EXPECT_GT(ed.network().GetRowCount(), 1) << "mode " << mode << " network " << n;
-            }
+            // Every network shows in both modes, the timers of network 4
+            // as boxes.
+            EXPECT_EQ(ed.network().GetStateFlags(), 0) << "mode " << mode << " network " << n;
+            EXPECT_GT(ed.network().GetRowCount(), 1) << "mode " << mode << " network " << n;
         }
         EXPECT_FALSE(ed.ShowNetwork(6));
         EXPECT_FALSE(ed.ShowNetwork(0));
         EXPECT_EQ(ed.networkNo(), 5u);
         // The document's lines are not touched by the view's copy.
         EXPECT_FALSE(open.doc->IsModified());
-        // Networks 1 and 4 show in LAD only: in FBD each asks for the
-        // statement list.
-        const std::vector<int> fallbacks { command::kShowStl, command::kShowStl };
-        EXPECT_EQ(open.window.posted, mode == 1 ? fallbacks : std::vector<int> {});
+        EXPECT_TRUE(open.window.posted.empty()) << "mode " << mode;
     }
     EXPECT_TRUE(demo.ui.messages.empty());
 
@@ -88,23 +82,23 @@ TEST(GfxEditor, DemoBlocksOpenInBothModesAtTheirFirstNetwork)
         EXPECT_EQ(window, ob1.window.place);
         return true;
     });
-    OpenBlock pb2(demo, 1, 4, 2);
-    ASSERT_EQ(pb2.window.posted, std::vector<int> { command::kShowStl });
-    pb2.editor->ShowNetwork(2);
-    pb2.editor->RunPostedCommand(command::kShowStl);
+    OpenBlock again(demo, 2);
+    ASSERT_EQ(again.window.posted, std::vector<int> { command::kShowStl });
+    again.editor->ShowNetwork(2);
+    again.editor->RunPostedCommand(command::kShowStl);
     ob1.editor->RunPostedCommand(command::kShowStl);
     EXPECT_EQ(reopened, std::vector<int> { 1 });
-    EXPECT_EQ(pb2.window.closes, 0);
+    EXPECT_EQ(again.window.closes, 0);
     EXPECT_EQ(ob1.window.closes, 1);
 
-    // Paged to the timers of network 4, the FBD window hands the block to
-    // the statement list at network 4.
-    pb2.editor->ShowNetwork(4);
-    EXPECT_EQ(pb2.window.posted, (std::vector<int> { command::kShowStl, command::kShowStl }));
-    pb2.editor->RunPostedCommand(command::kShowStl);
+    // Paged to the call of network 3, the window hands the block to the
+    // statement list at network 3.
+    again.editor->ShowNetwork(3);
+    EXPECT_EQ(again.window.posted, (std::vector<int> { command::kShowStl, command::kShowStl }));
+    again.editor->RunPostedCommand(command::kShowStl);
     editor::SetEditorReopener({});
-    EXPECT_EQ(reopened, (std::vector<int> { 1, 4 }));
-    EXPECT_EQ(pb2.window.closes, 1);
+    EXPECT_EQ(reopened, (std::vector<int> { 1, 3 }));
+    EXPECT_EQ(again.window.closes, 1);
 }
 
 // The pixel in the middle of a cell of the shown network.

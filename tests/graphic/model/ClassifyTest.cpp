@@ -236,6 +236,11 @@ TEST(LinePredicates, ByClassAndOperand)
     EXPECT_TRUE(HasGraphicElement(line(0x80000001, "KF 1", 'K')));
     EXPECT_FALSE(HasGraphicElement(line(0x80000001, "KF 1")));
     EXPECT_FALSE(HasGraphicElement(line(ClsLayout, "")));
+    // A timer or counter that a branch marking marked 'Z' is still a box.
+    EXPECT_TRUE(IsBoxMarked(line(ClsOnDelayTimer, "T 11", 'Z')));
+    EXPECT_TRUE(IsBoxMarked(line(ClsCountUp, "Z 1", 'Z')));
+    EXPECT_FALSE(IsBoxMarked(line(ClsAnd, "E 1.0", 'Z')));
+    EXPECT_FALSE(IsBoxMarked(line(ClsOnDelayTimer, "T 11")));
     EXPECT_FALSE(IsPlaceholderLine(line(ClsLayout, "")));
     context.settings.s7Mode = true;
     EXPECT_TRUE(IsPlaceholderLine(line(ClsLayout, ""))) << "in S7 mode a layout statement stands in for a box input";

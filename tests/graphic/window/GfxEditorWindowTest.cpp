@@ -2,8 +2,8 @@
 // from the block directory after the tool bar chose LAD, its networks paged
 // with the keys, the zoom from the menu and its dialog, the block switched
 // between LAD, FBD and the statement list at one network with the menus of
-// the graphic editor and the tool bar of the main window, and a network
-// FBD cannot show (timer boxes) handed to the statement list at that network.
+// the graphic editor and the tool bar of the main window, and the timer
+// boxes of a network shown in FBD.
 
 #include "editor/EditorWindowFixture.h"
 
@@ -200,17 +200,14 @@ TEST(GfxEditorWindow, Pb2InLadThenFbdThenStatementListAtOneNetwork)
     EXPECT_EQ(back->editorMode(), 1);
     EXPECT_EQ(back->editor()->networkNo(), 3u);
 
-    // The timers of network 4 do not show in FBD: paged there, the block
-    // goes to the statement list at network 4, and FBD stays the mode of
-    // the next block.
-    oldView = back;
+    // The timers of network 4 show in FBD as boxes: paged there, the
+    // block stays in its window.
     back->canvas().setFocus();
     QTest::keyClick(&back->canvas(), Qt::Key_PageDown);
-    EXPECT_TRUE(test::waitUntil([&] { return oldView.isNull(); }));
-    stl = activeView<editor::StlEditorView>(*app.workspace());
-    ASSERT_NE(stl, nullptr);
-    ASSERT_NE(stl->editor().currentLine(), nullptr);
-    EXPECT_EQ(stl->editor().currentLine()->network, 4);
+    EXPECT_EQ(back->editor()->networkNo(), 4u);
+    EXPECT_EQ(back->editor()->network().GetStateFlags(), 0);
+    EXPECT_EQ(activeView<GfxEditorView>(*app.workspace()), back);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-fbd-network4.png");
     EXPECT_EQ(app.m_editorMode, 1);
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
