@@ -1,0 +1,17 @@
+#pragma once
+
+// The ids of the pages' own texts in Tessik's packs: messages, and the
+// dialog templates whose texts (caption 0, a control's label by its id)
+// the pages show.
+
+#include <cstdint>
+
+namespace tarlon::tessik::pagetext {
+
+constexpr uint32_t kEnterInteger = 7000;      // "Please enter an integer."
+constexpr uint32_t kEnterNumberBetween = 7001; // "... from %1 to %2."
+constexpr uint32_t kPasswordsDiffer = 7002;
+constexpr uint32_t kAddressClamped = 7003;     // the address list got shorter
+constexpr uint32_t kObjectPropertiesCaption = 7004;
+
+} // namespace tarlon::tessik::pagetext
