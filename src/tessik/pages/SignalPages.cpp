@@ -35,6 +35,26 @@ PageField textChoice(int control, uint32_t list, std::string& member)
     return f;
 }
 
+// A box of texts opens on the stored text; a record without one takes the
+// first entry.
+class TextChoicePage : public PropertyPage
+{
+public:
+    using PropertyPage::PropertyPage;
+
+protected:
+    void OnInitDialog() override
+    {
+        for (const PageField& f : fields()) {
+            if (f.kind != FieldKind::ChoiceText || !text(f.control).empty())
+                continue;
+            const std::vector<std::string> entries = LoadChoiceItems(f.itemList);
+            if (!entries.empty())
+                put(f.control, entries.front());
+        }
+    }
+};
+
 // A table of channels: each column a flag array or a text array.
 struct TableColumn
 {
@@ -81,11 +101,11 @@ PageField table(int control, int rows, std::vector<TableColumn> columns)
 
 // The digital pages take every control back (the interrupts and the
 // target CPU as well), and their boxes open on the stored texts.
-class DIPage : public PropertyPage
+class DIPage : public TextChoicePage
 {
 public:
     explicit DIPage(CEinstDIEingaenge& r)
-        : PropertyPage(page::kDIEingaenge)
+        : TextChoicePage(page::kDIEingaenge)
     {
         checkRef(1000, r.m_bDiagnoseAlarm);
         checkRef(1001, r.m_bProzessAlarm);
@@ -96,11 +116,11 @@ public:
     }
 };
 
-class DOPage : public PropertyPage
+class DOPage : public TextChoicePage
 {
 public:
     explicit DOPage(CEinstDOAusgaenge& r)
-        : PropertyPage(page::kDOAusgaenge)
+        : TextChoicePage(page::kDOAusgaenge)
     {
         add(textChoice(1044, kDoReactions, r.m_cstrCPUStop));
         add(textChoice(1043, kTargetCpus, r.m_cstrZielCPU));
@@ -112,11 +132,11 @@ public:
     }
 };
 
-class AI1Page : public PropertyPage
+class AI1Page : public TextChoicePage
 {
 public:
     explicit AI1Page(CEinstAIEingaenge1& r)
-        : PropertyPage(page::kAIEingaenge1)
+        : TextChoicePage(page::kAIEingaenge1)
     {
         checkRef(1036, r.m_bDiagnoseAlarm);
         checkRef(1037, r.m_bProzessAlarm);
@@ -137,7 +157,11 @@ public:
     }
 
 protected:
-    void OnInitDialog() override { fitValues(); }
+    void OnInitDialog() override
+    {
+        TextChoicePage::OnInitDialog();
+        fitValues();
+    }
     void OnChanged(int control) override
     {
         if (control == 1224) {

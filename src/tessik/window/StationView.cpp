@@ -2,6 +2,8 @@
 
 #include "tessik/app/TessikDoc.h"
 #include "tessik/app/TessikIds.h"
+#include "tessik/pages/CEinstellungen.h"
+#include "tessik/pages/PropertySheetDialog.h"
 #include "tessik/window/RackModel.h"
 
 #include "framework/CommandIds.h"
@@ -77,6 +79,8 @@ void StationView::addCommands()
         if (rack >= 0)
             m_tabs->setCurrentIndex(rack);
     }, [this] { return m_editor->CanPaste(activeRack()); });
+    commands().add(command::kObjectProperties, [this] { openProperties(activeRack(), currentRow()); },
+        [this] { return moduleAt(activeRack(), currentRow()) != nullptr; });
     commands().add(command::kAddressOverview, [this] {
         if (m_hooks.addressOverview)
             m_hooks.addressOverview(station(), activeRack());
@@ -150,8 +154,35 @@ void StationView::onDoubleClick(int rack, int row)
     QTableView* view = table(rack);
     if (view)
         view->setCurrentIndex(view->model()->index(row - 1, 0));
-    // A module in the row would open its properties (a page of its own).
-    m_editor->DoubleClick(rack, row);
+    // A module in the row opens its properties.
+    if (m_editor->DoubleClick(rack, row) == 2)
+        openProperties(rack, row);
+}
+
+CHWKatalogEntry* StationView::moduleAt(int rack, int row) const
+{
+    const CTessikDoc* document = station();
+    const CHWActRackEntry* entry = document && rack >= 0 ? document->rack(size_t(rack)) : nullptr;
+    return entry && row > 0 ? ModuleCovering(*entry, row) : nullptr;
+}
+
+// The object-properties sheet of the module: its records change only when
+// the sheet is left with OK (the inner network sheets write theirs on
+// their own OK).
+void StationView::openProperties(int rack, int row)
+{
+    CHWKatalogEntry* module = moduleAt(rack, row);
+    if (!module)
+        return;
+    CEinstellungen sheet(CEinstellungen::CaptionFor(*module), *module,
+        [this](uint32_t id) { QtSheetRunner::showMessage(this, id); });
+    sheet.CreateMainPages();
+    QtSheetRunner runner(this);
+    if (!runner.runSheet(sheet, 0))
+        return;
+    sheet.GetMainPropertyPages();
+    station()->SetModifiedFlag(true);
+    syncTabs();
 }
 
 void StationView::insertSelection()

@@ -2,7 +2,8 @@
 
 // The window of a station: a tab per rack, each a table of the rack's slots
 // (RackModel). A double click on a slot row places the catalogue's
-// selection there (or where it fits), the space bar in the catalogue goes
+// selection there (or where it fits) or opens the properties of the module
+// standing there, the space bar in the catalogue goes
 // to the current row of the active tab; delete, copy, cut and paste work on
 // the module of the current row, and each tab has its own clipboard. The
 // rules are the station editor's (tessik/app/Placement.h); this class
@@ -60,6 +61,8 @@ private:
     void addCommands();
     void syncTabs();
     void onDoubleClick(int rack, int row);
+    CHWKatalogEntry* moduleAt(int rack, int row) const;
+    void openProperties(int rack, int row);
     void closeIfGone(bool closeStation);
 
     Hooks m_hooks;

@@ -1,0 +1,343 @@
+#include "tessik/pages/PageWidget.h"
+
+#include "tessik/pages/ChoiceList.h"
+
+#include "framework/Texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarlon::tessik {
+
+namespace {
+
+constexpr int kRowsPerColumn = 12;
+
+QString name(int control)
+{
+    return QString::number(control);
+}
+
+QStringList choiceItems(const PageField& field)
+{
+    QStringList out;
+    if (!field.items.empty()) {
+        for (const std::string& item : field.items)
+            out << framework::toQString(item);
+    } else if (!field.itemTexts.empty()) {
+        for (uint32_t id : field.itemTexts)
+            out << framework::loadQString(id);
+    } else if (field.itemList) {
+        for (const std::string& item : LoadChoiceItems(field.itemList))
+            out << framework::toQString(item);
+    }
+    return out;
+}
+
+QDateTime toLocal(long long seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+} // namespace
+
+PageWidget::PageWidget(PropertyPage& page, SheetRunner& runner, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_runner(runner)
+{
+    setObjectName(QStringLiteral("Page%1").arg(page.dialogTemplate()));
+    auto* columns = new QHBoxLayout(this);
+    QFormLayout* form = nullptr;
+    int rows = 0;
+    // At most three columns: a long page gets longer columns.
+    const int perColumn = std::max(kRowsPerColumn, int(page.fields().size() + 2) / 3);
+    for (const PageField& field : page.fields()) {
+        QWidget* widget = makeField(field);
+        if (!widget)
+            continue;
+        const bool wide = field.kind == FieldKind::Table || field.kind == FieldKind::Radio;
+        if (!form || rows >= perColumn || wide) {
+            form = new QFormLayout;
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            columns->addLayout(form, wide ? 2 : 1);
+            rows = 0;
+        }
+        const bool labelled = field.kind != FieldKind::Check && field.kind != FieldKind::Button
+            && field.kind != FieldKind::Radio && field.kind != FieldKind::Table;
+        if (labelled) {
+            auto* label = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(field.control)), this);
+            label->setBuddy(widget);
+            m_labels[field.control] = label;
+            form->addRow(label, widget);
+        } else {
+            form->addRow(widget);
+        }
+        ++rows;
+        if (wide)
+            form = nullptr;
+    }
+    page.setRefresh([this] { refresh(); });
+    refresh();
+}
+
+PageWidget::~PageWidget()
+{
+    m_page.setRefresh({});
+    // Masked texts leave the widgets with the page.
+    for (auto& [control, widget] : m_widgets) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->echoMode() == QLineEdit::Password)
+            edit->clear();
+    }
+}
+
+QWidget* PageWidget::makeField(const PageField& field)
+{
+    PropertyPage& page = m_page;
+    const int control = field.control;
+    QWidget* widget = nullptr;
+    switch (field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Password:
+    case FieldKind::Integer: {
+        auto* edit = new QLineEdit(this);
+        if (field.kind == FieldKind::Password)
+            edit->setEchoMode(QLineEdit::Password);
+        if (field.maxLength)
+            edit->setMaxLength(int(field.maxLength));
+        const int digits = field.kind == FieldKind::Integer ? 7 : 14;
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))));
+        connect(edit, &QLineEdit::textEdited, this,
+            [&page, control](const QString& text) { page.setValue(control, framework::fromQString(text)); });
+        widget = edit;
+        break;
+    }
+    case FieldKind::Check: {
+        auto* box = new QCheckBox(framework::dialogText(page.dialogTemplate(), uint32_t(control)), this);
+        connect(box, &QCheckBox::toggled, this, [this, &page, control](bool on) {
+            if (!m_filling)
+                page.setValue(control, (long long)(on ? 1 : 0));
+        });
+        widget = box;
+        break;
+    }
+    case FieldKind::Radio: {
+        auto* group = new QGroupBox(this);
+        auto* layout = new QVBoxLayout(group);
+        for (size_t i = 0; i < field.itemControls.size(); ++i) {
+            const int button = field.itemControls[i];
+            auto* radio = new QRadioButton(framework::dialogText(page.dialogTemplate(), uint32_t(button)), group);
+            radio->setObjectName(name(button));
+            radio->setAutoExclusive(false);
+            layout->addWidget(radio);
+            connect(radio, &QRadioButton::clicked, this, [this, &page, control, i] {
+                if (!m_filling)
+                    page.setValue(control, (long long)i);
+            });
+        }
+        widget = group;
+        break;
+    }
+    case FieldKind::Choice:
+    case FieldKind::ChoiceText: {
+        auto* combo = new QComboBox(this);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const bool byText = field.kind == FieldKind::ChoiceText;
+        connect(combo, &QComboBox::activated, this, [this, &page, control, combo, byText](int index) {
+            if (m_filling)
+                return;
+            if (byText)
+                page.setValue(control, framework::fromQString(combo->itemText(index)));
+            else
+                page.setValue(control, (long long)index);
+        });
+        widget = combo;
+        break;
+    }
+    case FieldKind::Date:
+    case FieldKind::Time: {
+        QDateTimeEdit* edit = field.kind == FieldKind::Date ? static_cast<QDateTimeEdit*>(new QDateEdit(this))
+                                                             : static_cast<QDateTimeEdit*>(new QTimeEdit(this));
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, &page, control](const QDateTime& moment) {
+            if (!m_filling)
+                page.setValue(control, (long long)moment.toSecsSinceEpoch());
+        });
+        widget = edit;
+        break;
+    }
+    case FieldKind::Table: {
+        auto* table = new QTableWidget(field.rows, int(field.itemTexts.size()), this);
+        QStringList heads;
+        for (uint32_t id : field.itemTexts)
+            heads << framework::loadQString(id);
+        table->setHorizontalHeaderLabels(heads);
+        QStringList rows;
+        for (int r = 0; r < field.rows; ++r)
+            rows << QString::number(r);
+        table->setVerticalHeaderLabels(rows);
+        const std::vector<FieldKind> kinds = field.columnKinds;
+        connect(table, &QTableWidget::itemChanged, this, [this, &page, control, table, kinds](QTableWidgetItem*) {
+            if (m_filling)
+                return;
+            std::vector<std::string> cells;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    QTableWidgetItem* item = table->item(r, c);
+                    if (kinds[size_t(c)] == FieldKind::Check)
+                        cells.push_back(item && item->checkState() == Qt::Checked ? "1" : "0");
+                    else
+                        cells.push_back(item ? framework::fromQString(item->text()) : std::string());
+                }
+            }
+            page.setValue(control, std::move(cells));
+        });
+        table->setMinimumHeight(220);
+        widget = table;
+        break;
+    }
+    case FieldKind::Button: {
+        auto* button = new QPushButton(framework::dialogText(page.dialogTemplate(), uint32_t(control)), this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, &page, control] { page.click(control, m_runner); });
+        widget = button;
+        break;
+    }
+    case FieldKind::Label:
+        widget = new QLabel(this);
+        break;
+    }
+    widget->setObjectName(name(control));
+    m_widgets[control] = widget;
+    return widget;
+}
+
+void PageWidget::refresh()
+{
+    m_filling = true;
+    for (const PageField& field : m_page.fields()) {
+        const auto it = m_widgets.find(field.control);
+        if (it == m_widgets.end())
+            continue;
+        show(field, it->second);
+        it->second->setEnabled(m_page.enabled(field.control));
+        it->second->setVisible(m_page.visible(field.control));
+        if (const auto label = m_labels.find(field.control); label != m_labels.end())
+            label->second->setVisible(m_page.visible(field.control));
+    }
+    m_filling = false;
+}
+
+void PageWidget::show(const PageField& field, QWidget* widget)
+{
+    const QSignalBlocker blocker(widget);
+    const int control = field.control;
+    switch (field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Password:
+    case FieldKind::Integer: {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        const QString text = framework::toQString(m_page.text(control));
+        if (edit->text() != text)
+            edit->setText(text);
+        break;
+    }
+    case FieldKind::Check:
+        static_cast<QCheckBox*>(widget)->setChecked(m_page.number(control) == 1);
+        break;
+    case FieldKind::Radio: {
+        const long long chosen = m_page.number(control);
+        for (size_t i = 0; i < field.itemControls.size(); ++i) {
+            auto* radio = widget->findChild<QRadioButton*>(name(field.itemControls[i]));
+            const QSignalBlocker radioBlocker(radio);
+            radio->setChecked(chosen == (long long)i);
+        }
+        break;
+    }
+    case FieldKind::Choice:
+    case FieldKind::ChoiceText: {
+        auto* combo = static_cast<QComboBox*>(widget);
+        QStringList items = choiceItems(field);
+        int index = -1;
+        if (field.kind == FieldKind::ChoiceText) {
+            const QString text = framework::toQString(m_page.text(control));
+            const std::vector<std::string> plain = [&] {
+                std::vector<std::string> v;
+                for (const QString& s : items)
+                    v.push_back(framework::fromQString(s));
+                return v;
+            }();
+            index = FindChoice(plain, m_page.text(control)) - 1;
+            if (index < 0 && !text.isEmpty()) {
+                items << text;
+                index = int(items.size()) - 1;
+            }
+        } else {
+            index = int(m_page.number(control));
+        }
+        QStringList current;
+        for (int i = 0; i < combo->count(); ++i)
+            current << combo->itemText(i);
+        if (current != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+        break;
+    }
+    case FieldKind::Date:
+    case FieldKind::Time:
+        static_cast<QDateTimeEdit*>(widget)->setDateTime(toLocal(m_page.number(control)));
+        break;
+    case FieldKind::Table: {
+        auto* table = static_cast<QTableWidget*>(widget);
+        const FieldValue& value = m_page.value(control);
+        if (!std::holds_alternative<std::vector<std::string>>(value))
+            break;
+        const auto& cells = std::get<std::vector<std::string>>(value);
+        const int columns = table->columnCount();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const size_t i = size_t(r * columns + c);
+                if (i >= cells.size())
+                    continue;
+                QTableWidgetItem* item = table->item(r, c);
+                if (!item) {
+                    item = new QTableWidgetItem;
+                    table->setItem(r, c, item);
+                }
+                if (field.columnKinds[size_t(c)] == FieldKind::Check) {
+                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+                    item->setCheckState(cells[i] == "1" ? Qt::Checked : Qt::Unchecked);
+                } else {
+                    item->setText(framework::toQString(cells[i]));
+                }
+            }
+        }
+        table->resizeColumnsToContents();
+        break;
+    }
+    case FieldKind::Label:
+        static_cast<QLabel*>(widget)->setText(framework::toQString(m_page.text(control)));
+        break;
+    case FieldKind::Button:
+        break;
+    }
+}
+
+} // namespace tarlon::tessik

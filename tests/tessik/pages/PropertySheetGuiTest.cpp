@@ -1,0 +1,371 @@
+// The object-properties sheet as a person uses it, offscreen: a double
+// click on a module in the rack opens it, a value is edited on a page, OK
+// keeps it and the sheet shows it when opened again, Cancel keeps every
+// record, and the values reach SDB 0 and the rack's printout; each page
+// kind as a picture in German and English.
+
+#include "tessik/window/TessikApp.h"
+
+#include "tessik/app/RackPrint.h"
+#include "tessik/app/TessikDoc.h"
+#include "tessik/model/RecordMapping.h"
+#include "tessik/model/SdbImage.h"
+#include "tessik/model/CpuPages.h"
+#include "tessik/pages/CpuParameterPages.h"
+#include "tessik/pages/NetworkSheets.h"
+#include "tessik/pages/PropertySheetDialog.h"
+#include "tessik/pages/SignalPages.h"
+#include "tessik/window/CatalogueBar.h"
+#include "tessik/window/StationView.h"
+#include "tessik/window/TessikMainFrame.h"
+
+#include "tessik/model/KatalogTree.h"
+
+#include "support/DialogClicker.h"
+#include "support/Person.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarlon::tessik {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DialogClicker;
+using test::Person;
+
+constexpr uint32_t kPs307 = 0x00141001;
+constexpr uint32_t kCpu314 = 0x00141380;
+constexpr uint32_t kDo4Ex = 0x00141017;
+constexpr uint32_t kAi8 = 0x00111114;
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+
+void screenshot(QWidget& widget, const QString& name)
+{
+    widget.grab().save(QStringLiteral(TESSIK_SCREENSHOTS "/") + name + QStringLiteral(".png"));
+}
+
+class PropertySheetGui : public testing::Test
+{
+protected:
+    void SetUp() override { test::qtApp(); }
+    void TearDown() override
+    {
+        fs::remove_all(TessikAppCore::settingsFolder());
+        fs::remove_all(TessikAppCore::ownSettingsFile().parent_path());
+    }
+
+    // A station of a power supply, a CPU, a digital output and an analog
+    // input module, built through the catalogue.
+    TessikMainFrame* start(TessikApp& app, int language)
+    {
+        fs::create_directories(TessikAppCore::settingsFolder());
+        std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\n";
+        EXPECT_TRUE(app.InitInstance({}));
+        TessikMainFrame* frame = app.mainFrame();
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        Person person(*frame);
+        QTest::mouseClick(frame->toolBar()->widgetForAction(frame->toolBar()->actions().at(0)), Qt::LeftButton);
+        EXPECT_TRUE(test::waitUntil([&] { return frame->activeStation() != nullptr; }));
+        for (const uint32_t code : { kPs307, kCpu314, kDo4Ex, kAi8 }) {
+            CatalogueBar& bar = frame->catalogueBar();
+            QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
+            for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+                up->setExpanded(true);
+            EXPECT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item)));
+            clickSlot(frame, 3, true);
+        }
+        return frame;
+    }
+    static QTableView* rack(TessikMainFrame* frame)
+    {
+        StationView* view = frame->activeStation();
+        return view->table(view->activeRack());
+    }
+    static void clickSlot(TessikMainFrame* frame, int slot, bool twice = false)
+    {
+        ASSERT_TRUE(Person::clickCell(*rack(frame), rack(frame)->model()->index(slot - 1, 0), twice));
+    }
+    static CHWKatalogEntry* module(TessikMainFrame* frame, int slot)
+    {
+        return ModuleCovering(*frame->activeStation()->station()->rack(0), slot);
+    }
+    static int slotOf(TessikMainFrame* frame, uint32_t code)
+    {
+        for (int slot = 1; slot <= 11; ++slot) {
+            const CHWKatalogEntry* m = module(frame, slot);
+            if (m && m->m_zqdbEntry.m_ulHardwareCode == code)
+                return slot;
+        }
+        return 0;
+    }
+
+    static PropertySheetDialog* sheetOf(QWidget& modal) { return qobject_cast<PropertySheetDialog*>(&modal); }
+    static QStringList tabTexts(PropertySheetDialog& sheet)
+    {
+        QStringList texts;
+        for (int i = 0; i < sheet.tabs()->count(); ++i)
+            texts << sheet.tabs()->tabText(i);
+        return texts;
+    }
+    static void clickTab(PropertySheetDialog& sheet, int index)
+    {
+        QTabBar* bar = sheet.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCoreApplication::processEvents();
+    }
+    static void typeInto(QWidget& page, int control, const QString& text)
+    {
+        auto* edit = page.window()->findChild<QLineEdit*>(QString::number(control));
+        ASSERT_TRUE(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static QString textOf(QWidget& window, int control)
+    {
+        auto* edit = window.findChild<QLineEdit*>(QString::number(control));
+        return edit ? edit->text() : QStringLiteral("<none>");
+    }
+    static bool click(QWidget& window, int id)
+    {
+        return test::clickButton(window.findChild<QAbstractButton*>(QString::number(id)));
+    }
+    // A choice cell of the grid: double click, the arrow down `steps`
+    // times, Return.
+    static void chooseInCell(QTableView& table, int row, int column, int steps)
+    {
+        ASSERT_TRUE(Person::clickCell(table, table.model()->index(row, column), true));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QComboBox*>(editor));
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(editor, Qt::Key_Down);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(PropertySheetGui, EditsTheCpuThroughItsSheetAndTheValuesReachSdb0AndThePrintout)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    const int cpuSlot = slotOf(frame, kCpu314);
+    ASSERT_EQ(cpuSlot, 2);
+    QStringList tabs;
+    QString addressShown;
+    DialogClicker clicker(std::deque<DialogClicker::Answer> {
+        [&](QWidget& modal) {
+            PropertySheetDialog* sheet = sheetOf(modal);
+            if (!sheet)
+                return false;
+            tabs = tabTexts(*sheet);
+            // The interface's properties: the network sheet, address 4.
+            click(modal, control::kCpuInterfaceButton);
+            addressShown = textOf(modal, control::kCpuInterfaceAddress);
+            clickTab(*sheet, tabs.indexOf(QStringLiteral("Cycle/Clock Memory")));
+            typeInto(modal, 1007, QStringLiteral("300"));
+            return click(modal, kOk);
+        },
+        [&](QWidget& modal) {
+            auto* combo = modal.findChild<QComboBox*>(QString::number(control::kNetAddress));
+            if (!combo)
+                return false;
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Down);
+            return click(modal, kOk);
+        } });
+    clickSlot(frame, cpuSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    EXPECT_EQ(tabs,
+        (QStringList { "General", "Start-up", "Cycle/Clock Memory", "Retentive Memory", "Interrupts",
+            "Time-of-Day Interrupts", "Cyclic Interrupts", "Diagnostics/Clock", "Protection" }));
+    EXPECT_EQ(addressShown, QStringLiteral("4"));
+    CHWKatalogEntry* cpu = module(frame, cpuSlot);
+    EXPECT_EQ(cpu->m_Properties.m_peinstZyklus->m_iUeberwachungszeit, 300);
+    EXPECT_EQ(cpu->m_Properties.m_peinstAllgemeinCPU->m_iSchnittstellenAdresse, 4);
+    EXPECT_TRUE(frame->activeStation()->station()->IsModified());
+
+    // Opened again: the page shows 300; a change left with Cancel is lost.
+    QString shown;
+    DialogClicker cancel(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        PropertySheetDialog* sheet = sheetOf(modal);
+        if (!sheet)
+            return false;
+        clickTab(*sheet, tabTexts(*sheet).indexOf(QStringLiteral("Cycle/Clock Memory")));
+        shown = textOf(modal, 1007);
+        typeInto(modal, 1007, QStringLiteral("999"));
+        clickTab(*sheet, tabTexts(*sheet).indexOf(QStringLiteral("Retentive Memory")));
+        typeInto(modal, 1008, QStringLiteral("64"));
+        return click(modal, kCancel);
+    } });
+    clickSlot(frame, cpuSlot);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "Edit", "Object properties..." })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return cancel.done(); }));
+    EXPECT_EQ(shown, QStringLiteral("300"));
+    EXPECT_EQ(cpu->m_Properties.m_peinstZyklus->m_iUeberwachungszeit, 300);
+    EXPECT_EQ(cpu->m_Properties.m_peinstRemanenz->m_iMerkerBytes, 16);
+
+    // SDB 0 of the station and the rack's printout carry the new value.
+    std::array<const CHWKatalogEntry*, StationSlots> modules {};
+    for (int slot = 1; slot <= 11; ++slot)
+        modules[size_t(slot - 1)] = module(frame, slot);
+    CToolBoxReadAndSave records;
+    CopyData(records, modules);
+    TessikCPU back;
+    ASSERT_TRUE(HWSDBGetCPUInfo(HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File), back, SdbForm::File));
+    CHWObjectProperties decoded;
+    decoded.m_peinstZyklus = std::make_unique<CEinstZyklus>();
+    decoded.m_peinstNetzParam = std::make_unique<CEinstNetzParam>();
+    DecodeCpuPages(back, decoded);
+    EXPECT_EQ(decoded.m_peinstZyklus->m_iUeberwachungszeit, 300);
+    const std::string printout = RackPrintText(*frame->activeStation()->station()->rack(0));
+    EXPECT_NE(printout.find("Scan cycle monitoring time [ms]:\t300"), std::string::npos) << printout;
+
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    app.ExitInstance(0);
+}
+
+TEST_F(PropertySheetGui, TheAnalogGridStoresItsChoicesAndRefusesADeactivatedChannel)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    const int aiSlot = slotOf(frame, kAi8);
+    ASSERT_GT(aiSlot, 0);
+    QStringList tabs;
+    DialogClicker clicker(
+        std::deque<DialogClicker::Answer> {
+            [&](QWidget& modal) {
+                PropertySheetDialog* sheet = sheetOf(modal);
+                if (!sheet)
+                    return false;
+                tabs = tabTexts(*sheet);
+                clickTab(*sheet, 2);
+                auto* grid = modal.findChild<QTableView*>(QString::number(control::kAiGrid));
+                if (!grid)
+                    return false;
+                chooseInCell(*grid, 0, AnalogInputGrid::MeasuringType, 1); // voltage
+                chooseInCell(*grid, 0, AnalogInputGrid::Range, 1);         // its second range
+                // Channel 1 is deactivated: its range refuses with 62002.
+                Person::clickCell(*grid, grid->model()->index(1, AnalogInputGrid::Range), true);
+                return click(modal, kOk);
+            },
+            [&](QWidget& box) { return click(box, kOk); },
+        });
+    clickSlot(frame, aiSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    ASSERT_EQ(clicker.seen.size(), 2u);
+    EXPECT_TRUE(clicker.seen[1].contains(QStringLiteral("measuring type"))) << clicker.seen[1].toStdString();
+    EXPECT_EQ(tabs, (QStringList { "General", "Addresses", "Inputs" }));
+    const CEinstAIEingaenge2& record = *module(frame, aiSlot)->m_Properties.m_peinstAIEingaenge2;
+    EXPECT_EQ(record.m_iMessart[0], 2);
+    EXPECT_EQ(record.m_iMessbereich[0], 5); // "± 500 mV" of the range list
+    EXPECT_EQ(record.m_iMessart[1], 1);
+
+    // Opened again: the same choices.
+    QString type;
+    QString range;
+    DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        PropertySheetDialog* sheet = sheetOf(modal);
+        if (!sheet)
+            return false;
+        clickTab(*sheet, 2);
+        auto* grid = modal.findChild<QTableView*>(QString::number(control::kAiGrid));
+        type = grid->model()->index(0, AnalogInputGrid::MeasuringType).data().toString();
+        range = grid->model()->index(0, AnalogInputGrid::Range).data().toString();
+        return click(modal, kCancel);
+    } });
+    clickSlot(frame, aiSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+    EXPECT_EQ(type, QStringLiteral("Voltage"));
+    EXPECT_EQ(range, QString::fromUtf8("± 500 mV"));
+
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    app.ExitInstance(0);
+}
+
+TEST_F(PropertySheetGui, TheDigitalOutputsTableKeepsItsFlagsAndCancelKeepsTheRecord)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    const int doSlot = slotOf(frame, kDo4Ex);
+    ASSERT_GT(doSlot, 0);
+    auto toggle = [](QWidget& modal, int row, int column) {
+        auto* table = modal.findChild<QTableWidget*>(QString::number(control::kDoTable));
+        ASSERT_TRUE(table);
+        const QRect cell = table->visualItemRect(table->item(row, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    };
+    for (const int button : { kCancel, kOk }) {
+        QStringList tabs;
+        DialogClicker clicker(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            PropertySheetDialog* sheet = sheetOf(modal);
+            if (!sheet)
+                return false;
+            tabs = tabTexts(*sheet);
+            clickTab(*sheet, 2);
+            toggle(modal, 4, 2);
+            return click(modal, button);
+        } });
+        clickSlot(frame, doSlot, true);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+        EXPECT_EQ(tabs, (QStringList { "General", "Addresses", "Outputs" }));
+        EXPECT_EQ(module(frame, doSlot)->m_Properties.m_peinstDOAusgaenge->m_bKurzschlussNachM[4], button == kOk ? 1 : 0);
+    }
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    app.ExitInstance(0);
+}
+
+// Every page kind of the station's modules as a picture, in German and in
+// English (the sheets are left with Cancel).
+TEST_F(PropertySheetGui, ShowsEachPageKindInGermanAndEnglish)
+{
+    for (const auto& [language, suffix] : { std::pair { 0, "ger" }, std::pair { 1, "eng" } }) {
+        TessikApp app;
+        TessikMainFrame* frame = start(app, language);
+        for (const uint32_t code : { kCpu314, kDo4Ex, kAi8 }) {
+            DialogClicker clicker(std::deque<DialogClicker::Answer> { [&, code = code, suffix = suffix](QWidget& modal) {
+                PropertySheetDialog* sheet = sheetOf(modal);
+                if (!sheet)
+                    return false;
+                modal.resize(modal.sizeHint().expandedTo(QSize(760, 520)));
+                for (int i = 0; i < sheet->tabs()->count(); ++i) {
+                    clickTab(*sheet, i);
+                    screenshot(modal, QStringLiteral("tessik-page-%1-%2-%3").arg(code, 0, 16).arg(i).arg(QLatin1String(suffix)));
+                }
+                return click(modal, kCancel);
+            } });
+            clickSlot(frame, slotOf(frame, code), true);
+            ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }, 10000));
+        }
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+        app.ExitInstance(0);
+    }
+}
+
+} // namespace
+} // namespace tarlon::tessik
