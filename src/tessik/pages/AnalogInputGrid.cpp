@@ -2,6 +2,9 @@
 
 #include "tessik/model/SignalRecords.h"
 #include "tessik/pages/ChoiceList.h"
+#include "tessik/pages/PropertyPage.h"
+
+#include <algorithm>
 
 #include <charconv>
 
@@ -198,7 +201,13 @@ bool AnalogInputGrid::EditText(int row, int column, const std::string& text)
 {
     if (kindOf(column) != CellKind::Number || !StartEditing(row, column))
         return false;
-    at(row, column).text = text;
+    // A comma is the decimal point too; anything else but a number is
+    // refused (a paste included).
+    std::string number = text;
+    std::replace(number.begin(), number.end(), ',', '.');
+    if (!IsNumberText(number))
+        return false;
+    at(row, column).text = number;
     OnEndEditing(row, column);
     return true;
 }

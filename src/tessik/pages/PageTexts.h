@@ -13,5 +13,6 @@ constexpr uint32_t kEnterNumberBetween = 7001; // "... from %1 to %2."
 constexpr uint32_t kPasswordsDiffer = 7002;
 constexpr uint32_t kAddressClamped = 7003;     // the address list got shorter
 constexpr uint32_t kObjectPropertiesCaption = 7004;
+constexpr uint32_t kEnterNumber = 7005; // "Please enter a number."
 
 } // namespace tarlon::tessik::pagetext

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -121,6 +122,11 @@ QWidget* PageWidget::makeField(const PageField& field)
             edit->setEchoMode(QLineEdit::Password);
         if (field.maxLength)
             edit->setMaxLength(int(field.maxLength));
+        if (field.numeric) {
+            // Characters that cannot make a number are dropped as typed.
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?([0-9]+([.][0-9]*)?)?")), edit));
+        }
         const int digits = field.kind == FieldKind::Integer ? 7 : 14;
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))));
         connect(edit, &QLineEdit::textEdited, this,

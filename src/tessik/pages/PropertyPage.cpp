@@ -22,6 +22,24 @@ std::optional<long long> ParseInteger(const std::string& text)
     return value;
 }
 
+bool IsNumberText(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    bool digit = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && digit && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 PropertyPage::PropertyPage(uint32_t dialogTemplate)
     : m_template(dialogTemplate)
 {
@@ -113,6 +131,8 @@ std::optional<Refusal> PropertyPage::check() const
         const auto it = m_values.find(f.control);
         if (it == m_values.end())
             continue;
+        if (f.numeric && !IsNumberText(std::get<std::string>(it->second)))
+            return Refusal { pagetext::kEnterNumber, f.control, {} };
         if (f.kind == FieldKind::Integer) {
             const std::optional<long long> n = ParseInteger(std::get<std::string>(it->second));
             if (!n)

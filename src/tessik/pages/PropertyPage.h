@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct PageField
     long long max = 0;
     bool ranged = false;
     size_t maxLength = 0; // 0: no limit
+    bool numeric = false; // a text that must be a signed decimal number
     std::function<FieldValue()> load;
     std::function<void(const FieldValue&)> store;
 };
@@ -150,6 +152,10 @@ public:
 
 // Integer text: optional blanks and sign, digits; nothing else.
 std::optional<long long> ParseInteger(const std::string& text);
+// A signed decimal number as typed so far: an optional leading "-", digits,
+// at most one "." after a digit ("", "-" and "12." pass). The whole text is
+// judged, so a paste or a caret in the middle cannot slip past.
+bool IsNumberText(std::string_view text);
 
 template <typename Record>
 PageField& PropertyPage::text(int control, Record* record, std::string Record::*member, size_t maxLength)

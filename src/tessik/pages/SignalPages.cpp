@@ -230,6 +230,7 @@ public:
             PageField value;
             value.control = control::kAoSubstitute[k];
             value.kind = FieldKind::Text;
+            value.numeric = true;
             std::string& s = r.m_cstrErsatzwert[k];
             value.load = [&s] { return FieldValue(s); };
             value.store = [&s](const FieldValue& v) { s = std::get<std::string>(v); };

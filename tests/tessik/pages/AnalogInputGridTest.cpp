@@ -10,6 +10,8 @@
 
 #include "platform/ResourcePack.h"
 
+#include "tessik/pages/PropertyPage.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -199,9 +201,26 @@ TEST_F(Grid, ALimitWithATrailingPointGetsItsZero)
     G grid = open(record(0x141161));
     ASSERT_TRUE(grid.Edit(1, G::MeasuringType, 2));
     ASSERT_TRUE(grid.EditText(1, G::UpperLimit, "12."));
-    ASSERT_TRUE(grid.EditText(1, G::LowerLimit, "."));
     EXPECT_EQ(grid.cell(1, G::UpperLimit).text, "12.0");
-    EXPECT_EQ(grid.cell(1, G::LowerLimit).text, ".");
+    // A limit is a number: a comma counts as the point, the rest is
+    // refused whole (a pasted text too).
+    EXPECT_FALSE(grid.EditText(1, G::LowerLimit, "."));
+    EXPECT_FALSE(grid.EditText(1, G::LowerLimit, "1e3"));
+    ASSERT_TRUE(grid.EditText(1, G::LowerLimit, "-3,5"));
+    EXPECT_EQ(grid.cell(1, G::LowerLimit).text, "-3.5");
+}
+
+TEST(NumberText, TakesASignedDecimalAsTypedSoFar)
+{
+    struct Row
+    {
+        const char* text;
+        bool number;
+    };
+    const Row rows[] = { { "", true }, { "-", true }, { "12.", true }, { "-0.25", true }, { ".5", false },
+        { "1.2.3", false }, { "--1", false }, { "1-", false }, { "12a", false }, { " 1", false } };
+    for (const Row& row : rows)
+        EXPECT_EQ(IsNumberText(row.text), row.number) << row.text;
 }
 
 } // namespace

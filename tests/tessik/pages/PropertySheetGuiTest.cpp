@@ -51,6 +51,9 @@ constexpr uint32_t kPs307 = 0x00141001;
 constexpr uint32_t kCpu314 = 0x00141380;
 constexpr uint32_t kDo4Ex = 0x00141017;
 constexpr uint32_t kAi8 = 0x00111114;
+constexpr uint32_t kAo4Ex = 0x00141022;
+constexpr uint32_t kDi16Alarm = 0x0014100D;
+constexpr uint32_t kAi8x16 = 0x0014133E;
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
@@ -69,8 +72,8 @@ protected:
         fs::remove_all(TessikAppCore::ownSettingsFile().parent_path());
     }
 
-    // A station of a power supply, a CPU, a digital output and an analog
-    // input module, built through the catalogue.
+    // A station of a power supply, a CPU, digital and analog modules,
+    // built through the catalogue.
     TessikMainFrame* start(TessikApp& app, int language)
     {
         fs::create_directories(TessikAppCore::settingsFolder());
@@ -82,7 +85,7 @@ protected:
         Person person(*frame);
         QTest::mouseClick(frame->toolBar()->widgetForAction(frame->toolBar()->actions().at(0)), Qt::LeftButton);
         EXPECT_TRUE(test::waitUntil([&] { return frame->activeStation() != nullptr; }));
-        for (const uint32_t code : { kPs307, kCpu314, kDo4Ex, kAi8 }) {
+        for (const uint32_t code : { kPs307, kCpu314, kDo4Ex, kAi8, kAo4Ex, kDi16Alarm, kAi8x16 }) {
             CatalogueBar& bar = frame->catalogueBar();
             QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
             for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
@@ -345,18 +348,30 @@ TEST_F(PropertySheetGui, ShowsEachPageKindInGermanAndEnglish)
     for (const auto& [language, suffix] : { std::pair { 0, "ger" }, std::pair { 1, "eng" } }) {
         TessikApp app;
         TessikMainFrame* frame = start(app, language);
-        for (const uint32_t code : { kCpu314, kDo4Ex, kAi8 }) {
-            DialogClicker clicker(std::deque<DialogClicker::Answer> { [&, code = code, suffix = suffix](QWidget& modal) {
-                PropertySheetDialog* sheet = sheetOf(modal);
-                if (!sheet)
-                    return false;
-                modal.resize(modal.sizeHint().expandedTo(QSize(760, 520)));
-                for (int i = 0; i < sheet->tabs()->count(); ++i) {
-                    clickTab(*sheet, i);
-                    screenshot(modal, QStringLiteral("tessik-page-%1-%2-%3").arg(code, 0, 16).arg(i).arg(QLatin1String(suffix)));
-                }
-                return click(modal, kCancel);
-            } });
+        for (const uint32_t code : { kCpu314, kDo4Ex, kAi8, kAo4Ex, kDi16Alarm, kAi8x16 }) {
+            auto pictures = [&, suffix = suffix](const QString& name) {
+                return [&, name, suffix](QWidget& modal) {
+                    PropertySheetDialog* sheet = sheetOf(modal);
+                    if (!sheet)
+                        return false;
+                    modal.resize(modal.sizeHint().expandedTo(QSize(760, 520)));
+                    for (int i = 0; i < sheet->tabs()->count(); ++i) {
+                        clickTab(*sheet, i);
+                        screenshot(modal, QStringLiteral("tessik-%1-%2-%3").arg(name).arg(i).arg(QLatin1String(suffix)));
+                    }
+                    // The CPU's interface: its network sheet, pictured too.
+                    if (sheet->tabs()->tabBar()->tabText(0) != QString() && modal.findChild<QAbstractButton*>(
+                            QString::number(control::kCpuInterfaceButton))) {
+                        clickTab(*sheet, 0);
+                        click(modal, control::kCpuInterfaceButton);
+                    }
+                    return click(modal, kCancel);
+                };
+            };
+            std::deque<DialogClicker::Answer> steps { pictures(QStringLiteral("page-%1").arg(code, 0, 16)) };
+            if (code == kCpu314)
+                steps.push_back(pictures(QStringLiteral("network")));
+            DialogClicker clicker(std::move(steps));
             clickSlot(frame, slotOf(frame, code), true);
             ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }, 10000));
         }

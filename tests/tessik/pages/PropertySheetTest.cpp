@@ -4,8 +4,11 @@
 // protection page's password handling, the interface's network sheet, and
 // the edited values in SDB 0 and in the station printout.
 
+#include "tessik/pages/AnalogInputGrid.h"
 #include "tessik/pages/CEinstellungen.h"
+#include "tessik/pages/ChoiceList.h"
 #include "tessik/pages/CpuParameterPages.h"
+#include "tessik/pages/SignalPages.h"
 #include "tessik/pages/NetworkSheets.h"
 #include "tessik/pages/PageTexts.h"
 
@@ -308,6 +311,117 @@ TEST_F(Sheet, EditedValuesReachSdb0AndThePrintout)
     EXPECT_EQ(decoded.m_peinstZyklus->m_iUeberwachungszeit, 420);
     EXPECT_EQ(decoded.m_peinstRemanenz->m_iMerkerBytes, 32);
     EXPECT_NE(printout(*cpu).find("420"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarlon::tessik
+
+namespace tarlon::tessik {
+namespace {
+
+// Every control a page shows has its text in each language, and so has
+// every tab, message and list the pages name.
+TEST(PageTexts, EveryPageSpeaksEachLanguage)
+{
+    for (const char* name : { "tessikger.dll", "tessikeng.dll", "tessikfra.dll" }) {
+        SCOPED_TRACE(name);
+        platform::ResourcePack pack;
+        ASSERT_EQ(pack.load(name), platform::ResourcePack::Status::Loaded);
+        platform::ScopedResourcePack scope(&pack);
+        CHWKatalogEntry all;
+        CEinstellungen source("", all);
+        all.m_Properties.Copy(source.members());
+        all.m_Properties.m_peinstAllgemeinProjekt = std::make_unique<CEinstAllgemeinProjekt>();
+        all.m_Properties.m_peinstNetzParam = std::make_unique<CEinstNetzParam>();
+        all.m_Properties.m_peinstAllgemeinSubnetz = std::make_unique<CEinstAllgemeinSubNetz>();
+        all.m_Properties.m_peinstMPIParam = std::make_unique<CEinstMPIParam>();
+        CEinstellungen sheet("", all);
+        sheet.CreateMainPages();
+        CEinstellungNetzParam net("", all);
+        net.CreateMainPages();
+        CEinstellungMPIParam mpi("", all);
+        mpi.CreateMainPages();
+        for (PropertySheet* s : std::initializer_list<PropertySheet*> { &sheet, &net, &mpi }) {
+            for (int tab = 0; tab < s->pageCount(); ++tab) {
+                const PropertyPage& page = s->page(tab);
+                const uint32_t dialog = page.dialogTemplate();
+                EXPECT_TRUE(pack.dialogText(dialog, 0)) << dialog;
+                for (const PageField& f : page.fields()) {
+                    if (f.kind == FieldKind::Label || f.kind == FieldKind::Table)
+                        continue;
+                    if (f.kind != FieldKind::Radio) {
+                        EXPECT_TRUE(pack.dialogText(dialog, uint32_t(f.control))) << dialog << " " << f.control;
+                    }
+                    for (int button : f.itemControls)
+                        EXPECT_TRUE(pack.dialogText(dialog, uint32_t(button))) << dialog << " " << button;
+                    for (uint32_t id : f.itemTexts)
+                        EXPECT_TRUE(pack.hasString(id)) << id;
+                    if (f.itemList) {
+                        EXPECT_TRUE(pack.hasString(f.itemList)) << f.itemList;
+                    }
+                }
+            }
+        }
+        for (uint32_t id : { pagetext::kEnterInteger, pagetext::kEnterNumberBetween, pagetext::kPasswordsDiffer,
+                 aitext::kMeasuringTypeMissing, 62034u, 62035u, 62036u, 62037u, 62038u, 61991u, 61992u, 62005u })
+            EXPECT_TRUE(pack.hasString(id)) << id;
+        for (int column = 0; column < AnalogInputGrid::ColumnCount; ++column)
+            EXPECT_TRUE(pack.hasString(AnalogInputGrid::headerText(column))) << column;
+    }
+}
+
+} // namespace
+} // namespace tarlon::tessik
+
+namespace tarlon::tessik {
+namespace {
+
+// The analog outputs of 6ES7 332-5RD00 (four channels, substitute values,
+// no voltage type): lists cut down for the module, a range stored as the
+// master index of the channel's type, a substitute value only for the
+// reaction that uses it and only as a number.
+TEST_F(Sheet, AnalogOutputsStoreMasterIndicesAndSubstituteNumbers)
+{
+    EntryPtr ao = module(0x141022);
+    ASSERT_TRUE(ao && ao->m_Properties.m_peinstAOAusgaenge);
+    CEinstellungen sheet("", *ao);
+    sheet.CreateMainPages();
+    sheet.start(0);
+    PropertyPage& p = show(sheet, page::kAOAusgaenge);
+    const std::vector<std::string> types = LoadChoiceItems(62035);
+    EXPECT_EQ(p.field(control::kAoType[0])->items, (std::vector<std::string> { types[0], types[2] }));
+    p.setValue(control::kAoType[0], 1LL); // current: master index 2
+    const std::vector<std::string> currents = LoadChoiceItems(62037);
+    EXPECT_EQ(p.field(control::kAoRange[0])->items, (std::vector<std::string> { currents[0], currents[1] }));
+    p.setValue(control::kAoRange[0], 1LL);
+    p.setValue(control::kAoType[1], 0LL); // deactivated: its own list
+    p.setValue(control::kAoReaction[0], 1LL);
+    EXPECT_TRUE(p.enabled(control::kAoSubstitute[0]));
+    p.setValue(control::kAoSubstitute[0], std::string("1x"));
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.ok()->message, pagetext::kEnterNumber);
+    p.setValue(control::kAoSubstitute[0], std::string("-2.5"));
+    p.setValue(control::kAoReaction[1], 1LL);
+    p.setValue(control::kAoSubstitute[1], std::string("7"));
+    p.setValue(control::kAoReaction[1], 0LL);
+    EXPECT_FALSE(p.enabled(control::kAoSubstitute[1]));
+    EXPECT_EQ(p.text(control::kAoSubstitute[1]), "");
+    ASSERT_FALSE(sheet.ok());
+    sheet.GetMainPropertyPages();
+    const CEinstAOAusgaenge& r = *ao->m_Properties.m_peinstAOAusgaenge;
+    EXPECT_EQ(r.m_iAusgabeart[0], 2);
+    EXPECT_EQ(r.m_iAusgabeBereich[0], 1);
+    EXPECT_EQ(r.m_iAusgabeart[1], 0);
+    EXPECT_EQ(r.m_iAusgabeBereich[1], 0);
+    EXPECT_EQ(r.m_cstrErsatzwert[0], "-2.5");
+    EXPECT_EQ(r.m_cstrErsatzwert[1], "");
+    // Opened again, the page shows the same choices.
+    CEinstellungen again("", *ao);
+    again.CreateMainPages();
+    again.start(again.tabOf(page::kAOAusgaenge));
+    PropertyPage& q = again.page(again.tabOf(page::kAOAusgaenge));
+    EXPECT_EQ(q.number(control::kAoType[0]), 1);
+    EXPECT_EQ(q.number(control::kAoRange[0]), 1);
 }
 
 } // namespace
