@@ -184,7 +184,13 @@ public:
         checkRef(kLimitInterrupt, r.m_bProzessalarmbeiGrenzwert);
         choiceRef(kCycleTime, r.m_iZykluszeit, kCycleTimes);
         choiceRef(kKind, r.m_iIntegStoerArt, kGroupSuppressionKinds);
+        setColumnHeads({ 2010, 2011, 2012, 2013, 2014, 2015 });
         for (size_t g = 0; g < 4; ++g) {
+            PageField caption;
+            caption.control = kCaption[g];
+            caption.kind = FieldKind::Label;
+            caption.row = int(g);
+            add(std::move(caption));
             PageField type;
             type.control = kTypeBox[g];
             type.kind = FieldKind::Choice;
@@ -206,10 +212,8 @@ public:
             key.control = kKeyPosition[g];
             key.kind = FieldKind::Label;
             add(std::move(key));
-            PageField caption;
-            caption.control = kCaption[g];
-            caption.kind = FieldKind::Label;
-            add(std::move(caption));
+            for (int c : { kTypeBox[g], kRangeBox[g], kValueBox[g], kWireBreak[g], kGroupDiagnostics[g], kKeyPosition[g] })
+                setRow(c, int(g));
         }
     }
 

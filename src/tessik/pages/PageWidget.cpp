@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,10 +65,22 @@ PageWidget::PageWidget(PropertyPage& page, SheetRunner& runner, QWidget* parent)
     , m_runner(runner)
 {
     setObjectName(QStringLiteral("Page%1").arg(page.dialogTemplate()));
+    if (!page.columnHeads().empty()) {
+        layOutRows();
+    } else {
+        layOutForms();
+    }
+    page.setRefresh([this] { refresh(); });
+    refresh();
+}
+
+// Labelled rows in at most three columns: a long page gets longer columns.
+void PageWidget::layOutForms()
+{
+    PropertyPage& page = m_page;
     auto* columns = new QHBoxLayout(this);
     QFormLayout* form = nullptr;
     int rows = 0;
-    // At most three columns: a long page gets longer columns.
     const int perColumn = std::max(kRowsPerColumn, int(page.fields().size() + 2) / 3);
     for (const PageField& field : page.fields()) {
         QWidget* widget = makeField(field);
@@ -80,9 +93,7 @@ PageWidget::PageWidget(PropertyPage& page, SheetRunner& runner, QWidget* parent)
             columns->addLayout(form, wide ? 2 : 1);
             rows = 0;
         }
-        const bool labelled = field.kind != FieldKind::Check && field.kind != FieldKind::Button
-            && field.kind != FieldKind::Radio && field.kind != FieldKind::Table;
-        if (labelled) {
+        if (labelled(field)) {
             auto* label = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(field.control)), this);
             label->setBuddy(widget);
             m_labels[field.control] = label;
@@ -94,8 +105,58 @@ PageWidget::PageWidget(PropertyPage& page, SheetRunner& runner, QWidget* parent)
         if (wide)
             form = nullptr;
     }
-    page.setRefresh([this] { refresh(); });
-    refresh();
+}
+
+// A row per channel under the column heads; the first field of a row
+// carries the row's label. The page's other fields follow as labelled rows.
+void PageWidget::layOutRows()
+{
+    PropertyPage& page = m_page;
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    auto* rest = new QFormLayout;
+    layout->addLayout(rest);
+    layout->addStretch(1);
+    for (size_t c = 0; c < page.columnHeads().size(); ++c) {
+        auto* head = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(page.columnHeads()[c])), this);
+        head->setObjectName(QStringLiteral("head%1").arg(page.columnHeads()[c]));
+        grid->addWidget(head, 0, int(c) + 1);
+    }
+    std::map<int, int> used;
+    for (const PageField& field : page.fields()) {
+        QWidget* widget = makeField(field);
+        if (!widget)
+            continue;
+        if (field.row < 0) {
+            if (labelled(field)) {
+                auto* label = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(field.control)), this);
+                m_labels[field.control] = label;
+                rest->addRow(label, widget);
+            } else {
+                rest->addRow(widget);
+            }
+            continue;
+        }
+        int& column = used[field.row];
+        if (column == 0 && labelled(field)) {
+            auto* label = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(field.control)), this);
+            m_labels[field.control] = label;
+            grid->addWidget(label, field.row + 1, 0);
+            column = 1;
+        } else if (column == 0) {
+            column = field.kind == FieldKind::Label ? 0 : 1;
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            box->setText(QString()); // its column head says it
+        grid->addWidget(widget, field.row + 1, column++);
+    }
+}
+
+bool PageWidget::labelled(const PageField& field)
+{
+    return field.kind != FieldKind::Check && field.kind != FieldKind::Button && field.kind != FieldKind::Radio
+        && field.kind != FieldKind::Table && field.kind != FieldKind::Label;
 }
 
 PageWidget::~PageWidget()

@@ -26,6 +26,9 @@ public:
     void refresh();
 
 private:
+    void layOutForms();
+    void layOutRows();
+    static bool labelled(const PageField& field);
     QWidget* makeField(const PageField& field);
     void show(const PageField& field, QWidget* widget);
 

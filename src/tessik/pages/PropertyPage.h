@@ -59,6 +59,7 @@ struct PageField
     bool ranged = false;
     size_t maxLength = 0; // 0: no limit
     bool numeric = false; // a text that must be a signed decimal number
+    int row = -1;         // on a page of channel rows: the field's row
     std::function<FieldValue()> load;
     std::function<void(const FieldValue&)> store;
 };
@@ -82,6 +83,8 @@ public:
     const std::vector<PageField>& fields() const { return m_fields; }
     const PageField* field(int control) const;
     bool created() const { return m_created; }
+    // A page of channel rows: the dialog texts that head its columns.
+    const std::vector<int>& columnHeads() const { return m_columnHeads; }
 
     // The sheet's calls.
     void OnSetActive();
@@ -127,8 +130,11 @@ protected:
     void setVisible(int control, bool visible);
     void put(int control, FieldValue value) { m_values[control] = std::move(value); }
     void refresh();
+    void setColumnHeads(std::vector<int> heads) { m_columnHeads = std::move(heads); }
+    void setRow(int control, int row) { mutableField(control)->row = row; }
 
 private:
+    std::vector<int> m_columnHeads;
     uint32_t m_template;
     bool m_created = false;
     std::vector<PageField> m_fields;

@@ -238,6 +238,18 @@ public:
             checkRef(control::kAoGroupDiagnostics[k], r.m_bSammelDiagnose[k]);
         }
         checkRef(control::kAoDiagnosticInterrupt, r.m_bDiagnoseAlarm);
+        // A row per channel: type, range, reaction, substitute value, group
+        // diagnostics.
+        setColumnHeads({ 2002, 2003, 2004, 2005, 2006 });
+        for (size_t k = 0; k < 8; ++k) {
+            setRow(control::kAoType[k], int(k));
+            setRow(control::kAoRange[k], int(k));
+        }
+        for (size_t k = 0; k < 4; ++k) {
+            setRow(control::kAoReaction[k], int(k));
+            setRow(control::kAoSubstitute[k], int(k));
+            setRow(control::kAoGroupDiagnostics[k], int(k));
+        }
     }
 
     int channels() const

@@ -277,7 +277,7 @@ TEST_F(PropertySheetGui, TheAnalogGridStoresItsChoicesAndRefusesADeactivatedChan
     ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
     ASSERT_EQ(clicker.seen.size(), 2u);
     EXPECT_TRUE(clicker.seen[1].contains(QStringLiteral("measuring type"))) << clicker.seen[1].toStdString();
-    EXPECT_EQ(tabs, (QStringList { "General", "Addresses", "Inputs" }));
+    EXPECT_EQ(tabs, (QStringList { "General", "Addresses", "Channels" }));
     const CEinstAIEingaenge2& record = *module(frame, aiSlot)->m_Properties.m_peinstAIEingaenge2;
     EXPECT_EQ(record.m_iMessart[0], 2);
     EXPECT_EQ(record.m_iMessbereich[0], 5); // "± 500 mV" of the range list
