@@ -15,6 +15,10 @@ constexpr int kObjectProperties = 32774;
 constexpr int kShowCatalogue = 32778;
 constexpr int kInsertEntry = 32779;
 constexpr int kAddressOverview = 32784;
+constexpr int kOpenPlc = 32781; // the station of the PLC (upload)
+constexpr int kLoadIntoModule = 32785; // download into the PLC
+constexpr int kLoadIntoPg = 32786; // the same as kOpenPlc
+constexpr int kMemoryReset = 32789;
 } // namespace command
 
 // Resource ids: the main frame's menu, and the station's menu, window
@@ -38,6 +42,41 @@ constexpr uint32_t kSlotHeader = 6000; // to 6005: slot, module, MPI, inputs, ou
 constexpr uint32_t kCatalogueTitle = 6006;
 constexpr uint32_t kToolBarTitle = 6034;
 constexpr uint32_t kIoColumns = 6165; // to 6168: kind, from, to, module
+
+// The exchange with the PLC: messages, questions and status texts.
+constexpr uint32_t kStopRefused = 5004; // also: start refused
+constexpr uint32_t kResetRefused = 5005;
+constexpr uint32_t kConnectRefused = 5006;
+constexpr uint32_t kReadSdb1Failed = 5007;
+constexpr uint32_t kInfoSdb1Failed = 5008;
+constexpr uint32_t kDirectoryFailed = 5009;
+constexpr uint32_t kOtherCpu = 5010;
+constexpr uint32_t kSdb0Refused = 5011;
+constexpr uint32_t kNoSdb0 = 5012;
+constexpr uint32_t kReadSdb2Failed = 5013;
+constexpr uint32_t kInfoSdb2Failed = 5014;
+constexpr uint32_t kReadSdb0Failed = 5015;
+constexpr uint32_t kInfoSdb0Failed = 5016;
+constexpr uint32_t kCloseRefused = 5017;
+constexpr uint32_t kAskMemoryReset = 5502;
+constexpr uint32_t kMemoryResetDone = 5503;
+constexpr uint32_t kAskStop = 5504;
+constexpr uint32_t kAskStart = 5505;
+constexpr uint32_t kStatusOpening = 5506;
+constexpr uint32_t kStatusClosing = 5507;
+constexpr uint32_t kStatusDirectory = 5508;
+constexpr uint32_t kStatusIdentification = 5509;
+constexpr uint32_t kStatusStopping = 5510;
+constexpr uint32_t kStatusInfoSdb1 = 5511;
+constexpr uint32_t kStatusReadSdb1 = 5512;
+constexpr uint32_t kStatusWriteSdb0 = 5513;
+constexpr uint32_t kStatusStarting = 5514;
+constexpr uint32_t kStatusReadSdb2 = 5515;
+constexpr uint32_t kStatusInfoSdb2 = 5516;
+constexpr uint32_t kStatusInfoSdb0 = 5517;
+constexpr uint32_t kStatusReadSdb0 = 5518;
+constexpr uint32_t kExchangeCancelled = 5524;
+constexpr uint32_t kUploadDone = 6170;
 } // namespace text
 
 } // namespace tarlon::tessik

@@ -10,6 +10,7 @@
 #include "framework/Document.h"
 #include "tessik/model/KatalogTree.h"
 
+#include "support/ModuleCodes.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@
 namespace tarlon::tessik {
 namespace {
 
-constexpr uint32_t kPs307 = 0x00141001;
-constexpr uint32_t kCpu314 = 0x00141380;
-constexpr uint32_t kDi16 = 0x00141009;
-constexpr uint32_t kDo16 = 0x001410B6;
+using namespace test_codes;
 constexpr uint32_t kPs407 = 0x0014103A;
 
 const CHWKatalog& catalogue()

@@ -796,6 +796,26 @@ void PcAdapterPeer::serveUserData(const S7Job& job)
     }
 }
 
+void PcAdapterPeer::takeSystemData(const Bytes& sdb0)
+{
+    // The parameter blocks follow the 36-byte header, their length in the
+    // header's code length; the MPI block (code 3) holds the station
+    // number at its byte 9.
+    if (sdb0.size() < 36)
+        return;
+    const size_t end = std::min(sdb0.size(), size_t(36 + be16(sdb0, 34)));
+    for (size_t at = 36; at + 2 <= end && sdb0[at] != 0; at += sdb0[at]) {
+        if (sdb0[at + 1] != 3 || at + 10 > end)
+            continue;
+        const uint8_t address = sdb0[at + 9];
+        if (address < 1 || address > 126)
+            return;
+        std::replace(stations.begin(), stations.end(), stationAddress, address);
+        stationAddress = address;
+        return;
+    }
+}
+
 void PcAdapterPeer::sendBlockList(const S7Job& job, uint8_t typeByte)
 {
     std::vector<uint16_t> numbers;
@@ -976,6 +996,8 @@ void PcAdapterPeer::serveRequest(const S7Job& job)
                 a.errorCode = 0xD20E;
             } else {
                 blocks[key] = it->second;
+                if (key == std::pair<uint8_t, uint16_t>(kSdbType, 0))
+                    takeSystemData(it->second);
                 m_pending.erase(it);
                 std::lock_guard<std::mutex> lock(m_logMutex);
                 m_inserted.push_back(key);

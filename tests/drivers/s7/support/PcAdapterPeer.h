@@ -72,7 +72,7 @@ public:
     ~PcAdapterPeer() override;
 
     // ---- the model (change before start() or under lock()) ----
-    uint8_t stationAddress = 2; // the CPU's MPI address
+    uint8_t stationAddress = 2; // the CPU's MPI address (an SDB 0 may change it)
     std::vector<uint8_t> stations = { 0, 2 }; // addresses the station list marks present
     Bytes busParameterAnswer = { 0x01, 0x03, 0x20, 0x56, 0x35, 0x2E, 0x30, 0x30, 0x00 };
     bool refuseRecoverable = false; // answers the bus parameters with E=0330
@@ -80,7 +80,11 @@ public:
     int connectAnswerLength = -1; // the connection request's answer length (-1: the right one)
     // Blocks by type byte and number: the load-memory image (36-byte header,
     // body, trailer).
+    // System data blocks are blocks of type 0x0B: an SDB 0 inserted gives
+    // the CPU the MPI address of its MPI parameter block (the station list
+    // marks it there from then on).
     std::map<std::pair<uint8_t, uint16_t>, Bytes> blocks;
+    static constexpr uint8_t kSdbType = 0x0B;
     void addBlock(uint8_t typeByte, uint16_t number, const Bytes& body);
     static Bytes blockImage(uint8_t typeByte, uint16_t number, const Bytes& body);
     // Memory areas by area nibble (0x00 M, 0x10 E, ...), data blocks by
@@ -187,6 +191,7 @@ private:
     void serveRequest(const S7Job& job);
     void serveDownload(const S7Job& job);
     void sendBlockList(const S7Job& job, uint8_t typeByte);
+    void takeSystemData(const Bytes& sdb0);
     bool sendUpload(const S7Job& job);
     bool sendTwoParts(const S7Answer& a, const S7Job& job, int firstData);
     Bytes adapterHead(uint8_t kind, uint8_t seq) const;
