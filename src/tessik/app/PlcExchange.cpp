@@ -7,6 +7,7 @@
 #include "tessik/model/SdbImage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -51,6 +52,13 @@ std::vector<int> ScanMpiStations(const DriverApi& api, S7& ag)
     }
     ag.PGNr = kept;
     return found;
+}
+
+std::string MpiAddressText(int address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", address);
+    return text;
 }
 
 uint32_t CpuCodeOfIdentification(std::span<const uint8_t> extract)

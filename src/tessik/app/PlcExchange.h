@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tarlon::tessik {
@@ -50,6 +51,9 @@ public:
 // The MPI addresses 1 to 126 at which the driver has seen an active
 // station (its partner address restored afterwards).
 std::vector<int> ScanMpiStations(const DriverApi& api, S7& ag);
+
+// An address as the CPU selection lists it: three digits ("002").
+std::string MpiAddressText(int address);
 
 // The PLC's CPU code from its module identification: the code of the order
 // number at byte 14 of the list extract; 0 when none.

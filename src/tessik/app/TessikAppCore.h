@@ -81,6 +81,8 @@ public:
     void WriteAGComSettings(const std::string& ownProgram) const;
 
     const InterfaceSettings& settings() const { return m_settings; }
+    // The exchange with the PLC keeps the address it chose or gave the CPU.
+    InterfaceSettings& interfaceSettings() { return m_settings; }
     int language() const { return m_iLanguage; }
     void setLanguage(int language) { m_iLanguage = language; }
 

@@ -16,6 +16,26 @@ namespace tarlon::tessik {
 
 namespace fs = std::filesystem;
 
+namespace {
+StationPlc& stationPlc()
+{
+    static StationPlc plc;
+    return plc;
+}
+} // namespace
+
+void SetStationPlc(StationPlc plc)
+{
+    stationPlc() = std::move(plc);
+}
+
+std::string PlcPath()
+{
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    return (error ? fs::path("AG") : folder / "AG").string();
+}
+
 bool IsPlcPath(const std::string& path)
 {
     std::string last = fs::path(path).filename().string();
@@ -35,9 +55,15 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
 {
     framework::DocumentHost* host = framework::documentHost();
     if (IsPlcPath(path)) {
-        if (host)
-            host->reportFileError(*this, path, false, {});
-        return false;
+        // The upload starts from empty records: it changes only the slots
+        // the PLC's system data name.
+        CToolBoxReadAndSave records;
+        if (!exchange(records, 0))
+            return false;
+        m_ToolBoxReadAndSave = records;
+        BuildFromRecords();
+        SetModifiedFlag(false);
+        return true;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -58,11 +84,6 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
 bool CTessikDoc::OnSaveDocument(const std::string& path)
 {
     framework::DocumentHost* host = framework::documentHost();
-    if (IsPlcPath(path)) {
-        if (host)
-            host->reportFileError(*this, path, true, {});
-        return false;
-    }
     std::vector<const CHWKatalogEntry*> slots;
     if (const CHWActRackEntry* central = rack(0)) {
         for (const EntryPtr& module : central->cptrarrSlotEntries)
@@ -70,6 +91,14 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
     }
     CToolBoxReadAndSave records = m_ToolBoxReadAndSave;
     CopyData(records, slots);
+    if (IsPlcPath(path)) {
+        if (!exchange(records, 1))
+            return false;
+        m_ToolBoxReadAndSave = records;
+        m_written = path;
+        SetModifiedFlag(false);
+        return true;
+    }
     // The modules are stored in the CPU's system data: without a CPU a
     // save would keep none of them.
     const bool anyModule = std::any_of(slots.begin(), slots.end(), [](const CHWKatalogEntry* m) { return m; });
@@ -97,6 +126,45 @@ framework::SaveResult CTessikDoc::DoSaveAs()
     if (result == framework::SaveResult::Saved && !m_written.empty())
         SetPathName(m_written);
     return result;
+}
+
+void CTessikDoc::SetPathName(std::string_view path)
+{
+    Document::SetPathName(path);
+    if (IsPlcPath(std::string(path)))
+        SetTitle("AG");
+}
+
+bool CTessikDoc::SaveModified()
+{
+    return !m_exchanging && Document::SaveModified();
+}
+
+framework::SaveResult CTessikDoc::OnLoadIntoModule()
+{
+    if (m_exchanging)
+        return framework::SaveResult::NotSaved;
+    const std::string path = PlcPath();
+    if (!OnSaveDocument(path))
+        return framework::SaveResult::NotSaved;
+    SetPathName(path);
+    return framework::SaveResult::Saved;
+}
+
+bool CTessikDoc::exchange(CToolBoxReadAndSave& records, int direction)
+{
+    if (m_exchanging)
+        return false;
+    const StationPlc& plc = stationPlc();
+    if (!plc) {
+        if (framework::DocumentHost* host = framework::documentHost())
+            host->reportFileError(*this, "AG", direction == 1, {});
+        return false;
+    }
+    m_exchanging = true;
+    const int result = plc(records, direction);
+    m_exchanging = false;
+    return result == 1;
 }
 
 void CTessikDoc::BuildFromRecords()

@@ -3,7 +3,8 @@
 // The station document: one station while it is edited, with the
 // configuration records through which it is written to and read from a
 // STEP 7 project. A path whose last component is "AG" (any case) names the
-// connected PLC instead of a file.
+// connected PLC instead of a file: open uploads the station from it, save
+// downloads the central rack into it.
 //
 // Open reads the records from the project of the path and builds the racks
 // and modules from them; save takes the central rack (rack 0) into the
@@ -20,11 +21,22 @@
 #include "framework/Document.h"
 #include "tessik/model/ConfigRecords.h"
 
+#include <functional>
 #include <string>
 
 namespace tarlon::tessik {
 
 class CHWKatalog;
+
+// The exchange with the PLC behind a station whose path is the PLC:
+// direction 1 downloads the records, any other value uploads into them;
+// 1 when it ran through (it tells why it did not). The application sets
+// it; without one the PLC cannot be reached.
+using StationPlc = std::function<int(CToolBoxReadAndSave& records, int direction)>;
+void SetStationPlc(StationPlc plc);
+
+// The path of the PLC: "AG" in the current folder.
+std::string PlcPath();
 
 // Whether a path names the PLC: its last component is "AG" without regard
 // to case (blanks around it ignored).
@@ -52,6 +64,15 @@ public:
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     framework::SaveResult DoSaveAs() override;
+    // The PLC's station is titled "AG".
+    void SetPathName(std::string_view path) override;
+    // A station stays open while it is exchanged with the PLC.
+    bool SaveModified() override;
+
+    // Load into module: the station downloaded into the PLC; after success
+    // the document's path is the PLC's, so later saves download again.
+    framework::SaveResult OnLoadIntoModule();
+    bool exchanging() const { return m_exchanging; }
 
     // The racks and modules made anew from the configuration records: the
     // rack of the records' CPU (an S7-400 CPU: UR1, a C7: the unit, else
@@ -61,7 +82,11 @@ public:
 
 private:
     const CHWKatalog* m_catalogue;
+    // The exchange with the PLC; false when none could start.
+    bool exchange(CToolBoxReadAndSave& records, int direction);
+
     std::string m_written; // the project file of the last save
+    bool m_exchanging = false;
 };
 
 // HW codes of the racks a loaded station starts with.

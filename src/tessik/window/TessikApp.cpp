@@ -1,10 +1,13 @@
 #include "tessik/window/TessikApp.h"
 
+#include "tessik/app/LinkedTivrel.h"
+#include "tessik/app/PlcExchange.h"
 #include "tessik/app/RackPrint.h"
 #include "tessik/app/TessikDoc.h"
 #include "tessik/app/TessikIds.h"
 #include "tessik/window/AddressOverviewDlg.h"
 #include "tessik/window/CatalogueBar.h"
+#include "tessik/window/PlcWindows.h"
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikMainFrame.h"
 
@@ -45,6 +48,7 @@ TessikApp::~TessikApp()
     delete m_frame.data();
     if (framework::documentHost() == this)
         framework::setDocumentHost(nullptr);
+    SetStationPlc({});
     if (platform::currentResourcePack() == &m_pack)
         platform::setCurrentResourcePack(nullptr);
 }
@@ -62,11 +66,12 @@ bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
     framework::installQtTranslations(m_core.language());
     framework::setProgramIcon(framework::programIcon(QLatin1Char('T'), QColor(0x1F, 0x5F, 0xA8)));
     framework::setDocumentHost(this);
+    SetStationPlc([this](CToolBoxReadAndSave& records, int direction) { return exchange(records, direction); });
 
     TessikMainFrame::Hooks hooks;
     hooks.select = [this](const CHWKatalogEntry& entry) { m_core.SetupActualSelection(entry); };
     hooks.insert = [this] { OnInsertHWEntry(); };
-    hooks.closeCheck = [this] { return !m_frame || m_frame->workspace().SaveAllModified(); };
+    hooks.closeCheck = [this] { return !m_exchanging && (!m_frame || m_frame->workspace().SaveAllModified()); };
     m_frame = new TessikMainFrame(hooks);
     m_frame->setAppCommands(&m_commands);
     framework::Workspace& workspace = m_frame->workspace();
@@ -121,14 +126,24 @@ framework::View* TessikApp::makeView(framework::Document* document)
 void TessikApp::addCommands()
 {
     using namespace framework::command;
-    m_commands.add(kFileNew, [this] { m_stations->OpenDocumentFile({}); });
+    m_commands.add(kFileNew, [this] { m_stations->OpenDocumentFile({}); }, [this] { return !m_exchanging; });
     m_commands.add(kFileOpen, [this] {
         if (const std::optional<std::string> path = chooseStation(false))
             OpenStation(*path);
-    });
-    const auto hasStation = [this] { return m_frame && m_frame->activeStation(); };
+    }, [this] { return !m_exchanging; });
+    // Nothing that opens, saves or exchanges a station starts while an
+    // exchange with the PLC takes its events.
+    const auto idle = [this] { return !m_exchanging; };
+    const auto hasStation = [this] { return !m_exchanging && m_frame && m_frame->activeStation(); };
     m_commands.add(kFileSave, [this] { saveActive(false); }, hasStation);
     m_commands.add(kFileSaveAs, [this] { saveActive(true); }, hasStation);
+    m_commands.add(command::kOpenPlc, [this] { OpenStation(PlcPath()); }, idle);
+    m_commands.add(command::kLoadIntoPg, [this] { OpenStation(PlcPath()); }, idle);
+    m_commands.add(command::kLoadIntoModule, [this] {
+        if (StationView* view = m_frame ? m_frame->activeStation() : nullptr)
+            view->station()->OnLoadIntoModule();
+    }, hasStation);
+    m_commands.add(command::kMemoryReset, [this] { memoryReset(); }, idle);
     m_commands.add(kFileClose, [this] {
         if (framework::ChildFrame* frame = m_frame->workspace().activeFrame())
             frame->close();
@@ -158,6 +173,29 @@ void TessikApp::saveActive(bool as)
     const framework::SaveResult saved = as ? station->DoSaveAs() : station->DoFileSave();
     if (saved == framework::SaveResult::Saved)
         m_core.addRecentFile(station->GetPathName());
+}
+
+int TessikApp::exchange(CToolBoxReadAndSave& records, int direction)
+{
+    if (m_exchanging)
+        return 0;
+    m_exchanging = true;
+    PlcWindows windows(m_frame);
+    TessikPlc plc(LinkedTivrel(), m_core.interfaceSettings(), windows);
+    const int result = plc.SerializeAG(records, direction);
+    m_exchanging = false;
+    return result;
+}
+
+void TessikApp::memoryReset()
+{
+    if (m_exchanging)
+        return;
+    m_exchanging = true;
+    PlcWindows windows(m_frame);
+    TessikPlc plc(LinkedTivrel(), m_core.interfaceSettings(), windows);
+    plc.OnZielsystemUrloeschen();
+    m_exchanging = false;
 }
 
 void TessikApp::OnInsertHWEntry()

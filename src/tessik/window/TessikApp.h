@@ -29,6 +29,7 @@ namespace tarlon::tessik {
 
 class CTessikDoc;
 class StationView;
+struct CToolBoxReadAndSave;
 
 class TessikApp : private framework::DocumentHost, private StationUi
 {
@@ -68,6 +69,10 @@ private:
     // The rack through the print dialog's printer; false when not printed.
     bool printRack(CTessikDoc* document, int rack);
     void saveActive(bool as);
+    // The station's exchange with the PLC through the linked driver, with
+    // its windows; 1 when it ran through.
+    int exchange(CToolBoxReadAndSave& records, int direction);
+    void memoryReset();
     std::optional<std::string> chooseStation(bool saving, const std::string& name = {});
 
     TessikAppCore m_core;
@@ -76,6 +81,7 @@ private:
     QPointer<TessikMainFrame> m_frame;
     framework::DocTemplate* m_stations = nullptr; // the workspace's
     std::optional<CallerRestart> m_restarted;
+    bool m_exchanging = false;
 };
 
 } // namespace tarlon::tessik

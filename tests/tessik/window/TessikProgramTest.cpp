@@ -1,12 +1,14 @@
 // Tessik as a person uses it: a new station built from the catalogue by
 // double clicks and the space bar, the refusals, delete, copy and paste,
-// the address overview, save, close and open again; the windows in German,
-// English and French as pictures.
+// the address overview, save, close and open again; the station loaded
+// into the scripted S7 CPU and back; the windows in German, English and
+// French as pictures.
 
 #include "tessik/window/TessikApp.h"
 
 #include "tessik/app/TessikDoc.h"
 #include "tessik/window/AddressOverviewDlg.h"
+#include "tessik/window/CpuSelectionDlg.h"
 #include "tessik/window/CatalogueBar.h"
 #include "tessik/window/RackModel.h"
 #include "tessik/window/StationView.h"
@@ -17,6 +19,8 @@
 #include "tessik/model/KatalogTree.h"
 
 #include "support/DialogClicker.h"
+#include "support/ModuleCodes.h"
+#include "support/ScriptedS7Cpu.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -27,6 +31,7 @@
 #include <QPrinter>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -43,13 +48,11 @@ namespace fs = std::filesystem;
 using test::DialogClicker;
 using test::Person;
 
-constexpr uint32_t kPs307 = 0x00141001;
-constexpr uint32_t kCpu314 = 0x00141380;
-constexpr uint32_t kDi16 = 0x00141009;
-constexpr uint32_t kDo16 = 0x001410B6;
+using namespace test_codes;
 constexpr uint32_t kPs407 = 0x0014103A;
 constexpr uint32_t kAi2 = 0x001410EA; // not supported
 constexpr int kOk = 1;
+constexpr int kYes = 6;
 
 void screenshot(QWidget& widget, const QString& name)
 {
@@ -68,11 +71,11 @@ protected:
 
     // Tarlon's settings name the language; Tessik speaks it.
     TessikMainFrame* start(TessikApp& app, int language, const std::vector<std::string>& arguments = {},
-        const std::string& caller = {})
+        const std::string& caller = {}, const std::string& more = {})
     {
         fs::create_directories(TessikAppCore::settingsFolder());
         std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\nMorvik-Pfad=" << caller
-                                                   << "\n";
+                                                   << "\n" << more;
         EXPECT_TRUE(app.InitInstance(arguments));
         TessikMainFrame* frame = app.mainFrame();
         frame->activateWindow();
@@ -332,6 +335,96 @@ TEST_F(TessikProgram, OpensTheHandedOverProjectAndHandsItBack)
     std::ifstream in(heard);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(said, "-TESSIK\n" + project + "\n");
+}
+
+// The station into the scripted S7 CPU and back, through the PLC menu: the
+// configured address does not answer, so the CPU is chosen on the bus; the
+// stop and start questions answered Yes; the window's path is the PLC's
+// after the download; the upload shows the same station; an Esc pressed
+// while the PLC is reached ends the exchange.
+TEST_F(TessikProgram, LoadsTheStationIntoThePlcAndBack)
+{
+    test::ScriptedS7Cpu cpu;
+    {
+        auto lock = cpu.peer->lock();
+        cpu.peer->stations = { 0, 2, 12 };
+    }
+    cpu.peer->start();
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1, {}, {},
+        "[Schnittstelle]\nAG-SchnittstelleS7=0\nAG-Slave-Nummer=5\nS7Timeout=1000\nWiederholungen=2\n");
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    for (const uint32_t code : { kPs307, kCpu315, kDi16 }) {
+        pick(frame, person, code);
+        clickSlot(frame, 3, true);
+    }
+    const std::vector<QString> names = column(frame, 0);
+    ASSERT_EQ(names.at(1).left(7), QStringLiteral("CPU 315"));
+
+    QStringList offered;
+    std::vector<QString> statuses;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame,
+        [&](const QString& text) { statuses.push_back(text); });
+    {
+        DialogClicker answers(std::deque<DialogClicker::Answer> {
+            [&](QWidget& modal) {
+                auto* dialog = qobject_cast<CCPUAuswahl*>(&modal);
+                if (!dialog)
+                    return false;
+                for (int r = 0; r < dialog->list()->count(); ++r)
+                    offered << dialog->list()->item(r)->text();
+                screenshot(modal, QStringLiteral("tessik-cpu-selection-eng"));
+                QListWidget* list = dialog->list();
+                return Person::clickCell(*list, list->model()->index(0, 0), true);
+            },
+            [](QWidget& modal) { return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kYes))); },
+            [](QWidget& modal) { return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kYes))); },
+        });
+        ASSERT_TRUE(person.choose({ "PLC", "Download to module" })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return answers.done(); }));
+        ASSERT_EQ(answers.seen.size(), 3U);
+        EXPECT_TRUE(answers.seen[1].contains(QStringLiteral("STOP before the download"))) << answers.seen[1].toStdString();
+        EXPECT_TRUE(answers.seen[2].contains(QStringLiteral("Start the PLC"))) << answers.seen[2].toStdString();
+    }
+    EXPECT_EQ(offered, (QStringList { QStringLiteral("002"), QStringLiteral("012") }));
+    EXPECT_EQ(cpu.peer->inserted(), (std::vector<std::pair<uint8_t, uint16_t>> { { 0x0B, 0 } }));
+    EXPECT_TRUE(std::find(statuses.begin(), statuses.end(), QStringLiteral("Writing SDB 0...")) != statuses.end());
+    EXPECT_EQ(fs::path(station(frame)->station()->GetPathName()).filename(), "AG");
+    EXPECT_EQ(station(frame)->station()->GetTitle(), "AG");
+    EXPECT_FALSE(station(frame)->station()->IsModified());
+    EXPECT_EQ(app.core().settings().m_nSlaveNr, 2) << "the CPU chosen";
+    ASSERT_TRUE(test::clickCloseButton(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+    ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().empty(); }));
+
+    {
+        DialogClicker done(std::deque<std::vector<int>> { { kOk } });
+        ASSERT_TRUE(person.choose({ "PLC", "Upload to PG" })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return done.done(); }));
+        EXPECT_TRUE(done.seen.at(0).contains(QStringLiteral("uploaded from the PLC"))) << done.seen.at(0).toStdString();
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    EXPECT_EQ(column(frame, 0), names);
+    screenshot(*frame, QStringLiteral("tessik-uploaded-eng"));
+
+    // Esc while the connection is set up: nothing is asked or written.
+    bool pressed = false;
+    QObject::connect(frame->statusBar(), &QStatusBar::messageChanged, frame, [&](const QString& text) {
+        if (pressed || text.isEmpty())
+            return;
+        pressed = true;
+        QCoreApplication::postEvent(frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(frame, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    });
+    {
+        DialogClicker cancelled(std::deque<std::vector<int>> { { kOk } });
+        ASSERT_TRUE(person.choose({ "PLC", "Download to module" })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return cancelled.done(); }));
+        EXPECT_TRUE(cancelled.seen.at(0).contains(QStringLiteral("cancelled with Esc"))) << cancelled.seen.at(0).toStdString();
+    }
+    EXPECT_EQ(cpu.peer->inserted().size(), 1U);
+    frame->close();
+    app.ExitInstance(0);
 }
 
 TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
