@@ -86,11 +86,20 @@ SlotRow RowOf(const CHWActRackEntry& rack, int slot)
     if (IsCpuType(z.m_usBGTyp) && p.m_peinstAllgemeinCPU && p.m_peinstAllgemeinCPU->m_iSchnittstellenAdresse > 0)
         row.mpi = std::to_string(p.m_peinstAllgemeinCPU->m_iSchnittstellenAdresse);
     const CEinstAdressen* a = p.m_peinstAdressen.get();
-    if (z.m_usAnzE == 0 && z.m_usMaxE != 0)
+    // A signal module shows the ranges of the kinds it has: the master data
+    // of every analog input module carry output figures as well (2, 4), which
+    // are no outputs.
+    const uint16_t type = z.m_usBGTyp;
+    const bool signal = type >= BgDigitalInput && type <= BgAnalogInOut;
+    const bool inputs = !signal || type == BgDigitalInput || type == BgDigitalInOut || type == BgAnalogInput
+        || type == BgAnalogInOut;
+    const bool outputs = !signal || type == BgDigitalOutput || type == BgDigitalInOut || type == BgAnalogOutput
+        || type == BgAnalogInOut;
+    if (inputs && z.m_usAnzE == 0 && z.m_usMaxE != 0)
         row.inputs = std::to_string(z.m_usMaxE);
-    else if (z.m_usAnzE > 0)
+    else if (inputs && z.m_usAnzE > 0)
         row.inputs = a ? range(a->m_iEingAnfang, a->m_iEingEnde) : range(z.m_usAnzE, z.m_usMaxE);
-    if (z.m_usAnzA > 0)
+    if (outputs && z.m_usAnzA > 0)
         row.outputs = a ? range(a->m_iAusgAnfang, a->m_iAusgEnde) : range(z.m_usAnzA, z.m_usMaxA);
     return row;
 }

@@ -210,6 +210,38 @@ TEST_F(Station, TheLastRackAsksBeforeTheStationCloses)
     framework::setDocumentHost(nullptr);
 }
 
+// A row shows the ranges of the kinds its module has. The analog input
+// modules' master data carry output figures too, and their rows showed an
+// output range "0 .. 0".
+TEST_F(Station, ARowShowsTheRangesOfItsModulesKinds)
+{
+    struct Row
+    {
+        uint16_t type;
+        bool inputs;
+        bool outputs;
+    };
+    const Row rows[] = {
+        { BgDigitalInput, true, false },
+        { BgDigitalOutput, false, true },
+        { BgDigitalInOut, true, true },
+        { BgAnalogInput, true, false },
+        { BgAnalogOutput, false, true },
+        { BgAnalogInOut, true, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        const CHWKatalogEntry& module = firstOfType(row.type);
+        select(module);
+        ASSERT_EQ(editor.PlaceInSlot(0, 4, module), 1);
+        const SlotRow shown = RowOf(*doc.rack(0), 4);
+        EXPECT_EQ(!shown.inputs.empty(), row.inputs) << shown.inputs;
+        EXPECT_EQ(!shown.outputs.empty(), row.outputs) << shown.outputs;
+        EXPECT_EQ(shown.outputs.find("0 .. 0"), std::string::npos);
+        editor.DeleteModule(0, 4);
+    }
+}
+
 TEST_F(Station, TheAddressOverviewListsEveryRangeAndTheCpu)
 {
     select(kPs307);
