@@ -7,6 +7,8 @@
 #include "tessik/model/RecordMapping.h"
 #include "tessik/model/StationProject.h"
 
+#include "platform/StoredPath.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -65,7 +67,13 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
         SetModifiedFlag(false);
         return true;
     }
-    std::ifstream file(path, std::ios::binary);
+    // Tarlon names a project file in its own spelling (upper case): the file
+    // of the folder whose name matches without regard to case is meant.
+    const fs::path given(path);
+    const fs::path existing = given.has_parent_path()
+        ? platform::resolveComponent(given.parent_path(), given.filename().string())
+        : given;
+    std::ifstream file(existing, std::ios::binary);
     if (!file) {
         if (host)
             host->reportFileError(*this, path, false, {});
@@ -75,7 +83,7 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
     const bool empty = file.peek() == std::ifstream::traits_type::eof();
     file.close();
     if (!empty)
-        m_ToolBoxReadAndSave.SerializeDatei(0, path);
+        m_ToolBoxReadAndSave.SerializeDatei(0, existing);
     BuildFromRecords();
     SetModifiedFlag(false);
     return true;
