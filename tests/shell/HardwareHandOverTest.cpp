@@ -18,18 +18,17 @@
 #include "tessik/app/TessikDoc.h"
 #include "tessik/model/KatalogTree.h"
 #include "tessik/model/SdbImage.h"
-#include "tessik/window/CatalogueBar.h"
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikApp.h"
 #include "tessik/window/TessikMainFrame.h"
 
 #include "support/DialogClicker.h"
+#include "tessik/support/CataloguePick.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
 #include <QTableView>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -173,19 +172,7 @@ TEST(HardwareHandOver, FromTheSdb0DialogToTessikAndBack)
         QTableView* rack = station->table(0);
         EXPECT_EQ(rack->model()->index(1, 0).data().toString(), QStringLiteral("CPU 314 AE04"));
         ASSERT_TRUE(test::Person::clickCell(*rack, rack->model()->index(3, 0)));
-        tessik::CatalogueBar& bar = frame->catalogueBar();
-        QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(kHandOverDi16));
-        // Its folders opened by the space bar, as a person opens them.
-        std::vector<QTreeWidgetItem*> folders;
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            folders.insert(folders.begin(), up);
-        for (QTreeWidgetItem* folder : folders) {
-            if (folder->isExpanded())
-                continue;
-            ASSERT_TRUE(test::Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(folder)));
-            person.press(Qt::Key_Space);
-        }
-        ASSERT_TRUE(test::Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item), true));
+        ASSERT_TRUE(test::pickInCatalogue(frame->catalogueBar(), person, kHandOverDi16, true));
         EXPECT_EQ(rack->model()->index(3, 0).data().toString(), QStringLiteral("DI16xDC24V"));
         ASSERT_TRUE(person.choose({ "File", "Save" })) << person.missing.toStdString();
         EXPECT_FALSE(station->station()->IsModified());

@@ -18,6 +18,7 @@
 #include "framework/Workspace.h"
 #include "tessik/model/KatalogTree.h"
 
+#include "support/CataloguePick.h"
 #include "support/DialogClicker.h"
 #include "support/ModuleCodes.h"
 #include "support/ScriptedS7Cpu.h"
@@ -102,19 +103,7 @@ protected:
     // as a person opens them, clicked.
     static void pick(TessikMainFrame* frame, Person& person, uint32_t code)
     {
-        CatalogueBar& bar = frame->catalogueBar();
-        QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
-        std::vector<QTreeWidgetItem*> folders;
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            folders.insert(folders.begin(), up);
-        for (QTreeWidgetItem* folder : folders) {
-            if (folder->isExpanded())
-                continue;
-            ASSERT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(folder)));
-            person.press(Qt::Key_Space);
-            ASSERT_TRUE(folder->isExpanded());
-        }
-        ASSERT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item)));
+        ASSERT_TRUE(test::pickInCatalogue(frame->catalogueBar(), person, code)) << std::hex << code;
     }
     static void doubleClickInCatalogue(TessikMainFrame* frame, uint32_t code)
     {
