@@ -128,16 +128,17 @@ KEYWORD_OPS = {
 }
 
 # Operand texts of the operand slots. 19043: the area names by group - 1;
-# 19044: the size names by size (item 11 the data block, 7-13 the blocks).
+# 19044: the size names by size (item 11 the data block, 7-13 the blocks in
+# the order of their operand kinds 0x87-0x8D: SB, FB, OB, PB, DB, FX, DX).
 OPERAND_TEXTS = {
     'S5G': {19043: ['E', 'A', 'M', 'S', 'D', 'T', 'Z', '', '', '', 'P', 'Q', 'O'],
-            19044: ['', '', 'B', 'L', 'R', 'W', 'D', 'OB', 'SB', 'FX', 'FB', 'DB', 'PB', 'DX', 'Y', 'B']},
+            19044: ['', '', 'B', 'L', 'R', 'W', 'D', 'SB', 'FB', 'OB', 'PB', 'DB', 'FX', 'DX', 'Y', 'B']},
     'S5E': {19043: ['I', 'Q', 'F', 'S', 'D', 'T', 'C', '', '', '', 'P', 'O', 'G'],
-            19044: ['', '', 'B', 'L', 'R', 'W', 'D', 'OB', 'SB', 'FX', 'FB', 'DB', 'PB', 'DX', 'Y', 'Y']},
+            19044: ['', '', 'B', 'L', 'R', 'W', 'D', 'SB', 'FB', 'OB', 'PB', 'DB', 'FX', 'DX', 'Y', 'Y']},
     'S7G': {19043: ['E', 'A', 'M', 'L', 'DB', 'T', 'Z', '', '', '', 'PE', 'PA', 'DI'],
-            19044: ['', '', 'B', 'B', 'B', 'W', 'D', 'OB', 'SFB', 'SFC', 'FB', 'DB', 'FC', 'DI', 'B', 'B']},
+            19044: ['', '', 'B', 'B', 'B', 'W', 'D', 'SFB', 'FB', 'OB', 'FC', 'DB', 'SFC', 'DI', 'B', 'B']},
     'S7E': {19043: ['I', 'Q', 'M', 'L', 'DB', 'T', 'C', '', '', '', 'PI', 'PQ', 'DI'],
-            19044: ['', '', 'B', 'B', 'B', 'W', 'D', 'OB', 'SFB', 'SFC', 'FB', 'DB', 'FC', 'DI', 'B', 'B']},
+            19044: ['', '', 'B', 'B', 'B', 'W', 'D', 'SFB', 'FB', 'OB', 'FC', 'DB', 'SFC', 'DI', 'B', 'B']},
 }
 EMPTY_OPERAND = '???'
 

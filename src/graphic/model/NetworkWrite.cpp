@@ -592,6 +592,16 @@ private:
     std::vector<Edge> m_edges;
 };
 
+// The pin a box row takes its logic on; the head row of a box whose
+// template has no logic input (a conditional jump) takes the result of
+// logic before the box as its condition.
+int inputPin(const NetCell& cell, bool head)
+{
+    if (cell.inputNumber != kNoInput)
+        return cell.inputNumber;
+    return head ? 1 : kNoInput;
+}
+
 bool holdsBox(const Term& t, const NetCell* head)
 {
     if (t.kind == Term::Box && t.cell == head)
@@ -703,7 +713,8 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
             const NetCell* cell = GetCell(r, b.column);
             if (cell->outputMark == kOutputMark)
                 outputRow = r;
-            if (cell->inputNumber == kNoInput || b.column == 0)
+            const int pin = inputPin(*cell, r == b.head);
+            if (pin == kNoInput || b.column == 0)
                 continue;
             const NetCell* left = GetCell(r, b.column - 1);
             if (!left || left->IsEmpty() || left->IsRlo())
@@ -711,7 +722,7 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
             std::optional<Term> input = circuit.termTo(Circuit::node(r, b.column));
             if (!input)
                 return std::nullopt;
-            input->pin = cell->inputNumber;
+            input->pin = pin;
             t.parts.push_back(std::move(*input));
         }
         boxTerms.push_back(t);
@@ -795,14 +806,15 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
             const NetCell* part = GetCell(r, column);
             used.push_back(part);
             const NetCell* left = GetCell(r, column - 1);
-            if (part->inputNumber == kNoInput || !left || left->IsEmpty() || left->IsRlo())
+            const int pin = inputPin(*part, r == head);
+            if (pin == kNoInput || !left || left->IsEmpty() || left->IsRlo())
                 continue;
             std::optional<Term> input = inputOf(r, column, depth + 1);
             if (!input) {
                 broken = true;
                 return std::nullopt;
             }
-            input->pin = part->inputNumber;
+            input->pin = pin;
             t.parts.push_back(std::move(*input));
         }
         boxTerms.push_back(t);
@@ -905,10 +917,18 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
             const NetCell* cell = GetCell(row, column);
-            if (!cell || !cell->IsBox() || cell->outputMark != kOutputMark || isContactCode(cell->elementCode)
-                || IsCoilCode(cell->elementCode) || IsBlockCallCode(cell->elementCode))
+            if (!cell || !cell->IsBox() || isContactCode(cell->elementCode) || IsCoilCode(cell->elementCode)
+                || IsBlockCallCode(cell->elementCode))
                 continue;
-            const NetCell* right = GetCell(row, column + 1);
+            int head = row;
+            int foot = 0;
+            if (!FindBox(head, column, foot) || head != row)
+                continue;
+            int outputRow = foot;
+            for (int r = head; r <= foot; ++r)
+                if (GetCell(r, column)->outputMark == kOutputMark)
+                    outputRow = r;
+            const NetCell* right = GetCell(outputRow, column + 1);
             if (right && !right->IsEmpty() && !right->IsRlo())
                 continue;
             std::optional<Term> term = boxTerm(row, column, 0);

@@ -68,37 +68,42 @@ TEST(GfxEditor, DemoBlocksOpenInBothModesAtTheirFirstNetwork)
     }
     EXPECT_TRUE(demo.ui.messages.empty());
 
-    // OB 1 begins with a call the graphic cannot show: the block goes to
-    // the statement list (15020) once the opening has returned.
-    OpenBlock ob1(demo, 1);
-    EXPECT_NE(ob1.editor->network().GetStateFlags(), 0);
-    EXPECT_EQ(ob1.window.posted, std::vector<int> { command::kShowStl });
+    // The parameters of an S5 function block fill its first network, which
+    // no graphic shows: the block goes to the statement list (15020) once
+    // the opening has returned.
+    OpenBlock fb10(demo, 1, 8, 10);
+    EXPECT_NE(fb10.editor->network().GetStateFlags(), 0);
+    EXPECT_EQ(fb10.window.posted, std::vector<int> { command::kShowStl });
 
     // The posted switch reopens the block at the network in the window's
     // place, unless a network shown before it runs keeps the graphic.
     std::vector<int> reopened;
     editor::SetEditorReopener([&](editor::TxtDoc&, int network, const RectL& window) {
         reopened.push_back(network);
-        EXPECT_EQ(window, ob1.window.place);
+        EXPECT_EQ(window, fb10.window.place);
         return true;
     });
-    OpenBlock again(demo, 2);
-    ASSERT_EQ(again.window.posted, std::vector<int> { command::kShowStl });
-    again.editor->ShowNetwork(2);
-    again.editor->RunPostedCommand(command::kShowStl);
+    // OB 1 in LAD: its jumps show, the call of FB 10 with its parameters in
+    // network 3 does not.
+    OpenBlock ob1(demo, 2);
+    EXPECT_TRUE(ob1.window.posted.empty());
+    ob1.editor->ShowNetwork(3);
+    ASSERT_EQ(ob1.window.posted, std::vector<int> { command::kShowStl });
+    ob1.editor->ShowNetwork(2);
     ob1.editor->RunPostedCommand(command::kShowStl);
+    fb10.editor->RunPostedCommand(command::kShowStl);
     EXPECT_EQ(reopened, std::vector<int> { 1 });
-    EXPECT_EQ(again.window.closes, 0);
-    EXPECT_EQ(ob1.window.closes, 1);
+    EXPECT_EQ(ob1.window.closes, 0);
+    EXPECT_EQ(fb10.window.closes, 1);
 
-    // Paged to the call of network 3, the window hands the block to the
-    // statement list at network 3.
-    again.editor->ShowNetwork(3);
-    EXPECT_EQ(again.window.posted, (std::vector<int> { command::kShowStl, command::kShowStl }));
-    again.editor->RunPostedCommand(command::kShowStl);
+    // Paged to the call of network 3 again, the window hands the block to
+    // the statement list at network 3.
+    ob1.editor->ShowNetwork(3);
+    EXPECT_EQ(ob1.window.posted, (std::vector<int> { command::kShowStl, command::kShowStl }));
+    ob1.editor->RunPostedCommand(command::kShowStl);
     editor::SetEditorReopener({});
     EXPECT_EQ(reopened, (std::vector<int> { 1, 3 }));
-    EXPECT_EQ(again.window.closes, 1);
+    EXPECT_EQ(ob1.window.closes, 1);
 }
 
 // The pixel in the middle of a cell of the shown network.
@@ -366,8 +371,8 @@ TEST(GfxEditor, PendingCommandsReachTheEditorOfTheirKey)
     check.result = &answer;
     ASSERT_EQ(shell::PostPendingCommand(9006, check), 1);
     EXPECT_EQ(answer, 0xFFFF);
-    // In OB 1 the first network already cannot be shown: its flags are the
-    // answer, the check is quiet and the shown network stays.
+    // In OB 1 the call of FB 10 in network 3 cannot be shown: its flags are
+    // the answer, the check is quiet and the shown network stays.
     OpenBlock ob1(demo, 2);
     ob1.window.posted.clear();
     check.editor = &ob1.doc->GetEditorKey();

@@ -114,6 +114,8 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         { "a pulse timer with its reset wired", { "U E 1.0", "L KT 010.2", "SI T 2", "U E 1.1", "R T 2" }, false },
         { "a counter with reset and its value transferred",
             { "U E 1.0", "ZV Z 1", "U E 0.3", "R Z 1", "L Z 1", "T MW 20" }, false },
+        { "a jump to a program block", { "SPA PB 1" }, false },
+        { "a conditional jump", { "U E 1.0", "SPB PB 1" }, false },
         { "an AND of an OR bracket", { "U E 1.0", "U(", "O E 1.1", "O E 1.2", ")", "= A 1.0" }, true },
         { "an OR of AND groups", { "U E 1.0", "UN E 1.1", "O", "U E 1.2", "U E 1.3", "= A 1.0" }, false },
         { "an AND box fed by an AND box", { "U(", "U E 1.0", "U E 1.1", ")", "U E 1.2", "= A 1.0" }, true },
@@ -259,9 +261,9 @@ TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
         }
         EXPECT_EQ(blockTexts(m_lines), before) << entry.path().filename();
     }
-    // All but the block calls and the move box of PB 3 (whose input the
-    // layout does not place; its store is refused).
-    EXPECT_GE(stored, GetParam() == 2 ? 8 : 7);
+    // All but the move box of PB 3 (whose input the layout does not place;
+    // its store is refused).
+    EXPECT_GE(stored, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LadderBoxes, ::testing::Values(2));

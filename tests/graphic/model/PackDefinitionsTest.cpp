@@ -78,6 +78,20 @@ TEST_P(PackDefinitions, KeywordCatalogueIsComplete)
     }
 }
 
+TEST_P(PackDefinitions, BlockOperandsComeBackAsTheyWereTyped)
+{
+    // Each block kind has its own name: a jump to PB 2 is never shown or
+    // written as another block.
+    const std::vector<std::string> operands = GetParam().s7
+        ? std::vector<std::string> { "FB 1", "FC 2", "OB 3", "SFB 4", "SFC 5", "DI 6" }
+        : std::vector<std::string> { "FB 1", "PB 2", "OB 3", "SB 4", "FX 5", "DB 6", "DX 7" };
+    for (const std::string& operand : operands) {
+        OperandSlot slot;
+        slot.Parse(nullptr, operand);
+        EXPECT_EQ(slot.GetText(), operand);
+    }
+}
+
 TEST_P(PackDefinitions, BoxDefinitionsLoadAndEveryBoxHasItsCode)
 {
     for (const char* name : { "FDEF.TXT", "KDEF.TXT" }) {
