@@ -341,6 +341,41 @@ TEST_F(PropertySheetGui, TheDigitalOutputsTableKeepsItsFlagsAndCancelKeepsTheRec
     app.ExitInstance(0);
 }
 
+// A value the system data cannot hold: the tab does not change, the
+// message says why, and the corrected value is kept.
+TEST_F(PropertySheetGui, ARefusedValueKeepsItsPageAndSaysWhy)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    const int cpuSlot = slotOf(frame, kCpu314);
+    QString stayedOn;
+    DialogClicker clicker(std::deque<DialogClicker::Answer> {
+        [&](QWidget& modal) {
+            PropertySheetDialog* sheet = sheetOf(modal);
+            if (!sheet)
+                return false;
+            const QStringList tabs = tabTexts(*sheet);
+            clickTab(*sheet, tabs.indexOf(QStringLiteral("Start-up")));
+            typeInto(modal, 1006, QStringLiteral("656"));
+            clickTab(*sheet, tabs.indexOf(QStringLiteral("Cycle/Clock Memory")));
+            stayedOn = sheet->tabs()->tabText(sheet->tabs()->currentIndex());
+            typeInto(modal, 1006, QStringLiteral("600"));
+            return click(modal, kOk);
+        },
+        [&](QWidget& box) { return click(box, kOk); },
+    });
+    clickSlot(frame, cpuSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    ASSERT_EQ(clicker.seen.size(), 2u);
+    EXPECT_TRUE(clicker.seen[1].contains(QStringLiteral("from 0 to 655"))) << clicker.seen[1].toStdString();
+    EXPECT_EQ(stayedOn, QStringLiteral("Start-up"));
+    EXPECT_EQ(module(frame, cpuSlot)->m_Properties.m_peinstAnlauf->m_iFertigMeldung, 600);
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    app.ExitInstance(0);
+}
+
 // Every page kind of the station's modules as a picture, in German and in
 // English (the sheets are left with Cancel).
 TEST_F(PropertySheetGui, ShowsEachPageKindInGermanAndEnglish)
