@@ -416,6 +416,40 @@ TEST_F(TessikProgram, LoadsTheStationIntoThePlcAndBack)
     app.ExitInstance(0);
 }
 
+// The CPU selection lists the stations as three digits; OK takes the
+// selection (the first unless another is chosen), a double click the row
+// clicked, and with no station OK gives -1.
+TEST_F(TessikProgram, TheCpuSelectionTakesTheStationChosen)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<int> addresses;
+        int doubleClicked; // -1: OK
+        int chosen;
+    };
+    const Row rows[] = {
+        { "OK on the first", { 2, 12 }, -1, 2 },
+        { "double click on the second", { 2, 12 }, 1, 12 },
+        { "no station", {}, -1, -1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CCPUAuswahl dialog(row.addresses);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (!row.addresses.empty()) {
+            EXPECT_EQ(dialog.list()->item(0)->text(), QStringLiteral("%1").arg(row.addresses[0], 3, 10, QLatin1Char('0')));
+        }
+        if (row.doubleClicked >= 0)
+            ASSERT_TRUE(Person::clickCell(*dialog.list(), dialog.list()->model()->index(row.doubleClicked, 0), true));
+        else
+            ASSERT_TRUE(test::clickButton(dialog.findChild<QAbstractButton*>(QString::number(kOk))));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.m_nSlaveNr, row.chosen);
+    }
+}
+
 TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
 {
     struct Language
