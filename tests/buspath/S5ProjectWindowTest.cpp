@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -169,5 +170,48 @@ TEST_P(S5ProjectWindowTest, APathIsBuiltSavedRenamedAndDeletedThroughTheDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, S5ProjectWindowTest, testing::Values("tarloneng.dll", "tarlonger.dll"));
+
+// The helper that answers these windows: while a window's answer still runs
+// (here it opens a question over its window and waits after it), the
+// window is never answered again by the next step, though the question
+// came in front of it meanwhile. It had been, when a slow run let the
+// clicker's timer see the window again before its answer ended.
+TEST(DialogClickerTest, AWindowIsNotAnsweredAgainWhileItsAnswerRuns)
+{
+    qtApp();
+    QDialog outer;
+    outer.setWindowTitle(QStringLiteral("outer"));
+    int extra = 0;
+    DialogClicker person(
+        { [&](QWidget& window) {
+             QMessageBox question(QMessageBox::Question, QStringLiteral("question"), QStringLiteral("?"),
+                 QMessageBox::Yes | QMessageBox::No, &window);
+             question.open();
+             waitUntil([&] { return !question.isVisible(); });
+             // The outer window is the active one again while its answer
+             // still waits.
+             QTest::qWait(60);
+             qobject_cast<QDialog*>(&window)->accept();
+             return true;
+         },
+            [](QWidget& question) {
+                auto* box = qobject_cast<QMessageBox*>(&question);
+                if (box)
+                    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                return box != nullptr;
+            } },
+        [&](QWidget& window) {
+            ++extra;
+            if (auto* dialog = qobject_cast<QDialog*>(&window))
+                dialog->reject();
+            return true;
+        });
+    EXPECT_EQ(outer.exec(), QDialog::Accepted);
+    EXPECT_TRUE(person.done());
+    EXPECT_EQ(extra, 0) << "the outer window was answered again";
+    ASSERT_EQ(person.seen.size(), 2u);
+    EXPECT_TRUE(person.seen[0].startsWith(QStringLiteral("outer")));
+    EXPECT_TRUE(person.seen[1].startsWith(QStringLiteral("question")));
+}
 
 } // namespace

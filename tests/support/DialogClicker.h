@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -116,7 +117,7 @@ private:
             QWidget* modal = QApplication::activeModalWidget();
             if (modal != m_answered.data())
                 m_answered = nullptr;
-            if (!modal || m_busy || modal == m_answered || (m_steps.empty() && !m_everyOther))
+            if (!modal || m_busy || modal == m_answered || answering(modal) || (m_steps.empty() && !m_everyOther))
                 return;
             // The answer runs from the event loop, not from the timer's
             // own event: a window opened by its click is seen by the next
@@ -138,15 +139,29 @@ private:
                 if (!m_steps.empty())
                     m_steps.pop_front();
                 m_busy = false;
-                if (!answer(*window))
+                // While its answer runs (it may wait in an event loop of
+                // its own), the window is never answered again, even when
+                // another window came in front of it meanwhile.
+                QWidget* const answered = window.data();
+                m_answering.push_back(window);
+                const bool done = answer(*answered);
+                std::erase_if(m_answering, [answered](const QPointer<QWidget>& w) { return !w || w.data() == answered; });
+                if (!done)
                     m_answered = nullptr;
             });
         });
         m_timer.start(5);
     }
 
+    bool answering(const QWidget* modal) const
+    {
+        return std::any_of(m_answering.begin(), m_answering.end(), [modal](const QPointer<QWidget>& w) { return w.data() == modal; });
+    }
+
     std::deque<Answer> m_steps;
     Answer m_everyOther;
+    // The windows whose answer runs now, the outer ones first.
+    std::vector<QPointer<QWidget>> m_answering;
     QTimer m_timer;
     bool m_busy = false;
     // The window answered last, while it stays the active one: it is not
