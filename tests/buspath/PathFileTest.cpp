@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -159,6 +163,49 @@ TEST_F(PathFileTest, PathTypesPutTheirBytes)
         EXPECT_EQ(w.end, r.end) << int(r.type);
         EXPECT_EQ(uint8_t(rec[r.end]), 0x17) << int(r.type);
         EXPECT_TRUE(w.zerosBehind) << int(r.type);
+    }
+}
+
+// The path class (byte 33) and network mask (bytes 34-35) of every path
+// type, as the type list of the record layout gives them ("type:class/mask"
+// in hexadecimal); every type of the tree has its entry.
+TEST_F(PathFileTest, EveryPathTypeWritesItsClassAndMask)
+{
+    const char* listed =
+        "4:0/0 5:0/E0 6:2/0 8:2/0 9:0/0 10:0/0 11:2/0 12:0/1 13:2/E0 14:0/5 15:4/0 16:C/0 17:6/0 18:E/0 19:0/3 "
+        "20:0/5 21:0/3 22:0/5 23:0/B 24:0/1B 25:0/D 26:0/1D 27:2/0 28:2/1 29:0/E3 30:2/5 31:2/3 32:2/5 33:2/E3 "
+        "34:0/E5 35:2/B 36:2/D 37:1/0 38:1/1 39:2/E5 40:1/5 41:1/3 42:1/5 43:1/3 44:1/5 45:1/B 46:1/1B 47:1/D "
+        "48:1/1D 49:1/1 50:0/1 51:2/1 52:0/20 53:0/60 54:0/68 55:0/80 56:0/80 57:0/88 58:0/A0 59:0/C0 60:2/20 "
+        "61:2/60 62:2/68 63:2/80 64:2/80 65:2/88 66:2/A0 67:2/C0 68:0/23 69:0/63 70:0/6B 71:0/83 72:0/83 73:0/8B "
+        "74:0/A3 75:0/C3 76:2/23 77:2/63 78:2/6B 79:2/83 80:2/83 81:2/8B 82:2/A3 83:2/C3 84:0/25 85:0/65 86:0/6D "
+        "87:0/85 88:0/85 89:0/8D 90:0/A5 91:0/C5 92:2/25 93:2/65 94:2/6D 95:2/A5 96:1/25 97:1/65 98:1/6D 99:1/85 "
+        "100:1/85 101:1/8D 102:1/A5 103:1/C5 104:1/23 105:1/63 106:1/6B 107:1/83 108:1/83 109:1/8B 110:1/A3 111:1/C3 "
+        "112:81/20 113:81/60 114:81/68 115:81/80 116:81/80 117:81/88 118:81/A0 119:81/C0 120:1/E5 121:1/E3 122:81/E0 "
+        "126:81/0 127:81/20 130:2/A3 131:1/3 132:1/3";
+    std::map<int, std::pair<int, int>> expected;
+    std::istringstream in(listed);
+    std::string entry;
+    while (in >> entry) {
+        int type = 0;
+        unsigned pathClass = 0;
+        unsigned mask = 0;
+        ASSERT_EQ(std::sscanf(entry.c_str(), "%d:%X/%X", &type, &pathClass, &mask), 3) << entry;
+        expected[type] = { int(pathClass), int(mask) };
+    }
+    ASSERT_EQ(expected.size(), 123u);
+    std::set<int> tree;
+    for (int n = 1; n < connection::kBusPathNodes; ++n)
+        tree.insert(connection::busPathNode(n).code);
+    for (const int type : tree)
+        EXPECT_TRUE(expected.count(type)) << "type " << type << " of the tree is not listed";
+    for (const auto& [type, values] : expected) {
+        std::filesystem::remove(path());
+        ASSERT_TRUE(SaveRecord(request("Weg", uint8_t(type))).written) << type;
+        const std::string rec = fileBytes(path());
+        ASSERT_EQ(rec.size(), 256u);
+        EXPECT_EQ(uint8_t(rec[33]), values.first) << "type " << type;
+        EXPECT_EQ(uint8_t(rec[34]), values.second) << "type " << type;
+        EXPECT_EQ(uint8_t(rec[35]), 0) << "type " << type;
     }
 }
 
