@@ -387,7 +387,7 @@ ModuleDialog StatusWordsDialog(StackFamily family, std::span<const std::vector<u
             for (size_t at = 0; at < 8; at += 2)
                 text += (at ? " " : "") + FormatHexWord(WordAt(blocks[2], at));
         }
-        d.texts.push_back({ kEx36HexText, text, FieldKind::Words, "BS 75..78", shown });
+        d.texts.push_back({ kEx36HexText, text, FieldKind::Words, "BS 75..78", shown, true });
         break;
     }
     default:

@@ -53,6 +53,9 @@ struct TextField {
     FieldKind kind = FieldKind::Word;
     std::string source; // "+22", "+16/+18", "1"
     bool visible = true;
+    // An edit field of the dialogs' kind (insert or overwrite mode), not
+    // a read-only value.
+    bool editable = false;
 };
 
 struct ModuleDialog {

@@ -9,7 +9,7 @@
 #include "services/AppCore.h"
 #include "settings/ProfileSettings.h"
 #include "services/ProjectPaths.h"
-#include "settings/dialogs/OverwriteEdit.h"
+#include "settings/widgets/OverwriteEdit.h"
 #include "shell/frame/core/FrameCommandIds.h"
 
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/Texts.h"
 #include "platform/ResourceStrings.h"
+#include "settings/widgets/OverwriteEdit.h"
 #include "status/ChartModel.h"
 #include "status/StatusCommands.h"
 
@@ -41,9 +42,10 @@ std::string cp(const QString& s)
     return framework::fromQString(s);
 }
 
+// The dialogs' edit field: insert or overwrite mode as the settings say.
 QLineEdit* edit(QWidget* parent, int id, int maxLength)
 {
-    auto* e = new QLineEdit(parent);
+    auto* e = new shell::COverwriteEdit(parent);
     e->setObjectName(QString::number(id));
     if (maxLength > 0)
         e->setMaxLength(maxLength);

@@ -1,19 +1,27 @@
 // The marking list box and the read-only check box of the information
 // dialogs, used with the mouse and the keys: lines marked one at a time,
 // the space bar ignored, the caret moved by the arrows; the check box kept
-// as its value says while Tab still moves onto it and off it.
+// as its value says while Tab still moves onto it and off it; the edit
+// field of dialog 175, typed into as every dialog field is.
 
 #include "moduleinfo/dialogs/MarkListBox.h"
+#include "moduleinfo/dialogs/ModuleInfoWindows.h"
 #include "moduleinfo/dialogs/ReadOnlyCheck.h"
+#include "moduleinfo/ModuleDialogs.h"
+#include "settings/ProfileSettings.h"
+#include "settings/widgets/OverwriteEdit.h"
 
 #include "support/QtTestApp.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace tarlon::moduleinfo::test {
 namespace {
@@ -89,6 +97,48 @@ TEST(ReadOnlyCheck, KeepsItsValueAndTabPassesOverIt)
     EXPECT_TRUE(s.check->hasFocus());
     QTest::keyClick(s.check, Qt::Key_Tab);
     EXPECT_TRUE(s.after->hasFocus());
+}
+
+// Dialog 175 shows BS 75..78 in the dialogs' edit field only while BS 7
+// bit 10 is set; the field takes the keys as every dialog field does (here
+// in overwrite mode), and nothing typed there goes anywhere.
+TEST(Ex36StatusWords, TheHexFieldIsTheDialogsEditFieldShownOnlyWithItsBit)
+{
+    WithApplication app;
+    const auto bytes = [](size_t size, std::initializer_list<std::pair<size_t, uint16_t>> words) {
+        std::vector<uint8_t> b(size, 0);
+        for (auto [at, w] : words)
+            std::memcpy(b.data() + at, &w, 2);
+        return b;
+    };
+    std::vector<std::vector<uint8_t>> blocks { bytes(16, { { 10, 0x0400 } }), bytes(10, {}),
+        bytes(10, { { 0, 0x0001 }, { 2, 0x00AB }, { 4, 0x1234 }, { 6, 0xFFFF } }) };
+    const int inputMode = shell::theSettings.inputMode;
+    shell::theSettings.inputMode = 0;
+    {
+        ModuleInfoDialog dialog(StatusWordsDialog(StackFamily::Ex36, blocks));
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* field = qobject_cast<shell::COverwriteEdit*>(dialog.findChild<QLineEdit*>(QStringLiteral("2095")));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_FALSE(field->isReadOnly());
+        EXPECT_EQ(field->text(), QStringLiteral("0001 00AB 1234 FFFF"));
+        dialog.grab().save(QDir::temp().filePath(QStringLiteral("moduleinfo-175.png")));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClicks(field, QStringLiteral("9"));
+        EXPECT_EQ(field->text(), QStringLiteral("9001 00AB 1234 FFFF")) << "overwrite mode";
+    }
+    blocks[0] = bytes(16, {});
+    ModuleInfoDialog dialog(StatusWordsDialog(StackFamily::Ex36, blocks));
+    dialog.show();
+    auto* hidden = dialog.findChild<QLineEdit*>(QStringLiteral("2095"));
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(hidden->text(), QString());
+    shell::theSettings.inputMode = inputMode;
 }
 
 } // namespace

@@ -18,16 +18,21 @@
 #include "status/StatusCommands.h"
 #include "status/StatusView.h"
 #include "status/StatusWindows.h"
+#include "settings/ProfileSettings.h"
+#include "support/DialogClicker.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 #include "support/fakeplc/FakePlc.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -277,6 +282,89 @@ struct Bar : framework::FunctionKeyBar
     void SwallowHelpRequest() override { }
     void PostFrameCommand(int) override { }
 };
+
+// The logger's setup the way a person goes through it: Datenlogger >
+// Einstellungen..., the file output ticked (its path field shows), an
+// interval of its own (its field shows; a letter is refused, the digits
+// typed over the old value), the chart output ticked; OK brings the channel
+// dialog, where the first label is typed over; OK keeps both and clears
+// the rows' changed marks. Cancel switches the logger off and keeps the
+// settings as they were.
+TEST_F(StatusWindowsTest, LoggerSetupDialogsThroughTheMenu)
+{
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle");
+    ASSERT_NE(view, nullptr);
+    StatusTable& table = view->table();
+    table.rows.clear();
+    addRows(table, { { "MW 10", "KF" }, { "M 0.0", "KM" } });
+    view->model().reset();
+    LoggerSettings& s = view->run().settings();
+    s.toFile = 0;
+    s.toChart = 0;
+    s.intervalIndex = 0;
+    s.customIntervalMs = 0;
+    const int inputMode = shell::theSettings.inputMode;
+    shell::theSettings.inputMode = 0;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    tarlon::test::Person person(window);
+    using tarlon::test::clickButton;
+    tarlon::test::DialogClicker answers({
+        [&](QWidget& d) {
+            auto* path = d.findChild<QLineEdit*>(QStringLiteral("1466"));
+            auto* custom = d.findChild<QLineEdit*>(QStringLiteral("1829"));
+            EXPECT_TRUE(path && custom && !path->isVisible() && !custom->isVisible());
+            clickButton(d.findChild<QCheckBox*>(QStringLiteral("1833")));
+            EXPECT_TRUE(path && path->isVisible());
+            // Typed over the default name from its start.
+            QTest::mouseClick(path, Qt::LeftButton);
+            QTest::keyClick(path, Qt::Key_Home);
+            QTest::keyClicks(path, QStringLiteral("/tmp/anlage.log"));
+            clickButton(d.findChild<QRadioButton*>(QStringLiteral("1828")));
+            EXPECT_TRUE(custom && custom->isVisible());
+            QTest::mouseClick(custom, Qt::LeftButton);
+            QTest::keyClick(custom, Qt::Key_Home);
+            QTest::keyClicks(custom, QStringLiteral("x250"));
+            clickButton(d.findChild<QCheckBox*>(QStringLiteral("1817")));
+            screenshot(d, "logger-settings.png");
+            return clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+        },
+        [&](QWidget& d) {
+            auto* label = d.findChild<QLineEdit*>(QStringLiteral("1034"));
+            EXPECT_NE(label, nullptr);
+            if (label) {
+                QTest::mouseClick(label, Qt::LeftButton);
+                QTest::keyClick(label, Qt::Key_Home);
+                QTest::keyClicks(label, QStringLiteral("Druckluft"));
+            }
+            screenshot(d, "logger-channels.png");
+            return clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+        },
+    });
+    ASSERT_TRUE(person.choose({ "Datenlogger", "Einstellungen..." })) << person.missing.toStdString();
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return answers.done(); }));
+    EXPECT_EQ(s.toFile, 1);
+    EXPECT_EQ(s.logFilePath, "/tmp/anlage.log");
+    EXPECT_EQ(s.intervalIndex, 10);
+    EXPECT_EQ(s.customIntervalMs, 250);
+    EXPECT_EQ(s.toChart, 1);
+    EXPECT_EQ(s.channels[0].label, "Druckluft");
+    for (const auto& row : table.rows)
+        EXPECT_EQ(row->changed, 0);
+
+    view->run().logger().loggerOn = 1;
+    const LoggerSettings before = s;
+    tarlon::test::DialogClicker cancel({ [&](QWidget& d) {
+        clickButton(d.findChild<QCheckBox*>(QStringLiteral("1833")));
+        return clickButton(d.findChild<QAbstractButton*>(QStringLiteral("2")));
+    } });
+    ASSERT_TRUE(person.choose({ "Datenlogger", "Einstellungen..." })) << person.missing.toStdString();
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return cancel.done(); }));
+    EXPECT_EQ(view->run().logger().loggerOn, 0);
+    EXPECT_EQ(s.toFile, before.toFile);
+    EXPECT_EQ(s.logFilePath, before.logFilePath);
+    shell::theSettings.inputMode = inputMode;
+}
 
 TEST_F(StatusWindowsTest, FunctionKeysForceAndCloseTheTable)
 {

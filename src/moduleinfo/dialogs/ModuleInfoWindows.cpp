@@ -3,6 +3,7 @@
 #include "framework/Texts.h"
 #include "moduleinfo/dialogs/ReadOnlyCheck.h"
 #include "platform/ResourceStrings.h"
+#include "settings/widgets/OverwriteEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace tarlon::moduleinfo {
@@ -61,10 +63,13 @@ ModuleInfoDialog::ModuleInfoDialog(const ModuleDialog& d, QWidget* parent)
     if (!d.texts.empty()) {
         auto* form = new QFormLayout;
         for (const TextField& t : d.texts) {
-            auto* edit = new QLineEdit(framework::toQString(t.text), this);
+            QLineEdit* edit = t.editable ? new shell::COverwriteEdit(this) : new QLineEdit(this);
+            edit->setText(framework::toQString(t.text));
             edit->setObjectName(QString::number(t.control));
-            edit->setReadOnly(true);
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+            edit->setReadOnly(!t.editable);
+            // Wide enough for ten digits, or for the whole value.
+            edit->setMinimumWidth(std::max(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")),
+                edit->fontMetrics().horizontalAdvance(edit->text() + QStringLiteral("00"))));
             auto* label = new QLabel(framework::dialogText(id, uint32_t(t.control), FieldLabel(t)), this);
             label->setBuddy(edit);
             form->addRow(label, edit);

@@ -3,7 +3,7 @@
 #include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
-#include "settings/dialogs/OverwriteEdit.h"
+#include "settings/widgets/OverwriteEdit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
-#include "settings/dialogs/OverwriteEdit.h"
+#include "settings/widgets/OverwriteEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "settings/dialogs/OverwriteEdit.h"
+#include "settings/widgets/OverwriteEdit.h"
 
 #include "framework/FunctionKeys.h"
 #include "framework/Texts.h"
@@ -6,6 +6,7 @@
 #include "settings/OverwriteEditRules.h"
 
 #include <QKeyEvent>
+#include <QValidator>
 
 namespace tarlon::shell {
 
@@ -54,7 +55,15 @@ void COverwriteEdit::keyPressEvent(QKeyEvent* event)
         framework::functionKeyBar().PostFrameCommand(OverwriteEditRules::kCtrlQCommand);
         return;
     }
-    setText(framework::toQString(field.text));
+    QString changed = framework::toQString(field.text);
+    // A field that takes only some texts (a number, say) refuses a key
+    // that would make it one it does not take.
+    int position = int(field.selEnd);
+    if (validator() && validator()->validate(changed, position) == QValidator::Invalid) {
+        event->accept();
+        return;
+    }
+    setText(changed);
     setCursorPosition(int(field.selEnd));
     event->accept();
 }

@@ -17,7 +17,7 @@
 #include "shell/frame/ListBoxPrint.h"
 #include "shell/frame/core/StartWork.h"
 #include "document/CS5Doc.h"
-#include "settings/dialogs/OverwriteEdit.h"
+#include "settings/widgets/OverwriteEdit.h"
 #include "shell/frame/PaletteIcons.h"
 #include "shell/frame/PaletteWindow.h"
 #include "framework/ElementPalette.h"
