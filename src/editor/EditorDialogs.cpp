@@ -4,6 +4,7 @@
 
 #include "linegrid/LineGridWidget.h"
 #include "editor/OptionDialogs.h"
+#include "services/CrossReferenceOrder.h"
 #include "stl/Engine.h"
 #include "stl/SearchState.h"
 #include "framework/CommandIds.h"
@@ -378,6 +379,11 @@ bool WindowEditorDialogs::askMnemonicDirection(bool& toSecond)
         return false;
     toSecond = dialog.toSecond();
     return true;
+}
+
+bool WindowEditorDialogs::askSortOrder()
+{
+    return shell::AskCrossReferenceOrder();
 }
 
 bool WindowEditorDialogs::askFbParameters(FbParamChoice& choice)

@@ -141,6 +141,7 @@ public:
     int askSymbolEntry(SymbolEntryFields& fields, int line) override;
     bool askFbParameters(FbParamChoice& choice) override;
     bool askMnemonicDirection(bool& toSecond) override;
+    bool askSortOrder() override;
 
 private:
     QWidget* m_parent;

@@ -304,6 +304,14 @@ void StlEditorView::addDialogCommands()
         command::kEditSymbol, [&cmd, after] { cmd.CmdEditSymbol(); after(); },
         [&cmd, locked] { return cmd.CanEditSymbol() && !locked(8); });
     table.add(
+        command::kShowLineSymbol,
+        [&cmd, after] {
+            if (const std::optional<std::string> text = cmd.LineSymbolText())
+                framework::ShowMessageText(*text);
+            after();
+        },
+        [&cmd] { return cmd.CanShowLineSymbol(); });
+    table.add(
         command::kFbParameters, [&cmd, after] { cmd.CmdFbParameters(); after(); },
         [&cmd, locked] { return cmd.CanChangeFbParameters() && !locked(8); });
     table.add(command::kChooseFont, [this] { ChooseTextFont(); }, [locked] { return !locked(4); });
@@ -479,8 +487,8 @@ void StlEditorView::addSymbolTableCommands()
     table.add(
         command::kJumpDuplicate, [&ed] { ed.JumpDuplicate(); },
         [] { return stl::GetDupFirstLine() >= 0 && stl::GetDupSecondLine() >= 0; });
-    table.add(command::kSortByOperand, [&ed] { ed.SortSymbols(false); }, editable);
-    table.add(command::kSortBySymbol, [&ed] { ed.SortSymbols(true); }, editable);
+    table.add(command::kSortByOperand, [this] { m_commands->CmdSortSymbols(false); m_grid->gridChanged(); }, editable);
+    table.add(command::kSortBySymbol, [this] { m_commands->CmdSortSymbols(true); m_grid->gridChanged(); }, editable);
     table.add(
         command::kImportSymbols,
         [this] {

@@ -22,6 +22,9 @@
 #include "framework/Workspace.h"
 #include "lists/plans/PlanWindows.h"
 #include "lists/xref/ShowWindows.h"
+#include "lists/xref/XrefDialogs.h"
+#include "lists/xref/core/XrefOrder.h"
+#include "services/CrossReferenceOrder.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "diagnostics/DiagnosisDialogs.h"
@@ -232,6 +235,23 @@ void CTarlonApp::CreateTemplates()
         UpdateEngineSettings();
     });
     setListWindows(m_showWindows.get());
+    // The symbol-table editor sorts its operands in the list's order, set
+    // in the list's filter dialog first.
+    crossReferenceOrderDialog() = [] {
+        TarlonAppCore* app = tarlonApp();
+        if (!app)
+            return false;
+        lists::XrefSettings settings = lists::XrefSettingsOf(theSettings, app->IsS7Mode() != 0, app->IsSymbolicDisplay() != 0);
+        lists::XrefOrder order;
+        order.load(settings);
+        lists::CXrefFilterDlg dialog(order, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        order.store(settings);
+        lists::StoreXrefOrder(settings, theSettings);
+        app->UpdateEngineSettings();
+        return true;
+    };
     m_planWindows = std::make_unique<lists::PlanWindows>(ws, [this] {
         lists::PlanWindowSettings s;
         s.plan.englishMnemonics = (modeWord() & 3) == 1;

@@ -10,7 +10,9 @@
 #include "editor/core/EditorCommands.h"
 #include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
+#include "stl/Engine.h"
 #include "stl/LineTypes.h"
+#include "stl/SymbolTableLines.h"
 #include "symbols/SymbolTable.h"
 
 #include <gtest/gtest.h>
@@ -489,6 +491,30 @@ TEST(EditorCommands, SymbolOfTheOperandIsAddedRenamedAndDeleted)
     c.dialogs.symbolAnswers = {};
     c.cmd->CmdEditSymbol();
     EXPECT_EQ(table.size(), 1u);
+}
+
+// 15090 shows the operand, symbol and comment of the symbol the caret line
+// shows, each on a line of its own; a line shown with its absolute operand
+// or with an unknown symbol shows nothing.
+TEST(EditorCommands, SymbolOfTheLineShown)
+{
+    Commands c;
+    c.p.program.GetSymbolTable().append(symbols::MakeSymbolEntry("E1.0", "START", "Taster am Pult"), stl::CurrentSymbolRules());
+    ASSERT_TRUE(c.cmd->CanShowLineSymbol());
+    const int line = c.lineOf("U E 1.0");
+    c.ed->GotoLine(line);
+    EXPECT_EQ(c.cmd->LineSymbolText(), std::nullopt) << "the absolute operand is no symbol";
+
+    stl::ScopedSwitch<bool> symbolic(stl::engine().settings.symbolicDisplay, true);
+    c.doc->ApplyDisplaySettings(true);
+    c.ed->GotoLine(line);
+    const std::optional<std::string> text = c.cmd->LineSymbolText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text,
+        "E1.0       \n" + std::string("START") + std::string(19, ' ') + "\nTaster am Pult" + std::string(66, ' ') + "\n");
+    // A line without a symbol.
+    c.ed->GotoLine(c.lineOf("U E 2.0"));
+    EXPECT_EQ(c.cmd->LineSymbolText(), std::nullopt);
 }
 
 namespace {

@@ -16,7 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
 #include <optional>
 
 using namespace tarlon;
@@ -199,6 +205,18 @@ struct Direction : EditorDialogs
     bool askAddressMode(int&) override { return false; }
     int askSymbolEntry(SymbolEntryFields&, int) override { return 0; }
     bool askFbParameters(FbParamChoice&) override { return false; }
+    // The order dialog of the cross-reference list: sets the order and
+    // answers OK; none cancels.
+    std::function<void()> order;
+    int ordersAsked = 0;
+    bool askSortOrder() override
+    {
+        ++ordersAsked;
+        if (!order)
+            return false;
+        order();
+        return true;
+    }
 };
 
 // The operand of a symbol line, its blanks left out.
@@ -218,6 +236,33 @@ std::vector<std::string> operands(const TxtDoc& doc)
     return out;
 }
 
+// A program's symbol table of the rows (operand, symbol) in its editor,
+// with the commands over the scripted dialogs.
+struct SymbolTableEditor
+{
+    explicit SymbolTableEditor(std::initializer_list<std::pair<const char*, const char*>> rows)
+    {
+        symbols::SymbolTable& table = p.program.GetSymbolTable();
+        for (const auto& [operand, symbol] : rows)
+            table.list.push_back(std::make_unique<symbols::SymbolEntry>(symbols::MakeSymbolEntry(operand, symbol, "")));
+        BlockKey block;
+        MarkSymbolTableKey(block);
+        shell::EditorKey key;
+        shell::MakeEditorKey(&p.program, block, key, false);
+        doc.SetEditorKey(key);
+        doc.SetTextLines(stl::SymbolsToLines(table.list));
+        editor = std::make_unique<StlEditor>(doc);
+        editor->setClientSize(20, 100);
+        editor->OnInitialUpdate();
+        commands = std::make_unique<EditorCommands>(*editor, dialogs);
+    }
+    S5Program p;
+    TxtDoc doc;
+    Direction dialogs;
+    std::unique_ptr<StlEditor> editor;
+    std::unique_ptr<EditorCommands> commands;
+};
+
 } // namespace
 
 // 40029: each operand takes the identifier of the other language as a whole
@@ -226,25 +271,13 @@ std::vector<std::string> operands(const TxtDoc& doc)
 // step. Cancelled, nothing changes.
 TEST(MnemonicConversion, OperandIdentifiersBothWays)
 {
-    S5Program p;
-    symbols::SymbolTable& table = p.program.GetSymbolTable();
-    const char* rows[][2] = { { "E1.0", "START" }, { "EB2", "EINGANG" }, { "AB3", "AUSGANG" }, { "MB4", "MERKER" },
-        { "QB5", "PERIPHERIE" }, { "FB6", "BAUSTEIN" }, { "Z7", "ZAEHLER" } };
-    for (const auto& row : rows)
-        table.list.push_back(std::make_unique<symbols::SymbolEntry>(symbols::MakeSymbolEntry(row[0], row[1], "")));
-    TxtDoc doc;
-    BlockKey block;
-    MarkSymbolTableKey(block);
-    shell::EditorKey key;
-    shell::MakeEditorKey(&p.program, block, key, false);
-    doc.SetEditorKey(key);
-    doc.SetTextLines(stl::SymbolsToLines(table.list));
+    SymbolTableEditor t({ { "E1.0", "START" }, { "EB2", "EINGANG" }, { "AB3", "AUSGANG" }, { "MB4", "MERKER" },
+        { "QB5", "PERIPHERIE" }, { "FB6", "BAUSTEIN" }, { "Z7", "ZAEHLER" } });
+    TxtDoc& doc = t.doc;
     ASSERT_TRUE(doc.IsSymbolTable());
-    StlEditor ed(doc);
-    ed.setClientSize(20, 100);
-    ed.OnInitialUpdate();
-    Direction dialogs;
-    EditorCommands cmd(ed, dialogs);
+    StlEditor& ed = *t.editor;
+    Direction& dialogs = t.dialogs;
+    EditorCommands& cmd = *t.commands;
     const std::vector<std::string> german { "E1.0", "EB2", "AB3", "MB4", "QB5", "FB6", "Z7" };
     ASSERT_EQ(operands(doc), german);
 
@@ -267,6 +300,50 @@ TEST(MnemonicConversion, OperandIdentifiersBothWays)
 
     Ob1Editor code;
     EXPECT_FALSE(CanConvertMnemonics(*code.ed, EditorRuleState {}));
+}
+
+// 15194 asks the cross-reference list's order first and sorts the operands
+// in the order set there; cancelled, the table stays as it was. 15195
+// sorts by symbol without asking.
+TEST(SymbolTableSort, ByOperandInTheOrderAskedFirst)
+{
+    SymbolTableEditor t({ { "A1.0", "LAMPE" }, { "E1.0", "START" }, { "M1.0", "BIT" }, { "E0.1", "HALT" } });
+    const TxtDoc& doc = t.doc;
+    Direction& dialogs = t.dialogs;
+    EditorCommands& cmd = *t.commands;
+    const std::vector<std::string> unsorted { "A1.0", "E1.0", "M1.0", "E0.1" };
+
+    EXPECT_FALSE(cmd.CmdSortSymbols(false));
+    EXPECT_EQ(dialogs.ordersAsked, 1);
+    EXPECT_EQ(operands(doc), unsorted);
+
+    // The order as the dialog leaves it: the first two areas swapped.
+    std::array<uint16_t, 10>& groups = stl::engine().settings.sortGroups;
+    const std::array<uint16_t, 10> defaults = groups;
+    std::array<uint16_t, 10> swapped = defaults;
+    std::swap(swapped[0], swapped[1]);
+    struct Case
+    {
+        const char* name;
+        std::array<uint16_t, 10> order;
+    };
+    const Case cases[] = { { "the default order", defaults }, { "the first two areas swapped", swapped } };
+    std::vector<std::vector<std::string>> results;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.order = [&groups, &c] { groups = c.order; };
+        ASSERT_TRUE(cmd.CmdSortSymbols(false));
+        results.push_back(operands(doc));
+        EXPECT_EQ(std::count(results.back().begin(), results.back().end(), "E0.1"), 1);
+    }
+    groups = defaults;
+    EXPECT_EQ(results[0], (std::vector<std::string> { "E0.1", "E1.0", "A1.0", "M1.0" }));
+    EXPECT_NE(results[0], results[1]) << "the sort follows the order set in the dialog";
+
+    dialogs.ordersAsked = 0;
+    ASSERT_TRUE(cmd.CmdSortSymbols(true));
+    EXPECT_EQ(dialogs.ordersAsked, 0);
+    EXPECT_EQ(operands(doc), (std::vector<std::string> { "M1.0", "E0.1", "A1.0", "E1.0" }));
 }
 
 // The rules of the commands that take the block elsewhere, and of the main

@@ -48,6 +48,7 @@ constexpr int kChooseFont = 15159;
 constexpr int kChooseColours = 15055;
 constexpr int kFbParameters = 15036;
 constexpr int kEditSymbol = 15037;
+constexpr int kShowLineSymbol = 15090;
 constexpr int kNumberedLine = 15070;
 constexpr int kOpenDocumentation = 15047;
 // The block in the graphic editor: FBD, LAD.

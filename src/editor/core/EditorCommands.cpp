@@ -616,6 +616,41 @@ void EditorCommands::CmdEditSymbol()
     }
 }
 
+bool EditorCommands::CanShowLineSymbol() const
+{
+    return m_editor.document().IsCodeBlock();
+}
+
+std::optional<std::string> EditorCommands::LineSymbolText()
+{
+    const stl::TextLine* current = m_editor.currentLine();
+    if (!CanShowLineSymbol() || !current || !stl::IsCodeAreaLineType(current->lineType) || !m_editor.CommitCaretLine())
+        return std::nullopt;
+    const stl::TextLine& line = *m_editor.currentLine();
+    if (!(line.flags & (stl::LineSymbolic | stl::LineShifted)))
+        return std::nullopt;
+    std::string name;
+    if (stl::FindSymbolInLine(line, name) < 0)
+        return std::nullopt;
+    const symbols::SymbolEntry* entry = stl::SearchSymLstSym(m_editor.document().source(), name);
+    if (!entry)
+        return std::nullopt;
+    std::string text;
+    text.append(entry->operand, symbols::kOperandWidth).push_back('\n');
+    text.append(entry->symbol, symbols::kSymbolWidth).push_back('\n');
+    text.append(entry->comment, symbols::kCommentWidth).push_back('\n');
+    return text;
+}
+
+bool EditorCommands::CmdSortSymbols(bool bySymbol)
+{
+    if (!m_editor.document().IsSymbolTable() || m_editor.readOnly() || accessLocked(136))
+        return false;
+    if (!bySymbol && !m_dialogs.askSortOrder())
+        return false;
+    return m_editor.SortSymbols(bySymbol);
+}
+
 // ---- FB parameters ----
 
 namespace {

@@ -78,6 +78,10 @@ public:
         (void)toSecond;
         return false;
     }
+    // The order of the cross-reference list (its filter dialog), which the
+    // operand sort of a symbol table follows; OK stores it in the settings.
+    // False when cancelled.
+    virtual bool askSortOrder() { return true; }
 };
 
 // The editors the adjusted calls of an FB open in, made for the program
@@ -134,6 +138,15 @@ public:
     // shows the new symbol.
     bool CanEditSymbol() const;
     void CmdEditSymbol();
+    // The symbol the caret line shows (15090): its operand, symbol and
+    // comment, each on a line of its own, as the message box shows them;
+    // nothing when the line is no statement or its symbol is unknown.
+    bool CanShowLineSymbol() const;
+    std::optional<std::string> LineSymbolText();
+    // A symbol table sorted by symbol (15195), or by operand (15194) in the
+    // order of the cross-reference list, asked first; false when cancelled
+    // or refused.
+    bool CmdSortSymbols(bool bySymbol);
 
     // ---- FB parameters ----
     // The parameters of this FB (FX) changed and the calls of the FB named
