@@ -52,6 +52,7 @@
 #include "shell/InterfaceDialog.h"
 #include "platform/TextFormat.h"
 #include "shell/frame/core/ToolBarLayout.h"
+#include "shell/frame/MainToolBar.h"
 
 #include <QAction>
 #include <QImage>
@@ -171,6 +172,11 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    // The buttons wrap into rows when the frame is narrower than the bar.
+    m_buttonBar = new CMainToolBar(m_toolBar);
+    m_toolBar->addWidget(m_buttonBar);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->setVisible(theSettings.toolBar != 0);
     SetBarMode(bar_mode::kNoEditor);
@@ -1081,20 +1087,18 @@ void CMainFrame::UpdateBarMode()
 
 void CMainFrame::layoutToolBar()
 {
-    m_toolBar->clear();
-    for (const ToolButton& b : ToolBarButtons(m_core.barMode(), IsControlLoaded())) {
-        if (b.isSeparator()) {
-            m_toolBar->addSeparator();
+    const std::vector<ToolButton> buttons = ToolBarButtons(m_core.barMode(), IsControlLoaded());
+    for (const ToolButton& b : buttons) {
+        if (b.isSeparator())
             continue;
-        }
         QAction* action = m_workspace->router().actionFor(b.command);
         if (action->icon().isNull())
             action->setIcon(toolBarIcon(b.image));
         const QString tip = framework::loadQString(uint32_t(b.command));
         if (!tip.isEmpty() && action->toolTip() != tip)
             action->setToolTip(tip);
-        m_toolBar->addAction(action);
     }
+    m_buttonBar->setButtons(buttons, [this](int command) { return m_workspace->router().actionFor(command); });
     m_toolBar->update();
 }
 

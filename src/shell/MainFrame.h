@@ -36,6 +36,7 @@ class Workspace;
 
 namespace tarlon::shell {
 
+class CMainToolBar;
 class CPaletteBarWindow;
 class PlcCommands;
 class PlcWindows;
@@ -116,6 +117,7 @@ public:
     FrameCore& core() { return m_core; }
     QToolBar* fkeyBar() const { return m_fkeyBar; }
     QToolBar* toolBar() const { return m_toolBar; }
+    CMainToolBar* buttonBar() const { return m_buttonBar; }
     QToolButton* fkeyButton(int key) const { return m_fkeyButtons[size_t(key)]; }
     bool IsFKeyBarVisible() const { return m_core.IsFKeyBarVisible(); }
     void ShowFKeyBar(bool show);
@@ -227,6 +229,7 @@ private:
     std::map<int, QLabel*> m_paneLabels;
     std::map<int, QString> m_viewPaneTexts;
     QToolBar* m_toolBar = nullptr;
+    CMainToolBar* m_buttonBar = nullptr;
     QToolBar* m_fkeyBar = nullptr;
     std::array<QToolButton*, framework::FunctionKeyTable::kKeys> m_fkeyButtons {};
     CPaletteBarWindow* m_palette = nullptr;

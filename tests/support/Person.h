@@ -340,9 +340,11 @@ public:
     // text.
     bool clickToolButton(QToolBar& bar, const QString& tip)
     {
-        for (QAction* action : bar.actions()) {
-            auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
-            if (!button || action->toolTip().section(QLatin1Char('\n'), 0, 0) != tip)
+        // The bar's own buttons, or those of a widget on it that shows
+        // actions (the main frame's wrapping button rows).
+        for (QToolButton* button : bar.findChildren<QToolButton*>()) {
+            QAction* action = button->defaultAction();
+            if (!action || action->toolTip().section(QLatin1Char('\n'), 0, 0) != tip)
                 continue;
             // A bar too short for its buttons shows the rest after a click
             // on its extension button.

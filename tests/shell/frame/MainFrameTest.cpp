@@ -5,6 +5,7 @@
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "framework/MessageBoxes.h"
+#include "framework/Texts.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "stl/Engine.h"
@@ -19,6 +20,7 @@
 #include "document/CS5Doc.h"
 #include "settings/widgets/OverwriteEdit.h"
 #include "shell/frame/PaletteIcons.h"
+#include "shell/frame/MainToolBar.h"
 #include "shell/frame/PaletteWindow.h"
 #include "framework/ElementPalette.h"
 #include "shell/frame/ProgressPane.h"
@@ -512,6 +514,82 @@ TEST(MainFrame, CommandsReachTheirHandlers)
     EXPECT_FALSE(router.state(app_command::kPlcStart).enabled);
     s.frame->core().EnableFKeyLevel(0, 1);
     EXPECT_TRUE(router.state(app_command::kPlcStart).enabled);
+}
+
+// Help > Version history: the file "VERSION.TXT" of the program folder is
+// handed to the desktop's viewer (here a script of the test's own, first
+// on the path); without the file message 5689 says so.
+TEST(MainFrame, HelpVersionHistoryShowsTheFileOrSaysItIsMissing)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    test::TempDir tools;
+    const std::filesystem::path opened = tools / "opened";
+    test::writeFile(tools / "xdg-open", "#!/bin/sh\necho \"$@\" > \"" + opened.string() + ".part\"\nmv \"" + opened.string()
+            + ".part\" \"" + opened.string() + "\"\n");
+    std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms::owner_all);
+    test::ScopedEnvironment path("PATH", tools.path().string() + ":" + platform::environment("PATH"));
+    test::Person person(*s.frame);
+    ProgramFolder folder("VERSION.TXT");
+
+    {
+        auto answerer = recordBoxes();
+        ASSERT_TRUE(person.choose({ "Hilfe", "Versionshistorie" })) << person.missing.toStdString();
+        ASSERT_EQ(shownTexts.size(), 1u);
+        EXPECT_EQ(shownTexts[0], framework::fromQString(framework::loadQString(5689)));
+        EXPECT_FALSE(std::filesystem::exists(opened));
+    }
+    test::writeFile(folder.dir / "VERSION.TXT", "Tarlon\r\n");
+    auto answerer = recordBoxes();
+    ASSERT_TRUE(person.choose({ "Hilfe", "Versionshistorie" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(opened); }, 5000));
+    EXPECT_EQ(test::readFile(opened), (folder.dir / "VERSION.TXT").string() + "\n");
+    EXPECT_TRUE(shownTexts.empty());
+}
+
+// The main tool bar wraps its buttons into rows when the frame is too
+// narrow for one row: every button stays on the bar and can be clicked;
+// a wide frame takes one row again.
+TEST(MainFrame, ToolBarButtonsWrapIntoRowsOfTheFrameWidth)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    CMainToolBar& bar = *s.frame->buttonBar();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar.core().rows(), 1);
+    const int oneRow = s.frame->toolBar()->height();
+
+    s.frame->resize(260, 560);
+    ASSERT_TRUE(test::waitUntil([&] { return bar.core().rows() > 1; }));
+    QCoreApplication::processEvents();
+    s.shot("toolbar-rows");
+    EXPECT_GT(s.frame->toolBar()->height(), oneRow);
+    int lowest = 0;
+    for (QToolButton* button : bar.toolButtons()) {
+        if (!button)
+            continue;
+        EXPECT_TRUE(button->isVisible());
+        const QRect at = button->geometry();
+        EXPECT_TRUE(bar.rect().contains(at)) << button->defaultAction()->toolTip().toStdString() << " at " << at.x() << ","
+                                              << at.y() << " " << at.width() << "x" << at.height() << " in "
+                                              << bar.width() << "x" << bar.height();
+        lowest = std::max(lowest, button->y());
+    }
+    EXPECT_GT(lowest, 0);
+
+    // A button of a lower row, clicked.
+    test::Person person(*s.frame);
+    const auto fbd = std::find_if(bar.toolButtons().begin(), bar.toolButtons().end(),
+        [](QToolButton* b) { return b && b->defaultAction() && b->defaultAction()->toolTip() == QStringLiteral("Bausteine als FUP"); });
+    ASSERT_NE(fbd, bar.toolButtons().end());
+    EXPECT_GT((*fbd)->y(), 0);
+    ASSERT_TRUE(person.clickToolButton(*s.frame->toolBar(), QStringLiteral("Bausteine als FUP")));
+    EXPECT_EQ(s.app.m_editorMode, 1);
+
+    s.frame->resize(900, 560);
+    ASSERT_TRUE(test::waitUntil([&] { return bar.core().rows() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.frame->toolBar()->height(), oneRow);
 }
 
 // With a program's directory active, save, close and the choice of the

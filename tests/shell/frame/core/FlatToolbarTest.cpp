@@ -1,3 +1,4 @@
+#include "shell/frame/core/ButtonBar.h"
 #include "shell/frame/core/FlatToolbar.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +217,85 @@ TEST(FlatToolbar, LookOfEachStyle)
     };
     for (const Row& row : rows)
         EXPECT_EQ(CFlatToolbar::LookOf(row.style), row.look) << row.name;
+}
+
+// The main tool bar wraps its buttons into as many rows as the parent's
+// width needs: (count + 1) button heights against the width.
+TEST(ButtonBar, RowsForTheParentWidth)
+{
+    struct Case
+    {
+        const char* name;
+        int parentWidth;
+        int count;
+        int rows;
+        int height; // rows x (34 + 1) + borders 3 and 3
+    };
+    const Case cases[] = {
+        { "two rows, 374 / 200 leaves 174", 200, 10, 2, 76 },
+        { "exactly one row wide", 374, 10, 1, 41 },
+        { "one pixel short", 373, 10, 2, 76 },
+        { "four rows", 100, 10, 4, 146 },
+        { "a single button", 20, 1, 4, 146 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        CButtonBar bar(host);
+        bar.SetSizes({ 34, 34 }, { 16, 15 });
+        std::vector<uint32_t> ids(size_t(c.count), 100);
+        ASSERT_TRUE(bar.LayoutButtons(ids.data(), c.count, { c.parentWidth, 300 }));
+        EXPECT_EQ(bar.rows(), c.rows);
+        EXPECT_EQ(bar.barSize(), (BarSize { 3 + c.parentWidth + 1, c.height }));
+    }
+}
+
+TEST(ButtonBar, AParentNotShownYetKeepsTheSizeAndANegativeTopBorderBecomesZero)
+{
+    FakeHost host;
+    CButtonBar bar(host);
+    bar.SetSizes({ 34, 34 }, { 16, 15 });
+    const uint32_t ids[] = { 100, 101, 102, 103, 104, 105, 106, 107, 108, 109 };
+    bar.LayoutButtons(ids, 10, { 200, 300 });
+    const BarSize twoRows = bar.barSize();
+    bar.LayoutButtons(ids, 10, { 0, 0 });
+    EXPECT_EQ(bar.barSize(), twoRows);
+    EXPECT_EQ(bar.rows(), 2);
+
+    bar.borderTop = -2;
+    bar.LayoutButtons(ids, 10, { 200, 300 });
+    EXPECT_EQ(bar.borderTop, 0);
+    EXPECT_EQ(bar.barSize().height, 2 * 35 + 0 + 3);
+
+    // Without ids every entry is an empty separator until it is set.
+    bar.LayoutButtons(nullptr, 3, { 200, 300 });
+    ASSERT_EQ(bar.buttonCount(), 3);
+    EXPECT_EQ(bar.GetButtonInfo(2).command, 0u);
+    EXPECT_EQ(bar.GetButtonInfo(2).style, fs::kSeparator);
+    EXPECT_EQ(bar.GetButtonInfo(2).image, 2);
+}
+
+// Buttons advance by their width less one; one that would reach the
+// parent's width starts the next row, one button height plus one lower.
+TEST(ButtonBar, ItemRectsWrapAtTheParentWidthAndHitTheSecondRow)
+{
+    FakeHost host;
+    CButtonBar bar(host);
+    bar.SetSizes({ 34, 34 }, { 16, 15 });
+    const uint32_t ids[] = { 100, 101, 0, 102, 103, 104, 105, 106 };
+    bar.LayoutButtons(ids, 8, { 200, 300 });
+    bar.SetButtonInfo(2, 0, fs::kSeparator, 12);
+    // 3, 36, separator at 69 (12 wide), 80, 113, 146; then 179 + 33 reaches 200.
+    EXPECT_EQ(bar.GetItemRect(2), (BarRect { 69, 3, 81, 37 }));
+    EXPECT_EQ(bar.GetItemRect(5), (BarRect { 146, 3, 180, 37 }));
+    EXPECT_EQ(bar.GetItemRect(6), (BarRect { 3, 38, 37, 72 }));
+    EXPECT_EQ(bar.GetItemRect(7), (BarRect { 36, 38, 70, 72 }));
+    EXPECT_EQ(bar.HitTest(10, 50), 6);
+    EXPECT_EQ(bar.HitTest(75, 10), -1) << "a separator is never hit";
+    EXPECT_EQ(bar.HitTest(10, 2), -1) << "above the inside rectangle";
+    // A wide window keeps every button in one row.
+    bar.LayoutButtons(ids, 8, { 1000, 300 });
+    bar.SetButtonInfo(2, 0, fs::kSeparator, 12);
+    EXPECT_EQ(bar.GetItemRect(7).top, 3);
+    EXPECT_EQ(bar.rows(), 1);
 }
