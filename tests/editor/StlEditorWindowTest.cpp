@@ -23,12 +23,14 @@
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
 #include "settings/ProfileSettings.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,7 +189,11 @@ TEST(StlEditorWindow, BlockStatusOfTheBlockRunningInTheEmulatedPlc)
     QTest::qWait(1);
     auto* directory = findView<directory::DirectoryView>(*app.workspace());
     ASSERT_NE(directory, nullptr);
-    directory::programEditors().editBlock(static_cast<directory::ProgramDoc&>(*directory->GetDocument()), keyOf(16, 1));
+    auto& online = static_cast<directory::ProgramDoc&>(*directory->GetDocument());
+    const bool connected = appContext().Connection().AGIstInitialisiert != 0;
+    directory::programEditors().editBlock(online, keyOf(16, 1));
+    EXPECT_FALSE(appContext().IsBusy());
+    EXPECT_EQ(appContext().Connection().AGIstInitialisiert != 0, connected) << "a connection opened for it is closed";
     StlEditorView* again = findView<StlEditorView>(*app.workspace());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(squeezedStatements(again->txtDoc()), lines);
@@ -332,3 +338,55 @@ TEST(StlEditorWindow, CaretAndSelectionShowAndTypingReplacesTheSelection)
     QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "U E 1.0");
 }
+
+namespace tarlon::editor::test {
+namespace {
+
+QMdiSubWindow* subWindowOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+// The main window's own undo: a block changed and saved, its editor and
+// its program closed by their close buttons; Edit > Undo of the main
+// window opens the program of that change again, so that its editor can
+// undo it.
+TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    StlEditorView* view = openOb1(app, program.path);
+    ASSERT_NE(view, nullptr);
+    LineGridWidget& grid = view->grid();
+    view->window()->activateWindow();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Home);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(&grid, "UN E 1.0");
+    QTest::keyClick(&grid, Qt::Key_Down);
+    tarlon::test::Person person(*app.mainFrame());
+    ASSERT_TRUE(person.chooseCommand(framework::command::kFileSave)) << person.missing.toStdString();
+    ASSERT_FALSE(view->txtDoc().IsModified());
+
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(view)));
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return !findView<StlEditorView>(*app.workspace()); }));
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
+
+    QAction* undo = app.workspace()->router().actionFor(framework::command::kEditUndo);
+    ASSERT_TRUE(tarlon::test::waitUntil([undo] { return undo->isEnabled(); })) << "the change is kept after the close";
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return findView<directory::DirectoryView>(*app.workspace()) != nullptr; }));
+    auto* reopened = dynamic_cast<directory::ProgramDoc*>(findView<directory::DirectoryView>(*app.workspace())->GetDocument());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(std::filesystem::path(reopened->GetPathName()), program.path);
+}
+
+} // namespace
+} // namespace tarlon::editor::test

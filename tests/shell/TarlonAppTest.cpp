@@ -19,6 +19,8 @@
 #include "services/ProjectPaths.h"
 #include "services/RecentFiles.h"
 #include "directory/core/ProgramFixture.h"
+#include "support/DialogClicker.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/fakeplc/FakePlc.h"
 #include "support/TestEnvironment.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QMenuBar>
 #include <QTest>
@@ -577,6 +580,100 @@ TEST(TarlonCommands, BlockStackDialog)
     EXPECT_EQ(app.IsBusy(), 0);
     EXPECT_TRUE(boxes.texts.empty());
     app.ExitInstance();
+}
+
+// Window > Window list: the titles of the open documents; OK brings the
+// document of the chosen title forward.
+TEST(TarlonCommands, WindowListBringsTheChosenDocumentForward)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    writeProgram(dir / "ANLAGE.S5D");
+    writeProgram(dir / "MISCHER.S5D");
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    CS5Doc* first = app.OpenDocumentFile((dir / "ANLAGE.S5D").string());
+    CS5Doc* second = app.OpenDocumentFile((dir / "MISCHER.S5D").string());
+    ASSERT_TRUE(first && second);
+    framework::Workspace& ws = *app.workspace();
+    auto programOf = [&](framework::Document* d) {
+        auto* doc = dynamic_cast<directory::ProgramDoc*>(d);
+        return doc ? &doc->program() : nullptr;
+    };
+    ASSERT_EQ(programOf(ws.activeView()->GetDocument()), second);
+    const QString title = framework::toQString(MakeDocTitle(first->GetPathName()));
+    QStringList listed;
+    test::DialogClicker person({ [&](QWidget& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("list"));
+        if (!list)
+            return false;
+        QListWidgetItem* chosen = nullptr;
+        for (int i = 0; i < list->count(); ++i) {
+            listed << list->item(i)->text();
+            if (list->item(i)->text() == title)
+                chosen = list->item(i);
+        }
+        if (chosen)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chosen).center());
+        d.grab().save(QDir::temp().filePath(QStringLiteral("window-list.png")));
+        return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+    } });
+    test::Person menus(*app.mainFrame());
+    ASSERT_TRUE(menus.chooseCommand(app_command::kWindowList)) << menus.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return person.done(); }));
+    EXPECT_TRUE(listed.contains(title)) << listed.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(listed.contains(framework::toQString(MakeDocTitle(second->GetPathName()))));
+    ASSERT_TRUE(test::waitUntil([&] { return ws.activeView() && programOf(ws.activeView()->GetDocument()) == first; }));
+    app.ExitInstance();
+}
+
+// The choice of one S7 program of a project: with two or more the dialog
+// lists them and a double click chooses; with one it never shows; with none
+// there is nothing to choose; Cancel chooses nothing.
+TEST(TarlonCommands, S7ProgramChoice)
+{
+    test::qtApp();
+    CTarlonApp app;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> paths;
+        int row; // the row double-clicked; -1 Cancel; -2 no window expected
+        int chosen;
+    };
+    const Case cases[] = {
+        { "two, the second chosen", { "Station\\CPU\\S7-Programm(1)", "Station\\CPU\\S7-Programm(2)" }, 1, 1 },
+        { "three, cancelled", { "A", "B", "C" }, -1, -1 },
+        { "one: no window", { "Bausteine" }, -2, 0 },
+        { "none", {}, -2, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        int windows = 0;
+        test::DialogClicker person({}, [&](QWidget& d) {
+            ++windows;
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("2550"));
+            for (int i = 0; list && i < list->count(); ++i)
+                shown << list->item(i)->text();
+            if (c.row < 0 || !list)
+                return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("2")));
+            // A double click: the first press picks the line, the second
+            // ends the choice.
+            const QPoint at = list->visualItemRect(list->item(c.row)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        });
+        EXPECT_EQ(app.ChooseS7Program(c.paths), c.chosen);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(windows, c.row == -2 ? 0 : 1);
+        if (c.row != -2) {
+            EXPECT_EQ(shown.size(), int(c.paths.size()));
+        }
+    }
 }
 
 // A restart asked for at the end (here the EPROM programmer) is started by
