@@ -3,6 +3,7 @@
 #include "platform/Codepage.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace tarlon::platform {
 
@@ -251,6 +252,26 @@ long long IniFile::getInt(std::string_view section, std::string_view key, long l
     return static_cast<long long>(negative ? 0ull - magnitude : magnitude);
 }
 
+size_t IniFile::newKeyPosition(std::string_view section, const std::string& eol)
+{
+    auto [first, last] = sectionRange(section);
+    if (first == npos) {
+        if (!m_lines.empty() && m_lines.back()->eol.empty())
+            m_lines.back()->eol = eol;
+        m_lines.push_back(std::make_unique<Line>(parseLine("[" + std::string(section) + "]", eol)));
+        indexAppended();
+        first = last = m_lines.size();
+    }
+    // A new key goes behind the section's last entry, before any blank lines
+    // that separate it from the next section.
+    size_t at = last;
+    while (at > first && m_lines[at - 1]->kind == LineKind::Other && trim(m_lines[at - 1]->raw).empty())
+        --at;
+    if (at > 0 && m_lines[at - 1]->eol.empty())
+        m_lines[at - 1]->eol = eol;
+    return at;
+}
+
 void IniFile::setString(std::string_view section, std::string_view key, std::string_view value)
 {
     // A value is one line: what follows a line break in it (a file name may
@@ -273,21 +294,7 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         return;
     }
     const std::string eol = newLineEnd();
-    auto [first, last] = sectionRange(section);
-    if (first == npos) {
-        if (!m_lines.empty() && m_lines.back()->eol.empty())
-            m_lines.back()->eol = eol;
-        m_lines.push_back(std::make_unique<Line>(parseLine("[" + std::string(section) + "]", eol)));
-        indexAppended();
-        first = last = m_lines.size();
-    }
-    // A new key goes behind the section's last entry, before any blank lines
-    // that separate it from the next section.
-    size_t at = last;
-    while (at > first && m_lines[at - 1]->kind == LineKind::Other && trim(m_lines[at - 1]->raw).empty())
-        --at;
-    if (at > 0 && m_lines[at - 1]->eol.empty())
-        m_lines[at - 1]->eol = eol;
+    const size_t at = newKeyPosition(section, eol);
     const bool appended = at == m_lines.size();
     m_lines.insert(m_lines.begin() + long(at), std::make_unique<Line>(parseLine(std::string(key) + "=" + std::string(value), eol)));
     if (appended) {
@@ -307,6 +314,47 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
 void IniFile::setInt(std::string_view section, std::string_view key, long long value)
 {
     setString(section, key, std::to_string(value));
+}
+
+void IniFile::setStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (section.find_first_of("\r\n") != std::string_view::npos)
+        return;
+    const std::string eol = newLineEnd();
+    // The new keys in their order; a key named twice takes its last value.
+    std::vector<std::unique_ptr<Line>> added;
+    std::unordered_map<std::string, size_t> addedAt;
+    for (const auto& [key, text] : entries) {
+        if (key.find_first_of("\r\n") != std::string::npos)
+            continue;
+        const std::string_view value = std::string_view(text).substr(0, text.find_first_of("\r\n"));
+        const auto again = addedAt.find(upperName(key));
+        if (again != addedAt.end()) {
+            Line& line = *added[again->second];
+            line = parseLine(line.name + "=" + std::string(value), eol);
+            continue;
+        }
+        if (findEntry(section, key) != npos) {
+            setString(section, key, value);
+            continue;
+        }
+        addedAt.emplace(upperName(key), added.size());
+        added.push_back(std::make_unique<Line>(parseLine(key + "=" + std::string(value), eol)));
+    }
+    if (added.empty())
+        return;
+    const size_t at = newKeyPosition(section, eol);
+    if (at == m_lines.size()) {
+        for (auto& line : added) {
+            m_lines.push_back(std::move(line));
+            indexAppended();
+        }
+    } else {
+        m_lines.insert(m_lines.begin() + long(at), std::make_move_iterator(added.begin()),
+            std::make_move_iterator(added.end()));
+        dropIndex();
+    }
+    m_modified = true;
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key)

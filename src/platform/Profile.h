@@ -63,6 +63,10 @@ public:
     // refused (nothing is written).
     void setString(std::string_view section, std::string_view key, std::string_view value);
     void setInt(std::string_view section, std::string_view key, long long value);
+    // Sets many keys of one section, as setString does one after the other,
+    // but with the keys that are new put in together: a section of hundreds
+    // of new keys in the middle of a file moves the lines behind it once.
+    void setStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);
 
@@ -90,6 +94,9 @@ private:
     std::pair<size_t, size_t> sectionRange(std::string_view section) const;
     size_t findEntry(std::string_view section, std::string_view key) const;
     std::string newLineEnd() const;
+    // Where a new key of the section goes (the section is added at the end
+    // when it is missing); the line before it gets a line end.
+    size_t newKeyPosition(std::string_view section, const std::string& eol);
     // The look-up of sections and keys: the first header of each section
     // name and the entries of that first section, by their names in upper
     // case; built when first asked after a change that moved lines.

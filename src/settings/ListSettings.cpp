@@ -200,15 +200,20 @@ void ProfileSettings::ReadPackers(const IniFile& ini)
 void ProfileSettings::WritePackers(IniFile& ini) const
 {
     // The count is written also for an empty list, so that packers the user
-    // removed do not come back at the next start.
-    writeInt(ini, kPackerSection, kPackerCountKey, (long long)packers.size());
+    // removed do not come back at the next start. The keys go in at once: a
+    // list of hundreds of packers would otherwise move the rest of the file
+    // once for each of its keys.
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(1 + packers.size() * (std::size(kPackerTexts) + 2));
+    entries.emplace_back(kPackerCountKey, std::to_string(packers.size()));
     for (size_t i = 0; i < packers.size(); ++i) {
         const PackerEntry& e = packers[i];
         for (const PackerText& t : kPackerTexts)
-            writeText(ini, kPackerSection, numberedKey(t.key, int(i)), e.*t.field);
-        writeUnsigned(ini, kPackerSection, numberedKey("S5Typ des Packvorgangs", int(i)), e.s5PackType);
-        writeUnsigned(ini, kPackerSection, numberedKey("S7Typ des Packvorgangs", int(i)), e.s7PackType);
+            entries.emplace_back(numberedKey(t.key, int(i)), e.*t.field);
+        entries.emplace_back(numberedKey("S5Typ des Packvorgangs", int(i)), std::to_string(e.s5PackType));
+        entries.emplace_back(numberedKey("S7Typ des Packvorgangs", int(i)), std::to_string(e.s7PackType));
     }
+    ini.setStrings(kPackerSection, entries);
 }
 
 namespace {

@@ -126,6 +126,48 @@ TEST(Profile, RepeatedSectionAndManyNewKeysInTheMiddle)
     EXPECT_EQ(copy.getString("a", "k"), "changed");
 }
 
+// Keys set together end as the same file as the same keys set one by one:
+// in the middle of a file, behind its last section, in a new section, with
+// keys already there (same and other values), a key named twice and a name
+// with a line break among them.
+TEST(Profile, KeysSetTogetherWriteWhatSetOneByOneWrites)
+{
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        { "k", "1" }, { "new1", "a" }, { "K", "changed" }, { "new2", "b\nc" }, { "bad\nkey", "x" },
+        { "NEW1", "again" }, { "new3", "" },
+    };
+    struct Case
+    {
+        const char* file;
+        const char* section;
+    };
+    const Case cases[] = {
+        { "[a]\r\nk=1\r\n\r\n[b]\r\nx=b\r\n", "a" },
+        { "[a]\nk=1\n[b]\nx=b", "b" },
+        { "; none\n", "fresh" },
+        { "", "fresh" },
+        { "[a]\nk=1\n[A]\nk=2\n", "A" },
+    };
+    for (const Case& c : cases) {
+        IniFile together;
+        together.parse(c.file);
+        IniFile oneByOne = together;
+        together.setStrings(c.section, entries);
+        for (const auto& [key, value] : entries)
+            oneByOne.setString(c.section, key, value);
+        EXPECT_EQ(together.text(), oneByOne.text()) << c.file;
+        EXPECT_EQ(together.isModified(), oneByOne.isModified()) << c.file;
+        for (const char* key : { "k", "new1", "new2", "new3" })
+            EXPECT_EQ(together.getString(c.section, key, "-"), oneByOne.getString(c.section, key, "-")) << key;
+        EXPECT_EQ(together.getString("b", "x", "-"), oneByOne.getString("b", "x", "-")) << c.file;
+    }
+    // Nothing new and nothing changed leaves the file unmodified.
+    IniFile same;
+    same.parse("[a]\nk=1\n[b]\n");
+    same.setStrings("a", { { "k", " 1 " } });
+    EXPECT_FALSE(same.isModified());
+}
+
 TEST(Profile, WholeSectionInFileOrder)
 {
     IniFile ini;
