@@ -98,7 +98,7 @@ case "$cmd" in
     target=${2:?which fuzz target}
     seconds=${3:-60}
     CC=clang CXX=clang++ configure_and_build build-fuzz -DTARLON_FUZZ=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF
-    corpus=$(ctest --test-dir build-fuzz -N -V -R "^${target}\.corpus$" | sed -n 's/.*_replay"\{0,1\} "\(.*\)"$/\1/p' | head -1)
+    corpus=$(ctest --test-dir build-fuzz -N -V -R "^${target}\.corpus$" | sed -n 's/.*Test command: .* "\([^"]*\)"$/\1/p' | head -1)
     if [ -z "$corpus" ]; then
       echo "$0 fuzz: no fuzz target \"$target\" (its corpus replay is \"$target.corpus\" in build-fuzz)" >&2
       exit 2

@@ -103,24 +103,83 @@ function(tarlon_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARLON_PROGRAM_DIR=${TARLON_BIN_DIR}")
 endfunction()
 
-# A fuzz target: one LLVMFuzzerTestOneInput in the sources. With TARLON_FUZZ
-# it builds as a libFuzzer binary (<name>_fuzz); it always builds as a plain
-# test that replays every file of its corpus, so ordinary CI runs the corpus.
+# A fuzz target: one TARLON_FUZZ_TARGET(name) in the sources (see
+# tests/support/FuzzTarget.h). With TARLON_FUZZ it builds as a libFuzzer binary
+# (<name>_fuzz); it always runs as a plain test that replays every file of its
+# corpus, so ordinary CI runs the corpus. The replays are one program for
+# the targets (tarlon_fuzz_replay, made by tarlon_fuzz_replay_program once
+# all are known): one link, and the sources compile in batches. A target on a
+# driver (an object library: every driver exports the same entry points, so a
+# program links one) gets a replay program of its own, and so does a source
+# that still names its entry LLVMFuzzerTestOneInput.
 function(tarlon_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name}_replay ${A_SOURCES})
-  _tarlon_common(${name}_replay)
-  _tarlon_pch(${name}_replay test)
-  target_link_libraries(${name}_replay PRIVATE ${A_DEPS} tarlon_fuzzreplay)
-  add_test(NAME ${name}.corpus COMMAND ${name}_replay "${A_CORPUS}")
+  set(registered ON)
+  set(paths "")
+  foreach(source IN LISTS A_SOURCES)
+    get_filename_component(path "${source}" ABSOLUTE)
+    list(APPEND paths "${path}")
+    file(READ "${path}" text)
+    if(NOT text MATCHES "TARLON_FUZZ_TARGET\\(${name}\\)")
+      set(registered OFF)
+    endif()
+  endforeach()
+  set(shared ${registered})
+  foreach(dep IN LISTS A_DEPS)
+    if(TARGET ${dep})
+      get_target_property(type ${dep} TYPE)
+      if(type STREQUAL "OBJECT_LIBRARY")
+        set(shared OFF)
+      endif()
+    endif()
+  endforeach()
+  if(shared)
+    set_property(GLOBAL APPEND PROPERTY TARLON_FUZZ_SOURCES ${paths})
+    set_property(GLOBAL APPEND PROPERTY TARLON_FUZZ_DEPS ${A_DEPS})
+    add_test(NAME ${name}.corpus COMMAND "$<TARGET_FILE:tarlon_fuzz_replay>" ${name} "${A_CORPUS}")
+  else()
+    if(registered)
+      set(main "${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayAllMain.cpp")
+      set(target_arg ${name})
+    else()
+      set(main "${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp")
+      set(target_arg "")
+    endif()
+    add_executable(${name}_replay ${A_SOURCES} "${main}")
+    _tarlon_common(${name}_replay)
+    _tarlon_pch(${name}_replay test)
+    target_link_libraries(${name}_replay PRIVATE ${A_DEPS} tarlon_fuzzreplay)
+    add_test(NAME ${name}.corpus COMMAND ${name}_replay ${target_arg} "${A_CORPUS}")
+  endif()
   if(TARLON_FUZZ)
     add_executable(${name}_fuzz ${A_SOURCES})
     _tarlon_common(${name}_fuzz)
     # Compiled with the options of tarlon_sanitize alone (see there); the
     # fuzzer's main comes in at link time.
     target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(${name}_fuzz PRIVATE TARLON_FUZZ_BINARY)
     target_include_directories(${name}_fuzz PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${name}_fuzz PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+# The one replay program of the registered fuzz targets; called once, after
+# every folder with targets.
+function(tarlon_fuzz_replay_program)
+  get_property(sources GLOBAL PROPERTY TARLON_FUZZ_SOURCES)
+  get_property(deps GLOBAL PROPERTY TARLON_FUZZ_DEPS)
+  if(NOT sources)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES deps)
+  add_executable(tarlon_fuzz_replay ${sources} "${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayAllMain.cpp")
+  _tarlon_common(tarlon_fuzz_replay)
+  _tarlon_pch(tarlon_fuzz_replay test)
+  _tarlon_unity(tarlon_fuzz_replay)
+  target_link_libraries(tarlon_fuzz_replay PRIVATE ${deps} tarlon_fuzzreplay)
+  # Some readers load the instruction tables of the resources at run time.
+  if(TARGET tarlon_resources)
+    add_dependencies(tarlon_fuzz_replay tarlon_resources)
   endif()
 endfunction()
 

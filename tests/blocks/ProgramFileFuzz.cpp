@@ -3,11 +3,12 @@
 
 #include "blocks/ProgramFile.h"
 #include "support/fakeplc/FakeAppContext.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(program_file)(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;

@@ -6,12 +6,13 @@
 #include "buspath/PathFile.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(path_file)(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = test::fuzzFolder() / "FUZZ@@AP.INI";
     test::putFile(file, data, size);

@@ -5,13 +5,14 @@
 #include "connection/BusPath.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(bus_path_file)(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = test::fuzzFolder() / "PFADE.AP";
-    test::putFile(file, data, size);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / "PFADE.AP";
+    tarlon::test::putFile(file, data, size);
     const connection::TextSource texts = [](uint32_t id) { return "%s " + std::to_string(id); };
     std::string name;
     const connection::PathFileList list = connection::loadPathFile(file.string(), name, texts);

@@ -3,12 +3,13 @@
 // past it, and the line made of it read back.
 
 #include "connection/LanSearch.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon::connection;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(lan_reply)(const uint8_t* data, size_t size)
 {
     const LanProbePorts ports;
     for (const bool s7 : { false, true }) {

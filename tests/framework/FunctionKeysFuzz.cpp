@@ -4,13 +4,14 @@
 #include "framework/FunctionKeys.h"
 
 #include "support/FuzzLines.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <cstring>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(function_keys)(const uint8_t* data, size_t size)
 {
     const std::vector<std::string> lines = test::fuzzLines(data, size);
     size_t next = 0;

@@ -5,12 +5,13 @@
 #include "framework/MenuResource.h"
 
 #include "support/FuzzLines.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(menu_resource)(const uint8_t* data, size_t size)
 {
     framework::MenuResource menu;
     std::string error;

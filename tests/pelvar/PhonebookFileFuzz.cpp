@@ -5,12 +5,13 @@
 #include "pelvar/core/PhonebookFile.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(phonebook_file)(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = test::fuzzFolder() / "book.tel";
     test::putFile(file, data, size);

@@ -4,12 +4,13 @@
 #include "platform/LogoBitmap.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(logo_bitmap)(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = test::fuzzFolder() / "OEM.BMP";
     test::putFile(file, data, size);

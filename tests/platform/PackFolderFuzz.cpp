@@ -4,8 +4,9 @@
 #include "platform/ResourcePack.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(pack_folder)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
     const std::filesystem::path folder = test::fuzzFolder() / "fuzz.pack";

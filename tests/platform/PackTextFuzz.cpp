@@ -3,12 +3,13 @@
 // number or one text.
 #include "platform/ResourcePack.h"
 #include "platform/TextFormat.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(pack_text)(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::map<uint32_t, std::string> strings;

@@ -1,12 +1,13 @@
 // Parses arbitrary bytes as an INI file and checks the one promise the
 // rewriter makes: text that was not changed comes out byte for byte.
 #include "platform/Profile.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(profile_parser)(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     tarlon::platform::IniFile ini;

@@ -5,12 +5,13 @@
 #include "printing/PrintFooter.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(footer_file)(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = test::fuzzFolder() / "FUSS.FUS";
     test::putFile(file, data, size);

@@ -3,12 +3,13 @@
 // read write bytes that read back to the same settings.
 
 #include "status/LoggerSettings.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon::status;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(logger_settings)(const uint8_t* data, size_t size)
 {
     LoggerSettings settings;
     settings.Deserialize(std::span<const uint8_t>(data, size));

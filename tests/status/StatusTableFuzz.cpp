@@ -4,12 +4,13 @@
 // force table.
 
 #include "status/StatusTable.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon::status;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(status_table)(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> bytes(data, size);
     for (int variant = 0; variant < 3; ++variant) {

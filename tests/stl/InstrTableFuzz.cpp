@@ -2,12 +2,13 @@
 // then disassembles and assembles with it. Input: the table's text, a NUL,
 // then code bytes; the table's own lines are assembled again.
 #include "stl/InstrTable.h"
+#include "support/FuzzTarget.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(stl_instr_table)(const uint8_t* data, size_t size)
 {
     using namespace tarlon::stl;
     const auto* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));

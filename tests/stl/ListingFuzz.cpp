@@ -15,6 +15,7 @@
 #include "stl/InstrTable.h"
 
 #include "platform/ResourcePack.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
@@ -52,7 +53,7 @@ std::vector<uint8_t> take(const uint8_t*& data, size_t& size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(stl_listing)(const uint8_t* data, size_t size)
 {
     static Setup setup;
     if (size < 1)

@@ -5,13 +5,14 @@
 // time).
 
 #include "symbols/SymbolFile.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <cstring>
 
 using namespace tarlon::symbols;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(symbols_file)(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     SymbolTable table;

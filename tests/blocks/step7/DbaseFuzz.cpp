@@ -5,11 +5,12 @@
 #include "blocks/step7/DBASEDatei.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <algorithm>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(step7_dbase)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
     if (size < 5)

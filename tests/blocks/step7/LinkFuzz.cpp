@@ -3,8 +3,9 @@
 #include "blocks/step7/LinkDatei.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(step7_link)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
     const auto path = test::fuzzFolder() / "F.LNK";

@@ -1,10 +1,11 @@
 // Feeds a system-data file to the reader; what it accepts must be written
 // back and read again to the same image.
 #include "blocks/step7/PgFile.h"
+#include "support/FuzzTarget.h"
 
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(step7_pgfile)(const uint8_t* data, size_t size)
 {
     using namespace tarlon::step7;
     StoreMessage why;

@@ -8,6 +8,7 @@
 #include "blocks/step7/SymbolTable.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(step7_project)(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
     using namespace tarlon;

@@ -7,10 +7,11 @@
 #include "blocks/BlockNames.h"
 
 #include "support/FuzzLines.h"
+#include "support/FuzzTarget.h"
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(stl_source)(const uint8_t* data, size_t size)
 {
     for (std::string row : test::fuzzLines(data, size)) {
         if (!row.empty() && row.back() == '\r')

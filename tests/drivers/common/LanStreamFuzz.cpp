@@ -11,6 +11,7 @@
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LanTransport.h"
 #include "drivers/common/LineLayer.h"
+#include "support/FuzzTarget.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
@@ -24,7 +25,7 @@
 
 using namespace tarlon::drivers;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(lan_stream)(const uint8_t* data, size_t size)
 {
     // The connection the line layer makes again after the adapter closed
     // fails at once, without a connect attempt: its local address is none

@@ -7,12 +7,13 @@
 #include "platform/ComPorts.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(port_settings)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
     static const bool folder = ::setenv("APPDATA", test::fuzzFolder().c_str(), 1) == 0;

@@ -5,13 +5,14 @@
 
 #include "drivers/h1/IsoTransport.h"
 #include "platform/LineClock.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(h1_frames)(const uint8_t* data, size_t size)
 {
     using namespace tarlon::h1;
     static const bool virtualTime = (tarlon::platform::setLineVirtualTime(true), true);

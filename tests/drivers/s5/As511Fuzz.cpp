@@ -12,6 +12,7 @@
 #include "drivers/common/LineLayer.h"
 #include "drivers/common/PortDevice.h"
 #include "drivers/s5/As511.h"
+#include "support/FuzzTarget.h"
 
 #include <cstring>
 #include <memory>
@@ -169,7 +170,7 @@ void run(S7& ag, uint8_t selector, uint8_t variant)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(as511_answers)(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;

@@ -14,6 +14,7 @@
 #include "drivers/common/LineLayer.h"
 #include "drivers/common/PortDevice.h"
 #include "drivers/s7/S7Link.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,7 @@ std::unique_ptr<uint8_t[]> exact(size_t n)
     return std::make_unique<uint8_t[]>(n == 0 ? 1 : n);
 }
 
-StatusOperand item(uint8_t kind, uint16_t address)
+StatusOperand answerItem(uint8_t kind, uint16_t address)
 {
     StatusOperand s {};
     s.kind = kind;
@@ -40,7 +41,7 @@ StatusOperand item(uint8_t kind, uint16_t address)
     return s;
 }
 
-void run(S7& ag, uint8_t selector, uint8_t variant)
+void runAnswer(S7& ag, uint8_t selector, uint8_t variant)
 {
     switch (selector % 16) {
     case 0: {
@@ -97,12 +98,12 @@ void run(S7& ag, uint8_t selector, uint8_t variant)
         break;
     }
     case 8: {
-        StatusOperand items[6] = { item(3, 1), item(3, 2), item(9, 4), item(5, 1), item(6, 2), item(15, 8) };
+        StatusOperand items[6] = { answerItem(3, 1), answerItem(3, 2), answerItem(9, 4), answerItem(5, 1), answerItem(6, 2), answerItem(15, 8) };
         S5StatusVarData(&ag, items, 1 + variant % 6, nullptr);
         break;
     }
     case 9: {
-        StatusOperand items[5] = { item(0, 0), item(2, 2), item(6, 4), item(7, 6), item(11, 8) };
+        StatusOperand items[5] = { answerItem(0, 0), answerItem(2, 2), answerItem(6, 4), answerItem(7, 6), answerItem(11, 8) };
         S5StatusBstData(&ag, items, 1 + variant % 5, nullptr);
         break;
     }
@@ -147,7 +148,7 @@ void run(S7& ag, uint8_t selector, uint8_t variant)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(s7_answers)(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
@@ -174,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         a.flags = kLoggedOn | kPlcConnected | kStationsRead;
         a.partnerAddress = 2;
         a.connectedPartner = 2;
-        run(ag, selector, variant);
+        runAnswer(ag, selector, variant);
     }
     ComCloseAll();
     setPortDeviceOpener({});

@@ -7,6 +7,7 @@
 #include "emulator/engine/Execution.h"
 #include "emulator/engine/PgLink.h"
 #include "emulator/engine/SharedSection.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,7 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(emulator_as511)(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<EngineShared> e = std::make_unique<EngineShared>();
     EngineProcess& p = engineProcess();

@@ -12,6 +12,7 @@
 #include "emulator/engine/Interface.h"
 #include "emulator/engine/SharedSection.h"
 #include "emulator/engine/Timers.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@ using namespace tarlon::emulator;
 
 namespace {
 
-void load(EngineShared& e, uint8_t type, uint8_t number, std::vector<uint8_t> body)
+void loadBlock(EngineShared& e, uint8_t type, uint8_t number, std::vector<uint8_t> body)
 {
     uint8_t header[10] = { 0x70, 0x70, type, number, 0, 0, 0, 0 };
     const uint16_t words = uint16_t(body.size() / 2 + 5);
@@ -65,15 +66,15 @@ void run(EngineShared& e, const uint8_t* data, size_t size, Runner runner, std::
             v.resize(256);
         return v;
     };
-    load(e, blocktype::DB, 1, part(3 * quarter, size - 3 * quarter));
-    load(e, blocktype::FB, 1, part(2 * quarter, quarter));
+    loadBlock(e, blocktype::DB, 1, part(3 * quarter, size - 3 * quarter));
+    loadBlock(e, blocktype::FB, 1, part(2 * quarter, quarter));
     std::vector<uint8_t> ob13 = part(quarter, quarter);
     ob13.insert(ob13.end(), { 0x65, 0x00 });
-    load(e, blocktype::OB, 13, ob13);
+    loadBlock(e, blocktype::OB, 13, ob13);
     if ((size & 1) == 0) {
         std::vector<uint8_t> ob1 = part(0, quarter);
         ob1.insert(ob1.end(), { 0x65, 0x00 });
-        load(e, blocktype::OB, 1, ob1);
+        loadBlock(e, blocktype::OB, 1, ob1);
     }
     setStatus(e, 0);
     e.globals.ZeitbasisFreigabe = 1;
@@ -97,7 +98,7 @@ void run(EngineShared& e, const uint8_t* data, size_t size, Runner runner, std::
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(emulator_batch)(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<EngineShared> batch = std::make_unique<EngineShared>();
     static std::unique_ptr<EngineShared> single = std::make_unique<EngineShared>();

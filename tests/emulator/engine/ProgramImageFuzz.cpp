@@ -12,13 +12,14 @@
 #include "emulator/engine/SharedSection.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <memory>
 
 using namespace tarlon::emulator;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(emulator_image)(const uint8_t* data, size_t size)
 {
     static const bool folder = ::setenv("TARLON_EMULATOR_DIR", tarlon::test::fuzzFolder().c_str(), 1) == 0;
     static std::unique_ptr<EngineShared> e = std::make_unique<EngineShared>();

@@ -9,6 +9,7 @@
 #include "emulator/engine/Execution.h"
 #include "emulator/engine/Interface.h"
 #include "emulator/engine/SharedSection.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 using namespace tarlon::emulator;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(emulator_section)(const uint8_t* data, size_t size)
 {
     // A private block: the section's name and locks are not under test.
     static std::unique_ptr<EngineShared> section = std::make_unique<EngineShared>();

@@ -9,6 +9,7 @@
 #include "emulator/engine/Interface.h"
 #include "emulator/engine/SharedSection.h"
 #include "emulator/engine/Timers.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ void load(EngineShared& e, uint8_t type, uint8_t number, const std::vector<uint8
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(emulator_step)(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<EngineShared> e = std::make_unique<EngineShared>();
     EngineProcess& p = engineProcess();

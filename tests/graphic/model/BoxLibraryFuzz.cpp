@@ -1,10 +1,11 @@
 // Reads a box definition text as the loader reads FDEF.TXT and KDEF.TXT,
 // then asks the library everything the conversions ask of it.
 #include "graphic/model/BoxLibrary.h"
+#include "support/FuzzTarget.h"
 
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(graphic_box_definitions)(const uint8_t* data, size_t size)
 {
     using namespace tarlon::graphic;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,6 +4,7 @@
 
 #include "graphic/model/CellTexts.h"
 #include "graphic/model/Layer.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(graphic_layer_text)(const uint8_t* data, size_t size)
 {
     static const FuzzTexts texts;
     tarlon::graphic::SetCellTextSource(&texts);

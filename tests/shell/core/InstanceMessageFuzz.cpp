@@ -5,13 +5,14 @@
 // a short one without its end waits for more.
 
 #include "shell/core/InstanceMessage.h"
+#include "support/FuzzTarget.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 using namespace tarlon::shell;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(instance_message)(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;

@@ -6,10 +6,11 @@
 #include "settings/ProjectSettings.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(project_file)(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;

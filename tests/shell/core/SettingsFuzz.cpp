@@ -2,12 +2,13 @@
 // and written back.
 #include "platform/Profile.h"
 #include "settings/ProfileSettings.h"
+#include "support/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(settings_reader)(const uint8_t* data, size_t size)
 {
     tarlon::platform::IniFile ini;
     ini.parse(std::string_view(reinterpret_cast<const char*>(data), size));

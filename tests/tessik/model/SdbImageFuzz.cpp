@@ -3,13 +3,14 @@
 // them, and a refused image leaves the records as they were.
 
 #include "tessik/model/SdbImage.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <span>
 
 using namespace tarlon::tessik;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(tessik_sdb)(const uint8_t* data, size_t size)
 {
     const std::span<const uint8_t> image(data, size);
     for (SdbForm form : {SdbForm::File, SdbForm::Plc}) {

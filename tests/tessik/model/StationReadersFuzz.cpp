@@ -4,6 +4,7 @@
 // readers open. Loading the station reads them without reading past them.
 
 #include "tessik/model/StationProject.h"
+#include "support/FuzzTarget.h"
 
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ void put(const fs::path& path, std::span<const uint8_t> bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(tessik_station)(const uint8_t* data, size_t size)
 {
     static const Folder folder;
     if (size < 2)

@@ -5,6 +5,7 @@
 
 #include "emulator/frontend/core/SimFile.h"
 #include "emulator/frontend/core/StatusSheet.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,7 @@
 
 using namespace tarlon::quorl;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(quorl_sim)(const uint8_t* data, size_t size)
 {
     const SimReadResult read = decodeSimFile({ data, size }, "fuzz.sim");
     if (!read.ok() || !read->has_value())

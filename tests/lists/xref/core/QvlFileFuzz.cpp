@@ -5,13 +5,14 @@
 #include "lists/xref/core/XrefList.h"
 
 #include "support/FuzzFiles.h"
+#include "support/FuzzTarget.h"
 
 #include <cstdlib>
 
 using namespace tarlon;
 using namespace tarlon::lists;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(qvl_file)(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = test::fuzzFolder() / "LISTE.QVL";
     test::putFile(file, data, size);

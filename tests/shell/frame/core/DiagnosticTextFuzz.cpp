@@ -6,12 +6,13 @@
 #include "shell/frame/core/DiagnosticText.h"
 
 #include "support/FuzzLines.h"
+#include "support/FuzzTarget.h"
 
 #include <cstring>
 
 using namespace tarlon;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+TARLON_FUZZ_TARGET(diagnostic_text)(const uint8_t* data, size_t size)
 {
     const auto* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textLength = end ? size_t(end - data) : size;
