@@ -57,6 +57,10 @@ configure_and_build() { # dir, extra cmake args...
 
 run_tests() { # dir
   ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600
+  # Each program ran as one test (or a few shards): say how many cases passed.
+  local cases
+  cases=$(awk '/^\[  PASSED  \] [0-9]+ test/ {n += $4} END {print n + 0}' "$1/Testing/Temporary/LastTest.log")
+  echo "test cases passed: $cases"
 }
 
 cmd=${1:-test}
@@ -67,11 +71,13 @@ case "$cmd" in
     ;;
   test)
     install_missing
-    configure_and_build build
+    # One test per program (see TARLON_TEST_CASES): a process per case would
+    # spend much of the run starting processes.
+    configure_and_build build -DTARLON_TEST_CASES=OFF
     run_tests build
     # The core libraries and their tests once more under AddressSanitizer and
     # UndefinedBehaviorSanitizer; the application and its windows are left out.
-    configure_and_build build-asan -DTARLON_SANITIZE=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF -DTARLON_CORE_ONLY=ON
+    configure_and_build build-asan -DTARLON_SANITIZE=ON -DTARLON_GUI=OFF -DTARLON_BENCHMARKS=OFF -DTARLON_CORE_ONLY=ON -DTARLON_TEST_CASES=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     ;;
   run)

@@ -84,8 +84,16 @@ function(_tarlon_unity target)
   endif()
 endfunction()
 
+# How CTest sees the tests: each case a test of its own (a process per case,
+# `ctest -R` by case name), or, for a run of everything as CI does it, each
+# program one test (or SHARDS tests, each a share of its cases): most of a
+# short case's time is the start of its process, and under the sanitizer
+# more so. A program marked CASES keeps a process per case either way: its
+# cases still depend on running alone.
+option(TARLON_TEST_CASES "Register every test case with CTest; off: one test per program" ON)
+
 function(tarlon_test name)
-  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT;CASES" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   _tarlon_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tarlon_testsupport GTest::gmock)
@@ -98,9 +106,22 @@ function(tarlon_test name)
     _tarlon_pch(${name} test)
   endif()
   _tarlon_unity(${name})
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${TARLON_BIN_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARLON_PROGRAM_DIR=${TARLON_BIN_DIR}")
+  set(environment "QT_QPA_PLATFORM=offscreen;TARLON_PROGRAM_DIR=${TARLON_BIN_DIR}")
+  if(TARLON_TEST_CASES OR A_CASES)
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY "${TARLON_BIN_DIR}"
+      PROPERTIES ENVIRONMENT "${environment}")
+  elseif(A_SHARDS)
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY "${TARLON_BIN_DIR}")
+      set_tests_properties(${name}.${shard} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${TARLON_BIN_DIR}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 
 # A fuzz target: one TARLON_FUZZ_TARGET(name) in the sources (see
