@@ -14,8 +14,8 @@ using namespace tarlon;
 
 TARLON_FUZZ_TARGET(path_file)(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = test::fuzzFolder() / "FUZZ@@AP.INI";
-    test::putFile(file, data, size);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / "FUZZ@@AP.INI";
+    tarlon::test::putFile(file, data, size);
     const std::string path = file.string();
     buspath::PathFileMessage error;
     const auto image = buspath::readPathFile(path, &error);

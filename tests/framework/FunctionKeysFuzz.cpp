@@ -13,7 +13,7 @@ using namespace tarlon;
 
 TARLON_FUZZ_TARGET(function_keys)(const uint8_t* data, size_t size)
 {
-    const std::vector<std::string> lines = test::fuzzLines(data, size);
+    const std::vector<std::string> lines = tarlon::test::fuzzLines(data, size);
     size_t next = 0;
     framework::FunctionKeyTable table;
     table.clear();

@@ -15,7 +15,7 @@ TARLON_FUZZ_TARGET(menu_resource)(const uint8_t* data, size_t size)
 {
     framework::MenuResource menu;
     std::string error;
-    if (!framework::parseMenuResource(test::fuzzLines(data, size), menu, error)) {
+    if (!framework::parseMenuResource(tarlon::test::fuzzLines(data, size), menu, error)) {
         if (error.empty())
             std::abort(); // a refusal names its line
         return 0;

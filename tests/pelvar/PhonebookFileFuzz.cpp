@@ -13,8 +13,8 @@ using namespace tarlon;
 
 TARLON_FUZZ_TARGET(phonebook_file)(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = test::fuzzFolder() / "book.tel";
-    test::putFile(file, data, size);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / "book.tel";
+    tarlon::test::putFile(file, data, size);
     const auto read = pelvar::readPhonebook(file);
     if (!read.ok())
         return 0;

@@ -12,8 +12,8 @@ using namespace tarlon;
 
 TARLON_FUZZ_TARGET(logo_bitmap)(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = test::fuzzFolder() / "OEM.BMP";
-    test::putFile(file, data, size);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / "OEM.BMP";
+    tarlon::test::putFile(file, data, size);
     platform::LogoBitmap logo;
     const uint32_t refused = logo.Load(file);
     if (refused != 0 && logo.loaded())

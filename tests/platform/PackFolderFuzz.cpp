@@ -9,8 +9,8 @@
 TARLON_FUZZ_TARGET(pack_folder)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
-    const std::filesystem::path folder = test::fuzzFolder() / "fuzz.pack";
-    test::unpackFiles(folder, data, size);
+    const std::filesystem::path folder = tarlon::test::fuzzFolder() / "fuzz.pack";
+    tarlon::test::unpackFiles(folder, data, size);
     platform::ResourcePack pack;
     if (pack.loadFolder(folder) != platform::ResourcePack::Status::Loaded)
         return 0;

@@ -13,8 +13,8 @@ using namespace tarlon;
 
 TARLON_FUZZ_TARGET(footer_file)(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = test::fuzzFolder() / "FUSS.FUS";
-    test::putFile(file, data, size);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / "FUSS.FUS";
+    tarlon::test::putFile(file, data, size);
     for (const bool dos : { false, true }) {
         lists::CPrintFooter footer;
         const int32_t loaded = lists::CPrintFooter::Load(file.string(), footer.text.data(), dos);

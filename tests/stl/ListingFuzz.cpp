@@ -67,7 +67,7 @@ TARLON_FUZZ_TARGET(stl_listing)(const uint8_t* data, size_t size)
     const std::vector<uint8_t> comments = take(data, size);
     const std::vector<uint8_t> labels = take(data, size);
 
-    test::MemoryProgram program;
+    tarlon::stl::test::MemoryProgram program;
     program.put(type, 1, code);
     program.put(fb ? (type == 8 ? 65 : 90) : (type == 16 ? 81 : type == 4 ? 49 : 33), 1, comments);
     if (fb)
@@ -76,14 +76,14 @@ TARLON_FUZZ_TARGET(stl_listing)(const uint8_t* data, size_t size)
     for (uint16_t n = 0; n < 256; n += 17)
         program.put(8, n, code);
 
-    BlockKey key = test::keyOf(type, 1);
+    BlockKey key = tarlon::stl::test::keyOf(type, 1);
     LineListPtr list = BlockToLines(key, &program, false);
     if (!list)
         return 0;
     if (LinesToBlock(*list, &program, key) != 1)
         return 0;
     // What the compiler wrote lists again.
-    BlockKey again = test::keyOf(type, 1);
+    BlockKey again = tarlon::stl::test::keyOf(type, 1);
     LineListPtr second = BlockToLines(again, &program, false);
     if (!second)
         std::abort();

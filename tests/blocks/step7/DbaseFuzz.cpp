@@ -22,10 +22,10 @@ TARLON_FUZZ_TARGET(step7_dbase)(const uint8_t* data, size_t size)
     const uint8_t* memo = table + tableLength;
     const uint8_t* index = memo + memoLength;
     const size_t indexLength = size - 5 - tableLength - memoLength;
-    const auto path = test::fuzzFolder() / "F.DBF";
-    test::putFile(path, table, tableLength);
-    test::putFile(step7::CDBASEDatei::memoPathOf(path), memo, memoLength);
-    test::putFile(step7::CDBASEDatei::indexPathOf(path), index, indexLength);
+    const auto path = tarlon::test::fuzzFolder() / "F.DBF";
+    tarlon::test::putFile(path, table, tableLength);
+    tarlon::test::putFile(step7::CDBASEDatei::memoPathOf(path), memo, memoLength);
+    tarlon::test::putFile(step7::CDBASEDatei::indexPathOf(path), index, indexLength);
 
     step7::CDBASEDatei t;
     if (!t.DBASEOpen(path))

@@ -8,8 +8,8 @@
 TARLON_FUZZ_TARGET(step7_link)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
-    const auto path = test::fuzzFolder() / "F.LNK";
-    test::putFile(path, data, size);
+    const auto path = tarlon::test::fuzzFolder() / "F.LNK";
+    tarlon::test::putFile(path, data, size);
     step7::CLinkDatei link;
     if (!link.LINKOpen(path))
         return 0;

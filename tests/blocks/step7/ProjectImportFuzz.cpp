@@ -37,8 +37,8 @@ TARLON_FUZZ_TARGET(step7_project)(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
     using namespace tarlon;
-    const fs::path root = test::fuzzFolder() / "project";
-    test::unpackFiles(root, data, size);
+    const fs::path root = tarlon::test::fuzzFolder() / "project";
+    tarlon::test::unpackFiles(root, data, size);
 
     step7::forgetProjectStates();
     Observer observer(size > 0 ? data[size - 1] : 0);

@@ -13,7 +13,7 @@ using namespace tarlon;
 
 TARLON_FUZZ_TARGET(stl_source)(const uint8_t* data, size_t size)
 {
-    for (std::string row : test::fuzzLines(data, size)) {
+    for (std::string row : tarlon::test::fuzzLines(data, size)) {
         if (!row.empty() && row.back() == '\r')
             row.pop_back();
         if (const std::optional<std::string> name = directory::SeparatorName(row)) {

@@ -16,13 +16,13 @@
 TARLON_FUZZ_TARGET(port_settings)(const uint8_t* data, size_t size)
 {
     using namespace tarlon;
-    static const bool folder = ::setenv("APPDATA", test::fuzzFolder().c_str(), 1) == 0;
+    static const bool folder = ::setenv("APPDATA", tarlon::test::fuzzFolder().c_str(), 1) == 0;
     if (!folder)
         return 0;
     ::unsetenv("TARLON_TELNET");
     const auto* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textLength = end ? size_t(end - data) : size;
-    test::putFile(test::fuzzFolder() / "ports.ini", data, textLength);
+    tarlon::test::putFile(tarlon::test::fuzzFolder() / "ports.ini", data, textLength);
     for (int n = 0; n <= 9; ++n) {
         ::unsetenv(("TARLON_COM" + std::to_string(n)).c_str());
         if (platform::comDevicePath(n).size() > 4096)

@@ -15,8 +15,8 @@ TARLON_FUZZ_TARGET(project_file)(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool ini = data[0] & 1;
-    const std::filesystem::path file = test::fuzzFolder() / (ini ? "PX.INI" : "PJ.INI");
-    test::putFile(file, data + 1, size - 1);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / (ini ? "PX.INI" : "PJ.INI");
+    tarlon::test::putFile(file, data + 1, size - 1);
     shell::CProjectSettings settings;
     const int read = ini ? settings.ReadIniFile(file) : settings.ReadBinaryFile(file);
     if (read == 1) {

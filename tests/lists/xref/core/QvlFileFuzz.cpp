@@ -14,8 +14,8 @@ using namespace tarlon::lists;
 
 TARLON_FUZZ_TARGET(qvl_file)(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = test::fuzzFolder() / "LISTE.QVL";
-    test::putFile(file, data, size);
+    const std::filesystem::path file = tarlon::test::fuzzFolder() / "LISTE.QVL";
+    tarlon::test::putFile(file, data, size);
     XrefList list(XrefSettings {});
     list.ReadQvl(file.string(), true);
     const QvlRecord* previous = nullptr;
@@ -28,7 +28,7 @@ TARLON_FUZZ_TARGET(qvl_file)(const uint8_t* data, size_t size)
         list.firstLine(area);
     if (list.recordCount() == 0)
         return 0;
-    const std::filesystem::path again = test::fuzzFolder() / "WIEDER.QVL";
+    const std::filesystem::path again = tarlon::test::fuzzFolder() / "WIEDER.QVL";
     if (!list.WriteQvl(again.string(), true))
         std::abort();
     XrefList back(XrefSettings {});

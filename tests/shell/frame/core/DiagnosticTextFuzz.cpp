@@ -17,7 +17,7 @@ TARLON_FUZZ_TARGET(diagnostic_text)(const uint8_t* data, size_t size)
     const auto* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textLength = end ? size_t(end - data) : size;
     shell::DiagnosticTemplates templates;
-    std::vector<std::string> lines = test::fuzzLines(data, textLength);
+    std::vector<std::string> lines = tarlon::test::fuzzLines(data, textLength);
     templates.setLines(lines);
     const size_t answerAt = end ? textLength + 1 : size;
     // The answer in a buffer of its own size, so that a read past it shows.
