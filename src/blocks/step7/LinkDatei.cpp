@@ -124,10 +124,15 @@ std::vector<CLinkDatei::Page> CLinkDatei::chain() const
     // where the pages end.
     if (pages.size() == 1) {
         const uint64_t end = std::min<uint64_t>(word(16), m_bytes.size());
-        for (uint64_t next = uint64_t(pages[0].offset) + kPageLength; next + kPageLength <= end && isPage(next); next += kPageLength)
+        for (uint64_t next = uint64_t(pages[0].offset) + kPageLength;
+             next + kPageLength <= end && isPage(next) && seen.insert(next).second; next += kPageLength)
             pages.push_back({ uint32_t(next), word(next + 8) });
         if (pages.size() > 1 && word(uint64_t(pages[0].offset) + 12) != 0)
             pages.resize(1);
+        // A page added behind such pages hangs on the last of them.
+        for (uint64_t next = word(uint64_t(pages.back().offset) + 12);
+             pages.size() > 1 && isPage(next) && seen.insert(next).second; next = word(next + 12))
+            pages.push_back({ uint32_t(next), word(next + 8) });
     }
     // A first page that counts more than it can hold counts the entries of
     // all pages.

@@ -149,6 +149,43 @@ TEST(LinkDatei, PagesOfOtherWriters)
     EXPECT_EQ(link.Read(head, 0), 1);
 }
 
+// Two full pages one behind the other without a chain, the first counting
+// all 40 entries: an entry added goes on a new page that hangs on the last
+// of them, and it is there when the file is read again, as is the next one.
+TEST(LinkDatei, AnEntryBehindFullPagesWithoutAChainReadsBack)
+{
+    TempDir dir;
+    const auto path = dir / "F.LNK";
+    std::vector<uint8_t> b(1536, 0);
+    storeLe32(&b[0], CLinkDatei::kKennung);
+    storeLe32(&b[4], 1);
+    storeLe32(&b[8], 512);
+    storeLe32(&b[16], 1536);
+    for (uint32_t page : { 512u, 1024u })
+        storeLe32(&b[page], 512);
+    storeLe32(&b[512 + 8], 40);
+    for (uint32_t i = 0; i < 40; ++i) {
+        const uint32_t at = (i < 20 ? 512 : 1024) + 16 + (i % 20) * 24;
+        storeLe32(&b[at + 8], 0x116001);
+        storeLe32(&b[at + 12], i + 1);
+    }
+    test::writeBytes(path, b);
+
+    CLinkDatei link;
+    for (uint32_t id : { 100u, 101u }) {
+        ASSERT_EQ(link.LINKOpen(path), 1);
+        const size_t before = link.entries().size();
+        ASSERT_EQ(link.LINKSetData(elem(0, 0, 0x116001, 0, 0), id), 1);
+        ASSERT_EQ(link.LINKClose(), 1);
+        ASSERT_EQ(link.LINKOpen(path), 1) << id;
+        const auto all = link.entries();
+        ASSERT_EQ(all.size(), before + 1) << id;
+        EXPECT_EQ(all.back().Data[3], id);
+        EXPECT_EQ(all.front().Data[3], 1u);
+        ASSERT_EQ(link.LINKClose(), 1);
+    }
+}
+
 TEST(LinkDatei, DamagedFilesAreRefused)
 {
     TempDir dir;
