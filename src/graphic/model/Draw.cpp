@@ -240,8 +240,10 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
             DrawLine(painter, rect.left, wire, rect.right, wire, flags, 0);
         else
             DrawLine(painter, rect.left, wire, rect.right - 2, wire, flags, 0);
-    } else if (cell.IsBox() && (cell.IsBoxHead() || !matrix::isBox(GetCell(row - 1, column)))) {
-        // A box is drawn once, from its head, over the rows it covers.
+    } else if (cell.IsBox()
+        && (cell.IsBoxHead() || !matrix::isBox(GetCell(row - 1, column)) || GetCell(row - 1, column)->IsBoxFoot())) {
+        // A box is drawn once, from its head (the row below another box's
+        // foot heads a box of its own), over the rows it covers.
         DrawBoxCell(painter, row, column, cell, rect);
     }
     painter.SelectFont(previous);

@@ -134,11 +134,16 @@ TEST_F(PackBoxes, EveryInputOfAFunctionBlockAndBoxHasItsWire)
     }
     element(0, 1, 1, FlagBoxHead, nullptr);
     element(1, 1, 1, FlagBoxFoot, nullptr)->outputMark = kOutputMark;
-    network.SetUsedSize(2, 2);
+    // A box right below it, its head without the head flag (as a layout
+    // leaves the head of a box that feeds another).
+    element(2, 1, 1, 0, nullptr);
+    element(3, 1, 1, FlagBoxFoot, nullptr)->outputMark = kOutputMark;
+    network.SetUsedSize(4, 2);
     network.SetCursor(5, 5);
 
-    RecordingPainter painter(false, 200, 90);
+    RecordingPainter painter(false, 200, 170);
     network.Draw(painter);
+    EXPECT_TRUE(drewInside(painter, "fill", { 60, 80, 120, 160 }));
     EXPECT_TRUE(drewInside(painter, "line", { 60, 0, 90, 40 }));
     EXPECT_TRUE(drewInside(painter, "line", { 60, 40, 90, 80 }));
     EXPECT_TRUE(drewInside(painter, "ellipse", { 50, 40, 90, 80 }));
