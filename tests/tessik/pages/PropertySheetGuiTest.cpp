@@ -22,6 +22,7 @@
 #include "tessik/model/KatalogTree.h"
 
 #include "support/DialogClicker.h"
+#include "tessik/support/CataloguePick.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -86,11 +87,7 @@ protected:
         QTest::mouseClick(frame->toolBar()->widgetForAction(frame->toolBar()->actions().at(0)), Qt::LeftButton);
         EXPECT_TRUE(test::waitUntil([&] { return frame->activeStation() != nullptr; }));
         for (const uint32_t code : { kPs307, kCpu314, kDo4Ex, kAi8, kAo4Ex, kDi16Alarm, kAi8x16 }) {
-            CatalogueBar& bar = frame->catalogueBar();
-            QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
-            for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-                up->setExpanded(true);
-            EXPECT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item)));
+            EXPECT_TRUE(test::pickInCatalogue(frame->catalogueBar(), person, code)) << code;
             clickSlot(frame, 3, true);
         }
         return frame;
