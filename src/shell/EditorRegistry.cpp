@@ -3,6 +3,7 @@
 #include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
+#include "blocks/OnlineJob.h"
 #include "directory/core/ChangeJump.h"
 #include "directory/core/DirectoryCommands.h"
 #include "program/BlockOpening.h"
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarlon::shell {
 
@@ -232,12 +235,26 @@ public:
             m_registry.Activate(open);
             return;
         }
+        AppContext& app = appContext();
+        // A program in the PLC connects first (a failure is reported and
+        // nothing opens); a connection opened here is closed again on every
+        // way out. The emulated PLC is reached through its own link.
+        std::optional<OnlineJob> online;
+        if (program.IsOnline() && !program.IsSimulator()) {
+            online.emplace(app, app.Connection(), 0u);
+            if (!online->started())
+                return;
+        }
+        app.ShowProgress(directory::open_message::kOpening, 0, 0);
         BlockKey listed = block;
         stl::SetListingStatus(0);
         stl::LineListPtr lines = stl::BlockToLines(listed, &program, false);
+        if (!lines)
+            app.EndProgress();
         if (!directory::ListingOpens(lines != nullptr, stl::GetListingStatus()))
             return;
         m_registry.OpenBlockEditor(key, std::move(lines), MakeEditorTitle(&program, block));
+        app.EndProgress();
     }
 
     void stopBlockStatus(directory::ProgramDoc& doc) override

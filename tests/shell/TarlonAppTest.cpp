@@ -459,6 +459,29 @@ TEST(TarlonSources, FakePlcOpenAndSave)
     EXPECT_NE(online->GetProgramFile().FindBlock(test::keyOf(BlockType::PB, 3)), nullptr);
     EXPECT_NE(online->GetProgramFile().FindBlock(test::keyOf(BlockType::OB, 1)), nullptr);
     EXPECT_EQ(app.recentFiles()->programs[0], "AG");
+
+    // A block of the PLC's program opens over a connection opened for it
+    // first and closed after it; a connection that does not open is said
+    // once and nothing opens (the listing is never tried).
+    directory::ProgramDoc& onlineDoc = *app.ProgramDocOf(*online);
+    EditorKey pb3;
+    MakeEditorKey(online, test::keyOf(BlockType::PB, 3), pb3);
+    ASSERT_EQ(app.AG.AGIstInitialisiert, 0);
+    boxes.texts.clear();
+    plc.failNext("S5Init", test::FakePlc::kNotConnected, 0, -1);
+    plc.clearCalls();
+    directory::programEditors().editBlock(onlineDoc, test::keyOf(BlockType::PB, 3));
+    EXPECT_EQ(app.editorRegistry()->FindEditorView(pb3), nullptr);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(plc.callCount("S5Init"), 1);
+    plc.clearFailures();
+    plc.clearCalls();
+    directory::programEditors().editBlock(onlineDoc, test::keyOf(BlockType::PB, 3));
+    EXPECT_NE(app.editorRegistry()->FindEditorView(pb3), nullptr);
+    EXPECT_EQ(plc.callCount("S5Init"), 1);
+    EXPECT_EQ(plc.callCount("S5Exit"), 1);
+    EXPECT_EQ(app.AG.AGIstInitialisiert, 0);
+    EXPECT_EQ(app.IsBusy(), 0);
     app.workspace()->CloseDocument(app.ProgramDocOf(*online));
     ASSERT_TRUE(app.ProgramDocuments(false).empty());
 
