@@ -6,6 +6,7 @@
 #include "services/PendingCommand.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
+#include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
 #include "stl/SymbolTableLines.h"
 #include "symbols/SymbolEntry.h"
@@ -175,6 +176,41 @@ void fillSymbolLine(stl::TextLine& line, const symbols::SymbolEntry& entry)
 }
 
 } // namespace
+
+bool TxtDoc::NetworkLineRange(int network, int& from, int& to) const
+{
+    const int count = GetLineCount();
+    int first = -1;
+    for (int i = 0; i < count; ++i) {
+        if (GetLineAt(i)->network == network) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0)
+        return false;
+    const stl::TextLine& last = *GetLineAt(count - 1);
+    auto isEnd = [](const stl::TextLine& l) { return (l.stmtFlags & stl::StmtBlockEnd) != 0; };
+    from = first;
+    if (network == 1 && last.network == 1) {
+        if (stl::IsNetworkLineType(GetLineAt(from)->lineType))
+            ++from;
+        to = from;
+        while (to < count && !isEnd(*GetLineAt(to)) && !stl::IsNetworkLineType(GetLineAt(to)->lineType))
+            ++to;
+    } else {
+        if (last.network == network && from > 0)
+            --from;
+        to = from;
+        while (to < count) {
+            const stl::TextLine& l = *GetLineAt(to);
+            if (isEnd(l) || (stl::IsNetworkLineType(l.lineType) && l.network > network))
+                break;
+            ++to;
+        }
+    }
+    return to > from;
+}
 
 void TxtDoc::UpdateSymbolLine(const symbols::SymbolEntry& entry)
 {

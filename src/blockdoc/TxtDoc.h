@@ -61,6 +61,11 @@ public:
     int IndexOf(const stl::TextLine* line) const;
     // The list position of an index; end() outside.
     stl::LinePos PositionAt(int index) const;
+    // The lines a deletion of a network removes, [from, to): the only
+    // network of a block keeps its header and the block end; the last one
+    // takes the network end in front of it along. False when the block has
+    // no such network or nothing would go.
+    bool NetworkLineRange(int network, int& from, int& to) const;
     // After lines were inserted or removed: the index is built again.
     void LinesChanged();
 

@@ -555,6 +555,8 @@ int TarlonAppCore::LoadSymbolTable(CS5Doc& document, bool)
     return document.Symbols().empty() ? 0 : 1;
 }
 
+void TarlonAppCore::SymbolEntryStored(CS5Doc&, const symbols::SymbolEntry&, bool) { }
+
 int TarlonAppCore::ChooseS7Program(const std::vector<std::string>& paths)
 {
     return paths.size() == 1 ? 0 : -1;

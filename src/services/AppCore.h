@@ -212,6 +212,11 @@ public:
     virtual int ChooseSymbolFile(CS5Doc& document);
     virtual bool IsSymbolTableLoaded(CS5Doc& document);
     virtual int LoadSymbolTable(CS5Doc& document, bool force);
+    // An editor renamed a record of the document's symbol table (added
+    // false) or appended one: an open symbol editor of the document shows
+    // it, every editor of the document formats its lines again, and the
+    // program counts as changed. Without windows nothing more happens.
+    virtual void SymbolEntryStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added);
     // The project settings dialog over the record read: true for OK. The
     // default (no windows) answers Cancel.
     virtual bool ShowProjectSettings(const ProjectSettingsRecord& record);

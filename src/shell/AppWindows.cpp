@@ -634,6 +634,23 @@ int CTarlonApp::LoadSymbolTable(CS5Doc& document, bool force)
     return directory::LoadSymbolTable(document, force, theSettings.loadMatchingSeq == 1);
 }
 
+void CTarlonApp::SymbolEntryStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added)
+{
+    if (!m_registry)
+        return;
+    SymbolWindows& windows = m_registry->symbols();
+    EditorKey key;
+    windows.commands().MakeSymbolEditorKey(key, &document);
+    if (EditorDocument* table = m_registry->FindEditorView(key)) {
+        if (added)
+            table->AddSymbolLine(entry);
+        else
+            table->UpdateSymbolLine(entry);
+    }
+    windows.setDocumentModified(&document);
+    windows.refreshEditors(&document);
+}
+
 bool CTarlonApp::SaveAllModified()
 {
     framework::Workspace* ws = workspace();

@@ -160,6 +160,7 @@ public:
     // The windows' answers.
     int ShowBox(const BoxRequest& request) override;
     int LoadSymbolTable(CS5Doc& document, bool force) override;
+    void SymbolEntryStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added) override;
     bool AskPlcPassword(std::string& password) override;
     int ChooseS7Program(const std::vector<std::string>& paths) override;
     bool ShowProjectSettings(const ProjectSettingsRecord& record) override;

@@ -697,43 +697,11 @@ bool StlEditor::DeleteNetwork()
     stl::LineList* list = m_doc.GetLineList();
     if (!list || list->empty() || !m_current || !CommitCaretLine())
         return false;
-    const int net = m_current->network;
-    // The lines of the network form one contiguous run [from, to).
-    int first = -1;
-    for (int i = 0; i < m_doc.GetLineCount(); ++i) {
-        if (m_doc.GetLineAt(i)->network == net) {
-            first = i;
-            break;
-        }
-    }
-    if (first < 0)
+    int from = 0;
+    int to = 0;
+    if (!m_doc.NetworkLineRange(m_current->network, from, to))
         return false;
     const int count = m_doc.GetLineCount();
-    const stl::TextLine& last = *m_doc.GetLineAt(count - 1);
-    int from = first;
-    int to = first;
-    auto isEnd = [](const stl::TextLine& l) { return (l.stmtFlags & stl::StmtBlockEnd) != 0; };
-    if (net == 1 && last.network == 1) {
-        // The only network keeps its header and the block end.
-        if (stl::IsNetworkLineType(m_doc.GetLineAt(from)->lineType))
-            ++from;
-        to = from;
-        while (to < count && !isEnd(*m_doc.GetLineAt(to)) && !stl::IsNetworkLineType(m_doc.GetLineAt(to)->lineType))
-            ++to;
-    } else {
-        // The last network takes the network end in front of it along.
-        if (last.network == net && from > 0)
-            --from;
-        to = from;
-        while (to < count) {
-            const stl::TextLine& l = *m_doc.GetLineAt(to);
-            if (isEnd(l) || (stl::IsNetworkLineType(l.lineType) && l.network > net))
-                break;
-            ++to;
-        }
-    }
-    if (to <= from)
-        return false;
     const stl::LinePos begin = m_doc.PositionAt(from);
     const stl::LinePos end = to < count ? m_doc.PositionAt(to) : list->end();
     recordChange('L', from, std::vector<stl::TextLine>(begin, end), {});

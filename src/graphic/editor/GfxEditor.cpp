@@ -319,6 +319,8 @@ void GfxEditor::addCommands()
     m_commands.add(kPasteCommand, [this] { Paste(); }, [this] { return !statusRuns() && !busy(); });
     m_commands.add(kRedoCommand, [this] { Redo(); }, [this] { return CanRedo(); });
 
+    m_commands.add(kLevelBackCommand, [this] { LevelBack(); });
+    m_commands.add(kDeleteNetworkCommand, [this] { DeleteNetwork(); }, [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
         [this] { return networkNo() < networkCount(); });
     m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });
@@ -389,7 +391,7 @@ void GfxEditor::ClickAt(int x, int y)
     int changed = 0;
     switch (m_tool) {
     case command::kToolEdit:
-        changed = EditElementAt(row, column) ? 1 : 0;
+        changed = EditElementAt(row, column, m_network.IsLowerHalf(x, y) != 0) ? 1 : 0;
         break;
     case command::kToolLine:
         changed = isLad() ? m_network.ToggleLine(row, column) : 0;
@@ -464,45 +466,6 @@ void GfxEditor::gridChanged()
 {
     m_document.SetModifiedFlag(true);
     Refresh();
-}
-
-bool GfxEditor::EditElementAt(int row, int column)
-{
-    NetCell* cell = m_network.GetCell(row, column);
-    if (!isLad() || !cell || !cell->IsBox())
-        return false;
-    const int code = cell->elementCode;
-    ElementDialog dialog;
-    if (GetContactFamily(code) != 0) {
-        dialog.templateId = kContactDialog;
-        dialog.choice = IsNegatingLogicCode(code) ? 1 : 0;
-    } else if (IsCoilCode(code)) {
-        dialog.templateId = kCoilDialog;
-        dialog.choice = code - 10;
-    } else {
-        return false;
-    }
-    dialog.operand = cell->main.GetText();
-    for (;;) {
-        if (!m_host.askElement(dialog))
-            return false;
-        OperandSlot typed = cell->main;
-        typed.Parse(m_network.GetProgramDoc(), dialog.operand);
-        const bool empty = TrimOperand(dialog.operand, dialog.operand.size()).empty();
-        if ((empty || !typed.IsEmpty()) && m_network.CheckCellOperand(cell, &typed) == 1)
-            break;
-        stl::engine().ui().reportError(kMsgOperandRefused, dialog.operand);
-    }
-    int newCode = code;
-    if (dialog.templateId == kContactDialog) {
-        const bool closed = dialog.choice == 1;
-        const int family = GetContactFamily(code) == 8 ? 2 : 1;
-        newCode = family + (closed ? 2 : 0);
-    } else if (dialog.choice >= 0 && dialog.choice <= 2) {
-        newCode = 10 + dialog.choice;
-    }
-    m_network.SetElementOperand(row, column, dialog.operand, newCode);
-    return true;
 }
 
 std::string GfxEditor::graphicSnapshot()

@@ -9,6 +9,8 @@
 // and forwards mouse, keys and commands; a test drives this class through a
 // host of its own.
 
+#include "graphic/editor/BlockCallForm.h"
+#include "graphic/editor/BoxDialogs.h"
 #include "graphic/editor/GfxZoom.h"
 #include "graphic/model/Network.h"
 
@@ -28,23 +30,25 @@ namespace tarlon::graphic {
 
 class BoxLibrary;
 
-// The operand dialog of a LAD contact (template 135) or coil (137): the
-// operand as typed, and the choice (contact: 0 normally open, 1 normally
-// closed; coil: 0 assignment, 1 set, 2 reset).
-struct ElementDialog
-{
-    int templateId = 0;
-    std::string operand;
-    int choice = -1;
+// The keys the view hands to the editor.
+enum class GfxKey : uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Tab,
+    BackTab,
+    Return,
+    Insert,
+    Delete,
 };
-inline constexpr int kContactDialog = 135;
-inline constexpr int kCoilDialog = 137;
 
 // What the editor asks of its window.
-class GfxEditorHost
+class GfxEditorHost : public SymbolOfferHost
 {
 public:
-    virtual ~GfxEditorHost() = default;
     virtual const FontMeasure& fontMeasure() const = 0;
     // The size of the area the network is drawn in.
     virtual void clientSize(int& width, int& height) const = 0;
@@ -61,8 +65,18 @@ public:
     // A command of this editor, run once the current one has returned (a
     // network that cannot be shown sends the block to the statement list).
     virtual void postCommand(int id) = 0;
-    // The operand dialog of an element, filled; false on Cancel.
-    virtual bool askElement(ElementDialog& dialog) = 0;
+    // An area of the network (pixels) scrolled into view.
+    virtual void showArea(int x, int y, int width, int height)
+    {
+        (void)x;
+        (void)y;
+        (void)width;
+        (void)height;
+    }
+    // The operand dialog of an element, filled; false on Cancel. The
+    // dialog reads its fields back into the form.
+    virtual bool askBox(BoxDialogForm& form) = 0;
+    virtual bool askBlockCall(BlockCallForm& form) = 0;
     // The clipboard's text (the layer text of cells).
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText() const = 0;
@@ -73,6 +87,7 @@ inline constexpr uint32_t kMsgOpening = 5061;
 inline constexpr uint32_t kMsgOperandRefused = 5508;
 inline constexpr uint32_t kMsgCannotStore = 5528;
 inline constexpr uint32_t kMsgCutsThroughBox = 5650;
+inline constexpr uint32_t kMsgDeleteNetwork = 5171;
 
 // The frame's save, undo and redo commands.
 inline constexpr int kSaveCommand = 57603;
@@ -81,6 +96,8 @@ inline constexpr int kRedoCommand = 57644;
 inline constexpr int kCopyCommand = 57634;
 inline constexpr int kCutCommand = 57635;
 inline constexpr int kPasteCommand = 57637;
+inline constexpr int kLevelBackCommand = 15053;
+inline constexpr int kDeleteNetworkCommand = 15083;
 
 class GfxEditor : public shell::PendingCommandReceiver, private editor::GraphicUndoTarget
 {
@@ -133,11 +150,15 @@ public:
     // whose press and release fell on that cell); when the grid changed,
     // the block is marked changed and the network repainted.
     void ClickAt(int x, int y);
-    // The operand dialog of the LAD contact or coil at the cell: the
-    // operand checked against the element (5508 and the dialog again when
-    // it does not fit), the element's code from the choice. False when
-    // there is no such element or on Cancel.
-    bool EditElementAt(int row, int column);
+    // The operand dialog of the element at the cell, or of the box beside
+    // an empty cell (left of it: its input side, right of it: its output
+    // side; lowerHalf: the click lay in the lower half of the cell row,
+    // which chooses the field that takes the focus). Every operand typed is
+    // checked against the element (5508 and the dialog again while one
+    // does not fit; nothing is written before all fit), the element's code
+    // comes from the choice, then the symbols typed are offered for the
+    // symbol table. False when there is no such element or on Cancel.
+    bool EditElementAt(int row, int column, bool lowerHalf = false);
     // Undo and redo of the block's graphic changes (the newest entry of the
     // undo lists when it is this block's): its network is shown first.
     bool CanUndo() const;
@@ -154,6 +175,29 @@ public:
     bool Copy();
     bool Cut();
     bool Paste();
+
+    // A key of the keyboard cursor: the arrows move the cursor (with Shift
+    // the selection grows from where the cursor stood, without it the
+    // selection shrinks to the cursor), Home and End go to the first and
+    // the last used column of the row, Tab and Shift+Tab to the next and
+    // the previous cell with an operand, Return edits the element at the
+    // cursor, Insert applies the tool there, Delete on a single cell takes
+    // the delete tool (which stays) and applies it, on a rectangle cuts it.
+    // True when the key did something.
+    bool OnKey(GfxKey key, bool shift);
+    // The current tool at the middle of the cursor's cell.
+    void ApplyToolAtCursor();
+    // The function-key level the bar takes when the editor gets the focus
+    // (13 FBD, 14 LAD from the program's levels, else the element levels
+    // 24 and 25), and the actions of the graphic levels' keys.
+    int FunctionKeyLevel(int current) const;
+    void FunctionKeyAction(int level, int key);
+    // One level back (Esc, 15053): an element level goes back to its
+    // parent, the top level closes the editor.
+    void LevelBack();
+    // The shown network removed from the block after question 5171; the
+    // network after it is shown (the one before when it was the last).
+    bool DeleteNetwork();
 
     // The block in editor mode 0 (statement list), 1 (FBD) or 2 (LAD) at the
     // shown network; this window closes. Nothing for the view's own mode.
@@ -185,6 +229,11 @@ private:
     void mergeLineCopy();
     void reloadFromDocument();
     const editor::UndoEntry* ownEntry(bool redo) const;
+    // Box dialogs (BoxEdit.cpp).
+    void recordGrid();
+    bool editOperandCell(int row, int column);
+    bool editBox(NetCell& head, int top, int foot, int column, int side, bool lowerHalf, int clickedRow);
+    bool editBlockCall(int top, int foot, int column, int side, int clickedRow);
     bool undoRedo(bool redo);
     std::string graphicSnapshot() override;
     bool restoreGraphicSnapshot(const std::string& snapshot) override;

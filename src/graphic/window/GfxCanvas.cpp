@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <optional>
+
 namespace tarlon::graphic {
 
 GfxCanvas::GfxCanvas(QWidget* parent)
@@ -82,15 +84,93 @@ void GfxCanvas::scrollContentsBy(int dx, int dy)
 
 void GfxCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (m_editor && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
-        if (event->key() == Qt::Key_PageDown)
-            m_editor->NextNetwork();
-        else
-            m_editor->PreviousNetwork();
+    if (!m_editor) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    std::optional<GfxKey> key;
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        m_editor->NextNetwork();
+        event->accept();
+        return;
+    case Qt::Key_PageUp:
+        m_editor->PreviousNetwork();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        m_editor->commands().onCommand(kLevelBackCommand);
+        event->accept();
+        return;
+    case Qt::Key_Left:
+        key = GfxKey::Left;
+        break;
+    case Qt::Key_Right:
+        key = GfxKey::Right;
+        break;
+    case Qt::Key_Up:
+        key = GfxKey::Up;
+        break;
+    case Qt::Key_Down:
+        key = GfxKey::Down;
+        break;
+    case Qt::Key_Home:
+        key = GfxKey::Home;
+        break;
+    case Qt::Key_End:
+        key = GfxKey::End;
+        break;
+    case Qt::Key_Tab:
+        key = GfxKey::Tab;
+        break;
+    case Qt::Key_Backtab:
+        key = GfxKey::BackTab;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = GfxKey::Return;
+        break;
+    case Qt::Key_Insert:
+        key = GfxKey::Insert;
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        key = GfxKey::Delete;
+        break;
+    default:
+        break;
+    }
+    // Ctrl with an arrow changes the network's structure, which the grid
+    // offers no operation for yet: the key does nothing.
+    if (key && !(ctrl && event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down)) {
+        m_editor->OnKey(*key, shift);
         event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool GfxCanvas::focusNextPrevChild(bool next)
+{
+    // Tab moves the cursor between the operands, not the focus.
+    (void)next;
+    return false;
+}
+
+void GfxCanvas::showArea(const QRect& area)
+{
+    const QRect shown(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
+        viewport()->height());
+    if (area.left() < shown.left())
+        horizontalScrollBar()->setValue(area.left());
+    else if (area.right() > shown.right())
+        horizontalScrollBar()->setValue(area.right() - shown.width() + 1);
+    if (area.top() < shown.top())
+        verticalScrollBar()->setValue(area.top());
+    else if (area.bottom() > shown.bottom())
+        verticalScrollBar()->setValue(area.bottom() - shown.height() + 1);
 }
 
 QPoint GfxCanvas::logicalPoint(const QPoint& pos) const

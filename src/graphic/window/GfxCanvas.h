@@ -27,6 +27,8 @@ public:
     const QFont& titleFont() const { return m_titleFont; }
     // After a change of the layout: the scroll ranges again, and a repaint.
     void layoutChanged(bool toTop);
+    // Scrolls an area of the network (its pixels) into view.
+    void showArea(const QRect& area);
     // Called when the size changed.
     void setResized(std::function<void()> resized) { m_resized = std::move(resized); }
 
@@ -34,8 +36,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    // Page Down and Page Up show the next and the previous network.
+    // Page Down and Page Up show the next and the previous network, Esc
+    // goes one function-key level back, the cursor keys, Tab, Return,
+    // Insert and Delete are the editor's.
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     // A click of the left button whose press and release fall on one cell
     // uses the editor's tool there; a drag from one cell to another
     // selects the cells between.

@@ -1,9 +1,12 @@
 #include "graphic/window/GfxEditorView.h"
 
+#include "graphic/window/GfxBoxDialogs.h"
+
 
 #include "blockdoc/TxtDoc.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
+#include "services/AppCore.h"
 #include "settings/ProfileSettings.h"
 
 #include <QClipboard>
@@ -26,13 +29,6 @@ namespace {
 constexpr uint32_t kZoomDialog = 107;
 constexpr uint32_t kZoomField = 1127;
 constexpr uint32_t kZoomNotPositive = 5594;
-constexpr uint32_t kCancelCaption = 21502;
-// The texts of the operand dialogs stand in the packs under 1000 + their
-// template (135 and 137 name dialogs of the statement-list editor there).
-constexpr uint32_t kElementTexts = 1000;
-constexpr uint32_t kOperandField = 1676;
-constexpr uint32_t kContactChoice = 1816; // and 1817
-constexpr uint32_t kCoilChoice = 1556; // to 1558
 
 QFont fontOf(const shell::LogFont& logFont, int fallbackHeight)
 {
@@ -42,18 +38,6 @@ QFont fontOf(const shell::LogFont& logFont, int fallbackHeight)
         font.setBold(true);
     font.setItalic(logFont.italic != 0);
     return font;
-}
-
-// OK (control 1) and Cancel (2) of a dialog, connected to it.
-QDialogButtonBox* okCancelButtons(QDialog& dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(framework::loadQString(kCancelCaption));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
 }
 
 } // namespace
@@ -88,6 +72,7 @@ GfxEditorView::GfxEditorView(framework::Document* document, int editorMode, QWid
         };
         doc->setViewHooks(this, std::move(hooks));
     }
+    framework::addFunctionKeyCommands(commands(), *this);
     m_canvas->setResized([this] {
         if (m_editor && m_editor->layout().zoomMode == kZoomModeFit)
             m_editor->Refresh();
@@ -180,6 +165,22 @@ void GfxEditorView::postCommand(int id)
     });
 }
 
+void GfxEditorView::showArea(int x, int y, int width, int height)
+{
+    m_canvas->showArea(QRect(x, y, width, height));
+}
+
+int GfxEditorView::functionKeyLevel(int currentLevel) const
+{
+    return m_editor ? m_editor->FunctionKeyLevel(currentLevel) : -1;
+}
+
+void GfxEditorView::onFunctionKeyAction(int level, int key)
+{
+    if (m_editor)
+        m_editor->FunctionKeyAction(level, key);
+}
+
 int GfxEditorView::CharacterHeight(int fontHeight) const
 {
     QFont font = m_canvas->cellFont();
@@ -205,7 +206,7 @@ GfxZoomDialog::GfxZoomDialog(double percent, QWidget* parent)
     m_edit->selectAll();
     auto* form = new QFormLayout;
     form->addRow(framework::dialogText(kZoomDialog, kZoomField), m_edit);
-    QDialogButtonBox* buttons = okCancelButtons(*this);
+    QDialogButtonBox* buttons = GfxOkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -225,45 +226,6 @@ void GfxZoomDialog::accept()
     QDialog::accept();
 }
 
-// ---- the operand dialog of a contact or a coil ----
-
-GfxElementDialog::GfxElementDialog(const ElementDialog& data, QWidget* parent)
-    : QDialog(parent)
-    , m_data(data)
-{
-    const uint32_t id = kElementTexts + uint32_t(data.templateId);
-    setObjectName(QStringLiteral("elementDialog%1").arg(data.templateId));
-    setWindowTitle(framework::dialogText(id, 0));
-    m_operand = new QLineEdit(QString::fromLatin1(data.operand), this);
-    m_operand->setObjectName(QString::number(kOperandField));
-    m_operand->setMaxLength(24);
-    m_operand->selectAll();
-    auto* form = new QFormLayout;
-    form->addRow(framework::dialogText(id, kOperandField), m_operand);
-    auto* choices = new QVBoxLayout;
-    const uint32_t first = data.templateId == kContactDialog ? kContactChoice : kCoilChoice;
-    const int count = data.templateId == kContactDialog ? 2 : 3;
-    for (int i = 0; i < count; ++i) {
-        auto* button = new QRadioButton(framework::dialogText(id, first + uint32_t(i)), this);
-        button->setObjectName(QString::number(first + uint32_t(i)));
-        button->setChecked(i == data.choice);
-        m_choices.addButton(button, i);
-        choices->addWidget(button);
-    }
-    QDialogButtonBox* buttons = okCancelButtons(*this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(choices);
-    layout->addWidget(buttons);
-}
-
-void GfxElementDialog::accept()
-{
-    m_data.operand = m_operand->text().toLatin1().toStdString();
-    m_data.choice = m_choices.checkedId();
-    QDialog::accept();
-}
-
 void GfxEditorView::setClipboardText(const std::string& text)
 {
     QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
@@ -274,13 +236,27 @@ std::string GfxEditorView::clipboardText() const
     return QGuiApplication::clipboard()->text().toLatin1().toStdString();
 }
 
-bool GfxEditorView::askElement(ElementDialog& dialog)
+bool GfxEditorView::askBox(BoxDialogForm& form)
 {
-    GfxElementDialog box(dialog, this);
-    if (box.exec() != QDialog::Accepted)
-        return false;
-    dialog = box.data();
-    return true;
+    GfxBoxDialog dialog(form, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool GfxEditorView::askBlockCall(BlockCallForm& form)
+{
+    GfxBlockCallDialog dialog(form, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool GfxEditorView::askYesNo(const std::string& text)
+{
+    return framework::AskYesNoText(text) == 2;
+}
+
+void GfxEditorView::symbolStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added)
+{
+    if (shell::TarlonAppCore* app = shell::tarlonApp())
+        app->SymbolEntryStored(document, entry, added);
 }
 
 framework::View* MakeFbdEditorView(framework::Document* document)

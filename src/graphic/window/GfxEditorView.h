@@ -11,7 +11,6 @@
 #include "framework/FunctionKeys.h"
 #include "framework/View.h"
 
-#include <QButtonGroup>
 #include <QDialog>
 
 #include <memory>
@@ -49,6 +48,8 @@ public:
     // FunctionKeyView: the graphic tool bar, and the element palette of
     // the mode.
     int toolBarMode() const override { return 2; }
+    int functionKeyLevel(int currentLevel) const override;
+    void onFunctionKeyAction(int level, int key) override;
     int paletteMode() const override { return m_editorMode; }
 
     // GfxEditorHost
@@ -60,7 +61,11 @@ public:
     void closeWindow() override;
     bool askZoomPercent(double& percent) override;
     void postCommand(int id) override;
-    bool askElement(ElementDialog& dialog) override;
+    void showArea(int x, int y, int width, int height) override;
+    bool askBox(BoxDialogForm& form) override;
+    bool askBlockCall(BlockCallForm& form) override;
+    bool askYesNo(const std::string& text) override;
+    void symbolStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText() const override;
 
@@ -87,22 +92,6 @@ public:
 private:
     QLineEdit* m_edit;
     double m_percent;
-};
-
-// The operand dialog of a LAD contact (template 135) or coil (137): the
-// operand field and the variant's radio buttons.
-class GfxElementDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    GfxElementDialog(const ElementDialog& data, QWidget* parent = nullptr);
-    const ElementDialog& data() const { return m_data; }
-    void accept() override;
-
-private:
-    ElementDialog m_data;
-    QLineEdit* m_operand;
-    QButtonGroup m_choices;
 };
 
 framework::View* MakeFbdEditorView(framework::Document* document);

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "symbols/SymbolEntry.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,16 +48,42 @@ public:
         return true;
     }
     void postCommand(int id) override { posted.push_back(id); }
-    // The answers of the operand dialogs in turn (Cancel when none is left).
-    bool askElement(ElementDialog& dialog) override
+    // The answers of the operand dialogs in turn (Cancel when none is
+    // left): the first row's operand and the choice, or what a test's own
+    // answer does with the form.
+    bool askBox(BoxDialogForm& form) override
     {
-        dialogs.push_back(dialog.templateId);
-        if (elementAnswers.empty())
+        dialogs.push_back(form.spec().templateId);
+        form.Open();
+        if (boxAnswers.empty() && elementAnswers.empty())
             return false;
-        dialog.operand = elementAnswers.front().first;
-        dialog.choice = elementAnswers.front().second;
+        if (!boxAnswers.empty()) {
+            const bool ok = boxAnswers.front()(form);
+            boxAnswers.erase(boxAnswers.begin());
+            return ok;
+        }
+        form.SetText(0, RowField::Operand, elementAnswers.front().first);
+        form.choice = elementAnswers.front().second;
         elementAnswers.erase(elementAnswers.begin());
         return true;
+    }
+    bool askBlockCall(BlockCallForm& form) override
+    {
+        dialogs.push_back(kBlockCallDialog);
+        if (callAnswers.empty())
+            return false;
+        const bool ok = callAnswers.front()(form);
+        callAnswers.erase(callAnswers.begin());
+        return ok;
+    }
+    bool askYesNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        return yes;
+    }
+    void symbolStored(CS5Doc&, const symbols::SymbolEntry& entry, bool added) override
+    {
+        stored.push_back(std::string(symbols::SymbolOf(entry)) + (added ? " added" : " renamed"));
     }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     std::string clipboardText() const override { return clipboard; }
@@ -70,6 +99,11 @@ public:
     std::optional<double> zoomAnswer;
     std::vector<int> posted;
     std::vector<std::pair<std::string, int>> elementAnswers;
+    std::vector<std::function<bool(BoxDialogForm&)>> boxAnswers;
+    std::vector<std::function<bool(BlockCallForm&)>> callAnswers;
+    std::vector<std::string> questions;
+    bool yes = true;
+    std::vector<std::string> stored;
     std::vector<int> dialogs;
     std::string clipboard;
 };

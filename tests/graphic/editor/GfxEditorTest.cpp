@@ -146,7 +146,7 @@ TEST_F(Pb2InLad, ContactPlacedTypedUndoneRedoneAndStored)
     ASSERT_TRUE(ed.commands().onCommand(18048));
     open.window.elementAnswers = { { "X 99.9", 0 }, { "E 1.0", 1 } };
     clickCell(ed, 0, 2);
-    EXPECT_EQ(open.window.dialogs, (std::vector<int> { kContactDialog, kContactDialog }));
+    EXPECT_EQ(open.window.dialogs, (std::vector<int> { 135, 135 }));
     EXPECT_EQ(demo.ui.messages, std::vector<uint32_t> { kMsgOperandRefused });
     EXPECT_EQ(ed.network().GetCell(0, 2)->elementCode, 3);
     EXPECT_EQ(ed.network().GetCell(0, 2)->main.GetText(), "E 1.0");

@@ -8,23 +8,32 @@
 #include "editor/EditorWindowFixture.h"
 
 #include "graphic/editor/GfxCommandIds.h"
+#include "graphic/window/GfxBoxDialogs.h"
 #include "graphic/window/GfxEditorView.h"
 #include "graphic/model/GraphicTestLines.h"
 
 #include "editor/StlEditorView.h"
+#include "framework/CommandIds.h"
+#include "framework/FunctionKeys.h"
 #include "platform/Folders.h"
+#include "platform/ResourcePack.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/PaletteWindow.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tarlon;
 using namespace tarlon::editor::test;
@@ -110,6 +119,27 @@ GfxEditorView* openPb2InLad(StartedProgram& program, test::Person& person)
     program.app->workspace()->activeFrame()->resize(820, 520);
     QTest::qWait(1);
     return lad;
+}
+
+// The menu entry of a command is enabled (the menus follow the program's
+// state when it is idle).
+bool commandOffered(shell::CTarlonApp& app, int command)
+{
+    QAction* action = app.workspace()->router().action(command);
+    return action && action->isEnabled();
+}
+
+// PB 2 in LAD at 100 % and paged on to a network with Page Down.
+GfxEditorView* openPb2InLadAt(StartedProgram& program, test::Person& person, unsigned network)
+{
+    GfxEditorView* lad = openPb2InLad(program, person);
+    if (!lad || !person.choose({ "Ansicht", "100 %" }))
+        return nullptr;
+    lad->canvas().setFocus();
+    for (int i = 0; i < 8 && lad->editor()->networkNo() < network; ++i)
+        QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
+    QTest::qWait(1);
+    return lad->editor()->networkNo() == network ? lad : nullptr;
 }
 
 } // namespace
@@ -219,13 +249,8 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
     shell::CTarlonApp& app = *program.app;
     shell::CMainFrame& frame = *app.mainFrame();
     test::Person person(frame);
-    GfxEditorView* lad = openPb2InLad(program, person);
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
     ASSERT_NE(lad, nullptr);
-    ASSERT_TRUE(person.choose({ "Ansicht", "100 %" })) << person.missing.toStdString();
-    lad->canvas().setFocus();
-    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
-    ASSERT_EQ(lad->editor()->networkNo(), 2u);
-    QTest::qWait(1);
     shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network2-before.png");
 
     // A normally open contact from the palette, put behind T 11.
@@ -275,14 +300,15 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
     QTest::mousePress(area, Qt::LeftButton, {}, cellPoint(*lad, 0, 0));
     QTest::mouseRelease(area, Qt::LeftButton, {}, cellPoint(*lad, 1, 3));
     EXPECT_TRUE(lad->editor()->network().IsSelectionShown());
-    // The menus take the new state when the program is idle.
-    app.workspace()->updateCommandStates();
+    // The menus take the new state when the program is idle: the person
+    // waits until Copy is offered.
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kCopyCommand); }));
     QTest::keyClick(&lad->canvas(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
     QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
     ASSERT_EQ(lad->editor()->networkNo(), 3u);
     clickCell(*lad, 3, 0);
-    app.workspace()->updateCommandStates();
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kPasteCommand); }));
     QTest::keyClick(&lad->canvas(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_NE(lad->editor()->network().GetCell(3, 2), nullptr);
     EXPECT_EQ(lad->editor()->network().GetCell(3, 2)->elementCode, 3);
@@ -311,4 +337,193 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
             ":R M 10.1", ":***", "Netzwerk 3 von 5 Schritt 3:", ":U M 10.2", ":U T 12", ":S M 10.3", ":R M 10.2", ":",
             ":U M 10.1", ":U T 11", ":UN E 1.0", ":S M 10.2", ":R M 10.1", ":***" }));
     EXPECT_EQ(program.boxes.texts.size(), 1u) << program.boxes.last();
+}
+
+namespace {
+
+// The field of a dialog named by its control id; the text typed into it as
+// a person types: the old text selected and typed over, then Tab.
+void typeInto(QWidget& dialog, int id, const QString& text)
+{
+    auto* field = dialog.findChild<QLineEdit*>(QString::number(id));
+    ASSERT_NE(field, nullptr) << id;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+QString fieldText(QWidget& dialog, int id)
+{
+    auto* field = dialog.findChild<QLineEdit*>(QString::number(id));
+    return field ? field->text() : QStringLiteral("(no field %1)").arg(id);
+}
+
+bool checked(QWidget& dialog, int id)
+{
+    auto* button = dialog.findChild<QAbstractButton*>(QString::number(id));
+    return button && button->isChecked();
+}
+
+} // namespace
+
+TEST(GfxEditorWindow, TimerBoxEditedInItsDialogWithTheEditTool)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    GfxEditorView* lad = openPb2InLadAt(program, person, 4);
+    ASSERT_NE(lad, nullptr);
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    ASSERT_EQ(network.GetCell(4, 1)->elementCode, 21);
+
+    // The edit tool on SE T 13: the timer dialog with the timer and its
+    // time value. A time value that is no time is refused (5508) and the
+    // dialog comes again; there a click on a button of the second half
+    // stays in the first, and OK makes it an off delay of 5 s.
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    QStringList opened;
+    bool secondHalfRefused = false;
+    {
+        test::DialogClicker clicker({
+            [&](QWidget& dialog) {
+                opened << dialog.objectName() << fieldText(dialog, 1708) << fieldText(dialog, 1709);
+                typeInto(dialog, 1709, QStringLiteral("E 1.0"));
+                shoot(dialog, "gfx-dialog-141-timer-de.png");
+                return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+            },
+            [&](QWidget& dialog) {
+                typeInto(dialog, 1708, QStringLiteral("T 14"));
+                typeInto(dialog, 1709, QStringLiteral("KT 050.1"));
+                test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2411")));
+                secondHalfRefused = checked(dialog, 1815) && !checked(dialog, 2411);
+                return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+            },
+        });
+        clickCell(*lad, 4, 1);
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(opened, (QStringList { QStringLiteral("boxDialog141"), QStringLiteral("T 13"), QStringLiteral("KT 010.1") }));
+    EXPECT_TRUE(secondHalfRefused);
+    ASSERT_EQ(program.boxes.texts.size(), 1u);
+    for (int row = 4; row <= 6; ++row)
+        EXPECT_EQ(network.GetCell(row, 1)->elementCode, 22) << row;
+    EXPECT_EQ(network.GetCell(4, 1)->main.GetText(), "T 14");
+    EXPECT_EQ(network.GetCell(5, 1)->params[0].GetText(), "KT 050.1");
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network4-timer-edited.png");
+
+    // Undo from the menu brings the on delay of T 13 back.
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(network.GetCell(4, 1)->elementCode, 21);
+    EXPECT_EQ(network.GetCell(4, 1)->main.GetText(), "T 13");
+}
+
+// Every box dialog with its rows filled, as a person sees it in German and
+// in English: every label, button and group caption has its text from the
+// pack and is as wide as its text needs.
+TEST(GfxBoxDialogs, EveryDialogShowsItsTextsUnclippedInGermanAndEnglish)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    program.app->setSymbolicDisplay(1);
+    for (const char* language : { "de", "en" }) {
+        platform::ResourcePack english;
+        std::optional<platform::ScopedResourcePack> scope;
+        if (std::string_view(language) == "en") {
+            ASSERT_EQ(english.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
+            scope.emplace(&english);
+        }
+        for (int k = 0; k < graphic::kBoxDialogKinds; ++k) {
+            const graphic::BoxDialogSpec& spec = graphic::BoxDialog(graphic::BoxDialogKind(k));
+            graphic::BoxDialogForm form(spec, nullptr);
+            const char* samples[] = { "MW 20", "DW 1", "A 4.3", "KT 050.1" };
+            for (int r = 0; r < spec.rowCount; ++r) {
+                form.rows[size_t(r)].operand = samples[r];
+                form.rows[size_t(r)].symbol = "TEILE";
+                form.rows[size_t(r)].comment = "Anzahl gepr\xFC" "fter Teile";
+            }
+            form.choice = 0;
+            form.type = 0;
+            graphic::GfxBoxDialog dialog(form);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            const std::string where = std::to_string(spec.templateId) + " " + language;
+            EXPECT_FALSE(dialog.windowTitle().isEmpty()) << where;
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                EXPECT_FALSE(label->text().isEmpty()) << where;
+                EXPECT_GE(label->width(), label->sizeHint().width()) << where << " " << label->text().toStdString();
+            }
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+                EXPECT_FALSE(button->text().isEmpty()) << where << " " << button->objectName().toStdString();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << where << " " << button->text().toStdString();
+            }
+            for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+                EXPECT_FALSE(group->title().isEmpty()) << where;
+            const std::string file = "gfx-dialog-" + std::to_string(spec.templateId) + "-" + language + ".png";
+            shoot(dialog, file.c_str());
+            dialog.close();
+        }
+    }
+}
+
+// With the function-key bar shown: the editor's level, an element placed
+// with its key at the keyboard cursor, Esc back to the top level, Delete at
+// the cursor, a selection made with Shift and the arrows and copied, and
+// the network deleted from the Edit menu.
+TEST(GfxEditorWindow, FunctionKeysAndTheKeyboardCursorEditTheNetwork)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    shell::theSettings.functionKeyBar = 1;
+    frame.ShowFKeyBar(true);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    test::Person person(frame);
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
+    ASSERT_NE(lad, nullptr);
+    QWidget* canvas = &lad->canvas();
+    canvas->setFocus();
+    QApplication::processEvents();
+    auto level = [] { return framework::functionKeyBar().GetFKeyLevel(); };
+    EXPECT_EQ(level(), 14);
+    const graphic::GfxNetwork& network = lad->editor()->network();
+
+    // F4 "Elements", then F1: a normally open contact behind U T 11.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_F4);
+    EXPECT_EQ(level(), 25);
+    QTest::keyClick(canvas, Qt::Key_F1);
+    ASSERT_NE(network.GetCell(0, 2), nullptr);
+    EXPECT_EQ(network.GetCell(0, 2)->elementCode, 1);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-fkey-contact.png");
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    EXPECT_EQ(level(), 14);
+
+    // Delete at the new contact takes it away again.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_EQ(network.GetCell(0, 2)->main.GetText(), "M 10.2");
+
+    // Shift with the arrows selects the two contacts; Ctrl+C copies them.
+    QTest::keyClick(canvas, Qt::Key_Home);
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kCopyCommand); }));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+
+    // The network deleted from the menu, the question answered Yes: the
+    // block has four networks and shows the one that followed.
+    program.boxes.reply = framework::answer::kYes;
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk löschen" })) << person.missing.toStdString();
+    EXPECT_EQ(lad->editor()->networkCount(), 4u);
+    EXPECT_EQ(lad->editor()->networkNo(), 2u);
+    EXPECT_EQ(network.GetCell(0, 0)->main.GetText(), "M 10.2");
+    ASSERT_FALSE(program.boxes.texts.empty());
+    EXPECT_EQ(program.boxes.texts.back(), "Das angezeigte Netzwerk l\xF6schen?");
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+// The operand dialogs of the graphic editor over their forms: one dialog
+// class builds every box dialog from its table (operand rows with symbol
+// and comment, radio groups, the negation box), and the block call dialog
+// shows the call's parameters ten rows at a time with a scroll bar. The
+// controls are named by their ids; the texts stand in the packs under
+// 1000 + the template (135 and 137 are dialogs of the statement-list
+// editor there).
+
+#include "graphic/editor/BlockCallForm.h"
+#include "graphic/editor/BoxDialogs.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace tarlon::graphic {
+
+inline constexpr uint32_t kGfxDialogTexts = 1000;
+
+// OK (control 1) and Cancel (2) of a dialog, connected to it.
+QDialogButtonBox* GfxOkCancelButtons(QDialog& dialog);
+
+class GfxBoxDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    GfxBoxDialog(BoxDialogForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showForm();
+    void readFields();
+    QLineEdit* field(int row, RowField which) const;
+
+    BoxDialogForm& m_form;
+    std::array<std::array<QLineEdit*, 3>, 4> m_fields {};
+    QButtonGroup m_choices;
+    QButtonGroup m_types;
+    QCheckBox* m_negation = nullptr;
+};
+
+class GfxBlockCallDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    GfxBlockCallDialog(BlockCallForm& form, QWidget* parent = nullptr);
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPage();
+    void readPage();
+
+    BlockCallForm& m_form;
+    std::array<QLabel*, kCallPageRows> m_inputLabels {};
+    std::array<QLineEdit*, kCallPageRows> m_inputs {};
+    std::array<QLabel*, kCallPageRows> m_outputLabels {};
+    std::array<QLineEdit*, kCallPageRows> m_outputs {};
+    QScrollBar* m_scroll = nullptr;
+};
+
+} // namespace tarlon::graphic
