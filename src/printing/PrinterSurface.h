@@ -29,6 +29,9 @@ public:
     void abort();
     // Pages that carry something.
     int pagesPrinted() const { return m_pages; }
+    // The painter of the page now printed, for drawings of other kinds
+    // (the graphic editor's networks); null when the printer failed.
+    QPainter* pagePainter() { return preparePage() ? m_painter.get() : nullptr; }
 
     int dpiX() const override;
     int dpiY() const override;

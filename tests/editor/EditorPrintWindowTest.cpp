@@ -27,18 +27,9 @@
 using namespace tarlon;
 using namespace tarlon::editor;
 using namespace tarlon::editor::test;
+using tarlon::test::pdfLayoutText;
 
 namespace {
-
-std::string pdfText(const std::filesystem::path& pdf)
-{
-    const std::filesystem::path text = pdf.string() + ".txt";
-    if (platform::runProgram("pdftotext", { "-layout", pdf.string(), text.string() }) != 0)
-        return {};
-    std::string out;
-    platform::readWholeFile(text, out);
-    return out;
-}
 
 bool printInto(StlEditorView& view, const std::filesystem::path& pdf, uint32_t from = 1, uint32_t to = 65535)
 {
@@ -79,7 +70,7 @@ TEST(EditorPrintWindow, TheOpenBlockPrintsWithItsHeaderAndTheProjectsFooter)
     ASSERT_TRUE(printInto(*view, pdf));
     std::filesystem::copy_file(pdf, std::filesystem::current_path() / "editor-print.pdf",
         std::filesystem::copy_options::overwrite_existing);
-    const std::string text = pdfText(pdf);
+    const std::string text = pdfLayoutText(pdf);
     if (text.empty()) {
         app.ExitInstance();
         GTEST_SKIP() << "pdftotext is not available";
@@ -96,7 +87,7 @@ TEST(EditorPrintWindow, TheOpenBlockPrintsWithItsHeaderAndTheProjectsFooter)
     // Pages outside the chosen range are not printed.
     const std::filesystem::path none = dir / "none.pdf";
     ASSERT_TRUE(printInto(*view, none, 2, 3));
-    std::string nothing = pdfText(none);
+    std::string nothing = pdfLayoutText(none);
     std::erase(nothing, ' ');
     EXPECT_EQ(nothing.find(":UE1.0"), std::string::npos);
     shell::theSettings.printFooter = 0;

@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,20 @@ void writeFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string pdfLayoutText(const fs::path& pdf)
+{
+    const fs::path text = pdf.string() + ".txt";
+    std::string tool = "pdftotext", layout = "-layout", in = pdf.string(), out = text.string();
+    char* argv[] = { tool.data(), layout.data(), in.data(), out.data(), nullptr };
+    pid_t child = 0;
+    if (::posix_spawnp(&child, tool.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return {};
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return readFile(text);
 }
 
 namespace {

@@ -58,4 +58,8 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// The text of a PDF file as pdftotext lays it out (a form feed between
+// pages), empty when the tool is missing or fails.
+std::string pdfLayoutText(const std::filesystem::path& pdf);
+
 } // namespace tarlon::test

@@ -11,6 +11,7 @@
 
 #include "graphic/editor/BlockCallForm.h"
 #include "graphic/editor/BoxDialogs.h"
+#include "graphic/editor/GfxPrint.h"
 #include "graphic/editor/GfxZoom.h"
 #include "graphic/model/Network.h"
 
@@ -198,6 +199,10 @@ public:
     // The shown network removed from the block after question 5171; the
     // network after it is shown (the one before when it was the last).
     bool DeleteNetwork();
+
+    // The block printed on the printer's pages (the shown network stored
+    // first); the view shows what it showed before.
+    GfxPrintResult PrintBlock(GfxPrintDevice& device, const GfxPrintJob& job);
 
     // The block in editor mode 0 (statement list), 1 (FBD) or 2 (LAD) at the
     // shown network; this window closes. Nothing for the view's own mode.

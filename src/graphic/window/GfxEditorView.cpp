@@ -4,12 +4,17 @@
 
 
 #include "blockdoc/TxtDoc.h"
+#include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
+#include "printing/PrinterSurface.h"
 #include "framework/Texts.h"
 #include "services/AppCore.h"
 #include "settings/ProfileSettings.h"
 
 #include <QClipboard>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -29,6 +34,7 @@ namespace {
 constexpr uint32_t kZoomDialog = 107;
 constexpr uint32_t kZoomField = 1127;
 constexpr uint32_t kZoomNotPositive = 5594;
+constexpr uint32_t kCannotStartPrinting = 61702;
 
 QFont fontOf(const shell::LogFont& logFont, int fallbackHeight)
 {
@@ -39,6 +45,51 @@ QFont fontOf(const shell::LogFont& logFont, int fallbackHeight)
     font.setItalic(logFont.italic != 0);
     return font;
 }
+
+// The printer as the network printing sees it: the page printer's surface
+// and the network drawn with its painter at the printer's resolution.
+class PrinterDevice : public GfxPrintDevice
+{
+public:
+    PrinterDevice(QPrinter& printer, const QFont& cellFont, const QFont& titleFont)
+        : m_surface(printer)
+        , m_cellFont(cellFont)
+        , m_titleFont(titleFont)
+        , m_printer(printer)
+    {
+        // The fonts at the printer's resolution.
+        m_titleFont.setPixelSize(std::max(1, m_titleFont.pixelSize() * printer.resolution() / 96));
+    }
+    lists::PrinterSurface& printer() { return m_surface; }
+    lists::PrintSurface& surface() override { return m_surface; }
+    void drawNetwork(GfxNetwork& network, int x, int y, const RectL& clip, int fontHeight) override
+    {
+        QPainter* painter = m_surface.pagePainter();
+        if (!painter)
+            return;
+        painter->save();
+        painter->setClipRect(QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
+        painter->translate(x, y);
+        QFont cell = m_cellFont;
+        cell.setPixelSize(std::max(1, fontHeight));
+        QtGfxPainter device(*painter, cell, m_titleFont, true, QRect());
+        network.Draw(device);
+        painter->restore();
+    }
+    int CharacterHeight(int fontHeight) const override
+    {
+        QFont font = m_cellFont;
+        font.setPixelSize(std::max(1, fontHeight));
+        return QFontMetrics(font, &m_printer).height();
+    }
+    int TitleHeight() const override { return QFontMetrics(m_titleFont, &m_printer).height(); }
+
+private:
+    lists::PrinterSurface m_surface;
+    QFont m_cellFont;
+    QFont m_titleFont;
+    QPrinter& m_printer;
+};
 
 } // namespace
 
@@ -106,8 +157,63 @@ QSize GfxEditorView::sizeHint() const
     return QSize(640, 420);
 }
 
+bool GfxEditorView::PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPage)
+{
+    if (!m_editor)
+        return false;
+    printer.setDocName(windowTitle().left(31));
+    if (shell::theSettings.colorPrint == 0)
+        printer.setColorMode(QPrinter::GrayScale);
+    PrinterDevice device(printer, m_canvas->cellFont(), m_canvas->titleFont());
+    if (!device.printer().begin()) {
+        framework::ShowMessageId(kCannotStartPrinting);
+        return false;
+    }
+    GfxPrintJob job;
+    job.settings = lists::PrintSettings::current();
+    job.fromPage = fromPage;
+    job.toPage = toPage;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        job.screenDpiX = int(screen->logicalDotsPerInchX());
+        job.screenDpiY = int(screen->logicalDotsPerInchY());
+    }
+    if (shell::theSettings.graphicPrintZoom >= 1.0f)
+        job.zoomPercent = int(shell::theSettings.graphicPrintZoom);
+    const bool printed = m_editor->PrintBlock(device, job) == GfxPrintResult::Printed;
+    if (printed)
+        device.printer().end();
+    else
+        device.printer().abort();
+    return printed;
+}
+
+void GfxEditorView::runPrintDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, 65535);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    uint32_t from = 1;
+    uint32_t to = 65535;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = uint32_t(std::max(1, printer.fromPage()));
+        to = uint32_t(std::max(printer.fromPage(), printer.toPage()));
+    }
+    // The job chooses the pages itself; the printer prints all it gets.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    PrintTo(printer, from, to);
+}
+
 bool GfxEditorView::onCommand(int id)
 {
+    if (id == framework::command::kFilePrint && m_editor) {
+        runPrintDialog();
+        return true;
+    }
     if (m_editor && m_editor->commands().onCommand(id))
         return true;
     return View::onCommand(id);
@@ -115,6 +221,10 @@ bool GfxEditorView::onCommand(int id)
 
 bool GfxEditorView::onUpdateCommand(int id, framework::CommandState& state)
 {
+    if (id == framework::command::kFilePrint) {
+        state.enabled = m_editor && !m_editor->network().IsStatusActive();
+        return true;
+    }
     if (m_editor && m_editor->commands().onUpdateCommand(id, state))
         return true;
     return View::onUpdateCommand(id, state);

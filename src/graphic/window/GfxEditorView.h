@@ -16,6 +16,7 @@
 #include <memory>
 
 class QLineEdit;
+class QPrinter;
 
 namespace tarlon::editor {
 class TxtDoc;
@@ -42,6 +43,9 @@ public:
 
     void OnInitialUpdate() override;
     QSize sizeHint() const override;
+    // The block printed on a printer (a PDF file in tests), the pages of a
+    // range; false when nothing could be printed.
+    bool PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPage);
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, framework::CommandState& state) override;
 
@@ -74,6 +78,8 @@ public:
     int TitleHeight() const override;
 
 private:
+    void runPrintDialog();
+
     int m_editorMode;
     editor::TxtDoc* m_doc = nullptr;
     GfxCanvas* m_canvas = nullptr;

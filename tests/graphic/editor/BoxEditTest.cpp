@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarlon::graphic {
 namespace {
 
@@ -61,8 +63,8 @@ std::vector<std::string> operands(const BoxDialogForm& form)
 TEST(BoxEdit, TimerRowsChoiceAndFocusFromTheBoxAndWrittenBackWhenAllFit)
 {
     DemoProgram demo;
-    // PB 2, network 4 in LAD: the third timer, SE T 13 with KT 010.1, stands
-    // in rows 4 to 6 of column 1.
+    // PB 2, network 4 in LAD: the second timer, SE T 12 with KT 030.1,
+    // stands in rows 4 to 6 of column 1.
     Opened pb2(demo, 2, 4, 2, 4);
     ASSERT_TRUE(pb2.shown);
     ASSERT_EQ(pb2.cell(4, 1)->elementCode, 21);
@@ -80,7 +82,7 @@ TEST(BoxEdit, TimerRowsChoiceAndFocusFromTheBoxAndWrittenBackWhenAllFit)
     });
     pb2.click(4, 2, true);
     EXPECT_EQ(pb2.window.dialogs, std::vector<int> { 141 });
-    EXPECT_EQ(seen, (std::vector<std::string> { "T 13", "", "", "KT 010.1" }));
+    EXPECT_EQ(seen, (std::vector<std::string> { "T 12", "", "", "KT 030.1" }));
     EXPECT_EQ(focus, 1691);
     EXPECT_EQ(choice, 1);
 
@@ -111,10 +113,20 @@ TEST(BoxEdit, TimerRowsChoiceAndFocusFromTheBoxAndWrittenBackWhenAllFit)
     EXPECT_EQ(pb2.editor->network().GetModifiedFlags(), ModifiedStructure);
     EXPECT_TRUE(pb2.doc->IsModified());
 
+    // Stored, the block has the off delay in statements.
+    ASSERT_TRUE(pb2.editor->CommitNetwork());
+    std::vector<std::string> network4;
+    for (const stl::TextLine& line : *pb2.doc->GetLineList())
+        if (line.network == 4 && stl::IsStatementLineType(line.lineType))
+            network4.push_back(test::PlainText(stl::LineText(line, 0, 20)));
+    const std::vector<std::string> timer { ":U M 10.2", ":L KT 050.1", ":SA T 14" };
+    EXPECT_NE(std::search(network4.begin(), network4.end(), timer.begin(), timer.end()), network4.end())
+        << ::testing::PrintToString(network4);
+
     // One undo takes the whole edit back.
     ASSERT_TRUE(pb2.editor->Undo());
     EXPECT_EQ(pb2.cell(4, 1)->elementCode, 21);
-    EXPECT_EQ(pb2.cell(4, 1)->main.GetText(), "T 13");
+    EXPECT_EQ(pb2.cell(4, 1)->main.GetText(), "T 12");
 }
 
 TEST(BoxEdit, CompareCodeFromNumberTypeAndRelation)

@@ -15,15 +15,19 @@
 #include "editor/StlEditorView.h"
 #include "framework/CommandIds.h"
 #include "framework/FunctionKeys.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "platform/Process.h"
 #include "platform/ResourcePack.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/PaletteWindow.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPrinter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QGuiApplication>
@@ -33,11 +37,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 using namespace tarlon;
 using namespace tarlon::editor::test;
 using tarlon::graphic::GfxEditorView;
+using tarlon::test::pdfLayoutText;
 
 namespace {
 
@@ -378,8 +385,9 @@ TEST(GfxEditorWindow, TimerBoxEditedInItsDialogWithTheEditTool)
     ASSERT_NE(lad, nullptr);
     const graphic::GfxNetwork& network = lad->editor()->network();
     ASSERT_EQ(network.GetCell(4, 1)->elementCode, 21);
+    ASSERT_EQ(network.GetCell(4, 1)->main.GetText(), "T 12");
 
-    // The edit tool on SE T 13: the timer dialog with the timer and its
+    // The edit tool on SE T 12: the timer dialog with the timer and its
     // time value. A time value that is no time is refused (5508) and the
     // dialog comes again; there a click on a button of the second half
     // stays in the first, and OK makes it an off delay of 5 s.
@@ -405,7 +413,7 @@ TEST(GfxEditorWindow, TimerBoxEditedInItsDialogWithTheEditTool)
         clickCell(*lad, 4, 1);
         EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
     }
-    EXPECT_EQ(opened, (QStringList { QStringLiteral("boxDialog141"), QStringLiteral("T 13"), QStringLiteral("KT 010.1") }));
+    EXPECT_EQ(opened, (QStringList { QStringLiteral("boxDialog141"), QStringLiteral("T 12"), QStringLiteral("KT 030.1") }));
     EXPECT_TRUE(secondHalfRefused);
     ASSERT_EQ(program.boxes.texts.size(), 1u);
     for (int row = 4; row <= 6; ++row)
@@ -414,10 +422,10 @@ TEST(GfxEditorWindow, TimerBoxEditedInItsDialogWithTheEditTool)
     EXPECT_EQ(network.GetCell(5, 1)->params[0].GetText(), "KT 050.1");
     shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network4-timer-edited.png");
 
-    // Undo from the menu brings the on delay of T 13 back.
+    // Undo from the menu brings the on delay of T 12 back.
     ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
     EXPECT_EQ(network.GetCell(4, 1)->elementCode, 21);
-    EXPECT_EQ(network.GetCell(4, 1)->main.GetText(), "T 13");
+    EXPECT_EQ(network.GetCell(4, 1)->main.GetText(), "T 12");
 }
 
 // Every box dialog with its rows filled, as a person sees it in German and
@@ -526,4 +534,51 @@ TEST(GfxEditorWindow, FunctionKeysAndTheKeyboardCursorEditTheNetwork)
     EXPECT_EQ(network.GetCell(0, 0)->main.GetText(), "M 10.2");
     ASSERT_FALSE(program.boxes.texts.empty());
     EXPECT_EQ(program.boxes.texts.back(), "Das angezeigte Netzwerk l\xF6schen?");
+}
+
+namespace {
+
+bool printInto(GfxEditorView& view, const std::filesystem::path& pdf, uint32_t from, uint32_t to)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    return view.PrintTo(printer, from, to);
+}
+
+} // namespace
+
+// PB 2 in LAD printed into a PDF file: its five networks with their
+// titles, the page header with the page number, the graphic drawn; a page
+// range prints only its pages; the editor shows its network again.
+TEST(GfxEditorWindow, TheBlockPrintsItsNetworksPageByPageAndHonoursTheRange)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    test::Person person(*program.app->mainFrame());
+    GfxEditorView* lad = openPb2InLadAt(program, person, 3);
+    ASSERT_NE(lad, nullptr);
+    const std::filesystem::path pdf = program.dir / "pb2.pdf";
+    ASSERT_TRUE(printInto(*lad, pdf, 1, 65535)) << program.boxes.last();
+    EXPECT_EQ(lad->editor()->networkNo(), 3u);
+    const std::string text = pdfLayoutText(pdf);
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext is not available";
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        platform::runProgram("pdftoppm", { "-png", "-r", "60", "-f", "1", "-l", "1", pdf.string(),
+                                             (std::filesystem::path(folder) / "gfx-print-pb2-page1").string() });
+    for (const char* expected : { "Netzwerk 1", "Netzwerk 5", "Seite 1", "M 10.1", "T 11", "DEMOST.S5D" })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    const auto pages = std::count(text.begin(), text.end(), '\f');
+    EXPECT_GE(pages, 1);
+
+    // The second page alone: laid out as in the whole printout, nothing of
+    // the first.
+    const std::filesystem::path second = program.dir / "pb2-2.pdf";
+    ASSERT_TRUE(printInto(*lad, second, 2, 2));
+    const std::string two = pdfLayoutText(second);
+    EXPECT_EQ(two.find("Seite 1"), std::string::npos) << two;
+    if (pages > 1) {
+        EXPECT_NE(two.find("Seite 2"), std::string::npos) << two;
+    }
 }

@@ -56,16 +56,6 @@ void preparedStart()
     shell::theSavedSettings = shell::ProfileSettings();
 }
 
-std::string pdfText(const fs::path& pdf)
-{
-    const fs::path text = pdf.string() + ".txt";
-    if (platform::runProgram("pdftotext", { "-layout", pdf.string(), text.string() }) != 0)
-        return {};
-    std::string out;
-    platform::readWholeFile(text, out);
-    return out;
-}
-
 bool printInto(PlanListView& view, const fs::path& pdf)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -189,7 +179,7 @@ TEST(PlanWindows, TheDemoPlanOpensFromTheBlockMenuJumpsCopiesAndIsKeptInItsFile)
     // Printed: the header, each area on a page of its own.
     const fs::path pdf = t.dir / "plan.pdf";
     ASSERT_TRUE(printInto(*view, pdf));
-    const std::string text = pdfText(pdf);
+    const std::string text = pdfLayoutText(pdf);
     if (!text.empty()) {
         EXPECT_NE(text.find("DEMOST.BLG"), std::string::npos) << text;
         EXPECT_NE(text.find("BYTE 000"), std::string::npos);
@@ -248,7 +238,7 @@ TEST(PlanWindows, TheDemoStructureStartsAtTheTickedBlocksAndIsKeptInItsFile)
 
     const fs::path pdf = t.dir / "structure.pdf";
     ASSERT_TRUE(printInto(*view, pdf));
-    const std::string text = pdfText(pdf);
+    const std::string text = pdfLayoutText(pdf);
     if (!text.empty()) {
         EXPECT_NE(text.find("DEMOST.PAP"), std::string::npos) << text;
         EXPECT_NE(text.find("+-OB001( )+-PB001( )"), std::string::npos) << text;
@@ -290,7 +280,7 @@ CBelgView* printedPlan(DemoInTarlon& t, Person& person, std::string& text)
     CBelgView* view = t.view<CBelgView>();
     const fs::path pdf = t.dir / "before.pdf";
     if (view && printInto(*view, pdf))
-        text = pdfText(pdf);
+        text = pdfLayoutText(pdf);
     return view;
 }
 
@@ -344,7 +334,7 @@ TEST(PlanWindows, ThePrintFormatsMarginsAndContentsChangeThePrintedPlan)
 
     const fs::path after = t.dir / "after.pdf";
     ASSERT_TRUE(printInto(*view, after));
-    const std::string second = pdfText(after);
+    const std::string second = pdfLayoutText(after);
     EXPECT_NE(first.find("DEMOST.BLG"), std::string::npos);
     EXPECT_EQ(second.find("DEMOST.BLG"), std::string::npos) << second;
     EXPECT_GT(pages(second), pages(first));
@@ -434,7 +424,7 @@ TEST(PlanWindows, ThePrinterFontOfThePrintFormatPrintsThePlan)
 
     const fs::path after = t.dir / "after.pdf";
     ASSERT_TRUE(printInto(*view, after));
-    const std::string second = pdfText(after);
+    const std::string second = pdfLayoutText(after);
     const auto pages = [](const std::string& text) { return std::count(text.begin(), text.end(), '\f'); };
     EXPECT_GT(pages(second), pages(first));
     EXPECT_NE(second.find("BYTE 000"), std::string::npos);
