@@ -156,7 +156,10 @@ CMainFrame::CMainFrame(QWidget* parent)
     , m_barScope(&m_core)
     , m_paletteScope(this)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Not deleted when it closes: the program's end deletes it once the
+    // event loop has returned. The end may be chosen while a dialog runs
+    // its own loop (a command posted before it came up), and a window
+    // deleted there took the dialogs on the stack with it.
     setWindowTitle(framework::loadQString(kMainTitle) + QStringLiteral(" V ")
         + QString::fromLatin1(theSettings.versionText().c_str()));
     setCentralWidget(m_mdi);

@@ -84,9 +84,14 @@ inline void giveActivation(QWidget& window)
 // Moves onto the point first (a window picks the button under the mouse
 // from its moves), then presses and releases there; the press comes later
 // than a double click would, so that two windows closed at one place in
-// turn are two clicks, not a double click.
+// turn are two clicks, not a double click. A mouse that arrives somewhere
+// sends more than one move, and a document window needs them: after a
+// click on its title the first move only ends the dragging state, and the
+// button under the mouse is taken from the next one (with a single move the
+// click on the close button after a click on the title did nothing).
 inline void clickAt(QWidget& widget, QPoint at)
 {
+    hover(widget, at);
     hover(widget, at);
     QTest::mousePress(&widget, Qt::LeftButton, {}, at, QApplication::doubleClickInterval() + 10);
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, at);
@@ -388,7 +393,7 @@ public:
     {
         if (QWidget* window = QApplication::activeModalWidget())
             giveActivation(*window);
-        else if (m_alive)
+        else if (m_alive && m_window.isVisible())
             giveActivation(m_window);
     }
 
@@ -464,7 +469,7 @@ public:
 
 private:
     QMainWindow& m_window;
-    // Null once the window went (File, Exit).
+    // Null once the window went, hidden once it closed (File, Exit).
     QPointer<QMainWindow> m_alive;
 };
 
