@@ -6,8 +6,12 @@
 // row, brings another window to the front or closes one by its close
 // button. The modal windows that come up are answered by a seeded choice of
 // a person's answers (Esc, Cancel, OK, Yes, No; a file dialog cancelled or
-// given a file of the sandbox). The run must not crash, hang or tell of an
-// internal fault.
+// given a file of the sandbox). Then each kind is opened once more, every
+// entry its menus show enabled is chosen through the menu bar (the window
+// opened again when an entry closed it) and the window is closed by its
+// close button. The run fails when a kind was not opened, an enabled entry
+// could not be chosen, a window stayed after its close button, or the
+// program crashed, hung or told of an internal fault.
 //
 // The seed is printed; TARLON_WINDOWS_SEED repeats a run, TARLON_WINDOWS_STEPS
 // makes it longer (a soak) than the bounded run of the suite.
@@ -20,6 +24,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 
 #include <gtest/gtest.h>
@@ -72,7 +77,8 @@ struct Kind
     std::vector<int> entries;
 };
 const std::vector<Kind> kKinds = {
-    { "block directory", { 16201 } }, // File, the newest recent program
+    // File, its recent entry, or File, Open from, Program file.
+    { "block directory", {} },
     { "statement-list editor", {} },
     { "emulated PLC's directory", {} },
     { "status table", { 15013 } },
@@ -125,6 +131,17 @@ private:
     std::thread m_thread;
 };
 
+// The comparison's result windows shown now (modeless windows of their
+// own beside the main window).
+std::vector<QDialog*> comparisonWindows()
+{
+    std::vector<QDialog*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QStringLiteral("compareResult"))
+            shown.push_back(d);
+    return shown;
+}
+
 uint32_t envNumber(const char* name, uint32_t otherwise)
 {
     const char* text = std::getenv(name);
@@ -150,7 +167,14 @@ public:
     bool answer(QWidget& modal)
     {
         const QString text = test::modalText(modal);
-        if (++m_tries[&modal] > 40) {
+        // Counted for this window (another one may come up where an
+        // earlier one was).
+        Tries& tries = m_tries[&modal];
+        if (tries.window != &modal) {
+            tries.window = &modal;
+            tries.count = 0;
+        }
+        if (++tries.count > 40) {
             // Esc, Cancel and OK did not end it: a person is stuck too.
             std::fprintf(stderr, "\nSTUCK: the window \"%s\" stays after Esc, Cancel and OK; seed %u, after %s\n",
                 text.toUtf8().constData(), m_seed, m_last.c_str());
@@ -167,6 +191,11 @@ public:
             const test::DialogClicker::Answer next = std::exchange(m_next, {});
             return next(modal);
         }
+        return respond(modal);
+    }
+    // The seeded choice of an answer.
+    bool respond(QWidget& modal)
+    {
         // A print dialog is always cancelled: its OK would print on a real
         // printer.
         if (qobject_cast<QAbstractPrintDialog*>(&modal) || qobject_cast<QPageSetupDialog*>(&modal))
@@ -175,6 +204,8 @@ public:
             return answerFiles(*files);
         if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
             const QList<QAbstractButton*> buttons = box->buttons();
+            if (agreeing && box->defaultButton())
+                return test::clickButton(box->defaultButton()) || escape(modal);
             if (buttons.isEmpty() || pick(5) == 0)
                 return escape(modal);
             return test::clickButton(buttons[pick(int(buttons.size()))]) || escape(modal);
@@ -182,7 +213,7 @@ public:
         // A dialog: Esc, Cancel or OK (their control ids 2 and 1), by the
         // seeded choice; Esc when the chosen button is not there. A dialog
         // that stays (its input refused) is answered again.
-        const int choice = m_tries[&modal] > 3 ? 1 : pick(3);
+        const int choice = m_tries[&modal].count > 3 ? 1 : agreeing ? 2 : pick(3);
         if (choice > 0) {
             const bool cancel = choice == 1;
             auto* button = modal.findChild<QAbstractButton*>(QString::number(cancel ? 2 : 1));
@@ -240,44 +271,49 @@ public:
 
     // ---- the steps ----
 
-    // Finds the menu-bar route to an entry by its command: the texts of the
-    // menus down to it.
-    static bool routeTo(QMenu& menu, int command, QStringList& path)
-    {
-        for (QAction* a : menu.actions()) {
-            if (a->isSeparator() || !a->isVisible())
-                continue;
-            path << test::shownText(a->text());
-            if (a->menu() ? routeTo(*a->menu(), command, path) : a->objectName() == QString::number(command))
-                return true;
-            path.removeLast();
-        }
-        return false;
-    }
-    QStringList routeTo(int command)
-    {
-        QStringList path;
-        for (QAction* top : m_j.app->mainFrame()->menuBar()->actions()) {
-            if (!top->menu())
-                continue;
-            path = { test::shownText(top->text()) };
-            if (routeTo(*top->menu(), command, path))
-                return path;
-        }
-        return {};
-    }
-
-    // The program's directory window, brought to the front by a click on
-    // its title; false when it is not open.
+    // The program's directory window, brought to the front (its title
+    // clicked, the windows cascaded first when it is hidden behind a
+    // maximized one); false when it is not open.
     bool frontDirectory(bool emulated)
     {
         CS5Doc* doc = m_j.program(emulated);
-        QMdiSubWindow* window = Journey::windowOf(doc ? m_j.directoryOf(*doc) : nullptr);
-        if (!window)
+        directory::DirectoryView* view = doc ? m_j.directoryOf(*doc) : nullptr;
+        return view && m_j.front(view);
+    }
+    // A click on a row of the active directory: its block is the one the
+    // block commands work on.
+    directory::DirectoryView* clickBlockRow()
+    {
+        auto* view = dynamic_cast<directory::DirectoryView*>(m_j.workspace().activeView());
+        if (!view || view->model().rowCount() == 0)
+            return nullptr;
+        int row = pick(view->model().rowCount());
+        // A block of code, when the window is to open for sure (the entries
+        // chosen before may have changed the program).
+        static const QStringList kCode = { QStringLiteral("OB"), QStringLiteral("PB"), QStringLiteral("FB"),
+            QStringLiteral("SB"), QStringLiteral("FX") };
+        for (int k = 0; agreeing && k < view->model().rowCount(); ++k)
+            if (kCode.contains(view->model().data(view->model().index(k, 1)).toString().left(2)))
+                row = k;
+        note("clicks the row of " + view->model().data(view->model().index(row, 1)).toString().toStdString());
+        test::Person::clickCell(view->table(), view->model().index(row, 1));
+        return view;
+    }
+    // Chooses the entry of a command through the menu bar, a file dialog it
+    // opens given the demo program.
+    bool chooseWithTheDemo(int command)
+    {
+        const QStringList path = test::routeTo(*m_j.app->mainFrame()->menuBar(), command);
+        if (path.isEmpty())
             return false;
-        if (m_j.workspace().activeFrame() != window)
-            test::Person::clickTitle(*window);
-        return m_j.workspace().activeFrame() == window;
+        note("chooses " + path.join(QStringLiteral(", ")).toStdString());
+        m_next = [this](QWidget& modal) {
+            auto* files = qobject_cast<QFileDialog*>(&modal);
+            return files ? giveFile(*files, m_j.demoPath().string()) : respond(modal);
+        };
+        const bool chosen = test::Person(*m_j.app->mainFrame()).choose(path);
+        m_next = {};
+        return chosen;
     }
 
     // Opens a kind of window by its route; false when there is none from
@@ -286,56 +322,106 @@ public:
     {
         note(std::string("opens the ") + kind.name);
         const std::string name = kind.name;
+        test::Person person(*m_j.app->mainFrame());
         if (name == "emulated PLC's directory") {
             m_next = [](QWidget& modal) {
                 return test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("15452")));
             };
-            test::Person person(*m_j.app->mainFrame());
-            return person.clickToolButton(*m_j.app->mainFrame()->toolBar(), q(m_j.words.openTip));
+            const bool clicked = person.clickToolButton(*m_j.app->mainFrame()->toolBar(), q(m_j.words.openTip));
+            m_next = {};
+            return clicked;
         }
-        if (name == "block directory" && m_j.demo()) {
+        if (name == "block directory") {
             // Closed first (its close button), to be opened again from the
-            // recent programs.
-            QMdiSubWindow* window = Journey::windowOf(m_j.directoryOf(*m_j.demo()));
-            if (!window || !test::Person::clickCloseButton(*window))
+            // recent programs of the File menu (the entry that shows its
+            // name), or through File, Open from, Program file.
+            if (m_j.demo() && (!frontDirectory(false) || !m_j.closeWindow(m_j.directoryOf(*m_j.demo()))))
                 return false;
-            test::waitUntil([] { return false; }, 20);
+            if (QMenu* file = person.openMenu(test::shownText(m_j.app->mainFrame()->menuBar()->actions().value(0)->text()))) {
+                for (QAction* entry : file->actions())
+                    if (!entry->menu() && entry->isEnabled() && test::shownText(entry->text()).endsWith(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive)) {
+                        note("chooses File, " + test::shownText(entry->text()).toStdString());
+                        test::Person::clickEntry(*file, *entry);
+                        return true;
+                    }
+                test::Person::closeMenus();
+            }
+            return chooseWithTheDemo(15470);
         }
         if (name == "statement-list editor") {
-            const bool emulated = pick(3) == 0;
-            if (!frontDirectory(emulated))
+            // From the emulated PLC's directory now and then (the demo's
+            // when the window is to open for sure).
+            if (!frontDirectory(!agreeing && pick(3) == 0))
                 return false;
-            auto* view = dynamic_cast<directory::DirectoryView*>(m_j.workspace().activeView());
-            if (!view || view->model().rowCount() == 0)
+            directory::DirectoryView* view = clickBlockRow();
+            if (!view)
                 return false;
-            const int row = pick(view->model().rowCount());
-            test::Person::clickCell(view->table(), view->model().index(row, 1));
             QTest::keyClick(&view->table(), Qt::Key_Return);
             QCoreApplication::processEvents();
             return true;
         }
+        if (name == "comparison") {
+            // The blocks of a row compared with the demo file.
+            if (!frontDirectory(false) || !clickBlockRow())
+                return false;
+        }
         for (int attempt = 0; attempt < 2; ++attempt) {
-            for (int command : kind.entries) {
-                const QStringList path = routeTo(command);
-                if (path.isEmpty())
-                    continue;
-                // A file the entry asks for: the demo program.
-                m_next = [this](QWidget& modal) {
-                    auto* files = qobject_cast<QFileDialog*>(&modal);
-                    return files ? giveFile(*files, m_j.demoPath().string()) : answer(modal);
-                };
-                test::Person person(*m_j.app->mainFrame());
-                const bool chosen = person.choose(path);
-                m_next = {};
-                if (chosen)
+            for (int command : kind.entries)
+                if (chooseWithTheDemo(command))
                     return true;
-            }
             // From the program's directory, which has the block commands.
             if (!frontDirectory(false))
                 break;
         }
         note("  no route from here");
         return false;
+    }
+
+    // The enabled entries of the menus the menu bar shows now, as a person
+    // reads them: each menu opened by a click on its title, each submenu by
+    // a click on its entry; the routes of the entries left alone are not
+    // given.
+    std::vector<QStringList> readMenus()
+    {
+        std::vector<QStringList> routes;
+        test::Person person(*m_j.app->mainFrame());
+        for (QAction* top : m_j.app->mainFrame()->menuBar()->actions()) {
+            if (!top->menu() || !top->isVisible())
+                continue;
+            const QString title = test::shownText(top->text());
+            if (QMenu* menu = person.openMenu(title))
+                readMenu(*menu, { title }, routes, 0);
+            test::Person::closeMenus();
+        }
+        return routes;
+    }
+    static void readMenu(QMenu& menu, const QStringList& path, std::vector<QStringList>& routes, int depth)
+    {
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || skipReason(*a))
+                continue;
+            QStringList route = path;
+            route << test::shownText(a->text());
+            if (!a->menu()) {
+                routes.push_back(route);
+                continue;
+            }
+            if (depth >= 3)
+                continue;
+            if (QMenu* sub = test::Person::clickEntry(menu, *a)) {
+                readMenu(*sub, route, routes, depth + 1);
+                QTest::keyClick(sub, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    // An entry chosen through the menu bar by its route; false when the
+    // menus do not show it enabled now.
+    bool choose(const QStringList& route)
+    {
+        note("chooses " + route.join(QStringLiteral(", ")).toStdString());
+        test::Person person(*m_j.app->mainFrame());
+        return person.choose(route);
     }
 
     // A random enabled entry of the active window's menus, chosen through
@@ -390,6 +476,34 @@ public:
             return;
         test::Person::clickCloseButton(*frame);
     }
+    // The windows other than those kept, closed by their close buttons
+    // (each brought to the front first); a window whose question to save
+    // was answered with Cancel stays.
+    void closeOtherWindow(const std::vector<QMdiSubWindow*>& kept)
+    {
+        for (int k = 0; k < 20; ++k) {
+            QPointer<framework::ChildFrame> other;
+            for (framework::ChildFrame* frame : m_j.workspace().frames())
+                if (frame->isVisible() && std::find(kept.begin(), kept.end(), frame) == kept.end() && !m_stayed.count(frame))
+                    other = frame;
+            if (!other)
+                break;
+            note("closes " + other->windowTitle().toStdString() + " by its close button");
+            if (!m_j.front(other.data()) || !test::Person::clickCloseButton(*other))
+                break;
+            test::waitUntil([&] { return other.isNull() || !other->isVisible(); }, 200);
+            if (other && other->isVisible()) {
+                note(std::string("  it stays (") + (other->isMaximized() ? "maximized, " : "")
+                    + (m_j.workspace().activeFrame() == other ? "active" : "not active")
+                    + (QApplication::activeModalWidget() ? ", behind the modal " + test::modalText(*QApplication::activeModalWidget()).toStdString() : std::string())
+                    + (QApplication::activePopupWidget() ? ", a menu open" : "")
+                    + (QWidget::mouseGrabber() ? std::string(", the mouse grabbed by ") + QWidget::mouseGrabber()->metaObject()->className() : std::string())
+                    + ", state " + std::to_string(int(other->windowState())) + ", app-active " + (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") + ")");
+                m_stayed.insert(other.data());
+            }
+        }
+        m_stayed.clear();
+    }
     void frontRandomWindow()
     {
         if (framework::ChildFrame* frame = randomWindow()) {
@@ -433,6 +547,9 @@ public:
 
     std::vector<std::string> log;
     std::vector<std::string> faults;
+    // While set, the person goes on where a window asks: OK, the default
+    // button of a message.
+    bool agreeing = false;
     int modalsOfStep = 0;
     std::set<std::string> seenKinds;
     std::set<std::string> seenModals;
@@ -444,7 +561,13 @@ private:
     QString m_internalFault;
     test::DialogClicker::Answer m_next;
     std::vector<QString> m_seen;
-    std::map<QWidget*, int> m_tries;
+    struct Tries
+    {
+        QPointer<QWidget> window;
+        int count = 0;
+    };
+    std::map<QWidget*, Tries> m_tries;
+    std::set<QWidget*> m_stayed;
     std::string m_last;
     int m_saved = 0;
 };
@@ -465,32 +588,51 @@ TEST(EveryWindow, OpensUsesAndClosesEachKindInRandomOrderWithoutAFault)
     j.everyModal = [&](QWidget& modal) { return person.answer(modal); };
     ASSERT_TRUE(j.start()) << j.failure;
 
+    int restarts = 0;
+    // An entry that ends the program to start another one (the hardware
+    // configuration, the EPROM programmer): started again.
+    auto startAgainWhenEnded = [&]() -> bool {
+        if (j.app->mainFrame() && j.app->mainFrame()->isVisible())
+            return true;
+        person.note("the program ended; started again");
+        j.stop();
+        if (++restarts > 10 + steps / 4)
+            return false;
+        return j.start();
+    };
+    // Opens a kind by its route; the window it brought up (null when none
+    // came; the footer editor is a dialog, answered when it came).
+    std::set<std::string> opened;
+    auto open = [&](const Kind& kind) -> framework::ChildFrame* {
+        const std::vector<framework::ChildFrame*> before = j.workspace().frames();
+        const std::vector<QDialog*> comparisonsBefore = comparisonWindows();
+        person.modalsOfStep = 0;
+        if (!person.open(kind))
+            return nullptr;
+        test::waitUntil([] { return false; }, 20);
+        if (!startAgainWhenEnded())
+            return nullptr;
+        if (person.modalsOfStep > 0 && std::string(kind.name) == "footer editor")
+            opened.insert(kind.name);
+        if (comparisonWindows().size() > comparisonsBefore.size())
+            opened.insert("comparison");
+        for (framework::ChildFrame* frame : j.workspace().frames())
+            if (std::find(before.begin(), before.end(), frame) == before.end() && frame->isVisible()) {
+                opened.insert(kind.name);
+                return frame;
+            }
+        return nullptr;
+    };
+
     // Each kind once, in a random order, then random steps.
     std::vector<const Kind*> order;
     for (const Kind& kind : kKinds)
         order.push_back(&kind);
     std::shuffle(order.begin(), order.end(), std::mt19937(seed));
-    std::set<std::string> opened;
-    int restarts = 0;
     for (int step = 0; step < int(order.size()) + steps; ++step) {
         dog.beat(step, person.log.empty() ? "" : person.log.back().c_str());
         person.newStep();
         std::printf("step %d\n", step);
-        // A kind counts as opened when its route brought up a new window
-        // (the footer editor is a dialog).
-        auto open = [&](const Kind& kind) {
-            const std::vector<framework::ChildFrame*> before = j.workspace().frames();
-            person.modalsOfStep = 0;
-            if (!person.open(kind))
-                return;
-            test::waitUntil([] { return false; }, 20);
-            bool added = person.modalsOfStep > 0 && std::string(kind.name) == "footer editor";
-            if (j.app->mainFrame())
-                for (framework::ChildFrame* frame : j.workspace().frames())
-                    added = added || std::find(before.begin(), before.end(), frame) == before.end();
-            if (added)
-                opened.insert(kind.name);
-        };
         if (step < int(order.size())) {
             open(*order[size_t(step)]);
         } else {
@@ -518,17 +660,139 @@ TEST(EveryWindow, OpensUsesAndClosesEachKindInRandomOrderWithoutAFault)
             }
         }
         test::waitUntil([] { return false; }, 20);
-        if (!j.app->mainFrame() || !j.app->mainFrame()->isVisible()) {
-            // An entry that ends the program to start another one (the
-            // hardware configuration, the EPROM programmer): started again.
-            person.note("the program ended; started again");
-            j.stop();
-            ASSERT_LT(++restarts, 1 + steps / 4) << "seed " << seed;
-            ASSERT_TRUE(j.start()) << j.failure;
-        }
+        ASSERT_TRUE(startAgainWhenEnded()) << "seed " << seed << ": " << j.failure;
         person.looksAtTheWindows();
         ASSERT_TRUE(person.faults.empty()) << "seed " << seed << ": " << person.faults.front();
     }
+
+    // Then each kind in turn, from a screen with the demo's directory alone
+    // (the other kinds open from it): opened, every entry its menus show
+    // enabled chosen once through the menu bar, and closed by its close
+    // button. An entry that closed the window (or ended the program) is
+    // followed by the window opened afresh; an entry the menus no longer
+    // show enabled (an earlier entry changed the state) is tried again in a
+    // window opened afresh, and fails the run when it cannot be chosen there
+    // either.
+    std::map<std::string, std::vector<std::string>> untaken;
+    int entriesTaken = 0;
+    int reopened = 0;
+    const Kind& demoDirectory = kKinds.front();
+    // A window opened afresh: the person goes on where its route asks. The
+    // emulated PLC's directory opens from the tool bar alone (with the demo
+    // open it is refused while an entry made the demo the PLC's reference
+    // program).
+    auto freshWindow = [&](const Kind& kind) -> framework::ChildFrame* {
+        dog.beat(-1, (std::string("opening the ") + kind.name).c_str());
+        person.newStep();
+        for (int k = 0; k < 40 && !j.workspace().frames().empty(); ++k)
+            person.closeOtherWindow({});
+        person.agreeing = true;
+        if (&kind != &demoDirectory && std::string(kind.name) != "emulated PLC's directory")
+            open(demoDirectory);
+        framework::ChildFrame* frame = open(kind);
+        person.agreeing = false;
+        return frame;
+    };
+    // The comparison's result shows in a window of its own, without menus:
+    // each of its buttons clicked (what they open answered), then its Close
+    // button.
+    auto useComparison = [&] {
+        std::vector<QDialog*> shown = comparisonWindows();
+        ASSERT_FALSE(shown.empty()) << "seed " << seed << ": the comparison showed no result";
+        for (QDialog* window : shown) {
+            QPointer<QDialog> result = window;
+            const QList<QAbstractButton*> buttons = result->findChildren<QAbstractButton*>();
+            QPushButton* close = result->findChild<QPushButton*>(QStringLiteral("2"));
+            ASSERT_TRUE(close) << "the comparison shows no Close button";
+            for (QAbstractButton* button : buttons)
+                if (result && button != close && button->isEnabled()) {
+                    person.note("clicks " + test::shownText(button->text()).toStdString() + " in the comparison");
+                    test::clickButton(button);
+                    ++entriesTaken;
+                    test::waitUntil([] { return false; }, 20);
+                }
+            ASSERT_TRUE(result) << "seed " << seed << ": the comparison went before its Close button";
+            person.note("clicks Close in the comparison");
+            test::clickButton(close);
+            test::waitUntil([&] { return result.isNull() || !result->isVisible(); });
+            EXPECT_TRUE(result.isNull() || !result->isVisible()) << "seed " << seed << ": the comparison stayed after Close";
+        }
+    };
+    // The demo's directory window (the windows of its program close with
+    // it).
+    auto demoWindow = [&] { return Journey::windowOf(j.demo() ? j.directoryOf(*j.demo()) : nullptr); };
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed + 1));
+    for (const Kind* kind : order) {
+        opened.erase(kind->name);
+        QPointer<framework::ChildFrame> frame = freshWindow(*kind);
+        if (!frame) {
+            // The footer editor is a dialog, answered as it came; the
+            // comparison's result a window beside the main window.
+            EXPECT_TRUE(opened.count(kind->name)) << "seed " << seed << ": no route opened the " << kind->name;
+            if (std::string(kind->name) == "comparison" && opened.count(kind->name))
+                useComparison();
+            continue;
+        }
+        // The entry chosen in the window of the kind, brought to the front;
+        // what the entry opened besides closed again.
+        auto take = [&](const QStringList& route) -> bool {
+            person.newStep();
+            person.closeOtherWindow({ frame.data(), demoWindow() });
+            if (!frame || !j.front(frame.data()))
+                return false;
+            if (!person.choose(route))
+                return false;
+            ++entriesTaken;
+            test::waitUntil([] { return false; }, 20);
+            return true;
+        };
+        std::vector<QStringList> retry;
+        const std::vector<QStringList> routes = person.readMenus();
+        for (size_t n = 0; n < routes.size(); ++n) {
+            dog.beat(int(n), (std::string("the entries of the ") + kind->name).c_str());
+            if (!frame || !frame->isVisible()) {
+                ++reopened;
+                frame = freshWindow(*kind);
+                ASSERT_TRUE(frame) << "seed " << seed << ": the " << kind->name << " did not open again";
+            }
+            if (!take(routes[n]))
+                retry.push_back(routes[n]);
+            ASSERT_TRUE(startAgainWhenEnded()) << "seed " << seed << ": " << j.failure;
+            person.looksAtTheWindows();
+            ASSERT_TRUE(person.faults.empty()) << "seed " << seed << ": " << person.faults.front();
+        }
+        for (const QStringList& route : retry) {
+            dog.beat(-1, (std::string("once more in the ") + kind->name).c_str());
+            ++reopened;
+            frame = freshWindow(*kind);
+            ASSERT_TRUE(frame) << "seed " << seed << ": the " << kind->name << " did not open again";
+            // Shown enabled in the fresh window, it must be chosen.
+            bool shown = false;
+            for (const QStringList& now : person.readMenus())
+                shown = shown || now == route;
+            if (shown && !take(route))
+                untaken[kind->name].push_back(route.join(QStringLiteral(", ")).toStdString());
+            ASSERT_TRUE(startAgainWhenEnded()) << "seed " << seed << ": " << j.failure;
+            ASSERT_TRUE(person.faults.empty()) << "seed " << seed << ": " << person.faults.front();
+        }
+        // Closed by its close button (again, when the answer to its
+        // question to save was Cancel).
+        for (int k = 0; k < 8 && frame && frame->isVisible(); ++k) {
+            person.closeOtherWindow({ frame.data(), demoWindow() });
+            ASSERT_TRUE(frame && j.front(frame.data())) << "seed " << seed << ": the " << kind->name << " went before its close button " << j.failure;
+            EXPECT_TRUE(test::Person::clickCloseButton(*frame)) << kind->name << " shows no close button";
+            test::waitUntil([&] { return frame.isNull() || !frame->isVisible(); });
+        }
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible())
+            << "seed " << seed << ": the " << kind->name << " stayed after its close button";
+    }
+    std::printf("%d entries chosen in the windows of each kind, %d windows opened afresh for them\n", entriesTaken,
+        reopened);
+
+    for (const auto& [kind, routes] : untaken)
+        for (const std::string& route : routes)
+            ADD_FAILURE() << "seed " << seed << ": the " << kind << " showed " << route
+                          << " enabled, and it could not be chosen";
 
     // Every window closed by its close button, the program ended through
     // its menu.
@@ -544,9 +808,7 @@ TEST(EveryWindow, OpensUsesAndClosesEachKindInRandomOrderWithoutAFault)
     std::printf("modal windows seen:\n");
     for (const std::string& modal : person.seenModals)
         std::printf("  %s\n", modal.c_str());
-    // The kinds this run's routes did not reach (a route can be missing
-    // from the window that was in front, or the answers closed it).
     for (const Kind& kind : kKinds)
-        if (!opened.count(kind.name))
-            std::printf("not opened in this run: the %s\n", kind.name);
+        EXPECT_TRUE(opened.count(kind.name)) << "seed " << seed << ": the " << kind.name << " was never opened";
+    EXPECT_TRUE(person.faults.empty());
 }
