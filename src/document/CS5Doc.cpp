@@ -439,12 +439,6 @@ std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
     return folder + name.substr(0, dot) + "Z0.SEQ";
 }
 
-int CS5Doc::LoadMatchingSymbolFile(const std::string& programPath)
-{
-    SetSymbolFileName(MatchingSymbolFileName(programPath));
-    return ReadOwnSymbolFile();
-}
-
 int CS5Doc::ReadOwnSymbolFile()
 {
     m_symbolTable.clear();

@@ -76,18 +76,18 @@ public:
     const std::string& GetTitle() const { return m_title; }
     // The document's symbol file, empty when it has none.
     void SetSymbolFileName(std::string_view name) { m_symbolFileName = std::string(name); }
-    // The S5 program's own symbol file: its path with the last six
-    // characters replaced by "Z0.SEQ" (NAMEST.S5D gives NAMEZ0.SEQ), read
-    // into the document's table and kept as its symbol file name. The
-    // symbol file's reading result: 0 read, 1 missing, 2 not a symbol file
-    // (the table then empty), 4 unreadable.
-    int LoadMatchingSymbolFile(const std::string& programPath);
-    // The document's symbol file read into its table, with the results of
-    // LoadMatchingSymbolFile.
+    // The document's symbol file read into its table: 0 read, 1 missing, 2
+    // not a symbol file (the table then empty), 4 unreadable.
     int ReadOwnSymbolFile();
     // The symbol table of a STEP 7 project read into the document's table;
     // true when it was read (the document then has no symbol file name).
     bool ReadProjectSymbols(const std::string& projectPath);
+    // The name of an S5 program's own symbol file, the one rule of the
+    // program for it: the program's file name with its last six characters
+    // replaced by "Z0.SEQ" (NAMEST.S5D gives NAMEZ0.SEQ; a name of six
+    // characters or fewer keeps its base name: X.S5D gives XZ0.SEQ). The
+    // start dialog and the recent programs propose it too
+    // (ProgramSymbolFile).
     static std::string MatchingSymbolFileName(const std::string& programPath);
     const std::string& GetSymbolFileName() const { return m_symbolFileName; }
 

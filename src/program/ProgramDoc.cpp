@@ -189,9 +189,11 @@ bool ProgramDoc::OnOpenDocument(const std::string& rawPath)
         }
         // An S5 program brings its own symbol file when the settings say so.
         if (shell::theSettings.loadMatchingSeq == 1 && !m_program.s7Mode && !appContext().IsS7Mode()) {
-            const int read = m_program.LoadMatchingSymbolFile(path);
+            const std::string symbols = shell::ProgramSymbolFile(path);
+            m_program.SetSymbolFileName(symbols);
+            const int read = m_program.ReadOwnSymbolFile();
             if (read == 1)
-                appContext().ShowMessageIdStr(kMatchingSymbolsMissing, CS5Doc::MatchingSymbolFileName(path));
+                appContext().ShowMessageIdStr(kMatchingSymbolsMissing, symbols);
             else if (read == 2)
                 appContext().ShowMessageId(kNotASymbolFile);
         }

@@ -7,6 +7,7 @@
 #include "program/ProgramEnvironment.h"
 #include "program/ProgramDoc.h"
 #include "document/CS5Doc.h"
+#include "services/ProjectPaths.h"
 #include "stl/Engine.h"
 
 #include <cctype>
@@ -54,9 +55,11 @@ bool isProjectName(const std::string& path)
 int loadMatching(CS5Doc& document, const std::string& programPath)
 {
     AppContext& app = appContext();
-    const int read = document.LoadMatchingSymbolFile(programPath);
+    const std::string symbols = shell::ProgramSymbolFile(programPath);
+    document.SetSymbolFileName(symbols);
+    const int read = document.ReadOwnSymbolFile();
     if (read == 1)
-        app.ShowMessageIdStr(msg::kSymbolFileMissing, CS5Doc::MatchingSymbolFileName(programPath));
+        app.ShowMessageIdStr(msg::kSymbolFileMissing, symbols);
     else if (read == 2)
         app.ShowMessageId(msg::kNotASymbolFile);
     return read == 2 ? 0 : 1;

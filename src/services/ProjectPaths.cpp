@@ -333,4 +333,14 @@ std::string CompanionFileName(std::string_view programPath, char code)
     return name;
 }
 
+std::string ProgramSymbolFile(std::string_view programPath)
+{
+    const std::string name = CS5Doc::MatchingSymbolFileName(std::string(programPath));
+    std::error_code error;
+    if (fs::exists(platform::resolveStoredPath(name), error))
+        return name;
+    const std::string earlier = CompanionFileName(programPath, file_kind::kSymbolFile);
+    return fs::is_regular_file(platform::resolveStoredPath(earlier), error) ? earlier : name;
+}
+
 } // namespace tarlon::shell

@@ -61,6 +61,14 @@ std::string MakeProjectFileName(std::string_view path, char code);
 // extension (".SEQ", ".INI").
 std::string CompanionFileName(std::string_view programPath, char code);
 
+// The symbol file of an S5 program as the program looks for it: the name
+// of the program's own rule (CS5Doc::MatchingSymbolFileName, NAMEST.S5D
+// gives NAMEZ0.SEQ); when no file has that name but one has the name that
+// was proposed for the program until now (CompanionFileName with code '3':
+// DEMOST.S5D gave DEMOSTZ0.SEQ), that one, so that symbols kept under it
+// stay readable.
+std::string ProgramSymbolFile(std::string_view programPath);
+
 // The caption form of a document path.
 struct DocTitleRules
 {

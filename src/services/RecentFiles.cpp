@@ -60,10 +60,10 @@ void AddToRecentFileList(RecentFileLists& lists, std::string_view path, bool s7M
     }
     AddToRecentList(lists, path, recent_list::kPrograms, s7Mode);
     RecentAdvanceFlag = 1;
-    // The conventional symbol file of a program is never the program
-    // itself, whatever the naming setting.
+    // The symbol file the program looks for, which is never the program
+    // itself.
     if (symbol.empty())
-        symbol = IsOnlinePath(path) ? std::string(kNoCompanion) : CompanionFileName(path, file_kind::kSymbolFile);
+        symbol = IsOnlinePath(path) ? std::string(kNoCompanion) : ProgramSymbolFile(path);
     if (footer.empty())
         footer = kNoCompanion;
     AddToRecentList(lists, symbol, recent_list::kSymbols, s7Mode);

@@ -584,7 +584,7 @@ int CTarlonApp::OnRecentProgram(int id)
     if (k < 0 || k >= recent_list::kEntries || lists.programs[size_t(k)].empty())
         return 1;
     const std::string path = lists.programs[size_t(k)];
-    const std::string symbols = lists.symbols[size_t(k)];
+    std::string symbols = lists.symbols[size_t(k)];
     const bool s7 = IsS7Mode() != 0;
     const bool simulator = IsSimulatorPath(path);
     if (simulator) {
@@ -621,6 +621,13 @@ int CTarlonApp::OnRecentProgram(int id)
         }
     }
     if (doc && !doc->IsOnline() && !doc->IsSimulator() && !s7 && !symbols.empty() && symbols != " ") {
+        // A companion that is not there (kept by an earlier version under
+        // another name, or removed): the program's own symbol file.
+        if (theSettings.loadMatchingSeq == 1 && !std::filesystem::exists(platform::resolveStoredPath(symbols), ec)) {
+            symbols = ProgramSymbolFile(path);
+            if (!std::filesystem::exists(platform::resolveStoredPath(symbols), ec))
+                framework::ShowMessageIdStr(uint32_t(directory::msg::kSymbolFileMissing), symbols);
+        }
         doc->SetSymbolFileName(symbols);
         LoadSymbolTable(*doc, false);
         if (directory::ProgramDoc* shown = ProgramDocOf(*doc))

@@ -139,7 +139,9 @@ TEST(RecentFiles, CompanionsFollowTheirProgram)
     RecentAdvanceFlag = 1;
     AddToRecentFileList(lists, "/p/anlage.s5d", false);
     EXPECT_EQ(lists.programs[0], "/p/anlage.s5d");
-    EXPECT_EQ(lists.symbols[0], "/p/anlage.SEQ");
+    // The symbol file the program looks for (the last six characters of
+    // its name replaced), never the program itself.
+    EXPECT_EQ(lists.symbols[0], "/p/anlaZ0.SEQ");
     EXPECT_EQ(lists.footers[0], " ");
     lists.symbols[0] = "/p/own.seq";
     RecentAdvanceFlag = 1;

@@ -1,12 +1,15 @@
 #include "ShellTestApp.h"
 #include "services/ErrorDisplay.h"
 #include "services/ProjectPaths.h"
+#include "settings/ProfileSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 using namespace tarlon;
 using namespace tarlon::shell;
@@ -80,6 +83,38 @@ TEST(MakeProjectFileName, CompanionNeverNamesTheProgram)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(MakeProjectFileName(c.path, c.code, rules(c.s7, c.conforming)), c.result);
     }
+}
+
+// The symbol file of a program is named by the program's one rule (the last
+// six characters replaced by "Z0.SEQ"), whatever the naming setting; a file
+// under the name proposed until now (DEMOSTZ0.SEQ with conforming names,
+// DEMOST.SEQ without) is taken while the rule's file is not there.
+TEST(ProgramSymbolFile, TheRulesNameOrAFileKeptUnderTheEarlierOne)
+{
+    struct Case
+    {
+        bool conforming;
+        std::vector<const char*> present;
+        const char* symbols;
+    };
+    const Case cases[] = {
+        { true, {}, "DEMOZ0.SEQ" },
+        { false, {}, "DEMOZ0.SEQ" },
+        { true, { "DEMOZ0.SEQ", "DEMOSTZ0.SEQ" }, "DEMOZ0.SEQ" },
+        { true, { "DEMOSTZ0.SEQ" }, "DEMOSTZ0.SEQ" },
+        { false, { "DEMOST.SEQ" }, "DEMOST.SEQ" },
+        { false, { "DEMOSTZ0.SEQ" }, "DEMOZ0.SEQ" },
+    };
+    const int32_t before = theSettings.conformingFileNames;
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        for (const char* name : c.present)
+            std::ofstream(dir / name) << "\tE 0.0\tSTART\r\n";
+        theSettings.conformingFileNames = c.conforming ? 1 : 0;
+        SCOPED_TRACE(std::to_string(c.present.size()) + " present, conforming " + std::to_string(c.conforming));
+        EXPECT_EQ(ProgramSymbolFile((dir / "DEMOST.S5D").string()), (dir / c.symbols).string());
+    }
+    theSettings.conformingFileNames = before;
 }
 
 // A STEP 7 project lives in a folder of its own, which is created with its

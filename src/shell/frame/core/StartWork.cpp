@@ -131,7 +131,7 @@ void FillCompanions(ProjectFiles& files, int symbolChoice, int footerChoice)
     if (source.empty())
         return;
     if (symbolChoice == 0 && files.symbols.empty())
-        files.symbols = CompanionFileName(source, file_kind::kSymbolFile);
+        files.symbols = ProgramSymbolFile(source);
     if (footerChoice == 0 && files.footer.empty())
         files.footer = FooterFileName(source);
 }
