@@ -285,13 +285,32 @@ public:
     directory::DirectoryView* clickBlockRow()
     {
         auto* view = dynamic_cast<directory::DirectoryView*>(m_j.workspace().activeView());
+        static const QStringList kCode = { QStringLiteral("OB"), QStringLiteral("PB"), QStringLiteral("FB"),
+            QStringLiteral("SB"), QStringLiteral("FX") };
+        auto codeShown = [&] {
+            for (int k = 0; view && k < view->model().rowCount(); ++k)
+                if (kCode.contains(view->model().data(view->model().index(k, 1)).toString().left(2)))
+                    return true;
+            return false;
+        };
+        // The View menu's entries of the program and organisation blocks
+        // turned on, when the window is to open for sure and an entry
+        // chosen before left only other kinds shown (each entry turns its
+        // kind on or off).
+        for (int command : { 15134, 15133 }) {
+            if (!agreeing || codeShown())
+                break;
+            test::Person person(*m_j.app->mainFrame());
+            note("chooses the View entry " + std::to_string(command));
+            person.chooseCommand(command);
+            if (!codeShown())
+                person.chooseCommand(command);
+        }
         if (!view || view->model().rowCount() == 0)
             return nullptr;
         int row = pick(view->model().rowCount());
         // A block of code, when the window is to open for sure (the entries
         // chosen before may have changed the program).
-        static const QStringList kCode = { QStringLiteral("OB"), QStringLiteral("PB"), QStringLiteral("FB"),
-            QStringLiteral("SB"), QStringLiteral("FX") };
         for (int k = 0; agreeing && k < view->model().rowCount(); ++k)
             if (kCode.contains(view->model().data(view->model().index(k, 1)).toString().left(2)))
                 row = k;
