@@ -42,7 +42,7 @@ constexpr std::array<int8_t, 4> kNoFocus { -1, -1, -1, -1 };
 constexpr std::array<int8_t, 4> kFocus4 { 0, 1, 2, 3 };
 
 // In the order of BoxDialogKind.
-constexpr std::array<BoxDialogSpec, kBoxDialogKinds> kDialogs { {
+constexpr std::array<BoxDialogShape, kBoxDialogKinds> kDialogs { {
     { BoxDialogKind::Arith, 132, 3, { kPin1, kPin2, kPin3 }, { 2, 0, 1 }, run(2375, 13), kNone, { 0, 1, 2, -1 }, 0,
         0 },
     { BoxDialogKind::Counter, 133, 4, { kCount, kUpper, kLower, kCounterLast }, { 0, 3, 1, 2 },
@@ -109,21 +109,21 @@ bool LookUpOperand(std::string_view operand, stl::BlockSource* document, std::st
     return found;
 }
 
-const BoxDialogSpec& BoxDialog(BoxDialogKind kind)
+const BoxDialogShape& BoxDialog(BoxDialogKind kind)
 {
     return kDialogs[size_t(kind)];
 }
 
-const BoxDialogSpec* BoxDialogOfTemplate(int templateId)
+const BoxDialogShape* BoxDialogOfTemplate(int templateId)
 {
-    for (const BoxDialogSpec& spec : kDialogs)
-        if (spec.templateId == templateId)
-            return &spec;
+    for (const BoxDialogShape& shape : kDialogs)
+        if (shape.templateId == templateId)
+            return &shape;
     return nullptr;
 }
 
-BoxDialogForm::BoxDialogForm(const BoxDialogSpec& spec, CS5Doc* document)
-    : m_spec(spec)
+BoxDialogForm::BoxDialogForm(const BoxDialogShape& shape, CS5Doc* document)
+    : m_shape(shape)
     , m_document(document)
 {
 }
@@ -162,7 +162,7 @@ const std::string& BoxDialogForm::text(int row, RowField field) const
 
 void BoxDialogForm::SetText(int row, RowField field, std::string_view text)
 {
-    if (row < 0 || row >= m_spec.rowCount)
+    if (row < 0 || row >= m_shape.rowCount)
         return;
     OperandRow& r = rows[size_t(row)];
     const size_t limit = field == RowField::Comment ? kCommentFieldLimit
@@ -179,7 +179,7 @@ void BoxDialogForm::SetText(int row, RowField field, std::string_view text)
 
 void BoxDialogForm::LeaveOperand(int row)
 {
-    if (row < 0 || row >= m_spec.rowCount)
+    if (row < 0 || row >= m_shape.rowCount)
         return;
     OperandRow& r = rows[size_t(row)];
     // A symbol the user typed, or that the dialog opened with, stays.
@@ -194,7 +194,7 @@ void BoxDialogForm::LeaveOperand(int row)
 
 void BoxDialogForm::LeaveSymbol(int row)
 {
-    if (row < 0 || row >= m_spec.rowCount)
+    if (row < 0 || row >= m_shape.rowCount)
         return;
     OperandRow& r = rows[size_t(row)];
     if (!r.symbolChanged || r.operandChanged)
@@ -209,10 +209,10 @@ void BoxDialogForm::LeaveSymbol(int row)
 
 void BoxDialogForm::ClickChoice(int index)
 {
-    if (index < 0 || index >= m_spec.choices.count)
+    if (index < 0 || index >= m_shape.choices.count)
         return;
     choice = index;
-    const int half = m_spec.firstHalf;
+    const int half = m_shape.firstHalf;
     if (half == 0)
         return;
     const bool secondVariant = elementCode >= 150 && elementCode <= 156;
@@ -225,21 +225,21 @@ void BoxDialogForm::ClickChoice(int index)
 uint16_t BoxDialogForm::FocusControl() const
 {
     int row = -1;
-    if (m_spec.kind == BoxDialogKind::Compare)
+    if (m_shape.kind == BoxDialogKind::Compare)
         row = focus == 1 ? 1 : 0;
     else if (focus >= 0 && focus < 4)
-        row = m_spec.focusRows[size_t(focus)];
-    if (row < 0 || row >= m_spec.rowCount)
+        row = m_shape.focusRows[size_t(focus)];
+    if (row < 0 || row >= m_shape.rowCount)
         return 0;
-    return m_spec.rows[size_t(row)].operand;
+    return m_shape.rows[size_t(row)].operand;
 }
 
 void BoxDialogForm::OfferSymbols(SymbolOfferHost& host)
 {
     if (!m_document || !symbolsShown())
         return;
-    for (int i = 0; i < m_spec.rowCount; ++i) {
-        OperandRow& row = rows[m_spec.offerOrder[size_t(i)]];
+    for (int i = 0; i < m_shape.rowCount; ++i) {
+        OperandRow& row = rows[m_shape.offerOrder[size_t(i)]];
         std::string symbol;
         std::string comment;
         // Untouched rows carry the table's texts.

@@ -60,7 +60,7 @@ struct ChoiceGroup
     std::array<uint16_t, 13> ids {};
 };
 
-struct BoxDialogSpec
+struct BoxDialogShape
 {
     BoxDialogKind kind;
     int templateId;
@@ -82,8 +82,8 @@ struct BoxDialogSpec
     uint16_t negation;
 };
 
-const BoxDialogSpec& BoxDialog(BoxDialogKind kind);
-const BoxDialogSpec* BoxDialogOfTemplate(int templateId);
+const BoxDialogShape& BoxDialog(BoxDialogKind kind);
+const BoxDialogShape* BoxDialogOfTemplate(int templateId);
 
 // The field limits of a row: the operand and the symbol as the symbol
 // table holds them, the comment its 80 characters (a shorter field would
@@ -124,9 +124,9 @@ public:
 class BoxDialogForm
 {
 public:
-    BoxDialogForm(const BoxDialogSpec& spec, CS5Doc* document);
+    BoxDialogForm(const BoxDialogShape& shape, CS5Doc* document);
 
-    const BoxDialogSpec& spec() const { return m_spec; }
+    const BoxDialogShape& shape() const { return m_shape; }
     CS5Doc* document() const { return m_document; }
 
     // Filled by the editor before the first run.
@@ -160,7 +160,7 @@ public:
     void OfferSymbols(SymbolOfferHost& host);
 
 private:
-    const BoxDialogSpec& m_spec;
+    const BoxDialogShape& m_shape;
     CS5Doc* m_document;
     bool m_opened = false;
 };

@@ -241,23 +241,23 @@ bool GfxEditor::editBox(NetCell& head, int top, int foot, int column, int side, 
     const std::optional<BoxRows> rows = rowsOf(code, isLad());
     if (!rows)
         return false;
-    const BoxDialogSpec& spec = BoxDialog(rows->kind);
+    const BoxDialogShape& shape = BoxDialog(rows->kind);
     stl::BlockSource* symbols = m_network.GetProgramDoc();
-    BoxDialogForm form(spec, m_document.GetEditorKey().document);
+    BoxDialogForm form(shape, m_document.GetEditorKey().document);
     form.elementCode = code;
     form.focus = focusOf(rows->kind, side, lowerHalf);
 
     // The slot of each row; a block of one operand uses its first
     // parameter where its own slot holds none (and always in FBD).
     std::array<OperandSlot*, 4> slots {};
-    for (int i = 0; i < spec.rowCount; ++i) {
+    for (int i = 0; i < shape.rowCount; ++i) {
         const int pin = rows->pins[size_t(i)];
         slots[size_t(i)] = pin == 0 ? &head.main : pinSlot(m_network, top, foot, column, pin);
     }
     if (rows->kind == BoxDialogKind::Operand && code != 77 && (!isLad() || head.main.IsEmpty())
         && head.UsedSlotCount() > 0)
         slots[0] = &head.params[0];
-    for (int i = 0; i < spec.rowCount; ++i)
+    for (int i = 0; i < shape.rowCount; ++i)
         fillRow(form.rows[size_t(i)], slots[size_t(i)], symbols);
 
     if (rows->kind == BoxDialogKind::Compare) {
@@ -281,7 +281,7 @@ bool GfxEditor::editBox(NetCell& head, int top, int foot, int column, int side, 
         if (!m_host.askBox(form))
             return false;
         bool good = true;
-        for (int i = 0; i < spec.rowCount && good; ++i) {
+        for (int i = 0; i < shape.rowCount && good; ++i) {
             const std::string& text = form.rows[size_t(i)].operand;
             OperandSlot* slot = slots[size_t(i)];
             if (!slot) {
@@ -291,9 +291,9 @@ bool GfxEditor::editBox(NetCell& head, int top, int foot, int column, int side, 
             }
             good = fits(m_network, head, *slot, text, parsed[size_t(i)]);
         }
-        if (good && spec.firstHalf > 0)
-            good = isSecondVariant(code) ? form.choice >= spec.firstHalf
-                                         : form.choice >= 0 && form.choice < spec.firstHalf;
+        if (good && shape.firstHalf > 0)
+            good = isSecondVariant(code) ? form.choice >= shape.firstHalf
+                                         : form.choice >= 0 && form.choice < shape.firstHalf;
         if (good)
             break;
         stl::engine().ui().reportError(kMsgOperandRefused, std::string());
@@ -315,13 +315,13 @@ bool GfxEditor::editBox(NetCell& head, int top, int foot, int column, int side, 
     }
 
     recordGrid();
-    for (int i = 0; i < spec.rowCount; ++i)
+    for (int i = 0; i < shape.rowCount; ++i)
         if (OperandSlot* slot = slots[size_t(i)]) {
             stl::TextLine* line = slot->GetLine();
             *slot = parsed[size_t(i)];
             slot->SetLine(line);
         }
-    if (slots[0] == &head.main && spec.rowCount > 0)
+    if (slots[0] == &head.main && shape.rowCount > 0)
         head.flags |= FlagMainSlot;
     const bool headOnly = rows->kind == BoxDialogKind::Contact || rows->kind == BoxDialogKind::Coil
         || rows->kind == BoxDialogKind::FupCoil;

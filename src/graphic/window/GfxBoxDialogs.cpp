@@ -63,23 +63,23 @@ GfxBoxDialog::GfxBoxDialog(BoxDialogForm& form, QWidget* parent)
     : QDialog(parent)
     , m_form(form)
 {
-    const BoxDialogSpec& spec = form.spec();
-    const uint32_t id = kGfxDialogTexts + uint32_t(spec.templateId);
-    setObjectName(QStringLiteral("boxDialog%1").arg(spec.templateId));
+    const BoxDialogShape& shape = form.shape();
+    const uint32_t id = kGfxDialogTexts + uint32_t(shape.templateId);
+    setObjectName(QStringLiteral("boxDialog%1").arg(shape.templateId));
     setWindowTitle(framework::dialogText(id, 0));
     form.Open();
     const bool symbols = form.symbolsShown();
     auto* layout = new QVBoxLayout(this);
 
-    if (spec.rowCount > 0) {
+    if (shape.rowCount > 0) {
         auto* grid = new QGridLayout;
         grid->addWidget(new QLabel(framework::dialogText(id, kHeadOperand), this), 0, 1);
         if (symbols) {
             grid->addWidget(new QLabel(framework::dialogText(id, kHeadSymbol), this), 0, 2);
             grid->addWidget(new QLabel(framework::dialogText(id, kHeadComment), this), 0, 3);
         }
-        for (int r = 0; r < spec.rowCount; ++r) {
-            const RowControls& ids = spec.rows[size_t(r)];
+        for (int r = 0; r < shape.rowCount; ++r) {
+            const RowControls& ids = shape.rows[size_t(r)];
             auto* label = new QLabel(framework::dialogText(id, ids.operand), this);
             QLineEdit* operand = lineEdit(this, ids.operand, kOperandFieldLimit);
             QLineEdit* symbol = lineEdit(this, ids.symbol, kSymbolFieldLimit);
@@ -131,16 +131,16 @@ GfxBoxDialog::GfxBoxDialog(BoxDialogForm& form, QWidget* parent)
         }
         groups->addWidget(box);
     };
-    addGroup(m_choices, spec.choices, kChoiceCaption);
-    addGroup(m_types, spec.types, kTypeCaption);
+    addGroup(m_choices, shape.choices, kChoiceCaption);
+    addGroup(m_types, shape.types, kTypeCaption);
     connect(&m_choices, &QButtonGroup::idClicked, this, [this](int index) {
         readFields();
         m_form.ClickChoice(index);
         showForm();
     });
-    if (spec.negation != 0) {
-        m_negation = new QCheckBox(framework::dialogText(id, spec.negation), this);
-        m_negation->setObjectName(name(spec.negation));
+    if (shape.negation != 0) {
+        m_negation = new QCheckBox(framework::dialogText(id, shape.negation), this);
+        m_negation->setObjectName(name(shape.negation));
         m_negation->setVisible(form.negationShown);
         m_negation->setEnabled(form.negationShown);
         layout->addWidget(m_negation);
@@ -156,7 +156,7 @@ QLineEdit* GfxBoxDialog::field(int row, RowField which) const
 
 void GfxBoxDialog::showForm()
 {
-    for (int r = 0; r < m_form.spec().rowCount; ++r)
+    for (int r = 0; r < m_form.shape().rowCount; ++r)
         for (RowField which : { RowField::Operand, RowField::Symbol, RowField::Comment }) {
             const QString text = framework::toQString(m_form.text(r, which));
             if (field(r, which)->text() != text)
@@ -177,7 +177,7 @@ void GfxBoxDialog::showForm()
 
 void GfxBoxDialog::readFields()
 {
-    for (int r = 0; r < m_form.spec().rowCount; ++r)
+    for (int r = 0; r < m_form.shape().rowCount; ++r)
         for (RowField which : { RowField::Operand, RowField::Symbol, RowField::Comment })
             m_form.SetText(r, which, framework::fromQString(field(r, which)->text()));
     m_form.choice = m_choices.checkedId();

@@ -55,7 +55,7 @@ struct Opened
 std::vector<std::string> operands(const BoxDialogForm& form)
 {
     std::vector<std::string> out;
-    for (int i = 0; i < form.spec().rowCount; ++i)
+    for (int i = 0; i < form.shape().rowCount; ++i)
         out.push_back(form.rows[size_t(i)].operand);
     return out;
 }

@@ -53,7 +53,7 @@ public:
     // answer does with the form.
     bool askBox(BoxDialogForm& form) override
     {
-        dialogs.push_back(form.spec().templateId);
+        dialogs.push_back(form.shape().templateId);
         form.Open();
         if (boxAnswers.empty() && elementAnswers.empty())
             return false;

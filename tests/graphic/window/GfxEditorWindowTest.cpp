@@ -444,10 +444,10 @@ TEST(GfxBoxDialogs, EveryDialogShowsItsTextsUnclippedInGermanAndEnglish)
             scope.emplace(&english);
         }
         for (int k = 0; k < graphic::kBoxDialogKinds; ++k) {
-            const graphic::BoxDialogSpec& spec = graphic::BoxDialog(graphic::BoxDialogKind(k));
-            graphic::BoxDialogForm form(spec, nullptr);
+            const graphic::BoxDialogShape& shape = graphic::BoxDialog(graphic::BoxDialogKind(k));
+            graphic::BoxDialogForm form(shape, nullptr);
             const char* samples[] = { "MW 20", "DW 1", "A 4.3", "KT 050.1" };
-            for (int r = 0; r < spec.rowCount; ++r) {
+            for (int r = 0; r < shape.rowCount; ++r) {
                 form.rows[size_t(r)].operand = samples[r];
                 form.rows[size_t(r)].symbol = "TEILE";
                 form.rows[size_t(r)].comment = "Anzahl gepr\xFC" "fter Teile";
@@ -457,7 +457,7 @@ TEST(GfxBoxDialogs, EveryDialogShowsItsTextsUnclippedInGermanAndEnglish)
             graphic::GfxBoxDialog dialog(form);
             dialog.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-            const std::string where = std::to_string(spec.templateId) + " " + language;
+            const std::string where = std::to_string(shape.templateId) + " " + language;
             EXPECT_FALSE(dialog.windowTitle().isEmpty()) << where;
             for (QLabel* label : dialog.findChildren<QLabel*>()) {
                 EXPECT_FALSE(label->text().isEmpty()) << where;
@@ -469,7 +469,7 @@ TEST(GfxBoxDialogs, EveryDialogShowsItsTextsUnclippedInGermanAndEnglish)
             }
             for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
                 EXPECT_FALSE(group->title().isEmpty()) << where;
-            const std::string file = "gfx-dialog-" + std::to_string(spec.templateId) + "-" + language + ".png";
+            const std::string file = "gfx-dialog-" + std::to_string(shape.templateId) + "-" + language + ".png";
             shoot(dialog, file.c_str());
             dialog.close();
         }
