@@ -1,4 +1,4 @@
-// The replay of every fuzz target of the build (TARLON_FUZZ_TARGET):
+// The replay of the fuzz targets linked in (TARLON_FUZZ_TARGET):
 // tarlon_fuzz_replay TARGET FOLDER...
 #include "support/FuzzReplay.h"
 
