@@ -1278,9 +1278,9 @@ TEST(NetworkTitle, TheDialog)
     }
     stl::TextLine line;
     std::memset(&line, 0, sizeof line);
-    line.flags = 0x02;
-    line.code[2] = 77; // number 77
-    line.code[3] = 1; // offered
+    line.libFlags = 0x02;
+    line.libNumber[2] = 77; // number 77
+    line.network = 1; // offered
     {
         CNetworkTitleDlg dialog;
         dialog.m_titleLine = &line;
@@ -1294,7 +1294,7 @@ TEST(NetworkTitle, TheDialog)
                                    child<QAbstractButton>(modal, 2)->click();
                                } } });
         EXPECT_EQ(dialog.DoModal(), 2);
-        EXPECT_EQ(line.flags, 0) << "cleared at once, even on Cancel";
+        EXPECT_EQ(line.libFlags, 0) << "cleared at once, even on Cancel";
     }
     {
         CNetworkTitleDlg dialog;
@@ -1315,7 +1315,7 @@ TEST(NetworkTitle, TheDialog)
         EXPECT_EQ(round, 1);
         EXPECT_EQ(dialog.m_number, 12);
         EXPECT_EQ(dialog.m_hasNumber, 1);
-        EXPECT_EQ(line.flags, 0x02);
+        EXPECT_EQ(line.libFlags, 0x02);
         ASSERT_EQ(shownTexts.size(), 1u);
         EXPECT_EQ(shownTexts[0], "Bitte geben Sie eine ganze Zahl zwischen 0 und 999999 ein.");
     }

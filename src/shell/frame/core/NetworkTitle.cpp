@@ -4,26 +4,15 @@
 
 namespace tarlon::shell::network_title {
 
-namespace {
-
-// The bytes after the flags byte of the record.
-const uint8_t* afterFlags(const stl::TextLine& line)
-{
-    return line.code;
-}
-
-} // namespace
-
 int32_t LineNumber(const stl::TextLine& line)
 {
-    const uint8_t* b = afterFlags(line);
+    const uint8_t* b = line.libNumber;
     return int32_t(uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2]);
 }
 
 bool NumberOffered(const stl::TextLine& line)
 {
-    const uint8_t* b = afterFlags(line);
-    return uint16_t(b[3] | b[4] << 8) == 1;
+    return line.network == 1;
 }
 
 Shown Initial(const stl::TextLine* line, int32_t number)
@@ -33,7 +22,7 @@ Shown Initial(const stl::TextLine* line, int32_t number)
     if (!line)
         return s;
     s.checkBoxShown = true;
-    if (NumberOffered(*line) && (line->flags & kNumberFlag)) {
+    if (NumberOffered(*line) && (line->libFlags & kNumberFlag)) {
         s.checked = true;
         s.numberShown = true;
         s.number = LineNumber(*line);
@@ -52,9 +41,9 @@ Shown Toggle(stl::TextLine* line, bool checked, int32_t number)
     if (checked) {
         s.number = LineNumber(*line);
         s.numberShown = true;
-        line->flags = uint8_t(line->flags | kNumberFlag);
+        line->libFlags = uint8_t(line->libFlags | kNumberFlag);
     } else {
-        line->flags = uint8_t(line->flags & ~kNumberFlag);
+        line->libFlags = uint8_t(line->libFlags & ~kNumberFlag);
     }
     return s;
 }

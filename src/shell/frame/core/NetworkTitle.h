@@ -3,10 +3,11 @@
 // The rules of the network title dialog: the title (at most 32 characters)
 // and the optional number (0 to 999999) of a network of a block. The
 // network's title line says whether it carries a number: bit 0x02 of its
-// flags byte, the number big-endian in the three bytes after the flags
-// byte, and the 16-bit field after them, which must be 1 for the number to
-// be offered. Without a title line (a new folder's name) there is neither
-// the check box nor the number.
+// library flags, the number big-endian in its three library number bytes,
+// and its network number, which must be 1 (the first network's line
+// carries the block's number) for the number to be offered. Without a
+// title line (a new folder's name) there is neither the check box nor the
+// number.
 
 #include "stl/TextLine.h"
 
@@ -22,7 +23,7 @@ inline constexpr size_t kMaxTitle = 32;
 
 // The 24-bit number of a title line.
 int32_t LineNumber(const stl::TextLine& line);
-// The 16-bit field behind it is 1.
+// The line is the first network's, which carries the number.
 bool NumberOffered(const stl::TextLine& line);
 
 struct Shown

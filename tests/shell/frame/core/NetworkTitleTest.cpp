@@ -18,12 +18,11 @@ stl::TextLine titleLine(uint32_t number, uint16_t field, bool flagged)
 {
     stl::TextLine line;
     std::memset(&line, 0, sizeof line);
-    line.flags = flagged ? nt::kNumberFlag : 0;
-    line.code[0] = uint8_t(number >> 16);
-    line.code[1] = uint8_t(number >> 8);
-    line.code[2] = uint8_t(number);
-    line.code[3] = uint8_t(field);
-    line.code[4] = uint8_t(field >> 8);
+    line.libFlags = flagged ? nt::kNumberFlag : 0;
+    line.libNumber[0] = uint8_t(number >> 16);
+    line.libNumber[1] = uint8_t(number >> 8);
+    line.libNumber[2] = uint8_t(number);
+    line.network = field;
     return line;
 }
 
@@ -37,7 +36,7 @@ TEST(NetworkTitle, NumberOfTheTitleLine)
     EXPECT_TRUE(shown.checkBoxShown && shown.checked && shown.numberShown);
     EXPECT_EQ(shown.number, 123456);
 
-    // The field behind the number must be 1; the flag must be set.
+    // The line must be the first network's; the flag must be set.
     for (const stl::TextLine& line : { titleLine(5, 2, true), titleLine(5, 1, false) }) {
         const nt::Shown s = nt::Initial(&line, 7);
         EXPECT_TRUE(s.checkBoxShown);
@@ -52,14 +51,15 @@ TEST(NetworkTitle, NumberOfTheTitleLine)
 TEST(NetworkTitle, CheckBoxChangesTheLineAtOnce)
 {
     stl::TextLine line = titleLine(42, 0, false);
-    line.flags |= 0x80;
+    line.libFlags |= 0x80;
     nt::Shown s = nt::Toggle(&line, true, 0);
     EXPECT_TRUE(s.numberShown);
     EXPECT_EQ(s.number, 42);
-    EXPECT_EQ(line.flags, 0x82);
+    EXPECT_EQ(line.libFlags, 0x82);
+    EXPECT_EQ(line.flags, 0) << "the statement flags stay";
     s = nt::Toggle(&line, false, 42);
     EXPECT_FALSE(s.numberShown);
-    EXPECT_EQ(line.flags, 0x80);
+    EXPECT_EQ(line.libFlags, 0x80);
 }
 
 TEST(NetworkTitle, NumberRange)
