@@ -25,6 +25,8 @@
 #include "lists/xref/XrefDialogs.h"
 #include "lists/xref/core/XrefOrder.h"
 #include "services/CrossReferenceOrder.h"
+#include "services/NetworkTitleDialog.h"
+#include "shell/NetworkTitleDlg.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "diagnostics/DiagnosisDialogs.h"
@@ -250,6 +252,17 @@ void CTarlonApp::CreateTemplates()
         order.store(settings);
         lists::StoreXrefOrder(settings, theSettings);
         app->UpdateEngineSettings();
+        return true;
+    };
+    // The graphic editor's network title.
+    networkTitleDialog() = [](std::string& title, int32_t& number, stl::TextLine& line) {
+        CNetworkTitleDlg dialog(QApplication::activeWindow());
+        dialog.m_titleLine = &line;
+        dialog.m_title = title;
+        if (dialog.DoModal() != 1)
+            return false;
+        title = dialog.m_title;
+        number = dialog.m_number;
         return true;
     };
     m_planWindows = std::make_unique<lists::PlanWindows>(ws, [this] {

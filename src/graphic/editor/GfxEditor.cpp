@@ -132,6 +132,8 @@ void GfxEditor::Refresh(bool toTop)
     // The cell ratio follows the application's editor mode at each refresh.
     const shell::TarlonAppCore* app = shell::tarlonApp();
     const bool lad = app ? app->m_editorMode == 2 : isLad();
+    // The cursor and the selection are drawn with the keyboard cursor.
+    m_layout.drawOptions.cursorMode = CursorMode();
     if (m_layout.zoomMode == kZoomModeFit) {
         int width = 0;
         int height = 0;
@@ -381,6 +383,12 @@ void GfxEditor::ClickAt(int x, int y)
 {
     if (statusRuns() || busy())
         return;
+    // Above the grid is the network's title, whatever the tool.
+    if (y < m_layout.originY) {
+        if (!EditNetworkTitle())
+            Refresh();
+        return;
+    }
     int row = 0;
     int column = 0;
     m_network.PointToCell(row, column, x, y);
@@ -393,29 +401,39 @@ void GfxEditor::ClickAt(int x, int y)
     case command::kToolEdit:
         changed = EditElementAt(row, column, m_network.IsLowerHalf(x, y) != 0) ? 1 : 0;
         break;
-    case command::kToolLine:
-        changed = isLad() ? m_network.ToggleLine(row, column) : 0;
-        break;
-    case command::kToolBranch:
-        changed = m_network.KopToggleBranch(row, column);
-        break;
     case command::kToolNegate:
         changed = m_network.ToggleNegation(row, column);
         break;
-    case command::kToolDelete:
-        changed = m_network.KopDeleteElement(row, column);
-        break;
     default:
-        if (GetContactFamily(m_tool) != 0)
-            changed = m_network.KopPlaceElement(m_tool, row, column);
-        else if (IsCoilCode(m_tool))
-            changed = m_network.KopPlaceCoil(m_tool, row, column);
+        // The ladder's operations work on a ladder network only: an FBD
+        // grid is placed into and deleted from by its own operations.
+        if (isLad())
+            changed = ladTool(row, column);
         break;
     }
     if (changed)
         gridChanged();
     else
         Refresh();
+}
+
+int GfxEditor::ladTool(int row, int column)
+{
+    switch (m_tool) {
+    case command::kToolLine:
+        return m_network.ToggleLine(row, column);
+    case command::kToolBranch:
+        return m_network.KopToggleBranch(row, column);
+    case command::kToolDelete:
+        return m_network.KopDeleteElement(row, column);
+    default:
+        break;
+    }
+    if (GetContactFamily(m_tool) != 0)
+        return m_network.KopPlaceElement(m_tool, row, column);
+    if (IsCoilCode(m_tool))
+        return m_network.KopPlaceCoil(m_tool, row, column);
+    return 0;
 }
 
 void GfxEditor::SelectBetween(int x1, int y1, int x2, int y2)

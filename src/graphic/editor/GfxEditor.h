@@ -44,6 +44,20 @@ enum class GfxKey : uint8_t {
     Return,
     Insert,
     Delete,
+    PageUp,
+    PageDown,
+};
+
+// The scroll steps the editor asks of its window.
+enum class GfxScroll : uint8_t {
+    LineLeft,
+    LineRight,
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    FarLeft,
+    FarRight,
 };
 
 // What the editor asks of its window.
@@ -81,6 +95,37 @@ public:
     // The clipboard's text (the layer text of cells).
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText() const = 0;
+    // The window's scroll bars and a step of one of them.
+    virtual bool hasScrollBar(bool vertical) const
+    {
+        (void)vertical;
+        return false;
+    }
+    virtual void scroll(GfxScroll step) { (void)step; }
+    // The mouse pointer in the network's pixels; false when it is not over
+    // the drawing area. movePointer puts it on such a point.
+    virtual bool pointerPosition(int& x, int& y) const
+    {
+        (void)x;
+        (void)y;
+        return false;
+    }
+    virtual void movePointer(int x, int y)
+    {
+        (void)x;
+        (void)y;
+    }
+    // The text of the status bar.
+    virtual void showStatusText(const std::string& text) { (void)text; }
+    // The network title dialog over the title and the network's first line
+    // (its number check box changes the line at once); false on Cancel.
+    virtual bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line)
+    {
+        (void)title;
+        (void)number;
+        (void)line;
+        return false;
+    }
 };
 
 // Messages of the editor.
@@ -148,8 +193,9 @@ public:
     bool CommitNetwork();
 
     // The current tool on the cell under a pixel of the network (a click
-    // whose press and release fell on that cell); when the grid changed,
-    // the block is marked changed and the network repainted.
+    // whose press and release fell on that cell), the title dialog above
+    // the grid; when the grid changed, the block is marked changed and the
+    // network repainted.
     void ClickAt(int x, int y);
     // The operand dialog of the element at the cell, or of the box beside
     // an empty cell (left of it: its input side, right of it: its output
@@ -188,6 +234,31 @@ public:
     bool OnKey(GfxKey key, bool shift);
     // The current tool at the middle of the cursor's cell.
     void ApplyToolAtCursor();
+    // A key pressed in the window, by the way the settings choose: Ctrl
+    // with Page Up or Page Down shows the previous or the next network; with
+    // the keyboard cursor ("GFXCursor" on) the keys are OnKey's, Page Up and
+    // Page Down move the cursor a window's height and scroll a page, Ctrl
+    // with an arrow changes the structure at the cursor's new cell; without
+    // it the keys steer the mouse pointer and the scroll bars (Tab to the
+    // next cell with an operand, Return edits the element under the
+    // pointer). True when the key was the editor's.
+    bool KeyDown(GfxKey key, bool shift, bool ctrl);
+    // Whether the keys move the keyboard cursor ("GFXCursor").
+    static bool CursorMode();
+    // The right mouse button at a pixel: the operand, symbol and comment of
+    // the cell there in the status bar, as the settings choose the parts.
+    void ShowCellSymbol(int x, int y);
+    // The text ShowCellSymbol shows; empty for a cell without an operand.
+    std::string CellSymbolText(int row, int column) const;
+    // A double click of the right button: the element there edited,
+    // whatever the tool.
+    void EditAt(int x, int y);
+    // The title of the shown network in its dialog (a click above the grid,
+    // F6 on the editor's level): 32 characters in the network's first line
+    // and, on the first network, the block's number. False on Cancel.
+    bool EditNetworkTitle();
+    // The title of network n as its first line holds it, blanks cut.
+    std::string NetworkTitle(unsigned n) const;
     // The function-key level the bar takes when the editor gets the focus
     // (13 FBD, 14 LAD from the program's levels, else the element levels
     // 24 and 25), and the actions of the graphic levels' keys.
@@ -240,6 +311,9 @@ private:
     bool editBox(NetCell& head, int top, int foot, int column, int side, bool lowerHalf, int clickedRow);
     bool editBlockCall(int top, int foot, int column, int side, int clickedRow);
     bool undoRedo(bool redo);
+    bool pointerKey(GfxKey key);
+    int ladTool(int row, int column);
+    void pageCursor(bool down);
     std::string graphicSnapshot() override;
     bool restoreGraphicSnapshot(const std::string& snapshot) override;
 

@@ -7,6 +7,7 @@
 
 #include "blockdoc/TxtDoc.h"
 #include "framework/FunctionKeys.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 #include "stl/LineEdits.h"
 #include "stl/Networks.h"
@@ -77,6 +78,26 @@ bool holdsOperand(const NetCell* cell)
     return cell && (cell->IsOperand() || (cell->IsBox() && cell->UsesMainSlot() && !cell->main.IsEmpty()));
 }
 
+// The next (forward) or the previous cell with an operand in row order
+// from (row, column) within the used grid; row and column become that
+// cell. False when there is none.
+bool findOperandCell(const GfxNetwork& network, int& row, int& column, bool forward)
+{
+    const int rows = std::max(network.GetRowCount(), 1);
+    const int columns = std::max(network.GetColumnCount(), 1);
+    const int cells = rows * columns;
+    const int at = std::clamp(row, 0, rows) * columns + std::clamp(column, 0, columns - 1);
+    const int step = forward ? 1 : -1;
+    for (int i = at + step; i >= 0 && i < cells; i += step) {
+        if (holdsOperand(network.GetCell(i / columns, i % columns))) {
+            row = i / columns;
+            column = i % columns;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void GfxEditor::ApplyToolAtCursor()
@@ -88,6 +109,104 @@ void GfxEditor::ApplyToolAtCursor()
     m_network.SetCursor(column, row);
 }
 
+bool GfxEditor::CursorMode()
+{
+    return shell::theSettings.gfxCursor != 0;
+}
+
+bool GfxEditor::KeyDown(GfxKey key, bool shift, bool ctrl)
+{
+    m_network.SetErrorCursor(false);
+    if (ctrl && (key == GfxKey::PageUp || key == GfxKey::PageDown)) {
+        if (key == GfxKey::PageDown)
+            NextNetwork();
+        else
+            PreviousNetwork();
+        return true;
+    }
+    if (!CursorMode() && !statusRuns())
+        return pointerKey(key);
+    if (statusRuns() || busy())
+        return true;
+    if ((key == GfxKey::PageUp || key == GfxKey::PageDown) && !m_host.hasScrollBar(true))
+        return true;
+    OnKey(key, shift);
+    return true;
+}
+
+void GfxEditor::pageCursor(bool down)
+{
+    // A page of the window and the cursor a window's height further, within
+    // the network's rows.
+    m_host.scroll(down ? GfxScroll::PageDown : GfxScroll::PageUp);
+    int width = 0;
+    int height = 0;
+    m_host.clientSize(width, height);
+    const int rows = height / std::max(m_network.GetLayout()->cellHeight, 1);
+    const int row = m_network.GetCursorRow();
+    m_network.SetCursor(
+        m_network.GetCursorColumn(), down ? std::min(row + rows, m_network.GetRowCount()) : std::max(row - rows, 0));
+}
+
+bool GfxEditor::pointerKey(GfxKey key)
+{
+    const bool vertical = m_host.hasScrollBar(true);
+    const bool horizontal = m_host.hasScrollBar(false);
+    auto scrollIf = [this](bool bar, GfxScroll step) {
+        if (bar)
+            m_host.scroll(step);
+        return true;
+    };
+    int x = 0;
+    int y = 0;
+    switch (key) {
+    case GfxKey::Tab:
+    case GfxKey::BackTab: {
+        if (!m_host.pointerPosition(x, y))
+            return true;
+        int row = 0;
+        int column = 0;
+        m_network.PointToCell(row, column, x, y);
+        if (findOperandCell(m_network, row, column, key == GfxKey::Tab)) {
+            const GfxLayout& layout = *m_network.GetLayout();
+            m_host.movePointer(m_network.ColumnToX(column) + layout.cellWidth / 2,
+                m_network.RowToY(row) + layout.cellHeight / 2);
+        }
+        return true;
+    }
+    case GfxKey::Return: {
+        // The element under the pointer edited, whatever the tool.
+        if (!m_host.pointerPosition(x, y))
+            return true;
+        const uint8_t tool = m_tool;
+        m_tool = command::kToolEdit;
+        ClickAt(x, y);
+        m_tool = tool;
+        return true;
+    }
+    case GfxKey::PageUp:
+        return scrollIf(vertical, GfxScroll::PageUp);
+    case GfxKey::PageDown:
+        return scrollIf(vertical, GfxScroll::PageDown);
+    case GfxKey::Home:
+        return scrollIf(horizontal, GfxScroll::FarLeft);
+    case GfxKey::End:
+        return scrollIf(horizontal, GfxScroll::FarRight);
+    case GfxKey::Left:
+        return scrollIf(horizontal, GfxScroll::LineLeft);
+    case GfxKey::Right:
+        return scrollIf(horizontal, GfxScroll::LineRight);
+    case GfxKey::Up:
+        return scrollIf(vertical, GfxScroll::LineUp);
+    case GfxKey::Down:
+        return scrollIf(vertical, GfxScroll::LineDown);
+    case GfxKey::Insert:
+    case GfxKey::Delete:
+        break;
+    }
+    return false;
+}
+
 bool GfxEditor::OnKey(GfxKey key, bool shift)
 {
     if (statusRuns() || busy())
@@ -95,7 +214,6 @@ bool GfxEditor::OnKey(GfxKey key, bool shift)
     m_network.SetErrorCursor(false);
     int column = m_network.GetCursorColumn();
     int row = m_network.GetCursorRow();
-    const int lastRow = std::max(m_network.GetRowCount() - 1, 0);
     const int lastColumn = std::max(m_network.GetColumnCount() - 1, 0);
     switch (key) {
     case GfxKey::Left:
@@ -137,24 +255,15 @@ bool GfxEditor::OnKey(GfxKey key, bool shift)
         m_network.SetCursor(lastColumn, row);
         break;
     case GfxKey::Tab:
-    case GfxKey::BackTab: {
-        // The cells in row order, from the one after (before) the cursor.
-        const int cells = (lastRow + 1) * (lastColumn + 1);
-        const int at = row * (lastColumn + 1) + std::min(column, lastColumn);
-        const int step = key == GfxKey::Tab ? 1 : -1;
-        bool found = false;
-        for (int i = at + step; i >= 0 && i < cells && !found; i += step) {
-            const int r = i / (lastColumn + 1);
-            const int c = i % (lastColumn + 1);
-            if (holdsOperand(m_network.GetCell(r, c))) {
-                m_network.SetCursor(c, r);
-                found = true;
-            }
-        }
-        if (!found)
+    case GfxKey::BackTab:
+        if (!findOperandCell(m_network, row, column, key == GfxKey::Tab))
             return false;
+        m_network.SetCursor(column, row);
         break;
-    }
+    case GfxKey::PageUp:
+    case GfxKey::PageDown:
+        pageCursor(key == GfxKey::PageDown);
+        return true;
     case GfxKey::Return:
         if (EditElementAt(row, column))
             gridChanged();
@@ -197,10 +306,19 @@ void GfxEditor::FunctionKeyAction(int level, int key)
     framework::FunctionKeyBar& bar = framework::functionKeyBar();
     m_network.SetErrorCursor(false);
     if (level == kLevelFbd || level == kLevelLad) {
+        // Key 4 (15091) has no command on the editor's route.
         if (key == 0)
             bar.PostFrameCommand(kSymbolicDisplay);
+        else if (key == 5)
+            EditNetworkTitle();
         else if (key == 6)
             bar.PostFrameCommand(level == kLevelFbd ? command::kShowStl : command::kShowFbd);
+        return;
+    }
+    // Back from the show window's levels: Return goes to the window's
+    // frame, which takes no keys; the bar returns to the editor's level.
+    if ((level == 19 || level == 20) && key == 1) {
+        bar.SetFKeyLevel(level == 19 ? kLevelFbd : kLevelLad);
         return;
     }
     if ((level == 16 || level == 17) && (key == 0 || key == 1)) {

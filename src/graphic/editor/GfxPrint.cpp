@@ -13,6 +13,9 @@ namespace tarlon::graphic {
 
 namespace {
 
+// The cell font's height for printing, in screen pixels.
+constexpr int kPrintCellFontHeight = 10;
+
 constexpr int kHeaderRows = 3;
 constexpr int kHeaderFlags = lists::kHeaderFile | lists::kHeaderBlock | lists::kHeaderLength | lists::kHeaderDate;
 
@@ -27,12 +30,14 @@ constexpr int kLinesAfter = 31;
 class Pages
 {
 public:
-    Pages(lists::PrintSurface& dc, CS5Doc* document, const lists::PageHeading& heading)
+    Pages(lists::PrintSurface& dc, CS5Doc* document, const lists::PageHeading& heading, const GfxPrintJob& job)
         : m_dc(dc)
         , m_document(document)
         , m_heading(heading)
+        , m_job(job)
     {
     }
+    bool aborted() const { return m_aborted; }
 
     int top() const { return s().top + kHeaderRows * s().lineHeight; }
     int bottom() const { return s().top + s().lineHeight * s().linesPerPage; }
@@ -52,6 +57,8 @@ public:
         m_y = top();
         if (!drawing())
             return true;
+        if (m_job.page)
+            m_job.page(state.pageCounter);
         if (!m_dc.startPage())
             return false;
         lists::PrintPageHeader(m_dc, m_document, state.left, state.top, kHeaderFlags, m_heading.fileName,
@@ -68,7 +75,10 @@ public:
             return true;
         if (state.footerOn && state.printFooter)
             lists::PrintFooterBlock(m_dc, state.left, bottom(), *state.printFooter, state.pageCounter);
-        return m_dc.endPage();
+        if (!m_dc.endPage())
+            return false;
+        m_aborted = m_job.aborted && m_job.aborted();
+        return !m_aborted;
     }
     // A page with room for a height, the current one when it has it.
     bool roomFor(int height)
@@ -101,6 +111,8 @@ private:
     lists::PrintSurface& m_dc;
     CS5Doc* m_document;
     const lists::PageHeading& m_heading;
+    const GfxPrintJob& m_job;
+    bool m_aborted = false;
     bool m_open = false;
     int m_y = 0;
 };
@@ -128,18 +140,20 @@ GfxPrintResult GfxEditor::PrintBlock(GfxPrintDevice& device, const GfxPrintJob& 
     state.pageCounter = 0;
     const lists::PageHeading heading = lists::HeadingOf(source.document, source.key, false);
 
-    // The cells at the print font's height, times the print zoom.
+    // The cells at the print font's or the printing cell font's height,
+    // times the print zoom.
     const unsigned shown = networkNo();
     const GfxLayout screen = m_layout;
-    const int fontHeight
-        = std::max(1, std::abs(state.printerFont.height) * std::max(job.zoomPercent, 1) / 100);
+    const int baseHeight = job.printerFont ? std::abs(state.printerFont.height)
+                                           : kPrintCellFontHeight * dc.dpiY() / std::max(job.screenDpiY, 1);
+    const int fontHeight = std::max(1, baseHeight * std::max(job.zoomPercent, 1) / 100);
     m_layout.zoomMode = kZoomModeFull;
     ApplyZoomLayout(m_layout, m_network, fontHeight, isLad(), device);
     // The margins are widths: the page is what lies between them.
     const int pageWidth = dc.pageWidth() - state.left - state.right;
     const int stripWidth = m_layout.cellWidth > 0 ? pageWidth / m_layout.cellWidth * m_layout.cellWidth : 0;
 
-    Pages pages(dc, source.document, heading);
+    Pages pages(dc, source.document, heading, job);
     bool good = true;
     // A page without room for the title and one row of cells prints no
     // network (a page count without end used to follow).
@@ -204,6 +218,8 @@ GfxPrintResult GfxEditor::PrintBlock(GfxPrintDevice& device, const GfxPrintJob& 
     loadNetwork(shown);
     GfxQuietLoad = quiet;
     Refresh();
+    if (pages.aborted())
+        return GfxPrintResult::Aborted;
     return good ? GfxPrintResult::Printed : GfxPrintResult::Failed;
 }
 

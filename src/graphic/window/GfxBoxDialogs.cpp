@@ -1,5 +1,7 @@
 #include "graphic/window/GfxBoxDialogs.h"
 
+#include "settings/widgets/OverwriteEdit.h"
+
 #include "framework/Texts.h"
 
 #include <QCheckBox>
@@ -36,9 +38,11 @@ QString name(uint16_t id)
     return QString::number(id);
 }
 
+// The dialogs' edit field of the program (insert or overwrite mode as the
+// settings hold it).
 QLineEdit* lineEdit(QWidget* parent, uint16_t id, int limit)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new shell::COverwriteEdit(parent);
     edit->setObjectName(name(id));
     edit->setMaxLength(limit);
     return edit;

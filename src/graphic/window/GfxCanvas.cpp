@@ -3,6 +3,7 @@
 #include "graphic/window/GfxModel.h"
 #include "graphic/window/QtGfxPainter.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -92,18 +93,16 @@ void GfxCanvas::keyPressEvent(QKeyEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     std::optional<GfxKey> key;
     switch (event->key()) {
-    case Qt::Key_PageDown:
-        m_editor->NextNetwork();
-        event->accept();
-        return;
-    case Qt::Key_PageUp:
-        m_editor->PreviousNetwork();
-        event->accept();
-        return;
     case Qt::Key_Escape:
         m_editor->commands().onCommand(kLevelBackCommand);
         event->accept();
         return;
+    case Qt::Key_PageDown:
+        key = GfxKey::PageDown;
+        break;
+    case Qt::Key_PageUp:
+        key = GfxKey::PageUp;
+        break;
     case Qt::Key_Left:
         key = GfxKey::Left;
         break;
@@ -142,10 +141,7 @@ void GfxCanvas::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    // Ctrl with an arrow changes the network's structure, which the grid
-    // offers no operation for yet: the key does nothing.
-    if (key && !(ctrl && event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down)) {
-        m_editor->OnKey(*key, shift);
+    if (key && m_editor->KeyDown(*key, shift, ctrl)) {
         event->accept();
         return;
     }
@@ -180,15 +176,46 @@ QPoint GfxCanvas::logicalPoint(const QPoint& pos) const
 
 void GfxCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_editor) {
-        const QPoint at = logicalPoint(event->position().toPoint());
+    if (!m_editor) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = logicalPoint(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
         m_editor->network().PointToCell(m_pressRow, m_pressColumn, at.x(), at.y());
         m_pressAt = at;
         m_pressed = true;
         event->accept();
         return;
     }
+    if (event->button() == Qt::RightButton) {
+        m_editor->ShowCellSymbol(at.x(), at.y());
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+void GfxCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_editor) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        // The second press moves neither the cursor nor the start of a
+        // selection: its release is a click on the first press's cell.
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        const QPoint at = logicalPoint(event->position().toPoint());
+        m_editor->EditAt(at.x(), at.y());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void GfxCanvas::mouseReleaseEvent(QMouseEvent* event)
@@ -208,6 +235,63 @@ void GfxCanvas::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+bool GfxCanvas::hasScrollBar(bool vertical) const
+{
+    const QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
+    return bar->maximum() > bar->minimum();
+}
+
+void GfxCanvas::scrollStep(GfxScroll step)
+{
+    using Action = QAbstractSlider::SliderAction;
+    QScrollBar* horizontal = horizontalScrollBar();
+    QScrollBar* vertical = verticalScrollBar();
+    switch (step) {
+    case GfxScroll::LineLeft:
+        horizontal->triggerAction(Action::SliderSingleStepSub);
+        break;
+    case GfxScroll::LineRight:
+        horizontal->triggerAction(Action::SliderSingleStepAdd);
+        break;
+    case GfxScroll::LineUp:
+        vertical->triggerAction(Action::SliderSingleStepSub);
+        break;
+    case GfxScroll::LineDown:
+        vertical->triggerAction(Action::SliderSingleStepAdd);
+        break;
+    case GfxScroll::PageUp:
+        vertical->triggerAction(Action::SliderPageStepSub);
+        break;
+    case GfxScroll::PageDown:
+        vertical->triggerAction(Action::SliderPageStepAdd);
+        break;
+    case GfxScroll::FarLeft:
+        horizontal->triggerAction(Action::SliderToMinimum);
+        break;
+    case GfxScroll::FarRight:
+        horizontal->triggerAction(Action::SliderToMaximum);
+        break;
+    }
+}
+
+bool GfxCanvas::pointerPosition(int& x, int& y) const
+{
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(at))
+        return false;
+    const QPoint logical = logicalPoint(at);
+    x = logical.x();
+    y = logical.y();
+    return true;
+}
+
+void GfxCanvas::movePointer(int x, int y)
+{
+    const QPoint at = QPoint(x, y) - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (viewport()->rect().contains(at))
+        QCursor::setPos(viewport()->mapToGlobal(at));
 }
 
 } // namespace tarlon::graphic

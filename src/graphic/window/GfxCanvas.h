@@ -13,6 +13,7 @@
 namespace tarlon::graphic {
 
 class GfxEditor;
+enum class GfxScroll : uint8_t;
 
 class GfxCanvas : public QAbstractScrollArea
 {
@@ -31,21 +32,32 @@ public:
     void showArea(const QRect& area);
     // Called when the size changed.
     void setResized(std::function<void()> resized) { m_resized = std::move(resized); }
+    // The scroll bars as the editor asks for them.
+    bool hasScrollBar(bool vertical) const;
+    void scrollStep(GfxScroll step);
+    // The mouse pointer in the network's pixels; false when it is not over
+    // the drawing area. movePointer puts it on a point that is in view.
+    bool pointerPosition(int& x, int& y) const;
+    void movePointer(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    // Page Down and Page Up show the next and the previous network, Esc
-    // goes one function-key level back, the cursor keys, Tab, Return,
-    // Insert and Delete are the editor's.
+    // Esc goes one function-key level back; the cursor and page keys,
+    // Tab, Return, Insert and Delete are the editor's (Ctrl with Page Down
+    // and Page Up shows the next and the previous network).
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     // A click of the left button whose press and release fall on one cell
-    // uses the editor's tool there; a drag from one cell to another
-    // selects the cells between.
+    // uses the editor's tool there (above the grid: the network's title); a
+    // drag from one cell to another selects the cells between; the second
+    // press of a double click keeps the cell of the first. The right button
+    // shows the cell's operand information, its double click edits the
+    // element.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void updateScrollRanges();

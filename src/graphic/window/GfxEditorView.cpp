@@ -6,11 +6,14 @@
 #include "blockdoc/TxtDoc.h"
 #include "framework/CommandIds.h"
 #include "framework/MessageBoxes.h"
+#include "printing/ListingPrinter.h"
 #include "printing/PrinterSurface.h"
 #include "framework/Texts.h"
 #include "services/AppCore.h"
+#include "services/NetworkTitleDialog.h"
 #include "settings/ProfileSettings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -164,13 +167,20 @@ bool GfxEditorView::PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPag
     printer.setDocName(windowTitle().left(31));
     if (shell::theSettings.colorPrint == 0)
         printer.setColorMode(QPrinter::GrayScale);
-    PrinterDevice device(printer, m_canvas->cellFont(), m_canvas->titleFont());
+    // "Schriftart verwenden": the networks in the print font.
+    const lists::PrintSettings settings = lists::PrintSettings::current();
+    const bool printerFont = shell::theSettings.usePrinterFont != 0;
+    QFont cellFont = m_canvas->cellFont();
+    if (printerFont && !settings.printFont.face.empty())
+        cellFont.setFamily(QString::fromStdString(settings.printFont.face));
+    PrinterDevice device(printer, cellFont, m_canvas->titleFont());
     if (!device.printer().begin()) {
         framework::ShowMessageId(kCannotStartPrinting);
         return false;
     }
     GfxPrintJob job;
-    job.settings = lists::PrintSettings::current();
+    job.settings = settings;
+    job.printerFont = printerFont;
     job.fromPage = fromPage;
     job.toPage = toPage;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -179,6 +189,15 @@ bool GfxEditorView::PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPag
     }
     if (shell::theSettings.graphicPrintZoom >= 1.0f)
         job.zoomPercent = int(shell::theSettings.graphicPrintZoom);
+    // The status window while the pages print; its Cancel stops the job
+    // after the page in print.
+    lists::CPrintStatusDlg status(this, printer.docName(), printer);
+    status.show();
+    job.page = [&status](uint32_t page) { status.setPage(page); };
+    job.aborted = [&status] {
+        QApplication::processEvents();
+        return status.userAbort();
+    };
     const bool printed = m_editor->PrintBlock(device, job) == GfxPrintResult::Printed;
     if (printed)
         device.printer().end();
@@ -356,6 +375,17 @@ bool GfxEditorView::askBlockCall(BlockCallForm& form)
 {
     GfxBlockCallDialog dialog(form, this);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void GfxEditorView::showStatusText(const std::string& text)
+{
+    if (shell::TarlonAppCore* app = shell::tarlonApp())
+        app->SetStatusText(text);
+}
+
+bool GfxEditorView::askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line)
+{
+    return shell::AskNetworkTitle(title, number, line);
 }
 
 bool GfxEditorView::askYesNo(const std::string& text)

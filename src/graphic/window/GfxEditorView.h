@@ -72,6 +72,12 @@ public:
     void symbolStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText() const override;
+    bool hasScrollBar(bool vertical) const override { return m_canvas->hasScrollBar(vertical); }
+    void scroll(GfxScroll step) override { m_canvas->scrollStep(step); }
+    bool pointerPosition(int& x, int& y) const override { return m_canvas->pointerPosition(x, y); }
+    void movePointer(int x, int y) override { m_canvas->movePointer(x, y); }
+    void showStatusText(const std::string& text) override;
+    bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line) override;
 
     // FontMeasure
     int CharacterHeight(int fontHeight) const override;

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,32 @@ public:
     }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     std::string clipboardText() const override { return clipboard; }
+    bool hasScrollBar(bool vertical) const override { return vertical ? verticalBar : horizontalBar; }
+    void scroll(GfxScroll step) override { scrolls.push_back(step); }
+    bool pointerPosition(int& x, int& y) const override
+    {
+        if (!pointer)
+            return false;
+        x = pointer->first;
+        y = pointer->second;
+        return true;
+    }
+    void movePointer(int x, int y) override { pointer = { x, y }; }
+    void showStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    // The title dialog: the title shown kept, the answer typed, the number
+    // check box ticked when the answer has a number.
+    bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line) override
+    {
+        titlesShown.push_back(title);
+        if (!titleAnswer)
+            return false;
+        title = *titleAnswer;
+        if (numberAnswer) {
+            line.libFlags |= 0x02;
+            number = *numberAnswer;
+        }
+        return true;
+    }
     int CharacterHeight(int fontHeight) const override { return fontHeight; }
     int TitleHeight() const override { return 13; }
 
@@ -106,6 +133,14 @@ public:
     std::vector<std::string> stored;
     std::vector<int> dialogs;
     std::string clipboard;
+    bool verticalBar = true;
+    bool horizontalBar = true;
+    std::vector<GfxScroll> scrolls;
+    std::optional<std::pair<int, int>> pointer;
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> titlesShown;
+    std::optional<std::string> titleAnswer;
+    std::optional<int32_t> numberAnswer;
 };
 
 // Answers the questions with one reply and keeps the messages.

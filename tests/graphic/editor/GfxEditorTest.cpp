@@ -185,6 +185,30 @@ std::pair<int, int> cellPixel(const GfxEditor& ed, int row, int column)
     return { n.ColumnToX(column) + n.GetLayout()->cellWidth / 2, n.RowToY(row) + n.GetLayout()->cellHeight / 2 };
 }
 
+// The ladder's placing, deleting and line tools leave an FBD network as it
+// is; the negation tool negates an input there.
+TEST(GfxEditor, AnFbdNetworkTakesNoLadderToolButTheNegation)
+{
+    DemoProgram demo;
+    OpenBlock fbd { demo, 1, 4, 2 };
+    ASSERT_TRUE(fbd.editor);
+    GfxEditor& ed = *fbd.editor;
+    ASSERT_TRUE(ed.ShowNetwork(2));
+    const std::string before = ed.network().SaveGridText();
+    for (const int tool : { 18069, 18040, 18043, 18041 }) {
+        ed.commands().onCommand(tool);
+        clickCell(ed, 0, 0);
+        EXPECT_EQ(ed.network().SaveGridText(), before) << tool;
+    }
+    EXPECT_FALSE(fbd.doc->IsModified());
+    ASSERT_TRUE(ed.network().GetCell(0, 0)->IsOperand());
+    ed.commands().onCommand(18044);
+    clickCell(ed, 0, 0);
+    EXPECT_TRUE(ed.network().GetCell(0, 0)->IsNegated());
+    EXPECT_TRUE(fbd.doc->IsModified());
+    editor::UndoList::instance().Clear();
+}
+
 TEST_F(Pb2InLad, CellsCopiedIntoAnotherNetworkAndACutThroughABoxRefused)
 {
     GfxEditor& ed = *open.editor;

@@ -9,6 +9,9 @@
 #include "graphic/editor/GfxCommandIds.h"
 
 #include "blockdoc/TxtDoc.h"
+#include "settings/ProfileSettings.h"
+#include "stl/LineTypes.h"
+#include "symbols/SymbolEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,11 @@ protected:
         editor->OnInitialUpdate();
         ASSERT_TRUE(editor->ShowNetwork(2));
     }
-    void TearDown() override { editor::UndoList::instance().Clear(); }
+    void TearDown() override
+    {
+        editor::UndoList::instance().Clear();
+        shell::theSettings.gfxCursor = cursorSetting;
+    }
     std::pair<int, int> cursor() const
     {
         return { editor->network().GetCursorRow(), editor->network().GetCursorColumn() };
@@ -40,7 +47,15 @@ protected:
     const BoxLibrary* library = GfxBoxLibrary(2);
     test::FakeWindow window;
     std::unique_ptr<GfxEditor> editor;
+    const int32_t cursorSetting = shell::theSettings.gfxCursor;
 };
+
+// The middle of a cell in the network's pixels.
+std::pair<int, int> middleOf(const GfxNetwork& network, int row, int column)
+{
+    const GfxLayout& layout = *network.GetLayout();
+    return { network.ColumnToX(column) + layout.cellWidth / 2, network.RowToY(row) + layout.cellHeight / 2 };
+}
 
 TEST_F(KeysOnPb2, CursorKeysMoveAndSelectWithinTheGrid)
 {
@@ -164,6 +179,164 @@ TEST_F(KeysOnPb2, DeletingANetworkAsksAndRenumbersTheBlock)
     EXPECT_EQ(ed.networkCount(), 3u);
     EXPECT_EQ(ed.networkNo(), 3u);
     EXPECT_EQ(test::PlainText(stl::LineText(doc->GetLineList()->back(), 0, 30)), ":BE");
+}
+
+TEST_F(KeysOnPb2, WithoutTheKeyboardCursorTheKeysSteerThePointerAndTheScrollBars)
+{
+    shell::theSettings.gfxCursor = 0;
+    GfxEditor& ed = *editor;
+    using S = GfxScroll;
+    struct Case
+    {
+        GfxKey key;
+        bool bars;
+        std::vector<GfxScroll> scrolls;
+    };
+    const Case cases[] = {
+        { GfxKey::PageUp, true, { S::PageUp } },
+        { GfxKey::PageDown, true, { S::PageDown } },
+        { GfxKey::Home, true, { S::FarLeft } },
+        { GfxKey::End, true, { S::FarRight } },
+        { GfxKey::Left, true, { S::LineLeft } },
+        { GfxKey::Right, true, { S::LineRight } },
+        { GfxKey::Up, true, { S::LineUp } },
+        { GfxKey::Down, true, { S::LineDown } },
+        { GfxKey::PageDown, false, {} },
+        { GfxKey::Right, false, {} },
+        { GfxKey::Insert, true, {} },
+    };
+    for (const Case& c : cases) {
+        window.scrolls.clear();
+        window.verticalBar = window.horizontalBar = c.bars;
+        ed.KeyDown(c.key, false, false);
+        EXPECT_EQ(window.scrolls, c.scrolls) << int(c.key) << " " << c.bars;
+        EXPECT_EQ(cursor(), (std::pair<int, int> { 0, 0 })) << "the keyboard cursor stays";
+    }
+    EXPECT_EQ(ed.networkNo(), 2u);
+
+    // Tab puts the pointer on the middle of the next cell with an operand,
+    // Shift+Tab back; without the pointer over the network nothing moves.
+    window.pointer = middleOf(ed.network(), 0, 0);
+    ed.KeyDown(GfxKey::Tab, false, false);
+    EXPECT_EQ(window.pointer, middleOf(ed.network(), 0, 1));
+    ed.KeyDown(GfxKey::BackTab, false, false);
+    EXPECT_EQ(window.pointer, middleOf(ed.network(), 0, 0));
+
+    // Return edits the element under the pointer whatever the tool, and the
+    // tool stays.
+    ASSERT_TRUE(ed.commands().onCommand(18069));
+    window.pointer = middleOf(ed.network(), 0, 1);
+    window.elementAnswers = { { "E 1.0", 0 } };
+    ed.KeyDown(GfxKey::Return, false, false);
+    EXPECT_EQ(window.dialogs, std::vector<int> { 135 });
+    EXPECT_EQ(ed.network().GetCell(0, 1)->main.GetText(), "E 1.0");
+    EXPECT_EQ(ed.tool(), 1);
+    window.pointer.reset();
+    ed.KeyDown(GfxKey::Return, false, false);
+    EXPECT_EQ(window.dialogs.size(), 1u);
+}
+
+TEST_F(KeysOnPb2, PageKeysMoveTheCursorAWindowHighAndCtrlPagesTheNetworks)
+{
+    shell::theSettings.gfxCursor = 1;
+    GfxEditor& ed = *editor;
+    const int rows = ed.network().GetRowCount();
+    window.height = 2 * ed.layout().cellHeight + 1;
+    ed.KeyDown(GfxKey::PageDown, false, false);
+    EXPECT_EQ(cursor(), (std::pair<int, int> { std::min(2, rows), 0 }));
+    EXPECT_EQ(window.scrolls, std::vector<GfxScroll> { GfxScroll::PageDown });
+    for (int i = 0; i < 3; ++i)
+        ed.KeyDown(GfxKey::PageDown, false, false);
+    EXPECT_EQ(cursor().first, rows) << "not beyond the network's rows";
+    ed.KeyDown(GfxKey::PageUp, false, false);
+    EXPECT_EQ(cursor().first, std::max(rows - 2, 0));
+    // Without a vertical scroll bar the keys do nothing.
+    window.verticalBar = false;
+    window.scrolls.clear();
+    ed.KeyDown(GfxKey::PageUp, false, false);
+    EXPECT_EQ(cursor().first, std::max(rows - 2, 0));
+    EXPECT_TRUE(window.scrolls.empty());
+
+    // Ctrl with the page keys shows the next and the previous network, in
+    // either mode of the keys.
+    ed.KeyDown(GfxKey::PageDown, false, true);
+    EXPECT_EQ(ed.networkNo(), 3u);
+    shell::theSettings.gfxCursor = 0;
+    ed.KeyDown(GfxKey::PageUp, false, true);
+    EXPECT_EQ(ed.networkNo(), 2u);
+}
+
+TEST_F(KeysOnPb2, TheRightButtonShowsTheOperandsSymbolAndComment)
+{
+    demo.program.SetSymbols({ symbols::MakeSymbolEntry("M10.1", "S_FOERDERN", "Schritt 1: Teil foerdern") });
+    shell::ProfileSettings& settings = shell::theSettings;
+    const shell::ProfileSettings kept = settings;
+    struct Case
+    {
+        int absolute;
+        int symbol;
+        int comment;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, 1, 1, "S_FOERDERN|Schritt 1: Teil foerdern|" },
+        { 1, 0, 0, "M 10.1|" },
+        { 1, 1, 1, "M 10.1|S_FOERDERN|Schritt 1: Teil foerdern|" },
+        { 0, 0, 0, "" },
+    };
+    for (const Case& c : cases) {
+        settings.rmbAbsOperand = c.absolute;
+        settings.rmbSymbolOperand = c.symbol;
+        settings.rmbComment = c.comment;
+        EXPECT_EQ(editor->CellSymbolText(0, 0), c.text);
+    }
+    settings.rmbAbsOperand = settings.rmbSymbolOperand = settings.rmbComment = 1;
+    // An operand without a symbol shows its empty parts; a cell without an
+    // operand shows nothing.
+    EXPECT_EQ(editor->CellSymbolText(0, 1), "T 11|||");
+    EXPECT_EQ(editor->CellSymbolText(9, 9), "");
+    const auto [x, y] = middleOf(editor->network(), 0, 0);
+    editor->ShowCellSymbol(x, y);
+    editor->ShowCellSymbol(x + 9 * editor->layout().cellWidth, y + 9 * editor->layout().cellHeight);
+    EXPECT_EQ(window.statusTexts, std::vector<std::string> { "M 10.1|S_FOERDERN|Schritt 1: Teil foerdern|" });
+    settings = kept;
+}
+
+TEST_F(KeysOnPb2, TheNetworkTitleIsEditedAboveTheGridAndWithItsKey)
+{
+    GfxEditor& ed = *editor;
+    ASSERT_TRUE(ed.ShowNetwork(1));
+    const std::string before = ed.NetworkTitle(1);
+    // A click above the grid opens the title dialog whatever the tool;
+    // Cancel changes nothing.
+    ASSERT_TRUE(ed.commands().onCommand(18069));
+    ed.ClickAt(5, ed.layout().originY / 2);
+    EXPECT_EQ(window.titlesShown, std::vector<std::string> { before });
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(ed.CanUndo());
+
+    // OK writes the title into the network's first line, 32 characters at
+    // most, and the block's number into the first network's line.
+    window.titleAnswer = std::string(40, 'T');
+    window.numberAnswer = 42;
+    ed.FunctionKeyAction(14, 5);
+    EXPECT_EQ(ed.NetworkTitle(1), std::string(32, 'T'));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(ed.CanUndo());
+    // Stored into the block when the editor leaves the network.
+    ASSERT_TRUE(ed.NextNetwork());
+    const stl::TextLine& head = *std::find_if(
+        doc->GetLineList()->begin(), doc->GetLineList()->end(), [](const stl::TextLine& l) { return l.network == 1; });
+    EXPECT_EQ(stl::LineText(head, stl::GetCommentCol(head.lineType), 33), std::string(32, 'T') + " ");
+    EXPECT_EQ((std::array<int, 4> { head.libFlags & 0x02, head.libNumber[0], head.libNumber[1], head.libNumber[2] }),
+        (std::array<int, 4> { 2, 0, 0, 42 }));
+    EXPECT_EQ(stl::LineText(head, stl::FieldStart(head.lineType, 3), 5), "00042");
+
+    // A later network has no number: only its title changes.
+    window.titleAnswer = "Schritt 2";
+    window.numberAnswer.reset();
+    ASSERT_TRUE(ed.EditNetworkTitle());
+    EXPECT_EQ(ed.NetworkTitle(2), "Schritt 2");
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "support/DialogClicker.h"
 #include "support/Person.h"
 #include "support/TestEnvironment.h"
+#include "settings/ProfileSettings.h"
+#include "shell/frame/ProgressPane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,12 +35,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 using namespace tarlon;
@@ -112,6 +116,16 @@ void clickCell(GfxEditorView& view, int row, int column)
     QTest::mouseClick(view.canvas().viewport(), Qt::LeftButton, {}, cellPoint(view, row, column));
 }
 
+// A double click as the window gets it from a person's two presses: a
+// click, then the second press with its double click, and the release.
+void doubleClick(QWidget* widget, Qt::MouseButton button, const QPoint& at)
+{
+    QTest::mouseClick(widget, button, {}, at);
+    QTest::mousePress(widget, button, {}, at);
+    QTest::mouseDClick(widget, button, {}, at);
+    QTest::mouseRelease(widget, button, {}, at);
+}
+
 // The tool bar puts the editor into LAD and PB 2 of the demo opens there,
 // its window made 820 x 520; null when no graphic editor came.
 GfxEditorView* openPb2InLad(StartedProgram& program, test::Person& person)
@@ -144,7 +158,7 @@ GfxEditorView* openPb2InLadAt(StartedProgram& program, test::Person& person, uns
         return nullptr;
     lad->canvas().setFocus();
     for (int i = 0; i < 8 && lad->editor()->networkNo() < network; ++i)
-        QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
+        QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
     QTest::qWait(1);
     return lad->editor()->networkNo() == network ? lad : nullptr;
 }
@@ -168,12 +182,16 @@ TEST(GfxEditorWindow, Pb2InLadThenFbdThenStatementListAtOneNetwork)
     EXPECT_EQ(lad->editor()->networkNo(), 1u);
     shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network1.png");
 
-    // Page Down and Ctrl+Page Down page on to the timers of network 4.
+    // Ctrl+Page Down pages on to the timers of network 4; Page Down alone
+    // scrolls the window.
     lad->canvas().setFocus();
-    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
     QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(lad->editor()->networkNo(), 4u);
     QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
     EXPECT_EQ(lad->editor()->networkNo(), 4u);
+    EXPECT_GT(lad->canvas().verticalScrollBar()->value(), 0);
     shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network4.png");
 
     // The zoom from the menu: a half, then a percent typed in its dialog.
@@ -199,8 +217,8 @@ TEST(GfxEditorWindow, Pb2InLadThenFbdThenStatementListAtOneNetwork)
     // Back to network 2, and the menu switches the block to FBD there, in
     // the LAD window's place; the LAD window closes.
     lad->canvas().setFocus();
-    QTest::keyClick(&lad->canvas(), Qt::Key_PageUp);
-    QTest::keyClick(&lad->canvas(), Qt::Key_PageUp);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(lad->editor()->networkNo(), 2u);
     const QRect place = app.workspace()->activeFrame()->geometry();
     QPointer<GfxEditorView> oldView = lad;
@@ -215,7 +233,7 @@ TEST(GfxEditorWindow, Pb2InLadThenFbdThenStatementListAtOneNetwork)
     EXPECT_EQ(app.workspace()->activeFrame()->geometry(), place);
     shoot(*app.workspace()->activeFrame(), "gfx-pb2-fbd-network2.png");
     fbd->canvas().setFocus();
-    QTest::keyClick(&fbd->canvas(), Qt::Key_PageDown);
+    QTest::keyClick(&fbd->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(fbd->editor()->networkNo(), 3u);
 
     // Into the statement list at network 3, and back to FBD from the tool
@@ -240,7 +258,7 @@ TEST(GfxEditorWindow, Pb2InLadThenFbdThenStatementListAtOneNetwork)
     // The timers of network 4 show in FBD as boxes: paged there, the
     // block stays in its window.
     back->canvas().setFocus();
-    QTest::keyClick(&back->canvas(), Qt::Key_PageDown);
+    QTest::keyClick(&back->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(back->editor()->networkNo(), 4u);
     EXPECT_EQ(back->editor()->network().GetStateFlags(), 0);
     EXPECT_EQ(activeView<GfxEditorView>(*app.workspace()), back);
@@ -312,7 +330,7 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
     ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kCopyCommand); }));
     QTest::keyClick(&lad->canvas(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
-    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(lad->editor()->networkNo(), 3u);
     clickCell(*lad, 3, 0);
     ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kPasteCommand); }));
@@ -364,6 +382,15 @@ QString fieldText(QWidget& dialog, int id)
 {
     auto* field = dialog.findChild<QLineEdit*>(QString::number(id));
     return field ? field->text() : QStringLiteral("(no field %1)").arg(id);
+}
+
+// An element dialog answered by reading its operand and Cancel.
+std::function<bool(QWidget&)> readOperandAndCancel(QString& operand)
+{
+    return [&operand](QWidget& dialog) {
+        operand = fieldText(dialog, 1676);
+        return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2")));
+    };
 }
 
 bool checked(QWidget& dialog, int id)
@@ -581,4 +608,114 @@ TEST(GfxEditorWindow, TheBlockPrintsItsNetworksPageByPageAndHonoursTheRange)
     if (pages > 1) {
         EXPECT_NE(two.find("Seite 2"), std::string::npos) << two;
     }
+}
+
+// The right button shows a contact's operand information in the status bar
+// and its double click opens the contact's dialog; a double click with the
+// negation tool negates and un-negates; a click above the grid opens the
+// network's title dialog, whose title then stands above the network.
+TEST(GfxEditorWindow, RightButtonDoubleClicksAndTheTitleAsAPersonUsesThem)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
+    ASSERT_NE(lad, nullptr);
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    QWidget* area = lad->canvas().viewport();
+
+    // The right button on U T 11: its operand in the status bar as the
+    // settings choose the parts.
+    shell::theSettings.rmbAbsOperand = 1;
+    QTest::mouseClick(area, Qt::RightButton, {}, cellPoint(*lad, 0, 1));
+    EXPECT_TRUE(frame.progressPane()->text().startsWith(QStringLiteral("T 11|"))) << frame.progressPane()->text().toStdString();
+
+    // Its double click opens the contact's dialog on T 11, whatever the
+    // tool; Cancel leaves the contact.
+    ASSERT_TRUE(clickPalette(frame, 18069));
+    QString shown;
+    {
+        test::DialogClicker clicker({ readOperandAndCancel(shown) });
+        doubleClick(area, Qt::RightButton, cellPoint(*lad, 0, 1));
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(shown, QStringLiteral("T 11"));
+    EXPECT_EQ(network.GetCell(0, 1)->elementCode, 1);
+    EXPECT_EQ(network.GetCell(0, 2)->elementCode, 11) << "the contact tool placed nothing";
+
+    // The negation tool twice on one cell by a double click: negated and
+    // back, two steps to undo.
+    ASSERT_TRUE(clickPalette(frame, 18345));
+    doubleClick(area, Qt::LeftButton, cellPoint(*lad, 0, 1));
+    EXPECT_EQ(network.GetCell(0, 1)->elementCode, 1) << "negated and back";
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kUndoCommand); }));
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(network.GetCell(0, 1)->elementCode, 3) << "the first click's negation";
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(network.GetCell(0, 1)->elementCode, 1);
+
+    // A click above the grid: the title dialog; the title typed stands in
+    // the network's first line and is drawn above the network.
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            if (dialog.objectName() != QStringLiteral("124"))
+                return false;
+            typeInto(dialog, 1612, QStringLiteral("Teil weitergeben"));
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(40, lad->editor()->layout().originY / 2));
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(lad->editor()->NetworkTitle(2), "Teil weitergeben");
+    EXPECT_TRUE(lad->editor()->document().IsModified());
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network2-title.png");
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+// Without the keyboard cursor ("GFXCursor" off) the keys steer the mouse
+// pointer and the scroll bars: Tab puts the pointer on the next operand,
+// Return edits the element under it, the arrows and Page Down scroll, and
+// Ctrl+Page Down still pages the networks.
+TEST(GfxEditorWindow, WithoutTheKeyboardCursorTheKeysSteerThePointerAndTheScrollBars)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    shell::theSettings.gfxCursor = 0;
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
+    ASSERT_NE(lad, nullptr);
+    QWidget* canvas = &lad->canvas();
+    QWidget* area = lad->canvas().viewport();
+    canvas->setFocus();
+
+    QCursor::setPos(area->mapToGlobal(cellPoint(*lad, 0, 0)));
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_EQ(area->mapFromGlobal(QCursor::pos()), cellPoint(*lad, 0, 1));
+    EXPECT_EQ(lad->editor()->network().GetCursorColumn(), 0) << "the keyboard cursor stays";
+    QString shown;
+    {
+        test::DialogClicker clicker({ readOperandAndCancel(shown) });
+        QTest::keyClick(canvas, Qt::Key_Return);
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(shown, QStringLiteral("T 11"));
+
+    QScrollBar* vertical = lad->canvas().verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_EQ(vertical->value(), vertical->singleStep());
+    QTest::keyClick(canvas, Qt::Key_PageDown);
+    EXPECT_EQ(vertical->value(), vertical->singleStep() + vertical->pageStep());
+    QTest::keyClick(canvas, Qt::Key_Up);
+    EXPECT_EQ(vertical->value(), vertical->pageStep());
+    EXPECT_EQ(lad->editor()->networkNo(), 2u);
+    QTest::keyClick(canvas, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(lad->editor()->networkNo(), 3u);
+    EXPECT_EQ(vertical->value(), 0);
+    shell::theSettings.gfxCursor = 1;
 }

@@ -1,0 +1,120 @@
+// What the graphic editor does for the right mouse button and for the
+// network title: the operand information of a cell in the status bar, the
+// element edited by a double click of the right button, and the title (and
+// the block's number) of the shown network edited in its dialog.
+
+#include "graphic/editor/GfxEditor.h"
+
+#include "blockdoc/TxtDoc.h"
+#include "settings/ProfileSettings.h"
+#include "stl/LineTypes.h"
+#include "stl/TextScan.h"
+
+#include <algorithm>
+
+namespace tarlon::graphic {
+
+namespace {
+
+constexpr int kTitleWidth = 32;
+constexpr int kNumberWidth = 5;
+constexpr uint8_t kNumberFlag = 0x02;
+constexpr int32_t kMaxNumber = 999999;
+
+std::string trimmedRight(std::string_view text)
+{
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+} // namespace
+
+std::string GfxEditor::CellSymbolText(int row, int column) const
+{
+    const NetCell* cell = m_network.GetCell(row, column);
+    if (!cell || cell->main.IsEmpty() || !(cell->IsOperand() || cell->UsesMainSlot()))
+        return {};
+    const std::string operand = cell->main.GetText();
+    std::string symbol;
+    std::string comment;
+    LookUpOperand(operand, m_network.GetProgramDoc(), symbol, comment);
+    const shell::ProfileSettings& settings = shell::theSettings;
+    std::string text;
+    auto part = [&text](bool shown, const std::string& value, size_t width) {
+        if (shown)
+            text += value.substr(0, width) + '|';
+    };
+    part(settings.rmbAbsOperand != 0, operand, 11);
+    part(settings.rmbSymbolOperand != 0, symbol, 24);
+    part(settings.rmbComment != 0, comment, 80);
+    return text;
+}
+
+void GfxEditor::ShowCellSymbol(int x, int y)
+{
+    int row = 0;
+    int column = 0;
+    m_network.PointToCell(row, column, x, y);
+    const std::string text = CellSymbolText(row, column);
+    if (!text.empty())
+        m_host.showStatusText(text);
+}
+
+void GfxEditor::EditAt(int x, int y)
+{
+    if (statusRuns() || busy())
+        return;
+    m_network.SetErrorCursor(false);
+    int row = 0;
+    int column = 0;
+    m_network.PointToCell(row, column, x, y);
+    if (row < 0 || column < 0 || row >= kGridRows || column >= kGridColumns)
+        return;
+    if (EditElementAt(row, column, m_network.IsLowerHalf(x, y) != 0))
+        gridChanged();
+}
+
+std::string GfxEditor::NetworkTitle(unsigned n) const
+{
+    const std::optional<stl::LinePos> start = m_network.FindNetworkStart(n);
+    if (!start)
+        return {};
+    const stl::TextLine& line = **start;
+    return trimmedRight(stl::LineText(line, stl::GetCommentCol(line.lineType), kTitleWidth));
+}
+
+bool GfxEditor::EditNetworkTitle()
+{
+    if (statusRuns() || busy())
+        return false;
+    const std::optional<stl::LinePos> start = m_network.FindNetworkStart(networkNo());
+    if (!start)
+        return false;
+    stl::TextLine& line = **start;
+    std::string title = NetworkTitle(networkNo());
+    int32_t number = 0;
+    if (!m_host.askNetworkTitle(title, number, line))
+        return false;
+    recordGrid();
+    const int column = stl::GetCommentCol(line.lineType);
+    stl::BlankColumns(line, column, column + kTitleWidth);
+    stl::PutTextN(line, column, title, kTitleWidth);
+    // The first network's line carries the block's number.
+    if (line.network == 1) {
+        const int at = stl::FieldStart(line.lineType, 3);
+        if (line.libFlags & kNumberFlag) {
+            const int32_t n = std::clamp(number, 0, kMaxNumber);
+            line.libNumber[0] = uint8_t(n >> 16);
+            line.libNumber[1] = uint8_t(n >> 8);
+            line.libNumber[2] = uint8_t(n);
+            stl::PutTextN(line, at, stl::formatDecimal(n, false, kNumberWidth), kNumberWidth);
+        } else {
+            stl::PutTextN(line, at, std::string(kNumberWidth, ' '), kNumberWidth);
+        }
+    }
+    m_network.SetModified(ModifiedStructure);
+    gridChanged();
+    return true;
+}
+
+} // namespace tarlon::graphic
