@@ -323,6 +323,14 @@ void GfxEditor::addCommands()
 
     m_commands.add(kLevelBackCommand, [this] { LevelBack(); });
     m_commands.add(kDeleteNetworkCommand, [this] { DeleteNetwork(); }, [this] { return !statusRuns() && !busy(); });
+    m_commands.add(kInsertNetworkCommand, [this] { InsertNetwork(); }, [this] { return !statusRuns() && !busy(); });
+    m_commands.add(kSelectBeginCommand, [this] { SelectBegin(); }, [this] { return !m_network.IsSelectionFinished(); });
+    m_commands.add(kSelectExtendCommand, [this] { SelectExtend(); }, [this] { return m_network.IsSelectionShown(); });
+    m_commands.add(kSelectEndCommand, [this] { SelectEnd(); },
+        [this] { return m_network.IsSelectionShown() || m_network.IsSelectionFinished(); });
+    m_commands.add(kCrossReferenceCommand, [this] { OpenCrossReference(false); });
+    m_commands.add(kOperandCrossReferenceCommand, [this] { OpenCrossReference(true); },
+        [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
         [this] { return networkNo() < networkCount(); });
     m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });

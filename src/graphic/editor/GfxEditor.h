@@ -144,6 +144,12 @@ inline constexpr int kCutCommand = 57635;
 inline constexpr int kPasteCommand = 57637;
 inline constexpr int kLevelBackCommand = 15053;
 inline constexpr int kDeleteNetworkCommand = 15083;
+inline constexpr int kInsertNetworkCommand = 15054;
+inline constexpr int kSelectBeginCommand = 15038;
+inline constexpr int kSelectExtendCommand = 15039;
+inline constexpr int kSelectEndCommand = 15040;
+inline constexpr int kCrossReferenceCommand = 15031;
+inline constexpr int kOperandCrossReferenceCommand = 15187;
 
 class GfxEditor : public shell::PendingCommandReceiver, private editor::GraphicUndoTarget
 {
@@ -270,6 +276,21 @@ public:
     // The shown network removed from the block after question 5171; the
     // network after it is shown (the one before when it was the last).
     bool DeleteNetwork();
+    // An empty network behind the shown one (in front of the block end
+    // behind the last one), shown at once.
+    bool InsertNetwork();
+    // The keyboard selection (15038, 15039, 15040): begun at the cursor,
+    // extended to the cursor, ended.
+    void SelectBegin();
+    void SelectExtend();
+    void SelectEnd();
+    // The operand the cross-reference list looks for: the cursor's cell's,
+    // or its right or its left neighbour's when it is empty; empty when
+    // there is none or it is not yet given.
+    std::string OperandAtCursor() const;
+    // The program's cross-reference list (15031), or that list at the
+    // operand under the cursor (15187).
+    bool OpenCrossReference(bool atOperand);
 
     // The block printed on the printer's pages (the shown network stored
     // first); the view shows what it showed before.

@@ -1,6 +1,7 @@
 #include "graphic/editor/GfxEditor.h"
 
 #include "blockdoc/TxtDoc.h"
+#include "document/CS5Doc.h"
 #include "printing/BlockListing.h"
 #include "printing/ListingPrintJob.h"
 #include "services/AppCore.h"

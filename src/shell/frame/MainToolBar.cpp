@@ -40,7 +40,14 @@ CMainToolBar::CMainToolBar(QWidget* parent)
 
 void CMainToolBar::setButtons(const std::vector<ToolButton>& buttons, const std::function<QAction*(int)>& actionFor)
 {
-    qDeleteAll(findChildren<QToolButton*>(Qt::FindDirectChildrenOnly));
+    // The button whose click changed the active window and so the bar is
+    // still in its click: the old buttons leave the bar now and go once
+    // their events have returned.
+    for (QToolButton* old : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_toolButtons.clear();
     m_buttons = buttons;
     for (const ToolButton& b : m_buttons) {

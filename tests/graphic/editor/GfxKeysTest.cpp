@@ -339,5 +339,69 @@ TEST_F(KeysOnPb2, TheNetworkTitleIsEditedAboveTheGridAndWithItsKey)
     EXPECT_EQ(ed.NetworkTitle(2), "Schritt 2");
 }
 
+TEST_F(KeysOnPb2, ANetworkIsInsertedBehindTheShownOneAndTheBlockEndStaysLast)
+{
+    GfxEditor& ed = *editor;
+    ASSERT_TRUE(ed.commands().onCommand(kInsertNetworkCommand));
+    EXPECT_EQ(ed.networkCount(), 6u);
+    EXPECT_EQ(ed.networkNo(), 3u);
+    EXPECT_EQ(ed.network().GetRowCount(), 0) << "the new network is empty";
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(ed.ShowNetwork(4));
+    EXPECT_EQ(ed.network().GetCell(0, 0)->main.GetText(), "M 10.2") << "the old network 3";
+    ASSERT_TRUE(ed.ShowNetwork(6));
+    ASSERT_TRUE(ed.InsertNetwork());
+    EXPECT_EQ(ed.networkCount(), 7u);
+    EXPECT_EQ(ed.networkNo(), 7u);
+    EXPECT_EQ(test::PlainText(stl::LineText(doc->GetLineList()->back(), 0, 30)), ":BE");
+    // Each new network has its header, numbered as the block counts.
+    std::vector<std::string> headers;
+    for (const stl::TextLine& line : *doc->GetLineList())
+        if (stl::IsNetworkLineType(line.lineType))
+            headers.push_back(test::PlainText(stl::LineText(line, 0, 16)));
+    EXPECT_EQ(headers.size(), 7u);
+    EXPECT_EQ(headers.back(), "Netzwerk 7 von 7");
+}
+
+TEST_F(KeysOnPb2, TheSelectionCommandsBeginExtendAndEndAtTheCursor)
+{
+    GfxEditor& ed = *editor;
+    auto enabled = [&ed](int id) { return ed.commands().stateOf(id)->enabled; };
+    EXPECT_EQ((std::array<bool, 3> { enabled(kSelectBeginCommand), enabled(kSelectExtendCommand),
+                  enabled(kSelectEndCommand) }),
+        (std::array<bool, 3> { true, false, false }));
+    ASSERT_TRUE(ed.commands().onCommand(kSelectBeginCommand));
+    ed.network().SetCursor(2, 1);
+    ASSERT_TRUE(ed.commands().onCommand(kSelectExtendCommand));
+    int c1 = 0;
+    int r1 = 0;
+    int c2 = 0;
+    int r2 = 0;
+    ed.network().GetSelection(c1, r1, c2, r2);
+    EXPECT_EQ((std::array<int, 4> { r1, c1, r2, c2 }), (std::array<int, 4> { 0, 0, 1, 2 }));
+    EXPECT_TRUE(enabled(kCopyCommand));
+    EXPECT_FALSE(enabled(kSelectBeginCommand)) << "until the selection is ended";
+    ASSERT_TRUE(ed.commands().onCommand(kSelectEndCommand));
+    EXPECT_FALSE(ed.network().IsSelectionShown());
+    EXPECT_FALSE(enabled(kCopyCommand));
+    EXPECT_TRUE(enabled(kSelectBeginCommand));
+}
+
+TEST_F(KeysOnPb2, TheCrossReferenceOperandIsTheCursorsOrItsNeighbours)
+{
+    struct Case
+    {
+        int row;
+        int column;
+        const char* operand;
+    };
+    // U M 10.1, U T 11, S M 10.2 in row 0, R M 10.1 below the set coil.
+    const Case cases[] = { { 0, 0, "M 10.1" }, { 0, 1, "T 11" }, { 1, 1, "M 10.1" }, { 9, 9, "" } };
+    for (const Case& c : cases) {
+        editor->network().SetCursor(c.column, c.row);
+        EXPECT_EQ(editor->OperandAtCursor(), c.operand) << c.row << "," << c.column;
+    }
+}
+
 } // namespace
 } // namespace tarlon::graphic

@@ -13,6 +13,7 @@
 #include "graphic/model/GraphicTestLines.h"
 
 #include "editor/StlEditorView.h"
+#include "lists/xref/ShowView.h"
 #include "framework/CommandIds.h"
 #include "framework/FunctionKeys.h"
 #include "platform/AtomicFile.h"
@@ -718,4 +719,30 @@ TEST(GfxEditorWindow, WithoutTheKeyboardCursorTheKeysSteerThePointerAndTheScroll
     EXPECT_EQ(lad->editor()->networkNo(), 3u);
     EXPECT_EQ(vertical->value(), 0);
     shell::theSettings.gfxCursor = 1;
+}
+
+// A network inserted from the Edit menu behind the shown one, and the
+// cross-reference list opened from the Test menu at the operand under the
+// keyboard cursor.
+TEST(GfxEditorWindow, ANetworkInsertedAndTheCursorsOperandInTheCrossReferenceList)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    test::Person person(*app.mainFrame());
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
+    ASSERT_NE(lad, nullptr);
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk einfügen" })) << person.missing.toStdString();
+    EXPECT_EQ(lad->editor()->networkCount(), 6u);
+    EXPECT_EQ(lad->editor()->networkNo(), 3u);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network3-inserted.png");
+
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&lad->canvas(), Qt::Key_Right);
+    ASSERT_EQ(lad->editor()->OperandAtCursor(), "T 11");
+    ASSERT_TRUE(person.choose({ "Test", "Operand in der Querverweisliste" })) << person.missing.toStdString();
+    auto* xref = findView<lists::CShowView>(*app.workspace());
+    ASSERT_NE(xref, nullptr) << program.boxes.last();
+    EXPECT_GT(xref->grid().lineCount(), 0);
+    shoot(*app.workspace()->activeFrame(), "gfx-xref-t11.png");
 }
