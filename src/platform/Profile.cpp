@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -20,6 +21,16 @@ std::string_view trim(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
+}
+
+// What an entry's text after its '=' reads as: trimmed, and without the
+// double quotes around it.
+std::string_view entryValue(std::string_view text)
+{
+    std::string_view v = trim(text);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
 }
 
 } // namespace
@@ -45,10 +56,7 @@ IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
         return line;
     line.kind = LineKind::Entry;
     line.name = std::string(trim(t.substr(0, eq)));
-    std::string_view v = trim(t.substr(eq + 1));
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-        v = v.substr(1, v.size() - 2);
-    line.value = std::string(v);
+    line.value = std::string(entryValue(t.substr(eq + 1)));
     return line;
 }
 
@@ -138,28 +146,42 @@ std::string upperName(std::string_view name)
     return out;
 }
 
+void appendUpper(std::string& out, std::string_view name)
+{
+    for (const char c : name)
+        out += cp1252ToUpper(c);
+}
+
 std::string entryIndexKey(std::string_view upperSection, std::string_view key)
 {
-    std::string out(upperSection);
+    std::string out;
+    out.reserve(upperSection.size() + 1 + key.size());
+    out += upperSection;
     out += '\n'; // no name holds a line break
-    out += upperName(key);
+    appendUpper(out, key);
     return out;
 }
 
 } // namespace
 
+void IniFile::indexEntry(std::string_view upperSection, Line* line) const
+{
+    m_entryIndex.emplace(entryIndexKey(upperSection, line->name), line);
+}
+
 void IniFile::buildIndex() const
 {
-    m_index.clear();
+    m_sectionIndex.clear();
+    m_entryIndex.clear();
     m_lastSectionIndexed = false;
     m_lastSection.clear();
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& l = *m_lines[i];
+        Line& l = *m_lines[i];
         if (l.kind == LineKind::Section) {
             m_lastSection = upperName(l.name);
-            m_lastSectionIndexed = m_index.emplace(m_lastSection, i).second;
+            m_lastSectionIndexed = m_sectionIndex.emplace(m_lastSection, i).second;
         } else if (l.kind == LineKind::Entry && m_lastSectionIndexed) {
-            m_index.emplace(entryIndexKey(m_lastSection, l.name), i);
+            indexEntry(m_lastSection, &l);
         }
     }
     m_indexed = true;
@@ -171,21 +193,42 @@ void IniFile::indexAppended() const
     if (!m_indexed)
         return;
     const size_t i = m_lines.size() - 1;
-    const Line& l = *m_lines[i];
+    Line& l = *m_lines[i];
     if (l.kind == LineKind::Section) {
         m_lastSection = upperName(l.name);
-        m_lastSectionIndexed = m_index.emplace(m_lastSection, i).second;
+        m_lastSectionIndexed = m_sectionIndex.emplace(m_lastSection, i).second;
     } else if (l.kind == LineKind::Entry && m_lastSectionIndexed) {
-        m_index.emplace(entryIndexKey(m_lastSection, l.name), i);
+        indexEntry(m_lastSection, &l);
     }
+}
+
+void IniFile::indexInserted(size_t at, size_t count) const
+{
+    if (!m_indexed)
+        return;
+    for (auto& entry : m_sectionIndex) {
+        if (entry.second >= at)
+            entry.second += count;
+    }
+}
+
+const std::string& IniFile::lookupKey(std::string_view section, std::string_view key) const
+{
+    m_lookup.clear();
+    appendUpper(m_lookup, section);
+    m_lookup += '\n';
+    appendUpper(m_lookup, key);
+    return m_lookup;
 }
 
 std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
 {
     if (!m_indexed)
         buildIndex();
-    const auto found = m_index.find(upperName(section));
-    if (found == m_index.end())
+    m_lookup.clear();
+    appendUpper(m_lookup, section);
+    const auto found = m_sectionIndex.find(m_lookup);
+    if (found == m_sectionIndex.end())
         return { npos, npos };
     size_t end = found->second + 1;
     while (end < m_lines.size() && m_lines[end]->kind != LineKind::Section)
@@ -193,12 +236,12 @@ std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
     return { found->second + 1, end };
 }
 
-size_t IniFile::findEntry(std::string_view section, std::string_view key) const
+IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const
 {
     if (!m_indexed)
         buildIndex();
-    const auto found = m_index.find(entryIndexKey(upperName(section), key));
-    return found == m_index.end() ? npos : found->second;
+    const auto found = m_entryIndex.find(lookupKey(section, key));
+    return found == m_entryIndex.end() ? nullptr : found->second;
 }
 
 std::string IniFile::newLineEnd() const
@@ -213,10 +256,10 @@ std::string IniFile::newLineEnd() const
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const
 {
-    const size_t i = findEntry(section, key);
-    if (i == npos)
+    const Line* line = findLine(section, key);
+    if (!line)
         return std::nullopt;
-    return m_lines[i]->value;
+    return line->value;
 }
 
 std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const
@@ -227,12 +270,12 @@ std::string IniFile::getString(std::string_view section, std::string_view key, s
 
 long long IniFile::getInt(std::string_view section, std::string_view key, long long def) const
 {
-    const auto v = value(section, key);
-    if (!v || v->empty())
+    const Line* line = findLine(section, key);
+    if (!line || line->value.empty())
         return def;
     // Decimal, or hexadecimal after "0x", with an optional sign; parsing
     // stops at the first character that does not belong to the number.
-    std::string_view s = *v;
+    std::string_view s = line->value;
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -281,15 +324,13 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     // its own, a new section even; such a name is refused.
     if (section.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n") != std::string_view::npos)
         return;
-    const size_t i = findEntry(section, key);
-    if (i != npos) {
-        Line& l = *m_lines[i];
+    if (Line* found = findLine(section, key)) {
+        Line& l = *found;
         // A value that reads back the same as the line's (blanks around it
         // do not count) leaves the line's bytes alone.
-        Line changed = parseLine(l.name + "=" + std::string(value), l.eol);
-        if (changed.value == l.value)
+        if (entryValue(value) == l.value)
             return;
-        l = std::move(changed);
+        l = parseLine(l.name + "=" + std::string(value), l.eol);
         m_modified = true;
         return;
     }
@@ -300,13 +341,10 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     if (appended) {
         indexAppended();
     } else if (m_indexed) {
-        // The lines behind it moved down by one; the section is the first
+        // The headers behind it moved down by one; the section is the first
         // of its name (it was found through the index).
-        for (auto& entry : m_index) {
-            if (entry.second >= at)
-                ++entry.second;
-        }
-        m_index.emplace(entryIndexKey(upperName(section), key), at);
+        indexInserted(at, 1);
+        indexEntry(upperName(section), m_lines[at].get());
     }
     m_modified = true;
 }
@@ -334,7 +372,7 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
             line = parseLine(line.name + "=" + std::string(value), eol);
             continue;
         }
-        if (findEntry(section, key) != npos) {
+        if (findLine(section, key)) {
             setString(section, key, value);
             continue;
         }
@@ -352,17 +390,22 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
     } else {
         m_lines.insert(m_lines.begin() + long(at), std::make_move_iterator(added.begin()),
             std::make_move_iterator(added.end()));
-        dropIndex();
+        if (m_indexed) {
+            indexInserted(at, added.size());
+            const std::string upperSection = upperName(section);
+            for (size_t i = at; i < at + added.size(); ++i)
+                indexEntry(upperSection, m_lines[i].get());
+        }
     }
     m_modified = true;
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key)
 {
-    const size_t i = findEntry(section, key);
-    if (i == npos)
+    const Line* line = findLine(section, key);
+    if (!line)
         return;
-    m_lines.erase(m_lines.begin() + long(i));
+    m_lines.erase(std::find_if(m_lines.begin(), m_lines.end(), [line](const auto& each) { return each.get() == line; }));
     dropIndex();
     m_modified = true;
 }
@@ -384,7 +427,7 @@ bool IniFile::hasSection(std::string_view section) const
 
 bool IniFile::hasKey(std::string_view section, std::string_view key) const
 {
-    return findEntry(section, key) != npos;
+    return findLine(section, key) != nullptr;
 }
 
 std::vector<std::string> IniFile::sectionNames() const

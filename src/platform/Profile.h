@@ -92,16 +92,22 @@ private:
     // Index range [first, last) of a section's lines after its header;
     // npos pair when the section is missing.
     std::pair<size_t, size_t> sectionRange(std::string_view section) const;
-    size_t findEntry(std::string_view section, std::string_view key) const;
     std::string newLineEnd() const;
     // Where a new key of the section goes (the section is added at the end
     // when it is missing); the line before it gets a line end.
     size_t newKeyPosition(std::string_view section, const std::string& eol);
     // The look-up of sections and keys: the first header of each section
-    // name and the entries of that first section, by their names in upper
-    // case; built when first asked after a change that moved lines.
+    // name by its line number, and the entries of that first section by
+    // their lines, by names in upper case; built when first asked after a
+    // change that removed lines. A line put in moves the headers behind it,
+    // not the entries: an entry is held by its line, which does not move.
     void buildIndex() const;
     void indexAppended() const;
+    // count lines were put in at line at.
+    void indexInserted(size_t at, size_t count) const;
+    void indexEntry(std::string_view upperSection, Line* line) const;
+    const std::string& lookupKey(std::string_view section, std::string_view key) const;
+    Line* findLine(std::string_view section, std::string_view key) const;
     void dropIndex() { m_indexed = false; }
 
     std::filesystem::path m_path;
@@ -110,11 +116,15 @@ private:
     std::vector<std::unique_ptr<Line>> m_lines;
     bool m_modified = false;
     mutable bool m_indexed = false;
-    mutable std::unordered_map<std::string, size_t> m_index;
+    mutable std::unordered_map<std::string, size_t> m_sectionIndex;
+    mutable std::unordered_map<std::string, Line*> m_entryIndex;
     // The entries of the last section of the file go into the index as they
     // are appended: only while that section is the first of its name.
     mutable bool m_lastSectionIndexed = false;
     mutable std::string m_lastSection;
+    // The upper-case name of the last look-up, kept so that a look-up needs
+    // no memory of its own.
+    mutable std::string m_lookup;
 };
 
 // Single calls on a file, for code that reads or writes one key at a time.
