@@ -3,6 +3,7 @@
 #include "platform/Codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -65,8 +66,8 @@ IniFile::IniFile(const IniFile& other)
     , m_modified(other.m_modified)
 {
     m_lines.reserve(other.m_lines.size());
-    for (const auto& line : other.m_lines)
-        m_lines.push_back(std::make_unique<Line>(*line));
+    for (const Line* line : other.m_lines)
+        m_lines.push_back(newLine(*line));
 }
 
 IniFile& IniFile::operator=(const IniFile& other)
@@ -76,10 +77,30 @@ IniFile& IniFile::operator=(const IniFile& other)
     return *this;
 }
 
-void IniFile::parse(std::string_view text)
+IniFile::Line* IniFile::newLine(Line line)
+{
+    if (m_blocks.empty() || m_blockUsed == m_blockSize) {
+        // Blocks grow with the file, from a few lines to a thousand.
+        m_blockSize = std::clamp<size_t>(m_lines.size(), 16, 1024);
+        m_blocks.push_back(std::make_unique<Line[]>(m_blockSize));
+        m_blockUsed = 0;
+    }
+    Line* made = &m_blocks.back()[m_blockUsed++];
+    *made = std::move(line);
+    return made;
+}
+
+void IniFile::clearLines()
 {
     dropIndex();
     m_lines.clear();
+    m_blocks.clear();
+    m_blockSize = m_blockUsed = 0;
+}
+
+void IniFile::parse(std::string_view text)
+{
+    clearLines();
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = pos;
@@ -92,7 +113,7 @@ void IniFile::parse(std::string_view text)
             else
                 eol = std::string(1, text[end]);
         }
-        m_lines.push_back(std::make_unique<Line>(parseLine(std::string(text.substr(pos, end - pos)), eol)));
+        m_lines.push_back(newLine(parseLine(std::string(text.substr(pos, end - pos)), eol)));
         pos = end + eol.size();
     }
     m_modified = false;
@@ -104,8 +125,7 @@ bool IniFile::load(const fs::path& path)
     std::string bytes;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        dropIndex();
-        m_lines.clear();
+        clearLines();
         m_modified = false;
         return true;
     }
@@ -138,18 +158,33 @@ WriteResult IniFile::save(bool force)
 
 namespace {
 
-std::string upperName(std::string_view name)
+// Names in upper case through a table: a look-up turns every name it is
+// asked for, thousands for a settings file.
+const std::array<char, 256>& upperTable()
 {
-    std::string out(name);
-    for (char& c : out)
-        c = cp1252ToUpper(c);
-    return out;
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t {};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = cp1252ToUpper(char(i));
+        return t;
+    }();
+    return table;
 }
 
 void appendUpper(std::string& out, std::string_view name)
 {
-    for (const char c : name)
-        out += cp1252ToUpper(c);
+    const std::array<char, 256>& table = upperTable();
+    const size_t at = out.size();
+    out.resize(at + name.size());
+    for (size_t i = 0; i < name.size(); ++i)
+        out[at + i] = table[uint8_t(name[i])];
+}
+
+std::string upperName(std::string_view name)
+{
+    std::string out;
+    appendUpper(out, name);
+    return out;
 }
 
 std::string entryIndexKey(std::string_view upperSection, std::string_view key)
@@ -301,7 +336,7 @@ size_t IniFile::newKeyPosition(std::string_view section, const std::string& eol)
     if (first == npos) {
         if (!m_lines.empty() && m_lines.back()->eol.empty())
             m_lines.back()->eol = eol;
-        m_lines.push_back(std::make_unique<Line>(parseLine("[" + std::string(section) + "]", eol)));
+        m_lines.push_back(newLine(parseLine("[" + std::string(section) + "]", eol)));
         indexAppended();
         first = last = m_lines.size();
     }
@@ -337,14 +372,14 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     const std::string eol = newLineEnd();
     const size_t at = newKeyPosition(section, eol);
     const bool appended = at == m_lines.size();
-    m_lines.insert(m_lines.begin() + long(at), std::make_unique<Line>(parseLine(std::string(key) + "=" + std::string(value), eol)));
+    m_lines.insert(m_lines.begin() + long(at), newLine(parseLine(std::string(key) + "=" + std::string(value), eol)));
     if (appended) {
         indexAppended();
     } else if (m_indexed) {
         // The headers behind it moved down by one; the section is the first
         // of its name (it was found through the index).
         indexInserted(at, 1);
-        indexEntry(upperName(section), m_lines[at].get());
+        indexEntry(upperName(section), m_lines[at]);
     }
     m_modified = true;
 }
@@ -359,44 +394,32 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
     if (section.find_first_of("\r\n") != std::string_view::npos)
         return;
     const std::string eol = newLineEnd();
-    // The new keys in their order; a key named twice takes its last value.
-    std::vector<std::unique_ptr<Line>> added;
-    std::unordered_map<std::string, size_t> addedAt;
+    // The new keys in their order, put in together at the end. Each joins
+    // the look-up as it is made, so that a key named twice takes its last
+    // value as it would one by one.
+    std::vector<Line*> added;
+    size_t at = npos;
+    std::string upperSection;
     for (const auto& [key, text] : entries) {
         if (key.find_first_of("\r\n") != std::string::npos)
             continue;
         const std::string_view value = std::string_view(text).substr(0, text.find_first_of("\r\n"));
-        const auto again = addedAt.find(upperName(key));
-        if (again != addedAt.end()) {
-            Line& line = *added[again->second];
-            line = parseLine(line.name + "=" + std::string(value), eol);
-            continue;
-        }
         if (findLine(section, key)) {
             setString(section, key, value);
             continue;
         }
-        addedAt.emplace(upperName(key), added.size());
-        added.push_back(std::make_unique<Line>(parseLine(key + "=" + std::string(value), eol)));
+        if (at == npos) {
+            at = newKeyPosition(section, eol);
+            upperSection = upperName(section);
+        }
+        Line* line = newLine(parseLine(key + "=" + std::string(value), eol));
+        indexEntry(upperSection, line);
+        added.push_back(line);
     }
     if (added.empty())
         return;
-    const size_t at = newKeyPosition(section, eol);
-    if (at == m_lines.size()) {
-        for (auto& line : added) {
-            m_lines.push_back(std::move(line));
-            indexAppended();
-        }
-    } else {
-        m_lines.insert(m_lines.begin() + long(at), std::make_move_iterator(added.begin()),
-            std::make_move_iterator(added.end()));
-        if (m_indexed) {
-            indexInserted(at, added.size());
-            const std::string upperSection = upperName(section);
-            for (size_t i = at; i < at + added.size(); ++i)
-                indexEntry(upperSection, m_lines[i].get());
-        }
-    }
+    m_lines.insert(m_lines.begin() + long(at), added.begin(), added.end());
+    indexInserted(at, added.size());
     m_modified = true;
 }
 
@@ -405,7 +428,7 @@ void IniFile::removeKey(std::string_view section, std::string_view key)
     const Line* line = findLine(section, key);
     if (!line)
         return;
-    m_lines.erase(std::find_if(m_lines.begin(), m_lines.end(), [line](const auto& each) { return each.get() == line; }));
+    m_lines.erase(std::find(m_lines.begin(), m_lines.end(), line));
     dropIndex();
     m_modified = true;
 }

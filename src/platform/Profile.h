@@ -110,10 +110,20 @@ private:
     Line* findLine(std::string_view section, std::string_view key) const;
     void dropIndex() { m_indexed = false; }
 
+    // A line of its own that stays where it is until the file is read
+    // again or the profile ends.
+    Line* newLine(Line line);
+    void clearLines();
+
     std::filesystem::path m_path;
-    // Each line on its own, so that a key put into a long file moves
-    // pointers, not lines.
-    std::vector<std::unique_ptr<Line>> m_lines;
+    // The lines in file order. Each stays where it was made, so that a key
+    // put into a long file moves pointers, not lines, and the look-up can
+    // hold it; lines are made in blocks of many, so that a file of thousands
+    // of lines is read into a few blocks, not thousands of pieces.
+    std::vector<Line*> m_lines;
+    std::vector<std::unique_ptr<Line[]>> m_blocks;
+    size_t m_blockSize = 0;
+    size_t m_blockUsed = 0;
     bool m_modified = false;
     mutable bool m_indexed = false;
     mutable std::unordered_map<std::string, size_t> m_sectionIndex;
