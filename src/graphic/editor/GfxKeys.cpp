@@ -131,6 +131,11 @@ bool GfxEditor::KeyDown(GfxKey key, bool shift, bool ctrl)
     if ((key == GfxKey::PageUp || key == GfxKey::PageDown) && !m_host.hasScrollBar(true))
         return true;
     OnKey(key, shift);
+    // Ctrl with an arrow changes the structure at the cursor's new cell.
+    const int dx = key == GfxKey::Left ? -1 : key == GfxKey::Right ? 1 : 0;
+    const int dy = key == GfxKey::Up ? -1 : key == GfxKey::Down ? 1 : 0;
+    if (ctrl && (dx != 0 || dy != 0) && m_network.OnStructureKey(dx, dy))
+        gridChanged();
     return true;
 }
 

@@ -250,6 +250,11 @@ public:
     void InsertGridRow(int row);
     // LAD: the column holds nothing but lines in the rows of the row's rung.
     bool IsColumnFreeInSegment(int row, int column) const;
+    // Ctrl with an arrow key (NetworkStructureKeys.cpp), after the cursor
+    // moved by (dx, dy): left closes the empty column the cursor came from,
+    // right opens one at it (LAD), up removes its row, down puts an empty
+    // row where it stood; the grid compacted. 1 when the grid changed.
+    int OnStructureKey(int dx, int dy);
     // The grid from its text form (an undo snapshot); false when the text
     // is no grid text (the grid unchanged).
     bool RestoreGridText(std::string_view text);

@@ -339,6 +339,62 @@ TEST_F(KeysOnPb2, TheNetworkTitleIsEditedAboveTheGridAndWithItsKey)
     EXPECT_EQ(ed.NetworkTitle(2), "Schritt 2");
 }
 
+TEST_F(KeysOnPb2, CtrlWithTheArrowsOpensAndClosesColumnsAndRows)
+{
+    shell::theSettings.gfxCursor = 1;
+    GfxEditor& ed = *editor;
+    const GfxNetwork& n = ed.network();
+    const std::string before = n.SaveGridText();
+    // Right from U M 10.1: a column opens where the cursor came to, the
+    // rung runs through it as a line; left from there closes it again.
+    ed.KeyDown(GfxKey::Right, false, true);
+    EXPECT_EQ(cursor(), (std::pair<int, int> { 0, 1 }));
+    ASSERT_NE(n.GetCell(0, 1), nullptr);
+    EXPECT_TRUE(n.GetCell(0, 1)->IsLine());
+    EXPECT_EQ(n.GetCell(0, 2)->main.GetText(), "T 11");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(ed.CanUndo());
+    ed.KeyDown(GfxKey::Left, false, true);
+    EXPECT_EQ(n.SaveGridText(), before);
+
+    // Down from the reset coil's row: an empty row comes in where the
+    // cursor stood, the coil moves down with the cursor; up removes it.
+    ed.KeyDown(GfxKey::Down, false, false);
+    ed.KeyDown(GfxKey::Down, false, true);
+    EXPECT_EQ(cursor(), (std::pair<int, int> { 2, 0 }));
+    ASSERT_NE(n.GetCell(2, 2), nullptr);
+    EXPECT_EQ(n.GetCell(2, 2)->main.GetText(), "M 10.1");
+    EXPECT_EQ(n.GetRowCount(), 3);
+    // Stored, the opened network reads as the same statements.
+    auto statements = [this] {
+        std::vector<std::string> texts;
+        for (const stl::TextLine& line : *doc->GetLineList())
+            if (line.network == 2 && !stl::IsNetworkLineType(line.lineType))
+                texts.push_back(test::PlainText(stl::LineText(line, 0, 20)));
+        return texts;
+    };
+    const std::vector<std::string> stored = statements();
+    ed.KeyDown(GfxKey::Right, false, true);
+    ASSERT_TRUE(ed.NextNetwork());
+    EXPECT_EQ(statements(), stored);
+    ASSERT_TRUE(ed.PreviousNetwork());
+    ed.network().SetCursor(0, 2);
+    ed.KeyDown(GfxKey::Up, false, true);
+    EXPECT_EQ(n.SaveGridText(), before);
+    // The first row never goes.
+    ed.KeyDown(GfxKey::Up, false, true);
+    EXPECT_EQ(n.SaveGridText(), before);
+
+    // FBD opens no column.
+    std::unique_ptr<editor::TxtDoc> fbdDoc = demo.open(4, 2);
+    GfxEditor fbd(*fbdDoc, 1, *GfxBoxLibrary(1), window);
+    fbd.OnInitialUpdate();
+    ASSERT_TRUE(fbd.ShowNetwork(2));
+    const std::string grid = fbd.network().SaveGridText();
+    fbd.KeyDown(GfxKey::Right, false, true);
+    EXPECT_EQ(fbd.network().SaveGridText(), grid);
+}
+
 TEST_F(KeysOnPb2, ANetworkIsInsertedBehindTheShownOneAndTheBlockEndStaysLast)
 {
     GfxEditor& ed = *editor;

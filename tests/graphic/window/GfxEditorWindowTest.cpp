@@ -611,19 +611,30 @@ TEST(GfxEditorWindow, TheBlockPrintsItsNetworksPageByPageAndHonoursTheRange)
     }
 }
 
+// PB 2 of the demo opened in LAD at network 2, as a person opens it.
+class Pb2Window : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.started);
+        person.emplace(*program.app->mainFrame());
+        lad = openPb2InLadAt(program, *person, 2);
+        ASSERT_NE(lad, nullptr);
+    }
+    StartedProgram program { "DEMOST.S5D" };
+    std::optional<test::Person> person;
+    GfxEditorView* lad = nullptr;
+};
+
 // The right button shows a contact's operand information in the status bar
 // and its double click opens the contact's dialog; a double click with the
 // negation tool negates and un-negates; a click above the grid opens the
 // network's title dialog, whose title then stands above the network.
-TEST(GfxEditorWindow, RightButtonDoubleClicksAndTheTitleAsAPersonUsesThem)
+TEST_F(Pb2Window, RightButtonDoubleClicksAndTheTitleAsAPersonUsesThem)
 {
-    StartedProgram program("DEMOST.S5D");
-    ASSERT_TRUE(program.started);
     shell::CTarlonApp& app = *program.app;
     shell::CMainFrame& frame = *app.mainFrame();
-    test::Person person(frame);
-    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
-    ASSERT_NE(lad, nullptr);
     const graphic::GfxNetwork& network = lad->editor()->network();
     QWidget* area = lad->canvas().viewport();
 
@@ -652,9 +663,9 @@ TEST(GfxEditorWindow, RightButtonDoubleClicksAndTheTitleAsAPersonUsesThem)
     doubleClick(area, Qt::LeftButton, cellPoint(*lad, 0, 1));
     EXPECT_EQ(network.GetCell(0, 1)->elementCode, 1) << "negated and back";
     ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kUndoCommand); }));
-    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    ASSERT_TRUE(person->choose({ "Bearbeiten", "Rückgängig" })) << person->missing.toStdString();
     EXPECT_EQ(network.GetCell(0, 1)->elementCode, 3) << "the first click's negation";
-    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    ASSERT_TRUE(person->choose({ "Bearbeiten", "Rückgängig" })) << person->missing.toStdString();
     EXPECT_EQ(network.GetCell(0, 1)->elementCode, 1);
 
     // A click above the grid: the title dialog; the title typed stands in
@@ -724,15 +735,10 @@ TEST(GfxEditorWindow, WithoutTheKeyboardCursorTheKeysSteerThePointerAndTheScroll
 // A network inserted from the Edit menu behind the shown one, and the
 // cross-reference list opened from the Test menu at the operand under the
 // keyboard cursor.
-TEST(GfxEditorWindow, ANetworkInsertedAndTheCursorsOperandInTheCrossReferenceList)
+TEST_F(Pb2Window, ANetworkInsertedAndTheCursorsOperandInTheCrossReferenceList)
 {
-    StartedProgram program("DEMOST.S5D");
-    ASSERT_TRUE(program.started);
     shell::CTarlonApp& app = *program.app;
-    test::Person person(*app.mainFrame());
-    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
-    ASSERT_NE(lad, nullptr);
-    ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk einfügen" })) << person.missing.toStdString();
+    ASSERT_TRUE(person->choose({ "Bearbeiten", "Netzwerk einfügen" })) << person->missing.toStdString();
     EXPECT_EQ(lad->editor()->networkCount(), 6u);
     EXPECT_EQ(lad->editor()->networkNo(), 3u);
     shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network3-inserted.png");
@@ -740,9 +746,28 @@ TEST(GfxEditorWindow, ANetworkInsertedAndTheCursorsOperandInTheCrossReferenceLis
     QTest::keyClick(&lad->canvas(), Qt::Key_PageUp, Qt::ControlModifier);
     QTest::keyClick(&lad->canvas(), Qt::Key_Right);
     ASSERT_EQ(lad->editor()->OperandAtCursor(), "T 11");
-    ASSERT_TRUE(person.choose({ "Test", "Operand in der Querverweisliste" })) << person.missing.toStdString();
+    ASSERT_TRUE(person->choose({ "Test", "Operand in der Querverweisliste" })) << person->missing.toStdString();
     auto* xref = findView<lists::CShowView>(*app.workspace());
     ASSERT_NE(xref, nullptr) << program.boxes.last();
     EXPECT_GT(xref->grid().lineCount(), 0);
     shoot(*app.workspace()->activeFrame(), "gfx-xref-t11.png");
+}
+
+// Ctrl with the arrows as a person presses them: a column opened in the
+// rung and an empty row put in above the reset coil, then both closed.
+TEST_F(Pb2Window, CtrlWithTheArrowsOpensAndClosesAColumnAndARow)
+{
+    shell::CTarlonApp& app = *program.app;
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    const std::string before = network.SaveGridText();
+    QWidget* canvas = &lad->canvas();
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(network.GetCell(0, 2)->main.GetText(), "T 11");
+    EXPECT_EQ(network.GetCell(2, 3)->main.GetText(), "M 10.1");
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network2-opened.png");
+    QTest::keyClick(canvas, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(network.SaveGridText(), before);
 }
