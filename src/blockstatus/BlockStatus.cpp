@@ -44,14 +44,14 @@ char firstLetterOf(uint32_t id)
 }
 
 // The item of one parameter line of a call.
-bool BuildStatusRequestFromLine(const TxtDoc& doc, const stl::TextLine& line, StatusOperand& item)
+bool BuildStatusRequestFromLine(stl::BlockSource* symbols, const stl::TextLine& line, StatusOperand& item)
 {
     const int from = stl::GetOperandCol(line.lineType);
     const int to = stl::GetStatementEndCol(line.lineType);
     std::string operand(line.text + from, size_t(std::max(0, to - from)));
     const stl::EngineSettings& s = stl::engine().settings;
     if (s.symbolicDisplay && !s.symbolAbsOperand && !operand.empty() && operand[0] == stl::SymbolPrefixChar()) {
-        if (const symbols::SymbolEntry* entry = stl::SearchSymLstSym(doc.source(), operand.substr(1)))
+        if (const symbols::SymbolEntry* entry = stl::SearchSymLstSym(symbols, operand.substr(1)))
             operand = std::string(symbols::OperandOf(*entry));
     }
     const size_t first = operand.find_first_not_of(' ');
@@ -212,10 +212,46 @@ bool BuildStatusRequestS7(const stl::TextLine& line, StatusOperand& item)
     }
 }
 
+namespace {
+
+// The lines of a document in order.
+std::vector<const stl::TextLine*> linesOf(const TxtDoc& doc)
+{
+    std::vector<const stl::TextLine*> lines;
+    const int count = doc.GetLineCount();
+    lines.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        lines.push_back(doc.GetLineAt(i));
+    return lines;
+}
+
+// The lines by index, as the list builders walk them.
+struct LineSpan
+{
+    std::span<const stl::TextLine* const> lines;
+    const stl::TextLine* GetLineAt(int i) const { return lines[size_t(i)]; }
+};
+
+} // namespace
+
 StatusRequest BuildStatusListS5(const TxtDoc& doc, int first, const S7& record)
 {
+    const std::vector<const stl::TextLine*> lines = linesOf(doc);
+    return BuildStatusListS5(lines, doc.source(), first, int(lines.size()), record);
+}
+
+StatusRequest BuildStatusListS7(const TxtDoc& doc, int first)
+{
+    const std::vector<const stl::TextLine*> lines = linesOf(doc);
+    return BuildStatusListS7(lines, first, int(lines.size()));
+}
+
+StatusRequest BuildStatusListS5(
+    std::span<const stl::TextLine* const> lines, stl::BlockSource* symbols, int first, int last, const S7& record)
+{
     StatusRequest r;
-    const int count = doc.GetLineCount();
+    const LineSpan doc { lines };
+    const int count = std::clamp(last, 0, int(lines.size()));
     const size_t limit = std::min<size_t>(size_t(GetStatusLinesPerRequest(record, false)), kMaxStatusItems);
     int i = std::max(0, first);
     while (i < count && isFbParamDecl(doc.GetLineAt(i)->lineType))
@@ -292,7 +328,7 @@ StatusRequest BuildStatusListS5(const TxtDoc& doc, int first, const S7& record)
             }
             for (int k : others) {
                 StatusOperand item {};
-                if (BuildStatusRequestFromLine(doc, *doc.GetLineAt(k), item))
+                if (BuildStatusRequestFromLine(symbols, *doc.GetLineAt(k), item))
                     add(item, k);
             }
             StatusOperand end = itemOf(24);
@@ -300,7 +336,7 @@ StatusRequest BuildStatusListS5(const TxtDoc& doc, int first, const S7& record)
             add(end, -1);
             for (int k : eights) {
                 StatusOperand item {};
-                if (BuildStatusRequestFromLine(doc, *doc.GetLineAt(k), item))
+                if (BuildStatusRequestFromLine(symbols, *doc.GetLineAt(k), item))
                     add(item, k);
             }
             add(itemOf(25), -1);
@@ -317,10 +353,11 @@ StatusRequest BuildStatusListS5(const TxtDoc& doc, int first, const S7& record)
     return r;
 }
 
-StatusRequest BuildStatusListS7(const TxtDoc& doc, int first)
+StatusRequest BuildStatusListS7(std::span<const stl::TextLine* const> lines, int first, int last)
 {
     StatusRequest r;
-    const int count = doc.GetLineCount();
+    const LineSpan doc { lines };
+    const int count = std::clamp(last, 0, int(lines.size()));
     for (int i = std::max(0, first); i < count && r.items.size() < 24; ++i) {
         const stl::TextLine& line = *doc.GetLineAt(i);
         const int t = line.lineType;

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ constexpr size_t kMaxStatusItems = 39;
 // The items of the lines from `first` down.
 StatusRequest BuildStatusListS5(const TxtDoc& doc, int first, const S7& record);
 StatusRequest BuildStatusListS7(const TxtDoc& doc, int first);
+// The same over any list of a block's lines in order (the graphic editor's
+// copy of them), from `first` up to, not including, `end`; the items' line
+// numbers index the list. Symbols of call parameters are looked up in
+// `symbols` (may be null).
+StatusRequest BuildStatusListS5(
+    std::span<const stl::TextLine* const> lines, stl::BlockSource* symbols, int first, int end, const S7& record);
+StatusRequest BuildStatusListS7(std::span<const stl::TextLine* const> lines, int first, int end);
 
 class BlockStatusJob
 {
