@@ -454,18 +454,27 @@ def spelled(ops, pattern):
 # The colour word of a text on a box body: ink 0 (black) on the body colour 2.
 BODY_TEXT = 2 << 8
 
+# The status selectors of a pen (its high four bits).
+IN = 1 << 4
+OPERAND = 2 << 4
+OUT = 3 << 4
+
 
 def elements(b, lad):
     """The drawing of a box in its cell: lines, frame, texts and connectors."""
     out = []
     kind = b['kind']
+    # A pen's high four bits pick the online status the element shows: 1 the
+    # signal arriving, 2 the operand's state, 3 the signal after the element.
     if lad and kind.startswith('contact'):
-        out += ['L 0,128,80,128,2,1', 'L 176,128,255,128,2,1', 'L 80,64,80,192,2,2', 'L 176,64,176,192,2,2']
+        out += ['L 0,128,80,128,2,%d' % (IN | 1), 'L 176,128,255,128,2,%d' % (OUT | 1),
+                'L 80,64,80,192,2,%d' % (OPERAND | 2), 'L 176,64,176,192,2,%d' % (OPERAND | 2)]
         if kind == 'contact-negated':
             out.append('L 96,192,160,64,2,2')
         out.append('I 96,64,64,128,0 ""')
     elif kind == 'coil':
-        out += ['L 0,128,72,128,2,1', 'L 184,128,255,128,2,1', 'C 128,128,56,72,2,2']
+        out += ['L 0,128,72,128,2,%d' % (IN | 1), 'L 184,128,255,128,2,%d' % (OUT | 1),
+                'C 128,128,56,72,2,%d' % ((OUT | 2) if lad else 2)]
         if b['caption'] and b['caption'] != '#':
             out.append('T99 112,96,0,0,2,1 "%s"' % b['caption'])
         elif b['caption'] == '#':

@@ -222,7 +222,8 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
     if (cell.HasLinkDown()) {
         const PixelRect strip { rect.right - 1, wire, rect.right, WireLevel(row + 1) + 1 };
         if (painter.IsVisible(strip))
-            DrawLine(painter, rect.right - 1, wire, rect.right - 1, WireLevel(row + 1), 0, 0);
+            DrawLine(painter, rect.right - 1, wire, rect.right - 1, WireLevel(row + 1), 0,
+                StatusAt(&cell, row, column, 4));
     }
 
     const FontRole previous = painter.SelectFont(FontRole::Cell);
@@ -236,10 +237,11 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
         DrawText(painter, x, wire - textHeight / 2 - 1, text, colour, rect);
     } else if (cell.IsLine()) {
         const int flags = cell.IsNegated() ? 2 : 0;
+        const int status = StatusAt(&cell, row, column, 5);
         if (IsFbd())
-            DrawLine(painter, rect.left, wire, rect.right, wire, flags, 0);
+            DrawLine(painter, rect.left, wire, rect.right, wire, flags, status);
         else
-            DrawLine(painter, rect.left, wire, rect.right - 2, wire, flags, 0);
+            DrawLine(painter, rect.left, wire, rect.right - 2, wire, flags, status);
     } else if (cell.IsBox()
         && (cell.IsBoxHead() || !matrix::isBox(GetCell(row - 1, column)) || GetCell(row - 1, column)->IsBoxFoot())) {
         // A box is drawn once, from its head (the row below another box's

@@ -131,6 +131,18 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
     auto ink = [&](const TemplateElement& e) {
         return GetElementColor(areaFill ? (e.colour & 0x0F) : int(ColourInk), printing);
     };
+    // Under online status an element's selector (the high four bits of its
+    // pen) picks the state of the box's input, operand or output.
+    int states[3] = { 0, 0, 0 };
+    if (cell.IsStatusShown() && !printing) {
+        states[0] = StatusAt(&cell, row, column, 5);
+        states[1] = StatusAt(&cell, row, column, 2);
+        states[2] = StatusAt(&cell, row, column, 3);
+    }
+    auto selected = [&](const TemplateElement& e) {
+        const int selector = e.pen >> 4;
+        return selector >= 1 && selector <= 3 ? states[selector - 1] : -1;
+    };
 
     for (const TemplateElement& e : tmpl->elements) {
         switch (e.kind) {
@@ -140,8 +152,16 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
             const int rx = int(e.x2 * s.sx);
             const int ry = int(e.y2 * s.sy);
             const Rgb brush = GetElementColor(areaFill ? 8 : int(ColourBackground), printing);
-            painter.DrawEllipse({ cx - rx, cy - ry, cx + rx + 1, cy + ry + 1 }, ink(e), std::max(e.pen & 0x0F, 1),
-                PenStyle::Solid, brush);
+            const PixelRect ellipse { cx - rx, cy - ry, cx + rx + 1, cy + ry + 1 };
+            const int state = selected(e);
+            if (state >= 0)
+                painter.DrawEllipse(ellipse, GetElementColor(ColourBackground, printing), 3, PenStyle::Solid, brush);
+            if (state == 1)
+                painter.DrawEllipse(ellipse, GetElementColor(ColourDottedWire, printing), 1, PenStyle::Dotted, brush);
+            else if (state == 2)
+                painter.DrawEllipse(ellipse, GetElementColor(ColourThickWire, printing), 3, PenStyle::Solid, brush);
+            else
+                painter.DrawEllipse(ellipse, ink(e), std::max(e.pen & 0x0F, 1), PenStyle::Solid, brush);
             // The middle of the ellipse painted over leaves the brackets.
             painter.FillRect({ cx - rx / 2, cy - ry - 1, cx + rx / 2, cy + ry + 2 }, brush);
             break;
@@ -185,10 +205,20 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
                 }
             break;
         }
-        case 'L':
-            painter.DrawLine({ s.x(e.x1), s.y(e.y1) }, { s.x(e.x2), s.y(e.y2) }, ink(e), std::max(e.pen & 0x0F, 1),
-                PenStyle::Solid);
+        case 'L': {
+            const PixelPoint from { s.x(e.x1), s.y(e.y1) };
+            const PixelPoint to { s.x(e.x2), s.y(e.y2) };
+            const int state = selected(e);
+            if (state >= 0)
+                painter.DrawLine(from, to, GetElementColor(ColourBackground, printing), 3, PenStyle::Solid);
+            if (state == 1)
+                painter.DrawLine(from, to, GetElementColor(ColourDottedWire, printing), 1, PenStyle::Dotted);
+            else if (state == 2)
+                painter.DrawLine(from, to, GetElementColor(ColourThickWire, printing), 3, PenStyle::Solid);
+            else
+                painter.DrawLine(from, to, ink(e), std::max(e.pen & 0x0F, 1), PenStyle::Solid);
             break;
+        }
         case 'R':
             painter.FillRect({ s.x(e.x1), s.y(e.y1), s.x(e.x2), s.y(e.y2) }, ink(e));
             break;
@@ -255,12 +285,13 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
                     continue;
                 const int y = WireLevel(r);
                 DrawLine(painter, box.left + 1, y, box.left + innerRelative.left - 1, y,
-                    left && left->IsNegated() ? 2 : 0, 0);
+                    left && left->IsNegated() ? 2 : 0, StatusAt(part ? part : &cell, r, column, 5));
             }
         if (!IsCoilCode(code) && !IsCoilFormCode(code) && !IsArithmeticCode(code) && !IsWordOpCode(code)
             && !IsStatementBoxCode(code)) {
             const int y = RowToY(foot + 1) - GetPinOffset(3);
-            DrawLine(painter, box.left + innerRelative.right + 1, y, box.right - 2, y, 0, 0);
+            DrawLine(painter, box.left + innerRelative.right + 1, y, box.right - 2, y, 0,
+                StatusAt(GetCell(foot, column), foot, column, 3));
         }
     }
 

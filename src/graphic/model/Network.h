@@ -31,6 +31,7 @@ namespace tarlon::graphic {
 
 class ElementLibrary;
 struct BoxInput;
+struct GfxStatusResults;
 
 enum NetworkState : uint16_t {
     StateUnknownStatement = 1, // the conversion met a statement it cannot show
@@ -174,6 +175,13 @@ public:
     bool IsErrorCursor() const { return m_errorCursor; }
     void SetStatusActive(bool active) { m_statusActive = active; }
     bool IsStatusActive() const { return m_statusActive; }
+    // The results of the online status the drawing colours the cells by
+    // (StatusState.h); null while none is shown.
+    void SetStatusResults(const GfxStatusResults* results) { m_statusResults = results; }
+    const GfxStatusResults* GetStatusResults() const { return m_statusResults; }
+    // 0 no state, 1 signal 0, 2 signal 1 at a point of a cell; 0 while no
+    // results are shown.
+    uint8_t StatusAt(const NetCell* cell, int row, int column, int point) const;
 
     // Flags.
     uint16_t GetStateFlags() const { return m_stateFlags; }
@@ -367,6 +375,7 @@ private:
     BlockKey m_block {};
     stl::BlockSource* m_document = nullptr;
     bool m_statusActive = false;
+    const GfxStatusResults* m_statusResults = nullptr;
     int m_cursorColumn = 0;
     int m_cursorRow = 0;
     int m_rows = 1;
