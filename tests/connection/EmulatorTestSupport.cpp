@@ -66,6 +66,11 @@ void EmulatedPlc::TearDown()
 
 bool EmulatedPlc::create(int type, int number, std::initializer_list<uint16_t> body)
 {
+    return create(type, number, std::vector<uint16_t>(body));
+}
+
+bool EmulatedPlc::create(int type, int number, const std::vector<uint16_t>& body)
+{
     uint8_t header[10] = { 0x70, 0x70, uint8_t(type), uint8_t(number), 0, 0, 0, 0 };
     const uint16_t words = uint16_t(body.size() + 5);
     header[8] = uint8_t(words);

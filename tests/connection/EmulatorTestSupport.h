@@ -47,6 +47,7 @@ protected:
 
     // Creates a block in the PLC from its body words.
     bool create(int type, int number, std::initializer_list<uint16_t> body);
+    bool create(int type, int number, const std::vector<uint16_t>& body);
     // The block's words as the PLC holds them, header first.
     std::vector<uint16_t> blockWords(int type, int number);
 

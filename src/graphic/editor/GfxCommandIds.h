@@ -32,6 +32,10 @@ inline constexpr int kShowLad = 15080;
 inline constexpr int kNextNetwork = 15065;
 inline constexpr int kPreviousNetwork = 15066;
 
+// The online status of the shown network: start and stop.
+inline constexpr int kStatusStart = 15200;
+inline constexpr int kStatusStop = 15201;
+
 // Tool codes that place no element.
 inline constexpr uint8_t kToolBranch = 248; // LAD only
 inline constexpr uint8_t kToolLine = 249; // LAD only

@@ -61,11 +61,13 @@ GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary&
         editor::UndoList::instance().AddGraphicChange(
             m_document.GetEditorKey(), m_editorMode, networkNo(), m_network.SaveGridText());
     });
+    m_status = std::make_unique<GfxOnlineStatus>(m_network, m_document, static_cast<GfxOnlineStatus::Host&>(*this));
     addCommands();
 }
 
 GfxEditor::~GfxEditor()
 {
+    m_status->End();
     stopPendingCommands();
     m_network.ClearGrid();
     m_network.FreeLayers();
@@ -94,6 +96,8 @@ bool GfxEditor::loadNetwork(unsigned n)
 {
     if (n < 1 || n > networkCount())
         return false;
+    // The status follows the network shown: the next run starts on it.
+    m_status->Interrupt();
     m_network.LoadNetwork(n);
     m_network.SetCursor(0, 0);
     return true;
@@ -258,6 +262,7 @@ void GfxEditor::SwitchEditorMode(int mode)
     const RectL window = m_host.windowRect();
     if (!CommitNetwork())
         return;
+    m_status->End();
     shell::TarlonAppCore* app = shell::tarlonApp();
     const uint8_t previous = app ? app->m_editorMode : 0;
     if (app)
@@ -274,6 +279,40 @@ void GfxEditor::RunPostedCommand(int id)
     if (id == command::kShowStl && m_network.GetStateFlags() == 0)
         return;
     m_commands.onCommand(id);
+}
+
+void GfxEditor::StartStatus()
+{
+    if (!m_status->CanStart())
+        return;
+    if (m_document.IsModified()) {
+        if (!m_host.askYesNo(stl::engine().languageText(kMsgSaveBeforeStatus)))
+            return;
+        if (m_document.DoFileSave() != framework::SaveResult::Saved || m_document.IsModified())
+            return;
+    }
+    if (!CommitNetwork())
+        return;
+    m_status->Start();
+}
+
+void GfxEditor::wakeStatus()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_host.postToUiThread([this, alive] {
+        if (alive.lock())
+            m_status->Deliver();
+    });
+}
+
+void GfxEditor::repaintStatus()
+{
+    m_host.refreshView(false);
+}
+
+void GfxEditor::statusOrigin(int& x, int& y) const
+{
+    m_host.visibleOrigin(x, y);
 }
 
 bool GfxEditor::busy() const
@@ -322,6 +361,13 @@ void GfxEditor::addCommands()
     m_commands.add(kRedoCommand, [this] { Redo(); }, [this] { return CanRedo(); });
 
     m_commands.add(kLevelBackCommand, [this] { LevelBack(); });
+    m_commands.add(command::kStatusStart, [this] { StartStatus(); }, [this] { return m_status->CanStart(); });
+    m_commands.add(
+        command::kStatusStop, [this] { m_status->Stop(); },
+        [this] {
+            const shell::TarlonAppCore* app = shell::tarlonApp();
+            return m_status->running() && app && app->IsStatusRunning();
+        });
     m_commands.add(kDeleteNetworkCommand, [this] { DeleteNetwork(); }, [this] { return !statusRuns() && !busy(); });
     m_commands.add(kInsertNetworkCommand, [this] { InsertNetwork(); }, [this] { return !statusRuns() && !busy(); });
     m_commands.add(kSelectBeginCommand, [this] { SelectBegin(); }, [this] { return !m_network.IsSelectionFinished(); });

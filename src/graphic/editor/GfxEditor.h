@@ -14,6 +14,7 @@
 #include "graphic/editor/GfxPrint.h"
 #include "graphic/editor/GfxZoom.h"
 #include "graphic/model/Network.h"
+#include "graphic/status/OnlineStatus.h"
 
 #include "blockdoc/UndoList.h"
 #include "common/Geometry.h"
@@ -22,6 +23,8 @@
 #include "stl/TextLine.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace tarlon::editor {
 class TxtDoc;
@@ -126,6 +129,16 @@ public:
         (void)line;
         return false;
     }
+    // A call run on the user-interface thread once the events before it
+    // are done; it may be asked from another thread (the online status's
+    // worker). A host without an event loop drops it.
+    virtual void postToUiThread(std::function<void()> call) { (void)call; }
+    // The logical point of the top left corner of the visible area.
+    virtual void visibleOrigin(int& x, int& y) const
+    {
+        x = 0;
+        y = 0;
+    }
 };
 
 // Messages of the editor.
@@ -134,6 +147,7 @@ inline constexpr uint32_t kMsgOperandRefused = 5508;
 inline constexpr uint32_t kMsgCannotStore = 5528;
 inline constexpr uint32_t kMsgCutsThroughBox = 5650;
 inline constexpr uint32_t kMsgDeleteNetwork = 5171;
+inline constexpr uint32_t kMsgSaveBeforeStatus = 5059;
 
 // The frame's save, undo and redo commands.
 inline constexpr int kSaveCommand = 57603;
@@ -151,7 +165,9 @@ inline constexpr int kSelectEndCommand = 15040;
 inline constexpr int kCrossReferenceCommand = 15031;
 inline constexpr int kOperandCrossReferenceCommand = 15187;
 
-class GfxEditor : public shell::PendingCommandReceiver, private editor::GraphicUndoTarget
+class GfxEditor : public shell::PendingCommandReceiver,
+                  private editor::GraphicUndoTarget,
+                  private GfxOnlineStatus::Host
 {
 public:
     // editorMode: 1 FBD, 2 LAD; the library of that mode.
@@ -304,6 +320,11 @@ public:
     // flags of the first network that cannot.
     uint16_t CheckBlockDisplayable();
 
+    // The online status of the shown network (15200 starts it: a changed
+    // block is saved first after question 5059; 15201 stops it).
+    GfxOnlineStatus& onlineStatus() { return *m_status; }
+    void StartStatus();
+
     framework::CommandTable& commands() { return m_commands; }
     // A command the editor posted, when the window runs it: the switch to
     // the statement list only while the shown network still cannot be
@@ -337,6 +358,10 @@ private:
     void pageCursor(bool down);
     std::string graphicSnapshot() override;
     bool restoreGraphicSnapshot(const std::string& snapshot) override;
+    // GfxOnlineStatus::Host
+    void wakeStatus() override;
+    void repaintStatus() override;
+    void statusOrigin(int& x, int& y) const override;
 
     editor::TxtDoc& m_document;
     int m_editorMode;
@@ -348,6 +373,9 @@ private:
     uint8_t m_tool;
     int m_cellFontHeight = 11;
     framework::CommandTable m_commands;
+    std::unique_ptr<GfxOnlineStatus> m_status;
+    // Calls posted to the user-interface thread run only while it lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace tarlon::graphic

@@ -344,6 +344,7 @@ void GfxEditor::FunctionKeyAction(int level, int key)
 
 void GfxEditor::LevelBack()
 {
+    m_status->Stop();
     framework::FunctionKeyBar& bar = framework::functionKeyBar();
     const int level = bar.IsFKeyBarVisible() ? bar.GetFKeyLevel() : kLevelFbd;
     if (level == kLevelFbd || level == kLevelLad) {

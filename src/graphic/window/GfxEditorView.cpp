@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -292,6 +293,18 @@ void GfxEditorView::postCommand(int id)
         if (m_editor)
             m_editor->RunPostedCommand(id);
     });
+}
+
+void GfxEditorView::postToUiThread(std::function<void()> call)
+{
+    // A queued call: it runs on this window's thread and goes with it.
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void GfxEditorView::visibleOrigin(int& x, int& y) const
+{
+    x = m_canvas->horizontalScrollBar()->value();
+    y = m_canvas->verticalScrollBar()->value();
 }
 
 void GfxEditorView::showArea(int x, int y, int width, int height)

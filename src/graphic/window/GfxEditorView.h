@@ -78,6 +78,8 @@ public:
     void movePointer(int x, int y) override { m_canvas->movePointer(x, y); }
     void showStatusText(const std::string& text) override;
     bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line) override;
+    void postToUiThread(std::function<void()> call) override;
+    void visibleOrigin(int& x, int& y) const override;
 
     // FontMeasure
     int CharacterHeight(int fontHeight) const override;
