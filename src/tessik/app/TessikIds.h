@@ -12,6 +12,7 @@ namespace command {
 constexpr int kDeleteModule = 32771;
 constexpr int kDeleteRack = 32772;
 constexpr int kObjectProperties = 32774;
+constexpr int kProjectProperties = 32780;
 constexpr int kShowCatalogue = 32778;
 constexpr int kInsertEntry = 32779;
 constexpr int kAddressOverview = 32784;
@@ -41,6 +42,7 @@ constexpr uint32_t kNoCpuToStore = 5523;
 constexpr uint32_t kSlotHeader = 6000; // to 6005: slot, module, MPI, inputs, outputs, description
 constexpr uint32_t kCatalogueTitle = 6006;
 constexpr uint32_t kToolBarTitle = 6034;
+constexpr uint32_t kProjectPropertiesCaption = 6087;
 constexpr uint32_t kIoColumns = 6165; // to 6168: kind, from, to, module
 
 // The exchange with the PLC: messages, questions and status texts.

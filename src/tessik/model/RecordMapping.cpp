@@ -46,9 +46,34 @@ void readDefinition(const HWEADef& d, int& first, int& last, int& partition, int
     ob.clear();
 }
 
+// The integrated function chosen, as the activation flags (bit 0) of the
+// CPU's integrated-function block; the other bits stay as they were.
+void copyIfm(TessikCPU& c, const CEinstIFM& f)
+{
+    const size_t flags[] = { cpu::IfmAlarmAktiv, cpu::IfmZaehlerAktiv, cpu::IfmFreqAktiv, cpu::IfmZaehlerAAktiv,
+        cpu::IfmZaehlerBAktiv, cpu::IfmPositionAktiv };
+    for (size_t at : flags)
+        c.bytes[at] &= uint8_t(~1u);
+    switch (f.m_iFunktion) {
+    case 1: c.bytes[cpu::IfmAlarmAktiv] |= 1; break;
+    case 2: c.bytes[cpu::IfmZaehlerAktiv] |= 1; break;
+    case 3:
+        if (f.m_bParallelZaehlerA == 1)
+            c.bytes[cpu::IfmZaehlerAAktiv] |= 1;
+        if (f.m_bParallelZaehlerB == 1)
+            c.bytes[cpu::IfmZaehlerBAktiv] |= 1;
+        break;
+    case 4: c.bytes[cpu::IfmFreqAktiv] |= 1; break;
+    case 5: c.bytes[cpu::IfmPositionAktiv] |= 1; break;
+    default: break;
+    }
+}
+
 void copyCpu(TessikCPU& c, const CHWKatalogEntry& e)
 {
     const CHWObjectProperties& p = e.m_Properties;
+    if (const CEinstIFM* f = p.m_peinstIFM.get())
+        copyIfm(c, *f);
     if (const CEinstNetzParam* n = p.m_peinstNetzParam.get()) {
         c.bytes[cpu::MpiStationsnummer] = uint8_t(n->m_iAdresse);
         c.bytes[cpu::MpiHSA] = uint8_t(n->m_iHoechsteAdresse);

@@ -34,6 +34,12 @@ struct CEinstAIEingaenge
     std::array<int, 4> m_iThermo{};
     std::array<int, 4> m_iTempkoeff{};
     int m_bProzessalarmBeiZeitZyklus = 0; // not taken over by Copy
+    // The limits of groups 1 (Null) and 2 (One) as typed; kept with the
+    // module, neither printed nor part of the system data.
+    std::string m_cstrGWNullUpper;
+    std::string m_cstrGWNullLower;
+    std::string m_cstrGWOneUpper;
+    std::string m_cstrGWOneLower;
 
     void Copy(const CEinstAIEingaenge* source);
     void Print2File(PrintFile& file) const;
@@ -69,6 +75,7 @@ struct CEinstAIEingaenge1
     int m_iIntegStoerWert = -1;
     int m_iTempeinheit = -1;
     std::string m_cstrTempunit; // not taken over by Copy
+    std::string m_cstrReferenztemp; // the reference temperature as typed
 
     void Copy(const CEinstAIEingaenge1* source);
     void Print2File(PrintFile& file) const;

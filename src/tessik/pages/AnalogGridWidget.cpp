@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -63,6 +64,46 @@ public:
 
 private:
     AnalogGridModel& m_model;
+};
+
+// The grid takes only the keys its rules let through (and a check box cell
+// its space); any other key is left to the page (Escape, a mnemonic) and
+// never searches the cells.
+class GridView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Space is the check box cell's own key.
+        const bool flagKey = event->key() == Qt::Key_Space && currentIndex().isValid()
+            && G::kindOf(currentIndex().column()) == G::CellKind::Flag;
+        if (G::ProcessKeys(keyCode(*event)) || flagKey) {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        event->ignore();
+    }
+
+private:
+    static int keyCode(const QKeyEvent& event)
+    {
+        switch (event.key()) {
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        default: break;
+        }
+        const QString text = event.text();
+        return text.size() == 1 && text.at(0).unicode() < 128 ? text.at(0).unicode() : 0;
+    }
 };
 
 } // namespace
@@ -166,12 +207,13 @@ AnalogGridWidget::AnalogGridWidget(AnalogGridPage& page, QWidget* parent)
     setObjectName(QStringLiteral("Page%1").arg(page.dialogTemplate()));
     AnalogInputGrid& grid = page.grid();
     m_model = new AnalogGridModel(grid, this);
-    m_table = new QTableView(this);
+    m_table = new GridView(this);
     m_table->setObjectName(QString::number(control::kAiGrid));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new ChoiceDelegate(*m_model, m_table));
+    // A digit or '-' typed into a cell starts its edit.
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::SelectedClicked);
+        | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setMinimumHeight(50);
     for (int c = 0; c < G::ColumnCount; ++c)

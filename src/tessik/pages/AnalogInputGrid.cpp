@@ -237,4 +237,9 @@ void AnalogInputGrid::Store(CEinstAIEingaenge2& record) const
     record.m_cstrRefTemp = m_reference;
 }
 
+bool AnalogInputGrid::ProcessKeys(int key)
+{
+    return (key >= '0' && key <= '9') || (key >= 37 && key <= 40) || key == 13 || key == 9 || key == '-';
+}
+
 } // namespace tarlon::tessik

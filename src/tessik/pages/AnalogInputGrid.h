@@ -67,6 +67,11 @@ public:
     bool columnShown(int column) const { return AnalogInputLists::ShowsColumn(m_code, column); }
     const Cell& cell(int row, int column) const;
 
+    // Whether the grid itself takes a key (moving, starting an edit) or
+    // leaves it to the cell's control and the page: only digits, '-', the
+    // arrow keys (37 to 40), Return (13) and Tab (9).
+    static bool ProcessKeys(int key);
+
     // Whether the row's cell may be edited; a refusal shows 62002.
     bool StartEditing(int row, int column);
     // A person's edit: refused as StartEditing says, else the value (a

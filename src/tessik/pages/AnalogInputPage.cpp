@@ -31,6 +31,28 @@ constexpr int kCycleTime = 1131;
 constexpr int kDiagnosticInterrupt = 1100;
 constexpr int kEndOfCycle = 1187;
 constexpr int kLimitInterrupt = 1179;
+constexpr int kCoefficient[4] = { 1123, 1124, 1125, 1126 };
+constexpr int kThermocouple[4] = { 1127, 1128, 1129, 1130 };
+// The upper and lower limit of groups 1 and 2, and the unit beside each.
+constexpr int kLimit[2][2] = { { 1182, 1180 }, { 1183, 1181 } };
+constexpr int kLimitUnit[2][2] = { { 1207, 1208 }, { 1205, 1206 } };
+// Column heads (texts of the page).
+constexpr int kHeadType = 2010;
+constexpr int kHeadRange = 2011;
+constexpr int kHeadSuppression = 2012;
+constexpr int kHeadWireBreak = 2013;
+constexpr int kHeadGroupDiagnostics = 2014;
+constexpr int kHeadKey = 2015;
+constexpr int kHeadCoefficient = 1220;
+constexpr int kHeadThermocouple = 1221;
+constexpr int kHeadUpper = 1217;
+constexpr int kHeadLower = 1218;
+
+constexpr uint32_t kThermocouples = 62020;
+constexpr uint32_t kCoefficients = 62021; // the master list
+constexpr uint32_t kCoefficientsPt = 62030;
+constexpr uint32_t kCoefficientsNiCu = 62031;
+constexpr uint32_t kCoefficientsCu = 62033;
 
 // The range list of a type code.
 constexpr uint32_t kGroupRangeTexts[17] = { 62001, 61990, 62008, 61995, 61994, 62009, 61997, 61996, 62010, 61999, 61998,
@@ -138,7 +160,9 @@ std::vector<std::string> cut(std::vector<std::string> list, const std::vector<st
     return list;
 }
 
-std::vector<std::string> adapted(int kind, uint32_t text, uint32_t code)
+} // namespace
+
+std::vector<std::string> AdaptedChoices(int kind, uint32_t text, uint32_t code)
 {
     std::vector<std::string> list = LoadChoiceItems(text);
     for (const Removal& row : removals()) {
@@ -148,6 +172,13 @@ std::vector<std::string> adapted(int kind, uint32_t text, uint32_t code)
         }
     }
     return list;
+}
+
+namespace {
+
+std::vector<std::string> adapted(int kind, uint32_t text, uint32_t code)
+{
+    return AdaptedChoices(kind, text, code);
 }
 
 std::string keyPosition(uint32_t code, int type, int range)
@@ -169,50 +200,121 @@ std::string keyPosition(uint32_t code, int type, int range)
     return {};
 }
 
+// The unit of a group's limits by its type code.
+std::string limitUnit(int type)
+{
+    if (type == 1)
+        return "V";
+    if (type == 3 || type == 4)
+        return "mA";
+    if (type == 6 || type == 7)
+        return "Ohm";
+    if (type >= 8 && type <= 16)
+        return "\xB0" "C";
+    return {};
+}
+
+// The temperature coefficients a group offers, by the positions of its
+// type and range in the boxes shown.
+uint32_t coefficientList(long long type, long long range)
+{
+    uint32_t list = kCoefficientsPt;
+    if (type == 3 && range > 1)
+        list = kCoefficientsNiCu;
+    if (type == 4 && range > 7)
+        list = kCoefficientsNiCu;
+    if (type == 4 && range > 17)
+        list = kCoefficientsCu;
+    return list;
+}
+
+// What a module's page shows beyond the four groups (by its code).
+struct Shown
+{
+    bool endOfCycle = true;
+    bool diagnosticInterrupt = true;
+    bool limitInterrupt = true;
+    bool keyPositions = true;
+    bool limits = true;
+    bool checks = true; // wire break and group diagnostics
+    bool suppression = true;
+    bool cycleTime = false;
+    bool coefficients = false;
+    bool thermocouples = false;
+};
+
+Shown shownFor(uint32_t c)
+{
+    Shown s;
+    s.endOfCycle = !names({ 0x111111, 0x111112, 0x111113, 0x111115, 0x14101C, 0x14101D, 0x1410EA, 0x1410EB, 0x1412BE,
+                              0x1412F0, 0x14135B },
+        c);
+    s.diagnosticInterrupt = !names({ 0x141024, 0x1412BE, 0x14135B }, c);
+    s.limitInterrupt = !names({ 0x141024, 0x1411A4, 0x1412BE, 0x14135B }, c);
+    s.keyPositions = !names({ 0x111115, 0x111116, 0x111117, 0x14133E, 0x1412BE, 0x14135B }, c);
+    s.limits = !names({ 0x141024, 0x1411A4, 0x1412BE, 0x14135B }, c);
+    s.checks = !names({ 0x1412BE, 0x14135B }, c);
+    s.suppression = !names({ 0x111116, 0x111117, 0x141024, 0x1411A4, 0x14133E }, c);
+    s.cycleTime = names({ 0x141024, 0x1411A4 }, c);
+    s.coefficients = c == 0x111116;
+    s.thermocouples = c == 0x111117;
+    return s;
+}
+
 // Four channel groups: each a measuring type and its ranges cut down for
 // the module, stored as codes of the master lists; the interference value
-// of the suppression kind chosen; the checks of the module.
+// of the suppression kind chosen; the limits of groups 1 and 2 with the
+// unit of their type; temperature coefficients or thermocouples where the
+// module has them; the checks of the module.
 class AIPage : public PropertyPage
 {
 public:
     explicit AIPage(CEinstAIEingaenge& r)
         : PropertyPage(page::kAIEingaenge)
         , m_record(r)
+        , m_shown(shownFor(r.m_ulHWCode))
     {
         checkRef(kDiagnosticInterrupt, r.m_bDiagnoseAlarm);
         checkRef(kEndOfCycle, r.m_bProzessalarmBeiZyklusEnde);
         checkRef(kLimitInterrupt, r.m_bProzessalarmbeiGrenzwert);
         choiceRef(kCycleTime, r.m_iZykluszeit, kCycleTimes);
-        choiceRef(kKind, r.m_iIntegStoerArt, kGroupSuppressionKinds);
-        setColumnHeads({ 2010, 2011, 2012, 2013, 2014, 2015 });
+        choiceRef(kKind, r.m_iIntegStoerArt, 0);
+        setColumnHeads({ kHeadType, kHeadRange, kHeadSuppression, kHeadWireBreak, kHeadGroupDiagnostics, kHeadKey,
+            kHeadCoefficient, kHeadThermocouple, kHeadUpper, 0, kHeadLower });
+        std::string* const limits[2][2] = { { &r.m_cstrGWNullUpper, &r.m_cstrGWNullLower },
+            { &r.m_cstrGWOneUpper, &r.m_cstrGWOneLower } };
         for (size_t g = 0; g < 4; ++g) {
-            PageField caption;
-            caption.control = kCaption[g];
-            caption.kind = FieldKind::Label;
-            caption.row = int(g);
-            add(std::move(caption));
-            PageField type;
-            type.control = kTypeBox[g];
-            type.kind = FieldKind::Choice;
-            add(std::move(type));
-            PageField range;
-            range.control = kRangeBox[g];
-            range.kind = FieldKind::Choice;
-            add(std::move(range));
-            PageField value;
-            value.control = kValueBox[g];
-            value.kind = FieldKind::Choice;
+            label(kCaption[g]);
+            add(choice(kTypeBox[g]));
+            add(choice(kRangeBox[g]));
+            PageField value = choice(kValueBox[g]);
             int& wert = r.m_iIntegStoerWert[g];
             value.load = [&wert] { return FieldValue((long long)wert); };
             value.store = [&wert](const FieldValue& v) { wert = int(std::get<long long>(v)); };
             add(std::move(value));
             checkRef(kWireBreak[g], r.m_bDrahtbruchPrf[g]);
             checkRef(kGroupDiagnostics[g], r.m_bSammeldiagnose[g]);
-            PageField key;
-            key.control = kKeyPosition[g];
-            key.kind = FieldKind::Label;
-            add(std::move(key));
-            for (int c : { kTypeBox[g], kRangeBox[g], kValueBox[g], kWireBreak[g], kGroupDiagnostics[g], kKeyPosition[g] })
+            label(kKeyPosition[g]);
+            add(choice(kCoefficient[g]));
+            choiceRef(kThermocouple[g], r.m_iThermo[g], 0);
+            std::vector<int> row = { kCaption[g], kTypeBox[g], kRangeBox[g], kValueBox[g], kWireBreak[g],
+                kGroupDiagnostics[g], kKeyPosition[g], kCoefficient[g], kThermocouple[g] };
+            if (g < 2) {
+                for (size_t edge = 0; edge < 2; ++edge) {
+                    std::string& limit = *limits[g][edge];
+                    PageField edit;
+                    edit.control = kLimit[g][edge];
+                    edit.kind = FieldKind::Text;
+                    edit.numeric = true;
+                    edit.load = [&limit] { return FieldValue(limit); };
+                    edit.store = [&limit](const FieldValue& v) { limit = std::get<std::string>(v); };
+                    add(std::move(edit));
+                    label(kLimitUnit[g][edge]).widest = "Ohm";
+                    row.push_back(kLimit[g][edge]);
+                    row.push_back(kLimitUnit[g][edge]);
+                }
+            }
+            for (int c : row)
                 setRow(c, int(g));
         }
     }
@@ -226,9 +328,14 @@ protected:
             if (names(row.modules, code))
                 types = cut(std::move(types), LoadChoiceItems(kTypes), row.removed);
         }
-        static const char* const kCaptions[4][4] = { { "0-1", "", "", "" }, { "0-1", "2-3", "4-5", "6-7" },
+        std::vector<std::string> kinds = LoadChoiceItems(kGroupSuppressionKinds);
+        if ((code == 0x1412BE || code == 0x14135B) && kinds.size() > 1)
+            kinds.erase(kinds.begin() + 1);
+        mutableField(kKind)->items = kinds;
+        static const char* const kCaptions[3][4] = { { "0-1", "", "", "" }, { "0-1", "2-3", "4-5", "6-7" },
             { "0", "1", "2", "3" } };
         const int layout = m_record.m_iDisplayEingaenge;
+        const Shown& s = m_shown;
         for (size_t g = 0; g < 4; ++g) {
             mutableField(kTypeBox[g])->items = types;
             const int position = CodeToPosition(LoadChoiceItems(kTypes), types, m_record.m_iMessart[g] + 1);
@@ -237,12 +344,37 @@ protected:
             const std::vector<std::string>& ranges = field(kRangeBox[g])->items;
             const int range = CodeToPosition(LoadChoiceItems(kRanges), ranges, m_record.m_iMessbereich[g] + 1);
             put(kRangeBox[g], (long long)std::max(0, range - 1));
+            fillCoefficients(g, -1);
             if (layout >= 1 && layout <= 3)
                 put(kCaption[g], std::string(kCaptions[layout - 1][g]));
+            if (s.thermocouples)
+                mutableField(kThermocouple[g])->items = LoadChoiceItems(kThermocouples);
             const bool shown = layout != 1 || g == 0;
-            for (int c : { kTypeBox[g], kRangeBox[g], kValueBox[g], kWireBreak[g], kGroupDiagnostics[g], kCaption[g] })
+            for (int c : { kTypeBox[g], kRangeBox[g], kCaption[g] })
                 setVisible(c, shown);
+            setVisible(kValueBox[g], shown && s.suppression);
+            setVisible(kWireBreak[g], shown && s.checks);
+            setVisible(kGroupDiagnostics[g], shown && s.checks);
+            setVisible(kKeyPosition[g], shown && s.keyPositions);
+            setVisible(kCoefficient[g], shown && s.coefficients);
+            setVisible(kThermocouple[g], shown && s.thermocouples);
+            if (g < 2) {
+                for (size_t edge = 0; edge < 2; ++edge) {
+                    setVisible(kLimit[g][edge], shown && s.limits);
+                    setVisible(kLimitUnit[g][edge], shown && s.limits);
+                }
+            }
         }
+        setVisible(kKind, s.suppression);
+        setVisible(kCycleTime, s.cycleTime);
+        setVisible(kEndOfCycle, s.endOfCycle);
+        setVisible(kDiagnosticInterrupt, s.diagnosticInterrupt);
+        setVisible(kLimitInterrupt, s.limitInterrupt);
+        const std::pair<int, bool> heads[] = { { kHeadSuppression, s.suppression }, { kHeadWireBreak, s.checks },
+            { kHeadGroupDiagnostics, s.checks }, { kHeadKey, s.keyPositions }, { kHeadCoefficient, s.coefficients },
+            { kHeadThermocouple, s.thermocouples }, { kHeadUpper, s.limits }, { kHeadLower, s.limits } };
+        for (const auto& [head, shown] : heads)
+            setVisible(head, shown);
         fitValues();
         for (size_t g = 0; g < 4; ++g)
             put(kValueBox[g], (long long)m_record.m_iIntegStoerWert[g]);
@@ -259,6 +391,8 @@ protected:
                 // its first entry; the other groups keep theirs.
                 put(kValueBox[g], 0LL);
             }
+            if (control == kTypeBox[g] || control == kRangeBox[g])
+                fillCoefficients(g, number(kCoefficient[g]));
         }
         if (control == kKind) {
             fitValues();
@@ -275,10 +409,27 @@ protected:
             const int range = PositionToCode(LoadChoiceItems(kRanges), field(kRangeBox[g])->items,
                 int(number(kRangeBox[g])) + 1);
             m_record.m_iMessbereich[g] = range < 0 ? -1 : range - 1;
+            const int coefficient = PositionToCode(LoadChoiceItems(kCoefficients), field(kCoefficient[g])->items,
+                int(number(kCoefficient[g])) + 1);
+            m_record.m_iTempkoeff[g] = coefficient < 0 ? -1 : coefficient - 1;
         }
     }
 
 private:
+    static PageField choice(int control)
+    {
+        PageField f;
+        f.control = control;
+        f.kind = FieldKind::Choice;
+        return f;
+    }
+    PageField& label(int control)
+    {
+        PageField f;
+        f.control = control;
+        f.kind = FieldKind::Label;
+        return add(std::move(f));
+    }
     int typeCode(size_t g) const
     {
         const int code = PositionToCode(LoadChoiceItems(kTypes), field(kTypeBox[g])->items, int(number(kTypeBox[g])) + 1);
@@ -290,6 +441,25 @@ private:
         mutableField(kRangeBox[g])->items
             = type >= 0 && type < 17 ? adapted(type, kGroupRangeTexts[type], m_record.m_ulHWCode) : std::vector<std::string>();
     }
+    // The coefficient list of the group's type and range; a box opened
+    // anew (keep < 0) selects the stored code, a changed one keeps its
+    // position where the new list has it.
+    void fillCoefficients(size_t g, long long keep)
+    {
+        const long long type = number(kTypeBox[g]);
+        PageField* box = mutableField(kCoefficient[g]);
+        const bool offered = type > 2;
+        box->items = offered ? LoadChoiceItems(coefficientList(type, number(kRangeBox[g]))) : std::vector<std::string>();
+        setEnabled(kCoefficient[g], offered);
+        long long chosen = -1;
+        if (offered && keep < 0)
+            chosen = CodeToPosition(LoadChoiceItems(kCoefficients), box->items, m_record.m_iTempkoeff[g] + 1) - 1;
+        else if (offered)
+            chosen = keep;
+        if (offered && (chosen < 0 || chosen >= (long long)box->items.size()))
+            chosen = 0;
+        put(kCoefficient[g], chosen);
+    }
     void fitValues()
     {
         const long long kind = number(kKind);
@@ -299,9 +469,10 @@ private:
                 : std::vector<std::string>();
     }
     // A deactivated group offers nothing but its type; wire break needs a
-    // real measurement.
+    // real measurement; the limits count only with their interrupt.
     void fitGroups()
     {
+        const bool limits = number(kLimitInterrupt) == 1;
         for (size_t g = 0; g < 4; ++g) {
             const int type = typeCode(g);
             const bool active = type > 0;
@@ -316,6 +487,14 @@ private:
             const int range = PositionToCode(LoadChoiceItems(kRanges), field(kRangeBox[g])->items,
                 int(number(kRangeBox[g])) + 1);
             put(kKeyPosition[g], active ? keyPosition(m_record.m_ulHWCode, type + 1, range) : std::string());
+            if (g >= 2)
+                continue;
+            for (size_t edge = 0; edge < 2; ++edge) {
+                setEnabled(kLimit[g][edge], limits && active);
+                if (!limits)
+                    put(kLimit[g][edge], std::string());
+                put(kLimitUnit[g][edge], limits ? limitUnit(type) : std::string());
+            }
         }
         setEnabled(kEndOfCycle, number(kCycleTime) > 0);
         if (number(kCycleTime) <= 0)
@@ -324,6 +503,7 @@ private:
     }
 
     CEinstAIEingaenge& m_record;
+    Shown m_shown;
 };
 
 } // namespace

@@ -409,6 +409,14 @@ public:
 protected:
     void OnInitDialog() override { fitCounters(); }
     void OnChanged(int) override { fitCounters(); }
+    // The system data hold the parallel counters by the counters taking
+    // part: without one the function would come back as none.
+    std::optional<Refusal> Validate() override
+    {
+        if (number(1090) == 3 && number(1094) != 1 && number(1095) != 1)
+            return Refusal { pagetext::kChooseCounter, 1094, {} };
+        return std::nullopt;
+    }
 
 private:
     // The counters take part only in the parallel-counter function.

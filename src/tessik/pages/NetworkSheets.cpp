@@ -296,4 +296,26 @@ void CEinstellungMPIParam::GetMainPropertyPages()
         p.m_peinstMPIParam->Copy(&m_einstMPIParam);
 }
 
+CEinstellungProjekt::CEinstellungProjekt(std::string caption)
+    : PropertySheet(std::move(caption))
+{
+}
+
+CEinstellungProjekt::~CEinstellungProjekt() = default;
+
+void CEinstellungProjekt::CreateMainPages(CEinstAllgemeinProjekt* record)
+{
+    m_record = record;
+    if (!record)
+        return;
+    m_einstAllgemeinProjekt.Copy(record);
+    AddPage(std::make_unique<ProjektPage>(m_einstAllgemeinProjekt));
+}
+
+void CEinstellungProjekt::GetMainPropertyPages()
+{
+    if (m_record)
+        m_record->Copy(&m_einstAllgemeinProjekt);
+}
+
 } // namespace tarlon::tessik

@@ -63,4 +63,19 @@ private:
     CEinstMPIParam m_einstMPIParam;
 };
 
+// The project-properties sheet: the station's project data on one page,
+// copied back into the record passed on OK.
+class CEinstellungProjekt : public PropertySheet
+{
+public:
+    explicit CEinstellungProjekt(std::string caption);
+    ~CEinstellungProjekt() override;
+    void CreateMainPages(CEinstAllgemeinProjekt* record);
+    void GetMainPropertyPages() override;
+
+private:
+    CEinstAllgemeinProjekt* m_record = nullptr;
+    CEinstAllgemeinProjekt m_einstAllgemeinProjekt;
+};
+
 } // namespace tarlon::tessik

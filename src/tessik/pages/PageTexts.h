@@ -14,5 +14,6 @@ constexpr uint32_t kPasswordsDiffer = 7002;
 constexpr uint32_t kAddressClamped = 7003;     // the address list got shorter
 constexpr uint32_t kObjectPropertiesCaption = 7004;
 constexpr uint32_t kEnterNumber = 7005; // "Please enter a number."
+constexpr uint32_t kChooseCounter = 7006; // parallel counters without a counter
 
 } // namespace tarlon::tessik::pagetext

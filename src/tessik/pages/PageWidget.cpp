@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -83,9 +84,23 @@ void PageWidget::layOutForms()
     int rows = 0;
     const int perColumn = std::max(kRowsPerColumn, int(page.fields().size() + 2) / 3);
     for (const PageField& field : page.fields()) {
+        if (field.beside)
+            continue; // shown in the row of its control
         QWidget* widget = makeField(field);
         if (!widget)
             continue;
+        // A unit beside its field: both in one row.
+        for (const PageField& other : page.fields()) {
+            if (other.beside != field.control)
+                continue;
+            auto* pair = new QWidget(this);
+            auto* line = new QHBoxLayout(pair);
+            line->setContentsMargins(0, 0, 0, 0);
+            widget->setParent(pair);
+            line->addWidget(widget, 1);
+            line->addWidget(makeField(other));
+            widget = pair;
+        }
         const bool wide = field.kind == FieldKind::Table || field.kind == FieldKind::Radio;
         if (!form || rows >= perColumn || wide) {
             form = new QFormLayout;
@@ -119,8 +134,12 @@ void PageWidget::layOutRows()
     layout->addLayout(rest);
     layout->addStretch(1);
     for (size_t c = 0; c < page.columnHeads().size(); ++c) {
-        auto* head = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(page.columnHeads()[c])), this);
-        head->setObjectName(QStringLiteral("head%1").arg(page.columnHeads()[c]));
+        const int id = page.columnHeads()[c];
+        if (id == 0)
+            continue; // a column under the head before it (a unit)
+        auto* head = new QLabel(framework::dialogText(page.dialogTemplate(), uint32_t(id)), this);
+        head->setObjectName(QStringLiteral("head%1").arg(id));
+        m_heads[id] = head;
         grid->addWidget(head, 0, int(c) + 1);
     }
     std::map<int, int> used;
@@ -285,9 +304,13 @@ QWidget* PageWidget::makeField(const PageField& field)
         widget = button;
         break;
     }
-    case FieldKind::Label:
-        widget = new QLabel(this);
+    case FieldKind::Label: {
+        auto* label = new QLabel(this);
+        if (!field.widest.empty())
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(framework::toQString(field.widest)));
+        widget = label;
         break;
+    }
     }
     widget->setObjectName(name(control));
     m_widgets[control] = widget;
@@ -307,6 +330,8 @@ void PageWidget::refresh()
         if (const auto label = m_labels.find(field.control); label != m_labels.end())
             label->second->setVisible(m_page.visible(field.control));
     }
+    for (auto& [id, head] : m_heads)
+        head->setVisible(m_page.visible(id));
     m_filling = false;
 }
 
@@ -396,7 +421,21 @@ void PageWidget::show(const PageField& field, QWidget* widget)
                 }
             }
         }
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const bool hidden = std::find(field.hiddenColumns.begin(), field.hiddenColumns.end(), c)
+                != field.hiddenColumns.end();
+            table->setColumnHidden(c, hidden);
+        }
         table->resizeColumnsToContents();
+        // Every column in sight: the table is as wide as its columns, no wider.
+        int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth()
+            + table->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (!table->isColumnHidden(c))
+                width += table->columnWidth(c);
+        }
+        table->setMinimumWidth(width);
+        table->setMaximumWidth(width);
         break;
     }
     case FieldKind::Label:

@@ -36,6 +36,7 @@ private:
     SheetRunner& m_runner;
     std::map<int, QWidget*> m_widgets;
     std::map<int, QWidget*> m_labels;
+    std::map<int, QWidget*> m_heads; // column heads by their text id
     bool m_filling = false;
 };
 

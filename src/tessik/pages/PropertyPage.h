@@ -54,12 +54,15 @@ struct PageField
     uint32_t itemList = 0; // a choice list of the pack, when items are empty
     int rows = 0;
     std::vector<FieldKind> columnKinds; // Check or Text per column
+    std::vector<int> hiddenColumns;     // of a table, counted from 0
     long long min = 0;
     long long max = 0;
     bool ranged = false;
     size_t maxLength = 0; // 0: no limit
     bool numeric = false; // a text that must be a signed decimal number
     int row = -1;         // on a page of channel rows: the field's row
+    int beside = 0;       // a label shown right of that control (a unit)
+    std::string widest;   // a label's widest text: its room is kept
     std::function<FieldValue()> load;
     std::function<void(const FieldValue&)> store;
 };
@@ -132,6 +135,7 @@ protected:
     void refresh();
     void setColumnHeads(std::vector<int> heads) { m_columnHeads = std::move(heads); }
     void setRow(int control, int row) { mutableField(control)->row = row; }
+    void hideColumns(int control, std::vector<int> columns) { mutableField(control)->hiddenColumns = std::move(columns); }
 
 private:
     std::vector<int> m_columnHeads;

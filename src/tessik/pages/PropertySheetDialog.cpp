@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -89,12 +90,30 @@ void PropertySheetDialog::showPage(int index)
     m_built[size_t(index)] = true;
     auto* holder = static_cast<QScrollArea*>(m_tabs->widget(index));
     PropertyPage& page = m_sheet.page(index);
+    QWidget* widget = nullptr;
     if (auto* grid = dynamic_cast<AnalogGridPage*>(&page)) {
-        holder->setWidget(new AnalogGridWidget(*grid));
-        return;
+        widget = new AnalogGridWidget(*grid);
+    } else {
+        m_runners.push_back(std::make_unique<QtSheetRunner>(this));
+        widget = new PageWidget(page, *m_runners.back());
     }
-    m_runners.push_back(std::make_unique<QtSheetRunner>(this));
-    holder->setWidget(new PageWidget(page, *m_runners.back()));
+    holder->setWidget(widget);
+    fitPage(*holder, *widget);
+}
+
+// A page made later than the sheet's first one may want more room: the
+// sheet grows to show it whole, as far as the screen allows.
+void PropertySheetDialog::fitPage(QScrollArea& holder, QWidget& page)
+{
+    if (!isVisible())
+        return;
+    const QSize grow = (page.sizeHint() - holder.viewport()->size()).expandedTo(QSize(0, 0));
+    if (grow.isNull())
+        return;
+    QSize wanted = size() + grow;
+    if (QScreen* screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    resize(wanted.expandedTo(size()));
 }
 
 void PropertySheetDialog::accept()

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QTabWidget;
 
 namespace tarlon::tessik {
@@ -32,6 +33,7 @@ public:
 
 private:
     void showPage(int index);
+    void fitPage(QScrollArea& holder, QWidget& page);
 
     PropertySheet& m_sheet;
     QTabWidget* m_tabs;

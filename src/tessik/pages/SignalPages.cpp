@@ -23,6 +23,12 @@ constexpr uint32_t kSuppressionKinds = 62005;
 constexpr uint32_t kAoReactions = 62034;
 constexpr uint32_t kAoTypes = 62035;
 constexpr uint32_t kAoRanges[3] = { 62038, 62036, 62037 }; // by type index 0, 1, 2
+// The analog output page's column heads (texts of the page).
+constexpr int kAoHeadType = 2002;
+constexpr int kAoHeadRange = 2003;
+constexpr int kAoHeadReaction = 2004;
+constexpr int kAoHeadSubstitute = 2005;
+constexpr int kAoHeadGroupDiagnostics = 2006;
 
 PageField textChoice(int control, uint32_t list, std::string& member)
 {
@@ -132,55 +138,121 @@ public:
     }
 };
 
+// The channel diagnostics of three S7-400 modules: the columns a module
+// has no use for hidden; the temperature modules add the unit, shown as a
+// sign beside the reference temperature, and the resistance thermometer
+// module the interference suppression instead of the reference.
 class AI1Page : public TextChoicePage
 {
 public:
     explicit AI1Page(CEinstAIEingaenge1& r)
         : TextChoicePage(page::kAIEingaenge1)
+        , m_code(r.m_ulHWCode)
     {
         checkRef(1036, r.m_bDiagnoseAlarm);
         checkRef(1037, r.m_bProzessAlarm);
         add(textChoice(1038, kTargetCpus, r.m_cstrZielCPU));
-        choiceRef(1224, r.m_iIntegStoerArt, kSuppressionKinds);
+        choiceRef(control::kAi1SuppressionKind, r.m_iIntegStoerArt, 0);
         PageField value;
-        value.control = 1223;
+        value.control = control::kAi1SuppressionValue;
         value.kind = FieldKind::Choice;
         int& wert = r.m_iIntegStoerWert;
         value.load = [&wert] { return FieldValue((long long)wert); };
         value.store = [&wert](const FieldValue& v) { wert = int(std::get<long long>(v)); };
         add(std::move(value));
-        choiceRef(1225, r.m_iTempeinheit, 62022);
+        choiceRef(control::kAiUnit, r.m_iTempeinheit, 0);
+        PageField reference;
+        reference.control = control::kAi1Reference;
+        reference.kind = FieldKind::Text;
+        reference.numeric = true;
+        std::string& typed = r.m_cstrReferenztemp;
+        reference.load = [&typed] { return FieldValue(typed); };
+        reference.store = [&typed](const FieldValue& v) { typed = std::get<std::string>(v); };
+        add(std::move(reference));
+        PageField sign;
+        sign.control = control::kAi1UnitSign;
+        sign.kind = FieldKind::Label;
+        sign.beside = control::kAi1Reference;
+        sign.widest = "\xB0" "F";
+        std::string& unit = r.m_cstrTempunit;
+        sign.load = [&unit] { return FieldValue(unit); };
+        sign.store = [&unit](const FieldValue& v) { unit = std::get<std::string>(v); };
+        add(std::move(sign));
         const int rows = AnalogInputLists::RowCount(r.m_iDisplayEingaenge);
         add(table(control::kAi1Table, rows ? rows : 8,
             { { 6012, &r.m_bDrahtbruch }, { 6016, &r.m_bReferenzKanalFehler }, { 6017, &r.m_bUnterlauf },
                 { 6018, &r.m_bUeberlauf }, { 6019, &r.m_bKurzschlussNachM } }));
+        if (m_code == 0x14104E)
+            hideColumns(control::kAi1Table, { 1 });
+        else if (m_code == 0x141160)
+            hideColumns(control::kAi1Table, { 4 });
+        else if (m_code == 0x141161)
+            hideColumns(control::kAi1Table, { 1, 4 });
     }
 
 protected:
     void OnInitDialog() override
     {
         TextChoicePage::OnInitDialog();
+        const bool thermometer = m_code == 0x141161;
+        const bool temperature = thermometer || m_code == 0x141160;
+        setVisible(control::kAi1Reference, !thermometer);
+        setVisible(control::kAi1UnitSign, !thermometer);
+        setVisible(control::kAi1SuppressionKind, thermometer);
+        setVisible(control::kAi1SuppressionValue, thermometer);
+        setVisible(control::kAiUnit, temperature);
+        // Kelvin is no unit of these modules.
+        std::vector<std::string> units = temperature ? LoadChoiceItems(62022) : std::vector<std::string>();
+        if (units.size() > 2)
+            units.erase(units.begin() + 2);
+        mutableField(control::kAiUnit)->items = units;
+        mutableField(control::kAi1SuppressionKind)->items
+            = thermometer ? LoadChoiceItems(kSuppressionKinds) : std::vector<std::string>();
+        // A box the module does not offer holds no choice.
+        for (int box : { control::kAiUnit, control::kAi1SuppressionKind }) {
+            const long long chosen = number(box);
+            if (chosen < 0 || chosen >= (long long)field(box)->items.size())
+                put(box, -1LL);
+        }
         fitValues();
+        const long long chosen = number(control::kAi1SuppressionValue);
+        if (chosen < 0 || chosen >= (long long)field(control::kAi1SuppressionValue)->items.size())
+            put(control::kAi1SuppressionValue, -1LL);
+        showUnit();
     }
     void OnChanged(int control) override
     {
-        if (control == 1224) {
-            put(1223, 0LL);
+        if (control == control::kAi1SuppressionKind) {
             fitValues();
+            put(control::kAi1SuppressionValue, field(control::kAi1SuppressionValue)->items.empty() ? -1LL : 0LL);
         }
+        if (control == control::kAiUnit)
+            showUnit();
+        refresh();
     }
 
 private:
-    // The value box offers the integration times or the interference
+    // The value box offers the module's integration times or interference
     // frequencies, as the kind says.
     void fitValues()
     {
-        const long long kind = number(1224);
-        PageField* value = mutableField(1223);
-        value->itemList = kind == 1 ? 61991 : kind == 0 ? 61992 : 0;
-        setEnabled(1223, value->itemList != 0);
+        const long long kind = number(control::kAi1SuppressionKind);
+        PageField* value = mutableField(control::kAi1SuppressionValue);
+        value->items = kind == 0 || kind == 1 ? AdaptedChoices(int(20 + kind), kind == 1 ? 61991 : 61992, m_code)
+                                              : std::vector<std::string>();
+        setEnabled(control::kAi1SuppressionValue, !value->items.empty());
+    }
+    void showUnit()
+    {
+        const long long unit = number(control::kAiUnit);
+        if (unit == 0)
+            put(control::kAi1UnitSign, std::string("\xB0" "C"));
+        else if (unit == 1)
+            put(control::kAi1UnitSign, std::string("\xB0" "F"));
         refresh();
     }
+
+    uint32_t m_code;
 };
 
 class UniversalPage : public PropertyPage
@@ -240,7 +312,7 @@ public:
         checkRef(control::kAoDiagnosticInterrupt, r.m_bDiagnoseAlarm);
         // A row per channel: type, range, reaction, substitute value, group
         // diagnostics.
-        setColumnHeads({ 2002, 2003, 2004, 2005, 2006 });
+        setColumnHeads({ kAoHeadType, kAoHeadRange, kAoHeadReaction, kAoHeadSubstitute, kAoHeadGroupDiagnostics });
         for (size_t k = 0; k < 8; ++k) {
             setRow(control::kAoType[k], int(k));
             setRow(control::kAoRange[k], int(k));
@@ -379,6 +451,10 @@ private:
             setVisible(control::kAoSubstitute[k], substitutes && shown);
         }
         const uint32_t c = code();
+        // The column heads go with their column.
+        setVisible(kAoHeadReaction, !noReaction);
+        setVisible(kAoHeadGroupDiagnostics, !noReaction);
+        setVisible(kAoHeadSubstitute, c == 0x141022 || c == 0x1410ED || c == 0x14133D || c == 0x1410EC || c == 0x1412F1);
         setVisible(control::kAoDiagnosticInterrupt, c == 0x141021 || c == 0x141022 || c == 0x1410EC || c == 0x1410ED
                 || c == 0x1411A4 || c == 0x14133D || c == 0x142010);
         fitSubstitutes();

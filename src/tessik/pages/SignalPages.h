@@ -11,6 +11,8 @@
 #include "tessik/pages/PropertyPage.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarlon::tessik {
 
@@ -31,6 +33,12 @@ constexpr int kAiOperatingMode = 1235;
 constexpr int kAiUpdateTime = 1237;
 constexpr int kAiUnit = 1225;
 constexpr int kAiReference = 1231;
+// The channel diagnostics page: reference temperature and its unit sign,
+// interference suppression value and kind.
+constexpr int kAi1Reference = 1222;
+constexpr int kAi1UnitSign = 1228;
+constexpr int kAi1SuppressionValue = 1223;
+constexpr int kAi1SuppressionKind = 1224;
 // Analog outputs: channel k (0-based) type, range, reaction, substitute
 // value, group diagnostics.
 constexpr int kAoType[8] = { 1140, 1145, 1150, 1155, 1159, 1160, 1161, 1162 };
@@ -40,6 +48,11 @@ constexpr int kAoSubstitute[4] = { 1143, 1148, 1153, 1158 };
 constexpr int kAoGroupDiagnostics[4] = { 1139, 1144, 1149, 1154 };
 constexpr int kAoDiagnosticInterrupt = 1138;
 } // namespace control
+
+// The entries of a list that the module offers: a range list (kind: the
+// measuring type code) or the integration times (20) or interference
+// frequencies (21), with the module's removals taken out by their text.
+std::vector<std::string> AdaptedChoices(int kind, uint32_t text, uint32_t code);
 
 // The analog input page of modules with up to four channel groups.
 std::unique_ptr<PropertyPage> MakeAIEingaengePage(CEinstAIEingaenge& record);

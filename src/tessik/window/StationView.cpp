@@ -3,11 +3,13 @@
 #include "tessik/app/TessikDoc.h"
 #include "tessik/app/TessikIds.h"
 #include "tessik/pages/CEinstellungen.h"
+#include "tessik/pages/NetworkSheets.h"
 #include "tessik/pages/PropertySheetDialog.h"
 #include "tessik/window/RackModel.h"
 
 #include "framework/CommandIds.h"
 #include "framework/Texts.h"
+#include "platform/ResourceStrings.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -81,6 +83,8 @@ void StationView::addCommands()
     }, [this] { return m_editor->CanPaste(activeRack()); });
     commands().add(command::kObjectProperties, [this] { openProperties(activeRack(), currentRow()); },
         [this] { return moduleAt(activeRack(), currentRow()) != nullptr; });
+    commands().add(command::kProjectProperties, [this] { openProjectProperties(); },
+        [this] { return station() != nullptr; });
     commands().add(command::kAddressOverview, [this] {
         if (m_hooks.addressOverview)
             m_hooks.addressOverview(station(), activeRack());
@@ -183,6 +187,21 @@ void StationView::openProperties(int rack, int row)
     sheet.GetMainPropertyPages();
     station()->SetModifiedFlag(true);
     syncTabs();
+}
+
+// The station's project data: kept when the sheet is left with OK. They
+// belong to no module and reach neither the system data nor the project
+// written, so the station stays as modified as it was.
+void StationView::openProjectProperties()
+{
+    CTessikDoc* document = station();
+    if (!document)
+        return;
+    CEinstellungProjekt sheet(platform::LoadResString(text::kProjectPropertiesCaption));
+    sheet.CreateMainPages(document->m_ActualConfig.m_peinstAllgemeinProjekt.get());
+    QtSheetRunner runner(this);
+    if (runner.runSheet(sheet, 0))
+        sheet.GetMainPropertyPages();
 }
 
 void StationView::insertSelection()

@@ -63,6 +63,7 @@ private:
     void onDoubleClick(int rack, int row);
     CHWKatalogEntry* moduleAt(int rack, int row) const;
     void openProperties(int rack, int row);
+    void openProjectProperties();
     void closeIfGone(bool closeStation);
 
     Hooks m_hooks;

@@ -225,3 +225,26 @@ TEST(NumberText, TakesASignedDecimalAsTypedSoFar)
 
 } // namespace
 } // namespace tarlon::tessik
+
+namespace tarlon::tessik {
+namespace {
+
+// The grid takes digits, '-', the arrows, Return and Tab; every other key
+// is left to the cell's control and the page.
+TEST(GridKeys, OnlyDigitsMinusArrowsReturnAndTabAreTheGrids)
+{
+    const struct
+    {
+        int key;
+        bool taken;
+    } rows[] = {
+        { '0', true }, { '9', true }, { '-', true }, { 37, true }, { 40, true }, { 13, true }, { 9, true },
+        { '/', false }, { ':', false }, { 36, false }, { 41, false }, { 'a', false }, { '.', false }, { 27, false },
+        { ' ', false }, { 0, false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(AnalogInputGrid::ProcessKeys(row.key), row.taken) << row.key;
+}
+
+} // namespace
+} // namespace tarlon::tessik

@@ -29,7 +29,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +62,7 @@ constexpr int kCancel = 2;
 
 void screenshot(QWidget& widget, const QString& name)
 {
+    QCoreApplication::processEvents(); // the layout of the last change
     widget.grab().save(QStringLiteral(TESSIK_SCREENSHOTS "/") + name + QStringLiteral(".png"));
 }
 
@@ -371,6 +374,191 @@ TEST_F(PropertySheetGui, ARefusedValueKeepsItsPageAndSaysWhy)
     frame->close();
     ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
     app.ExitInstance(0);
+}
+
+// The analog input page as a person uses it: the limit interrupt on, a
+// measuring type for group 1, its limit typed beside the unit; OK, opened
+// again, the same. The digital inputs' table shows every column at once.
+TEST_F(PropertySheetGui, TheAnalogInputPageKeepsItsLimitsBesideTheirUnit)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    const int aiSlot = slotOf(frame, kAi8x16);
+    ASSERT_GT(aiSlot, 0);
+    auto inputs = [](QWidget& modal) {
+        PropertySheetDialog* sheet = sheetOf(modal);
+        if (sheet)
+            clickTab(*sheet, tabTexts(*sheet).indexOf(QStringLiteral("Inputs")));
+        return sheet;
+    };
+    auto labelOf = [](QWidget& modal, int control) {
+        auto* label = modal.findChild<QLabel*>(QString::number(control));
+        return label ? label->text() : QStringLiteral("<none>");
+    };
+    QString unit;
+    DialogClicker clicker(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        if (!inputs(modal))
+            return false;
+        click(modal, 1179);
+        auto* type = modal.findChild<QComboBox*>(QStringLiteral("1113"));
+        if (!type)
+            return false;
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down); // voltage
+        typeInto(modal, 1182, QStringLiteral("9.5"));
+        unit = labelOf(modal, 1207);
+        screenshot(modal, QStringLiteral("tessik-ai-limits-eng"));
+        return click(modal, kOk);
+    } });
+    clickSlot(frame, aiSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    EXPECT_EQ(unit, QStringLiteral("V"));
+    const CEinstAIEingaenge& record = *module(frame, aiSlot)->m_Properties.m_peinstAIEingaenge;
+    EXPECT_EQ(record.m_iMessart[0], 1);
+    EXPECT_EQ(record.m_cstrGWNullUpper, "9.5");
+
+    QString limit;
+    QString unitAgain;
+    DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        if (!inputs(modal))
+            return false;
+        limit = textOf(modal, 1182);
+        unitAgain = labelOf(modal, 1207);
+        return click(modal, kCancel);
+    } });
+    clickSlot(frame, aiSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+    EXPECT_EQ(limit, QStringLiteral("9.5"));
+    EXPECT_EQ(unitAgain, QStringLiteral("V"));
+
+    int hidden = -1;
+    DialogClicker digital(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        if (!inputs(modal))
+            return false;
+        auto* table = modal.findChild<QTableWidget*>(QString::number(control::kDiTable));
+        if (!table)
+            return false;
+        QCoreApplication::processEvents();
+        hidden = table->horizontalScrollBar()->maximum();
+        return click(modal, kCancel);
+    } });
+    clickSlot(frame, slotOf(frame, kDi16Alarm), true);
+    ASSERT_TRUE(test::waitUntil([&] { return digital.done(); }));
+    EXPECT_EQ(hidden, 0) << "a column of the table is out of sight";
+
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    app.ExitInstance(0);
+}
+
+// Edit > Project properties: the station's project data, kept on OK and
+// shown again; Cancel keeps them.
+TEST_F(PropertySheetGui, TheProjectPropertiesKeepTheAuthor)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    QString caption;
+    for (const int button : { kOk, kCancel }) {
+        DialogClicker clicker(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            if (!sheetOf(modal))
+                return false;
+            caption = modal.windowTitle();
+            typeInto(modal, 1061, button == kOk ? QStringLiteral("Mia") : QStringLiteral("Jan"));
+            return click(modal, button);
+        } });
+        ASSERT_TRUE(person.choose({ "Edit", "Project properties..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(caption, QStringLiteral("Project properties"));
+    EXPECT_EQ(frame->activeStation()->station()->m_ActualConfig.m_peinstAllgemeinProjekt->m_cstrAutor, "Mia");
+    QString shown;
+    DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        if (!sheetOf(modal))
+            return false;
+        shown = textOf(modal, 1061);
+        return click(modal, kCancel);
+    } });
+    ASSERT_TRUE(person.choose({ "Edit", "Project properties..." }));
+    ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+    EXPECT_EQ(shown, QStringLiteral("Mia"));
+
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    app.ExitInstance(0);
+}
+
+// The channel diagnostics of S7-400 analog inputs in a UR1 rack: the unit
+// chosen shows its sign beside the reference temperature, which is kept;
+// the page of each kind as a picture in German and English.
+TEST_F(PropertySheetGui, TheChannelDiagnosticsShowTheUnitBesideTheReference)
+{
+    constexpr uint32_t kAi8Thermocouple = 0x141160;
+    constexpr uint32_t kAi8Resistance = 0x141161;
+    for (const auto& [language, suffix] : { std::pair { 0, "ger" }, std::pair { 1, "eng" } }) {
+        TessikApp app;
+        fs::create_directories(TessikAppCore::settingsFolder());
+        std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\n";
+        ASSERT_TRUE(app.InitInstance({}));
+        TessikMainFrame* frame = app.mainFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        Person person(*frame);
+        ASSERT_TRUE(test::pickInCatalogue(frame->catalogueBar(), person, kRackS7400));
+        QTest::mouseClick(frame->toolBar()->widgetForAction(frame->toolBar()->actions().at(0)), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return frame->activeStation() != nullptr; }));
+        // Each into an empty slot of its own.
+        for (const auto& [code, slot] : { std::pair { kAi8Thermocouple, 4 }, std::pair { kAi8Resistance, 6 } }) {
+            ASSERT_TRUE(test::pickInCatalogue(frame->catalogueBar(), person, code)) << code;
+            clickSlot(frame, slot, true);
+        }
+        for (const uint32_t code : { kAi8Thermocouple, kAi8Resistance }) {
+            const int slot = slotOf(frame, code);
+            ASSERT_GT(slot, 0) << code;
+            QString sign;
+            DialogClicker clicker(std::deque<DialogClicker::Answer> { [&, suffix = suffix](QWidget& modal) {
+                PropertySheetDialog* sheet = sheetOf(modal);
+                if (!sheet)
+                    return false;
+                modal.resize(modal.sizeHint().expandedTo(QSize(760, 520)));
+                // The channel diagnostics' tab: the one its page is made on.
+                QWidget* page = nullptr;
+                for (int i = 0; i < sheet->tabs()->count() && !page; ++i) {
+                    clickTab(*sheet, i);
+                    page = modal.findChild<QWidget*>(QStringLiteral("Page125"));
+                }
+                auto* unit = page ? page->findChild<QComboBox*>(QString::number(control::kAiUnit)) : nullptr;
+                if (!unit)
+                    return false;
+                unit->setFocus();
+                QTest::keyClick(unit, Qt::Key_Down); // Celsius, the first
+                QTest::keyClick(unit, Qt::Key_Down); // Fahrenheit
+                if (code == kAi8Thermocouple)
+                    typeInto(modal, control::kAi1Reference, QStringLiteral("21.5"));
+                auto* label = page->findChild<QLabel*>(QString::number(control::kAi1UnitSign));
+                sign = label && label->isVisible() ? label->text() : QString();
+                screenshot(modal, QStringLiteral("tessik-ai1-%1-%2").arg(code, 0, 16).arg(QLatin1String(suffix)));
+                return click(modal, kOk);
+            } });
+            clickSlot(frame, slot, true);
+            ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+            const CEinstAIEingaenge1& record = *module(frame, slot)->m_Properties.m_peinstAIEingaenge1;
+            EXPECT_EQ(record.m_iTempeinheit, 1);
+            if (code == kAi8Thermocouple) {
+                EXPECT_EQ(sign, QString::fromUtf8("\xC2\xB0"
+                                                  "F"));
+                EXPECT_EQ(record.m_cstrReferenztemp, "21.5");
+            } else {
+                EXPECT_EQ(sign, QString()) << "the resistance thermometers have no reference";
+            }
+        }
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+        app.ExitInstance(0);
+    }
 }
 
 // Every page kind of the station's modules as a picture, in German and in

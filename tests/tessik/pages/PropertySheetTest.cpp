@@ -74,9 +74,21 @@ protected:
         return sheet.page(sheet.tabOf(dialogTemplate));
     }
 
+    // Opens the module's sheet on its first tab (the fixture keeps it, the
+    // latest is sheet()) and shows that page.
+    PropertyPage& open(CHWKatalogEntry& m, uint32_t dialogTemplate)
+    {
+        m_sheets.push_back(std::make_unique<CEinstellungen>("", m));
+        m_sheets.back()->CreateMainPages();
+        m_sheets.back()->start(0);
+        return show(*m_sheets.back(), dialogTemplate);
+    }
+    CEinstellungen& sheet() { return *m_sheets.back(); }
+
     platform::ResourcePack m_pack;
     std::optional<platform::ScopedResourcePack> m_scope;
     CHWKatalog m_catalogue;
+    std::vector<std::unique_ptr<CEinstellungen>> m_sheets;
 };
 
 TEST_F(Sheet, ShowsExactlyTheModulesPagesInTheFixedOrder)
@@ -422,6 +434,291 @@ TEST_F(Sheet, AnalogOutputsStoreMasterIndicesAndSubstituteNumbers)
     PropertyPage& q = again.page(again.tabOf(page::kAOAusgaenge));
     EXPECT_EQ(q.number(control::kAoType[0]), 1);
     EXPECT_EQ(q.number(control::kAoRange[0]), 1);
+}
+
+} // namespace
+} // namespace tarlon::tessik
+
+namespace tarlon::tessik {
+namespace {
+
+// The analog input page's controls by module: what each module shows of
+// the page, in the groups its layout has.
+TEST_F(Sheet, TheAnalogInputPageShowsWhatTheModuleHas)
+{
+    constexpr int kKind = 1198;
+    constexpr int kCycleTime = 1131;
+    constexpr int kEndOfCycle = 1187;
+    constexpr int kDiagnostic = 1100;
+    constexpr int kLimitInterrupt = 1179;
+    struct Row
+    {
+        uint32_t code;
+        std::vector<int> shown;
+        std::vector<int> hidden;
+        size_t kinds; // entries of the suppression kind box
+    };
+    const Row rows[] = {
+        // Four groups of two channels, range keys, limits of groups 1 and 2.
+        { 0x1410EB, { 1114, 1201, 1182, 1181, 1207, 1205, kKind, kLimitInterrupt, kDiagnostic },
+            { kCycleTime, kEndOfCycle, 1123, 1127 }, 2 },
+        // One group: groups 2 to 4 and group 2's limits hidden.
+        { 0x14101C, { 1113, 1182, 1180 }, { 1114, 1116, 1183, 1181, 1205, 1206 }, 2 },
+        // Resistance thermometers: coefficients, no suppression, no key.
+        { 0x111116, { 1123, 1126, 1220, kEndOfCycle }, { kKind, 1188, 1201, 1127, 2012, 2015 }, 2 },
+        // Thermocouples: their boxes instead of the coefficients.
+        { 0x111117, { 1127, 1130, 1221 }, { 1123, 1220, kKind }, 2 },
+        // The analog part with a cycle time and no limits.
+        { 0x141024, { kCycleTime, kEndOfCycle }, { kDiagnostic, kLimitInterrupt, 1182, 1207, 1217, kKind }, 2 },
+        // No checks, no limits, no interrupts but the kind with one entry.
+        { 0x1412BE, { kKind, 1113 }, { 1109, 1105, 2013, 2014, 1182, 1217, kDiagnostic, kLimitInterrupt, kEndOfCycle, 1201 },
+            1 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        EntryPtr m = module(row.code);
+        ASSERT_TRUE(m && m->m_Properties.m_peinstAIEingaenge);
+        const PropertyPage& p = open(*m, page::kAIEingaenge);
+        for (int c : row.shown)
+            EXPECT_TRUE(p.visible(c)) << c;
+        for (int c : row.hidden)
+            EXPECT_FALSE(p.visible(c)) << c;
+        EXPECT_EQ(p.field(kKind)->items.size(), row.kinds);
+    }
+    // Thermocouples offer the list of types J, K, N and T.
+    EntryPtr tc = module(0x111117);
+    EXPECT_EQ(open(*tc, page::kAIEingaenge).field(1128)->items, LoadChoiceItems(62020));
+}
+
+// The limits count only with their interrupt: a group's unit beside them,
+// typed values kept with the module; taking the interrupt away clears and
+// locks all four.
+TEST_F(Sheet, TheAnalogInputLimitsShowTheirUnitAndAreKept)
+{
+    EntryPtr ai = module(0x1410EB);
+    PropertyPage& p = open(*ai, page::kAIEingaenge);
+    EXPECT_FALSE(p.enabled(1182));
+    p.setValue(1113, 1LL); // group 1: voltage
+    p.setValue(1114, 2LL); // group 2: the third type the module offers
+    p.setValue(1179, 1LL);
+    EXPECT_EQ(p.text(1207), "V");
+    EXPECT_EQ(p.text(1208), "V");
+    EXPECT_EQ(p.text(1205), "mA"); // 4-wire transducer
+    EXPECT_TRUE(p.enabled(1182));
+    EXPECT_TRUE(p.enabled(1181));
+    p.setValue(1182, std::string("8.5"));
+    p.setValue(1180, std::string("-2"));
+    p.setValue(1183, std::string("1x"));
+    ASSERT_TRUE(sheet().ok());
+    p.setValue(1183, std::string("20"));
+    ASSERT_FALSE(sheet().ok());
+    sheet().GetMainPropertyPages();
+    const CEinstAIEingaenge& r = *ai->m_Properties.m_peinstAIEingaenge;
+    EXPECT_EQ(r.m_cstrGWNullUpper, "8.5");
+    EXPECT_EQ(r.m_cstrGWNullLower, "-2");
+    EXPECT_EQ(r.m_cstrGWOneUpper, "20");
+
+    PropertyPage& q = open(*ai, page::kAIEingaenge);
+    EXPECT_EQ(q.text(1182), "8.5");
+    EXPECT_EQ(q.text(1207), "V");
+    q.setValue(1113, 0LL); // deactivated: its limits locked, no unit
+    EXPECT_FALSE(q.enabled(1182));
+    EXPECT_EQ(q.text(1207), "");
+    q.setValue(1179, 0LL);
+    for (int c : { 1205, 1206, 1207, 1208 })
+        EXPECT_EQ(q.text(c), "") << c;
+    for (int c : { 1180, 1181, 1182, 1183 }) {
+        EXPECT_FALSE(q.enabled(c)) << c;
+        EXPECT_EQ(q.text(c), "") << c;
+    }
+}
+
+// The coefficient a group offers follows its type and range, and is stored
+// as the code of the coefficient master list.
+TEST_F(Sheet, TheTemperatureCoefficientIsStoredByItsCode)
+{
+    EntryPtr ai = module(0x111116);
+    PropertyPage& p = open(*ai, page::kAIEingaenge);
+    EXPECT_FALSE(p.enabled(1123)) << "a deactivated group has none";
+    EXPECT_TRUE(p.field(1123)->items.empty());
+    p.setValue(1113, 3LL);
+    EXPECT_TRUE(p.enabled(1123));
+    EXPECT_EQ(p.field(1123)->items, LoadChoiceItems(62030));
+    p.setValue(1117, 2LL);
+    EXPECT_EQ(p.field(1123)->items, LoadChoiceItems(62031));
+    p.setValue(1123, 1LL); // "Ni 0.006720"
+    ASSERT_FALSE(sheet().ok());
+    sheet().GetMainPropertyPages();
+    EXPECT_EQ(ai->m_Properties.m_peinstAIEingaenge->m_iTempkoeff[0], 6);
+
+    EXPECT_EQ(open(*ai, page::kAIEingaenge).number(1123), 1);
+}
+
+// The channel diagnostics of the S7-400 analog inputs: the columns, the
+// unit and its sign, the suppression each module has.
+TEST_F(Sheet, TheChannelDiagnosticsPageFollowsTheModule)
+{
+    struct Row
+    {
+        uint32_t code;
+        size_t rows;
+        std::vector<int> hiddenColumns;
+        bool unit;
+        bool reference;
+        bool suppression;
+    };
+    const Row rows[] = {
+        { 0x14104E, 16, { 1 }, false, true, false },
+        { 0x141160, 8, { 4 }, true, true, false },
+        { 0x141161, 8, { 1, 4 }, true, false, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        EntryPtr m = module(row.code);
+        ASSERT_TRUE(m && m->m_Properties.m_peinstAIEingaenge1);
+        PropertyPage& p = open(*m, page::kAIEingaenge1);
+        EXPECT_EQ(p.field(control::kAi1Table)->rows, int(row.rows));
+        EXPECT_EQ(p.field(control::kAi1Table)->hiddenColumns, row.hiddenColumns);
+        EXPECT_EQ(p.visible(control::kAiUnit), row.unit);
+        EXPECT_EQ(p.visible(control::kAi1Reference), row.reference);
+        EXPECT_EQ(p.visible(control::kAi1UnitSign), row.reference);
+        EXPECT_EQ(p.visible(control::kAi1SuppressionKind), row.suppression);
+        EXPECT_EQ(p.visible(control::kAi1SuppressionValue), row.suppression);
+        ASSERT_FALSE(sheet().ok());
+        sheet().GetMainPropertyPages();
+        const CEinstAIEingaenge1& r = *m->m_Properties.m_peinstAIEingaenge1;
+        if (!row.unit) {
+            EXPECT_EQ(r.m_iTempeinheit, -1);
+        }
+        if (!row.suppression) {
+            EXPECT_EQ(r.m_iIntegStoerArt, -1);
+            EXPECT_EQ(r.m_iIntegStoerWert, -1);
+        }
+    }
+
+    // Degrees Celsius or Fahrenheit beside the reference temperature, which
+    // is kept with the module.
+    EntryPtr tc = module(0x141160);
+    PropertyPage& p = open(*tc, page::kAIEingaenge1);
+    std::vector<std::string> units = LoadChoiceItems(62022);
+    units.erase(units.begin() + 2);
+    EXPECT_EQ(p.field(control::kAiUnit)->items, units);
+    p.setValue(control::kAiUnit, 0LL);
+    EXPECT_EQ(p.text(control::kAi1UnitSign), "\xB0" "C");
+    p.setValue(control::kAiUnit, 1LL);
+    EXPECT_EQ(p.text(control::kAi1UnitSign), "\xB0" "F");
+    p.setValue(control::kAi1Reference, std::string("23.5"));
+    ASSERT_FALSE(sheet().ok());
+    sheet().GetMainPropertyPages();
+    EXPECT_EQ(tc->m_Properties.m_peinstAIEingaenge1->m_cstrReferenztemp, "23.5");
+    EXPECT_EQ(tc->m_Properties.m_peinstAIEingaenge1->m_iTempeinheit, 1);
+
+    // The resistance thermometers' suppression: the module's integration
+    // times or interference frequencies, the first of them chosen anew.
+    EntryPtr rt = module(0x141161);
+    PropertyPage& q = open(*rt, page::kAIEingaenge1);
+    q.setValue(control::kAi1SuppressionKind, 0LL);
+    EXPECT_EQ(q.field(control::kAi1SuppressionValue)->items, AdaptedChoices(20, 61992, 0x141161));
+    EXPECT_EQ(q.field(control::kAi1SuppressionValue)->items.size(), LoadChoiceItems(61992).size() - 2);
+    q.setValue(control::kAi1SuppressionValue, 2LL);
+    q.setValue(control::kAi1SuppressionKind, 1LL);
+    EXPECT_EQ(q.field(control::kAi1SuppressionValue)->items, AdaptedChoices(21, 61991, 0x141161));
+    EXPECT_EQ(q.number(control::kAi1SuppressionValue), 0);
+}
+
+} // namespace
+} // namespace tarlon::tessik
+
+namespace tarlon::tessik {
+namespace {
+
+// The integrated function chosen on the page reaches SDB 0 and comes back
+// from it; parallel counters need a counter.
+TEST_F(Sheet, TheIntegratedFunctionReachesSdb0)
+{
+    struct Row
+    {
+        int function;
+        int counterA;
+        int counterB;
+    };
+    const Row rows[] = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 1, 0 }, { 3, 0, 1 }, { 3, 1, 1 }, { 4, 0, 0 },
+        { 5, 0, 0 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.function * 100 + row.counterA * 10 + row.counterB);
+        EntryPtr cpu = module(kCpu312Ifm);
+        PropertyPage& p = open(*cpu, page::kIFM);
+        p.setValue(1090, (long long)row.function);
+        p.setValue(1094, (long long)row.counterA);
+        p.setValue(1095, (long long)row.counterB);
+        ASSERT_FALSE(sheet().ok());
+        sheet().GetMainPropertyPages();
+
+        std::array<const CHWKatalogEntry*, StationSlots> slots {};
+        slots[1] = cpu.get();
+        CToolBoxReadAndSave records;
+        CopyData(records, slots);
+        TessikCPU back;
+        ASSERT_TRUE(HWSDBGetCPUInfo(HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File), back,
+            SdbForm::File));
+        CHWObjectProperties decoded;
+        decoded.m_peinstIFM = std::make_unique<CEinstIFM>();
+        DecodeCpuPages(back, decoded);
+        EXPECT_EQ(decoded.m_peinstIFM->m_iFunktion, row.function);
+        EXPECT_EQ(decoded.m_peinstIFM->m_bParallelZaehlerA, row.counterA);
+        EXPECT_EQ(decoded.m_peinstIFM->m_bParallelZaehlerB, row.counterB);
+    }
+    EntryPtr cpu = module(kCpu312Ifm);
+    PropertyPage& p = open(*cpu, page::kIFM);
+    p.setValue(1090, 3LL);
+    const std::optional<Refusal> refusal = sheet().ok();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, pagetext::kChooseCounter);
+}
+
+// The analog outputs' column heads go with the columns a module shows.
+TEST_F(Sheet, TheAnalogOutputHeadsFollowTheirColumns)
+{
+    struct Row
+    {
+        uint32_t code;
+        bool reaction;
+        bool substitute;
+    };
+    const Row rows[] = { { 0x141022, true, true }, { 0x141021, true, false }, { 0x1412BE, false, false },
+        { 0x14104F, false, false } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        EntryPtr m = module(row.code);
+        ASSERT_TRUE(m && m->m_Properties.m_peinstAOAusgaenge);
+        const PropertyPage& p = open(*m, page::kAOAusgaenge);
+        EXPECT_TRUE(p.visible(2002));
+        EXPECT_EQ(p.visible(2004), row.reaction);
+        EXPECT_EQ(p.visible(2006), row.reaction);
+        EXPECT_EQ(p.visible(2005), row.substitute);
+    }
+}
+
+// The project-properties sheet: the station's project data, kept on OK.
+TEST_F(Sheet, TheProjectSheetEditsTheStationsProjectData)
+{
+    CEinstAllgemeinProjekt project;
+    project.m_cstrAutor = "Mia";
+    for (const bool ok : { false, true }) {
+        CEinstellungProjekt sheet("Project properties");
+        sheet.CreateMainPages(&project);
+        ASSERT_EQ(sheet.pageCount(), 1);
+        sheet.start(0);
+        PropertyPage& p = sheet.page(0);
+        EXPECT_EQ(p.text(1061), "Mia");
+        p.setValue(1061, std::string("Jan"));
+        p.setValue(1005, std::string("line 4"));
+        ASSERT_FALSE(sheet.ok());
+        if (ok)
+            sheet.GetMainPropertyPages();
+        EXPECT_EQ(project.m_cstrAutor, ok ? "Jan" : "Mia");
+        EXPECT_EQ(project.m_cstrKommentar, ok ? "line 4" : "");
+    }
 }
 
 } // namespace
