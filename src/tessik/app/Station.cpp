@@ -1,5 +1,7 @@
 #include "tessik/app/Station.h"
 
+#include "tessik/model/Catalogue.h"
+
 namespace tarlon::tessik {
 
 size_t CHWActRackEntry::Copy(const CHWActRackEntry& source)
@@ -41,6 +43,20 @@ std::unique_ptr<CHWActRackEntry> MakeSelection(const CHWKatalogEntry& entry)
 bool IsCpuType(uint16_t type)
 {
     return CToolBoxCPU300::IsCPUType(type) == 1 || CToolBoxCPU400::IsCPUType(type) == 1;
+}
+
+std::vector<std::string> CpuNamesOfFirstRack(const CHWActualConfig& config)
+{
+    std::vector<std::string> names;
+    if (config.cptrarrRackEntries.empty() || !config.cptrarrRackEntries.front())
+        return names;
+    const CHWActRackEntry& rack = *config.cptrarrRackEntries.front();
+    for (const EntryPtr& slot : rack.cptrarrSlotEntries) {
+        const CHWKatalogEntry* entry = slot ? slot.get() : rack.pEntry.get();
+        if (entry && IsCPU(entry->m_zqdbEntry.m_ulHardwareCode) == 1)
+            names.push_back(entry->m_zqdbEntry.m_cstrName);
+    }
+    return names;
 }
 
 } // namespace tarlon::tessik

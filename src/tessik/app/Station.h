@@ -10,6 +10,7 @@
 #include "tessik/model/Templates.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tarlon::tessik {
@@ -46,5 +47,10 @@ inline bool IsRackType(uint16_t type)
     return type == BgRack || type == BgC7Unit;
 }
 bool IsCpuType(uint16_t type);
+
+// The names of the CPUs in the station's first rack, in slot order (an
+// empty slot counts with the rack's own entry): the targets an analog
+// input module's interrupts may go to.
+std::vector<std::string> CpuNamesOfFirstRack(const CHWActualConfig& config);
 
 } // namespace tarlon::tessik

@@ -117,7 +117,7 @@ void CEinstellungen::CreateMainPages()
         case page::kDIEingaenge: AddPage(MakeDIEingaengePage(*m.m_peinstDIEingaenge)); break;
         case page::kDOAusgaenge: AddPage(MakeDOAusgaengePage(*m.m_peinstDOAusgaenge)); break;
         case page::kAIEingaenge: AddPage(MakeAIEingaengePage(*m.m_peinstAIEingaenge)); break;
-        case page::kAIEingaenge1: AddPage(MakeAIEingaenge1Page(*m.m_peinstAIEingaenge1)); break;
+        case page::kAIEingaenge1: AddPage(MakeAIEingaenge1Page(*m.m_peinstAIEingaenge1, m_stationCpus)); break;
         case page::kAIEingaenge2:
             // The grid reads the types of the sheet's own analog input
             // member, which holds a new record's defaults when the module

@@ -25,6 +25,9 @@ public:
     // The caption of the sheet for a module: its name and description.
     static std::string CaptionFor(const CHWKatalogEntry& object);
 
+    // The CPUs the channel diagnostics offer as targets (before
+    // CreateMainPages; none without a station).
+    void SetStationCpus(std::vector<std::string> names) { m_stationCpus = std::move(names); }
     void CreateMainPages();
     void GetMainPropertyPages() override;
 
@@ -39,6 +42,7 @@ private:
     CHWObjectProperties m_members;
     std::function<void(uint32_t)> m_refuse;
     std::vector<uint32_t> m_templates;
+    std::vector<std::string> m_stationCpus;
 };
 
 } // namespace tarlon::tessik

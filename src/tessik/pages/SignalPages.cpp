@@ -54,7 +54,7 @@ protected:
         for (const PageField& f : fields()) {
             if (f.kind != FieldKind::ChoiceText || !text(f.control).empty())
                 continue;
-            const std::vector<std::string> entries = LoadChoiceItems(f.itemList);
+            const std::vector<std::string> entries = f.items.empty() ? LoadChoiceItems(f.itemList) : f.items;
             if (!entries.empty())
                 put(f.control, entries.front());
         }
@@ -145,13 +145,14 @@ public:
 class AI1Page : public TextChoicePage
 {
 public:
-    explicit AI1Page(CEinstAIEingaenge1& r)
+    AI1Page(CEinstAIEingaenge1& r, std::vector<std::string> cpus)
         : TextChoicePage(page::kAIEingaenge1)
         , m_code(r.m_ulHWCode)
     {
         checkRef(1036, r.m_bDiagnoseAlarm);
         checkRef(1037, r.m_bProzessAlarm);
-        add(textChoice(1038, kTargetCpus, r.m_cstrZielCPU));
+        PageField& target = add(textChoice(1038, 0, r.m_cstrZielCPU));
+        target.items = std::move(cpus);
         choiceRef(control::kAi1SuppressionKind, r.m_iIntegStoerArt, 0);
         PageField value;
         value.control = control::kAi1SuppressionValue;
@@ -503,9 +504,9 @@ std::unique_ptr<PropertyPage> MakeAOAusgaengePage(CEinstAOAusgaenge& record)
 {
     return std::make_unique<AOPage>(record);
 }
-std::unique_ptr<PropertyPage> MakeAIEingaenge1Page(CEinstAIEingaenge1& record)
+std::unique_ptr<PropertyPage> MakeAIEingaenge1Page(CEinstAIEingaenge1& record, std::vector<std::string> cpus)
 {
-    return std::make_unique<AI1Page>(record);
+    return std::make_unique<AI1Page>(record, std::move(cpus));
 }
 std::unique_ptr<PropertyPage> MakeUniversalEingaengePage(CEinstUniversalEingaenge& record)
 {

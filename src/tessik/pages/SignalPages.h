@@ -59,7 +59,8 @@ std::unique_ptr<PropertyPage> MakeAIEingaengePage(CEinstAIEingaenge& record);
 std::unique_ptr<PropertyPage> MakeDIEingaengePage(CEinstDIEingaenge& record);
 std::unique_ptr<PropertyPage> MakeDOAusgaengePage(CEinstDOAusgaenge& record);
 std::unique_ptr<PropertyPage> MakeAOAusgaengePage(CEinstAOAusgaenge& record);
-std::unique_ptr<PropertyPage> MakeAIEingaenge1Page(CEinstAIEingaenge1& record);
+// The channel diagnostics offer the station's CPUs as interrupt targets.
+std::unique_ptr<PropertyPage> MakeAIEingaenge1Page(CEinstAIEingaenge1& record, std::vector<std::string> cpus);
 std::unique_ptr<PropertyPage> MakeUniversalEingaengePage(CEinstUniversalEingaenge& record);
 
 // The channel grid page: its grid is the rules' own object.

@@ -180,6 +180,7 @@ void StationView::openProperties(int rack, int row)
         return;
     CEinstellungen sheet(CEinstellungen::CaptionFor(*module), *module,
         [this](uint32_t id) { QtSheetRunner::showMessage(this, id); });
+    sheet.SetStationCpus(CpuNamesOfFirstRack(station()->m_ActualConfig));
     sheet.CreateMainPages();
     QtSheetRunner runner(this);
     if (!runner.runSheet(sheet, 0))

@@ -305,3 +305,30 @@ TEST_F(Station, ComesBackFromItsProjectWithTheSameModulesAndAddresses)
 
 } // namespace
 } // namespace tarlon::tessik
+
+namespace tarlon::tessik {
+namespace {
+
+// The CPUs of the first rack in slot order; other racks and other modules
+// do not count.
+TEST(StationCpus, AreTheFirstRacksCpusInSlotOrder)
+{
+    CHWActualConfig config;
+    EXPECT_TRUE(CpuNamesOfFirstRack(config).empty());
+    for (int r = 0; r < 2; ++r) {
+        auto rack = MakeSelection(entry(kRailS7300));
+        rack->cptrarrSlotEntries.resize(11);
+        config.cptrarrRackEntries.push_back(std::move(rack));
+    }
+    auto& first = config.cptrarrRackEntries[0]->cptrarrSlotEntries;
+    first[0] = entry(kPs307).Clone();
+    first[1] = entry(kCpu315).Clone();
+    first[3] = entry(kDi16).Clone();
+    first[5] = entry(kCpu314).Clone();
+    config.cptrarrRackEntries[1]->cptrarrSlotEntries[1] = entry(kCpu314).Clone();
+    EXPECT_EQ(CpuNamesOfFirstRack(config), (std::vector<std::string> { entry(kCpu315).m_zqdbEntry.m_cstrName,
+                                                entry(kCpu314).m_zqdbEntry.m_cstrName }));
+}
+
+} // namespace
+} // namespace tarlon::tessik

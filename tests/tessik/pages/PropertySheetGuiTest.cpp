@@ -335,6 +335,20 @@ TEST_F(PropertySheetGui, TheDigitalOutputsTableKeepsItsFlagsAndCancelKeepsTheRec
         EXPECT_EQ(tabs, (QStringList { "General", "Addresses", "Outputs" }));
         EXPECT_EQ(module(frame, doSlot)->m_Properties.m_peinstDOAusgaenge->m_bKurzschlussNachM[4], button == kOk ? 1 : 0);
     }
+    // Opened again, the table shows the flag kept.
+    bool checked = false;
+    DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        PropertySheetDialog* sheet = sheetOf(modal);
+        if (!sheet)
+            return false;
+        clickTab(*sheet, 2);
+        auto* table = modal.findChild<QTableWidget*>(QString::number(control::kDoTable));
+        checked = table && table->item(4, 2)->checkState() == Qt::Checked;
+        return click(modal, kCancel);
+    } });
+    clickSlot(frame, doSlot, true);
+    ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+    EXPECT_TRUE(checked);
     DialogClicker no(std::deque<std::vector<int>> { { 7 } });
     frame->close();
     ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace tarlon::tessik {
 namespace {
@@ -490,6 +491,40 @@ TEST_F(Sheet, TheAnalogInputPageShowsWhatTheModuleHas)
     EXPECT_EQ(open(*tc, page::kAIEingaenge).field(1128)->items, LoadChoiceItems(62020));
 }
 
+// An analog input module offers only its measuring types and the ranges of
+// the type chosen; a range is stored by its code in the range master list
+// and reopens as the same choice, with the range key's position.
+TEST_F(Sheet, TheAnalogInputPageStoresTheRangeByItsCode)
+{
+    EntryPtr ai = module(0x1410EB);
+    PropertyPage& p = open(*ai, page::kAIEingaenge);
+    const std::vector<std::string> types = LoadChoiceItems(61989);
+    std::vector<std::string> offered;
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (!std::set<size_t> { 2, 5, 6, 9, 10, 15, 16 }.count(i))
+            offered.push_back(types[i]);
+    }
+    EXPECT_EQ(p.field(1113)->items, offered);
+    p.setValue(1113, 1LL); // voltage
+    const std::vector<std::string> master = LoadChoiceItems(62018);
+    std::vector<std::string> ranges;
+    for (const std::string& range : LoadChoiceItems(61990)) {
+        if (range != master[0] && range != master[1] && range != master[3] && range != master[11] && range != master[12])
+            ranges.push_back(range);
+    }
+    EXPECT_EQ(p.field(1117)->items, ranges);
+    EXPECT_EQ(p.text(1201), "[ A ]");
+    p.setValue(1117, 5LL); // "1 to 5 V", code 8
+    EXPECT_EQ(p.text(1201), "[ B ]");
+    ASSERT_FALSE(sheet().ok());
+    sheet().GetMainPropertyPages();
+    EXPECT_EQ(ai->m_Properties.m_peinstAIEingaenge->m_iMessart[0], 1);
+    EXPECT_EQ(ai->m_Properties.m_peinstAIEingaenge->m_iMessbereich[0], 8);
+    PropertyPage& q = open(*ai, page::kAIEingaenge);
+    EXPECT_EQ(q.number(1117), 5);
+    EXPECT_EQ(q.text(1201), "[ B ]");
+}
+
 // The limits count only with their interrupt: a group's unit beside them,
 // typed values kept with the module; taking the interrupt away clears and
 // locks all four.
@@ -595,6 +630,16 @@ TEST_F(Sheet, TheChannelDiagnosticsPageFollowsTheModule)
             EXPECT_EQ(r.m_iIntegStoerWert, -1);
         }
     }
+
+    // The targets of the interrupts are the station's CPUs.
+    EntryPtr first = module(0x14104E);
+    CEinstellungen withCpus("", *first);
+    withCpus.SetStationCpus({ "CPU 414-2", "CPU 416-2" });
+    withCpus.CreateMainPages();
+    withCpus.start(0);
+    PropertyPage& targets = show(withCpus, page::kAIEingaenge1);
+    EXPECT_EQ(targets.field(1038)->items, (std::vector<std::string> { "CPU 414-2", "CPU 416-2" }));
+    EXPECT_EQ(targets.text(1038), "CPU 414-2");
 
     // Degrees Celsius or Fahrenheit beside the reference temperature, which
     // is kept with the module.
