@@ -269,16 +269,17 @@ int ShowViewCore::FindOperand(std::string_view text)
         search = symbolOperand(search, 10);
     }
     search = upperWithoutBlanks(cutTrailing(search, 2));
+    // Nothing typed (or only blanks) looks for nothing and says nothing.
     const size_t n = std::min<size_t>(search.size(), 11);
-    if (n > 0) {
-        for (size_t i = 0; i < m_list.recordCount(); ++i) {
-            const QvlRecord& r = m_list.record(i);
-            if (!r.isUse() && !r.isSymbolComment())
-                continue;
-            const std::string operand = upperWithoutBlanks(XrefList::operandOf(r, 11));
-            if (operand.size() >= n && operand.compare(0, n, search, 0, n) == 0)
-                return int(i);
-        }
+    if (n == 0)
+        return -1;
+    for (size_t i = 0; i < m_list.recordCount(); ++i) {
+        const QvlRecord& r = m_list.record(i);
+        if (!r.isUse() && !r.isSymbolComment())
+            continue;
+        const std::string operand = upperWithoutBlanks(XrefList::operandOf(r, 11));
+        if (operand.size() >= n && operand.compare(0, n, search, 0, n) == 0)
+            return int(i);
     }
     if (m_host)
         m_host->message(show_text::kOperandNotFound, search);

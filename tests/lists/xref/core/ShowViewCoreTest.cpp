@@ -189,6 +189,14 @@ TEST_F(ShowViewCoreTest, FindingAnOperandPutsTheCaretOnItsFirstUse)
     EXPECT_EQ(view.FindOperand("Z 1"), -1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], std::make_pair(uint32_t(show_text::kOperandNotFound), std::string("Z1")));
+    // An unknown symbol is named as typed; an empty search (OK on the empty
+    // dialog) finds nothing and names no empty operand.
+    EXPECT_EQ(view.FindOperand("-NIX"), -1);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].second, "-NIX");
+    for (const char* nothing : { "", "   " })
+        EXPECT_EQ(view.FindOperand(nothing), -1) << '"' << nothing << '"';
+    EXPECT_EQ(host.messages.size(), 2u);
 }
 
 TEST_F(ShowViewCoreTest, CopiedLinesAre116BytesEachWithRepeatsLeftBlank)
