@@ -2,7 +2,7 @@
 # Puts the built demo program where a trial run of Tarlon takes it, unless
 # it is there already (a later run keeps what was changed in it):
 #
-#   demo-setup.sh BIN_FOLDER PROGRAM_FOLDER EMULATOR_FOLDER [MNEMONICS]
+#   demo-setup.sh BIN_FOLDER PROGRAM_FOLDER EMULATOR_FOLDER [MNEMONICS [SETTINGS_FOLDER]]
 #
 # copies "DEMOST.S5D", its symbol file "DEMOZ0.SEQ" and its interface file
 # "DEMOST.INI" (which names the emulated PLC as the PLC) from BIN_FOLDER/demo
@@ -12,11 +12,18 @@
 # English and French instruction set) chooses the symbol file whose operands
 # read as that instruction set writes them; a symbol file put there before
 # in the other mnemonics and not changed since is replaced.
+#
+# Before the first start (SETTINGS_FOLDER holds no "Tarlon.ini" yet) it
+# prepares the one setting the demo needs, which the first start keeps over
+# its default set: a program takes its symbol file as it opens ("zugehoerige
+# SEQ laden"), so that View, Symbols and the cross-reference list name the
+# demo's symbols.
 set -euo pipefail
 demo="${1:?bin folder}/demo"
 programs=${2:?program folder}
 plc=${3:?emulator folder}
 mnemonics=${4:-german}
+settings=${5:-}
 case "$mnemonics" in
   german) symbols="$demo/DEMOZ0.SEQ" other="$demo/international/DEMOZ0.SEQ" ;;
   international) symbols="$demo/international/DEMOZ0.SEQ" other="$demo/DEMOZ0.SEQ" ;;
@@ -37,4 +44,8 @@ if [ ! -e "$programs/DEMOZ0.SEQ" ] || cmp -s "$other" "$programs/DEMOZ0.SEQ"; th
   cp "$symbols" "$programs/DEMOZ0.SEQ"
 fi
 [ -e "$plc/S5PROG.BIN" ] || cp "$demo/S5PROG.BIN" "$plc/S5PROG.BIN"
+if [ -n "$settings" ] && [ ! -e "$settings/Tarlon.ini" ]; then
+  mkdir -p "$settings"
+  printf '[Einstellungen]\r\nzugehoerige SEQ laden=1\r\n' >"$settings/Tarlon.ini"
+fi
 echo "$programs/DEMOST.S5D"

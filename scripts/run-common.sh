@@ -31,5 +31,5 @@ prepare_run() {
     esac
   fi
   demo_program=$("$(dirname "${BASH_SOURCE[0]}")/demo-setup.sh" "$build/bin" "$build/run/programs" \
-    "${TARLON_EMULATOR_DIR:-$APPDATA/Tarlon}" "$mnemonics")
+    "${TARLON_EMULATOR_DIR:-$APPDATA/Tarlon}" "$mnemonics" "$APPDATA/Tarlon")
 }

@@ -4,6 +4,7 @@
 #include "settings/ProfileSettings.h"
 
 #include "platform/Profile.h"
+#include "platform/StoredPath.h"
 #include "settings/SettingsHost.h"
 #include "settings/SettingsKeyTable.h"
 
@@ -250,11 +251,16 @@ void ProfileSettings::MigrateVersion()
 {
     SettingsHost* host = settingsHost();
     const std::filesystem::path file = host ? host->settingsFile() : std::filesystem::path();
-    const bool firstStart = file.empty() || ::access(file.c_str(), R_OK) != 0;
+    const bool firstStart = file.empty() || !IsWrittenSettingsFile(file);
 
     IniFile ini;
     if (!firstStart)
         ini.load(file);
+    // A file prepared before the first start: its keys win over the
+    // default set chosen now.
+    IniFile prepared;
+    if (firstStart && !file.empty() && ::access(file.c_str(), R_OK) == 0)
+        prepared.load(file);
     version = uint16_t(readInt(ini, kOptionsSection, kVersionKey, 0));
 
     if (IsVersionBefore("2.3c") && firstStart) {
@@ -281,11 +287,59 @@ void ProfileSettings::MigrateVersion()
     }
     if (IsVersionBefore("2.5h") && !firstStart)
         blockPause = 220;
-    if (firstStart && host)
+    if (firstStart && host) {
         host->chooseDefaultSet(*this);
+        takePreparedKeys(prepared);
+    }
     if (IsVersionBefore("2.6 "))
         blockDirOptions |= 0x1E00;
     version = ParseVersion(kCurrentVersion);
+}
+
+void ProfileSettings::takePreparedKeys(const IniFile& prepared)
+{
+    if (prepared.sectionNames().empty())
+        return;
+    // Every key as the record holds it now, the prepared ones over them.
+    IniFile merged;
+    WriteAllSections(merged);
+    for (const std::string& section : prepared.sectionNames())
+        for (const auto& [key, value] : prepared.section(section))
+            merged.setString(section, key, value);
+    ReadAllSections(merged);
+}
+
+bool IsWrittenSettingsFile(const std::filesystem::path& file)
+{
+    if (::access(file.c_str(), R_OK) != 0)
+        return false;
+    IniFile ini;
+    return ini.load(file) && ini.hasKey(kOptionsSection, "Sprache");
+}
+
+std::filesystem::path WorkDirectory()
+{
+    if (theSettings.useWorkFolder && !theSettings.workFolder.empty())
+        return platform::resolveStoredPath(theSettings.workFolder);
+    SettingsHost* host = settingsHost();
+    if (!host)
+        return {};
+    if (const RecentFileLists* recent = host->recentFiles()) {
+        for (const std::string& program : recent->programs) {
+            const std::filesystem::path folder = platform::resolveStoredPath(program).parent_path();
+            if (!program.empty() && folder.is_absolute())
+                return folder;
+        }
+    }
+    return host->settingsFile().parent_path();
+}
+
+std::string InWorkDirectory(const std::string& path)
+{
+    if (path.empty() || std::filesystem::path(path).is_absolute())
+        return path;
+    const std::filesystem::path folder = WorkDirectory();
+    return folder.empty() ? path : (folder / path).string();
 }
 
 void ProfileSettings::SaveSettings()

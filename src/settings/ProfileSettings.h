@@ -100,6 +100,9 @@ public:
     void SaveSettings();
     // First-start defaults and the version steps.
     void MigrateVersion();
+    // The keys of a settings file prepared before the first start, read
+    // over the record (the default set just chosen).
+    void takePreparedKeys(const platform::IniFile& prepared);
 
     static void CopySettings(ProfileSettings& destination, const ProfileSettings& source);
     static int SettingsDiffer(const ProfileSettings& a, const ProfileSettings& b);
@@ -462,5 +465,21 @@ extern ApplicationSnapshot theSettingsSnapshot;
 // "S7" (3) stands for the S7 library of German mnemonics; choices of 4 and
 // more keep their low two bits; -1 (none) keeps the old ones.
 uint16_t modeWordForMnemonicChoice(uint16_t modeWord, int choice);
+
+// A settings file is Tarlon's own once a start has written it: it names the
+// language of the user interface. One put there before the first start (by
+// an installation or a trial run's set-up) names none; the first start asks
+// its questions over it, and the keys it holds win over the default set.
+bool IsWrittenSettingsFile(const std::filesystem::path& file);
+
+// The work folder: "Arbeitsverzeichnis" while "Arbeitsverzeichnis
+// verwenden" is on; otherwise the folder of the newest program file on the
+// recent list, where the user's programs are, and without one the settings
+// folder. Never the folder the program happened to be started from.
+std::filesystem::path WorkDirectory();
+// A file named without a folder (the list file of the PLC's program,
+// "SIMUL.QVL", or of an unnamed one) in the work folder; other paths as
+// they are.
+std::string InWorkDirectory(const std::string& path);
 
 } // namespace tarlon::shell

@@ -335,17 +335,28 @@ void CTarlonApp::AddCommands()
         if (framework::ChildFrame* frame = workspace()->activeFrame())
             frame->close();
     });
-    add(kSymbolicDisplay, [this] {
-        setSymbolicDisplay(ToggleSymbolOption(IsSymbolicDisplay(), nullptr) ? 1 : 0);
+    // The symbol options, switched on from a program's window, load that
+    // program's symbols when they are not loaded yet (a program reopened
+    // from the recent list while the options were off has its symbol file
+    // named, not read); one without a symbol file asks for one. The open
+    // editors show the change at once.
+    auto activeProgram = [this] { return m_registry ? m_registry->symbols().currentProgram() : nullptr; };
+    auto applied = [this] {
         UpdateEngineSettings();
+        if (m_registry)
+            m_registry->symbols().refreshAllEditors();
+    };
+    add(kSymbolicDisplay, [this, activeProgram, applied] {
+        setSymbolicDisplay(ToggleSymbolOption(IsSymbolicDisplay(), activeProgram()) ? 1 : 0);
+        applied();
     });
-    add(kSymbolAbsOperand, [this] {
-        theSettings.symbolAbsOperand = ToggleSymbolOption(IsSymbolAbsOperand() != 0, nullptr);
-        UpdateEngineSettings();
+    add(kSymbolAbsOperand, [this, activeProgram, applied] {
+        theSettings.symbolAbsOperand = ToggleSymbolOption(IsSymbolAbsOperand() != 0, activeProgram());
+        applied();
     });
-    add(kSymbolComment, [this] {
-        theSettings.symbolComment = ToggleSymbolOption(IsSymbolComment() != 0, nullptr);
-        UpdateEngineSettings();
+    add(kSymbolComment, [this, activeProgram, applied] {
+        theSettings.symbolComment = ToggleSymbolOption(IsSymbolComment() != 0, activeProgram());
+        applied();
     });
     const int firstRecent = recent_list::kFirstCommand[recent_list::kPrograms];
     for (int k = 0; k < recent_list::kEntries; ++k)
@@ -632,6 +643,15 @@ int CTarlonApp::OnRecentProgram(int id)
                 break;
             }
         }
+    }
+    // A program that came onto the list without a companion (opened from
+    // the command line, or before a symbol file was chosen) takes its own
+    // symbol file while "zugehoerige SEQ laden" is on and the file is there,
+    // as it does when it opens in any other way.
+    if ((symbols.empty() || symbols == " ") && theSettings.loadMatchingSeq == 1 && !gone && !IsOnlinePath(path)) {
+        const std::string own = ProgramSymbolFile(path);
+        if (std::filesystem::exists(platform::resolveStoredPath(own), ec))
+            symbols = own;
     }
     if (doc && !doc->IsOnline() && !doc->IsSimulator() && !s7 && !symbols.empty() && symbols != " ") {
         // A companion that is not there (kept by an earlier version under

@@ -210,7 +210,17 @@ void SymbolWindows::reportFileError(const std::string& path, bool saving, const 
 
 void SymbolWindows::refreshEditors(CS5Doc* document)
 {
-    for (EditorDocument* editor : m_registry.editorsOf(document)) {
+    refresh(m_registry.editorsOf(document));
+}
+
+void SymbolWindows::refreshAllEditors()
+{
+    refresh(m_registry.editors());
+}
+
+void SymbolWindows::refresh(const std::vector<EditorDocument*>& editors)
+{
+    for (EditorDocument* editor : editors) {
         if (editor->IsSymbolTable())
             continue;
         editor->ApplyDisplaySettings(true);

@@ -50,6 +50,8 @@ public:
     int askOkCancel(uint32_t id) override;
     void reportFileError(const std::string& path, bool saving, const std::string& reason) override;
     void refreshEditors(CS5Doc* document) override;
+    // Every editor laid out again after a symbol option changed.
+    void refreshAllEditors();
     void addRecentSymbolFile(const std::string& path) override;
     void updateAllViews(CS5Doc* document) override;
     void setDocumentModified(CS5Doc* document) override;
@@ -65,6 +67,7 @@ public:
     void reportMessage(uint32_t id) override;
 
 private:
+    void refresh(const std::vector<EditorDocument*>& editors);
     EditorDocument* editorOf(const EditorKey& key) const;
     void loadRecent(int index);
 

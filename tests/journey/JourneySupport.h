@@ -89,20 +89,24 @@ struct Words
     const char* copyToEmulatedPlc;
     const char* targetIsItself; // the message of a copy onto itself
     const char* pageFooter; // Tools, Page footer
+    const char* view; // the editor's View menu
+    const char* symbols; // its symbolic display
 };
 inline const Words& wordsOf(int language)
 {
     static const Words words[] = {
         { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Datenlogger",
             "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
-            "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß" },
+            "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß", "Ansicht",
+            "Symbolik" },
         { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "Data logger", "Status",
             "Start status", "Stop status", "Yes", "OK", "Window", "Cascade", "Block", "Cross-reference list",
-            "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer" },
+            "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer", "View", "Symbols" },
         { "Fichier", "Quitter", "Ouvrir un programme", "Automate simulé", "Test", "Visualisation d'état du bloc", "Outils",
             "Enregistreur de données", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
             "OK", "Fenêtre", "Cascade", "Bloc", "Références croisées",
-            "Copier vers", "Automate simulé", "La cible est le programme lui-même.", "Pied de page" },
+            "Copier vers", "Automate simulé", "La cible est le programme lui-même.", "Pied de page", "Affichage",
+            "Mnémoniques" },
     };
     return words[language];
 }
@@ -145,7 +149,8 @@ public:
         const fs::path script = fs::path(TARLON_SOURCE_DIR) / "scripts" / "demo-setup.sh";
         const int setup = platform::runProgram(
             script.string(), { platform::programFolder().string(), programs().string(), plcFolder().string(),
-                                  m_language == 0 ? "german" : "international" });
+                                  m_language == 0 ? "german" : "international",
+                                  (platform::appDataFolder() / "Tarlon").string() });
         if (setup != 0) {
             failure = "demo-setup.sh ended with " + std::to_string(setup);
             return false;

@@ -92,10 +92,21 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         if (language == 0)
             j.screenshot("journey-ob1");
 
-        // The cross-reference list (Block, Cross-reference list), its
-        // options as offered, lists the operands of the demo.
-        ASSERT_TRUE(j.front(j.directoryOf(*demo))) << j.failure;
+        // The demo took its symbol file as it opened: View, Symbols shows
+        // the operands by their symbols, the cross-reference list below
+        // names them beside the operands.
         test::Person person = j.person();
+        ASSERT_TRUE(person.choose({ j.words.view, j.words.symbols })) << person.missing.toStdString();
+        const std::vector<std::string> symbolic = Journey::editorRows(*ob1);
+        EXPECT_NE(rowWith(symbolic, "-TAKTIMPULS"), -1) << testing::PrintToString(symbolic);
+        EXPECT_EQ(rowWith(symbolic, " 2.0"), -1) << "M 2.0 shows as its symbol: " << testing::PrintToString(symbolic);
+        if (language == 1)
+            j.screenshot("journey-ob1-symbols-english");
+
+        // The cross-reference list (Block, Cross-reference list), its
+        // options as offered, lists the operands of the demo with their
+        // symbols.
+        ASSERT_TRUE(j.front(j.directoryOf(*demo))) << j.failure;
         // The list's options are taken as the dialog offers them (OK).
         j.everyModal = [&j](QWidget& modal) {
             return qobject_cast<QMessageBox*>(&modal) ? j.answerBox(modal)
@@ -107,9 +118,54 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         auto* xref = dynamic_cast<lists::CShowView*>(j.workspace().activeView());
         ASSERT_NE(xref, nullptr);
         EXPECT_GT(xref->core().lineCount(), 10u);
+        std::vector<std::string> listed;
+        for (size_t line = 0; line < xref->core().lineCount(); ++line)
+            listed.push_back(xref->core().lineText(line, false));
+        const int pulse = rowWith(listed, language == 0 ? "M   2.0" : "F   2.0");
+        ASSERT_GE(pulse, 0) << testing::PrintToString(listed);
+        EXPECT_NE(listed[size_t(pulse)].find("TAKTIMPULS"), std::string::npos) << listed[size_t(pulse)];
         if (language == 1)
             j.screenshot("journey-xref-english");
         ASSERT_TRUE(j.closeWindow(xref)) << "the list closed by its close button";
+        // View, Symbols once more: the editor shows the addresses again.
+        ASSERT_TRUE(j.front(ob1)) << j.failure;
+        ASSERT_TRUE(person.choose({ j.words.view, j.words.symbols })) << person.missing.toStdString();
+        EXPECT_EQ(Journey::editorRows(*ob1), rows);
+
+        // Closed (the editor and the directory by their close buttons) and
+        // reopened from the recent programs of the File menu: View, Symbols
+        // shows the symbols again.
+        ASSERT_TRUE(j.closeWindow(ob1));
+        ASSERT_TRUE(j.closeWindow(j.directoryOf(*demo)));
+        ASSERT_EQ(j.demo(), nullptr);
+        {
+            QMenu* file = person.openMenu(q(j.words.file));
+            ASSERT_NE(file, nullptr);
+            QAction* recent = nullptr;
+            for (QAction* entry : file->actions())
+                if (!entry->menu() && test::shownText(entry->text()).endsWith(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive))
+                    recent = entry;
+            ASSERT_NE(recent, nullptr) << "File, the demo's recent entry";
+            // The interface settings the demo brings along come up again:
+            // OK.
+            j.everyModal = [&j](QWidget& modal) {
+                return modal.objectName() == QStringLiteral("230")
+                    ? test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")))
+                    : j.answerBox(modal);
+            };
+            test::Person::clickEntry(*file, *recent);
+            j.everyModal = {};
+        }
+        test::waitUntil([&] { return j.demo() != nullptr; });
+        demo = j.demo();
+        ASSERT_NE(demo, nullptr) << testing::PrintToString(j.messages);
+        ob1 = j.openBlock(demo, "OB   001");
+        ASSERT_NE(ob1, nullptr);
+        ASSERT_TRUE(person.choose({ j.words.view, j.words.symbols })) << person.missing.toStdString();
+        EXPECT_NE(rowWith(Journey::editorRows(*ob1), "-TAKTIMPULS"), -1) << "reopened from the recent list";
+        ASSERT_TRUE(person.choose({ j.words.view, j.words.symbols })) << person.missing.toStdString();
+        ASSERT_TRUE(j.closeWindow(ob1));
+        ASSERT_TRUE(j.front(j.directoryOf(*demo))) << j.failure;
 
         // The page footer is in the Tools menu of every window.
         {

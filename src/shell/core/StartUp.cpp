@@ -4,6 +4,7 @@
 #include "platform/ResourcePack.h"
 #include "platform/ResourceStrings.h"
 #include "settings/OwnStrings.h"
+#include "settings/ProfileSettings.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -32,7 +33,13 @@ SettingsLocation SetProfileLocation()
     }
     location.folder = platform::appDataFolder() / "Tarlon";
     location.profile = location.file(0);
-    for (int n = 0; n < 3; ++n) {
+    // A settings file prepared before the first start does not count: the
+    // first start is still to come.
+    if (IsWrittenSettingsFile(location.file(0)))
+        location.found |= 1;
+    else
+        location.prepared = ::access(location.file(0).c_str(), R_OK) == 0;
+    for (int n = 1; n < 3; ++n) {
         if (::access(location.file(n).c_str(), R_OK) == 0)
             location.found |= uint64_t(1) << n;
     }
@@ -69,7 +76,7 @@ SettingsFilesCheck checkSettingsFiles(const SettingsLocation& location)
 {
     if (location.found == SettingsLocation::kAllFound)
         return SettingsFilesCheck::Complete;
-    return location.found == 0 ? SettingsFilesCheck::FirstStart : SettingsFilesCheck::Ask;
+    return location.found == 0 || location.prepared ? SettingsFilesCheck::FirstStart : SettingsFilesCheck::Ask;
 }
 
 bool createMissingSettingsFiles(const SettingsLocation& location, std::string& failed)

@@ -21,7 +21,8 @@ struct SettingsLocation
 
     std::filesystem::path folder; // "Tarlon" below the "appdata" folder
     std::filesystem::path profile; // the settings file, "Tarlon.ini" there
-    uint64_t found = 0; // bit n: kFiles[n] exists
+    uint64_t found = 0; // bit n: kFiles[n] exists (the settings file: written by a start)
+    bool prepared = false; // the settings file is there, put before the first start
 
     std::filesystem::path file(int n) const { return folder / kFiles[n]; }
 };
@@ -43,7 +44,8 @@ std::string settingsFileNotCreated(const std::string& name);
 // What the missing-files check has to do.
 enum class SettingsFilesCheck {
     Complete, // all three are there
-    FirstStart, // none is there: the files of a new installation are created
+    FirstStart, // none is there, or only a prepared settings file: the files
+                // of a new installation are created
     Ask, // some are missing: ask, then create them or end
 };
 SettingsFilesCheck checkSettingsFiles(const SettingsLocation& location);

@@ -11,6 +11,7 @@
 #include <tuple>
 
 using tarlon::platform::IniFile;
+using tarlon::shell::IsWrittenSettingsFile;
 using tarlon::shell::LogFont;
 using tarlon::shell::PackerEntry;
 using tarlon::shell::ProfileSettings;
@@ -134,6 +135,46 @@ TEST(ProfileSettings, FirstStartWritesEverything)
     EXPECT_EQ(file.getString("Packer", "Name1"), "ARJ-Datei");
     EXPECT_TRUE(file.hasKey("Recent File List", "Schriftfu_datei10"));
 
+    const ProfileSettings first = theSettings;
+    tarlon::test::resetSettings();
+    startProgram();
+    EXPECT_EQ(host.languageQuestions, 1);
+    EXPECT_EQ(host.defaultSetQuestions, 1);
+    EXPECT_EQ(theSettings, first);
+}
+
+// A settings file put there before the first start (it names no language
+// yet) leaves the first start its questions; the keys it holds win over the
+// default set, also those the default set sets, and the first save keeps
+// them beside everything else.
+TEST(ProfileSettings, FirstStartOverAPreparedFileKeepsItsKeys)
+{
+    SettingsTestHost host;
+    writeFile(host.file(),
+        "[Einstellungen]\r\nSymbolik=1\r\nzugehoerige SEQ laden=1\r\nProgrammende mit Nachfrage=0\r\n"
+        "[Schnittstelle]\r\nBaud=19200\r\n");
+    EXPECT_FALSE(IsWrittenSettingsFile(host.file()));
+    host.languageAnswer = { { 2, 1 } };
+    host.defaultSetAnswer = 3;
+    startProgram();
+    EXPECT_EQ(host.languageQuestions, 1);
+    EXPECT_EQ(host.defaultSetQuestions, 1);
+    EXPECT_EQ(theSettings.language, 2);
+    EXPECT_EQ(host.modeWord(), 1);
+    EXPECT_EQ(host.symbolicDisplay(), 1);
+    EXPECT_EQ(theSettings.loadMatchingSeq, 1) << "the default set clears it, the prepared file sets it";
+    EXPECT_EQ(theSettings.confirmExit, 0);
+    EXPECT_EQ(theSettings.functionKeyBar, 1) << "from the default set";
+    EXPECT_EQ(theSettings.grxFont.face(), "Arial") << "from the first start's migration";
+    EXPECT_EQ(theSettings.baud, 19200);
+    theSettings.SaveSettings();
+
+    EXPECT_TRUE(IsWrittenSettingsFile(host.file()));
+    const IniFile file = loadIni(host.file());
+    EXPECT_EQ(file.getInt("Einstellungen", "Sprache"), 2);
+    EXPECT_EQ(file.getInt("Einstellungen", "zugehoerige SEQ laden"), 1);
+    EXPECT_EQ(file.getInt("Einstellungen", "Symbolik"), 1);
+    EXPECT_EQ(file.getInt("Einstellungen", "Version"), 0x600);
     const ProfileSettings first = theSettings;
     tarlon::test::resetSettings();
     startProgram();
@@ -651,4 +692,37 @@ TEST(ProfileSettings, AppearanceHandOver)
     view.f.setFace("Courier");
     s.TakeTextViewAppearance(ProfileSettings::kFont, view);
     EXPECT_EQ(s.txtFont.face(), "Courier");
+}
+
+// The work folder, where the list files of the PLC's program and of an
+// unnamed one go: the set folder while it is in use, else the folder of the
+// newest program file on the recent list (the PLC's entries have none),
+// else the settings folder; never the folder the program was started in.
+TEST(ProfileSettings, WorkFolderAndTheFilesNamedWithoutAFolder)
+{
+    struct Case
+    {
+        int useWorkFolder;
+        const char* workFolder;
+        std::vector<std::string> recent;
+        const char* folder; // "" the settings folder
+    };
+    const Case cases[] = {
+        { 0, "/work/set", { "SIMUL", "/data/plant/ANLAGEST.S5D", "/data/other/XST.S5D" }, "/data/plant" },
+        { 1, "/work/set", { "/data/plant/ANLAGEST.S5D" }, "/work/set" },
+        { 1, "", { "/data/plant/ANLAGEST.S5D" }, "/data/plant" },
+        { 0, "/work/set", { "AG", "SIMUL" }, "" },
+        { 0, "/work/set", {}, "" },
+    };
+    for (const Case& c : cases) {
+        SettingsTestHost host;
+        theSettings.useWorkFolder = c.useWorkFolder;
+        theSettings.workFolder = c.workFolder;
+        for (size_t i = 0; i < c.recent.size(); ++i)
+            host.recentFiles()->programs[i] = c.recent[i];
+        const std::filesystem::path folder = *c.folder ? std::filesystem::path(c.folder) : host.file().parent_path();
+        EXPECT_EQ(tarlon::shell::WorkDirectory(), folder) << c.folder;
+        EXPECT_EQ(tarlon::shell::InWorkDirectory("SIMUL.QVL"), (folder / "SIMUL.QVL").string());
+        EXPECT_EQ(tarlon::shell::InWorkDirectory("/data/plant/ANLAGEST.QVL"), "/data/plant/ANLAGEST.QVL");
+    }
 }

@@ -54,7 +54,14 @@ TEST(StartUp, SettingsFiles)
     // write, so that the next start finds all three.
     std::string failed;
     ASSERT_TRUE(createMissingSettingsFiles(location, failed)) << failed;
-    writeFile(location.profile, "[Einstellungen]\r\n");
+    // A settings file that names no language was put there before the
+    // first start, which is still to come; one a start wrote completes the
+    // three.
+    writeFile(location.profile, "[Einstellungen]\r\nSymbolik=1\r\n");
+    location = SetProfileLocation();
+    EXPECT_TRUE(location.prepared);
+    EXPECT_EQ(checkSettingsFiles(location), SettingsFilesCheck::FirstStart);
+    writeFile(location.profile, "[Einstellungen]\r\nSprache=1\r\n");
     EXPECT_EQ(checkSettingsFiles(SetProfileLocation()), SettingsFilesCheck::Complete);
 
     std::filesystem::remove(location.file(2));

@@ -1,6 +1,7 @@
 #include "lists/plans/core/ProgramScan.h"
 
 #include "document/CS5Doc.h"
+#include "settings/ProfileSettings.h"
 
 namespace tarlon::lists {
 
@@ -52,8 +53,8 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension)
 std::string MakeListFileName(const CS5Doc* program, std::string_view extension)
 {
     if (!program || program->GetPathName().empty())
-        return "KEINNAME" + std::string(extension);
-    return ReplaceExtension(program->GetPathName(), extension);
+        return shell::InWorkDirectory("KEINNAME" + std::string(extension));
+    return shell::InWorkDirectory(ReplaceExtension(program->GetPathName(), extension));
 }
 
 } // namespace tarlon::lists

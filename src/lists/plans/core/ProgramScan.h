@@ -46,7 +46,8 @@ private:
 };
 
 // The program's path with its extension replaced by extension (".BLG"),
-// "KEINNAME" with it when the program has no path.
+// "KEINNAME" with it when the program has no path; a name without a folder
+// (the PLC's program) in the work folder.
 std::string MakeListFileName(const CS5Doc* program, std::string_view extension);
 std::string ReplaceExtension(std::string_view path, std::string_view extension);
 

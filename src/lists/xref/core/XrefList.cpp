@@ -7,6 +7,7 @@
 #include "platform/Codepage.h"
 #include "platform/ResourceStrings.h"
 #include "platform/TextFormat.h"
+#include "settings/ProfileSettings.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineSearch.h"
@@ -899,15 +900,17 @@ void XrefList::FreeRecords(bool quiet)
 
 std::string XrefList::GetDefaultListPath(const CS5Doc* program)
 {
+    // The list of the PLC's program ("SIMUL", "AG") or of an unnamed one
+    // goes into the work folder, not the folder the program was started in.
     static constexpr const char* kUnnamed = "KEINNAME.QVL";
     if (!program || program->GetPathName().empty())
-        return kUnnamed;
+        return shell::InWorkDirectory(kUnnamed);
     std::string path = program->GetPathName();
     const size_t slash = path.find_last_of("/\\");
     const size_t dot = path.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         path.resize(dot);
-    return path + ".QVL";
+    return shell::InWorkDirectory(path + ".QVL");
 }
 
 bool XrefList::TestQvlFile(const std::string& path) const
