@@ -134,11 +134,16 @@ public:
     {
         stop();
         ::shm_unlink(m_section.c_str());
+        std::error_code ec;
+        fs::current_path(m_startedIn, ec);
     }
 
     fs::path programs() const { return m_folder.path() / "programs"; }
     fs::path plcFolder() const { return m_folder.path() / "plc"; }
     fs::path demoPath() const { return programs() / "DEMOST.S5D"; }
+    // The folder Tarlon is started from, as a shell would start it from
+    // any folder: nothing is to be written there.
+    fs::path startFolder() const { return m_folder.path() / "started-here"; }
 
     // The set-up of the run and the start; a later start of the same
     // journey finds its settings and asks nothing. Every message box is
@@ -178,6 +183,8 @@ public:
         auto clicker = std::make_unique<test::DialogClicker>(std::move(firstStart), interfaceShown);
         QElapsedTimer clock;
         clock.start();
+        fs::create_directories(startFolder());
+        fs::current_path(startFolder());
         app = std::make_unique<CTarlonApp>();
         if (app->InitInstance({ demoPath().string() }) != 1) {
             failure = "the start did not complete";
@@ -471,6 +478,7 @@ private:
     };
 
     int m_language;
+    fs::path m_startedIn = fs::current_path();
     test::TempDir m_folder;
     std::string m_section;
     test::ScopedEnvironment m_shm;

@@ -214,6 +214,23 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
             std::erase_if(still, [](const std::string& b) { return b >= "FB   240" && b <= "FB   255"; });
             EXPECT_EQ(still, blocks) << "the PLC's directory keeps its blocks";
         }
+        // Its cross-reference list is kept beside the demo, where the
+        // programs are, not in the folder Tarlon was started from.
+        {
+            ASSERT_TRUE(j.front(j.directoryOf(*plc))) << j.failure;
+            j.everyModal = [&j](QWidget& modal) {
+                return qobject_cast<QMessageBox*>(&modal) ? j.answerBox(modal)
+                                                          : test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+            };
+            ASSERT_TRUE(person.choose({ j.words.block, j.words.crossReference })) << person.missing.toStdString();
+            j.everyModal = {};
+            test::waitUntil([&] { return dynamic_cast<lists::CShowView*>(j.workspace().activeView()) != nullptr; }, 10000);
+            auto* plcList = dynamic_cast<lists::CShowView*>(j.workspace().activeView());
+            ASSERT_NE(plcList, nullptr);
+            ASSERT_TRUE(j.closeWindow(plcList));
+            EXPECT_TRUE(fs::exists(j.programs() / "SIMUL.QVL"));
+            EXPECT_TRUE(fs::is_empty(j.startFolder())) << "nothing in the folder Tarlon was started from";
+        }
         ASSERT_TRUE(j.closeWindow(j.directoryOf(*plc))) << "the PLC's directory closed by its close button";
         EXPECT_EQ(j.plcProgram(), nullptr);
         EXPECT_TRUE(j.exitByMenu());
