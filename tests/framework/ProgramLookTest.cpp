@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -38,6 +39,21 @@ QStringList fileDialogButtons(const char* screenshot)
     return texts;
 }
 
+// The texts of a message box's Yes and No buttons, Qt's own.
+QStringList messageBoxButtons(const char* screenshot)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarlon"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        texts << box.button(QMessageBox::Yes)->text() << box.button(QMessageBox::No)->text();
+        if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+            box.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(screenshot));
+        box.reject();
+    });
+    box.exec();
+    return texts;
+}
+
 } // namespace
 
 TEST(ProgramLook, QtDialogsSpeakTheProgramsLanguage)
@@ -49,13 +65,16 @@ TEST(ProgramLook, QtDialogsSpeakTheProgramsLanguage)
         GTEST_SKIP() << "the system has no translations of Qt";
     ASSERT_TRUE(installQtTranslations(0));
     EXPECT_TRUE(fileDialogButtons("qt-file-dialog-de.png").contains(QStringLiteral("Abbrechen")));
+    EXPECT_EQ(messageBoxButtons("qt-message-box-de.png"), (QStringList { QStringLiteral("&Ja"), QStringLiteral("&Nein") }));
     ASSERT_TRUE(installQtTranslations(2));
     EXPECT_TRUE(fileDialogButtons("qt-file-dialog-fr.png").contains(QStringLiteral("Annuler")));
+    EXPECT_EQ(messageBoxButtons("qt-message-box-fr.png"), (QStringList { QStringLiteral("&Oui"), QStringLiteral("&Non") }));
     // English is Qt's own; a language without translations leaves Qt's
     // English, and the program runs on.
     installQtTranslations(1);
     EXPECT_FALSE(installQtTranslations(7));
     EXPECT_TRUE(fileDialogButtons("qt-file-dialog-en.png").contains(QStringLiteral("Cancel")));
+    EXPECT_EQ(messageBoxButtons("qt-message-box-en.png"), (QStringList { QStringLiteral("&Yes"), QStringLiteral("&No") }));
 }
 
 TEST(ProgramLook, WindowsCarryTheProgramsIcon)
