@@ -187,36 +187,91 @@ std::string upperName(std::string_view name)
     return out;
 }
 
-std::string entryIndexKey(std::string_view upperSection, std::string_view key)
+bool sameName(std::string_view a, std::string_view b)
 {
-    std::string out;
-    out.reserve(upperSection.size() + 1 + key.size());
-    out += upperSection;
-    out += '\n'; // no name holds a line break
-    appendUpper(out, key);
-    return out;
+    if (a.size() != b.size())
+        return false;
+    const std::array<char, 256>& table = upperTable();
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (table[uint8_t(a[i])] != table[uint8_t(b[i])])
+            return false;
+    }
+    return true;
+}
+
+// FNV-1a over the names in upper case, the section's, a line break (which
+// no name holds) and the key's.
+uint64_t entryHash(std::string_view section, std::string_view key)
+{
+    const std::array<char, 256>& table = upperTable();
+    uint64_t h = 14695981039346656037ull;
+    const auto add = [&](char c) { h = (h ^ uint8_t(c)) * 1099511628211ull; };
+    for (const char c : section)
+        add(table[uint8_t(c)]);
+    add('\n');
+    for (const char c : key)
+        add(table[uint8_t(c)]);
+    return h;
 }
 
 } // namespace
 
-void IniFile::indexEntry(std::string_view upperSection, Line* line) const
+void IniFile::indexEntry(const Line* header, Line* line) const
 {
-    m_entryIndex.emplace(entryIndexKey(upperSection, line->name), line);
+    // A section name that does not read back as itself (one with a ']' in
+    // it) has no head to hold its keys by.
+    if (!header)
+        return;
+    if ((m_entryCount + 1) * 2 > m_entrySlots.size()) {
+        std::vector<EntrySlot> old(std::max<size_t>(64, m_entrySlots.size() * 2));
+        old.swap(m_entrySlots);
+        m_entryCount = 0;
+        for (const EntrySlot& slot : old) {
+            if (slot.line)
+                placeEntry(slot);
+        }
+    }
+    const EntrySlot slot { entryHash(header->name, line->name), header, line };
+    // The first of two entries with one name is the one read.
+    if (!findSlot(slot.hash, header->name, line->name))
+        placeEntry(slot);
+}
+
+void IniFile::placeEntry(const EntrySlot& slot) const
+{
+    const size_t mask = m_entrySlots.size() - 1;
+    size_t at = size_t(slot.hash) & mask;
+    while (m_entrySlots[at].line)
+        at = (at + 1) & mask;
+    m_entrySlots[at] = slot;
+    ++m_entryCount;
+}
+
+IniFile::Line* IniFile::findSlot(uint64_t hash, std::string_view section, std::string_view key) const
+{
+    if (m_entrySlots.empty())
+        return nullptr;
+    const size_t mask = m_entrySlots.size() - 1;
+    for (size_t at = size_t(hash) & mask; m_entrySlots[at].line; at = (at + 1) & mask) {
+        const EntrySlot& slot = m_entrySlots[at];
+        if (slot.hash == hash && sameName(slot.line->name, key) && sameName(slot.header->name, section))
+            return slot.line;
+    }
+    return nullptr;
 }
 
 void IniFile::buildIndex() const
 {
     m_sectionIndex.clear();
-    m_entryIndex.clear();
-    m_lastSectionIndexed = false;
-    m_lastSection.clear();
+    m_entrySlots.clear();
+    m_entryCount = 0;
+    m_lastHeader = nullptr;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         Line& l = *m_lines[i];
         if (l.kind == LineKind::Section) {
-            m_lastSection = upperName(l.name);
-            m_lastSectionIndexed = m_sectionIndex.emplace(m_lastSection, i).second;
-        } else if (l.kind == LineKind::Entry && m_lastSectionIndexed) {
-            indexEntry(m_lastSection, &l);
+            m_lastHeader = m_sectionIndex.emplace(upperName(l.name), i).second ? &l : nullptr;
+        } else if (l.kind == LineKind::Entry && m_lastHeader) {
+            indexEntry(m_lastHeader, &l);
         }
     }
     m_indexed = true;
@@ -230,10 +285,9 @@ void IniFile::indexAppended() const
     const size_t i = m_lines.size() - 1;
     Line& l = *m_lines[i];
     if (l.kind == LineKind::Section) {
-        m_lastSection = upperName(l.name);
-        m_lastSectionIndexed = m_sectionIndex.emplace(m_lastSection, i).second;
-    } else if (l.kind == LineKind::Entry && m_lastSectionIndexed) {
-        indexEntry(m_lastSection, &l);
+        m_lastHeader = m_sectionIndex.emplace(upperName(l.name), i).second ? &l : nullptr;
+    } else if (l.kind == LineKind::Entry && m_lastHeader) {
+        indexEntry(m_lastHeader, &l);
     }
 }
 
@@ -247,13 +301,14 @@ void IniFile::indexInserted(size_t at, size_t count) const
     }
 }
 
-const std::string& IniFile::lookupKey(std::string_view section, std::string_view key) const
+const IniFile::Line* IniFile::sectionHeader(std::string_view section) const
 {
+    if (!m_indexed)
+        buildIndex();
     m_lookup.clear();
     appendUpper(m_lookup, section);
-    m_lookup += '\n';
-    appendUpper(m_lookup, key);
-    return m_lookup;
+    const auto found = m_sectionIndex.find(m_lookup);
+    return found == m_sectionIndex.end() ? nullptr : m_lines[found->second];
 }
 
 std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
@@ -275,8 +330,7 @@ IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key)
 {
     if (!m_indexed)
         buildIndex();
-    const auto found = m_entryIndex.find(lookupKey(section, key));
-    return found == m_entryIndex.end() ? nullptr : found->second;
+    return findSlot(entryHash(section, key), section, key);
 }
 
 std::string IniFile::newLineEnd() const
@@ -379,7 +433,7 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         // The headers behind it moved down by one; the section is the first
         // of its name (it was found through the index).
         indexInserted(at, 1);
-        indexEntry(upperName(section), m_lines[at]);
+        indexEntry(sectionHeader(section), m_lines[at]);
     }
     m_modified = true;
 }
@@ -399,7 +453,7 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
     // value as it would one by one.
     std::vector<Line*> added;
     size_t at = npos;
-    std::string upperSection;
+    const Line* header = nullptr;
     for (const auto& [key, text] : entries) {
         if (key.find_first_of("\r\n") != std::string::npos)
             continue;
@@ -410,10 +464,10 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
         }
         if (at == npos) {
             at = newKeyPosition(section, eol);
-            upperSection = upperName(section);
+            header = sectionHeader(section);
         }
         Line* line = newLine(parseLine(key + "=" + std::string(value), eol));
-        indexEntry(upperSection, line);
+        indexEntry(header, line);
         added.push_back(line);
     }
     if (added.empty())

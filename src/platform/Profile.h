@@ -105,9 +105,20 @@ private:
     void indexAppended() const;
     // count lines were put in at line at.
     void indexInserted(size_t at, size_t count) const;
-    void indexEntry(std::string_view upperSection, Line* line) const;
-    const std::string& lookupKey(std::string_view section, std::string_view key) const;
+    void indexEntry(const Line* header, Line* line) const;
+    const Line* sectionHeader(std::string_view section) const;
     Line* findLine(std::string_view section, std::string_view key) const;
+    // The entries' look-up is a table of its own, open and probed in a row:
+    // a file of thousands of keys makes a few tables, not thousands of
+    // pieces of memory.
+    struct EntrySlot
+    {
+        uint64_t hash = 0;
+        const Line* header = nullptr;
+        Line* line = nullptr;
+    };
+    void placeEntry(const EntrySlot& slot) const;
+    Line* findSlot(uint64_t hash, std::string_view section, std::string_view key) const;
     void dropIndex() { m_indexed = false; }
 
     // A line of its own that stays where it is until the file is read
@@ -127,13 +138,13 @@ private:
     bool m_modified = false;
     mutable bool m_indexed = false;
     mutable std::unordered_map<std::string, size_t> m_sectionIndex;
-    mutable std::unordered_map<std::string, Line*> m_entryIndex;
-    // The entries of the last section of the file go into the index as they
-    // are appended: only while that section is the first of its name.
-    mutable bool m_lastSectionIndexed = false;
-    mutable std::string m_lastSection;
-    // The upper-case name of the last look-up, kept so that a look-up needs
-    // no memory of its own.
+    mutable std::vector<EntrySlot> m_entrySlots;
+    mutable size_t m_entryCount = 0;
+    // The head of the file's last section while that section is the first
+    // of its name: the entries appended behind it join the look-up.
+    mutable const Line* m_lastHeader = nullptr;
+    // The upper-case name of the last section look-up, kept so that a
+    // look-up needs no memory of its own.
     mutable std::string m_lookup;
 };
 

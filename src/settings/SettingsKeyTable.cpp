@@ -3,6 +3,8 @@
 #include "platform/Profile.h"
 #include "platform/TextFormat.h"
 
+#include <charconv>
+
 namespace tarlon::shell::settings {
 
 using platform::IniFile;
@@ -34,8 +36,13 @@ void writeText(IniFile& ini, std::string_view section, std::string_view key, std
 
 std::string numberedKey(std::string_view stem, int n, char letter)
 {
-    std::string key(stem);
-    key += std::to_string(n);
+    // Made in one piece: a settings file reads and writes thousands.
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::string key;
+    key.reserve(stem.size() + size_t(end - digits) + 1);
+    key += stem;
+    key.append(digits, end);
     if (letter)
         key.push_back(letter);
     return key;

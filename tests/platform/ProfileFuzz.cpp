@@ -1,5 +1,6 @@
-// Parses arbitrary bytes as an INI file and checks the one promise the
-// rewriter makes: text that was not changed comes out byte for byte.
+// Parses arbitrary bytes as an INI file and checks the promises the rewriter
+// makes: text that was not changed comes out byte for byte, and a key set in
+// any of its sections, one by one or together, reads back.
 #include "platform/Profile.h"
 #include "support/FuzzTarget.h"
 
@@ -21,5 +22,12 @@ TARLON_FUZZ_TARGET(profile_parser)(const uint8_t* data, size_t size)
     ini.setString("Fuzz", "Key", "Value");
     if (ini.getString("fuzz", "key") != "Value")
         std::abort();
+    for (const auto& section : ini.sectionNames()) {
+        ini.setString(section, "FuzzOne", "1");
+        ini.setStrings(section, { { "FuzzTwo", "2" }, { "FuzzThree", "3" }, { "fuzztwo", "22" } });
+        if (ini.getString(section, "fuzzone") != "1" || ini.getString(section, "FUZZTWO") != "22"
+            || ini.getString(section, "FuzzThree") != "3")
+            std::abort();
+    }
     return 0;
 }
