@@ -42,13 +42,18 @@ IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
     line.raw = std::move(raw);
     line.eol = std::move(eol);
     const std::string_view t = trim(line.raw);
-    if (t.empty() || t.front() == ';')
+    // A line longer than the positions hold is a comment of sorts.
+    if (t.empty() || t.front() == ';' || line.raw.size() > UINT32_MAX)
         return line;
+    const auto place = [&line](std::string_view part, uint32_t& at, uint32_t& length) {
+        at = uint32_t(part.data() - line.raw.data());
+        length = uint32_t(part.size());
+    };
     if (t.front() == '[') {
         const size_t close = t.find(']');
         if (close != std::string_view::npos) {
             line.kind = LineKind::Section;
-            line.name = std::string(trim(t.substr(1, close - 1)));
+            place(trim(t.substr(1, close - 1)), line.nameAt, line.nameLength);
         }
         return line;
     }
@@ -56,8 +61,8 @@ IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
     if (eq == std::string_view::npos)
         return line;
     line.kind = LineKind::Entry;
-    line.name = std::string(trim(t.substr(0, eq)));
-    line.value = std::string(entryValue(t.substr(eq + 1)));
+    place(trim(t.substr(0, eq)), line.nameAt, line.nameLength);
+    place(entryValue(t.substr(eq + 1)), line.valueAt, line.valueLength);
     return line;
 }
 
@@ -231,9 +236,9 @@ void IniFile::indexEntry(const Line* header, Line* line) const
                 placeEntry(slot);
         }
     }
-    const EntrySlot slot { entryHash(header->name, line->name), header, line };
+    const EntrySlot slot { entryHash(header->name(), line->name()), header, line };
     // The first of two entries with one name is the one read.
-    if (!findSlot(slot.hash, header->name, line->name))
+    if (!findSlot(slot.hash, header->name(), line->name()))
         placeEntry(slot);
 }
 
@@ -254,7 +259,7 @@ IniFile::Line* IniFile::findSlot(uint64_t hash, std::string_view section, std::s
     const size_t mask = m_entrySlots.size() - 1;
     for (size_t at = size_t(hash) & mask; m_entrySlots[at].line; at = (at + 1) & mask) {
         const EntrySlot& slot = m_entrySlots[at];
-        if (slot.hash == hash && sameName(slot.line->name, key) && sameName(slot.header->name, section))
+        if (slot.hash == hash && sameName(slot.line->name(), key) && sameName(slot.header->name(), section))
             return slot.line;
     }
     return nullptr;
@@ -269,7 +274,7 @@ void IniFile::buildIndex() const
     for (size_t i = 0; i < m_lines.size(); ++i) {
         Line& l = *m_lines[i];
         if (l.kind == LineKind::Section) {
-            m_lastHeader = m_sectionIndex.emplace(upperName(l.name), i).second ? &l : nullptr;
+            m_lastHeader = m_sectionIndex.emplace(upperName(l.name()), i).second ? &l : nullptr;
         } else if (l.kind == LineKind::Entry && m_lastHeader) {
             indexEntry(m_lastHeader, &l);
         }
@@ -285,7 +290,7 @@ void IniFile::indexAppended() const
     const size_t i = m_lines.size() - 1;
     Line& l = *m_lines[i];
     if (l.kind == LineKind::Section) {
-        m_lastHeader = m_sectionIndex.emplace(upperName(l.name), i).second ? &l : nullptr;
+        m_lastHeader = m_sectionIndex.emplace(upperName(l.name()), i).second ? &l : nullptr;
     } else if (l.kind == LineKind::Entry && m_lastHeader) {
         indexEntry(m_lastHeader, &l);
     }
@@ -348,7 +353,7 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     const Line* line = findLine(section, key);
     if (!line)
         return std::nullopt;
-    return line->value;
+    return std::string(line->value());
 }
 
 std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const
@@ -360,11 +365,11 @@ std::string IniFile::getString(std::string_view section, std::string_view key, s
 long long IniFile::getInt(std::string_view section, std::string_view key, long long def) const
 {
     const Line* line = findLine(section, key);
-    if (!line || line->value.empty())
+    if (!line || line->value().empty())
         return def;
     // Decimal, or hexadecimal after "0x", with an optional sign; parsing
     // stops at the first character that does not belong to the number.
-    std::string_view s = line->value;
+    std::string_view s = line->value();
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -417,9 +422,9 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         Line& l = *found;
         // A value that reads back the same as the line's (blanks around it
         // do not count) leaves the line's bytes alone.
-        if (entryValue(value) == l.value)
+        if (entryValue(value) == l.value())
             return;
-        l = parseLine(l.name + "=" + std::string(value), l.eol);
+        l = parseLine(std::string(l.name()) + "=" + std::string(value), l.eol);
         m_modified = true;
         return;
     }
@@ -513,7 +518,7 @@ std::vector<std::string> IniFile::sectionNames() const
     for (const auto& each : m_lines) {
         const Line& l = *each;
         if (l.kind == LineKind::Section)
-            names.push_back(l.name);
+            names.emplace_back(l.name());
     }
     return names;
 }
@@ -534,7 +539,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::section(std::string_vi
         return out;
     for (size_t i = first; i < last; ++i) {
         if (m_lines[i]->kind == LineKind::Entry)
-            out.emplace_back(m_lines[i]->name, m_lines[i]->value);
+            out.emplace_back(m_lines[i]->name(), m_lines[i]->value());
     }
     return out;
 }

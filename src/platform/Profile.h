@@ -14,6 +14,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -84,8 +85,14 @@ private:
         LineKind kind = LineKind::Other;
         std::string raw; // the line without its line end
         std::string eol; // "\r\n", "\n", "\r" or "" for a last line
-        std::string name; // section name or key, trimmed
-        std::string value; // entry value, trimmed and unquoted
+        // The section name or key, trimmed, and the entry's value, trimmed
+        // and unquoted: where they stand in the line.
+        uint32_t nameAt = 0;
+        uint32_t nameLength = 0;
+        uint32_t valueAt = 0;
+        uint32_t valueLength = 0;
+        std::string_view name() const { return std::string_view(raw).substr(nameAt, nameLength); }
+        std::string_view value() const { return std::string_view(raw).substr(valueAt, valueLength); }
     };
 
     static Line parseLine(std::string raw, std::string eol);
