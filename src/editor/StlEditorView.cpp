@@ -20,6 +20,7 @@
 #include "services/ProjectPaths.h"
 #include "settings/ProfileSettings.h"
 #include "framework/FileDialogs.h"
+#include "framework/FontDialog.h"
 #include "platform/Codepage.h"
 #include "platform/StoredPath.h"
 #include "stl/Engine.h"
@@ -31,10 +32,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QFontMetrics>
-#include <QPushButton>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
@@ -194,19 +192,10 @@ void StlEditorView::ChooseTextFont()
     shell::TarlonAppCore* app = shell::tarlonApp();
     if (app && app->IsAccessLocked(132))
         return;
-    QFontDialog dialog(m_grid->gridFont(), this);
-    dialog.setObjectName(QStringLiteral("fontDialog"));
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setOption(QFontDialog::MonospacedFonts, false);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setObjectName(QStringLiteral("1"));
-        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
-            cancel->setObjectName(QStringLiteral("2"));
-    }
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<QFont> chosen = framework::chooseFont(this, m_grid->gridFont());
+    if (!chosen)
         return;
-    const QFont font = dialog.selectedFont();
+    const QFont& font = *chosen;
     shell::LogFont& stored = shell::theSettings.txtFont;
     stored.setFace(framework::fromQString(font.family()));
     const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();

@@ -375,6 +375,9 @@ void GfxEditor::addCommands()
     m_commands.add(kSelectEndCommand, [this] { SelectEnd(); },
         [this] { return m_network.IsSelectionShown() || m_network.IsSelectionFinished(); });
     m_commands.add(kCrossReferenceCommand, [this] { OpenCrossReference(false); });
+    m_commands.add(command::kCellFont, [this] { ChooseFont(false); });
+    m_commands.add(command::kCellFont2, [this] { ChooseFont(false); });
+    m_commands.add(command::kTitleFont, [this] { ChooseFont(true); });
     m_commands.add(kOperandCrossReferenceCommand, [this] { OpenCrossReference(true); },
         [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },

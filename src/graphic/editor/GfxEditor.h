@@ -20,6 +20,7 @@
 #include "common/Geometry.h"
 #include "framework/CommandTable.h"
 #include "services/PendingCommand.h"
+#include "settings/SettingsTypes.h"
 #include "stl/TextLine.h"
 
 #include <cstdint>
@@ -120,6 +121,15 @@ public:
     }
     // The text of the status bar.
     virtual void showStatusText(const std::string& text) { (void)text; }
+    // The font dialog on a font of the settings (the cells' or the
+    // title's); false on Cancel. fontsChanged: the window takes the fonts
+    // of the settings again.
+    virtual bool askFont(shell::LogFont& font)
+    {
+        (void)font;
+        return false;
+    }
+    virtual void fontsChanged() {}
     // The network title dialog over the title and the network's first line
     // (its number check box changes the line at once); false on Cancel.
     virtual bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line)
@@ -281,6 +291,10 @@ public:
     bool EditNetworkTitle();
     // The title of network n as its first line holds it, blanks cut.
     std::string NetworkTitle(unsigned n) const;
+    // The cells' font (15157, 15159) or the title's (15156) chosen in the
+    // font dialog and stored in the settings ("GRXFont", "GRXNWFont"); the
+    // layout follows. False on Cancel.
+    bool ChooseFont(bool title);
     // The function-key level the bar takes when the editor gets the focus
     // (13 FBD, 14 LAD from the program's levels, else the element levels
     // 24 and 25), and the actions of the graphic levels' keys.

@@ -1,7 +1,8 @@
-// What the graphic editor does for the right mouse button and for the
-// network title: the operand information of a cell in the status bar, the
-// element edited by a double click of the right button, and the title (and
-// the block's number) of the shown network edited in its dialog.
+// What the graphic editor does for the right mouse button, the network
+// title and the fonts: the operand information of a cell in the status
+// bar, the element edited by a double click of the right button, the title
+// (and the block's number) of the shown network edited in its dialog, and
+// the fonts of the cells and the title chosen.
 
 #include "graphic/editor/GfxEditor.h"
 
@@ -114,6 +115,18 @@ bool GfxEditor::EditNetworkTitle()
     }
     m_network.SetModified(ModifiedStructure);
     gridChanged();
+    return true;
+}
+
+bool GfxEditor::ChooseFont(bool title)
+{
+    shell::LogFont& stored = title ? shell::theSettings.grxNwFont : shell::theSettings.grxFont;
+    shell::LogFont font = stored;
+    if (!m_host.askFont(font))
+        return false;
+    stored = font;
+    m_host.fontsChanged();
+    Refresh();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "blockdoc/TxtDoc.h"
 #include "framework/CommandIds.h"
+#include "framework/FontDialog.h"
 #include "framework/MessageBoxes.h"
 #include "printing/ListingPrinter.h"
 #include "printing/PrinterSurface.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tarlon::graphic {
@@ -399,6 +402,28 @@ void GfxEditorView::showStatusText(const std::string& text)
 bool GfxEditorView::askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line)
 {
     return shell::AskNetworkTitle(title, number, line);
+}
+
+bool GfxEditorView::askFont(shell::LogFont& font)
+{
+    // The dialog speaks of points, the settings of pixels on the screen.
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    QFont shown = fontOf(font, 11);
+    shown.setPointSizeF(shown.pixelSize() * 72.0 / dpi);
+    const std::optional<QFont> chosen = framework::chooseFont(this, shown);
+    if (!chosen)
+        return false;
+    const int pixels = chosen->pixelSize() > 0 ? chosen->pixelSize() : int(std::lround(chosen->pointSizeF() * dpi / 72.0));
+    font.setFace(framework::fromQString(chosen->family()));
+    font.height = -std::max(1, pixels);
+    font.weight = chosen->bold() ? 700 : 400;
+    font.italic = chosen->italic() ? 1 : 0;
+    return true;
+}
+
+void GfxEditorView::fontsChanged()
+{
+    m_canvas->setFonts(fontOf(shell::theSettings.grxFont, 11), fontOf(shell::theSettings.grxNwFont, 13));
 }
 
 bool GfxEditorView::askYesNo(const std::string& text)

@@ -80,6 +80,8 @@ public:
     bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line) override;
     void postToUiThread(std::function<void()> call) override;
     void visibleOrigin(int& x, int& y) const override;
+    bool askFont(shell::LogFont& font) override;
+    void fontsChanged() override;
 
     // FontMeasure
     int CharacterHeight(int fontHeight) const override;

@@ -114,6 +114,16 @@ public:
         }
         return true;
     }
+    // The font dialog: the height shown kept, the answer's height taken.
+    bool askFont(shell::LogFont& font) override
+    {
+        fontsShown.push_back(font.height);
+        if (!fontAnswer)
+            return false;
+        font.height = *fontAnswer;
+        return true;
+    }
+    void fontsChanged() override { ++fontChanges; }
     int CharacterHeight(int fontHeight) const override { return fontHeight; }
     int TitleHeight() const override { return 13; }
 
@@ -138,6 +148,9 @@ public:
     std::vector<GfxScroll> scrolls;
     std::optional<std::pair<int, int>> pointer;
     std::vector<std::string> statusTexts;
+    std::vector<int32_t> fontsShown;
+    std::optional<int32_t> fontAnswer;
+    int fontChanges = 0;
     std::vector<std::string> titlesShown;
     std::optional<std::string> titleAnswer;
     std::optional<int32_t> numberAnswer;

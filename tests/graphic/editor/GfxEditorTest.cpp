@@ -370,6 +370,45 @@ TEST(GfxEditor, ZoomPercentOutsideItsRangeIsAskedOrRefused)
     }
 }
 
+TEST(GfxEditor, TheFontCommandsStoreTheChosenFontAndTheCellsFollow)
+{
+    struct Row
+    {
+        int command;
+        std::optional<int32_t> answer; // none: Cancel
+        int32_t cellHeight;            // stored afterwards
+        int32_t titleHeight;
+    };
+    const Row rows[] = {
+        { command::kCellFont, -20, -20, -13 },
+        { command::kCellFont2, -16, -16, -13 },
+        { command::kTitleFont, -18, -11, -18 },
+        { command::kCellFont, std::nullopt, -11, -13 },
+        { command::kTitleFont, std::nullopt, -11, -13 },
+    };
+    const shell::LogFont cellKept = shell::theSettings.grxFont;
+    const shell::LogFont titleKept = shell::theSettings.grxNwFont;
+    for (const Row& row : rows) {
+        shell::theSettings.grxFont.height = -11;
+        shell::theSettings.grxNwFont.height = -13;
+        DemoProgram demo;
+        OpenBlock open(demo, 2, 4, 2);
+        open.editor->commands().onCommand(command::kZoomFull);
+        open.window.fontAnswer = row.answer;
+        const int refreshes = open.window.refreshes;
+        open.editor->commands().onCommand(row.command);
+        const bool title = row.command == command::kTitleFont;
+        EXPECT_EQ(open.window.fontsShown, std::vector<int32_t> { title ? -13 : -11 }) << row.command;
+        EXPECT_EQ(shell::theSettings.grxFont.height, row.cellHeight) << row.command;
+        EXPECT_EQ(shell::theSettings.grxNwFont.height, row.titleHeight) << row.command;
+        EXPECT_EQ(open.window.fontChanges, row.answer ? 1 : 0) << row.command;
+        EXPECT_EQ(open.window.refreshes > refreshes, bool(row.answer)) << row.command;
+        EXPECT_EQ(open.editor->cellFontHeight(), -row.cellHeight) << row.command;
+    }
+    shell::theSettings.grxFont = cellKept;
+    shell::theSettings.grxNwFont = titleKept;
+}
+
 TEST(GfxEditor, PendingCommandsReachTheEditorOfTheirKey)
 {
     DemoProgram demo;

@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -770,4 +771,48 @@ TEST_F(Pb2Window, CtrlWithTheArrowsOpensAndClosesAColumnAndARow)
     QTest::keyClick(canvas, Qt::Key_Up, Qt::ControlModifier);
     QTest::keyClick(canvas, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(network.SaveGridText(), before);
+}
+
+// The cells' font chosen from the View menu in the font dialog: the size
+// typed in points, stored in pixels, and the network drawn larger with it;
+// Cancel in the title's font dialog keeps the title's font.
+TEST_F(Pb2Window, TheCellFontChosenInItsDialogDrawsTheNetworkLarger)
+{
+    shell::CTarlonApp& app = *program.app;
+    const shell::LogFont cellKept = shell::theSettings.grxFont;
+    const shell::LogFont titleKept = shell::theSettings.grxNwFont;
+    const int cellHeight = lad->editor()->layout().cellHeight;
+    {
+        test::DialogClicker clicker({ [](QWidget& dialog) {
+            if (dialog.objectName() != QStringLiteral("fontDialog"))
+                return false;
+            for (auto* field : dialog.findChildren<QLineEdit*>()) {
+                if (!field->validator())
+                    continue;
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, QStringLiteral("20"));
+                return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+            }
+            return false;
+        } });
+        ASSERT_TRUE(person->choose({ "Ansicht", "Schriftart Zellen..." })) << person->missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    const int pixels = int(std::lround(20 * lad->logicalDpiY() / 72.0));
+    EXPECT_EQ(shell::theSettings.grxFont.height, -pixels);
+    EXPECT_EQ(lad->canvas().cellFont().pixelSize(), pixels);
+    EXPECT_GT(lad->editor()->layout().cellHeight, cellHeight);
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-cell-font-20pt.png");
+    {
+        test::DialogClicker clicker({ [](QWidget& dialog) {
+            return dialog.objectName() == QStringLiteral("fontDialog")
+                && test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        ASSERT_TRUE(person->choose({ "Ansicht", "Schriftart Titel..." })) << person->missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(shell::theSettings.grxNwFont, titleKept);
+    shell::theSettings.grxFont = cellKept;
+    shell::theSettings.grxNwFont = titleKept;
 }
