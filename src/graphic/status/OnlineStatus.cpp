@@ -35,8 +35,11 @@ GfxOnlineStatus::~GfxOnlineStatus()
 void GfxOnlineStatus::End()
 {
     m_restart = false;
-    if (!m_run)
+    m_keepConnection = false;
+    if (!m_run) {
+        closeKept();
         return;
+    }
     hide();
     // Waits for the worker (bounded) before the connection is given back.
     m_run.reset();
@@ -69,15 +72,22 @@ bool GfxOnlineStatus::Start()
     m_host.statusOrigin(x, y);
     m_request = s7() ? CollectStatusOperandsS7(m_network, x, y) : CollectStatusOperandsS5(m_network, record, x, y);
     if (m_request.entries.empty()) {
+        closeKept();
         m_host.repaintStatus();
         return false;
     }
     // The busy flag belongs to this run from here until its worker ended;
     // a flag another job holds is left alone.
-    if (!app.TryEnterBusy())
+    if (!app.TryEnterBusy()) {
+        m_connectionKept = false;
         return false;
+    }
     m_ownsBusy = true;
-    if (!app.OpenPlcConnection(record, true)) {
+    // A scroll's restart goes on over the connection the last run kept.
+    const bool kept = m_connectionKept && record.AGIstInitialisiert;
+    m_connectionKept = false;
+    m_keepConnection = false;
+    if (!kept && !app.OpenPlcConnection(record, true)) {
         app.LeaveBusy();
         m_ownsBusy = false;
         app.ReportError(kMsgStatusFailed);
@@ -122,6 +132,9 @@ void GfxOnlineStatus::hide()
 void GfxOnlineStatus::Stop()
 {
     m_restart = false;
+    m_keepConnection = false;
+    if (!m_run)
+        closeKept();
     if (!m_shown)
         return;
     hide();
@@ -134,6 +147,32 @@ void GfxOnlineStatus::Interrupt()
         return;
     hide();
     m_restart = true;
+}
+
+void GfxOnlineStatus::Scrolled()
+{
+    if (!m_shown)
+        return;
+    Interrupt();
+    m_keepConnection = true;
+}
+
+void GfxOnlineStatus::HoldRestart(bool hold)
+{
+    m_held = hold;
+    if (!hold && !m_run)
+        restart();
+}
+
+void GfxOnlineStatus::restart()
+{
+    if (m_restart && !m_held) {
+        m_restart = false;
+        if (CanStart())
+            Start();
+    }
+    if (!m_restart && !m_run)
+        closeKept();
 }
 
 void GfxOnlineStatus::Deliver()
@@ -158,20 +197,34 @@ void GfxOnlineStatus::Deliver()
     hide();
     finish();
     m_host.repaintStatus();
-    if (m_restart) {
-        m_restart = false;
-        if (CanStart())
-            Start();
-    }
+    restart();
 }
 
 void GfxOnlineStatus::finish()
 {
     AppContext& app = appContext();
-    app.ClosePlcConnection(app.Connection());
+    S7& record = app.Connection();
+    // Kept for a scroll's restart only while the PLC reported no error.
+    if (m_keepConnection && m_restart && record.Fehler == 0 && record.AGIstInitialisiert)
+        m_connectionKept = true;
+    else
+        app.ClosePlcConnection(record);
+    m_keepConnection = false;
     if (m_ownsBusy)
         app.LeaveBusy();
     m_ownsBusy = false;
+}
+
+void GfxOnlineStatus::closeKept()
+{
+    if (!m_connectionKept)
+        return;
+    m_connectionKept = false;
+    AppContext& app = appContext();
+    // Another job may hold the connection meanwhile; it closes it itself.
+    if (app.IsBusy())
+        return;
+    app.ClosePlcConnection(app.Connection());
 }
 
 } // namespace tarlon::graphic

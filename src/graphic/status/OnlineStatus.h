@@ -9,9 +9,11 @@
 // A stop is at once for the window (no status colours, the commands that
 // change the network enabled again); the worker ends on its own, and only
 // then the connection is closed and the busy flag given back, so that no
-// other PLC job starts on the connection meanwhile. A network change or a
-// resize interrupts a run and starts the next one once the worker has
-// ended, on what the window shows then.
+// other PLC job starts on the connection meanwhile. A network change, a
+// scroll or a resize interrupts a run and starts the next one once the
+// worker has ended, on what the window shows then; after a scroll the
+// connection stays open for the next run unless the PLC reported an error,
+// and while the scroll goes on (the scroll bar held) the next run waits.
 
 #include "graphic/model/StatusState.h"
 #include "graphic/status/StatusCollect.h"
@@ -65,6 +67,11 @@ public:
     void Stop();
     // Stop, and a new run once the worker has ended.
     void Interrupt();
+    // The view scrolled: Interrupt, the connection kept for the next run.
+    void Scrolled();
+    // While held (a scroll under way) an interrupted run is not started
+    // again; the release starts it once the worker has ended.
+    void HoldRestart(bool hold);
     // Stop, the worker awaited (at most its time-out and a second) and the
     // connection given back: before the window goes or the block moves
     // into another editor.
@@ -84,6 +91,8 @@ public:
 private:
     void hide();
     void finish();
+    void restart();
+    void closeKept();
     bool s7() const;
 
     GfxNetwork& m_network;
@@ -95,6 +104,11 @@ private:
     bool m_shown = false;
     bool m_ownsBusy = false;
     bool m_restart = false;
+    bool m_held = false;
+    // The run was interrupted by a scroll: its end keeps the connection.
+    bool m_keepConnection = false;
+    // The connection an interrupted run left open for the next one.
+    bool m_connectionKept = false;
 };
 
 } // namespace tarlon::graphic

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -19,6 +20,33 @@ GfxCanvas::GfxCanvas(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
+    for (QScrollBar* bar : { horizontalScrollBar(), verticalScrollBar() }) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] { scrolled(); });
+        bar->installEventFilter(this);
+    }
+}
+
+void GfxCanvas::scrolled()
+{
+    if (m_editor)
+        m_editor->onlineStatus().Scrolled();
+}
+
+bool GfxCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    // The scroll ends when the scroll bar is let go.
+    if (m_editor && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_editor->onlineStatus().HoldRestart(event->type() == QEvent::MouseButtonPress);
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void GfxCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (m_editor && m_editor->onlineStatus().running()) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void GfxCanvas::setFonts(const QFont& cellFont, const QFont& titleFont)
@@ -70,6 +98,8 @@ void GfxCanvas::paintEvent(QPaintEvent* event)
 
 void GfxCanvas::resizeEvent(QResizeEvent* event)
 {
+    if (m_editor)
+        m_editor->onlineStatus().Interrupt();
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRanges();
     if (m_resized)

@@ -42,7 +42,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A resize or a scroll interrupts a running online status, which starts
+    // again on what is then in view (after a scroll once the scroll bar is
+    // let go); the mouse wheel does not scroll while the status runs.
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     // Esc goes one function-key level back; the cursor and page keys,
     // Tab, Return, Insert and Delete are the editor's (Ctrl with Page Down
@@ -61,6 +66,7 @@ protected:
 
 private:
     void updateScrollRanges();
+    void scrolled();
     // A point of the viewport in the network's pixels.
     QPoint logicalPoint(const QPoint& pos) const;
 

@@ -11,6 +11,8 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,23 @@ GfxEditorView* openGraphic(Journey& j, CS5Doc* doc, const char* shown)
     return activeGraphic(j);
 }
 
+// The demo started, LAD chosen from the tool bar, then the PLC's PB 1
+// opened from its directory, the PLC running (it runs from its first
+// connection on) with stop and fault not pressed; null when a step failed.
+GfxEditorView* openPlcBlockInLad(Journey& j, PlcInputs& inputs)
+{
+    if (!j.start())
+        return nullptr;
+    shell::CMainFrame& frame = *j.app->mainFrame();
+    frame.resize(1100, 760);
+    if (!j.person().clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")))
+        return nullptr;
+    CS5Doc* plc = j.openPlcProgram();
+    if (!plc || !inputs.set(0, 0x00))
+        return nullptr;
+    return openGraphic(j, plc, "PB   001");
+}
+
 // The cell whose operand reads so.
 bool findOperand(const GfxNetwork& n, const std::string& text, int& row, int& column)
 {
@@ -90,23 +109,103 @@ QImage cellPicture(GfxEditorView& view, int row, int column)
     return view.canvas().viewport()->grab(rect).toImage();
 }
 
+// The middle of the part of a scroll bar that pages down.
+QPoint pageDownPoint(QScrollBar& bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, &bar).center();
+}
+
+// Some point of a cell that reaches below a line of the network's pixels
+// shows a state.
+bool stateBelow(const GfxNetwork& n, int top)
+{
+    for (int row = 0; row < n.GetRowCount(); ++row)
+        for (int column = 0; column < n.GetColumnCount(); ++column)
+            if (n.GetCell(row, column) && n.CellRect(row, column).bottom > top)
+                for (const int point : { graphic::StatusPointOperand, graphic::StatusPointOutput,
+                         graphic::StatusPointLink, graphic::StatusPointInput })
+                    if (stateAt(n, row, column, point) != 0)
+                        return true;
+    return false;
+}
+
+TEST(GfxStatusWindow, ScrollingAndResizingRestartTheStatusOnWhatIsInView)
+{
+    Journey j(0);
+    PlcInputs inputs;
+    GfxEditorView* lad = openPlcBlockInLad(j, inputs);
+    ASSERT_NE(lad, nullptr) << j.failure;
+    test::Person person = j.person();
+    // A window that shows the first row of the network only.
+    j.workspace().activeFrame()->resize(520, 130);
+    QTest::qWait(1);
+    QScrollBar& bar = *lad->canvas().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the network is taller than the window";
+    const GfxNetwork& net = lad->editor()->network();
+
+    ASSERT_TRUE(person.choose({ "Test", "Bausteinstatus" })) << person.missing.toStdString();
+    graphic::GfxOnlineStatus& status = lad->editor()->onlineStatus();
+    ASSERT_TRUE(status.running());
+    const size_t firstEntries = status.request().entries.size();
+    const S7& record = appContext().Connection();
+
+    // Pressed below the scroll bar's handle: the view pages down and the
+    // status stops; while the button is held it does not start again, and
+    // the connection stays open without the busy flag.
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, pageDownPoint(bar));
+    EXPECT_GT(bar.value(), 0);
+    EXPECT_FALSE(status.running());
+    EXPECT_TRUE(j.waitForPlc([&] { return !status.active(); })) << "the worker ends";
+    EXPECT_FALSE(status.running());
+    EXPECT_TRUE(record.AGIstInitialisiert);
+    EXPECT_FALSE(appContext().IsBusy());
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, pageDownPoint(bar));
+    ASSERT_TRUE(status.running()) << "let go: the status runs again";
+    EXPECT_TRUE(appContext().IsBusy());
+    // It covers what is now in view: fewer statements, and what is in view
+    // shows its state.
+    EXPECT_LT(status.request().entries.size(), firstEntries);
+    EXPECT_TRUE(j.waitForPlc([&] { return stateBelow(net, bar.value()); }));
+    QCoreApplication::processEvents();
+    Journey::screenshotOf(*j.workspace().activeFrame(), "gfx-status-lad-scrolled");
+
+    // The mouse wheel does not scroll while the status runs.
+    const int scrolled = bar.value();
+    QWheelEvent wheel(QPointF(20, 20), lad->canvas().mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(lad->canvas().viewport(), &wheel);
+    EXPECT_EQ(bar.value(), scrolled);
+    EXPECT_TRUE(status.running());
+
+    // The window made larger: the status starts again once the worker has
+    // ended, on the larger view.
+    j.workspace().activeFrame()->resize(760, 420);
+    EXPECT_TRUE(j.waitForPlc([&] { return status.running() && status.active(); }));
+    EXPECT_TRUE(j.waitForPlc([&] { return stateBelow(net, bar.value()); }));
+
+    ASSERT_TRUE(person.choose({ "Test", "Status beenden" })) << person.missing.toStdString();
+    EXPECT_TRUE(j.waitForPlc([&] { return !status.active(); }));
+    EXPECT_FALSE(appContext().IsBusy());
+    EXPECT_TRUE(j.closeWindow(lad));
+}
+
 TEST(GfxStatusWindow, TheFaultContactOfTheRunningPlcShowsItsInputInLadAndFbd)
 {
     Journey j(0);
-    ASSERT_TRUE(j.start()) << j.failure;
-    test::Person person = j.person();
-    shell::CMainFrame& frame = *j.app->mainFrame();
-    frame.resize(1100, 760);
     PlcInputs inputs;
-
-    // LAD from the tool bar, then the PLC's PB 1 from its directory.
-    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")));
-    CS5Doc* plc = j.openPlcProgram();
-    ASSERT_NE(plc, nullptr) << j.failure;
-    // The PLC runs from its first connection on.
-    ASSERT_TRUE(inputs.set(0, 0x00)) << "stop and fault not pressed";
-    GfxEditorView* lad = openGraphic(j, plc, "PB   001");
-    ASSERT_NE(lad, nullptr);
+    GfxEditorView* lad = openPlcBlockInLad(j, inputs);
+    ASSERT_NE(lad, nullptr) << j.failure;
+    test::Person person = j.person();
     ASSERT_TRUE(lad->editor()->network().IsKop());
     j.workspace().activeFrame()->resize(760, 420);
     QTest::qWait(1);
