@@ -13,6 +13,7 @@
 #include "graphic/model/StatusState.h"
 
 #include "EmulatorTestSupport.h"
+#include "S7TestSupport.h"
 #include "graphic/model/GraphicTestLines.h"
 #include "blocks/BlockNames.h"
 #include "blockstatus/BlockStatus.h"
@@ -51,6 +52,11 @@ public:
         EXPECT_EQ(m_pack.load(pack), platform::ResourcePack::Status::Loaded) << m_pack.error();
         m_packScope = std::make_unique<platform::ScopedResourcePack>(&m_pack);
         m_context.settings.s7Mode = s7;
+        if (s7) {
+            m_context.texts.LoadListingTexts();
+            m_context.suppressListingQuestions = true;
+            stl::InstallS7Engine(m_context.hooks);
+        }
         m_context.settings.editorMode = 2;
         EXPECT_EQ(stl::LoadInstrTable("ADEF.TXT"), 0);
         LoadGfxKeywords();
@@ -75,15 +81,24 @@ public:
         EXPECT_EQ(stl::SplitIntoNetworks(lineType, m_lines), 1);
         m_key.type = 16; // OB 1
         m_key.number = 1;
+        if (s7) {
+            // The operand check of an S7 network reads the block's listing
+            // from its program: OB 1 there with one network, up to the BE.
+            std::vector<uint8_t> code;
+            for (const uint16_t word : m_words) {
+                code.push_back(uint8_t(word >> 8));
+                code.push_back(uint8_t(word));
+            }
+            const uint16_t networkLength = uint16_t(code.size() - 2 * m_lines.back().codeLength);
+            m_program.put(m_key.type, m_key.number,
+                stl::test::mc7Image(m_key.type, m_key.number, code, {}, {}, { networkLength }, {}, 0));
+            network.SetProgramDoc(&m_program);
+        }
         network.SetBoxLibrary(&m_library);
         network.SetLineList(&m_lines);
         network.SetBlock(m_key);
         network.LoadNetwork(1);
-        // The operand check of an S7 network reads the block's listing from
-        // its program, which this block has not: only S5 passes it here.
-        if (!s7) {
-            EXPECT_EQ(network.GetStateFlags(), 0);
-        }
+        EXPECT_EQ(network.GetStateFlags(), 0);
     }
 
     const std::vector<uint16_t>& words() const { return m_words; }
@@ -116,6 +131,7 @@ private:
     platform::ResourcePack m_pack;
     std::unique_ptr<platform::ScopedResourcePack> m_packScope;
     BoxLibrary m_library;
+    stl::test::S7Program m_program;
     stl::LineList m_lines;
     std::vector<uint16_t> m_words;
     BlockKey m_key {};
