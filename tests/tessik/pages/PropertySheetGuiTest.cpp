@@ -132,6 +132,19 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         QCoreApplication::processEvents();
     }
+    // Clicks through the tabs up to the one that shows the page of that
+    // dialog template (its widgets are made when its tab is first shown).
+    static QWidget* showPageOf(QWidget& modal, uint32_t dialogTemplate)
+    {
+        PropertySheetDialog* sheet = sheetOf(modal);
+        const QString name = QStringLiteral("Page%1").arg(dialogTemplate);
+        for (int i = 0; sheet && i < sheet->tabs()->count(); ++i) {
+            clickTab(*sheet, i);
+            if (QWidget* page = modal.findChild<QWidget*>(name); page && page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
     static void typeInto(QWidget& page, int control, const QString& text)
     {
         auto* edit = page.window()->findChild<QLineEdit*>(QString::number(control));
@@ -395,75 +408,72 @@ TEST_F(PropertySheetGui, ARefusedValueKeepsItsPageAndSaysWhy)
 // again, the same. The digital inputs' table shows every column at once.
 TEST_F(PropertySheetGui, TheAnalogInputPageKeepsItsLimitsBesideTheirUnit)
 {
-    TessikApp app;
-    TessikMainFrame* frame = start(app, 1);
-    const int aiSlot = slotOf(frame, kAi8x16);
-    ASSERT_GT(aiSlot, 0);
-    auto inputs = [](QWidget& modal) {
-        PropertySheetDialog* sheet = sheetOf(modal);
-        if (sheet)
-            clickTab(*sheet, tabTexts(*sheet).indexOf(QStringLiteral("Inputs")));
-        return sheet;
-    };
-    auto labelOf = [](QWidget& modal, int control) {
-        auto* label = modal.findChild<QLabel*>(QString::number(control));
+    auto labelOf = [](QWidget& page, int control) {
+        auto* label = page.findChild<QLabel*>(QString::number(control));
         return label ? label->text() : QStringLiteral("<none>");
     };
-    QString unit;
-    DialogClicker clicker(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
-        if (!inputs(modal))
-            return false;
-        click(modal, 1179);
-        auto* type = modal.findChild<QComboBox*>(QStringLiteral("1113"));
-        if (!type)
-            return false;
-        type->setFocus();
-        QTest::keyClick(type, Qt::Key_Down); // voltage
-        typeInto(modal, 1182, QStringLiteral("9.5"));
-        unit = labelOf(modal, 1207);
-        screenshot(modal, QStringLiteral("tessik-ai-limits-eng"));
-        return click(modal, kOk);
-    } });
-    clickSlot(frame, aiSlot, true);
-    ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
-    EXPECT_EQ(unit, QStringLiteral("V"));
-    const CEinstAIEingaenge& record = *module(frame, aiSlot)->m_Properties.m_peinstAIEingaenge;
-    EXPECT_EQ(record.m_iMessart[0], 1);
-    EXPECT_EQ(record.m_cstrGWNullUpper, "9.5");
+    for (const auto& [language, suffix] : { std::pair { 0, "ger" }, std::pair { 1, "eng" } }) {
+        TessikApp app;
+        TessikMainFrame* frame = start(app, language);
+        const int aiSlot = slotOf(frame, kAi8x16);
+        ASSERT_GT(aiSlot, 0);
+        QString unit;
+        DialogClicker clicker(std::deque<DialogClicker::Answer> { [&, suffix = suffix](QWidget& modal) {
+            QWidget* page = showPageOf(modal, page::kAIEingaenge);
+            if (!page)
+                return false;
+            click(modal, 1179);
+            auto* type = page->findChild<QComboBox*>(QStringLiteral("1113"));
+            if (!type)
+                return false;
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_Down); // voltage
+            typeInto(modal, 1182, QStringLiteral("9.5"));
+            unit = labelOf(*page, 1207);
+            screenshot(modal, QStringLiteral("tessik-ai-limits-%1").arg(QLatin1String(suffix)));
+            return click(modal, kOk);
+        } });
+        clickSlot(frame, aiSlot, true);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+        EXPECT_EQ(unit, QStringLiteral("V"));
+        const CEinstAIEingaenge& record = *module(frame, aiSlot)->m_Properties.m_peinstAIEingaenge;
+        EXPECT_EQ(record.m_iMessart[0], 1);
+        EXPECT_EQ(record.m_cstrGWNullUpper, "9.5");
 
-    QString limit;
-    QString unitAgain;
-    DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
-        if (!inputs(modal))
-            return false;
-        limit = textOf(modal, 1182);
-        unitAgain = labelOf(modal, 1207);
-        return click(modal, kCancel);
-    } });
-    clickSlot(frame, aiSlot, true);
-    ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
-    EXPECT_EQ(limit, QStringLiteral("9.5"));
-    EXPECT_EQ(unitAgain, QStringLiteral("V"));
+        QString limit;
+        QString unitAgain;
+        DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            QWidget* page = showPageOf(modal, page::kAIEingaenge);
+            if (!page)
+                return false;
+            limit = textOf(modal, 1182);
+            unitAgain = labelOf(*page, 1207);
+            return click(modal, kCancel);
+        } });
+        clickSlot(frame, aiSlot, true);
+        ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+        EXPECT_EQ(limit, QStringLiteral("9.5"));
+        EXPECT_EQ(unitAgain, QStringLiteral("V"));
 
-    int hidden = -1;
-    DialogClicker digital(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
-        if (!inputs(modal))
-            return false;
-        auto* table = modal.findChild<QTableWidget*>(QString::number(control::kDiTable));
-        if (!table)
-            return false;
-        QCoreApplication::processEvents();
-        hidden = table->horizontalScrollBar()->maximum();
-        return click(modal, kCancel);
-    } });
-    clickSlot(frame, slotOf(frame, kDi16Alarm), true);
-    ASSERT_TRUE(test::waitUntil([&] { return digital.done(); }));
-    EXPECT_EQ(hidden, 0) << "a column of the table is out of sight";
+        int hidden = -1;
+        DialogClicker digital(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            QWidget* page = showPageOf(modal, page::kDIEingaenge);
+            auto* table = page ? page->findChild<QTableWidget*>(QString::number(control::kDiTable)) : nullptr;
+            if (!table)
+                return false;
+            QCoreApplication::processEvents();
+            hidden = table->horizontalScrollBar()->maximum();
+            return click(modal, kCancel);
+        } });
+        clickSlot(frame, slotOf(frame, kDi16Alarm), true);
+        ASSERT_TRUE(test::waitUntil([&] { return digital.done(); }));
+        EXPECT_EQ(hidden, 0) << "a column of the table is out of sight";
 
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
-    app.ExitInstance(0);
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+        app.ExitInstance(0);
+    }
 }
 
 // Edit > Project properties: the station's project data, kept on OK and
@@ -537,12 +547,7 @@ TEST_F(PropertySheetGui, TheChannelDiagnosticsShowTheUnitBesideTheReference)
                 if (!sheet)
                     return false;
                 modal.resize(modal.sizeHint().expandedTo(QSize(760, 520)));
-                // The channel diagnostics' tab: the one its page is made on.
-                QWidget* page = nullptr;
-                for (int i = 0; i < sheet->tabs()->count() && !page; ++i) {
-                    clickTab(*sheet, i);
-                    page = modal.findChild<QWidget*>(QStringLiteral("Page125"));
-                }
+                QWidget* page = showPageOf(modal, page::kAIEingaenge1);
                 auto* unit = page ? page->findChild<QComboBox*>(QString::number(control::kAiUnit)) : nullptr;
                 if (!unit)
                     return false;
@@ -564,6 +569,22 @@ TEST_F(PropertySheetGui, TheChannelDiagnosticsShowTheUnitBesideTheReference)
                 EXPECT_EQ(sign, QString::fromUtf8("\xC2\xB0"
                                                   "F"));
                 EXPECT_EQ(record.m_cstrReferenztemp, "21.5");
+                // Opened again: the reference and the unit's sign as left.
+                QString reference;
+                QString signAgain;
+                DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+                    QWidget* page = showPageOf(modal, page::kAIEingaenge1);
+                    if (!page)
+                        return false;
+                    reference = textOf(modal, control::kAi1Reference);
+                    auto* label = page->findChild<QLabel*>(QString::number(control::kAi1UnitSign));
+                    signAgain = label ? label->text() : QString();
+                    return click(modal, kCancel);
+                } });
+                clickSlot(frame, slot, true);
+                ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+                EXPECT_EQ(reference, QStringLiteral("21.5"));
+                EXPECT_EQ(signAgain, sign);
             } else {
                 EXPECT_EQ(sign, QString()) << "the resistance thermometers have no reference";
             }
