@@ -181,6 +181,12 @@ std::vector<std::string> adapted(int kind, uint32_t text, uint32_t code)
     return AdaptedChoices(kind, text, code);
 }
 
+std::vector<std::string> joined(std::vector<std::string> list, const std::vector<std::string>& more)
+{
+    list.insert(list.end(), more.begin(), more.end());
+    return list;
+}
+
 std::string keyPosition(uint32_t code, int type, int range)
 {
     static const std::vector<uint32_t> small = { 0x111111, 0x111112, 0x111113, 0x14101C, 0x14101D, 0x1410EA, 0x1410EB, 0x1412F0 };
@@ -336,8 +342,23 @@ protected:
             { "0", "1", "2", "3" } };
         const int layout = m_record.m_iDisplayEingaenge;
         const Shown& s = m_shown;
+        // Every range, value and coefficient the boxes may come to offer.
+        std::vector<std::string> everyRange;
+        for (int position = 1; position <= int(types.size()); ++position) {
+            const int type = PositionToCode(LoadChoiceItems(kTypes), types, position) - 1;
+            if (type >= 0 && type < 17)
+                everyRange = joined(std::move(everyRange), adapted(type, kGroupRangeTexts[type], code));
+        }
+        const std::vector<std::string> values
+            = joined(adapted(20, 61992, code), adapted(21, 61991, code));
+        std::vector<std::string> coefficients;
+        for (const uint32_t list : { kCoefficientsPt, kCoefficientsNiCu, kCoefficientsCu })
+            coefficients = joined(std::move(coefficients), LoadChoiceItems(list));
         for (size_t g = 0; g < 4; ++g) {
             mutableField(kTypeBox[g])->items = types;
+            mutableField(kRangeBox[g])->widestOf = everyRange;
+            mutableField(kValueBox[g])->widestOf = values;
+            mutableField(kCoefficient[g])->widestOf = coefficients;
             const int position = CodeToPosition(LoadChoiceItems(kTypes), types, m_record.m_iMessart[g] + 1);
             put(kTypeBox[g], (long long)(position - 1));
             fillRanges(g);

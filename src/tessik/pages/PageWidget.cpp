@@ -207,7 +207,8 @@ QWidget* PageWidget::makeField(const PageField& field)
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("-?([0-9]+([.][0-9]*)?)?")), edit));
         }
-        const int digits = field.kind == FieldKind::Integer ? 7 : 14;
+        // Room for a number as typed ("-1234.567"), or for a line of text.
+        const int digits = field.kind == FieldKind::Integer ? 7 : field.numeric ? 10 : 14;
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))));
         connect(edit, &QLineEdit::textEdited, this,
             [&page, control](const QString& text) { page.setValue(control, framework::fromQString(text)); });
@@ -381,6 +382,13 @@ void PageWidget::show(const PageField& field, QWidget* widget)
             }
         } else {
             index = int(m_page.number(control));
+        }
+        if (!field.widestOf.empty() && combo->minimumWidth() == 0) {
+            combo->clear();
+            for (const std::string& item : field.widestOf)
+                combo->addItem(framework::toQString(item));
+            combo->setMinimumWidth(combo->sizeHint().width());
+            combo->clear();
         }
         QStringList current;
         for (int i = 0; i < combo->count(); ++i)

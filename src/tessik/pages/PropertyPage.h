@@ -63,6 +63,9 @@ struct PageField
     int row = -1;         // on a page of channel rows: the field's row
     int beside = 0;       // a label shown right of that control (a unit)
     std::string widest;   // a label's widest text: its room is kept
+    // A choice's every entry it may come to offer: the box keeps room for
+    // the widest from the start, so a new list does not widen the page.
+    std::vector<std::string> widestOf;
     std::function<FieldValue()> load;
     std::function<void(const FieldValue&)> store;
 };

@@ -215,6 +215,13 @@ protected:
             if (chosen < 0 || chosen >= (long long)field(box)->items.size())
                 put(box, -1LL);
         }
+        if (thermometer) {
+            // Room for the longer of the two lists from the start.
+            std::vector<std::string> values = AdaptedChoices(20, 61992, m_code);
+            for (std::string& value : AdaptedChoices(21, 61991, m_code))
+                values.push_back(std::move(value));
+            mutableField(control::kAi1SuppressionValue)->widestOf = std::move(values);
+        }
         fitValues();
         const long long chosen = number(control::kAi1SuppressionValue);
         if (chosen < 0 || chosen >= (long long)field(control::kAi1SuppressionValue)->items.size())
@@ -434,6 +441,12 @@ private:
             setVisible(control::kAoType[k], shown);
             setVisible(control::kAoRange[k], shown);
             mutableField(control::kAoType[k])->items = types;
+            std::vector<std::string>& widest = mutableField(control::kAoRange[k])->widestOf;
+            widest.clear();
+            for (int type = 0; type <= 2; ++type) {
+                const std::vector<std::string> ranges = rangeOffered(type);
+                widest.insert(widest.end(), ranges.begin(), ranges.end());
+            }
             const int type = m_record.m_iAusgabeart[k];
             put(control::kAoType[k], (long long)std::max(0, toIndex(typeMaster(), types, type)));
             fillRanges(k);

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace tarlon::tessik {
@@ -468,6 +470,186 @@ TEST_F(PropertySheetGui, TheAnalogInputPageKeepsItsLimitsBesideTheirUnit)
         clickSlot(frame, slotOf(frame, kDi16Alarm), true);
         ASSERT_TRUE(test::waitUntil([&] { return digital.done(); }));
         EXPECT_EQ(hidden, 0) << "a column of the table is out of sight";
+
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+        app.ExitInstance(0);
+    }
+}
+
+// A longer measuring range does not widen the analog input page: the page
+// opens as wide as its widest choices and the sheet never needs a
+// horizontal scroll bar, whatever type and range group 1 is given.
+TEST_F(PropertySheetGui, TheAnalogInputPageKeepsItsWidthWhateverTheRange)
+{
+    for (const auto& [language, suffix] : { std::pair { 0, "ger" }, std::pair { 1, "eng" } }) {
+        TessikApp app;
+        TessikMainFrame* frame = start(app, language);
+        QStringList widened;
+        int choices = 0;
+        DialogClicker clicker(std::deque<DialogClicker::Answer> { [&, suffix = suffix](QWidget& modal) {
+            QWidget* page = showPageOf(modal, page::kAIEingaenge);
+            auto* type = page ? page->findChild<QComboBox*>(QStringLiteral("1113")) : nullptr;
+            auto* range = page ? page->findChild<QComboBox*>(QStringLiteral("1117")) : nullptr;
+            if (!type || !range)
+                return false;
+            QWidget* holder = page->parentWidget();
+            while (holder && !qobject_cast<QScrollArea*>(holder))
+                holder = holder->parentWidget();
+            auto* area = qobject_cast<QScrollArea*>(holder);
+            if (!area)
+                return false;
+            screenshot(modal, QStringLiteral("tessik-ai-width-open-%1").arg(QLatin1String(suffix)));
+            const int width = page->sizeHint().width();
+            QString longest;
+            int longestType = 0;
+            for (int t = 0; t < type->count(); ++t) {
+                type->setFocus();
+                QTest::keyClick(type, Qt::Key_Home);
+                for (int i = 0; i < t; ++i)
+                    QTest::keyClick(type, Qt::Key_Down);
+                range->setFocus();
+                for (int r = 0; r < range->count(); ++r, ++choices) {
+                    QTest::keyClick(range, r == 0 ? Qt::Key_Home : Qt::Key_Down);
+                    QCoreApplication::processEvents();
+                    if (page->sizeHint().width() != width || area->horizontalScrollBar()->maximum() > 0)
+                        widened << type->currentText() + QStringLiteral(": ") + range->currentText();
+                    if (range->currentText().size() > longest.size()) {
+                        longest = range->currentText();
+                        longestType = t;
+                    }
+                }
+            }
+            // The longest range as a picture.
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_Home);
+            for (int i = 0; i < longestType; ++i)
+                QTest::keyClick(type, Qt::Key_Down);
+            range->setFocus();
+            QTest::keyClick(range, Qt::Key_Home);
+            while (range->currentText() != longest && range->currentIndex() + 1 < range->count())
+                QTest::keyClick(range, Qt::Key_Down);
+            screenshot(modal, QStringLiteral("tessik-ai-width-longest-%1").arg(QLatin1String(suffix)));
+            return click(modal, kCancel);
+        } });
+        clickSlot(frame, slotOf(frame, kAi8x16), true);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }, 20000));
+        EXPECT_GE(choices, 6); // every type of the module and each of its ranges
+        EXPECT_TRUE(widened.isEmpty()) << widened.join(QStringLiteral("; ")).toStdString();
+
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+        app.ExitInstance(0);
+    }
+}
+
+// A value edited on the digital input, analog output and universal input
+// pages is kept on OK and shown when the sheet is opened again.
+TEST_F(PropertySheetGui, TheInputAndOutputPagesKeepAnEditedValue)
+{
+    constexpr uint32_t kC7Unit = 0x14106C; // a C7 with analog and universal inputs
+    auto toggle = [](QWidget& page, int row, int column) {
+        auto* table = page.findChild<QTableWidget*>(QString::number(control::kDiTable));
+        if (!table)
+            return;
+        const QRect cell = table->visualItemRect(table->item(row, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    };
+    auto checkedText = [](QWidget& page, int row, int column) {
+        auto* table = page.findChild<QTableWidget*>(QString::number(control::kDiTable));
+        return table && table->item(row, column)->checkState() == Qt::Checked ? QStringLiteral("checked")
+                                                                              : QStringLiteral("unchecked");
+    };
+    struct Case
+    {
+        const char* what;
+        uint32_t rack; // 0: the S7-300 station of the fixture
+        uint32_t module;
+        uint32_t page;
+        std::function<void(QWidget& modal, QWidget& page)> edit;
+        std::function<QString(QWidget& modal, QWidget& page)> shown;
+        std::function<bool(const CHWObjectProperties&)> kept;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "digital inputs: a rising edge", 0, kDi16Alarm, page::kDIEingaenge,
+            [&](QWidget&, QWidget& page) { toggle(page, 3, 1); },
+            [&](QWidget&, QWidget& page) { return checkedText(page, 3, 1); },
+            [](const CHWObjectProperties& p) { return p.m_peinstDIEingaenge->m_bSteigendeFlanke[3] == 1; },
+            QStringLiteral("checked") },
+        { "analog outputs: a substitute value", 0, kAo4Ex, page::kAOAusgaenge,
+            [](QWidget& modal, QWidget& page) {
+                auto* reaction = page.findChild<QComboBox*>(QString::number(control::kAoReaction[0]));
+                if (!reaction)
+                    return;
+                reaction->setFocus();
+                QTest::keyClick(reaction, Qt::Key_Home);
+                QTest::keyClick(reaction, Qt::Key_Down); // substitute value
+                typeInto(modal, control::kAoSubstitute[0], QStringLiteral("12.5"));
+            },
+            [](QWidget& modal, QWidget&) { return textOf(modal, control::kAoSubstitute[0]); },
+            [](const CHWObjectProperties& p) {
+                return p.m_peinstAOAusgaenge->m_iReaktionCPU[0] == 1 && p.m_peinstAOAusgaenge->m_cstrErsatzwert[0] == "12.5";
+            },
+            QStringLiteral("12.5") },
+        { "universal inputs: a measuring time", kC7Unit, 0, page::kUniversalEingaenge,
+            [](QWidget& modal, QWidget&) { typeInto(modal, 1137, QStringLiteral("250")); },
+            [](QWidget& modal, QWidget&) { return textOf(modal, 1137); },
+            [](const CHWObjectProperties& p) { return p.m_peinstUniversalEingaenge->m_cstrMesszeit[0] == "250"; },
+            QStringLiteral("250") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TessikApp app;
+        TessikMainFrame* frame = nullptr;
+        int slot = 0;
+        if (c.rack == 0) {
+            frame = start(app, 1);
+            slot = slotOf(frame, c.module);
+        } else {
+            fs::create_directories(TessikAppCore::settingsFolder());
+            std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=1\n";
+            ASSERT_TRUE(app.InitInstance({}));
+            frame = app.mainFrame();
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+            Person person(*frame);
+            ASSERT_TRUE(test::pickInCatalogue(frame->catalogueBar(), person, c.rack));
+            QTest::mouseClick(frame->toolBar()->widgetForAction(frame->toolBar()->actions().at(0)), Qt::LeftButton);
+            ASSERT_TRUE(test::waitUntil([&] { return frame->activeStation() != nullptr; }));
+            for (int s = 1; s <= 11 && !slot; ++s) {
+                if (const CHWKatalogEntry* m = module(frame, s); m && m->m_Properties.m_peinstUniversalEingaenge)
+                    slot = s;
+            }
+        }
+        ASSERT_GT(slot, 0);
+        bool edited = false;
+        DialogClicker clicker(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            QWidget* page = showPageOf(modal, c.page);
+            if (!page)
+                return false;
+            c.edit(modal, *page);
+            edited = true;
+            return click(modal, kOk);
+        } });
+        clickSlot(frame, slot, true);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+        ASSERT_TRUE(edited);
+        EXPECT_TRUE(c.kept(module(frame, slot)->m_Properties));
+
+        QString shown;
+        DialogClicker again(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            QWidget* page = showPageOf(modal, c.page);
+            if (!page)
+                return false;
+            shown = c.shown(modal, *page);
+            return click(modal, kCancel);
+        } });
+        clickSlot(frame, slot, true);
+        ASSERT_TRUE(test::waitUntil([&] { return again.done(); }));
+        EXPECT_EQ(shown, c.expected);
 
         DialogClicker no(std::deque<std::vector<int>> { { 7 } });
         frame->close();
