@@ -10,7 +10,6 @@
 #include "settings/SettingsHost.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace tarlon::lists {
 
@@ -309,8 +308,7 @@ int OpenFooterFile(const std::string& path, bool editor, const std::function<voi
 
 std::string FooterStartFolder()
 {
-    std::error_code ec;
-    return shell::theSettings.useWorkFolder ? shell::theSettings.workFolder : std::filesystem::current_path(ec).string();
+    return shell::WorkDirectory().string();
 }
 
 void NewFooter(int width)

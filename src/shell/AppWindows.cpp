@@ -752,7 +752,7 @@ std::optional<std::string> CTarlonApp::ChooseProgramPath(int kind, bool saving)
     request.saving = saving;
     request.filter = platform::LoadResString(kFilterIds[kind]);
     request.defaultExtension = kDefaultExtensions[kind];
-    request.folder = theSettings.useWorkFolder ? theSettings.workFolder : std::filesystem::current_path().string();
+    request.folder = WorkDirectory().string();
     return framework::chooseFile(m_mainFrame, request);
 }
 

@@ -9,7 +9,6 @@
 #include "shell/core/AppCommands.h"
 #include "settings/ProfileSettings.h"
 
-#include <filesystem>
 
 namespace tarlon::shell {
 
@@ -17,9 +16,7 @@ void CTarlonApp::AddArchiveCommands()
 {
     projects::ArchiveApplication application;
     application.s7Mode = [this] { return IsS7Mode() != 0; };
-    application.workFolder = [] {
-        return theSettings.useWorkFolder ? theSettings.workFolder : std::filesystem::current_path().string();
-    };
+    application.workFolder = [] { return WorkDirectory().string(); };
     application.postFrameCommand = [this](int id) { m_mainFrame->postCommand(id); };
     application.openProgram = [this] { OnOpenProgram(projects::kOpenProgramFile); };
     directory::directoryEnvironment().packProject = projects::AddArchiveCommands(

@@ -609,8 +609,7 @@ public:
         framework::FileDialogRequest request;
         request.filter = platform::LoadResString(s7 ? 10099 : 10096);
         request.defaultExtension = s7 ? "S7P" : "S5D";
-        std::error_code error;
-        request.folder = theSettings.useWorkFolder ? theSettings.workFolder : std::filesystem::current_path(error).string();
+        request.folder = WorkDirectory().string();
         if (!current.empty())
             request.folder = platform::resolveStoredPath(current).parent_path().string();
         return framework::chooseFile(&m_frame, request);

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <functional>
 
 namespace tarlon::shell {
@@ -81,18 +80,12 @@ QComboBox* choiceOf(QWidget* parent, uint32_t dialog, int id, const char* fallba
     return box;
 }
 
-std::string workFolder()
-{
-    std::error_code ec;
-    return theSettings.useWorkFolder ? theSettings.workFolder : std::filesystem::current_path(ec).string();
-}
-
 std::optional<std::string> chooseCompanion(QWidget* parent, uint32_t filter, const char* extension)
 {
     framework::FileDialogRequest request;
     request.filter = platform::LoadResString(filter);
     request.defaultExtension = extension;
-    request.folder = workFolder();
+    request.folder = WorkDirectory().string();
     return framework::chooseFile(parent, request);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/MessageBoxes.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
+#include "settings/ProfileSettings.h"
 #include "shell/EditorRegistry.h"
 #include "services/AppCore.h"
 #include "services/PendingCommand.h"
@@ -15,7 +16,6 @@
 #include "stl/Engine.h"
 #include "stl/SymbolTableLines.h"
 
-#include <filesystem>
 
 namespace tarlon::shell {
 
@@ -47,8 +47,7 @@ framework::FileDialogRequest symbolFileRequest(bool saving)
     request.saving = saving;
     request.defaultExtension = "SEQ";
     request.filter = stl::engine().languageText(symbol_text::kFileFilter);
-    std::error_code ec;
-    request.folder = std::filesystem::current_path(ec).string();
+    request.folder = WorkDirectory().string();
     return request;
 }
 

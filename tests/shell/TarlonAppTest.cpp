@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QPointer>
 #include <QMenuBar>
@@ -962,6 +964,56 @@ TEST(TarlonMenus, MainWindowInThreeLanguages)
             file->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/file-%1.png").arg(language));
             file->hide();
         }
+        app.ExitInstance();
+    }
+}
+
+// File > Open starts in the work folder, whatever folder Tarlon was started
+// from: the one set in the settings, else the folder of the newest program
+// on the recent list, else the settings folder.
+TEST(TarlonFileDialogs, OpenStartsInTheWorkFolder)
+{
+    test::TempDir dir;
+    const std::filesystem::path set = dir / "work";
+    const std::filesystem::path programs = dir / "programs";
+    std::filesystem::create_directories(set);
+    writeProgram(programs / "ANLAGE.S5D");
+    const std::string recent = "[Recent File List]\r\nFile1=" + (programs / "ANLAGE.S5D").string() + "\r\n";
+    const struct {
+        const char* name;
+        std::string settings;
+        std::filesystem::path shown;
+    } cases[] = {
+        { "set", "Arbeitsverzeichnis verwenden=1\r\nArbeitsverzeichnis=" + set.string() + "\r\n" + recent, set },
+        { "set, not in use", "Arbeitsverzeichnis verwenden=0\r\nArbeitsverzeichnis=" + set.string() + "\r\n" + recent, programs },
+        { "recent program", recent, programs },
+        { "nothing", "", appSettingsFolder() },
+    };
+    const std::filesystem::path started = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preparedStart(1);
+        {
+            std::ofstream(appSettingsFolder() / "Tarlon.ini", std::ios::app) << c.settings;
+        }
+        Boxes boxes;
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance({}), 1);
+        QString shown;
+        test::DialogClicker person({ [](QWidget& modal) {
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(app_command::kSourceFile)));
+        }, [&shown](QWidget& modal) {
+            auto* files = qobject_cast<QFileDialog*>(&modal);
+            if (!files)
+                return false;
+            shown = files->directory().absolutePath();
+            return test::clickButton(files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+        } });
+        ASSERT_TRUE(test::chooseCommand(*app.mainFrame()->menuBar(), framework::command::kFileOpen));
+        EXPECT_TRUE(test::waitUntil([&person] { return person.done(); }));
+        EXPECT_EQ(std::filesystem::weakly_canonical(shown.toStdString()), std::filesystem::weakly_canonical(c.shown));
+        EXPECT_NE(std::filesystem::weakly_canonical(shown.toStdString()), std::filesystem::weakly_canonical(started));
+        EXPECT_TRUE(openPaths(app).empty());
         app.ExitInstance();
     }
 }
