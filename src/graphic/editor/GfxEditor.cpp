@@ -378,6 +378,7 @@ void GfxEditor::addCommands()
     m_commands.add(command::kCellFont, [this] { ChooseFont(false); });
     m_commands.add(command::kCellFont2, [this] { ChooseFont(false); });
     m_commands.add(command::kTitleFont, [this] { ChooseFont(true); });
+    m_commands.add(command::kColours, [this] { ChooseColours(); });
     m_commands.add(kOperandCrossReferenceCommand, [this] { OpenCrossReference(true); },
         [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },

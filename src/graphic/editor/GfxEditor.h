@@ -130,6 +130,14 @@ public:
         return false;
     }
     virtual void fontsChanged() {}
+    // The colour dialog over the layout's colours; every change in it is
+    // taken at once (changed). False on Cancel.
+    virtual bool askColours(GfxColourEditor& colours, const std::function<void()>& changed)
+    {
+        (void)colours;
+        (void)changed;
+        return false;
+    }
     // The network title dialog over the title and the network's first line
     // (its number check box changes the line at once); false on Cancel.
     virtual bool askNetworkTitle(std::string& title, int32_t& number, stl::TextLine& line)
@@ -295,6 +303,10 @@ public:
     // font dialog and stored in the settings ("GRXFont", "GRXNWFont"); the
     // layout follows. False on Cancel.
     bool ChooseFont(bool title);
+    // The colours of the layout edited in the colour dialog (15158): each
+    // change is stored in the settings ("GRXColor") and drawn at once;
+    // Cancel puts back the colours from before the dialog. False on Cancel.
+    bool ChooseColours();
     // The function-key level the bar takes when the editor gets the focus
     // (13 FBD, 14 LAD from the program's levels, else the element levels
     // 24 and 25), and the actions of the graphic levels' keys.

@@ -1,8 +1,8 @@
 // What the graphic editor does for the right mouse button, the network
 // title and the fonts: the operand information of a cell in the status
 // bar, the element edited by a double click of the right button, the title
-// (and the block's number) of the shown network edited in its dialog, and
-// the fonts of the cells and the title chosen.
+// (and the block's number) of the shown network edited in its dialog, the
+// fonts of the cells and the title chosen, and the colours edited.
 
 #include "graphic/editor/GfxEditor.h"
 
@@ -128,6 +128,20 @@ bool GfxEditor::ChooseFont(bool title)
     m_host.fontsChanged();
     Refresh();
     return true;
+}
+
+bool GfxEditor::ChooseColours()
+{
+    GfxColourEditor colours(m_layout);
+    const auto take = [this] {
+        std::copy_n(m_layout.colours.begin(), shell::theSettings.grxColors.size(), shell::theSettings.grxColors.begin());
+        Refresh();
+    };
+    if (m_host.askColours(colours, take))
+        return true;
+    colours.Cancel();
+    take();
+    return false;
 }
 
 } // namespace tarlon::graphic

@@ -102,8 +102,8 @@ public:
 // The rows of the colour dialog of a graphic view: the table entry of each.
 constexpr std::array<int, 20> kLayoutColourRows { 16, 29, 31, 35, 37, 41, 43, 20, 21, 22, 23, 24, 25, 26, 27, 47, 50,
     51, 54, 55 };
-// Their text ids, in the same order.
-constexpr std::array<uint32_t, 20> kLayoutColourRowTexts { 10044, 10045, 10064, 10046, 10065, 10047, 10066, 10048,
+// Their text ids, in the same order (the first row colours the background).
+constexpr std::array<uint32_t, 20> kLayoutColourRowTexts { 10052, 10045, 10064, 10046, 10065, 10047, 10066, 10048,
     10049, 10050, 10051, 10140, 10141, 10142, 10062, 10067, 10068, 10069, 10070, 10071 };
 
 // The ten colours of a statement list view in the colour dialog: select,

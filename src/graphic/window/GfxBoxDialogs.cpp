@@ -5,12 +5,16 @@
 #include "framework/Texts.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -59,6 +63,87 @@ QDialogButtonBox* GfxOkCancelButtons(QDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
+}
+
+// ---- the colours ----
+
+namespace {
+
+constexpr uint32_t kColoursDialog = kGfxDialogTexts + 117;
+constexpr uint32_t kColourList = 1574;
+constexpr uint32_t kChangeColour = 15043;
+constexpr uint32_t kDefaultColours = 40022;
+
+QColor qColourOf(Rgb colour)
+{
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+} // namespace
+
+GfxColoursDialog::GfxColoursDialog(GfxColourEditor& colours, std::function<void()> changed, QWidget* parent)
+    : QDialog(parent)
+    , m_colours(colours)
+    , m_changed(std::move(changed))
+{
+    setObjectName(QStringLiteral("gfxColoursDialog"));
+    setWindowTitle(framework::dialogText(kColoursDialog, 0));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(framework::dialogText(kColoursDialog, kColourList), this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QString::number(kColourList));
+    label->setBuddy(m_list);
+    for (int row = 0; row < m_colours.RowCount(); ++row)
+        m_list->addItem(framework::loadQString(m_colours.RowText(row)));
+    showSwatches();
+    m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+        + m_list->verticalScrollBar()->sizeHint().width());
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { changeRow(); });
+    auto* change = new QPushButton(framework::dialogText(kColoursDialog, kChangeColour), this);
+    change->setObjectName(QString::number(kChangeColour));
+    connect(change, &QPushButton::clicked, this, [this] { changeRow(); });
+    auto* defaults = new QPushButton(framework::dialogText(kColoursDialog, kDefaultColours), this);
+    defaults->setObjectName(QString::number(kDefaultColours));
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        m_colours.RestoreDefaults();
+        showSwatches();
+        m_changed();
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(change);
+    row->addWidget(defaults);
+    row->addStretch();
+    layout->addWidget(label);
+    layout->addWidget(m_list);
+    layout->addLayout(row);
+    layout->addWidget(GfxOkCancelButtons(*this));
+}
+
+void GfxColoursDialog::changeRow()
+{
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    const int row = selected.isEmpty() ? -1 : m_list->row(selected.front());
+    const std::optional<Rgb> colour = m_colours.RowColour(row);
+    if (!colour)
+        return;
+    QColorDialog chooser(qColourOf(*colour), this);
+    chooser.setObjectName(QStringLiteral("colourChooser"));
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    if (chooser.exec() != QDialog::Accepted || !chooser.selectedColor().isValid())
+        return;
+    const QColor chosen = chooser.selectedColor();
+    m_colours.ChangeRow(row, MakeRgb(chosen.red(), chosen.green(), chosen.blue()));
+    showSwatches();
+    m_changed();
+}
+
+void GfxColoursDialog::showSwatches()
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        QPixmap swatch(24, 12);
+        swatch.fill(qColourOf(m_colours.RowColour(row).value_or(0)));
+        m_list->item(row)->setIcon(QIcon(swatch));
+    }
 }
 
 // ---- the box dialogs ----

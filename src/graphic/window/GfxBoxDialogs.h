@@ -10,16 +10,19 @@
 
 #include "graphic/editor/BlockCallForm.h"
 #include "graphic/editor/BoxDialogs.h"
+#include "graphic/model/Layout.h"
 
 #include <QButtonGroup>
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QScrollBar;
 
 namespace tarlon::graphic {
@@ -28,6 +31,26 @@ inline constexpr uint32_t kGfxDialogTexts = 1000;
 
 // OK (control 1) and Cancel (2) of a dialog, connected to it.
 QDialogButtonBox* GfxOkCancelButtons(QDialog& dialog);
+
+// The colour dialog of the graphic view (template 117): one row per
+// colour the user edits, with its swatch; Change (15043, or a double click
+// on a row) opens the colour chooser on the row's colour, Default colours
+// (40022) restores them all. Every change is taken at once through
+// changed; Cancel leaves putting the old colours back to the caller.
+class GfxColoursDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    GfxColoursDialog(GfxColourEditor& colours, std::function<void()> changed, QWidget* parent = nullptr);
+
+private:
+    void changeRow();
+    void showSwatches();
+
+    GfxColourEditor& m_colours;
+    std::function<void()> m_changed;
+    QListWidget* m_list = nullptr;
+};
 
 class GfxBoxDialog : public QDialog
 {

@@ -426,6 +426,15 @@ void GfxEditorView::fontsChanged()
     m_canvas->setFonts(fontOf(shell::theSettings.grxFont, 11), fontOf(shell::theSettings.grxNwFont, 13));
 }
 
+bool GfxEditorView::askColours(GfxColourEditor& colours, const std::function<void()>& changed)
+{
+    GfxColoursDialog dialog(colours, [this, &changed] {
+        changed();
+        m_canvas->viewport()->update();
+    }, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool GfxEditorView::askYesNo(const std::string& text)
 {
     return framework::AskYesNoText(text) == 2;

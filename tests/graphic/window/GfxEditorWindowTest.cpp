@@ -37,6 +37,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -815,4 +817,72 @@ TEST_F(Pb2Window, TheCellFontChosenInItsDialogDrawsTheNetworkLarger)
     EXPECT_EQ(shell::theSettings.grxNwFont, titleKept);
     shell::theSettings.grxFont = cellKept;
     shell::theSettings.grxNwFont = titleKept;
+}
+
+// The colours chosen from the View menu: a row picked in the list, its
+// colour typed in the chooser, the background drawn in it at once and kept
+// in the settings; Default colours takes effect at once too, and Cancel
+// then puts the colours from before the dialog back.
+TEST_F(Pb2Window, TheColourDialogRecoloursTheBackgroundAtOnceAndCancelPutsItBack)
+{
+    const auto kept = shell::theSettings.grxColors;
+    const shell::ColorRef blue = shell::makeColorRef(0x33, 0x66, 0x99);
+    const shell::ColorRef white = shell::makeColorRef(255, 255, 255);
+    const auto background = [&] { return lad->editor()->layout().colours[graphic::ColourBackground]; };
+    const auto pickRow = [](QWidget& dialog, int row) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("1574"));
+        if (!list || list->count() != 20 || !list->selectedItems().isEmpty())
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        return list->item(row)->text() == QStringLiteral("Hintergrund");
+    };
+    const auto typeColour = [](QWidget& chooser) {
+        if (chooser.objectName() != QStringLiteral("colourChooser"))
+            return false;
+        for (auto* field : chooser.findChildren<QLineEdit*>()) {
+            if (!field->text().startsWith(u'#'))
+                continue;
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("#336699"));
+            return test::clickButton(chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        }
+        return false;
+    };
+    {
+        bool drawnAtOnce = false;
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            if (dialog.objectName() != QStringLiteral("gfxColoursDialog") || !pickRow(dialog, 0))
+                return false;
+            shoot(dialog, "gfx-colours-dialog.png");
+            test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("15043")));
+            drawnAtOnce = background() == blue && shell::theSettings.grxColors[graphic::ColourBackground] == blue;
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        }, typeColour });
+        ASSERT_TRUE(person->choose({ "Ansicht", "Farben..." })) << person->missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+        EXPECT_TRUE(drawnAtOnce);
+    }
+    EXPECT_EQ(background(), blue);
+    EXPECT_EQ(shell::theSettings.grxColors[graphic::ColourBackground], blue);
+    const QImage picture = lad->canvas().viewport()->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3), QColor(0x33, 0x66, 0x99));
+    shoot(*program.app->workspace()->activeFrame(), "gfx-pb2-lad-background-colour.png");
+    {
+        bool defaultsAtOnce = false;
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            if (dialog.objectName() != QStringLiteral("gfxColoursDialog"))
+                return false;
+            test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("40022")));
+            defaultsAtOnce = background() == white && shell::theSettings.grxColors[graphic::ColourBackground] == white
+                && shell::theSettings.grxColors[graphic::ColourTitle] == shell::makeColorRef(0, 191, 0);
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        ASSERT_TRUE(person->choose({ "Ansicht", "Farben..." })) << person->missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+        EXPECT_TRUE(defaultsAtOnce);
+    }
+    EXPECT_EQ(background(), blue);
+    EXPECT_EQ(shell::theSettings.grxColors[graphic::ColourBackground], blue);
+    shell::theSettings.grxColors = kept;
 }
