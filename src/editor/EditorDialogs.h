@@ -46,24 +46,6 @@ private:
     QSpinBox* m_edit = nullptr;
 };
 
-// The go-to-network dialog (template 133): the number typed, and the list
-// of the block's networks with their titles (list 1576). A number typed
-// selects its entry, a chosen entry shows its number, a double click on an
-// entry ends the dialog with it.
-class NetworkDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    NetworkDialog(int value, const std::vector<std::string>& networks, QWidget* parent = nullptr);
-    int value() const;
-    QSpinBox* edit() const { return m_edit; }
-    QListWidget* list() const { return m_list; }
-
-private:
-    QSpinBox* m_edit = nullptr;
-    QListWidget* m_list = nullptr;
-};
-
 // An address as typed (template 134).
 class AddressDialog : public QDialog
 {

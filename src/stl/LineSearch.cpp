@@ -4,6 +4,9 @@
 #include "stl/LineTypes.h"
 #include "stl/Messages.h"
 
+#include "platform/ResourceStrings.h"
+#include "platform/TextFormat.h"
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -344,6 +347,25 @@ int TrimLeadingBlanks(char* text, int width)
     std::memmove(text, text + lead, size_t(width - lead));
     std::memset(text + width - lead, ' ', size_t(lead));
     return width - lead;
+}
+
+std::vector<std::string> NetworkListEntries(const LineList& lines)
+{
+    constexpr uint32_t kNetworkEntry = 15209;
+    constexpr size_t kTitleWidth = 32;
+    const std::string format = platform::LoadResString(kNetworkEntry);
+    const size_t titleColumn = size_t(GetCommentCol(LtObNetwork));
+    std::vector<std::string> entries;
+    for (const TextLine& line : lines) {
+        if (!IsNetworkLineType(line.lineType))
+            continue;
+        std::string title(line.text + std::min(titleColumn, sizeof line.text),
+            std::min(kTitleWidth, sizeof line.text - std::min(titleColumn, sizeof line.text)));
+        while (!title.empty() && (title.back() == ' ' || title.back() == 0))
+            title.pop_back();
+        entries.push_back(platform::formatWithInt(format, line.network) + title);
+    }
+    return entries;
 }
 
 } // namespace tarlon::stl

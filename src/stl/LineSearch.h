@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarlon::stl {
 
@@ -61,6 +62,10 @@ int GetLineIndex(const LineList& list, const TextLine* line);
 // The index of the first code-area line of a network; of the last line when
 // none.
 int FindNetworkStart(const LineList& list, unsigned network);
+// The entries of the go-to-network list: each network header of the lines
+// as text 15209 with its number, followed by its title (the 32 characters
+// from the comment column of a network line), trailing blanks cut.
+std::vector<std::string> NetworkListEntries(const LineList& lines);
 // The index of the first code-area or data block line at or after an
 // address; of the last line when none.
 int FindLineByAddress(const LineList& list, unsigned address);

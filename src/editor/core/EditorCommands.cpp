@@ -306,25 +306,6 @@ void EditorCommands::CmdGotoLine()
     m_editor.GotoPos(std::clamp(value - 1, 0, std::max(0, count - 1)), m_editor.caretColumn());
 }
 
-std::vector<std::string> NetworkListEntries(const stl::LineList& lines)
-{
-    constexpr uint32_t kNetworkEntry = 15209;
-    constexpr size_t kTitleWidth = 32;
-    const std::string format = platform::LoadResString(kNetworkEntry);
-    const size_t titleColumn = size_t(stl::GetCommentCol(stl::LtObNetwork));
-    std::vector<std::string> entries;
-    for (const stl::TextLine& line : lines) {
-        if (!stl::IsNetworkLineType(line.lineType))
-            continue;
-        std::string title(line.text + std::min(titleColumn, sizeof line.text),
-            std::min(kTitleWidth, sizeof line.text - std::min(titleColumn, sizeof line.text)));
-        while (!title.empty() && (title.back() == ' ' || title.back() == 0))
-            title.pop_back();
-        entries.push_back(platform::formatWithInt(format, line.network) + title);
-    }
-    return entries;
-}
-
 bool EditorCommands::CanGotoNetwork() const
 {
     return m_editor.document().IsCodeBlock();
@@ -338,7 +319,7 @@ void EditorCommands::CmdGotoNetwork()
         return;
     const stl::TextLine* current = m_editor.currentLine();
     int value = current ? current->network : 1;
-    if (!m_dialogs.askNetwork(value, NetworkListEntries(*list)))
+    if (!m_dialogs.askNetwork(value, stl::NetworkListEntries(*list)))
         return;
     const int line = stl::FindNetworkStart(*list, unsigned(std::max(1, value)));
     const stl::TextLine* target = doc.GetLineAt(line);

@@ -185,9 +185,4 @@ private:
     EditorDialogs& m_dialogs;
 };
 
-// The entries of the go-to-network list: each network header of the lines
-// as text 15209 with its number, followed by its title (the 32 characters
-// from the comment column of a network line), trailing blanks cut.
-std::vector<std::string> NetworkListEntries(const stl::LineList& lines);
-
 } // namespace tarlon::editor

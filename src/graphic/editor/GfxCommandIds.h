@@ -31,6 +31,7 @@ inline constexpr int kShowLad = 15080;
 // Networks.
 inline constexpr int kNextNetwork = 15065;
 inline constexpr int kPreviousNetwork = 15066;
+inline constexpr int kGotoNetwork = 15064;
 
 // The online status of the shown network: start and stop.
 inline constexpr int kStatusStart = 15200;

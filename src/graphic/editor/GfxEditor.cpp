@@ -12,6 +12,7 @@
 #include "stl/Engine.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineEdits.h"
+#include "stl/LineSearch.h"
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
 
@@ -116,6 +117,16 @@ bool GfxEditor::NextNetwork()
     if (networkNo() >= networkCount() || !CommitNetwork())
         return false;
     return ShowNetwork(networkNo() + 1);
+}
+
+bool GfxEditor::ChooseNetwork()
+{
+    if (networkCount() == 0 || !CommitNetwork())
+        return false;
+    int chosen = int(networkNo());
+    if (!m_host.askNetwork(chosen, stl::NetworkListEntries(m_lineCopy)))
+        return false;
+    return ShowNetwork(unsigned(std::clamp(chosen, 1, int(networkCount()))));
 }
 
 bool GfxEditor::PreviousNetwork()
@@ -383,6 +394,7 @@ void GfxEditor::addCommands()
         [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
         [this] { return networkNo() < networkCount(); });
+    m_commands.add(command::kGotoNetwork, [this] { ChooseNetwork(); }, [this] { return networkCount() > 0; });
     m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });
 
     for (const command::ToolCommand& tool : command::kToolCommands) {

@@ -132,6 +132,14 @@ public:
     virtual void fontsChanged() {}
     // The colour dialog over the layout's colours; every change in it is
     // taken at once (changed). False on Cancel.
+    // The go-to-network dialog on the number shown and the entries of the
+    // block's networks; false on Cancel.
+    virtual bool askNetwork(int& network, const std::vector<std::string>& networks)
+    {
+        (void)network;
+        (void)networks;
+        return false;
+    }
     virtual bool askColours(GfxColourEditor& colours, const std::function<void()>& changed)
     {
         (void)colours;
@@ -215,6 +223,9 @@ public:
     // Shows network n; false when the block has none of that number.
     bool ShowNetwork(unsigned n);
     bool NextNetwork();
+    // The network chosen in the go-to-network dialog (15064), after the
+    // shown one is committed; the number is kept within the block.
+    bool ChooseNetwork();
     bool PreviousNetwork();
 
     // Zoom: a mode (1, 3, 4, 5), fit to the window, a percent as the zoom

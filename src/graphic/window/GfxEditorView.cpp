@@ -7,6 +7,7 @@
 #include "framework/CommandIds.h"
 #include "framework/FontDialog.h"
 #include "framework/MessageBoxes.h"
+#include "framework/NetworkDialog.h"
 #include "printing/ListingPrinter.h"
 #include "printing/PrinterSurface.h"
 #include "framework/Texts.h"
@@ -424,6 +425,15 @@ bool GfxEditorView::askFont(shell::LogFont& font)
 void GfxEditorView::fontsChanged()
 {
     m_canvas->setFonts(fontOf(shell::theSettings.grxFont, 11), fontOf(shell::theSettings.grxNwFont, 13));
+}
+
+bool GfxEditorView::askNetwork(int& network, const std::vector<std::string>& networks)
+{
+    framework::NetworkDialog dialog(network, networks, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    network = dialog.value();
+    return true;
 }
 
 bool GfxEditorView::askColours(GfxColourEditor& colours, const std::function<void()>& changed)

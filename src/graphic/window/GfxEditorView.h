@@ -82,6 +82,7 @@ public:
     void visibleOrigin(int& x, int& y) const override;
     bool askFont(shell::LogFont& font) override;
     void fontsChanged() override;
+    bool askNetwork(int& network, const std::vector<std::string>& networks) override;
     bool askColours(GfxColourEditor& colours, const std::function<void()>& changed) override;
 
     // FontMeasure

@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using namespace tarlon;
 using namespace tarlon::editor::test;
@@ -885,4 +887,30 @@ TEST_F(Pb2Window, TheColourDialogRecoloursTheBackgroundAtOnceAndCancelPutsItBack
     EXPECT_EQ(background(), blue);
     EXPECT_EQ(shell::theSettings.grxColors[graphic::ColourBackground], blue);
     shell::theSettings.grxColors = kept;
+}
+
+// Go to, Network... in the graphic editor: the number typed in the dialog
+// that lists the block's networks shows that network; Cancel stays.
+TEST_F(Pb2Window, TheGoToNetworkDialogShowsTheNetworkTyped)
+{
+    const unsigned shown = lad->editor()->networkNo();
+    const auto answer = [](const char* number, int button) {
+        return [number, button](QWidget& dialog) {
+            auto* field = dialog.findChild<QSpinBox*>(QStringLiteral("1001"));
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("1576"));
+            if (dialog.objectName() != QStringLiteral("numberDialog133") || !field || !list || list->count() != 5)
+                return false;
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(number));
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QString::number(button)));
+        };
+    };
+    for (const auto& [number, button, expected] : { std::tuple { "4", 2, shown }, std::tuple { "4", 1, 4u },
+             std::tuple { "1", 1, 1u } }) {
+        test::DialogClicker clicker({ answer(number, button) });
+        ASSERT_TRUE(person->choose({ "Gehe zu", "Netzwerk..." })) << person->missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); })) << number;
+        EXPECT_EQ(lad->editor()->networkNo(), expected) << number << " " << button;
+    }
 }
