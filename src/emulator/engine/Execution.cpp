@@ -234,8 +234,15 @@ void EmuWiederanlauf(EngineShared& e)
         start = EmuBstAdresse(c, blocktype::OB, 1, true);
         number = 1;
     }
-    if (start == 0)
+    if (start == 0) {
+        // No program: the CPU stands in no block, and the first OB 1 that
+        // comes is looked up when it runs (the place in the program before
+        // would run whatever stands there now).
+        c.BstTyp = 0;
+        c.BstNr = 0;
+        resetStack(c);
         return;
+    }
     setSaz(c, start);
     c.BstNr = number;
     c.BstTyp = blocktype::OB;

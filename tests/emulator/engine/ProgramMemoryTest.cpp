@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -122,6 +123,27 @@ TEST(Blocks, overallResetRefusedInRunAndKeepsBlocksNumberedZero)
     EXPECT_EQ(EmuBstAdresse(p.c(), blocktype::DB, 1, false), 0);
     EXPECT_EQ(EmuBstAdresse(p.c(), blocktype::OB, 1, false), 0);
     EXPECT_EQ(EmuBstAdresse(p.c(), blocktype::FB, 243, false), 0xD800 + 2 * (22 + 25 + 28) + 10);
+}
+
+// A PLC opened afresh while the program before stood in the middle of its
+// OB 1 (memory cleared, no program image) runs the first OB 1 that comes
+// from its start, not from the old program's place.
+TEST(Blocks, aProgramLoadedAfterTheMemoryWasClearedRunsFromItsStart)
+{
+    Plc p;
+    std::vector<uint16_t> old(40, 0x0000); // NOP 0
+    old.push_back(BE);
+    ASSERT_TRUE(p.load(blocktype::OB, 1, old));
+    EmuWiederanlauf(p.e());
+    p.step(30);
+    std::filesystem::remove(imageFile(p));
+    openState(p.e());
+    ASSERT_EQ(EmuBstAdresse(p.c(), blocktype::OB, 1, false), 0);
+    ASSERT_TRUE(p.load(blocktype::OB, 1, { L_KB(7), T_MB(10), BE }));
+    engineProcess().lastErrorCode = 0;
+    EXPECT_EQ(p.cycle(), 1);
+    EXPECT_EQ(engineProcess().lastErrorCode, 0);
+    EXPECT_EQ(p.flagByte(10), 7);
 }
 
 TEST(Blocks, rebuildNeverTakesDataWordsForHeaders)
