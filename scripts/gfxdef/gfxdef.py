@@ -472,6 +472,10 @@ def elements(b, lad):
         if kind == 'contact-negated':
             out.append('L 96,192,160,64,2,2')
         out.append('I 96,64,64,128,0 ""')
+    elif kind == 'coil' and not lad:
+        # Function block outputs are boxes: "=", "S", "R" or "#" on the body.
+        out += ['F 32,0,224,255,2,1', 'T99 40,8,0,0,%d,2 "%s"' % (BODY_TEXT, b['caption'] or '='),
+                'I 64,40,128,96,0 ""']
     elif kind == 'coil':
         out += ['L 0,128,72,128,2,%d' % (IN | 1), 'L 184,128,255,128,2,%d' % (OUT | 1),
                 'C 128,128,56,72,2,%d' % ((OUT | 2) if lad else 2)]

@@ -110,7 +110,10 @@ int GfxNetwork::CheckCellOperand(const NetCell* cell, OperandSlot* slot)
     } else {
         const StatementPattern* pattern = nullptr;
         const int pin = wrapPin(tmpl, slot->pin);
-        if (tmpl)
+        // A call's parameters have no pattern: each is tried by its kind,
+        // a value as a load.
+        const bool callParameter = IsBlockCallCode(cell->elementCode) && slot != &cell->main;
+        if (tmpl && !callParameter)
             for (const StatementPattern& p : tmpl->patterns)
                 if (p.parameter() == pin) {
                     pattern = &p;
@@ -124,6 +127,8 @@ int GfxNetwork::CheckCellOperand(const NetCell* cell, OperandSlot* slot)
             operation = pattern->isLogicBlock() ? keywords.text(KwAnd) : std::string(pattern->statement());
         } else if (const uint32_t id = operationOfKind(slot->kind)) {
             operation = keywords.text(id);
+        } else if (callParameter) {
+            operation = keywords.text(KwLoad);
         }
     }
 

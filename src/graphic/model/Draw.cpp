@@ -275,7 +275,12 @@ void GfxNetwork::Draw(Painter& painter)
         }
     }
 
-    if (!GetCell(0, 0))
+    // Nothing more for an empty grid; its first row may begin with an empty
+    // column (a box whose values stand left of it).
+    bool shown = false;
+    for (int column = 0; column < m_columns && !shown; ++column)
+        shown = GetCell(0, column) != nullptr;
+    if (!shown)
         return;
 
     if (marks) {

@@ -8,6 +8,8 @@
 #include "graphic/model/Classify.h"
 #include "graphic/model/Network.h"
 
+#include "stl/LineTypes.h"
+
 #include <algorithm>
 #include <string>
 
@@ -178,6 +180,9 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
             break;
         }
         case 'I': {
+            // A call box shows the called block's name in its place.
+            if (IsBlockCallCode(cell.elementCode))
+                break;
             const auto image = ElementImageOf(cell.elementCode, IsKop());
             bool drawn = false;
             if (layout.drawOptions.pictures[size_t(style)] && image) {
@@ -258,6 +263,69 @@ void GfxNetwork::DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin
     DrawText(painter, x, y, text, areaFill ? int(label->colour) : kAreaFillOffText, rect);
 }
 
+void GfxNetwork::drawCallTexts(Painter& painter, int row, int column, int foot, bool head, const PixelRect& box)
+{
+    const NetCell* top = GetCell(row, column);
+    if (!top || !top->callLines)
+        return;
+    const GfxLayout& layout = layoutOrDefault();
+    const int style = DrawStyle(painter);
+    const bool areaFill = layout.drawOptions.areaFill[size_t(style)];
+    const int inset = layout.drawOptions.wires3d[size_t(style)] ? m_lineWidth : 2;
+    const PixelRect innerRelative = InnerRect(GetCellTemplate(top), box);
+    const int innerLeft = box.left + innerRelative.left;
+    const int innerRight = box.left + innerRelative.right;
+    const std::vector<const stl::TextLine*> lines = [&] {
+        std::vector<const stl::TextLine*> out;
+        for (const stl::TextLine& l : *top->callLines)
+            out.push_back(&l);
+        return out;
+    }();
+    const int height = painter.TextHeight();
+    // The called block's name at the top left, from its name line.
+    if (head && lines.size() > 2 && stl::IsCallNameLineType(lines[2]->lineType)) {
+        const stl::TextLine& name = *lines[2];
+        std::string text(stl::LineText(name, stl::GetOpCol(name.lineType), 8));
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        // In the place of the box's caption: the operand above names the
+        // kind of block already.
+        DrawText(painter, innerLeft + inset, box.top + 1, text, areaFill ? int(ColourCalledBlock) : 0x1A20, box);
+    }
+    // Each parameter: its name inside the box, its operand beside it.
+    const int shift = IsUnconditionalCallCode(top->elementCode) ? 1 : 0;
+    for (int r = row; r <= foot; ++r) {
+        const NetCell* part = GetCell(r, column);
+        if (!part)
+            continue;
+        const int y = RowToY(r) + layout.cellHeight / 2 - height / 2;
+        const PixelRect rowRect { box.left, RowToY(r), box.right, RowToY(r + 1) };
+        for (int i = 0; i < part->UsedSlotCount(); ++i) {
+            const OperandSlot& slot = part->params[i];
+            const bool output = slot.direction == kPinDirectionOutput;
+            const size_t at = size_t(slot.pin + shift);
+            if (at < lines.size()) {
+                const stl::TextLine& line = *lines[at];
+                const int from = stl::GetLabelCol(line.lineType);
+                std::string label(stl::LineText(line, from, std::max(0, std::min(4, stl::GetColonCol(line.lineType) - from))));
+                while (!label.empty() && label.back() == ' ')
+                    label.pop_back();
+                // Each name keeps to its half of the box.
+                const int middle = (innerLeft + innerRight) / 2;
+                const int x = output ? std::max(middle + 1, innerRight - 2 - painter.TextWidth(label)) : innerLeft + inset;
+                const PixelRect half = output ? PixelRect { middle + 1, rowRect.top, innerRight, rowRect.bottom }
+                                              : PixelRect { innerLeft, rowRect.top, middle, rowRect.bottom };
+                DrawText(painter, x, y - 1, label, areaFill ? int(ColourParameterName) : 0x1A20, half);
+            }
+            const PixelRect place = output ? PixelRect { rowRect.right, rowRect.top, rowRect.right + layout.cellWidth, rowRect.bottom }
+                                           : PixelRect { rowRect.left - layout.cellWidth, rowRect.top, rowRect.left, rowRect.bottom };
+            const std::string text = slot.GetDisplayText(m_document);
+            DrawText(painter, FitTextX(place.left, place.right, painter.TextWidth(text)), y, text,
+                output ? int(ColourOutputText) : int(ColourInputText), place);
+        }
+    }
+}
+
 void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box)
 {
     const GfxLayout& layout = layoutOrDefault();
@@ -272,6 +340,12 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
     int foot = row;
     FindBox(headRow, column, foot);
 
+    // A conditional call's enable input.
+    if (IsBlockCallCode(code) && !IsUnconditionalCallCode(code) && head) {
+        const int y = WireLevel(row);
+        const NetCell* left = column > 0 ? GetCell(row, column - 1) : &cell;
+        DrawLine(painter, box.left + 1, y, box.left + innerRelative.left - 1, y, left && left->IsNegated() ? 2 : 0, 0);
+    }
     // The input wire into the box and its output wire.
     if ((carriesOperands || IsFbd()) && !IsBlockCallCode(code)) {
         // One wire into every row that carries an input: the head row, and
@@ -308,17 +382,26 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
     } else if (logicBox && !IsKop()) {
         body.top += GetPinOffset(6);
     }
-    if (IsKop() && (logicBox || IsCoilCode(code))) {
-        // A contact or coil stands on the wire below its operand's line, as
-        // far from the cell's foot: neither the symbol nor its caption runs
-        // into the operand.
+    if (IsKop() && (logicBox || IsCoilCode(code) || IsMidlineCode(code))) {
+        // A contact, coil or midline output stands on the wire below its
+        // operand's line, as far from the cell's foot: neither the symbol
+        // nor its caption runs into the operand.
         body.top = box.top + textLine;
         body.bottom = box.top + layout.cellHeight - textLine;
-    } else if (logicBox || IsMidlineCode(code)) {
+    } else if (IsMidlineCode(code)) {
+        // Its operand stands above it.
+        body.top = box.top + textLine + 1;
         body.bottom -= GetPinOffset(5);
+    } else if (logicBox) {
+        body.bottom -= GetPinOffset(5);
+        // A box of one input keeps room for its caption above the wire.
+        if (foot == row && !IsKop())
+            body.top = std::min(body.top, WireLevel(row) - painter.TextHeight() - 2);
     }
 
     DrawBox(painter, body, column, row, cell);
+    if (IsBlockCallCode(code))
+        drawCallTexts(painter, row, column, foot, head, body);
 
     // Parameter operands beside the box.
     if (tmpl && !IsBlockCallCode(code))

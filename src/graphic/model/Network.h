@@ -345,6 +345,9 @@ public:
     void DrawBoxFrame(Painter& painter, const PixelRect& box, const NetCell& cell);
     void DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect);
     void DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box);
+    // A call box's texts: the called block's name, each parameter's name
+    // inside the box and its operand beside it (inputs left, outputs right).
+    void drawCallTexts(Painter& painter, int row, int column, int foot, bool head, const PixelRect& box);
 
 private:
     // The value brought into 0 .. count - 1; state flag 8 when it moved.
@@ -366,6 +369,10 @@ private:
     Layer* childLayer(const Layer& parent, stl::LinePos start) const;
     std::optional<stl::LinePos> placeBox(int& row, int& column, Layer& layer, stl::LinePos statement,
         stl::LinePos end, bool fbd);
+    // A call's parameter lines in the slots of its box's rows below its
+    // head row: inputs in a row's first slot, outputs beside them, a new
+    // row where none is free.
+    void placeCallParameters(Layer& layer, const std::vector<BoxInput>& inputs, int topRow, int column);
 
     std::vector<CellSlot> m_grid;
     std::list<std::unique_ptr<Layer>> m_layers;
@@ -397,6 +404,9 @@ private:
     StoreOptions m_storeOptions;
     // A cell made a row of the box whose top cell is given.
     static void makeBoxCell(NetCell& cell, const NetCell& top);
+    // The cell at (row, column) made a row of the box, with its first free
+    // parameter slot; null when it has none.
+    NetCell* newBoxRow(Layer& layer, int row, int column, const NetCell& top, int& slot);
     // The failing cell of the displayability check.
     int failAt(int row, int column);
     // 1 when the rule holds for every cell of the used area, else failAt

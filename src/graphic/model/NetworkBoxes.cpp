@@ -12,6 +12,8 @@
 #include "graphic/model/LineOps.h"
 #include "graphic/model/Network.h"
 
+#include "stl/Engine.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -42,6 +44,40 @@ bool keepsItsRow(int code)
         || IsWordOpCode(code) || IsCoilFormCode(code) || IsStatementBoxCode(code);
 }
 
+// The direction of a call's parameter line: kPinDirectionOutput for an
+// output (S5 kind A, S7 section OUT), its kind otherwise.
+uint8_t callParameterDirection(const stl::TextLine& line)
+{
+    const int kind = stl::engine().settings.s7Mode ? (line.kind & 7) : line.kind;
+    const int output = stl::engine().settings.s7Mode ? 2 : 8;
+    return kind == output ? kPinDirectionOutput : uint8_t(kind);
+}
+
+// The position after a call statement's name and parameter lines.
+stl::LinePos afterCallLines(stl::LinePos call, stl::LinePos end)
+{
+    stl::LinePos p = std::next(call);
+    if (p != end && stl::IsCallNameLineType(p->lineType))
+        ++p;
+    while (p != end && stl::IsCallParamLineType(p->lineType))
+        ++p;
+    return p;
+}
+
+// The lines a call box keeps: a framing line, the call statement with its
+// name and parameter lines as the block has them, a framing line.
+CallLines keptCallLines(stl::LinePos call, stl::LinePos after, int frameType)
+{
+    auto lines = std::make_shared<stl::LineList>();
+    lines->push_back(stl::NewClearedLine());
+    lines->back().lineType = frameType;
+    for (stl::LinePos p = call; p != after; ++p)
+        lines->push_back(*p);
+    lines->push_back(stl::NewClearedLine());
+    lines->back().lineType = frameType;
+    return lines;
+}
+
 } // namespace
 
 void GfxNetwork::makeBoxCell(NetCell& cell, const NetCell& top)
@@ -56,6 +92,16 @@ void GfxNetwork::makeBoxCell(NetCell& cell, const NetCell& top)
     cell.callLines = top.callLines;
     cell.firstSource = top.firstSource;
     cell.lastSource = top.lastSource;
+}
+
+NetCell* GfxNetwork::newBoxRow(Layer& layer, int row, int column, const NetCell& top, int& slot)
+{
+    NetCell* cell = layer.GetOrCreateCell(row, column);
+    if (!cell)
+        return nullptr;
+    makeBoxCell(*cell, top);
+    slot = cell->UsedSlotCount();
+    return slot < 4 ? cell : nullptr;
 }
 
 void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const std::vector<BoxInput>& inputs,
@@ -82,13 +128,8 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
         int slot = target->UsedSlotCount();
         const bool marked = target->inputNumber != kNoInput || target->outputMark != kNoOutputMark;
         if (slot >= 4 || (marked && !IsCoilFormCode(top.elementCode))) {
-            const int empty = std::max(layer.FirstEmptyRow(), 0);
-            target = layer.GetOrCreateCell(empty, column);
+            target = newBoxRow(layer, std::max(layer.FirstEmptyRow(), 0), column, top, slot);
             if (!target)
-                continue;
-            makeBoxCell(*target, top);
-            slot = target->UsedSlotCount();
-            if (slot >= 4)
                 continue;
         }
         OperandSlot& s = target->params[slot];
@@ -107,6 +148,54 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
             s.SetLine(&*in.start);
         }
         s.pin = uint8_t(in.parameter);
+        target->flags |= uint16_t(FlagSlot1 << slot);
+    }
+}
+
+void GfxNetwork::placeCallParameters(Layer& layer, const std::vector<BoxInput>& inputs, int topRow, int column)
+{
+    const NetCell* top = layer.GetCell(topRow, column);
+    if (!top || !top->boxTemplate)
+        return;
+    const NetCell head = *top;
+    const bool unconditional = IsUnconditionalCallCode(head.elementCode);
+    // The head row shows the called block (and a conditional call's enable
+    // input): the parameters start below it.
+    const int first = topRow + 1;
+    // The call statement's own pin; the parameter lines' pins follow it.
+    const int ownPin = unconditional ? 1 : 2;
+    for (const BoxInput& in : inputs) {
+        if (in.kind == InputLogicBlock || in.parameter <= ownPin)
+            continue;
+        const uint8_t direction = callParameterDirection(*in.start);
+        // The first row of the box with a free slot: an empty row, or one
+        // whose only parameter goes the other way.
+        NetCell* target = nullptr;
+        int slot = 0;
+        int r = first;
+        for (;; ++r) {
+            NetCell* cell = layer.GetCell(r, column);
+            const bool ofBox = cell && cell->IsBox() && (r == topRow || !layer.GetCell(r - 1, column)->IsBoxFoot());
+            if (!ofBox || r >= kGridRows)
+                break;
+            const int used = cell->UsedSlotCount();
+            if (used == 0 || (used == 1 && !IsSamePinDirection(cell->params[0].direction, direction))) {
+                target = cell;
+                slot = used;
+                break;
+            }
+        }
+        if (!target) {
+            target = newBoxRow(layer, ClampRow(&layer, std::max(r, first), 0), column, head, slot);
+            if (!target)
+                continue;
+        }
+        OperandSlot& s = target->params[slot];
+        s.Clear();
+        s.Parse(m_document, OperandText(*in.start));
+        s.SetLine(&*in.start);
+        s.pin = uint8_t(in.parameter);
+        s.direction = direction;
         target->flags |= uint16_t(FlagSlot1 << slot);
     }
 }
@@ -136,19 +225,20 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
     recognizer.setQuiet(GfxQuietLoad);
     const BoxTemplate* tmpl = recognizer.TemplateForLine(statement, end);
     const int code = GetElementCode(*statement);
-    // Block calls keep their lines in the statement list for now.
-    if (!tmpl || tmpl->isBlockCall() || IsBlockCallCode(code)) {
+    if (!tmpl) {
         m_stateFlags |= StateUnknownStatement;
         return std::nullopt;
     }
+    const bool call = tmpl->isBlockCall() && IsBlockCallCode(code);
     const stl::LinePos first = FindElementStart(*m_lines, statement, code, gfxKeywords());
     const std::vector<BoxInput> inputs = recognizer.SplitBoxInputs(first, end, tmpl);
     const std::optional<stl::LinePos> matched = recognizer.MatchTemplate(first, end, *tmpl);
-    if (fbd && !matched) {
+    if ((fbd && !matched) || (tmpl->isBlockCall() != IsBlockCallCode(code))) {
         m_stateFlags |= StateUnknownStatement;
         return std::nullopt;
     }
-    const stl::LinePos next = matched ? *matched : after;
+    // A call takes its name and parameter lines with it.
+    const stl::LinePos next = call ? afterCallLines(statement, end) : matched ? *matched : after;
 
     // The logic inputs, each laid out on its own.
     std::vector<std::unique_ptr<Layer>> logic;
@@ -193,7 +283,12 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
     }
 
     int boxColumn = column;
-    if (fbd) {
+    // An unconditional call stands a column in: its inputs' operands stand
+    // left of it.
+    const bool unconditionalCall = call && IsUnconditionalCallCode(code);
+    if (unconditionalCall) {
+        boxColumn = ClampColumn(&layer, std::max(column, width), 1);
+    } else if (fbd) {
         // The inputs stand right-aligned before the box: the cells so far
         // move right when they do not fit.
         if (width > column) {
@@ -201,9 +296,15 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
             boxColumn = ClampColumn(&layer, width, 0);
         }
     } else {
-        if (width > column || IsMidlineCode(code))
-            boxColumn = IsMidlineCode(code) ? column : width;
-        if (!(IsCompareCode(code) || IsArithmeticCode(code) || IsWordOpCode(code)) && boxColumn > column)
+        // A conditional call's enabling contact stands in the column before.
+        const int base = call ? std::max(column - 1, 0) : column;
+        boxColumn = base;
+        if (width > base || IsMidlineCode(code))
+            boxColumn = IsMidlineCode(code) ? base : width;
+        // Boxes whose values stand left of them take the next column.
+        if (IsCompareCode(code) || call || IsArithmeticCode(code) || IsWordOpCode(code))
+            boxColumn = ClampColumn(&layer, boxColumn, 1);
+        else if (boxColumn > column)
             DrawLineCells(layer, row, column, boxColumn - column, false);
         boxColumn = ClampColumn(&layer, boxColumn, 0);
     }
@@ -219,19 +320,30 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
     top->layerNr = layer.LayerNr;
     top->firstSource = first;
     top->lastSource = next;
+    if (call)
+        top->callLines = keptCallLines(statement, next,
+            stl::engine().settings.s7Mode ? int(stl::LtS7Statement) : stl::GetBaseLineType(statement->lineType));
     if (!IsBoxWithoutLogicInput(code))
         top->inputNumber = 1;
     for (const BoxInput& in : inputs)
-        if (in.kind != InputLogicBlock && pinLetter(*tmpl, in.parameter) == 'O') {
+        if (in.kind != InputLogicBlock && pinLetter(*tmpl, in.parameter) == 'O' && (!call || in.start == statement)) {
             top->flags |= FlagBoxHead | FlagMainSlot;
             top->main.Parse(m_document, OperandText(*in.start));
             top->main.SetLine(&*in.start);
             top->main.pin = uint8_t(in.parameter);
         }
     const NetCell topCopy = *top;
+    // An unconditional call's head takes two rows.
+    if (unconditionalCall) {
+        row = ClampRow(&layer, row, 1);
+        if (NetCell* second = layer.GetOrCreateCell(row, boxColumn))
+            makeBoxCell(*second, topCopy);
+    }
 
     int lastRow = keepsItsRow(code) ? row : std::max(layer.FirstEmptyRow(), 0);
-    int previousPin = 1;
+    // Pin 1 is the result of logic feeding the box, unless the box takes
+    // none: then it is its first value.
+    int previousPin = IsBoxWithoutLogicInput(code) ? 0 : 1;
     for (size_t i = 0; i < logic.size(); ++i) {
         const Layer& input = *logic[i];
         PlaceBoxParameters(layer, previousPin, logicPins[i], inputs, std::max(layer.FirstEmptyRow(), 0), boxColumn);
@@ -251,7 +363,17 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
         previousPin = logicPins[i];
         lastRow = std::max(lastRow, endRow);
     }
-    PlaceBoxParameters(layer, previousPin, kOutputMark, inputs, lastRow, boxColumn);
+    if (call) {
+        placeCallParameters(layer, inputs, topRow, boxColumn);
+        for (int r = topRow + 1; r < kGridRows; ++r) {
+            const NetCell* c = layer.GetCell(r, boxColumn);
+            if (!c || !c->IsBox())
+                break;
+            lastRow = std::max(lastRow, r);
+        }
+    } else {
+        PlaceBoxParameters(layer, previousPin, kOutputMark, inputs, lastRow, boxColumn);
+    }
     if (endsBeforeEmptyRow(code))
         lastRow = std::max(lastRow, layer.FirstEmptyRow() - 1);
     for (int r = topRow + 1; r <= lastRow; ++r)
@@ -260,13 +382,13 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
             c->kind = CellInsertedBox;
         }
     const NetCell* last = layer.GetCell(lastRow, boxColumn);
-    if (last && last->inputNumber == kNoInput && lastRow > topRow && !IsBoxWithoutLogicInput(code)) {
+    if (last && last->inputNumber == kNoInput && lastRow > topRow && !IsBoxWithoutLogicInput(code) && !call) {
         lastRow = ClampRow(&layer, lastRow, 1);
         if (NetCell* c = layer.GetOrCreateCell(lastRow, boxColumn))
             makeBoxCell(*c, topCopy);
     }
     if (NetCell* foot = layer.GetCell(lastRow, boxColumn)) {
-        if (!(IsCoilFormCode(code) || IsStatementBoxCode(code) || IsArithmeticCode(code) || IsWordOpCode(code)))
+        if (!(call || IsCoilFormCode(code) || IsStatementBoxCode(code) || IsArithmeticCode(code) || IsWordOpCode(code)))
             foot->outputMark = kOutputMark;
         foot->flags |= FlagBoxFoot;
         if (IsCoilFormCode(code))

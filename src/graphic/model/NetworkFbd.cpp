@@ -308,8 +308,10 @@ void GfxNetwork::ConvertFbdLayer(Layer& layer)
         } else {
             // A coil or a statement box.
             markOutput(currentBox());
-            if (outputPlaced && IsCoilLine(line))
-                if (NetCell* left = layer.GetCell(row - 1, column - 1))
+            // A further output hangs on the wire down from the outputs
+            // above: past the second one it runs through an empty place.
+            if (outputPlaced && IsCoilLine(line) && row > 0 && column > 0)
+                if (NetCell* left = layer.GetOrCreateCell(row - 1, column - 1))
                     left->flags |= FlagLinkDown;
             if (outputPlaced) {
                 NetCell& box = *layer.GetOrCreateCell(row, column);

@@ -396,8 +396,10 @@ void GfxNetwork::ConvertLadLayer(Layer& layer)
         }
         if (IsCoilLine(line)) {
             if (coilPlaced) {
+                // The wire runs down past the coils above: a third coil's
+                // link starts in the empty place below the rung's end.
                 column = ClampColumn(&layer, column, -1);
-                if (NetCell* left = layer.GetCell(row, column - 1))
+                if (NetCell* left = column > 0 ? layer.GetOrCreateCell(row, column - 1) : nullptr)
                     left->flags |= FlagLinkDown;
                 row = ClampRow(&layer, row, 1);
             } else {

@@ -12,6 +12,7 @@
 // circuit, or holds what these terms cannot express, gives no lines.
 
 #include "graphic/model/BoxLibrary.h"
+#include "graphic/model/BoxRecognition.h"
 #include "graphic/model/CellMatrix.h"
 #include "graphic/model/Classify.h"
 #include "graphic/model/Keywords.h"
@@ -146,8 +147,8 @@ struct Output
 class Writer
 {
 public:
-    Writer(int lineType, bool lad, const stl::LineList* source, bool placeholders)
-        : m_type(lineType), m_lad(lad), m_placeholders(placeholders), m_source(source)
+    Writer(int lineType, bool lad, const stl::LineList* source, bool placeholders, stl::BlockSource* document)
+        : m_type(lineType), m_lad(lad), m_placeholders(placeholders), m_source(source), m_document(document)
     {
     }
 
@@ -290,12 +291,32 @@ private:
         };
         const auto& patterns = pins.tmpl->patterns;
         bool feedWritten = false;
+        // The box's statements as the block has them: each line written
+        // from a pattern takes the comment of the statement it repeats.
+        std::vector<const stl::TextLine*> sources;
+        if (t.cell->firstSource && t.cell->lastSource && ownsLine(&**t.cell->firstSource))
+            for (stl::LinePos p = *t.cell->firstSource; p != *t.cell->lastSource && p != m_source->end(); ++p)
+                sources.push_back(&*p);
+        if (t.cell->main.line && ownsLine(t.cell->main.line))
+            sources.push_back(t.cell->main.line);
+        struct Restore {
+            std::vector<const stl::TextLine*>*& current;
+            std::vector<const stl::TextLine*>* outer;
+            ~Restore() { current = outer; }
+        } restore { m_boxSources, m_boxSources };
+        m_boxSources = &sources;
         const auto writeInput = [&](const Term& input) {
             if (m_lad)
                 first(input);
             else
                 fbdBox(input);
+            m_boxSources = &sources;
         };
+        if (pins.tmpl->isBlockCall()) {
+            if (const Term* feed = inputOf(1); feed && !IsUnconditionalCallCode(t.cell->elementCode))
+                writeInput(*feed);
+            return call(*t.cell, pins);
+        }
         bool feedsByPattern = false;
         for (const StatementPattern& p : patterns)
             feedsByPattern = feedsByPattern || (p.isLogicBlock() && p.parameter() == 1);
@@ -337,6 +358,55 @@ private:
                 return;
             }
             putPattern(p.statement(), operand);
+        }
+    }
+
+    // A call box: its call statement, name and parameter lines as the box
+    // keeps them, each parameter line with the operand of its pin (pin p
+    // the line at p + 1 of the kept list for an unconditional call, at p
+    // for a conditional one). A line whose operand is the one it was read
+    // with stays as it was, comment and all.
+    void call(const NetCell& head, const BoxPins& pins)
+    {
+        if (!head.callLines || head.callLines->size() < 3) {
+            m_failed = true;
+            return;
+        }
+        const int shift = IsUnconditionalCallCode(head.elementCode) ? 1 : 0;
+        const int ownPin = shift ? 1 : 2;
+        std::vector<stl::TextLine> lines(head.callLines->begin(), head.callLines->end());
+        const auto setOperand = [this](stl::TextLine& line, const std::string& text) {
+            OperandSlot read;
+            read.Parse(m_document, OperandText(line));
+            if (read.GetText() == text)
+                return;
+            const int column = stl::GetOperandCol(line.lineType);
+            const int end = stl::GetCommentCol(line.lineType) > column ? stl::GetCommentCol(line.lineType) : stl::kLineWidth;
+            stl::PutText(line, column, std::string(size_t(end - column), ' '));
+            stl::PutTextN(line, column, text, end - column);
+        };
+        for (const auto& [pin, text] : pins.texts) {
+            const size_t at = size_t(pin == ownPin ? 1 : pin + shift);
+            if (at == 0 || at + 1 >= lines.size())
+                continue;
+            if (text.empty() || text == std::string(1, kWiredOutput)) {
+                m_failed = true;
+                return;
+            }
+            setOperand(lines[at], text);
+        }
+        const std::string_view empty = gfxKeywords().text(KwEmptyOperand);
+        for (size_t i = 1; i + 1 < lines.size(); ++i) {
+            const std::string_view operand = OperandText(lines[i]);
+            if (!empty.empty() && operand.substr(0, empty.size()) == empty) {
+                if (i == 1 || stl::IsCallParamLineType(lines[i].lineType)) {
+                    // A parameter without its operand is no call.
+                    m_failed = true;
+                    return;
+                }
+                continue;
+            }
+            m_lines.push_back(lines[i]);
         }
     }
 
@@ -397,6 +467,34 @@ private:
         stl::PutTextN(line, stl::GetOpCol(m_type), statement, 32);
         if (!operand.empty())
             stl::PutTextN(line, stl::GetOperandCol(m_type), operand, 32);
+        if (!m_boxSources)
+            return;
+        const std::string written = squeezed(StatementText(line));
+        for (auto it = m_boxSources->begin(); it != m_boxSources->end(); ++it)
+            if (squeezed(StatementText(**it)) == written) {
+                copyComment(line, **it);
+                m_boxSources->erase(it);
+                break;
+            }
+    }
+
+    // A statement text with its runs of blanks made one, none at its ends.
+    static std::string squeezed(std::string_view text)
+    {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' || (!out.empty() && out.back() != ' '))
+                out += c;
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        return out;
+    }
+
+    void copyComment(stl::TextLine& line, const stl::TextLine& old) const
+    {
+        const int column = stl::GetCommentCol(m_type);
+        if (column > 0 && stl::GetCommentCol(old.lineType) == column)
+            stl::PutText(line, column, stl::LineText(old, column, stl::kLineWidth - column));
     }
 
     void bracket(uint32_t open, const Term& t)
@@ -430,12 +528,8 @@ private:
         }
         stl::PutTextN(line, stl::GetOperandCol(m_type), operand, 32);
         // The comment of the statement the element was read from.
-        if (from && from->main.line && ownsLine(from->main.line)) {
-            const int column = stl::GetCommentCol(m_type);
-            const stl::TextLine& old = *from->main.line;
-            if (column > 0 && stl::GetCommentCol(old.lineType) == column)
-                stl::PutText(line, column, stl::LineText(old, column, stl::kLineWidth - column));
-        }
+        if (from && from->main.line && ownsLine(from->main.line))
+            copyComment(line, *from->main.line);
     }
 
     bool ownsLine(const stl::TextLine* line) const
@@ -452,6 +546,10 @@ private:
     bool m_lad;
     bool m_placeholders;
     const stl::LineList* m_source;
+    stl::BlockSource* m_document;
+    // The statements of the box being written whose comments are still to
+    // be taken; the box's own while it writes its patterns.
+    std::vector<const stl::TextLine*>* m_boxSources = nullptr;
     stl::LineList m_lines;
     bool m_failed = false;
 };
@@ -639,7 +737,7 @@ std::optional<stl::LineList> writeOutputs(const std::vector<Output>& outputs, co
     const std::vector<std::pair<const NetCell*, const NetCell*>>& operands)
 {
     Writer writer(statementLineType(network.GetLineList()), lad, network.GetLineList(),
-        network.GetStoreOptions().placeholders);
+        network.GetStoreOptions().placeholders, network.GetProgramDoc());
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (i > 0 && network.GetStoreOptions().emptyLineBetweenRungs)
             writer.emptyLine();
@@ -689,7 +787,7 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
             else if (cell->IsBox() && IsCoilCode(cell->elementCode)) {
                 coils.push_back({ Circuit::node(row, column), cell });
                 operands.push_back({ cell, cell });
-            } else if (cell->IsBox() && !IsBlockCallCode(cell->elementCode)) {
+            } else if (cell->IsBox()) {
                 int head = row;
                 int foot = 0;
                 if (FindBox(head, column, foot) && head == row)
@@ -836,7 +934,7 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
             t.column = column;
             return t;
         }
-        if (!cell->IsBox() || IsCoilCode(cell->elementCode) || IsBlockCallCode(cell->elementCode))
+        if (!cell->IsBox() || IsCoilCode(cell->elementCode))
             return std::nullopt;
         if (!isContactCode(cell->elementCode)) {
             if (cell->outputMark != kOutputMark)
@@ -917,8 +1015,7 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
             const NetCell* cell = GetCell(row, column);
-            if (!cell || !cell->IsBox() || isContactCode(cell->elementCode) || IsCoilCode(cell->elementCode)
-                || IsBlockCallCode(cell->elementCode))
+            if (!cell || !cell->IsBox() || isContactCode(cell->elementCode) || IsCoilCode(cell->elementCode))
                 continue;
             int head = row;
             int foot = 0;

@@ -132,10 +132,11 @@ TEST(BoxEdit, TimerRowsChoiceAndFocusFromTheBoxAndWrittenBackWhenAllFit)
 TEST(BoxEdit, CompareCodeFromNumberTypeAndRelation)
 {
     DemoProgram demo;
-    // PB 3, network 2 in LAD: ">=F" on DW 1 is code 43, rows 4 of column 0.
+    // PB 3, network 2 in LAD: ">=F" on DW 1 is code 43, row 4 of column 1
+    // (its values stand left of it).
     Opened pb3(demo, 2, 4, 3, 2);
     ASSERT_TRUE(pb3.shown);
-    ASSERT_EQ(pb3.cell(4, 0)->elementCode, 43);
+    ASSERT_EQ(pb3.cell(4, 1)->elementCode, 43);
     int type = -1;
     int relation = -1;
     pb3.window.boxAnswers.push_back([&](BoxDialogForm& form) {
@@ -146,11 +147,11 @@ TEST(BoxEdit, CompareCodeFromNumberTypeAndRelation)
         form.choice = 3;
         return true;
     });
-    pb3.click(4, 0);
+    pb3.click(4, 1);
     EXPECT_EQ(pb3.window.dialogs, std::vector<int> { 142 });
     EXPECT_EQ(type, 0);
     EXPECT_EQ(relation, 5);
-    EXPECT_EQ(pb3.cell(4, 0)->elementCode, 57);
+    EXPECT_EQ(pb3.cell(4, 1)->elementCode, 57);
 }
 
 TEST(BoxEdit, FbdInputOperandAndItsNegation)

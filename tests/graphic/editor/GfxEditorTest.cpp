@@ -83,8 +83,12 @@ TEST(GfxEditor, DemoBlocksOpenInBothModesAtTheirFirstNetwork)
         EXPECT_EQ(window, fb10.window.place);
         return true;
     });
-    // OB 1 in LAD: its jumps show, the call of FB 10 with its parameters in
-    // network 3 does not.
+    // OB 1 in LAD with FB 10 gone from the program: its jumps show, the
+    // call of FB 10 in network 3 does not (its parameters cannot be named).
+    BlockKey fb10Key {};
+    fb10Key.type = 8;
+    fb10Key.number = 10;
+    demo.program.removeBlock(fb10Key);
     OpenBlock ob1(demo, 2);
     EXPECT_TRUE(ob1.window.posted.empty());
     ob1.editor->ShowNetwork(3);
@@ -434,8 +438,13 @@ TEST(GfxEditor, PendingCommandsReachTheEditorOfTheirKey)
     check.result = &answer;
     ASSERT_EQ(shell::PostPendingCommand(9006, check), 1);
     EXPECT_EQ(answer, 0xFFFF);
-    // In OB 1 the call of FB 10 in network 3 cannot be shown: its flags are
-    // the answer, the check is quiet and the shown network stays.
+    // In OB 1 the call of FB 10 in network 3 cannot be shown once FB 10 is
+    // gone from the program: its flags are the answer, the check is quiet
+    // and the shown network stays.
+    BlockKey fb10 {};
+    fb10.type = 8;
+    fb10.number = 10;
+    demo.program.removeBlock(fb10);
     OpenBlock ob1(demo, 2);
     ob1.window.posted.clear();
     check.editor = &ob1.doc->GetEditorKey();

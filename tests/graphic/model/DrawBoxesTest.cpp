@@ -94,6 +94,63 @@ TEST_F(PackBoxes, ALadderRungOfContactsAndACoil)
     }
 }
 
+TEST_F(PackBoxes, FunctionBlockOutputsAreBoxesWithTheirCaptions)
+{
+    // Assignment, set, reset and the midline output: boxes with their
+    // caption, no ladder brackets; the midline's body below its operand.
+    struct Case {
+        int code;
+        const char* caption;
+    };
+    layout.drawOptions.pictures.fill(false); // the captions, as the packs carry no pictures
+    for (const Case c : { Case { 10, "=" }, Case { 11, "S" }, Case { 12, "R" }, Case { 77, "#" } }) {
+        SCOPED_TRACE(c.caption);
+        load(1);
+        network.ClearGrid();
+        element(0, 0, c.code, FlagBoxHead | FlagBoxFoot, c.code == 77 ? "M 2.0" : nullptr);
+        network.SetUsedSize(1, 1);
+        network.SetCursor(5, 5);
+        RecordingPainter painter(false, 120, 60);
+        network.Draw(painter);
+        EXPECT_FALSE(drewInside(painter, "ellipse", { 0, 0, 120, 60 }));
+        int captionY = -1;
+        int operandBottom = 0;
+        for (const std::string& call : painter.calls) {
+            int x = 0, y = 0;
+            if (std::sscanf(call.c_str(), "text %d,%d", &x, &y) != 2)
+                continue;
+            if (call.find(std::string("'") + c.caption + "'") != std::string::npos)
+                captionY = y;
+            if (call.find("'M 2.0'") != std::string::npos)
+                operandBottom = y + painter.TextHeight();
+        }
+        EXPECT_GE(captionY, operandBottom);
+    }
+}
+
+TEST_F(PackBoxes, AFunctionBlockAndOfOneInputLeavesRoomForItsCaption)
+{
+    load(1);
+    layout.drawOptions.pictures.fill(false);
+    NetCell* input = network.GetOrCreateCell(0, 0);
+    input->kind = CellOperand;
+    input->flags = FlagMainSlot;
+    input->main.Parse(nullptr, "I 1.0");
+    element(0, 1, 1, FlagBoxHead | FlagBoxFoot, nullptr)->outputMark = kOutputMark;
+    network.SetUsedSize(1, 2);
+    network.SetCursor(5, 5);
+    RecordingPainter painter(false, 120, 60);
+    network.Draw(painter);
+    // The caption stands inside the cell, above the wire.
+    bool shown = false;
+    for (const std::string& call : painter.calls) {
+        int x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "text %d,%d", &x, &y) == 2 && call.find("'&'") != std::string::npos)
+            shown = y >= 0 && y + painter.TextHeight() <= network.WireLevel(0);
+    }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(PackBoxes, AFunctionBlockTimerWithItsOperands)
 {
     load(1);

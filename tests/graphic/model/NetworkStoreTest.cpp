@@ -3,10 +3,17 @@
 
 #include "GraphicTestLines.h"
 #include "GraphicTestSupport.h"
+#include "RecordingPainter.h"
+#include "blocks/BlockTypes.h"
+#include "demo/DemoCompiler.h"
+#include "document/CS5Doc.h"
+#include "stl/FrontDoor.h"
+#include "stl/LineAssembly.h"
 #include "stl/Networks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -261,10 +268,219 @@ TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
         }
         EXPECT_EQ(blockTexts(m_lines), before) << entry.path().filename();
     }
-    // All but the move box of PB 3 (whose input the layout does not place;
-    // its store is refused).
-    EXPECT_GE(stored, 11);
+    // All of them, PB 3's move box with its input too.
+    EXPECT_GE(stored, 12);
 }
+
+// The demo program compiled into a program of its own; its blocks listed
+// as the editor holds them (function block calls with their name and
+// parameter lines), each shown in LAD or FBD.
+class DemoStore : public Store
+{
+protected:
+    void SetUp() override
+    {
+        Store::SetUp();
+        m_engine.context().texts.LoadListingTexts();
+        std::vector<demo::SourceBlock> blocks;
+        std::string why;
+        ASSERT_TRUE(demo::ReadSourceFolder(TARLON_DEMO_SOURCE, blocks, why)) << why;
+        demo::SortForCompiling(blocks);
+        std::vector<demo::SourceError> errors;
+        for (const demo::SourceBlock& block : blocks)
+            ASSERT_TRUE(demo::CompileBlock(block, m_program, errors)) << block.name;
+        m_network.SetProgramDoc(&m_program);
+    }
+    void listed(uint8_t type, uint16_t number)
+    {
+        BlockKey key {};
+        key.type = type;
+        key.number = number;
+        stl::LineListPtr lines = stl::BlockToLines(key, &m_program, false);
+        ASSERT_TRUE(lines);
+        m_lines = std::move(*lines);
+        m_network.SetBlock(key);
+        m_network.SetLineList(&m_lines);
+    }
+
+    CS5Doc m_program;
+};
+
+TEST_P(DemoStore, TheCallOfTheBeltBlockStandsAsItsBoxAndComesBackByteForByte)
+{
+    // OB 1 network 3: SPA FB 10 with its name line and five parameters.
+    ASSERT_NO_FATAL_FAILURE(listed(BlockType::OB, 1));
+    const std::vector<std::string> before = blockTexts(m_lines);
+    m_network.LoadNetwork(3);
+    ASSERT_EQ(m_network.GetStateFlags(), 0) << test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount())
+                                            << " cursor " << m_network.GetCursorRow() << "," << m_network.GetCursorColumn();
+    EXPECT_TRUE(m_posted.empty());
+    // The box stands a column in: its inputs' operands left of it, its
+    // outputs beside them on the right; below its head row one row per
+    // pair.
+    const NetCell* head = m_network.GetCell(0, 1);
+    ASSERT_TRUE(head && head->IsBox());
+    EXPECT_EQ(head->elementCode, 60);
+    EXPECT_EQ(head->main.GetText(), "FB 10");
+    ASSERT_TRUE(head->callLines);
+    struct Slot {
+        int row;
+        int slot;
+        const char* operand;
+        bool output;
+    };
+    EXPECT_EQ(head->UsedSlotCount(), 0);
+    for (const Slot& s : { Slot { 1, 0, "M 10.1", false }, Slot { 1, 1, "A 4.0", true }, Slot { 2, 0, "E 0.2", false },
+             Slot { 2, 1, "A 4.7", true }, Slot { 3, 0, "M 2.1", false } }) {
+        const NetCell* cell = m_network.GetCell(s.row, 1);
+        ASSERT_TRUE(cell && cell->IsBox()) << s.operand;
+        EXPECT_EQ(cell->params[s.slot].GetText(), s.operand);
+        EXPECT_EQ(cell->params[s.slot].direction == kPinDirectionOutput, s.output) << s.operand;
+        EXPECT_EQ(cell->callLines, head->callLines) << s.operand;
+    }
+    EXPECT_TRUE(m_network.GetCell(3, 1)->IsBoxFoot());
+    EXPECT_EQ(m_network.GetCell(3, 1)->outputMark, kNoOutputMark);
+    m_network.SetModified(ModifiedStructure);
+    ASSERT_TRUE(m_network.StoreNetwork());
+    EXPECT_EQ(blockTexts(m_lines), before);
+}
+
+TEST_P(DemoStore, TheCallBoxShowsTheBlocksNameItsParametersAndTheirOperands)
+{
+    ASSERT_NO_FATAL_FAILURE(listed(BlockType::OB, 1));
+    GfxLayout layout;
+    m_network.SetLayout(&layout);
+    m_network.LoadNetwork(3);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    test::RecordingPainter painter(false, 400, 200);
+    m_network.Draw(painter);
+    const int left = m_network.ColumnToX(1);
+    const int right = m_network.ColumnToX(2);
+    // Where each text stands: inside the box (0), left of it (-1) or right
+    // of it (1), and on which row.
+    struct Text {
+        const char* text;
+        int side;
+        int row;
+    };
+    for (const Text t : { Text { "BAND", 0, 0 }, Text { "FREI", 0, 1 }, Text { "LAUF", 0, 1 }, Text { "M 10.1", -1, 1 },
+             Text { "A 4.0", 1, 1 }, Text { "E 0.2", -1, 2 }, Text { "A 4.7", 1, 2 }, Text { "TAKT", 0, 3 },
+             Text { "M 2.1", -1, 3 } }) {
+        bool found = false;
+        for (const std::string& call : painter.calls) {
+            int x = 0, y = 0;
+            if (std::sscanf(call.c_str(), "text %d,%d", &x, &y) != 2 || call.find(std::string("'") + t.text + "'") == std::string::npos)
+                continue;
+            found = true;
+            EXPECT_EQ(t.side < 0 ? x < left : t.side > 0 ? x >= right : x >= left && x < right, true) << t.text;
+            EXPECT_TRUE(y >= m_network.RowToY(t.row) && y < m_network.RowToY(t.row + 1)) << t.text;
+        }
+        EXPECT_TRUE(found) << t.text;
+    }
+}
+
+TEST_P(DemoStore, ACallOfABlockTheProgramLacksIsNotShown)
+{
+    // Without FB 10 the listing cannot name the call's parameters.
+    BlockKey fb {};
+    fb.type = BlockType::FB;
+    fb.number = 10;
+    m_program.removeBlock(fb);
+    ASSERT_NO_FATAL_FAILURE(listed(BlockType::OB, 1));
+    m_network.LoadNetwork(3);
+    EXPECT_NE(m_network.GetStateFlags(), 0);
+    EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+}
+
+TEST_P(DemoStore, AConditionalCallStandsBehindItsEnablingLogic)
+{
+    // OB 1 network 3 with its call made conditional on E 1.0.
+    ASSERT_NO_FATAL_FAILURE(listed(BlockType::OB, 1));
+    auto call = std::find_if(m_lines.begin(), m_lines.end(),
+        [](const stl::TextLine& l) { return test::PlainText(stl::LineText(l, 0, stl::kLineWidth)).rfind(":SPA FB 10", 0) == 0; });
+    ASSERT_NE(call, m_lines.end());
+    stl::PutText(*call, stl::GetOpCol(call->lineType), "SPB");
+    ASSERT_EQ(stl::AssembleLine(*call, &m_program), 1);
+    stl::LineList enable = test::AssembledLines(call->lineType == stl::LtPbStatement ? call->lineType
+                                                                                     : stl::GetBaseLineType(call->lineType),
+        { "U E 1.0" });
+    enable.front().network = call->network;
+    stl::PutText(enable.front(), stl::GetColonCol(enable.front().lineType), ":");
+    m_lines.splice(call, enable);
+    const std::vector<std::string> before = blockTexts(m_lines);
+    m_network.LoadNetwork(3);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    // The contact (LAD) or the operand (FBD) in column 0 feeds the box's
+    // enable input; the parameters start a row below its head.
+    const NetCell* head = m_network.GetCell(0, 1);
+    ASSERT_TRUE(head && head->IsBox());
+    EXPECT_EQ(head->elementCode, 62);
+    EXPECT_EQ(head->inputNumber, 1);
+    EXPECT_EQ(head->UsedSlotCount(), 0);
+    ASSERT_TRUE(m_network.GetCell(1, 1));
+    EXPECT_EQ(m_network.GetCell(1, 1)->params[0].GetText(), "M 10.1");
+    m_network.SetModified(ModifiedStructure);
+    ASSERT_TRUE(m_network.StoreNetwork());
+    EXPECT_EQ(blockTexts(m_lines), before);
+}
+
+TEST_P(DemoStore, TheMoveBoxOfTheOrderNetworkShowsItsInputAndOutput)
+{
+    // PB 3 network 2: "L MW 20", "T DW 0" after "A DB 10".
+    ASSERT_NO_FATAL_FAILURE(listed(BlockType::PB, 3));
+    m_network.LoadNetwork(2);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    const NetCell* move = nullptr;
+    for (int r = 0; r < m_network.GetRowCount() && !move; ++r)
+        for (int c = 0; c < m_network.GetColumnCount() && !move; ++c)
+            if (const NetCell* cell = m_network.GetCell(r, c); cell && cell->IsBox() && cell->elementCode == 14) {
+                move = cell;
+                // Its input's operand stands in the column left of it.
+                EXPECT_GE(c, 1);
+            }
+    ASSERT_TRUE(move);
+    ASSERT_EQ(move->UsedSlotCount(), 2);
+    EXPECT_EQ(move->params[0].GetText(), "MW 20");
+    EXPECT_EQ(move->params[0].pin, 1);
+    EXPECT_EQ(move->params[1].GetText(), "DW 0");
+    EXPECT_EQ(move->params[1].pin, 2);
+}
+
+TEST_P(DemoStore, EveryNetworkOfTheListedDemoComesBackByteForByteOrIsNotShown)
+{
+    // The blocks as the editor lists them: comments, the call's name and
+    // parameter lines, FB 10's declarations (its first network is never
+    // shown).
+    struct Block {
+        uint8_t type;
+        uint16_t number;
+    };
+    int stored = 0;
+    std::vector<std::string> refused;
+    for (const Block b : { Block { BlockType::OB, 1 }, Block { BlockType::PB, 1 }, Block { BlockType::PB, 2 },
+             Block { BlockType::PB, 3 }, Block { BlockType::FB, 10 } }) {
+        ASSERT_NO_FATAL_FAILURE(listed(b.type, b.number));
+        const std::vector<std::string> before = blockTexts(m_lines);
+        for (unsigned n = 1; n <= m_network.GetNetworkCount(); ++n) {
+            m_network.LoadNetwork(n);
+            if (m_network.GetStateFlags() != 0) {
+                refused.push_back(std::to_string(b.type) + "/" + std::to_string(b.number) + "/" + std::to_string(n));
+                continue;
+            }
+            m_network.SetModified(ModifiedStructure);
+            stored += m_network.StoreNetwork() ? 1 : 0;
+        }
+        EXPECT_EQ(blockTexts(m_lines), before) << int(b.type) << " " << b.number;
+    }
+    // Every network but FB 10's only one (its declarations and its jump to
+    // a label, which no diagram shows).
+    EXPECT_EQ(stored, 13);
+    EXPECT_EQ(refused, (std::vector<std::string> { "8/10/1" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DemoStore, ::testing::Values(2, 1), [](const auto& info) {
+    return info.param == 2 ? std::string("Ladder") : std::string("FunctionBlocks");
+});
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LadderBoxes, ::testing::Values(2));
 
