@@ -192,11 +192,147 @@ namespace {
 
 // The rules a cell of either diagram obeys, on a grid read through `at`.
 // A place of the used area without a cell counts as an empty cell.
+// A box of the library (no contact, coil or midline output).
+bool isBoxElementCell(const NetCell* cell)
+{
+    return isElement(cell) && cell->elementCode != 0 && cell->boxTemplate && !(cell->elementCode >= 1 && cell->elementCode <= 4)
+        && !IsCoilCode(cell->elementCode) && cell->elementCode != 77;
+}
+
 template <typename At>
 struct Rules
 {
     At at;
     int rows;
+    int columns = kGridColumns;
+
+    // A box input reached from (i, j) going right over lines and box rows;
+    // an empty place counts as reached. In these walks an empty cell counts
+    // as a place without a cell (the grid keeps empty cells where links
+    // ran or cells were cleared).
+    bool findBoxInputRight(int i, int j) const
+    {
+        const NetCell* first = at(i, j);
+        if (!counts(first))
+            return true;
+        for (int c = j; c < kGridColumns; ++c) {
+            const NetCell* cell = at(i, c);
+            if (cell && cell->IsLine())
+                continue;
+            if (!isElement(cell))
+                return false;
+            if (isBoxElementCell(cell) && cell->inputNumber != kNoInput)
+                return true;
+        }
+        return false;
+    }
+    // Where a branch that comes down to row i from the row above ends.
+    int findChainEndColumn(int i, int j) const
+    {
+        if (!counts(at(i, j)))
+            return j;
+        int c = j;
+        const NetCell* examined = at(i, j);
+        for (int step = 0; step < kGridColumns * 2 && c < kGridColumns; ++step) {
+            if (!isLineOrElement(examined))
+                return c - 2;
+            if (hasLink(examined))
+                return c - 1;
+            const NetCell* above = at(i - 1, c);
+            if (!counts(above))
+                return c - 1;
+            examined = above;
+            ++c;
+        }
+        return c;
+    }
+    // Every row the chain of links down from (i, j) reaches; the first is i.
+    template <typename Step>
+    int walkChain(int i, int j, Step step) const
+    {
+        int steps = 0;
+        for (int r = i; r + 1 < rows; ++r) {
+            if (!hasLink(at(r, j)))
+                break;
+            const int answer = step(r + 1);
+            if (answer >= 0)
+                return answer;
+            ++steps;
+        }
+        return -1 - steps;
+    }
+    bool linkFeedsBoxInput(int i, int j) const
+    {
+        if (!findBoxInputRight(i, j + 1))
+            return true;
+        const int answer = walkChain(i, j, [&](int r) {
+            const NetCell* right = at(r, j + 1);
+            if (!counts(right))
+                return 1;
+            if (isLineOrElement(right) && findBoxInputRight(r, j + 1))
+                return 0;
+            return -1;
+        });
+        return answer >= 0 ? answer == 1 : answer == -1;
+    }
+    bool linkReachesBoxInput(int i, int j) const
+    {
+        if (!findBoxInputRight(i, j + 1))
+            return true;
+        int column = j;
+        int steps = 0;
+        for (int r = i; r + 1 < rows && hasLink(at(r, column)); ++r, ++steps) {
+            const NetCell* right = at(r + 1, column + 1);
+            if (!counts(right))
+                return true;
+            if (isLineOrElement(right)) {
+                const int end = findChainEndColumn(r + 1, column + 1);
+                for (int c = column + 1; c < end; ++c) {
+                    const NetCell* cell = at(i, c);
+                    if (!counts(cell))
+                        return true;
+                    if (isBoxElementCell(cell))
+                        return false;
+                }
+                if (end > column)
+                    column = std::min(end, kGridColumns - 1);
+            }
+        }
+        return steps == 0;
+    }
+    bool linkBranchClear(int i, int j) const
+    {
+        if (!at(i, j + 1) || !counts(at(i + 1, j + 1)))
+            return true;
+        for (int c = j + 1; c < kGridColumns; ++c) {
+            const NetCell* cell = at(i, c);
+            if (!cell || !cell->IsLine())
+                return true;
+            if (hasLink(cell))
+                return false;
+        }
+        return true;
+    }
+    bool linkChainClear(int i, int j) const
+    {
+        const int answer = walkChain(i, j, [&](int r) {
+            const NetCell* right = at(r, j + 1);
+            if (!counts(right))
+                return 1;
+            if (isLineOrElement(right))
+                for (int c = j + 1; c < kGridColumns; ++c) {
+                    const NetCell* cell = at(r, c);
+                    if (!counts(cell))
+                        return 1;
+                    if (!cell->IsLine())
+                        break;
+                    if (hasLink(cell))
+                        return 0;
+                }
+            return -1;
+        });
+        return answer != 0;
+    }
 
     bool lineContinuesRight(int i, int j) const
     {
@@ -240,9 +376,25 @@ struct Rules
         const NetCell* coil = at(i, j);
         if (j == 0 || hasLink(coil) || isLineOrElement(at(i, j + 1)))
             return false;
+        const NetCell* examined = coil;
         if (hasLink(at(i, j - 1))) {
             const NetCell* below = at(i + 1, j);
             if (i + 1 >= rows || (isElement(below) && !isCoilElement(below) && !IsTimerCode(below->elementCode)))
+                return false;
+            examined = below;
+        }
+        // A coil whose wire comes from the left: no branch may come down
+        // into the elements and lines that lead to it.
+        int c = j;
+        if (isElement(examined) && i > 0 && !hasLink(at(i - 1, j - 1)))
+            for (c = j - 1; c >= 0 && isLineOrElement(at(i, c)); --c)
+                if (hasLink(at(i - 1, c)))
+                    return false;
+        c = std::max(c, 0);
+        // A coil hung on a branch from above stands below an output.
+        if (i > 0 && c > 0 && hasLink(at(i - 1, c - 1))) {
+            const NetCell* above = at(i - 1, c);
+            if (!isElement(above) || isContactElement(above))
                 return false;
         }
         return true;
@@ -293,7 +445,7 @@ int GfxNetwork::CheckFbdStructure()
         if (cell.IsLine())
             return rules.lineContinuesRight(i, j) && rules.lineFedFromLeft(i, j);
         if (isCoilElement(&cell))
-            return rules.coilHasInput(i, j);
+            return rules.coilHasInput(i, j) && rules.coilPlacementOk(i, j);
         if (isContactElement(&cell))
             return rules.fbdLogicOutputOk(i, j);
         return true;
@@ -313,7 +465,8 @@ int GfxNetwork::CheckLadStructure()
         else if (isCoilElement(&cell))
             ok = rules.coilHasInput(i, j) && rules.coilPlacementOk(i, j);
         if (ok && cell.HasLinkDown())
-            ok = rules.linkedCellOk(i, j);
+            ok = rules.linkedCellOk(i, j) && rules.linkFeedsBoxInput(i, j) && rules.linkReachesBoxInput(i, j)
+                && rules.linkBranchClear(i, j) && rules.linkChainClear(i, j);
         if (ok && (isContactElement(&cell) || isCoilElement(&cell)) && cell.UsesMainSlot() && cell.main.IsEmpty())
             ok = rules.emptyOperandNotFollowed(i, j, m_columns);
         return ok;

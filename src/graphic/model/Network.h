@@ -277,8 +277,41 @@ public:
     // 0 for a text that is no layer text (nothing changed, nothing marked).
     int PasteAtCursor(std::string_view text);
     // The element at the cell takes the operand text and the element code
-    // (the operand dialog's OK).
+    // (the operand dialog's OK); an operand cell of a function block box
+    // takes the text and keeps the box's code.
     int SetElementOperand(int row, int column, std::string_view operand, int code);
+
+    // Editing a function block grid (NetworkFbdEdit.cpp), at a cell (row,
+    // column): 1 when the grid changed, 0 when the tool does not apply.
+    // Logic codes, outputs, timers, counters, flip-flops, compares, the
+    // enable variants, arithmetic, shifts and conversions and the single
+    // operand boxes are families of their own; calls and midline outputs
+    // belong to none.
+    static bool IsSameElementFamily(int a, int b);
+    // A logic code on a logic box of the other kind exchanges the box; on
+    // an input of a box of its kind it adds an input below that one.
+    // Other codes exchange a box of their family.
+    int FupPlaceElement(int code, int row, int column);
+    // An output exchanged for another (assignment, set, reset).
+    int FupPlaceCoil(int code, int row, int column);
+    // The logic box right of the input at (row, column) gets an empty input
+    // below it.
+    void AddLogicInput(int row, int column);
+    // An input operand or a box deleted.
+    int FupDeleteElement(int row, int column);
+    // An input of a box of several goes with its row; with allowBox the
+    // only input of a logic box goes with the box.
+    int DeleteOperand(int row, int column, bool allowBox);
+    // An output (the outputs below a stacked one move up), or a box that is
+    // its segment's only element, with the outputs it feeds.
+    int DeleteElement(int row, int column);
+    // The operand and the one above it feed the same box.
+    bool IsStackedInput(int row, int column) const;
+    int CountBoxInputs(int row, int column) const;
+    // Not fed by two elements from the left.
+    bool CanDeleteBox(int row, int column) const;
+    // An output directly above or below the output in its column.
+    bool IsStackedCoil(int row, int column) const;
 
     // Statement lines to a ladder network (NetworkLoad.cpp).
     // The layers of the lines [start, end): the number of lines that are
@@ -425,6 +458,13 @@ private:
     void removeDanglingRun(int row, int column);
     // The operands of a grid read from its text find their statements.
     void relinkOperandLines();
+    // The rows from the row on move one up over the row before it.
+    void closeRow(int row);
+    // The cell's operand statement goes with the next store.
+    void dropOperandLine(int row, int column);
+    // The head and foot flags and the output of the box in the column set
+    // anew after its rows changed.
+    void markBoxEnds(int row, int column);
     std::function<void()> m_recorder;
     // The selection's rectangle in the used part; false when none, or when
     // it cuts through a box or a branch.

@@ -409,6 +409,17 @@ int GfxNetwork::KopDeleteElement(int row, int column)
 int GfxNetwork::SetElementOperand(int row, int column, std::string_view operand, int code)
 {
     NetCell* cell = GetCell(row, column);
+    if (cell && cell->IsOperand()) {
+        // An input or output operand of a function block box: the box's
+        // code stays.
+        recordChange();
+        stl::TextLine* line = cell->main.GetLine();
+        cell->main.Parse(m_document, operand);
+        cell->main.SetLine(line);
+        cell->flags |= FlagMainSlot;
+        SetModified(ModifiedStructure);
+        return 1;
+    }
     if (!isBox(cell))
         return 0;
     recordChange();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ namespace {
 class Edit : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { prepare(2, "KDEF.TXT"); }
+    void prepare(int mode, const char* definitions)
     {
-        ASSERT_EQ(m_library.Load(2, "KDEF.TXT"), BoxLoadDone);
+        ASSERT_EQ(m_library.Load(mode, definitions), BoxLoadDone);
         m_network.SetBoxLibrary(&m_library);
         BlockKey key;
         key.type = 4;
@@ -32,9 +34,13 @@ protected:
         m_network.SetStoreOptions(options);
         m_network.SetChangeRecorder([this] { m_snapshots.push_back(m_network.SaveGridText()); });
     }
-    void load(std::initializer_list<const char*> statements)
+    void load(const std::vector<const char*>& statements)
     {
-        m_lines = test::AssembledLines(stl::LtPbStatement, statements);
+        m_lines = test::AssembledLines(stl::LtPbStatement, {});
+        for (const char* statement : statements) {
+            stl::LineList one = test::AssembledLines(stl::LtPbStatement, { statement });
+            m_lines.splice(m_lines.end(), one);
+        }
         for (stl::TextLine& line : m_lines)
             stl::PutText(line, stl::GetColonCol(line.lineType), ":");
         ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
@@ -140,6 +146,182 @@ TEST_F(Edit, DeletingTheOnlyContactTakesTheRungAndItsCoils)
     load({ "U E 1.0", "O E 1.1", "= A 1.0", "BE" });
     EXPECT_EQ(m_network.KopDeleteElement(1, 0), 1);
     EXPECT_EQ(written(), (std::vector<std::string> { ":U E 1.0", ":= A 1.0" }));
+}
+
+TEST_F(Edit, LadderLinksMustJoinWhereOneInputTakesThem)
+{
+    // Grids drawn by hand: "c" a contact, "-" a line, "|" a link down from
+    // the cell, "T1"/"T3" rows of an on-delay timer taking input 1 or 3.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<const char*>> rows;
+        int answer;
+        int failingRow = 0;
+        int failingColumn = 0;
+    };
+    const Case cases[] = {
+        { "two contacts in parallel into the timer's start", { { "c|", "T1" }, { "c", "T3" } }, 0 },
+        { "two contacts in parallel, then the timer's start", { { "c|", "T1" }, { "c" } }, 1 },
+        { "a branch opened again before it closed", { { "c|", "-", "-|", "c" }, { "c", "c", "c" } }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_network.ClearGrid();
+        int columns = 0;
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            columns = std::max(columns, int(c.rows[r].size()));
+            for (size_t k = 0; k < c.rows[r].size(); ++k) {
+                const std::string text = c.rows[r][k];
+                NetCell* cell = m_network.GetOrCreateCell(int(r), int(k));
+                if (text[0] == 'c') {
+                    cell->kind = CellBox;
+                    cell->flags = FlagBoxHead | FlagBoxFoot | FlagMainSlot;
+                    cell->elementCode = 1;
+                    cell->main.Parse(nullptr, "E 1." + std::to_string(r * 8 + k));
+                } else if (text[0] == '-') {
+                    cell->kind = CellLine;
+                } else if (text[0] == 'T') {
+                    cell->kind = CellBox;
+                    cell->elementCode = 21;
+                    cell->flags = r == 0 ? FlagBoxHead : FlagBoxFoot;
+                    cell->inputNumber = uint8_t(text[1] - '0');
+                }
+                cell->boxTemplate = m_network.GetTemplate(cell->elementCode);
+                if (text.find('|') != std::string::npos)
+                    cell->flags |= FlagLinkDown;
+            }
+        }
+        m_network.SetUsedSize(int(c.rows.size()), columns);
+        EXPECT_EQ(m_network.CheckLadStructure(), c.answer) << m_network.GetCursorRow() << "," << m_network.GetCursorColumn();
+        if (c.answer == 0) {
+            EXPECT_EQ(std::make_pair(m_network.GetCursorRow(), m_network.GetCursorColumn()),
+                std::make_pair(c.failingRow, c.failingColumn));
+        }
+    }
+}
+
+// A function block network of the German S5 set edited with the tools.
+class FbdEdit : public Edit
+{
+protected:
+    void SetUp() override { prepare(1, "FDEF.TXT"); }
+
+public:
+    // The place of the operand cell showing the text.
+    std::pair<int, int> at(const std::string& operand) const
+    {
+        for (int r = 0; r < m_network.GetRowCount(); ++r)
+            for (int c = 0; c < m_network.GetColumnCount(); ++c)
+                if (const NetCell* cell = m_network.GetCell(r, c); cell && cell->IsOperand() && cell->main.GetText() == operand)
+                    return { r, c };
+        ADD_FAILURE() << operand;
+        return { 0, 0 };
+    }
+
+protected:
+    test::GraphicEngine m_fbdEngine { "tarlonger.dll", 1 };
+};
+
+TEST_F(FbdEdit, ToolsChangeTheBoxesAndTheStatementsFollow)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> network;
+        std::function<int(FbdEdit&, GfxNetwork&)> edit;
+        std::vector<std::string> lines;
+    };
+    const std::vector<const char*> three { "U E 1.0", "U E 1.1", "U E 1.2", "= A 1.0" };
+    const std::vector<const char*> stacked { "U E 1.0", "= A 1.0", "= A 1.1", "= A 1.2" };
+    const Case cases[] = {
+        { "the middle input deleted", three,
+            [](FbdEdit& t, GfxNetwork& n) { return n.FupDeleteElement(t.at("E 1.1").first, t.at("E 1.1").second); },
+            { ":U E 1.0", ":U E 1.2", ":= A 1.0" } },
+        { "the first input deleted", three,
+            [](FbdEdit& t, GfxNetwork& n) { return n.FupDeleteElement(t.at("E 1.0").first, t.at("E 1.0").second); },
+            { ":U E 1.1", ":U E 1.2", ":= A 1.0" } },
+        { "the last input deleted", three,
+            [](FbdEdit& t, GfxNetwork& n) { return n.FupDeleteElement(t.at("E 1.2").first, t.at("E 1.2").second); },
+            { ":U E 1.0", ":U E 1.1", ":= A 1.0" } },
+        { "the AND box made an OR box", three,
+            [](FbdEdit& t, GfxNetwork& n) {
+                const auto [r, c] = t.at("E 1.1");
+                return n.FupPlaceElement(2, r, c + 1);
+            },
+            // Its inputs carry its code: the first is written as an OR too.
+            { ":O E 1.0", ":O E 1.1", ":O E 1.2", ":= A 1.0" } },
+        { "an input added behind a middle input, then its operand", three,
+            [](FbdEdit& t, GfxNetwork& n) {
+                const auto [r, c] = t.at("E 1.1");
+                return n.FupPlaceElement(1, r, c) + n.SetElementOperand(r + 1, c, "E 1.5", 1) - 1;
+            },
+            { ":U E 1.0", ":U E 1.1", ":U E 1.5", ":U E 1.2", ":= A 1.0" } },
+        { "an input added behind the last input, then its operand", three,
+            [](FbdEdit& t, GfxNetwork& n) {
+                const auto [r, c] = t.at("E 1.2");
+                return n.FupPlaceElement(1, r, c) + n.SetElementOperand(r + 1, c, "E 1.5", 1) - 1;
+            },
+            { ":U E 1.0", ":U E 1.1", ":U E 1.2", ":U E 1.5", ":= A 1.0" } },
+        { "the assignment made a set", three,
+            [](FbdEdit& t, GfxNetwork& n) {
+                const auto [r, c] = t.at("A 1.0");
+                return n.FupPlaceCoil(11, r, c - 1);
+            },
+            { ":U E 1.0", ":U E 1.1", ":U E 1.2", ":S A 1.0" } },
+        { "the middle one of three stacked outputs deleted", stacked,
+            [](FbdEdit& t, GfxNetwork& n) {
+                const auto [r, c] = t.at("A 1.1");
+                return n.FupDeleteElement(r, c - 1);
+            },
+            { ":U E 1.0", ":= A 1.0", ":= A 1.2" } },
+        { "the last one of three stacked outputs deleted", stacked,
+            [](FbdEdit& t, GfxNetwork& n) {
+                const auto [r, c] = t.at("A 1.2");
+                return n.FupDeleteElement(r, c - 1);
+            },
+            { ":U E 1.0", ":= A 1.0", ":= A 1.1" } },
+        { "the only input of a box deleted takes the box and its output", { "U E 1.0", "= A 1.0", "***", "U E 2.0", "= A 2.0" },
+            [](FbdEdit& t, GfxNetwork& n) { return n.FupDeleteElement(t.at("E 1.0").first, t.at("E 1.0").second); },
+            {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const char*> statements = c.network;
+        statements.push_back("BE");
+        ASSERT_NO_FATAL_FAILURE(load(statements));
+        const std::string before = m_network.SaveGridText();
+        ASSERT_EQ(c.edit(*this, m_network), 1);
+        EXPECT_EQ(written(), c.lines);
+        EXPECT_EQ(m_network.GetModifiedFlags() & ModifiedStructure, ModifiedStructure);
+        // The first snapshot is the grid before the edit: undo restores it.
+        ASSERT_FALSE(m_snapshots.empty());
+        EXPECT_EQ(m_snapshots.front(), before);
+    }
+}
+
+TEST_F(FbdEdit, ToolsWhereTheyDoNotApplyChangeNothing)
+{
+    load({ "U E 1.0", "U E 1.1", "= A 1.0", "BE" });
+    const std::string before = m_network.SaveGridText();
+    const auto [r, c] = at("E 1.0");
+    struct Case
+    {
+        const char* what;
+        std::function<int(GfxNetwork&)> edit;
+    };
+    const Case cases[] = {
+        { "delete on an empty place", [](GfxNetwork& n) { return n.FupDeleteElement(20, 5); } },
+        { "an AND on the AND box", [&](GfxNetwork& n) { return n.FupPlaceElement(1, r, c + 1); } },
+        { "an OR on an input of the AND box", [&](GfxNetwork& n) { return n.FupPlaceElement(2, r, c); } },
+        { "the assignment on the assignment", [&](GfxNetwork& n) { return n.FupPlaceCoil(10, at("A 1.0").first, at("A 1.0").second - 1); } },
+        { "a ladder tool", [&](GfxNetwork& n) { return n.KopDeleteElement(r, c + 1); } },
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.edit(m_network), 0) << k.what;
+        EXPECT_EQ(m_network.SaveGridText(), before) << k.what;
+    }
+    EXPECT_TRUE(m_snapshots.empty());
 }
 
 } // namespace
