@@ -206,15 +206,15 @@ struct Rules
     int rows;
     int columns = kGridColumns;
 
-    // A box input reached from (i, j) going right over lines and box rows;
-    // an empty place counts as reached. In these walks an empty cell counts
-    // as a place without a cell (the grid keeps empty cells where links
-    // ran or cells were cleared).
+    // A box input reached from (i, j) going right over lines and box rows.
+    // In these walks an empty cell counts as a place without a cell (the
+    // grid keeps empty cells where links ran or cells were cleared), and an
+    // empty place reaches no input.
     bool findBoxInputRight(int i, int j) const
     {
         const NetCell* first = at(i, j);
         if (!counts(first))
-            return true;
+            return false;
         for (int c = j; c < kGridColumns; ++c) {
             const NetCell* cell = at(i, c);
             if (cell && cell->IsLine())
@@ -391,9 +391,13 @@ struct Rules
                 if (hasLink(at(i - 1, c)))
                     return false;
         c = std::max(c, 0);
-        // A coil hung on a branch from above stands below an output.
+        // A coil hung on a branch from above stands below an output (past
+        // empty rows the wire runs through).
         if (i > 0 && c > 0 && hasLink(at(i - 1, c - 1))) {
-            const NetCell* above = at(i - 1, c);
+            int r = i - 1;
+            while (r > 0 && !counts(at(r, c)) && hasLink(at(r - 1, c - 1)))
+                --r;
+            const NetCell* above = at(r, c);
             if (!isElement(above) || isContactElement(above))
                 return false;
         }
