@@ -290,7 +290,8 @@ TIMER_PINS = [('EL0', 'S', 'EI'), ('EL1', 'TW', 'EW'), ('EL2', 'R', 'EI'), ('AR1
 COUNTER_PINS = [('EL0', 'ZV', 'EI'), ('EL0', 'ZR', 'EI'), ('EL1', 'S', 'EI'), ('EL1', 'ZW', 'EW'),
                 ('EL2', 'R', 'EI'), ('AR1', 'DU', 'AW'), ('AR1', 'DE', 'AW'), ('AR2', 'Q', 'AI'),
                 ('EO0', '', 'Z')]
-TWO_IN_ONE_OUT = [('EL1', 'IN1', 'EW'), ('EL1', 'IN2', 'EW'), ('AR1', 'OUT', 'AW')]
+# Two values on one row: the first at its top, the second at its foot.
+TWO_IN_ONE_OUT = [('EL0', 'IN1', 'EW'), ('EL2', 'IN2', 'EW'), ('AR1', 'OUT', 'AW')]
 ONE_IN_ONE_OUT = [('EL1', 'IN', 'EW'), ('AR1', 'OUT', 'AW')]
 
 
@@ -375,7 +376,7 @@ def define_boxes():
     for letter, family in [('F', 'F'), ('D', 'D'), ('G', 'G')]:
         for text, op in compares:
             box('%sAbfrage Z1 %s Z2' % (letter, text), 'CMP ' + text,
-                [('EL1', 'Z1', 'EW'), ('EL1', 'Z2', 'EW'), ('AR2', 'Q', 'AI')],
+                [('EL0', 'Z1', 'EW'), ('EL2', 'Z2', 'EW'), ('AR2', 'Q', 'AI')],
                 [p(1, 0, 'B', 'LOAD', ''), p(2, 0, 'D', 'LOAD', ''), p(0, 0, ' ', op + family)])
     flip = [('EL0', 'S', 'EI'), ('EL2', 'R', 'EI'), ('EO0', '', 'EI'), ('AR2', 'Q', 'AI')]
     box('S/R', 'SR', flip, [p(3, 0, ' ', 'SET', ''), xblock(2), p(3, 0, ' ', 'RESET', ''),
@@ -400,16 +401,16 @@ def define_boxes():
     box('SETSET', 'SET', [], [p(0, 0, ' ', 'SETRLO')])
     box('CLRCLR', 'CLR', [], [p(0, 0, ' ', 'CLRRLO')])
     for name in ['SLW', 'SLD', 'SRW', 'RLD', 'RRD', 'SVW', 'SVD']:
-        box(name, name, [('EL1', 'IN', 'EW'), ('EL1', 'N', 'EK'), ('AR1', 'OUT', 'AW')],
+        box(name, name, [('EL0', 'IN', 'EW'), ('EL2', 'N', 'EK'), ('AR1', 'OUT', 'AW')],
             one_operand(name, with_count=True))
     for name in ['KEW', 'KZW', 'KZD', 'DEF', 'DUF', 'DED', 'DUD', 'FDG', 'GFD']:
         box(name, name, ONE_IN_ONE_OUT, one_operand(name))
-    box('DEKREMENT', 'DEC', [('EL1', 'IN', 'EW'), ('EL1', 'N', 'EK'), ('AR1', 'OUT', 'AW')],
+    box('DEKREMENT', 'DEC', [('EL0', 'IN', 'EW'), ('EL2', 'N', 'EK'), ('AR1', 'OUT', 'AW')],
         one_operand('DEC', with_count=True))
-    box('INKREMENT', 'INC', [('EL1', 'IN', 'EW'), ('EL1', 'N', 'EK'), ('AR1', 'OUT', 'AW')],
+    box('INKREMENT', 'INC', [('EL0', 'IN', 'EW'), ('EL2', 'N', 'EK'), ('AR1', 'OUT', 'AW')],
         one_operand('INC', with_count=True))
     for name in ['ADDBF', 'ADDKF', 'ADDDH']:
-        box(name, 'ADD', [('EL1', 'IN', 'EW'), ('EL1', 'K', 'EK'), ('AR1', 'OUT', 'AW')],
+        box(name, 'ADD', [('EL0', 'IN', 'EW'), ('EL2', 'K', 'EK'), ('AR1', 'OUT', 'AW')],
             one_operand(name, with_count=True))
     for name, op in [('+F', 'ADDF'), ('+D', 'ADDD'), ('+G', 'ADDG'), ('-F', 'SUBF'), ('-D', 'SUBD'),
                      ('-G', 'SUBG'), ('xF', 'MULF'), ('xG', 'MULG'), (':F', 'DIVF'), (':G', 'DIVG'),
