@@ -4,12 +4,15 @@
 #include "GraphicTestLines.h"
 #include "GraphicTestSupport.h"
 #include "RecordingPainter.h"
+#include "stl/LineAssembly.h"
+#include "stl/Networks.h"
+
+#ifdef TARLON_DEMO_PROGRAM
 #include "blocks/BlockTypes.h"
 #include "demo/DemoCompiler.h"
 #include "document/CS5Doc.h"
 #include "stl/FrontDoor.h"
-#include "stl/LineAssembly.h"
-#include "stl/Networks.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -272,6 +275,7 @@ TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
     EXPECT_GE(stored, 12);
 }
 
+#ifdef TARLON_DEMO_PROGRAM
 // The demo program compiled into a program of its own; its blocks listed
 // as the editor holds them (function block calls with their name and
 // parameter lines), each shown in LAD or FBD.
@@ -481,6 +485,7 @@ TEST_P(DemoStore, EveryNetworkOfTheListedDemoComesBackByteForByteOrIsNotShown)
 INSTANTIATE_TEST_SUITE_P(Modes, DemoStore, ::testing::Values(2, 1), [](const auto& info) {
     return info.param == 2 ? std::string("Ladder") : std::string("FunctionBlocks");
 });
+#endif // TARLON_DEMO_PROGRAM
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LadderBoxes, ::testing::Values(2));
 
