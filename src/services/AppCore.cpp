@@ -557,9 +557,9 @@ int TarlonAppCore::LoadSymbolTable(CS5Doc& document, bool)
 
 void TarlonAppCore::SymbolEntryStored(CS5Doc&, const symbols::SymbolEntry&, bool) { }
 
-int TarlonAppCore::ChooseS7Program(const std::vector<std::string>& paths)
+int TarlonAppCore::ChooseS7Program(const std::vector<std::string>& lines)
 {
-    return paths.size() == 1 ? 0 : -1;
+    return lines.size() == 1 ? 0 : -1;
 }
 
 void TarlonAppCore::SetStatusText(const std::string&) { }

@@ -62,8 +62,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarlon::shell {
 
@@ -88,6 +92,7 @@ constexpr uint32_t kEmulatorFiles = 10153; // the files the emulated PLC needs
 constexpr uint32_t kAboutDialog = 100;
 constexpr uint32_t kSourceDialog = 105;
 constexpr uint32_t kWindowListDialog = 188;
+constexpr int kWindowListBox = 2625;
 
 // The access class of the print setup.
 constexpr int kPrintSetupAccess = 132;
@@ -560,11 +565,26 @@ void CTarlonApp::OnWindowList()
     dialog.setWindowTitle(framework::dialogText(kWindowListDialog, 0));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("list"));
-    for (framework::Document* doc : ws->documents())
+    list->setObjectName(QString::number(kWindowListBox));
+    // The programs of both kinds, then the editors (not the lists, tables
+    // and charts). No line is chosen until the person picks one.
+    auto windows = [this](bool editorsFirst) {
+        std::vector<framework::Document*> out;
+        for (framework::DocTemplate* kind : { m_pS5Template, m_pS7Template }) {
+            if (kind) {
+                const std::vector<framework::Document*> programs = kind->documents();
+                out.insert(out.end(), programs.begin(), programs.end());
+            }
+        }
+        const std::vector<EditorDocument*> editors = m_registry->editors();
+        out.insert(editorsFirst ? out.begin() : out.end(), editors.begin(), editors.end());
+        return out;
+    };
+    for (framework::Document* doc : windows(false))
         list->addItem(framework::toQString(doc->GetTitle()));
-    if (list->count())
-        list->setCurrentRow(0);
+    // Wide enough for the longest title, up to half the screen.
+    const int widest = list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    list->setMinimumWidth(std::min(widest, m_mainFrame->screen()->availableGeometry().width() / 2));
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
@@ -573,19 +593,13 @@ void CTarlonApp::OnWindowList()
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+    if (dialog.exec() != QDialog::Accepted || list->selectedItems().isEmpty())
         return;
-    const std::string title = framework::fromQString(list->currentItem()->text());
+    const std::string title = framework::fromQString(list->selectedItems().front()->text());
     // Every editor, then every program, of that title comes forward.
-    for (EditorDocument* editor : m_registry->editors()) {
-        if (editor->GetTitle() == title)
-            ws->activateDocument(editor);
-    }
-    for (framework::DocTemplate* kind : { m_pS5Template, m_pS7Template }) {
-        for (framework::Document* doc : kind->documents()) {
-            if (doc->GetTitle() == title)
-                ws->activateDocument(doc);
-        }
+    for (framework::Document* doc : windows(true)) {
+        if (doc->GetTitle() == title)
+            ws->activateDocument(doc);
     }
 }
 

@@ -4,12 +4,16 @@
 #include "framework/MessageBoxes.h"
 #include "framework/Texts.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,6 +31,59 @@ QPushButton* idButton(QDialog* dialog, uint32_t templateId, int id, const QStrin
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog, id] { dialog->done(id); });
     return button;
+}
+
+// Lines of the form "left\tright": the right part starts at one tab stop,
+// however long the left part is up to it.
+class TabStopDelegate : public QStyledItemDelegate
+{
+public:
+    TabStopDelegate(int tabStop, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_tabStop(tabStop)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        const int tab = text.indexOf(QLatin1Char('\t'));
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(QPalette::Normal,
+            (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        const QRect inner = area.adjusted(margin, 0, -margin, 0);
+        painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, text.left(tab < 0 ? text.size() : tab));
+        if (tab >= 0)
+            painter->drawText(inner.adjusted(m_tabStop, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            size.setWidth(m_tabStop + option.fontMetrics.horizontalAdvance(text.mid(tab + 1)) + 8);
+        return size;
+    }
+
+private:
+    int m_tabStop;
+};
+
+// Horizontal dialog units: a quarter of the average character width.
+int dialogUnitsX(const QWidget& widget, int units)
+{
+    return units * widget.fontMetrics().averageCharWidth() / 4;
 }
 
 } // namespace
@@ -113,6 +170,7 @@ CS7ProgramSelectDlg::CS7ProgramSelectDlg(QWidget* parent)
 {
     setWindowTitle(dialogText(kTemplate, 0, QStringLiteral("S7 program")));
     m_list->setObjectName(QString::number(kList));
+    m_list->setItemDelegate(new TabStopDelegate(dialogUnitsX(*m_list, kTabStop), m_list));
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
@@ -129,13 +187,15 @@ CS7ProgramSelectDlg::CS7ProgramSelectDlg(QWidget* parent)
 int CS7ProgramSelectDlg::DoModal()
 {
     m_list->clear();
-    for (const std::string& path : m_paths)
-        m_list->addItem(toQString(path));
-    if (m_paths.empty())
+    for (const std::string& line : m_lines)
+        m_list->addItem(toQString(line));
+    if (m_lines.empty())
         return -1;
     m_list->setCurrentRow(0);
-    if (m_paths.size() == 1)
+    if (m_lines.size() == 1)
         return 0;
+    m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+        + m_list->verticalScrollBar()->sizeHint().width());
     if (exec() != QDialog::Accepted)
         return -1;
     return m_list->currentRow();

@@ -66,10 +66,13 @@ class CS7ProgramSelectDlg : public QDialog
 public:
     static constexpr uint32_t kTemplate = 191;
     static constexpr int kList = 2550;
+    // Where the id behind a program's path starts, in dialog units.
+    static constexpr int kTabStop = 320;
 
     explicit CS7ProgramSelectDlg(QWidget* parent = nullptr);
 
-    std::vector<std::string> m_paths;
+    // A line per program: its path, a tab and its id in parentheses.
+    std::vector<std::string> m_lines;
 
     // The index chosen, -1 when cancelled.
     int DoModal();

@@ -285,12 +285,12 @@ bool CTarlonApp::AskPlcPassword(std::string& password)
     return true;
 }
 
-int CTarlonApp::ChooseS7Program(const std::vector<std::string>& paths)
+int CTarlonApp::ChooseS7Program(const std::vector<std::string>& lines)
 {
-    if (paths.size() <= 1)
-        return paths.empty() ? -1 : 0;
+    if (lines.size() <= 1)
+        return lines.empty() ? -1 : 0;
     CS7ProgramSelectDlg dialog(QApplication::activeWindow());
-    dialog.m_paths = paths;
+    dialog.m_lines = lines;
     return dialog.DoModal();
 }
 

@@ -30,6 +30,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -47,6 +49,7 @@
 #include <cerrno>
 #include <deque>
 #include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace tarlon;
@@ -125,6 +128,18 @@ struct Boxes
         return answer;
     } };
 };
+
+// The key of block 1 of a type in a program.
+EditorKey editorKeyOf(CS5Doc* program, uint8_t type, const char* name)
+{
+    BlockKey block;
+    block.type = type;
+    block.number = 1;
+    std::strcpy(block.name, name);
+    EditorKey key;
+    MakeEditorKey(program, block, key);
+    return key;
+}
 
 std::vector<std::string> openPaths(const CTarlonApp& app)
 {
@@ -327,12 +342,7 @@ TEST(TarlonSave, CancelledTargetKeepsTheEdit)
     app.OnFileNew();
     ASSERT_EQ(app.ProgramDocuments(false).size(), 1u);
     CS5Doc* program = app.ProgramDocuments(false)[0];
-    BlockKey pb1;
-    pb1.type = 4;
-    pb1.number = 1;
-    std::strcpy(pb1.name, "PB1");
-    EditorKey key;
-    MakeEditorKey(program, pb1, key);
+    const EditorKey key = editorKeyOf(program, 4, "PB1");
     EditorDocument* editor = app.editorRegistry()->OpenBlockEditor(key, { ":BE" }, "PB1");
     ASSERT_NE(editor, nullptr);
     editor->SetModifiedFlag();
@@ -607,56 +617,80 @@ TEST(TarlonCommands, BlockStackDialog)
     app.ExitInstance();
 }
 
-// Window > Window list: the titles of the open documents; OK brings the
-// document of the chosen title forward.
+// Window > Window list: the titles of the open programs, then of the
+// editors (a status table is none of them); nothing is chosen at first; OK
+// brings every document of the chosen title forward, also two programs of
+// one title.
 TEST(TarlonCommands, WindowListBringsTheChosenDocumentForward)
 {
     preparedStart();
     Boxes boxes;
     test::TempDir dir;
-    writeProgram(dir / "ANLAGE.S5D");
+    // Two programs of one title: the title keeps the first and the last two
+    // parts of a long path.
+    writeProgram(dir / "A" / "WERK" / "ANLAGE.S5D");
+    writeProgram(dir / "B" / "WERK" / "ANLAGE.S5D");
     writeProgram(dir / "MISCHER.S5D");
     CTarlonApp app;
     ASSERT_EQ(app.InitInstance({}), 1);
     app.EndSplash();
-    CS5Doc* first = app.OpenDocumentFile((dir / "ANLAGE.S5D").string());
+    CS5Doc* first = app.OpenDocumentFile((dir / "A" / "WERK" / "ANLAGE.S5D").string());
+    CS5Doc* twin = app.OpenDocumentFile((dir / "B" / "WERK" / "ANLAGE.S5D").string());
     CS5Doc* second = app.OpenDocumentFile((dir / "MISCHER.S5D").string());
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first && twin && second);
+    const std::string title = MakeDocTitle(first->GetPathName());
+    ASSERT_EQ(MakeDocTitle(twin->GetPathName()), title);
+    EditorDocument* editor
+        = app.editorRegistry()->OpenBlockEditor(editorKeyOf(second, 8, "FB1"), { ":BE" }, "FB1 - MISCHER");
+    ASSERT_NE(editor, nullptr);
     framework::Workspace& ws = *app.workspace();
+    test::Person menus(*app.mainFrame());
+    const size_t before = ws.documents().size();
+    ASSERT_TRUE(menus.chooseCommand(app_command::kNewStatusTable)) << menus.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return ws.documents().size() == before + 1; }));
     auto programOf = [&](framework::Document* d) {
         auto* doc = dynamic_cast<directory::ProgramDoc*>(d);
         return doc ? &doc->program() : nullptr;
     };
-    ASSERT_EQ(programOf(ws.activeView()->GetDocument()), second);
-    const QString title = framework::toQString(MakeDocTitle(first->GetPathName()));
+
     QStringList listed;
+    bool chosenAtFirst = true;
     test::DialogClicker person({ [&](QWidget& d) {
-        auto* list = d.findChild<QListWidget*>(QStringLiteral("list"));
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("2625"));
         if (!list)
             return false;
-        QListWidgetItem* chosen = nullptr;
-        for (int i = 0; i < list->count(); ++i) {
+        chosenAtFirst = !list->selectedItems().isEmpty();
+        for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
-            if (list->item(i)->text() == title)
-                chosen = list->item(i);
-        }
-        if (chosen)
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chosen).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         d.grab().save(QDir::temp().filePath(QStringLiteral("window-list.png")));
         return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
     } });
-    test::Person menus(*app.mainFrame());
     ASSERT_TRUE(menus.chooseCommand(app_command::kWindowList)) << menus.missing.toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return person.done(); }));
-    EXPECT_TRUE(listed.contains(title)) << listed.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(listed.contains(framework::toQString(MakeDocTitle(second->GetPathName()))));
-    ASSERT_TRUE(test::waitUntil([&] { return ws.activeView() && programOf(ws.activeView()->GetDocument()) == first; }));
+    EXPECT_FALSE(chosenAtFirst);
+    const QStringList expected { framework::toQString(title), framework::toQString(title),
+        framework::toQString(MakeDocTitle(second->GetPathName())), framework::toQString(editor->GetTitle()) };
+    EXPECT_EQ(listed, expected) << listed.join(QLatin1Char('|')).toStdString();
+    // Both programs of the title came forward: they are the two windows on
+    // top, the one activated last in front.
+    ASSERT_TRUE(test::waitUntil([&] { return ws.activeView() && programOf(ws.activeView()->GetDocument()) == twin; }));
+    const QList<QMdiSubWindow*> stack = ws.area()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_GE(stack.size(), 2);
+    std::set<CS5Doc*> onTop;
+    for (QMdiSubWindow* window : { stack[stack.size() - 1], stack[stack.size() - 2] }) {
+        auto* frame = dynamic_cast<framework::ChildFrame*>(window);
+        ASSERT_NE(frame, nullptr);
+        onTop.insert(programOf(frame->view()->GetDocument()));
+    }
+    EXPECT_EQ(onTop, (std::set<CS5Doc*> { first, twin }));
     app.ExitInstance();
 }
 
 // The choice of one S7 program of a project: with two or more the dialog
-// lists them and a double click chooses; with one it never shows; with none
-// there is nothing to choose; Cancel chooses nothing.
+// lists them, each with its id behind its path at one tab stop, and a
+// double click chooses; with one it never shows; with none there is nothing
+// to choose; Cancel chooses nothing.
 TEST(TarlonCommands, S7ProgramChoice)
 {
     test::qtApp();
@@ -669,8 +703,11 @@ TEST(TarlonCommands, S7ProgramChoice)
         int chosen;
     };
     const Case cases[] = {
-        { "two, the second chosen", { "Station\\CPU\\S7-Programm(1)", "Station\\CPU\\S7-Programm(2)" }, 1, 1 },
-        { "three, cancelled", { "A", "B", "C" }, -1, -1 },
+        { "two, the second chosen",
+            { "SIMATIC 300(1)\\CPU 315-2 DP\\S7-Programm(1)\\Bausteine\t(1)",
+                "SIMATIC 400(1)\\CPU 416-2\\S7-Programm(2)\\Bausteine\t(2)" },
+            1, 1 },
+        { "three, cancelled", { "A\t(1)", "B\t(2)", "C\t(3)" }, -1, -1 },
         { "one: no window", { "Bausteine" }, -2, 0 },
         { "none", {}, -2, -1 },
     };
@@ -683,6 +720,8 @@ TEST(TarlonCommands, S7ProgramChoice)
             auto* list = d.findChild<QListWidget*>(QStringLiteral("2550"));
             for (int i = 0; list && i < list->count(); ++i)
                 shown << list->item(i)->text();
+            if (list && c.row == 1)
+                d.grab().save(QDir::temp().filePath(QStringLiteral("s7-program-choice.png")));
             if (c.row < 0 || !list)
                 return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("2")));
             // A double click: the first press picks the line, the second
@@ -696,7 +735,10 @@ TEST(TarlonCommands, S7ProgramChoice)
         QCoreApplication::processEvents();
         EXPECT_EQ(windows, c.row == -2 ? 0 : 1);
         if (c.row != -2) {
-            EXPECT_EQ(shown.size(), int(c.paths.size()));
+            QStringList lines;
+            for (const std::string& line : c.paths)
+                lines << framework::toQString(line);
+            EXPECT_EQ(shown, lines);
         }
     }
 }

@@ -23,10 +23,10 @@ namespace tarlon::step7 {
 
 struct ProjectStoreHooks
 {
-    // The program choice of a project with several S7 programs: the display
-    // paths; the index chosen, -1 when cancelled. Without one the choice is
-    // cancelled.
-    std::function<int(const std::vector<std::string>& paths)> chooseProgram;
+    // The program choice of a project with several S7 programs: a line per
+    // program, its display path, a tab and its id in parentheses; the index
+    // chosen, -1 when cancelled. Without one the choice is cancelled.
+    std::function<int(const std::vector<std::string>& lines)> chooseProgram;
     // The setting "SaveAsS7V3" (section "Einstellungen").
     std::function<bool()> saveAsV3;
 };

@@ -204,6 +204,13 @@ bool GetS7ProgramPath(const fs::path& projectFile, uint32_t n, ProgramChoice& ou
     return true;
 }
 
+std::string ProgramChoiceLine(const ProgramChoice& choice)
+{
+    const size_t first = choice.idText.find_first_not_of(' ');
+    const std::string id = first == std::string::npos ? std::string() : trimmedPart(choice.idText.substr(first));
+    return choice.path + "\t(" + id + ")";
+}
+
 uint8_t projectFormatOf(const fs::path& projectFile)
 {
     std::string bytes;
@@ -237,10 +244,10 @@ int ImportS7Project(const fs::path& projectFile, ProjectProgram& program, Projec
     }
     int chosen = 0;
     if (choices.size() > 1) {
-        std::vector<std::string> paths;
+        std::vector<std::string> lines;
         for (const ProgramChoice& c : choices)
-            paths.push_back(c.path);
-        chosen = observer.chooseProgram(paths);
+            lines.push_back(ProgramChoiceLine(c));
+        chosen = observer.chooseProgram(lines);
         if (chosen < 0 || size_t(chosen) >= choices.size())
             return 0;
     }

@@ -25,6 +25,9 @@ struct ProgramChoice
 // The n-th container of the project (from 0); false when the container
 // table cannot be opened or has no such record.
 bool GetS7ProgramPath(const std::filesystem::path& projectFile, uint32_t n, ProgramChoice& out);
+// The line of a program in the choice: its path, a tab and its container's
+// id in parentheses, without the blanks the id is stored with.
+std::string ProgramChoiceLine(const ProgramChoice& choice);
 // The names of the station and the CPU module that hold a container, from
 // the hardware tables of the project; false when the chain of tables breaks.
 bool FindStationName(const std::filesystem::path& projectFolder, std::string_view containerIdText, std::string& out);

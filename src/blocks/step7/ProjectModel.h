@@ -72,9 +72,10 @@ public:
     // Lets the user interface breathe between blocks.
     virtual void pump() {}
     virtual void report(const StoreMessage& message) { (void)message; }
-    // The program choice of a project with several S7 programs: the display
-    // paths; the chosen index, or -1 when the user cancels.
-    virtual int chooseProgram(const std::vector<std::string>& paths) { return paths.empty() ? -1 : 0; }
+    // The program choice of a project with several S7 programs: a line per
+    // program (ProgramChoiceLine); the chosen index, or -1 when the user
+    // cancels.
+    virtual int chooseProgram(const std::vector<std::string>& lines) { return lines.empty() ? -1 : 0; }
 };
 
 // The sub-block types of STEP 7 ("SUBBLKTYP", the MC7 type byte) as block-type

@@ -489,7 +489,7 @@ TEST(ProjectRoundTrip, ProgramChoiceOfAProjectWithTwoPrograms)
     s.observer.choice = -1;
     EXPECT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 0);
     // Each program has its resource record, which names it.
-    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "S7-Programm(1)\\Bausteine", "S7-Programm(2)\\Bausteine" }));
+    EXPECT_EQ(s.observer.offered, (std::vector<std::string> { "S7-Programm(1)\\Bausteine\t(1)", "S7-Programm(2)\\Bausteine\t(2)" }));
     s.observer.choice = 1;
     ASSERT_EQ(ImportS7Project(s.root / "Anlage.S7P", chosen, s.observer), 1);
     expectSamePrograms(chosen, two);
@@ -551,6 +551,27 @@ TEST(ProjectRoundTrip, StationAndCpuInTheProgramChoice)
     fs::remove(hw / "s7hk31ax" / "hrelati1.dbf");
     std::string name;
     EXPECT_FALSE(FindStationName(s.root, "          1", name));
+}
+
+// The line of a program in the choice: its path, a tab and its id in
+// parentheses without the blanks the id is stored with.
+TEST(ProjectRoundTrip, ProgramChoiceLine)
+{
+    struct Case
+    {
+        ProgramChoice choice;
+        const char* line;
+    };
+    const Case cases[] = {
+        { { "SIMATIC 300(1)\\CPU 315-2 DP\\S7-Programm(1)\\Bausteine", "          1" },
+            "SIMATIC 300(1)\\CPU 315-2 DP\\S7-Programm(1)\\Bausteine\t(1)" },
+        { { "Bausteine", "   12345678" }, "Bausteine\t(12345678)" },
+        { { "Bausteine", "12345678901" }, "Bausteine\t(12345678901)" },
+        { { "Bausteine", "  7        " }, "Bausteine\t(7)" },
+        { { "Bausteine", "           " }, "Bausteine\t()" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramChoiceLine(c.choice), c.line) << c.choice.idText;
 }
 
 TEST(ProjectRoundTrip, BlocksOfTheVersion3Table)

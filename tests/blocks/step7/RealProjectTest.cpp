@@ -58,8 +58,8 @@ TEST(RealProject, EveryProgramImportsWithItsOwnBlocksSdbsAndSymbols)
             const ProjectProgram program = importProgram(p, n, observer);
             EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
             EXPECT_EQ(observer.offered,
-                (std::vector<std::string> { "SIMATIC 300(1)\\CPU 315-2 DP\\Prog A\\Bausteine",
-                    "SIMATIC 400(1)\\CPU 416-2\\Prog B\\Bausteine" }));
+                (std::vector<std::string> { "SIMATIC 300(1)\\CPU 315-2 DP\\Prog A\\Bausteine\t(1)",
+                    "SIMATIC 400(1)\\CPU 416-2\\Prog B\\Bausteine\t(2)" }));
             test::expectSamePrograms(program, expected(p.programs[size_t(n)]));
 
             std::vector<SymbolRow> rows;
@@ -127,7 +127,7 @@ TEST(RealProject, ProgramChoiceLabelsWithoutStation)
     fs::remove_all(p.root / "homsave7");
     test::RecordingObserver observer;
     importProgram(p, 0, observer);
-    EXPECT_EQ(observer.offered, (std::vector<std::string> { "Prog A\\Bausteine", "Prog B\\Bausteine" }));
+    EXPECT_EQ(observer.offered, (std::vector<std::string> { "Prog A\\Bausteine\t(1)", "Prog B\\Bausteine\t(2)" }));
 }
 
 TEST(RealProject, SavingChangesOnlyWhatChanged)
