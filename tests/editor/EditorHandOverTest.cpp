@@ -6,6 +6,7 @@
 
 #include "EditorFixture.h"
 
+#include "blocks/AppContext.h"
 #include "editor/core/EditorCommandIds.h"
 #include "editor/core/EditorCommands.h"
 #include "editor/core/EditorRules.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <utility>
 #include <optional>
+#include <vector>
 
 using namespace tarlon;
 using namespace tarlon::editor;
@@ -302,11 +304,22 @@ TEST(MnemonicConversion, OperandIdentifiersBothWays)
     EXPECT_FALSE(CanConvertMnemonics(*code.ed, EditorRuleState {}));
 }
 
+// The progress texts a command shows, and whether each was ended.
+struct ProgressRecord : AppContext
+{
+    void ShowProgress(int32_t id, int, int) override { shown.push_back(id); }
+    void EndProgress() override { ++ended; }
+    std::vector<int32_t> shown;
+    int ended = 0;
+};
+
 // 15194 asks the cross-reference list's order first and sorts the operands
-// in the order set there; cancelled, the table stays as it was. 15195
-// sorts by symbol without asking.
+// in the order set there, with its progress text meanwhile; cancelled, the
+// table stays as it was. 15195 sorts by symbol without asking.
 TEST(SymbolTableSort, ByOperandInTheOrderAskedFirst)
 {
+    ProgressRecord progress;
+    ScopedAppContext context(&progress);
     SymbolTableEditor t({ { "A1.0", "LAMPE" }, { "E1.0", "START" }, { "M1.0", "BIT" }, { "E0.1", "HALT" } });
     const TxtDoc& doc = t.doc;
     Direction& dialogs = t.dialogs;
@@ -316,6 +329,7 @@ TEST(SymbolTableSort, ByOperandInTheOrderAskedFirst)
     EXPECT_FALSE(cmd.CmdSortSymbols(false));
     EXPECT_EQ(dialogs.ordersAsked, 1);
     EXPECT_EQ(operands(doc), unsorted);
+    EXPECT_TRUE(progress.shown.empty());
 
     // The order as the dialog leaves it: the first two areas swapped.
     std::array<uint16_t, 10>& groups = stl::engine().settings.sortGroups;
@@ -337,12 +351,15 @@ TEST(SymbolTableSort, ByOperandInTheOrderAskedFirst)
         EXPECT_EQ(std::count(results.back().begin(), results.back().end(), "E0.1"), 1);
     }
     groups = defaults;
+    EXPECT_EQ(progress.shown, (std::vector<int32_t> { 15194, 15194 }));
+    EXPECT_EQ(progress.ended, 2);
     EXPECT_EQ(results[0], (std::vector<std::string> { "E0.1", "E1.0", "A1.0", "M1.0" }));
     EXPECT_NE(results[0], results[1]) << "the sort follows the order set in the dialog";
 
     dialogs.ordersAsked = 0;
     ASSERT_TRUE(cmd.CmdSortSymbols(true));
     EXPECT_EQ(dialogs.ordersAsked, 0);
+    EXPECT_EQ(progress.shown.size(), 2u);
     EXPECT_EQ(operands(doc), (std::vector<std::string> { "M1.0", "E0.1", "A1.0", "E1.0" }));
 }
 

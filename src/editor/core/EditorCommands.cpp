@@ -1,5 +1,6 @@
 #include "editor/core/EditorCommands.h"
 
+#include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "editor/core/EditorCommandIds.h"
@@ -627,9 +628,16 @@ bool EditorCommands::CmdSortSymbols(bool bySymbol)
 {
     if (!m_editor.document().IsSymbolTable() || m_editor.readOnly() || accessLocked(136))
         return false;
-    if (!bySymbol && !m_dialogs.askSortOrder())
+    if (bySymbol)
+        return m_editor.SortSymbols(true);
+    if (!m_dialogs.askSortOrder())
         return false;
-    return m_editor.SortSymbols(bySymbol);
+    AppContext& app = appContext();
+    // The progress text has the command's number.
+    app.ShowProgress(command::kSortByOperand, 0, 0);
+    const bool sorted = m_editor.SortSymbols(false);
+    app.EndProgress();
+    return sorted;
 }
 
 // ---- FB parameters ----
