@@ -516,22 +516,38 @@ TEST(MainFrame, CommandsReachTheirHandlers)
     EXPECT_TRUE(router.state(app_command::kPlcStart).enabled);
 }
 
-// Help > Version history: the file "VERSION.TXT" of the program folder is
-// handed to the desktop's viewer (here a script of the test's own, first
-// on the path); without the file message 5689 says so.
+// Help > Version history: the file "VERSION.TXT" that comes with the
+// program is handed to the desktop's viewer (here a script of the test's
+// own, first on the path, that keeps what it was given); it is the history
+// of this version in the three languages. Without the file message 5689
+// says so.
 TEST(MainFrame, HelpVersionHistoryShowsTheFileOrSaysItIsMissing)
 {
     StartedApp s(false);
     ASSERT_TRUE(s.started);
     test::TempDir tools;
     const std::filesystem::path opened = tools / "opened";
-    test::writeFile(tools / "xdg-open", "#!/bin/sh\necho \"$@\" > \"" + opened.string() + ".part\"\nmv \"" + opened.string()
-            + ".part\" \"" + opened.string() + "\"\n");
+    const std::filesystem::path shown = tools / "shown";
+    test::writeFile(tools / "xdg-open", "#!/bin/sh\ncp \"$1\" \"" + shown.string() + "\"\necho \"$@\" > \"" + opened.string()
+            + ".part\"\nmv \"" + opened.string() + ".part\" \"" + opened.string() + "\"\n");
     std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms::owner_all);
     test::ScopedEnvironment path("PATH", tools.path().string() + ":" + platform::environment("PATH"));
     test::Person person(*s.frame);
-    ProgramFolder folder("VERSION.TXT");
 
+    {
+        auto answerer = recordBoxes();
+        ASSERT_TRUE(person.choose({ "Hilfe", "Versionshistorie" })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(opened); }, 5000));
+        EXPECT_TRUE(shownTexts.empty()) << testing::PrintToString(shownTexts);
+        const std::filesystem::path installed = platform::programFolder() / "VERSION.TXT";
+        EXPECT_EQ(test::readFile(opened), installed.string() + "\n");
+        const std::string history = test::readFile(shown);
+        EXPECT_EQ(history.substr(0, history.find('\n')), "Tarlon " + std::string(ProfileSettings::kCurrentVersion));
+        for (const char* heading : { "\nDeutsch\n", "\nEnglish\n", "\nFrançais\n" })
+            EXPECT_NE(history.find(heading), std::string::npos) << heading;
+        std::filesystem::remove(opened);
+    }
+    ProgramFolder folder("VERSION.TXT");
     {
         auto answerer = recordBoxes();
         ASSERT_TRUE(person.choose({ "Hilfe", "Versionshistorie" })) << person.missing.toStdString();
