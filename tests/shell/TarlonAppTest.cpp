@@ -141,6 +141,25 @@ EditorKey editorKeyOf(CS5Doc* program, uint8_t type, const char* name)
     return key;
 }
 
+// The application, with the progress texts it shows by number recorded
+// and ended counted.
+class ProgressApp : public CTarlonApp
+{
+public:
+    void ShowProgress(uint32_t stringId, int maximum, int position) override
+    {
+        progress.push_back(stringId);
+        CTarlonApp::ShowProgress(stringId, maximum, position);
+    }
+    void EndProgress() override
+    {
+        ++ended;
+        CTarlonApp::EndProgress();
+    }
+    std::vector<uint32_t> progress;
+    int ended = 0;
+};
+
 std::vector<std::string> openPaths(const CTarlonApp& app)
 {
     std::vector<std::string> paths;
@@ -458,7 +477,7 @@ TEST(TarlonSources, FakePlcOpenAndSave)
     plc.putS5Block(BlockType::OB, 1, std::vector<uint8_t>(12, 0x70));
     plc.putS5Block(BlockType::PB, 3, std::vector<uint8_t>(20, 0x11));
     FakePlcLink link(plc);
-    CTarlonApp app;
+    ProgressApp app;
     app.setPlcAccess(&link);
     ASSERT_EQ(app.InitInstance({}), 1);
 
@@ -488,12 +507,25 @@ TEST(TarlonSources, FakePlcOpenAndSave)
     EXPECT_EQ(plc.callCount("S5Init"), 1);
     plc.clearFailures();
     plc.clearCalls();
+    app.progress.clear();
+    app.ended = 0;
     directory::programEditors().editBlock(onlineDoc, test::keyOf(BlockType::PB, 3));
     EXPECT_NE(app.editorRegistry()->FindEditorView(pb3), nullptr);
     EXPECT_EQ(plc.callCount("S5Init"), 1);
     EXPECT_EQ(plc.callCount("S5Exit"), 1);
     EXPECT_EQ(app.AG.AGIstInitialisiert, 0);
     EXPECT_EQ(app.IsBusy(), 0);
+    EXPECT_EQ(std::count(app.progress.begin(), app.progress.end(), 5021u), 1) << testing::PrintToString(app.progress);
+    EXPECT_GE(app.ended, 1);
+    // A new block: its progress text while its lines are made.
+    app.progress.clear();
+    EditorKey pb9;
+    MakeEditorKey(online, test::keyOf(BlockType::PB, 9), pb9);
+    ASSERT_TRUE(directory::programEditors().newBlock(onlineDoc, test::keyOf(BlockType::PB, 9)));
+    EditorDocument* made = app.editorRegistry()->FindEditorView(pb9);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(app.progress, std::vector<uint32_t> { 5022 });
+    made->SetModifiedFlag(false);
     app.workspace()->CloseDocument(app.ProgramDocOf(*online));
     ASSERT_TRUE(app.ProgramDocuments(false).empty());
 
