@@ -32,6 +32,8 @@ inline constexpr int kShowLad = 15080;
 inline constexpr int kNextNetwork = 15065;
 inline constexpr int kPreviousNetwork = 15066;
 inline constexpr int kGotoNetwork = 15064;
+// The block's documentation at the shown network.
+inline constexpr int kOpenDocumentation = 15047;
 
 // The online status of the shown network: start and stop.
 inline constexpr int kStatusStart = 15200;

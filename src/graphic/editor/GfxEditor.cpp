@@ -129,6 +129,20 @@ bool GfxEditor::ChooseNetwork()
     return ShowNetwork(unsigned(std::clamp(chosen, 1, int(networkCount()))));
 }
 
+bool GfxEditor::CanOpenDocumentation() const
+{
+    const shell::TarlonAppCore* app = shell::tarlonApp();
+    return app && !app->IsS7Mode() && !statusRuns() && m_document.GetEditorKey().document;
+}
+
+bool GfxEditor::OpenDocumentation()
+{
+    shell::TarlonAppCore* app = shell::tarlonApp();
+    if (!app || !CanOpenDocumentation())
+        return false;
+    return app->OpenBlockDocumentation(m_document.GetEditorKey(), int(std::max(1u, networkNo()))) != 0;
+}
+
 bool GfxEditor::PreviousNetwork()
 {
     if (networkNo() <= 1 || !CommitNetwork())
@@ -394,6 +408,7 @@ void GfxEditor::addCommands()
         [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
         [this] { return networkNo() < networkCount(); });
+    m_commands.add(command::kOpenDocumentation, [this] { OpenDocumentation(); }, [this] { return CanOpenDocumentation(); });
     m_commands.add(command::kGotoNetwork, [this] { ChooseNetwork(); }, [this] { return networkCount() > 0; });
     m_commands.add(command::kPreviousNetwork, [this] { PreviousNetwork(); }, [this] { return networkNo() > 1; });
 

@@ -226,6 +226,11 @@ public:
     // The network chosen in the go-to-network dialog (15064), after the
     // shown one is committed; the number is kept within the block.
     bool ChooseNetwork();
+    // The block's documentation file opened at the shown network (15047):
+    // not while the status runs, not in S7 mode, only for a block of a
+    // program file.
+    bool CanOpenDocumentation() const;
+    bool OpenDocumentation();
     bool PreviousNetwork();
 
     // Zoom: a mode (1, 3, 4, 5), fit to the window, a percent as the zoom

@@ -914,3 +914,18 @@ TEST_F(Pb2Window, TheGoToNetworkDialogShowsTheNetworkTyped)
         EXPECT_EQ(lad->editor()->networkNo(), expected) << number << " " << button;
     }
 }
+
+// The tool bar's documentation button in the graphic editor opens the
+// block's documentation file at the mark of the shown network.
+TEST_F(Pb2Window, TheDocumentationButtonOpensTheFileAtTheShownNetwork)
+{
+    shell::CTarlonApp& app = *program.app;
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(lad->editor()->networkNo(), 3u);
+    ASSERT_TRUE(person->clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Baustein neu laden")));
+    framework::ChildFrame* frame = app.workspace()->activeFrame();
+    auto* docView = frame ? dynamic_cast<editor::StlEditorView*>(frame->view()) : nullptr;
+    ASSERT_NE(docView, nullptr);
+    EXPECT_EQ(docView->txtDoc().GetEditorKey().block.type, 32);
+    EXPECT_EQ(std::string(docView->editor().editBuffer().text, 2), "$3");
+}
