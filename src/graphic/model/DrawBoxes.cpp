@@ -7,6 +7,7 @@
 #include "graphic/model/CellMatrix.h"
 #include "graphic/model/Classify.h"
 #include "graphic/model/Network.h"
+#include "graphic/model/StatusState.h"
 
 #include "stl/LineTypes.h"
 
@@ -18,6 +19,8 @@ namespace tarlon::graphic {
 namespace {
 
 constexpr int kAreaFillOffText = 0x1020; // ink 32 on the background 16
+constexpr int kCoilTextSignal0 = 0x1025; // the dotted wire's colour 37 on 16
+constexpr int kCoilTextSignal1 = 0x102B; // the thick wire's colour 43 on 16
 
 struct Scale {
     PixelRect rect;
@@ -50,14 +53,19 @@ const TemplateElement* connectorOf(const BoxTemplate& tmpl, int pin)
 }
 
 // A label of the box at its own place (roles 0 and 94) or at the top right
-// of the inner rectangle (role 96).
+// of the inner rectangle (role 96); a coil's labels under status in the
+// colour of its operand's signal (coilState 1 or 2).
 void drawBoxText(GfxNetwork& network, Painter& painter, const TemplateElement& e, const Scale& s,
-    const PixelRect& inner, bool areaFill)
+    const PixelRect& inner, bool areaFill, int coilState)
 {
     const std::string_view text = e.textView();
     const int width = painter.TextWidth(text);
     const int height = painter.TextHeight();
-    const int colourWord = areaFill ? int(e.colour) : kAreaFillOffText;
+    int colourWord = areaFill ? int(e.colour) : kAreaFillOffText;
+    if (coilState == 1)
+        colourWord = kCoilTextSignal0;
+    else if (coilState == 2)
+        colourWord = kCoilTextSignal1;
     int x = s.x(e.x1);
     int y = s.y(e.y1) - height / 2 - 1;
     switch (e.align & 3) {
@@ -110,6 +118,30 @@ void GfxNetwork::DrawBoxFrame(Painter& painter, const PixelRect& box, const NetC
     const int inset = (tmpl->templateFlags & TemplateFixedInset) ? 1 : m_boxBevel;
     Draw3DFrame(painter, box.left + inner.left, box.top + inner.top, box.left + inner.right - inset,
         box.top + inner.bottom - inset);
+}
+
+void GfxNetwork::DrawTimerStatus(Painter& painter, const PixelRect& box, const NetCell& cell)
+{
+    const int group = cell.main.kind >> 4;
+    const GfxStatusResults* results = m_statusResults;
+    if ((group != 6 && group != 7) || !cell.IsStatusShown() || !results || results->invalid || !results->timerTexts)
+        return;
+    const size_t entry = size_t(cell.statusIndices & 0xFF);
+    if (cell.statusIndices == kNoStatusPair || entry >= results->entries.size())
+        return;
+    std::string value;
+    std::string flags;
+    results->timerTexts(results->entries[entry], group == 7, value, flags);
+    // The value in the cell right of the box, the flag letters one cell
+    // lower, on the background.
+    const int height = layoutOrDefault().cellHeight;
+    const PixelRect beside { box.right, box.top, box.right + Width(box), box.top + 2 * height };
+    painter.FillRect(beside, GetElementColor(ColourBackground, false));
+    const int left = beside.left + 1;
+    DrawText(painter, FitTextX(left, beside.right, painter.TextWidth(value)), beside.top + 1, value, ColourInputText,
+        { beside.left, beside.top, beside.right, beside.top + height });
+    DrawText(painter, FitTextX(left, beside.right, painter.TextWidth(flags)), beside.top + height + 1, flags,
+        ColourInputText, { beside.left, beside.top + height, beside.right, beside.bottom });
 }
 
 void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int row, const NetCell& cell)
@@ -229,7 +261,7 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
             break;
         case 'T':
             if (e.pen == 0 || e.pen == 94 || e.pen == 96)
-                drawBoxText(*this, painter, e, s, inner, areaFill);
+                drawBoxText(*this, painter, e, s, inner, areaFill, IsCoilCode(cell.elementCode) ? states[1] : 0);
             break;
         default:
             break;
@@ -379,6 +411,8 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
         DrawText(painter, FitTextX(left, box.right, painter.TextWidth(text)), box.top + 1, text, ColourInputText, clip);
         if (carriesOperands)
             body.top += GetPinOffset(IsFbd() ? 2 : 1);
+        if (!painter.IsPrinter())
+            DrawTimerStatus(painter, box, cell);
     } else if (logicBox && !IsKop()) {
         body.top += GetPinOffset(6);
     }

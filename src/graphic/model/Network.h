@@ -361,6 +361,9 @@ public:
     void DrawLine(Painter& painter, int x1, int y1, int x2, int y2, int flags, int status);
     void DrawPlainLine(Painter& painter, int x1, int y1, int x2, int y2, Rgb colour);
     void FillCellRect(Painter& painter, int left, int top, int right, int bottom, int colourIndex);
+    // Under online status: a timer's or counter's value and flag letters
+    // beside its box.
+    void DrawTimerStatus(Painter& painter, const PixelRect& box, const NetCell& cell);
     // The low byte of the colour word is the text's colour index, the high
     // byte the colour behind it (23 when the word is below 256).
     void DrawText(Painter& painter, int x, int y, std::string_view text, int colourWord, const PixelRect& clip);

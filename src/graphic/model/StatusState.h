@@ -24,6 +24,8 @@
 #include "common/SharedTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace tarlon::graphic {
@@ -46,6 +48,10 @@ struct GfxStatusResults
     std::vector<StatusOperand> entries;
     bool invalid = true;
     bool s7 = false;
+    // The texts a timer or counter box shows beside it for its entry: the
+    // time value or count, and the flag letters. Unset: none shown.
+    std::function<void(const StatusOperand& entry, bool counter, std::string& value, std::string& flags)>
+        timerTexts;
 };
 
 // The index pair of a cell: the low byte its own entry, the high byte a

@@ -99,6 +99,8 @@ bool GfxOnlineStatus::Start()
     m_run = std::make_unique<GfxStatusRun>(record, app.Driver(), limit, [this] { m_host.wakeStatus(); });
     m_results = GfxStatusResults();
     m_results.s7 = s7();
+    m_results.timerTexts = [s7 = s7()](const StatusOperand& entry, bool counter, std::string& value,
+                               std::string& flags) { StatusTimerTexts(s7, entry, counter, value, flags); };
     m_results.entries = m_request.entries;
     LinkStatusCells(m_network, m_request);
     if (!m_run->Start(m_request, m_document.GetEditorKey().block)) {

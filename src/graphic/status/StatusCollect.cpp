@@ -4,6 +4,7 @@
 #include "graphic/model/StatusState.h"
 
 #include "blockstatus/BlockStatus.h"
+#include "blockstatus/StatusFormats.h"
 #include "stl/LineTypes.h"
 
 #include <algorithm>
@@ -207,6 +208,29 @@ void ClearStatusCells(GfxNetwork& network)
         for (int column = 0; column < network.GetColumnCount(); ++column)
             if (NetCell* cell = network.GetCell(row, column))
                 cell->flags &= uint16_t(~(FlagStatusShown | FlagStatusNegated));
+}
+
+void StatusTimerTexts(bool s7, const StatusOperand& entry, bool counter, std::string& value, std::string& flags)
+{
+    constexpr size_t kWidth = 12;
+    value.assign(kWidth, ' ');
+    flags.assign(kWidth, ' ');
+    if (s7) {
+        // The S7 item of a timer or counter operand as the CPU answers it.
+        StatusOperand item = entry;
+        item.kind = 0;
+        item.area = counter ? 4 : 5;
+        editor::FormatTimerCounterValue(item, value, 0);
+        editor::FormatTimerFlagsS7(entry, flags, 0);
+    } else if (counter) {
+        editor::FormatCount10(entry, value, 0);
+        editor::FormatTimerFlagsS7(entry, flags, 0);
+    } else {
+        editor::FormatTimerCountBase(entry, value, 0);
+        editor::FormatTimerFlagsS5(entry, flags, 0);
+    }
+    for (std::string* text : { &value, &flags })
+        text->erase(text->find_last_not_of(' ') + 1);
 }
 
 } // namespace tarlon::graphic

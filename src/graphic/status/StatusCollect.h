@@ -51,4 +51,11 @@ void LinkStatusCells(GfxNetwork& network, const GfxStatusRequest& request);
 // The status marks of every cell cleared.
 void ClearStatusCells(GfxNetwork& network);
 
+// The texts beside a timer or counter box for its entry, as the statement
+// list's block status shows them: S5 timers the time value with its base
+// and the letters of bits 15, 14, 11 and 10, counters the count and the
+// letters of bits 15, 13, 12 and 11; S7 timers the time, counters the
+// count, both with the S7 letters.
+void StatusTimerTexts(bool s7, const StatusOperand& entry, bool counter, std::string& value, std::string& flags);
+
 } // namespace tarlon::graphic

@@ -1,5 +1,6 @@
 #include "graphic/model/BoxLibrary.h"
 #include "graphic/model/Network.h"
+#include "graphic/model/StatusState.h"
 
 #include "GraphicTestSupport.h"
 #include "RecordingPainter.h"
@@ -149,6 +150,51 @@ TEST_F(PackBoxes, AFunctionBlockAndOfOneInputLeavesRoomForItsCaption)
             shown = y >= 0 && y + painter.TextHeight() <= network.WireLevel(0);
     }
     EXPECT_TRUE(shown);
+}
+
+// Under status a coil's own label takes the colour of its operand's
+// signal: the dotted wire's for 0, the thick wire's for 1.
+TEST_F(PackBoxes, ACoilsLabelUnderStatusShowsItsOperandsSignal)
+{
+    load(2);
+    NetCell* coil = element(0, 0, 10, FlagBoxHead | FlagBoxFoot | FlagStatusShown, "Q 2.0");
+    BoxTemplate labelled = *coil->boxTemplate;
+    TemplateElement label;
+    label.kind = 'T';
+    label.x1 = 128;
+    label.y1 = 128;
+    label.colour = 0x1014;
+    std::snprintf(label.text, sizeof label.text, "=");
+    labelled.elements.push_back(label);
+    coil->boxTemplate = &labelled;
+    coil->statusIndices = 0;
+    network.SetUsedSize(1, 1);
+    GfxStatusResults results;
+    results.invalid = false;
+    results.entries.resize(1);
+    auto labelColour = [&] {
+        RecordingPainter painter(false, 60, 60);
+        network.DrawCell(painter, 0, 0, *coil);
+        for (const std::string& call : painter.calls)
+            if (call.rfind("text ", 0) == 0 && call.find("'='") != std::string::npos)
+                return call.substr(call.find("'=' ") + 4, 6);
+        return std::string("none");
+    };
+    const std::string plain = labelColour();
+    EXPECT_EQ(plain, test::rgbText(layout.colour(20)));
+    network.SetStatusResults(&results);
+    struct Case
+    {
+        uint16_t value;
+        int colour;
+    };
+    for (const Case c : { Case { 0, ColourDottedWire }, Case { 1, ColourThickWire } }) {
+        results.entries[0].value = c.value;
+        EXPECT_EQ(labelColour(), test::rgbText(layout.colour(c.colour))) << c.value;
+    }
+    results.invalid = true;
+    EXPECT_EQ(labelColour(), plain);
+    network.SetStatusResults(nullptr);
 }
 
 TEST_F(PackBoxes, AFunctionBlockTimerWithItsOperands)

@@ -15,6 +15,7 @@
 #include "EmulatorTestSupport.h"
 #include "S7TestSupport.h"
 #include "graphic/model/GraphicTestLines.h"
+#include "graphic/model/RecordingPainter.h"
 #include "blocks/BlockNames.h"
 #include "blockstatus/BlockStatus.h"
 #include "platform/ResourcePack.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -199,6 +201,82 @@ TEST(GfxStatusCollect, EveryStatementOfTheNetworkHasItsEntryAndItsCell)
     EXPECT_FALSE(FindStatusStartLine(block.network, 5000, 5000));
     EXPECT_TRUE(CollectStatusOperandsS5(block.network, record, 5000, 5000).entries.empty());
     EXPECT_EQ(FindStatusLineIndex(request, nullptr), kNoStatusLine);
+}
+
+TEST(GfxStatusCollect, TimersAndCountersShowTheirValueAndFlagLetters)
+{
+    struct Case
+    {
+        bool s7;
+        bool counter;
+        uint16_t value;
+        const char* text;
+        const char* flags;
+    };
+    const Case cases[] = {
+        { false, false, 0xC810, "016.0", "L AS" }, // bits 15, 14, 11; count 16, base 0
+        { false, false, 0x2405, "005.2", "    F" },
+        { false, true, 0xA012, "018", "LV" }, // bits 15 and 13
+        { false, true, 0x1807, "007", "   S R" },
+        { true, false, 0x1032, " 5S", "     R" }, // 50 x 100 ms; bit 12
+        { true, true, 0x2012, "0018", " V" },
+    };
+    for (const Case& c : cases) {
+        StatusOperand entry {};
+        entry.value = c.value;
+        std::string text;
+        std::string flags;
+        StatusTimerTexts(c.s7, entry, c.counter, text, flags);
+        EXPECT_EQ(text, c.text) << std::hex << c.value;
+        EXPECT_EQ(flags, c.flags) << std::hex << c.value;
+    }
+}
+
+// Under status a ladder timer shows its value and flag letters beside its
+// box; without valid results it shows none.
+TEST(GfxStatusCollect, ATimerBoxShowsItsResultBesideIt)
+{
+    LadderBlock block("tarlonger.dll", false, stl::LtObStatement,
+        { "U E 0.0", "L KT 010.2", "SI T 1", "U T 1", "= A 4.0", "BE" });
+    const GfxStatusRequest request = CollectStatusOperandsS5(block.network, S7 {}, 0, 0);
+    LinkStatusCells(block.network, request);
+    int row = 0;
+    int column = 0;
+    const NetCell* timer = nullptr;
+    for (row = 0; row < block.network.GetRowCount() && !timer; ++row)
+        for (column = 0; column < block.network.GetColumnCount() && !timer; ++column)
+            if (const NetCell* cell = block.network.GetCell(row, column); cell && (cell->main.kind >> 4) == 6)
+                timer = cell;
+    ASSERT_NE(timer, nullptr);
+    --row;
+    --column;
+    const size_t entry = size_t(timer->statusIndices & 0xFF);
+    ASSERT_LT(entry, request.entries.size());
+    GfxStatusResults results;
+    results.entries = request.entries;
+    results.entries[entry].value = 0xC810;
+    results.invalid = false;
+    results.timerTexts = [](const StatusOperand& e, bool counter, std::string& value, std::string& flags) {
+        StatusTimerTexts(false, e, counter, value, flags);
+    };
+    block.network.SetStatusResults(&results);
+    auto drawn = [&] {
+        test::RecordingPainter painter(false, 320, 240);
+        block.network.Draw(painter);
+        if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
+            EXPECT_TRUE(painter.writePpm(std::string(folder) + "/ladder-timer-status.ppm"));
+        }
+        std::string calls;
+        for (const std::string& call : painter.calls)
+            calls += call + "\n";
+        return calls;
+    };
+    const std::string live = drawn();
+    EXPECT_NE(live.find("'016.0'"), std::string::npos) << live;
+    EXPECT_NE(live.find("'L AS'"), std::string::npos) << live;
+    results.invalid = true;
+    EXPECT_EQ(drawn().find("'016.0'"), std::string::npos);
+    block.network.SetStatusResults(nullptr);
 }
 
 TEST(GfxStatusRun, TheTimeOutLimitFollowsTheSetting)
