@@ -35,8 +35,10 @@ void GfxCanvas::scrolled()
 bool GfxCanvas::eventFilter(QObject* watched, QEvent* event)
 {
     // The scroll ends when the scroll bar is let go.
-    if (m_editor && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
-        m_editor->onlineStatus().HoldRestart(event->type() == QEvent::MouseButtonPress);
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (m_editor && (press || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        m_editor->onlineStatus().HoldRestart(press);
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
