@@ -116,8 +116,8 @@ private:
     const Line* sectionHeader(std::string_view section) const;
     Line* findLine(std::string_view section, std::string_view key) const;
     // The entries' look-up is a table of its own, open and probed in a row:
-    // a file of thousands of keys makes a few tables, not thousands of
-    // pieces of memory.
+    // a file of thousands of keys makes a few tables, not an allocation for
+    // each key.
     struct EntrySlot
     {
         uint64_t hash = 0;
@@ -137,7 +137,7 @@ private:
     // The lines in file order. Each stays where it was made, so that a key
     // put into a long file moves pointers, not lines, and the look-up can
     // hold it; lines are made in blocks of many, so that a file of thousands
-    // of lines is read into a few blocks, not thousands of pieces.
+    // of lines is read into a few blocks, not an allocation for each line.
     std::vector<Line*> m_lines;
     std::vector<std::unique_ptr<Line[]>> m_blocks;
     size_t m_blockSize = 0;

@@ -36,7 +36,7 @@ void writeText(IniFile& ini, std::string_view section, std::string_view key, std
 
 std::string numberedKey(std::string_view stem, int n, char letter)
 {
-    // Made in one piece: a settings file reads and writes thousands.
+    // Made with one allocation: a settings file reads and writes thousands.
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     std::string key;
