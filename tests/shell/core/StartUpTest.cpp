@@ -89,7 +89,7 @@ TEST(StartUp, MissingFilesQuestionInEachLanguage)
     const Row rows[] = {
         { 0, "Folgende Einstellungsdateien wurden nicht gefunden:\n\n", "selbst in den Ordner /cfg/Tarlon kopieren." },
         { 1, "The following settings files are missing:\n\n", "into the folder /cfg/Tarlon yourself." },
-        { 2, "Les fichiers de param\xE8tres suivants sont introuvables :\n\n", "dans le dossier /cfg/Tarlon." },
+        { 2, "Les fichiers de param\xE8tres suivants sont introuvables\xA0:\n\n", "dans le dossier /cfg/Tarlon." },
     };
     const std::string list = "/a%2/Pelvar.ini\n/b%1/ZqContrl.ini\n";
     for (const Row& row : rows) {
