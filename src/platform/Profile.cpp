@@ -306,29 +306,31 @@ void IniFile::indexInserted(size_t at, size_t count) const
     }
 }
 
-const IniFile::Line* IniFile::sectionHeader(std::string_view section) const
+size_t IniFile::headerLine(std::string_view section) const
 {
     if (!m_indexed)
         buildIndex();
     m_lookup.clear();
     appendUpper(m_lookup, section);
     const auto found = m_sectionIndex.find(m_lookup);
-    return found == m_sectionIndex.end() ? nullptr : m_lines[found->second];
+    return found == m_sectionIndex.end() ? npos : found->second;
+}
+
+const IniFile::Line* IniFile::sectionHeader(std::string_view section) const
+{
+    const size_t header = headerLine(section);
+    return header == npos ? nullptr : m_lines[header];
 }
 
 std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
 {
-    if (!m_indexed)
-        buildIndex();
-    m_lookup.clear();
-    appendUpper(m_lookup, section);
-    const auto found = m_sectionIndex.find(m_lookup);
-    if (found == m_sectionIndex.end())
+    const size_t header = headerLine(section);
+    if (header == npos)
         return { npos, npos };
-    size_t end = found->second + 1;
+    size_t end = header + 1;
     while (end < m_lines.size() && m_lines[end]->kind != LineKind::Section)
         ++end;
-    return { found->second + 1, end };
+    return { header + 1, end };
 }
 
 IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const

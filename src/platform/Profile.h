@@ -113,6 +113,8 @@ private:
     // count lines were put in at line at.
     void indexInserted(size_t at, size_t count) const;
     void indexEntry(const Line* header, Line* line) const;
+    // The line of the section's first head, npos when it has none.
+    size_t headerLine(std::string_view section) const;
     const Line* sectionHeader(std::string_view section) const;
     Line* findLine(std::string_view section, std::string_view key) const;
     // The entries' look-up is a table of its own, open and probed in a row:
