@@ -249,9 +249,6 @@ public:
     // LAD: a coil (codes 10-12) exchanged for another, stacked below a coil
     // or put at the end of a rung.
     int KopPlaceCoil(int code, int row, int column);
-    // LAD: a contact or coil deleted and the gap closed; a rung that loses
-    // its only contact goes with its coils.
-    int KopDeleteElement(int row, int column);
     // Every row of the box at the cell takes the element code.
     void ReplaceElement(int row, int column, int code);
     // An empty row before the row; vertical links run through it.
@@ -297,6 +294,13 @@ public:
     // The logic box right of the input at (row, column) gets an empty input
     // below it.
     void AddLogicInput(int row, int column);
+
+    // Deleting with the delete tool (NetworkDelete.cpp), at a cell (row,
+    // column): 1 when something was removed, 0 when the tool does not apply
+    // (nothing changed, nothing recorded).
+    // LAD: a contact or coil deleted and the gap closed; a rung that loses
+    // its only contact goes with its coils.
+    int KopDeleteElement(int row, int column);
     // An input operand or a box deleted.
     int FupDeleteElement(int row, int column);
     // An input of a box of several goes with its row; with allowBox the
@@ -457,10 +461,11 @@ private:
     void shiftSegmentLeft(int row, int column);
     // An empty column opens at the column in the rows of the rung.
     void openSegmentColumn(int row, int column);
-    // A run of lines through the cell that leads nowhere goes.
-    void removeDanglingRun(int row, int column);
     // The operands of a grid read from its text find their statements.
     void relinkOperandLines();
+    // Deleting helpers (NetworkDelete.cpp).
+    // A run of lines through the cell that leads nowhere goes.
+    void removeDanglingRun(int row, int column);
     // The rows from the row on move one up over the row before it.
     void closeRow(int row);
     // The cell's operand statement goes with the next store.

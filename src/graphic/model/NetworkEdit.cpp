@@ -1,7 +1,6 @@
 // Editing a ladder network with the tools: a line or a branch toggled, a
 // contact made normally open or closed, contacts and coils placed into a
-// rung, elements deleted with the gap closed, and the grid snapshots that
-// undo and redo bring back.
+// rung, and the grid snapshots that undo and redo bring back.
 //
 // A rung is a segment of rows: contacts in series along a row, a branch a
 // further row joined by vertical links (the link-down flag of the cell left
@@ -306,98 +305,6 @@ int GfxNetwork::KopPlaceCoil(int code, int row, int column)
             return 0;
         recordChange();
         makeElement(row, column, code);
-    } else {
-        return 0;
-    }
-    Compact();
-    SetModified(ModifiedStructure);
-    return 1;
-}
-
-void GfxNetwork::removeDanglingRun(int row, int column)
-{
-    // The run of lines through the place goes when one of its ends leads
-    // to no element (a branch that lost its last contact would short the
-    // contacts beside it, a line that ends nowhere carries nothing).
-    if (!isLine(GetCell(row, column)))
-        return;
-    int left = column;
-    while (left > 0 && isLine(GetCell(row, left - 1)))
-        --left;
-    int right = column;
-    while (right + 1 < m_columns && isLine(GetCell(row, right + 1)))
-        ++right;
-    const bool endsNowhere = isEmptyOrRlo(GetCell(row, right + 1));
-    const bool startsNowhere = left > 0 && isEmptyOrRlo(GetCell(row, left - 1));
-    if (!endsNowhere && !startsNowhere)
-        return;
-    for (int c = left; c <= right; ++c)
-        if (NetCell* cell = GetCell(row, c))
-            cell->Init();
-    // The links that joined the run to the row above.
-    if (NetCell* above = GetCell(row - 1, left - 1))
-        above->flags &= uint16_t(~FlagLinkDown);
-    if (NetCell* above = GetCell(row - 1, right))
-        above->flags &= uint16_t(~FlagLinkDown);
-}
-
-int GfxNetwork::KopDeleteElement(int row, int column)
-{
-    if (!IsKop())
-        return 0;
-    NetCell* cell = GetCell(row, column);
-    if (!isBox(cell))
-        return 0;
-    const int first = FindGroupFirstRow(row);
-    const int last = FindGroupLastRow(row);
-    if (isLogic(cell)) {
-        int contacts = 0;
-        for (int r = first; r <= last; ++r)
-            for (int c = 0; c < m_columns; ++c)
-                contacts += isLogic(GetCell(r, c)) ? 1 : 0;
-        recordChange();
-        if (contacts == 1) {
-            // The rung's only contact: the rung goes with its coils.
-            ClearRect(first, 0, last, m_columns - 1);
-        } else {
-            const bool link = cell->HasLinkDown();
-            cell->Init();
-            cell->kind = CellLine;
-            if (link)
-                cell->flags |= FlagLinkDown;
-            removeDanglingRun(row, column);
-            if (IsColumnFreeInSegment(row, column))
-                shiftSegmentLeft(row, column);
-        }
-    } else if (isCoil(cell)) {
-        recordChange();
-        const bool stackedBelow = isCoil(GetCell(row + 1, column));
-        const bool stackedAbove = isCoil(GetCell(row - 1, column));
-        if (stackedBelow) {
-            // The coils below move up; the junction above the moved rows
-            // stays where a coil still hangs on it.
-            int end = row + 1;
-            while (isCoil(GetCell(end + 1, column)))
-                ++end;
-            MoveGridRect(row + 1, column, end, m_columns - 1, row, column);
-            for (int c = column; c < m_columns; ++c)
-                if (NetCell* moved = GetCell(end, c))
-                    moved->Init();
-            if (NetCell* left = GetCell(end - 1, column - 1); left && !isCoil(GetCell(end, column)))
-                left->flags &= uint16_t(~FlagLinkDown);
-        } else if (stackedAbove) {
-            cell->Init();
-            if (NetCell* left = GetCell(row - 1, column - 1))
-                left->flags &= uint16_t(~FlagLinkDown);
-        } else {
-            cell->Init();
-            if (NetCell* left = GetCell(row, column - 1)) {
-                if (left->IsLine())
-                    left->Init();
-                else if (left->IsBox())
-                    left->outputMark = kNoOutputMark;
-            }
-        }
     } else {
         return 0;
     }

@@ -1,9 +1,8 @@
 // The editing tools on a function block grid: a logic box exchanged for the
-// other kind (AND for OR and back), a further input added to a logic box,
-// outputs exchanged in place, and inputs, boxes and outputs deleted with
-// the rows closed behind them. Each tool records the undo snapshot before
-// its first change and answers 0, with nothing changed or recorded, where
-// it does not apply.
+// other kind (AND for OR and back), a further input added to a logic box and
+// outputs exchanged in place. Each tool records the undo snapshot before its
+// first change and answers 0, with nothing changed or recorded, where it
+// does not apply.
 
 #include "graphic/model/Classify.h"
 #include "graphic/model/Network.h"
@@ -35,11 +34,6 @@ bool editBoxCell(const NetCell* cell)
     return cell && cell->IsBox();
 }
 
-bool editOperandCell(const NetCell* cell)
-{
-    return cell && cell->IsOperand();
-}
-
 } // namespace
 
 bool GfxNetwork::IsSameElementFamily(int a, int b)
@@ -69,106 +63,6 @@ bool GfxNetwork::IsSameElementFamily(int a, int b)
     };
     const int f = family(a);
     return f != 0 && f == family(b);
-}
-
-bool GfxNetwork::IsStackedInput(int row, int column) const
-{
-    if (row < 1 || row > kGridRows || column < 0 || column >= kGridColumns)
-        return false;
-    const NetCell* above = GetCell(row - 1, column + 1);
-    return editOperandCell(GetCell(row, column)) && editOperandCell(GetCell(row - 1, column))
-        && editBoxCell(GetCell(row, column + 1)) && editBoxCell(above) && !above->IsBoxFoot();
-}
-
-int GfxNetwork::CountBoxInputs(int row, int column) const
-{
-    int top = row;
-    int foot = row;
-    if (!FindBox(top, column, foot))
-        return 0;
-    int count = 0;
-    for (int r = top; r <= foot; ++r) {
-        const NetCell* left = GetCell(r, column - 1);
-        if (!left)
-            break;
-        count += left->IsOperand() ? 1 : 0;
-    }
-    return count;
-}
-
-bool GfxNetwork::CanDeleteBox(int row, int column) const
-{
-    if (!GetCell(row, column))
-        return false;
-    int top = row;
-    int foot = row;
-    if (!FindBox(top, column, foot))
-        return false;
-    // A box fed by two elements from the left cannot go.
-    int feeding = 0;
-    for (int r = top; r <= foot; ++r) {
-        const NetCell* left = GetCell(r, column - 1);
-        if (!left)
-            break;
-        if (!left->IsBox() || !left->IsBoxFoot())
-            continue;
-        if (IsKop() && editLogicCode(left->elementCode)) {
-            const NetCell* further = GetCell(r, column - 2);
-            if (!further || !(further->IsBox() || further->IsLine()))
-                continue;
-        }
-        ++feeding;
-    }
-    return feeding < 2;
-}
-
-bool GfxNetwork::IsStackedCoil(int row, int column) const
-{
-    const NetCell* above = GetCell(row - 1, column);
-    const NetCell* below = GetCell(row + 1, column);
-    return (editBoxCell(above) && editOutputCode(above->elementCode)) || (editBoxCell(below) && editOutputCode(below->elementCode));
-}
-
-void GfxNetwork::closeRow(int row)
-{
-    // The rows from the row on move one up over the row before it.
-    if (row < 1 || row > m_rows)
-        return;
-    MoveGridRows(row, 0, row - 1, 0, m_rows);
-    m_rows = std::max(m_rows - 1, 0);
-}
-
-void GfxNetwork::dropOperandLine(int row, int column)
-{
-    // The line goes with the next store, which writes the network anew;
-    // the block's list keeps it until then (cells still point into it).
-    if (NetCell* cell = GetCell(row, column))
-        cell->main.SetLine(nullptr);
-    SetModified(ModifiedStructure);
-}
-
-void GfxNetwork::markBoxEnds(int row, int column)
-{
-    // After rows went: the box's first row is its head, its last its foot
-    // with the output.
-    int top = row;
-    while (top > 0 && editBoxCell(GetCell(top - 1, column)) && !GetCell(top - 1, column)->IsBoxFoot())
-        --top;
-    NetCell* head = GetCell(top, column);
-    if (!editBoxCell(head))
-        return;
-    head->kind = CellBox;
-    head->flags |= FlagBoxHead;
-    int foot = top;
-    while (editBoxCell(GetCell(foot, column)) && !GetCell(foot, column)->IsBoxFoot() && editBoxCell(GetCell(foot + 1, column)))
-        ++foot;
-    NetCell* last = GetCell(foot, column);
-    last->flags |= FlagBoxFoot;
-    for (int r = top; r < foot; ++r)
-        if (NetCell* cell = GetCell(r, column); cell && cell->outputMark == kOutputMark) {
-            cell->outputMark = kNoOutputMark;
-            last->outputMark = kOutputMark;
-        }
 }
 
 int GfxNetwork::FupPlaceElement(int code, int row, int column)
@@ -249,124 +143,6 @@ void GfxNetwork::AddLogicInput(int row, int column)
     input->elementCode = kept.elementCode;
     input->boxTemplate = kept.boxTemplate;
     SetModified(ModifiedStructure);
-}
-
-int GfxNetwork::DeleteOperand(int row, int column, bool allowBox)
-{
-    const bool here = IsStackedInput(row, column);
-    const bool next = IsStackedInput(row + 1, column);
-    if (next) {
-        // A first or middle input: its row goes.
-        recordChange();
-        dropOperandLine(row, column);
-        closeRow(row + 1);
-        markBoxEnds(row, column + 1);
-        return 1;
-    }
-    if (here) {
-        // The last input: the one above takes its place and the row above
-        // goes; the box's foot with its output stays where it was.
-        recordChange();
-        dropOperandLine(row, column);
-        NetCell::CopyFrom(GetCell(row, column), GetCell(row - 1, column));
-        closeRow(row);
-        markBoxEnds(row - 1, column + 1);
-        return 1;
-    }
-    if (!allowBox)
-        return 0;
-    // The only input of a logic box goes with its box.
-    const NetCell* box = GetCell(row, column + 1);
-    if (!editBoxCell(box) || !editLogicCode(box->elementCode) || !CanDeleteBox(row, column + 1)
-        || CountBoxInputs(row, column + 1) >= 2)
-        return 0;
-    int top = row;
-    int foot = row;
-    if (!FindBox(top, column + 1, foot))
-        return 0;
-    return DeleteElement(top, column + 1);
-}
-
-int GfxNetwork::DeleteElement(int row, int column)
-{
-    if (!IsFbd() || !CanDeleteBox(row, column))
-        return 0;
-    int top = row;
-    int foot = row;
-    if (!FindBox(top, column, foot))
-        return 0;
-    const int code = GetCell(top, column)->elementCode;
-    const int first = FindGroupFirstRow(row);
-    const int lastRow = FindGroupLastRow(row);
-    if (editOutputCode(code)) {
-        recordChange();
-        if (IsStackedCoil(row, column) && row < lastRow && editBoxCell(GetCell(row + 1, column))) {
-            // The outputs below move up; the wire down ends a row higher.
-            MoveGridRect(row + 1, column, lastRow, m_columns - 1, row, column);
-            ClearRect(lastRow, column, lastRow, m_columns - 1);
-            for (int p = row; p < lastRow; ++p)
-                if (NetCell* left = GetCell(p, column - 1)) {
-                    const NetCell* lower = GetCell(p + 1, column - 1);
-                    const bool down = p + 1 < lastRow && lower && lower->HasLinkDown();
-                    left->flags = uint16_t((left->flags & ~FlagLinkDown) | (down ? FlagLinkDown : 0));
-                }
-        } else if (IsStackedCoil(row, column)) {
-            // The last of the stacked outputs: the wire down to it goes.
-            ClearRect(row, column, row, std::min(column + 1, kGridColumns - 1));
-            if (NetCell* up = GetCell(row - 1, column - 1))
-                up->flags = uint16_t(up->flags & ~FlagLinkDown);
-        } else {
-            ClearRect(row, column, row, std::min(column + 1, kGridColumns - 1));
-            if (NetCell* left = GetCell(row, column - 1)) {
-                if (left->IsLine())
-                    left->Init();
-                else if (left->IsBox())
-                    left->outputMark = kNoOutputMark;
-            }
-        }
-        Compact();
-        SetModified(ModifiedStructure);
-        return 1;
-    }
-    // A box: only the segment's only element goes here (with the outputs it
-    // feeds); a box between others keeps its place.
-    bool predecessor = false;
-    for (int r = top; r <= foot && !predecessor; ++r)
-        for (int c = column - 1; c >= 0; --c) {
-            const NetCell* left = GetCell(r, c);
-            if (!left || !left->IsLine()) {
-                predecessor = editBoxCell(left);
-                break;
-            }
-        }
-    const NetCell* successor = nullptr;
-    for (int r = top; r <= foot && !successor; ++r)
-        for (int c = column + 1; c < m_columns; ++c) {
-            const NetCell* right = GetCell(r, c);
-            if (!right || !right->IsLine()) {
-                successor = editBoxCell(right) ? right : nullptr;
-                break;
-            }
-        }
-    if (predecessor || (successor && !editOutputCode(successor->elementCode)))
-        return 0;
-    recordChange();
-    ClearRect(first, 0, lastRow, m_columns - 1);
-    Compact();
-    SetModified(ModifiedStructure);
-    return 1;
-}
-
-int GfxNetwork::FupDeleteElement(int row, int column)
-{
-    if (!IsFbd())
-        return 0;
-    const NetCell* cell = GetCell(row, column);
-    if (editOperandCell(cell))
-        return DeleteOperand(row, column, true);
-    if (editBoxCell(cell))
-        return DeleteElement(row, column);
-    return 0;
 }
 
 } // namespace tarlon::graphic
