@@ -417,6 +417,15 @@ std::string_view StatementPattern::statement() const
     return std::string_view(text + 5, size_t(std::max(0, GetParamNameLength(text))));
 }
 
+char BoxTemplate::PinLetter(int n) const
+{
+    const int index = FindConnector(n);
+    if (index < 0 || index >= elementCount())
+        return 0;
+    const TemplateElement& e = elements[size_t(index)];
+    return (e.kind == 'K' || e.kind == 'k') ? e.connector[1] : 0;
+}
+
 int BoxTemplate::FindConnector(int n) const
 {
     int first = -1;

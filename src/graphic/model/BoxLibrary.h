@@ -136,6 +136,9 @@ struct BoxTemplate
     // The index of the n-th (from 1) 'K' or 'k' element; the first such when
     // there is no n-th; 0 when there is none.
     int FindConnector(int n) const;
+    // The letter of pin n: where its operand stands ('O' the box's own
+    // operand, 'L', 'R', 'U', 'M' value parameters); 0 for none.
+    char PinLetter(int n) const;
 };
 
 // The families of boxes that have variants, in this order.

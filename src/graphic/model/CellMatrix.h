@@ -74,4 +74,47 @@ bool startsSegment(const Matrix& m, int row, int columns, RowEmpty rowEmpty)
     return true;
 }
 
+// The nearest box cell at or above the row in the column, or null.
+template <typename Matrix>
+const NetCell* boxAtOrAbove(const Matrix& m, int row, int column)
+{
+    for (int r = row; r >= 0; --r)
+        if (const NetCell* c = m.GetCell(r, column); isBox(c))
+            return c;
+    return nullptr;
+}
+
+// The row, a copy of the row below it after a row opened there, cleaned
+// from the column on: operands and lines go; a box that runs on through it
+// keeps a bare continuation cell (from the pin column on its row's pin
+// goes); a box that starts there, or an output, goes; vertical links from
+// the row above run through it. `isOutput` tells the codes of outputs.
+template <typename Matrix, typename IsOutput>
+void cleanOpenedRow(Matrix& m, int row, int pinColumn, int fromColumn, int columns, IsOutput isOutput)
+{
+    for (int column = fromColumn < 0 ? 0 : fromColumn; column < columns; ++column) {
+        NetCell* cell = m.GetCell(row, column);
+        const NetCell* above = m.GetCell(row - 1, column);
+        if (cell) {
+            if (cell->IsOperand() || cell->IsLine()) {
+                cell->Init();
+            } else if (cell->IsBox() && (cell->kind == CellInsertedBox || !isOutput(cell->elementCode))) {
+                if (cell->IsBoxHead() || !isBox(above) || above->IsBoxFoot()) {
+                    cell->Init();
+                } else if (cell->IsBoxFoot() || cell->kind == CellInsertedBox || column >= pinColumn) {
+                    cell->kind = CellInsertedBox;
+                    cell->flags = 0;
+                    cell->inputNumber = kNoInput;
+                    cell->outputMark = kNoOutputMark;
+                }
+            } else if (cell->IsBox()) {
+                cell->Init();
+            }
+        }
+        if (above && above->HasLinkDown())
+            if (NetCell* made = m.GetOrCreateCell(row, column))
+                made->flags |= FlagLinkDown;
+    }
+}
+
 } // namespace tarlon::graphic::matrix

@@ -274,28 +274,7 @@ void Layer::MoveBlock(int row, int column, int toRow, int toColumn)
 
 void Layer::OpenRow(int row, int firstParameterColumn, int fromColumn)
 {
-    for (int column = std::max(fromColumn, 0); column < Breite; ++column) {
-        NetCell* cell = GetCell(row, column);
-        const NetCell* above = GetCell(row - 1, column);
-        if (cell) {
-            if (cell->IsOperand() || cell->IsLine()) {
-                cell->Init();
-            } else if (cell->IsBox() && (cell->kind == CellInsertedBox || !IsCoilCode(cell->elementCode))) {
-                if (cell->IsBoxHead() || !isBoxCell(above) || above->IsBoxFoot()) {
-                    cell->Init();
-                } else if (cell->IsBoxFoot() || cell->kind == CellInsertedBox || column >= firstParameterColumn) {
-                    cell->kind = CellInsertedBox;
-                    cell->flags = 0;
-                    cell->inputNumber = kNoInput;
-                    cell->outputMark = kNoOutputMark;
-                }
-            } else if (cell->IsBox()) {
-                cell->Init();
-            }
-        }
-        if (above && above->HasLinkDown())
-            GetOrCreateCell(row, column)->flags |= FlagLinkDown;
-    }
+    matrix::cleanOpenedRow(*this, row, firstParameterColumn, fromColumn, Breite, IsCoilCode);
 }
 
 void Layer::SaveText(std::string& text) const

@@ -19,6 +19,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -351,6 +352,69 @@ public:
     void PlaceBoxParameters(Layer& layer, int after, int before, const std::vector<BoxInput>& inputs, int row,
         int column);
 
+    // New elements (ElementLayer.cpp). An element is laid out in a layer of
+    // its own from the layer's top left corner, which an insertion copies
+    // into the grid. With an input the element gets an input in front of it
+    // (an operand in FBD, a normally open contact in LAD) where it takes one;
+    // with an output an assignment behind it where it takes one, else its
+    // output marked on its last row. Block calls take the call's statement
+    // lines (the call, the name and parameter lines of the called block).
+    static bool TakesInputElement(int code);
+    static bool TakesOutputAssignment(int code);
+    std::unique_ptr<Layer> BuildElementLayer(int code, bool withInput, bool withOutput, const stl::LineList* callLines);
+    // The same, as tall as the logic that feeds the place left of (row,
+    // column): the element's boxes run through the extra rows.
+    std::unique_ptr<Layer> BuildElementLayerFitted(int code, bool withInput, bool withOutput,
+        const stl::LineList* callLines, int row, int column);
+    // A box without statements laid out from (row, column) of the layer:
+    // one empty input per logic pin, empty slots for its values and its own
+    // operand; row ends on the row after the box, column on its column.
+    void PlaceEmptyBox(int& row, int& column, int code, Layer& layer);
+    // The empty value slots of the pins strictly between two pins in the
+    // box column's cells from the row on.
+    void PlaceEmptyBoxParameters(Layer& layer, int after, int before, const std::vector<std::unique_ptr<Layer>>& inputs,
+        int row, int column);
+    // One 1-by-1 input layer per parameter the template's patterns name
+    // (LayerNr 0xFFFE a value, 0xFFFF a logic input; Parameternummer the
+    // pin); none for a block call.
+    std::vector<std::unique_ptr<Layer>> MakeDefaultBoxInputs(const BoxTemplate& tmpl) const;
+    // The first and the last row of the logic that feeds the place (row,
+    // column) from the left: the rows joined to it by vertical links and
+    // boxes in the columns before it.
+    int FeedStartRow(int row, int column) const;
+    int FeedEndRow(int row, int column) const;
+
+    // Inserting new elements (NetworkInsert.cpp): 1 inserted, 0 refused
+    // (the grid unchanged, nothing recorded). A new segment below the
+    // others, an element in front of a box input, behind or in front of a
+    // box, an output below an output or behind a box, a contact or a
+    // midline output on a line or a free cell of a rung.
+    int InsertElement(int row, int column, int code, const stl::LineList* callLines);
+    // The row (a copy of the row below after a row opened there) cleaned:
+    // operands, lines and outputs go, a box that runs through it keeps a
+    // bare continuation cell, vertical links run through it.
+    void ClearInsertedRow(int row, int pinColumn, int startColumn);
+    // The column (a copy of its right neighbour after a column opened
+    // there) made lines where the connection from the left goes on.
+    void FillInsertedColumn(int firstRow, int lastRow, int column);
+    // Every grid cell under the layer placed at (row, column) is missing,
+    // empty or a result of logic.
+    bool IsAreaFree(const Layer& layer, int row, int column) const;
+    // Row t of the grid can take a row of the layer placed at column c.
+    bool CanTakeLayerRow(const Layer& layer, int row, int column) const;
+    // A midline output (ZWISCHENMERKER) inserted.
+    int FupPlaceConnector(int row, int column) { return IsFbd() ? InsertElement(row, column, 77, nullptr) : 0; }
+    int KopPlaceConnector(int row, int column) { return IsKop() ? InsertElement(row, column, 77, nullptr) : 0; }
+    // The block chooser of the call tool: the name of a block of the type
+    // (8 FB, 5 FX) the user chose, nullopt on Cancel.
+    using BlockChooser = std::function<std::optional<std::string>(int blockType)>;
+    void SetBlockChooser(BlockChooser chooser) { m_blockChooser = std::move(chooser); }
+    // A block call (60, 61 unconditional; 62, 63 conditional) of the block
+    // chosen, with the parameter lines of that block: unconditional ones
+    // only on a free row; a block the program lacks inserts nothing.
+    int FupPlaceBlockCall(int code, int row, int column);
+    int KopPlaceBlockCall(int code, int row, int column) { return FupPlaceBlockCall(code, row, column); }
+
     // Drawing (Draw.cpp): pixels of the layout's cell size and origin.
     void Draw(Painter& painter);
     void DrawCell(Painter& painter, int row, int column, const NetCell& cell);
@@ -455,8 +519,6 @@ private:
     // Editing helpers (NetworkEdit.cpp).
     void recordChange();
     void growUsedSize(int row, int column);
-    // The cell made a one-row element of the code, its vertical link kept.
-    NetCell* makeElement(int row, int column, int code);
     // The columns right of the column move one left in the rows of the rung.
     void shiftSegmentLeft(int row, int column);
     // An empty column opens at the column in the rows of the rung.
@@ -474,6 +536,13 @@ private:
     // anew after its rows changed.
     void markBoxEnds(int row, int column);
     std::function<void()> m_recorder;
+    BlockChooser m_blockChooser;
+    // The rows from the row on move one down; the row keeps a copy of its
+    // cells until the caller cleans it (R grows by 1). False at the grid's
+    // last row.
+    bool openGridRow(int row);
+    // The rows of the logic feeding (row, column) from the left.
+    void feedRows(int row, int column, int& first, int& last) const;
     // The selection's rectangle in the used part; false when none, or when
     // it cuts through a box or a branch.
     bool selectedRect(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const;

@@ -22,17 +22,6 @@ namespace tarlon::graphic {
 
 namespace {
 
-// The letter of pin n: where its operand stands ('O' the box's own operand,
-// 'L', 'R', 'U', 'M' value parameters); 0 for none.
-char pinLetter(const BoxTemplate& tmpl, int pin)
-{
-    const int index = tmpl.FindConnector(pin);
-    if (index < 0 || index >= tmpl.elementCount())
-        return 0;
-    const TemplateElement& e = tmpl.elements[size_t(index)];
-    return (e.kind == 'K' || e.kind == 'k') ? e.connector[1] : 0;
-}
-
 bool endsBeforeEmptyRow(int code)
 {
     return IsTimerCode(code) || IsCounterCode(code) || IsArithmeticCode(code) || IsWordOpCode(code);
@@ -111,13 +100,10 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
         if (in.kind == InputLogicBlock || in.parameter <= after || in.parameter >= before)
             continue;
         // The box: the nearest box cell at or above the row.
-        const NetCell* box = nullptr;
-        for (int r = row; r >= 0 && !box; --r)
-            if (const NetCell* c = layer.GetCell(r, column); c && c->IsBox())
-                box = c;
+        const NetCell* box = matrix::boxAtOrAbove(layer, row, column);
         if (!box || !box->boxTemplate)
             continue;
-        const char letter = pinLetter(*box->boxTemplate, in.parameter);
+        const char letter = box->boxTemplate->PinLetter(in.parameter);
         if (letter != 'L' && letter != 'R' && letter != 'U' && letter != 'M')
             continue;
         const NetCell top = *box;
@@ -326,7 +312,7 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
     if (!IsBoxWithoutLogicInput(code))
         top->inputNumber = 1;
     for (const BoxInput& in : inputs)
-        if (in.kind != InputLogicBlock && pinLetter(*tmpl, in.parameter) == 'O' && (!call || in.start == statement)) {
+        if (in.kind != InputLogicBlock && tmpl->PinLetter(in.parameter) == 'O' && (!call || in.start == statement)) {
             top->flags |= FlagBoxHead | FlagMainSlot;
             top->main.Parse(m_document, OperandText(*in.start));
             top->main.SetLine(&*in.start);

@@ -62,21 +62,6 @@ void GfxNetwork::growUsedSize(int row, int column)
         m_columns = column + 1;
 }
 
-NetCell* GfxNetwork::makeElement(int row, int column, int code)
-{
-    NetCell* cell = GetOrCreateCell(row, column);
-    if (!cell)
-        return nullptr;
-    const bool link = cell->HasLinkDown();
-    cell->Init();
-    cell->kind = CellBox;
-    cell->flags = FlagBoxHead | FlagBoxFoot | FlagMainSlot | (link ? FlagLinkDown : 0);
-    cell->elementCode = code;
-    cell->boxTemplate = GetTemplate(code);
-    growUsedSize(row, column);
-    return cell;
-}
-
 bool GfxNetwork::IsColumnFreeInSegment(int row, int column) const
 {
     if (!IsKop())
@@ -234,46 +219,17 @@ void GfxNetwork::ReplaceElement(int row, int column, int code)
 
 int GfxNetwork::KopPlaceElement(int code, int row, int column)
 {
-    if (!IsKop() || GetContactFamily(code) == 0 || !inGridPlace(row, column))
+    if (!IsKop() || !inGridPlace(row, column))
         return 0;
-    NetCell* cell = GetCell(row, column);
-    if (isLogic(cell) || isCoil(cell)) {
-        // Behind a contact, in front of a coil: a column opens in the rung.
-        const int at = isCoil(cell) ? column : column + 1;
-        if (m_columns >= kGridColumns || at >= kGridColumns)
-            return 0;
-        recordChange();
-        openSegmentColumn(row, at);
-        makeElement(row, at, code);
-    } else if (isLine(cell)) {
-        // A contact takes the place of a line, its junction kept.
-        recordChange();
-        makeElement(row, column, code);
-    } else if (isEmptyOrRlo(cell)) {
-        const NetCell* left = GetCell(row, column - 1);
-        const NetCell* aboveLeft = GetCell(row - 1, column - 1);
-        const bool rungEnd = isLine(left) || (isLogic(left) && left->IsBoxFoot());
-        const bool branchStart = column == 0 || (aboveLeft && aboveLeft->HasLinkDown());
-        if (isFreeRow(row)) {
-            // A new rung below the others: the contact and an assignment.
-            if (column + 1 >= kGridColumns)
-                return 0;
-            recordChange();
-            const int at = m_rows == 0 ? 0 : std::max(row, m_rows + 1);
-            makeElement(at, 0, code);
-            makeElement(at, 1, 10);
-        } else if (rungEnd || branchStart) {
-            recordChange();
-            makeElement(row, column, code);
-        } else {
-            return 0;
-        }
-    } else {
-        return 0;
+    // A box of the element's family takes the element in place; anything
+    // else (a contact on a contact included) inserts it.
+    const NetCell* cell = GetCell(row, column);
+    if (isBox(cell) && IsSameElementFamily(cell->elementCode, code) && GetContactFamily(code) == 0
+        && cell->elementCode != code) {
+        ReplaceElement(row, column, code);
+        return 1;
     }
-    Compact();
-    SetModified(ModifiedStructure);
-    return 1;
+    return InsertElement(row, column, code, nullptr);
 }
 
 int GfxNetwork::KopPlaceCoil(int code, int row, int column)
@@ -286,31 +242,7 @@ int GfxNetwork::KopPlaceCoil(int code, int row, int column)
         ReplaceElement(row, column, code);
         return 1;
     }
-    if (isCoil(cell)) {
-        // Below the stack of coils, joined from the column left of it.
-        int last = row;
-        while (isCoil(GetCell(last + 1, column)))
-            ++last;
-        if (last + 1 >= kGridRows || column == 0)
-            return 0;
-        recordChange();
-        const int at = last + 1;
-        if (!isEmptyOrRlo(GetCell(at, column)) || !isEmptyOrRlo(GetCell(at, column - 1)))
-            InsertGridRow(at);
-        makeElement(at, column, code);
-        GetOrCreateCell(last, column - 1)->flags |= FlagLinkDown;
-    } else if (isEmptyOrRlo(cell)) {
-        const NetCell* left = GetCell(row, column - 1);
-        if (!isLine(left) && !(isLogic(left) && left->IsBoxFoot()))
-            return 0;
-        recordChange();
-        makeElement(row, column, code);
-    } else {
-        return 0;
-    }
-    Compact();
-    SetModified(ModifiedStructure);
-    return 1;
+    return InsertElement(row, column, code, nullptr);
 }
 
 int GfxNetwork::SetElementOperand(int row, int column, std::string_view operand, int code)

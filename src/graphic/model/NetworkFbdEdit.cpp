@@ -70,9 +70,7 @@ int GfxNetwork::FupPlaceElement(int code, int row, int column)
     if (!IsFbd() || !inGridPlace(row, column))
         return 0;
     NetCell* cell = GetCell(row, column);
-    if (!cell)
-        return 0;
-    if (editLogicCode(code)) {
+    if (cell && editLogicCode(code)) {
         if (cell->IsBox() && editLogicCode(cell->elementCode) && editLogicClass(cell->elementCode) != editLogicClass(code)) {
             ReplaceElement(row, column, code);
             return 1;
@@ -83,13 +81,12 @@ int GfxNetwork::FupPlaceElement(int code, int row, int column)
             AddLogicInput(row, column);
             return 1;
         }
-        return 0;
-    }
-    if ((cell->IsOperand() || cell->IsBox()) && cell->elementCode != code && IsSameElementFamily(cell->elementCode, code)) {
+    } else if (cell && (cell->IsOperand() || cell->IsBox()) && IsSameElementFamily(cell->elementCode, code)) {
         ReplaceElement(row, column, code);
         return 1;
     }
-    return 0;
+    // Anywhere else the element is inserted.
+    return InsertElement(row, column, code, nullptr);
 }
 
 int GfxNetwork::FupPlaceCoil(int code, int row, int column)
@@ -97,10 +94,11 @@ int GfxNetwork::FupPlaceCoil(int code, int row, int column)
     if (!IsFbd() || !editOutputCode(code))
         return 0;
     const NetCell* cell = GetCell(row, column);
-    if (!editBoxCell(cell) || !editOutputCode(cell->elementCode) || cell->elementCode == code)
-        return 0;
-    ReplaceElement(row, column, code);
-    return 1;
+    if (editBoxCell(cell) && editOutputCode(cell->elementCode) && cell->elementCode != code) {
+        ReplaceElement(row, column, code);
+        return 1;
+    }
+    return InsertElement(row, column, code, nullptr);
 }
 
 void GfxNetwork::AddLogicInput(int row, int column)

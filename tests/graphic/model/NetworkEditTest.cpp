@@ -43,11 +43,12 @@ TEST_F(Edit, ToolsChangeTheRungAndTheStatementsFollow)
                 return n.KopToggleBranch(0, 0) + n.KopPlaceElement(1, 1, 0) + n.SetElementOperand(1, 0, "E 1.3", 1) - 2;
             },
             { ":U E 1.0", ":O E 1.3", ":U E 1.2", ":= A 1.0" } },
+        // A new rung has an input contact in front of the contact placed.
         { "a new rung below", [](GfxNetwork& n) {
              return n.KopPlaceElement(1, 3, 0) + n.SetElementOperand(2, 0, "E 2.0", 1)
-                 + n.SetElementOperand(2, 1, "A 2.0", 10) - 2;
+                 + n.SetElementOperand(2, 1, "E 2.1", 1) + n.SetElementOperand(2, 2, "A 2.0", 10) - 3;
          },
-            { ":U E 1.0", ":U E 1.2", ":= A 1.0", ":U E 2.0", ":= A 2.0" } },
+            { ":U E 1.0", ":U E 1.2", ":= A 1.0", ":U E 2.0", ":U E 2.1", ":= A 2.0" } },
     };
     for (const Case& c : cases) {
         load({ "U E 1.0", "U E 1.2", "= A 1.0", "BE" });
@@ -235,9 +236,6 @@ TEST_F(FbdEdit, ToolsWhereTheyDoNotApplyChangeNothing)
     };
     const Case cases[] = {
         { "delete on an empty place", [](GfxNetwork& n) { return n.FupDeleteElement(20, 5); } },
-        { "an AND on the AND box", [&](GfxNetwork& n) { return n.FupPlaceElement(1, r, c + 1); } },
-        { "an OR on an input of the AND box", [&](GfxNetwork& n) { return n.FupPlaceElement(2, r, c); } },
-        { "the assignment on the assignment", [&](GfxNetwork& n) { return n.FupPlaceCoil(10, at("A 1.0").first, at("A 1.0").second - 1); } },
         { "a ladder tool", [&](GfxNetwork& n) { return n.KopDeleteElement(r, c + 1); } },
     };
     for (const Case& k : cases) {

@@ -9,6 +9,7 @@
 
 #ifdef TARLON_DEMO_PROGRAM
 #include "blocks/BlockTypes.h"
+#include "DemoProgram.h"
 #include "demo/DemoCompiler.h"
 #include "document/CS5Doc.h"
 #include "stl/FrontDoor.h"
@@ -286,13 +287,7 @@ protected:
     {
         Store::SetUp();
         m_engine.context().texts.LoadListingTexts();
-        std::vector<demo::SourceBlock> blocks;
-        std::string why;
-        ASSERT_TRUE(demo::ReadSourceFolder(TARLON_DEMO_SOURCE, blocks, why)) << why;
-        demo::SortForCompiling(blocks);
-        std::vector<demo::SourceError> errors;
-        for (const demo::SourceBlock& block : blocks)
-            ASSERT_TRUE(demo::CompileBlock(block, m_program, errors)) << block.name;
+        ASSERT_NO_FATAL_FAILURE(test::CompileDemoProgram(m_program));
         m_network.SetProgramDoc(&m_program);
     }
     void listed(uint8_t type, uint16_t number)
