@@ -23,6 +23,11 @@ constexpr uint32_t kRedName = 10119;
 constexpr uint32_t kGreenName = 10120;
 constexpr uint32_t kBlueName = 10121;
 constexpr uint32_t kGfxColorName = 10118; // a format with the colour's index
+// The graphic colours' keys are the same in every language: the German
+// words, as the files of German installations have always stored them
+// (Windows-1252).
+constexpr const char* kGfxColorKeyFormat = "Grafikfarbe %d";
+constexpr const char* kGfxColorComponents[3] = { "Rot", "Gr\xFC" "n", "Blau" };
 constexpr uint32_t kTextColorNames[10] = { 10044, 10052, 10053, 10054, 10055, 10056, 10057, 10058, 10059, 10060 };
 
 constexpr ColorRef kTextColorDefaults[10] = {
@@ -225,18 +230,32 @@ void ProfileSettings::WriteTextColors(IniFile& ini, std::string_view section) co
         WriteColor(ini, section, colorKeys(kTextColorNames[n]), txtColors[n]);
 }
 
+std::vector<ProfileSettings::ColorKeys> ProfileSettings::gfxColorKeys(int index, bool withLanguages)
+{
+    std::vector<ColorKeys> keys { { platform::formatWithInt(kGfxColorKeyFormat, index),
+        { kGfxColorComponents[0], kGfxColorComponents[1], kGfxColorComponents[2] } } };
+    if (!withLanguages)
+        return keys;
+    // Files written while the keys followed the user-interface language
+    // keep the colours under the words of that language.
+    for (ColorKeys& k : colorKeys(kGfxColorName, index))
+        if (k.name != keys.front().name || k.components != keys.front().components)
+            keys.push_back(std::move(k));
+    return keys;
+}
+
 void ProfileSettings::ReadGfxColors(const IniFile& ini, std::string_view section)
 {
     for (size_t i = 0; i < grxColors.size(); ++i) {
         const ColorRef d = kGfxColorDefaults[i];
-        grxColors[i] = ReadColor(ini, section, colorKeys(kGfxColorName, int(i)), colorRed(d), colorGreen(d), colorBlue(d));
+        grxColors[i] = ReadColor(ini, section, gfxColorKeys(int(i), true), colorRed(d), colorGreen(d), colorBlue(d));
     }
 }
 
 void ProfileSettings::WriteGfxColors(IniFile& ini, std::string_view section) const
 {
     for (size_t i = 0; i < grxColors.size(); ++i)
-        WriteColor(ini, section, colorKeys(kGfxColorName, int(i)), grxColors[i]);
+        WriteColor(ini, section, gfxColorKeys(int(i), false), grxColors[i]);
 }
 
 // ---- graphic view ----

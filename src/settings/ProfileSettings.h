@@ -122,9 +122,10 @@ public:
     // ---- sections ----
     void ReadFont(const platform::IniFile& ini, std::string_view section, LogFont& font) const;
     void WriteFont(platform::IniFile& ini, std::string_view section, const LogFont& font) const;
-    // A colour is stored as three keys "name,component" whose words come
-    // from the language pack, so they change with the user-interface
-    // language. ReadColor takes the keys of the current language (first in
+    // A colour is stored as three keys "name,component". The text colours'
+    // words come from the language pack, so they change with the
+    // user-interface language (the graphic colours' keys do not, see
+    // gfxColorKeys). ReadColor takes the keys of the current language (first in
     // the list), then those of the other languages, then the default;
     // WriteColor writes the current language's keys and brings the other
     // languages' keys that the file already has up to date.
@@ -140,6 +141,10 @@ public:
     // The keys of a colour whose name is string nameId (formatted with index
     // when it holds a number format), current language first.
     static std::vector<ColorKeys> colorKeys(uint32_t nameId, int index = -1);
+    // The graphic colours' keys do not change with the language: the same
+    // words in every language, and for reading behind them the keys that
+    // the language's words gave before (withLanguages).
+    static std::vector<ColorKeys> gfxColorKeys(int index, bool withLanguages);
     void ReadTextColors(const platform::IniFile& ini, std::string_view section);
     void WriteTextColors(platform::IniFile& ini, std::string_view section) const;
     void ReadGfxColors(const platform::IniFile& ini, std::string_view section);

@@ -337,6 +337,33 @@ TEST(ProfileSettings, HandWrittenFileKeepsItsBytes)
     EXPECT_EQ(readFile(host.file()), expected);
 }
 
+// The graphic colours' keys were built from the language's words, so a
+// colour set in German was lost in English when the German pack was not at
+// hand. Their keys are now the same in every language.
+TEST(ProfileSettings, GraphicColoursKeepTheirKeysInEveryLanguage)
+{
+    SettingsTestHost host;
+    host.otherLanguages = false;
+    host.currentLanguage = 0;
+    IniFile ini;
+    ProfileSettings german;
+    german.grxColors[7] = tarlon::shell::makeColorRef(1, 2, 3);
+    german.WriteGfxColors(ini, "GRXColor");
+    EXPECT_EQ(ini.getInt("GRXColor", "Grafikfarbe 7,Gr\xFCn"), 2);
+
+    host.currentLanguage = 1; // English now
+    ProfileSettings english;
+    english.ReadGfxColors(ini, "GRXColor");
+    EXPECT_EQ(english.grxColors, german.grxColors);
+    english.grxColors[7] = tarlon::shell::makeColorRef(4, 5, 6);
+    english.WriteGfxColors(ini, "GRXColor");
+    EXPECT_FALSE(ini.hasKey("GRXColor", "Graphic colour 7,Green"));
+    host.currentLanguage = 2;
+    ProfileSettings french;
+    french.ReadGfxColors(ini, "GRXColor");
+    EXPECT_EQ(french.grxColors[7], tarlon::shell::makeColorRef(4, 5, 6));
+}
+
 // Colour keys are named in the user-interface language. Colours stored
 // under another language's names are found after a language change, and
 // writing keeps the keys of both languages in step.

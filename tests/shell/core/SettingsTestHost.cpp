@@ -43,6 +43,8 @@ SettingsTestHost::~SettingsTestHost()
 std::optional<std::string> SettingsTestHost::languageString(int language, uint32_t id) const
 {
     const int l = language < 0 ? currentLanguage : language;
+    if (!otherLanguages && l != currentLanguage)
+        return std::nullopt;
     const auto it = kWords.find(id);
     if (it == kWords.end() || l < 0 || l > 2)
         return std::nullopt;

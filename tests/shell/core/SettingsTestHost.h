@@ -28,6 +28,8 @@ public:
 
     // The user-interface language whose words name the colour keys.
     int currentLanguage = 0;
+    // Whether the packs of the other languages can be read.
+    bool otherLanguages = true;
     std::vector<uint32_t> messages;
     int languageQuestions = 0;
     // The answer of the language question: nullopt cancels it.
