@@ -20,6 +20,7 @@ constexpr int kScreenDpi = 96;
 
 PrinterJob::PrinterJob(QPrinter& printer, CS5Doc* document)
     : m_surface(printer)
+    , m_remote(printer, m_surface)
     , m_document(document)
 {
 }
@@ -34,6 +35,22 @@ bool PrinterJob::begin(const std::string& title)
     m_title = title;
     if (!m_surface.begin())
         return false;
+    prepare();
+    m_running = true;
+    return true;
+}
+
+void PrinterJob::resume()
+{
+    if (!m_running)
+        return;
+    const uint32_t pages = lists::printState().pageCounter;
+    prepare();
+    lists::printState().pageCounter = pages;
+}
+
+void PrinterJob::prepare()
+{
     lists::PrintState& s = lists::printState();
     s.settings = lists::PrintSettings::current();
     s.settings.twoSided = false;
@@ -47,8 +64,6 @@ bool PrinterJob::begin(const std::string& title)
     lists::CreatePrinterFont(m_surface, kScreenDpi, kScreenDpi);
     lists::ComputePrintMargins(m_surface);
     lists::PrepareFooterLayout(m_surface);
-    m_running = true;
-    return true;
 }
 
 int PrinterJob::linesPerPage() const

@@ -7,6 +7,7 @@
 
 #include "directory/core/BlockPrinting.h"
 #include "printing/PrinterSurface.h"
+#include "printing/RemotePrinterJob.h"
 
 #include <optional>
 
@@ -31,13 +32,18 @@ public:
     bool printPage(const std::string& heading, const std::vector<std::string>& lines) override;
     void end() override;
     void abort() override;
+    shell::RemotePrintJob* remotePrint() override { return m_running ? &m_remote : nullptr; }
+    void resume() override;
 
     int pagesPrinted() const { return m_surface.pagesPrinted(); }
 
 private:
     void release();
+    // The page printer's state of the job: settings, footer, font, margins.
+    void prepare();
 
     lists::PrinterSurface m_surface;
+    lists::RemotePrinterJob m_remote;
     CS5Doc* m_document;
     std::string m_title;
     std::optional<BlockKey> m_block;

@@ -17,23 +17,43 @@
 // The commands: 9004 show a network (the graphic editor and the statement
 // list hand a block over this way), 9005 put the caret on a line and
 // column, 9009 commit the edit line (the answer kStay: the check refused
-// it and the user stays in the editor).
+// it and the user stays in the editor); the graphic editor prints its block
+// into another window's print job with 9000 (begin: the editor takes the
+// job), 9008 (print: the editor prints until the job's continue flag is
+// cleared), 9003 (end: the editor shows what it showed before) and closes
+// with 9001.
 
 #include "common/Geometry.h"
 #include "services/EditorKey.h"
 
-#include <array>
 #include <cstdint>
 
 namespace tarlon::shell {
 
 namespace pending_command {
+inline constexpr int kBeginPrinting = 9000;
+inline constexpr int kClose = 9001;
+inline constexpr int kEndPrinting = 9003;
 inline constexpr int kShowNetwork = 9004;
 inline constexpr int kPlaceCaret = 9005;
 inline constexpr int kCommit = 9009;
 // The answer of 9009 when the edit line could not be committed.
 inline constexpr uint16_t kStay = 0xFFFF;
+inline constexpr int kPrintPage = 9008;
 } // namespace pending_command
+
+// A print job that one window runs and an editor prints into (the block
+// directory's job and the graphic editor): the printer itself is the
+// window layer's (a derived class); the record carries its state.
+class RemotePrintJob
+{
+public:
+    virtual ~RemotePrintJob() = default;
+    enum class Result : uint8_t { Printed, Failed, Aborted };
+    bool begun = false; // 9000 was taken by the editor meant
+    bool continuePrinting = true; // cleared when the editor printed its last page
+    Result result = Result::Printed;
+};
 
 struct PendingCommand
 {
@@ -42,7 +62,7 @@ struct PendingCommand
     int32_t argument = 0; // the column (of the grid, the address column included)
     const EditorKey* editor = nullptr; // the editor meant; set: sent at once
     uint32_t queued = 0; // the queue's own mark
-    std::array<uint8_t, 16> further {}; // the further arguments of the printing commands
+    RemotePrintJob* print = nullptr; // the job the printing commands print into
     uint16_t* result = nullptr; // where 9009 answers
     RectL window {}; // the editor window's place in the document area; empty: it stays
 

@@ -8,6 +8,8 @@
 #include "directory/core/DirectoryRows.h"
 #include "directory/core/ListingSwitches.h"
 #include "program/ProgramDoc.h"
+#include "services/AppCore.h"
+#include "services/EditorKey.h"
 #include "stl/FrontDoor.h"
 #include "stl/TextLine.h"
 
@@ -49,6 +51,50 @@ bool printPages(PrintJob& job, const std::string& heading, const std::vector<std
             break;
     }
     return true;
+}
+
+enum class GraphicPrint { Printed, NotTaken, Stopped };
+
+// The block printed by its graphic editor into the job.
+GraphicPrint printGraphic(ProgramDoc& document, const BlockKey& key, PrintJob& job)
+{
+    shell::RemotePrintJob* print = job.remotePrint();
+    if (!print)
+        return GraphicPrint::NotTaken;
+    namespace pc = shell::pending_command;
+    ProgramEditors& editors = programEditors();
+    // An editor that was open before stays open with its changes.
+    const bool wasOpen = editors.showsBlock(document, key);
+    editors.editBlock(document, key);
+    shell::EditorKey editor;
+    shell::MakeEditorKey(&document.program(), key, editor);
+    shell::PendingCommand record;
+    record.editor = &editor;
+    record.print = print;
+    print->begun = false;
+    print->continuePrinting = true;
+    print->result = shell::RemotePrintJob::Result::Printed;
+    shell::PostPendingCommand(pc::kBeginPrinting, record);
+    GraphicPrint outcome = GraphicPrint::NotTaken;
+    if (print->begun) {
+        while (print->continuePrinting && print->result == shell::RemotePrintJob::Result::Printed) {
+            shell::PostPendingCommand(pc::kPrintPage, record);
+            if (print->continuePrinting && appContext().TakeEscapePressed())
+                print->result = shell::RemotePrintJob::Result::Aborted;
+        }
+        shell::PostPendingCommand(pc::kEndPrinting, record);
+        outcome = print->result == shell::RemotePrintJob::Result::Printed ? GraphicPrint::Printed : GraphicPrint::Stopped;
+    }
+    if (!wasOpen)
+        shell::PostPendingCommand(pc::kClose, record);
+    job.resume();
+    return outcome;
+}
+
+bool graphicEditorMode()
+{
+    const shell::TarlonAppCore* app = shell::tarlonApp();
+    return app && (app->m_editorMode == 1 || app->m_editorMode == 2);
 }
 
 } // namespace
@@ -109,6 +155,16 @@ bool PrintSelectedBlocks(ProgramDoc& document, PrintJob& job)
             job.abort();
             complete = false;
             break;
+        }
+        if (PrintKindOf(key.type) == PrintKind::Code && graphicEditorMode()) {
+            const GraphicPrint graphic = printGraphic(document, key, job);
+            if (graphic == GraphicPrint::Stopped) {
+                job.abort();
+                complete = false;
+                break;
+            }
+            if (graphic == GraphicPrint::Printed)
+                continue;
         }
         std::vector<std::string> lines;
         if (!BlockPrintLines(document, key, lines)) {

@@ -6,6 +6,7 @@
 // printer or a PDF file) and tests record.
 
 #include "common/SharedTypes.h"
+#include "services/PendingCommand.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     // Ends the job; abort drops what was not printed yet.
     virtual void end() = 0;
     virtual void abort() = 0;
+    // The job as the graphic editor prints into it (null: code blocks print
+    // as their listings), and the job's own fonts and footer again after
+    // an editor printed into it.
+    virtual shell::RemotePrintJob* remotePrint() { return nullptr; }
+    virtual void resume() { }
 };
 
 // How a block prints: its listing, or nothing.
@@ -54,8 +60,12 @@ PrintKind PrintKindOf(uint8_t type);
 bool BlockPrintLines(ProgramDoc& document, BlockKey key, std::vector<std::string>& lines);
 
 // Prints every selected block in key-list order in one job; code blocks
-// print as their listings. Esc between pages and blocks ends the job.
-// False when nothing was printed to the end.
+// print as their listings, or, while the program's editor mode is FBD or
+// LAD, as their networks: the block opened in its graphic editor, which
+// prints into the job (9000, 9008, 9003) and, when it was opened for the
+// job, closes again (9001). A block whose editor takes no print (it opened
+// as a statement list) prints its listing. Esc between pages and blocks
+// ends the job. False when nothing was printed to the end.
 bool PrintSelectedBlocks(ProgramDoc& document, PrintJob& job);
 
 // The lines of the block list: per row the cell texts of the columns name

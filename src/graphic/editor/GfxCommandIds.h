@@ -23,6 +23,9 @@ inline constexpr int kCellFont = 15157;
 inline constexpr int kColours = 15158;
 inline constexpr int kCellFont2 = 15159;
 
+// The element palette shown or hidden.
+inline constexpr int kPalette = 15257;
+
 // The editor modes: the block shown as statement list, FBD, LAD.
 inline constexpr int kShowStl = 15020;
 inline constexpr int kShowFbd = 15057;

@@ -6,6 +6,8 @@
 
 #include "blockdoc/EditorSwitch.h"
 #include "blockdoc/TxtDoc.h"
+#include "framework/ElementPalette.h"
+#include "services/AccessLock.h"
 #include "services/AppCore.h"
 #include "services/EditorKey.h"
 #include "settings/ProfileSettings.h"
@@ -301,7 +303,7 @@ void GfxEditor::SwitchEditorMode(int mode)
 
 void GfxEditor::RunPostedCommand(int id)
 {
-    if (id == command::kShowStl && m_network.GetStateFlags() == 0)
+    if (id == command::kShowStl && (m_network.GetStateFlags() == 0 || m_printedForOthers))
         return;
     m_commands.onCommand(id);
 }
@@ -344,6 +346,18 @@ bool GfxEditor::busy() const
 {
     const shell::TarlonAppCore* app = shell::tarlonApp();
     return app && app->IsBusy() != 0;
+}
+
+void GfxEditor::TogglePalette()
+{
+    const shell::TarlonAppCore* app = shell::tarlonApp();
+    if (app && app->IsAccessLocked(shell::access_class::kSettings | shell::access_class::kPerform))
+        return;
+    framework::ElementPalette& palette = framework::elementPalette();
+    const bool on = !palette.PaletteSwitch();
+    palette.SetPaletteSwitch(on);
+    shell::theSettings.paletteBar = on ? 1 : 0;
+    palette.SetPaletteMode(on ? m_editorMode : 0);
 }
 
 void GfxEditor::addCommands()
@@ -404,6 +418,11 @@ void GfxEditor::addCommands()
     m_commands.add(command::kCellFont2, [this] { ChooseFont(false); });
     m_commands.add(command::kTitleFont, [this] { ChooseFont(true); });
     m_commands.add(command::kColours, [this] { ChooseColours(); });
+    m_commands.add(command::kPalette, [this] { TogglePalette(); }, {}, [] {
+        const shell::TarlonAppCore* app = shell::tarlonApp();
+        return framework::elementPalette().PaletteSwitch()
+            && !(app && app->IsAccessLocked(shell::access_class::kSettings));
+    });
     m_commands.add(kOperandCrossReferenceCommand, [this] { OpenCrossReference(true); },
         [this] { return !statusRuns() && !busy(); });
     m_commands.add(command::kNextNetwork, [this] { NextNetwork(); },
@@ -453,6 +472,40 @@ void GfxEditor::onPendingCommand(int id)
     case kCommandClose:
         shell::TakePendingCommand();
         m_host.closeWindow();
+        return;
+    case pc::kBeginPrinting:
+        if (!record.print)
+            return;
+        m_remotePrint = record.print;
+        m_printedForOthers = true;
+        m_remotePrint->begun = true;
+        m_remotePrint->continuePrinting = true;
+        shell::TakePendingCommand();
+        return;
+    case pc::kPrintPage:
+        if (!m_remotePrint || record.print != m_remotePrint)
+            return;
+        shell::TakePendingCommand();
+        // The pages follow one another in the editor's own layout of them;
+        // the job's continue flag ends the sender's loop after them.
+        switch (m_host.printInto(*m_remotePrint)) {
+        case GfxPrintResult::Printed:
+            m_remotePrint->result = shell::RemotePrintJob::Result::Printed;
+            break;
+        case GfxPrintResult::Failed:
+            m_remotePrint->result = shell::RemotePrintJob::Result::Failed;
+            break;
+        case GfxPrintResult::Aborted:
+            m_remotePrint->result = shell::RemotePrintJob::Result::Aborted;
+            break;
+        }
+        m_remotePrint->continuePrinting = false;
+        return;
+    case pc::kEndPrinting:
+        if (record.print != m_remotePrint)
+            return;
+        m_remotePrint = nullptr;
+        shell::TakePendingCommand();
         return;
     default:
         return;
@@ -521,6 +574,45 @@ int GfxEditor::ladTool(int row, int column)
     return 0;
 }
 
+void GfxEditor::PressAt(int x, int y)
+{
+    if (statusRuns())
+        return;
+    int row = 0;
+    int column = 0;
+    m_network.PointToCell(row, column, x, y);
+    row = std::clamp(row, 0, kGridRows - 1);
+    column = std::clamp(column, 0, kGridColumns - 1);
+    m_network.SetSelectionShown(true);
+    m_network.SetSelectionFinished(false);
+    m_network.SetSelectionStart(column, row);
+    m_network.SetSelectionEnd(column, row);
+    m_network.SetCursor(column, row);
+    m_host.refreshView(false);
+}
+
+bool GfxEditor::DragTo(int x, int y)
+{
+    if (statusRuns() || !m_network.IsSelectionShown() || m_network.IsSelectionFinished())
+        return false;
+    int row = 0;
+    int column = 0;
+    m_network.PointToCell(row, column, x, y);
+    row = std::clamp(row, 0, kGridRows - 1);
+    column = std::clamp(column, 0, kGridColumns - 1);
+    int startColumn = 0;
+    int startRow = 0;
+    int endColumn = 0;
+    int endRow = 0;
+    m_network.GetSelection(startColumn, startRow, endColumn, endRow);
+    if (column == endColumn && row == endRow)
+        return false;
+    m_network.SetSelectionEnd(column, row);
+    m_network.ClampSelection();
+    Refresh();
+    return true;
+}
+
 void GfxEditor::SelectBetween(int x1, int y1, int x2, int y2)
 {
     int row1 = 0;
@@ -533,6 +625,7 @@ void GfxEditor::SelectBetween(int x1, int y1, int x2, int y2)
     m_network.SetSelectionEnd(column2, row2);
     m_network.ClampSelection();
     m_network.SetSelectionShown(true);
+    m_network.SetSelectionFinished(true);
     m_network.SetCursor(std::clamp(column1, 0, kGridColumns - 1), std::clamp(row1, 0, kGridRows - 1));
     Refresh();
 }

@@ -159,6 +159,13 @@ public:
     // are done; it may be asked from another thread (the online status's
     // worker). A host without an event loop drops it.
     virtual void postToUiThread(std::function<void()> call) { (void)call; }
+    // The block printed into the print job of another window (the block
+    // directory's), on the job's printer (PrintBlock on a device there).
+    virtual GfxPrintResult printInto(shell::RemotePrintJob& job)
+    {
+        (void)job;
+        return GfxPrintResult::Failed;
+    }
     // The logical point of the top left corner of the visible area.
     virtual void visibleOrigin(int& x, int& y) const
     {
@@ -268,6 +275,12 @@ public:
     bool CanRedo() const;
     bool Undo() { return undoRedo(false); }
     bool Redo() { return undoRedo(true); }
+    // The left button pressed at a pixel: the cell there becomes the cursor
+    // and the one cell of a selection in the making; while the button is
+    // held, the selection grows to the cell the mouse moves onto (DragTo:
+    // true when the selection changed).
+    void PressAt(int x, int y);
+    bool DragTo(int x, int y);
     // The cells from one corner to the other selected (a drag of the mouse
     // from one cell to another), in pixels of the network.
     void SelectBetween(int x1, int y1, int x2, int y2);
@@ -323,6 +336,9 @@ public:
     // change is stored in the settings ("GRXColor") and drawn at once;
     // Cancel puts back the colours from before the dialog. False on Cancel.
     bool ChooseColours();
+    // The element palette shown or hidden (15257): the frame's palette
+    // switch flipped, the palette filled for this editor's mode or emptied.
+    void TogglePalette();
     // The function-key level the bar takes when the editor gets the focus
     // (13 FBD, 14 LAD from the program's levels, else the element levels
     // 24 and 25), and the actions of the graphic levels' keys.
@@ -375,7 +391,8 @@ public:
     void RunPostedCommand(int id);
 
     // 9004 show a network, 9005 place the window, 9009 commit, 9006 check
-    // the whole block, 9001 close.
+    // the whole block, 9001 close; 9000, 9008 and 9003 print the block
+    // into another window's print job (begin, the pages, end).
     void onPendingCommand(int id) override;
 
 private:
@@ -416,6 +433,10 @@ private:
     int m_cellFontHeight = 11;
     framework::CommandTable m_commands;
     std::unique_ptr<GfxOnlineStatus> m_status;
+    // The print job of another window between 9000 and 9003; once one was
+    // begun the window stays graphic until it closes.
+    shell::RemotePrintJob* m_remotePrint = nullptr;
+    bool m_printedForOthers = false;
     // Calls posted to the user-interface thread run only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -217,6 +217,7 @@ void GfxCanvas::mousePressEvent(QMouseEvent* event)
         m_editor->network().PointToCell(m_pressRow, m_pressColumn, at.x(), at.y());
         m_pressAt = at;
         m_pressed = true;
+        m_editor->PressAt(at.x(), at.y());
         event->accept();
         return;
     }
@@ -248,6 +249,16 @@ void GfxCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void GfxCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    // While the left button is held the selection follows the mouse.
+    if (m_editor && m_pressed && (event->buttons() & Qt::LeftButton)) {
+        const QPoint at = logicalPoint(event->position().toPoint());
+        m_editor->DragTo(at.x(), at.y());
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void GfxCanvas::mouseReleaseEvent(QMouseEvent* event)

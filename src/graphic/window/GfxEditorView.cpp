@@ -10,6 +10,8 @@
 #include "framework/NetworkDialog.h"
 #include "printing/ListingPrinter.h"
 #include "printing/PrinterSurface.h"
+#include "printing/RemotePrinterJob.h"
+#include "blocks/AppContext.h"
 #include "framework/Texts.h"
 #include "services/AppCore.h"
 #include "services/NetworkTitleDialog.h"
@@ -59,8 +61,11 @@ QFont fontOf(const shell::LogFont& logFont, int fallbackHeight)
 class PrinterDevice : public GfxPrintDevice
 {
 public:
-    PrinterDevice(QPrinter& printer, const QFont& cellFont, const QFont& titleFont)
-        : m_surface(printer)
+    // On a surface of the printer that its owner began (a print job of
+    // another window), or on one of its own.
+    PrinterDevice(QPrinter& printer, lists::PrinterSurface* surface, const QFont& cellFont, const QFont& titleFont)
+        : m_own(surface ? nullptr : std::make_unique<lists::PrinterSurface>(printer))
+        , m_surface(surface ? *surface : *m_own)
         , m_cellFont(cellFont)
         , m_titleFont(titleFont)
         , m_printer(printer)
@@ -93,7 +98,8 @@ public:
     int TitleHeight() const override { return QFontMetrics(m_titleFont, &m_printer).height(); }
 
 private:
-    lists::PrinterSurface m_surface;
+    std::unique_ptr<lists::PrinterSurface> m_own;
+    lists::PrinterSurface& m_surface;
     QFont m_cellFont;
     QFont m_titleFont;
     QPrinter& m_printer;
@@ -165,6 +171,35 @@ QSize GfxEditorView::sizeHint() const
     return QSize(640, 420);
 }
 
+GfxPrintResult GfxEditorView::printOn(QPrinter& printer, lists::PrinterSurface* surface, GfxPrintJob& job)
+{
+    // "Schriftart verwenden": the networks in the print font.
+    job.settings = lists::PrintSettings::current();
+    job.printerFont = shell::theSettings.usePrinterFont != 0;
+    QFont cellFont = m_canvas->cellFont();
+    if (job.printerFont && !job.settings.printFont.face.empty())
+        cellFont.setFamily(QString::fromStdString(job.settings.printFont.face));
+    PrinterDevice device(printer, surface, cellFont, m_canvas->titleFont());
+    if (!surface && !device.printer().begin()) {
+        framework::ShowMessageId(kCannotStartPrinting);
+        return GfxPrintResult::Failed;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        job.screenDpiX = int(screen->logicalDotsPerInchX());
+        job.screenDpiY = int(screen->logicalDotsPerInchY());
+    }
+    if (shell::theSettings.graphicPrintZoom >= 1.0f)
+        job.zoomPercent = int(shell::theSettings.graphicPrintZoom);
+    const GfxPrintResult result = m_editor->PrintBlock(device, job);
+    if (!surface) {
+        if (result == GfxPrintResult::Printed)
+            device.printer().end();
+        else
+            device.printer().abort();
+    }
+    return result;
+}
+
 bool GfxEditorView::PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPage)
 {
     if (!m_editor)
@@ -172,28 +207,9 @@ bool GfxEditorView::PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPag
     printer.setDocName(windowTitle().left(31));
     if (shell::theSettings.colorPrint == 0)
         printer.setColorMode(QPrinter::GrayScale);
-    // "Schriftart verwenden": the networks in the print font.
-    const lists::PrintSettings settings = lists::PrintSettings::current();
-    const bool printerFont = shell::theSettings.usePrinterFont != 0;
-    QFont cellFont = m_canvas->cellFont();
-    if (printerFont && !settings.printFont.face.empty())
-        cellFont.setFamily(QString::fromStdString(settings.printFont.face));
-    PrinterDevice device(printer, cellFont, m_canvas->titleFont());
-    if (!device.printer().begin()) {
-        framework::ShowMessageId(kCannotStartPrinting);
-        return false;
-    }
     GfxPrintJob job;
-    job.settings = settings;
-    job.printerFont = printerFont;
     job.fromPage = fromPage;
     job.toPage = toPage;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        job.screenDpiX = int(screen->logicalDotsPerInchX());
-        job.screenDpiY = int(screen->logicalDotsPerInchY());
-    }
-    if (shell::theSettings.graphicPrintZoom >= 1.0f)
-        job.zoomPercent = int(shell::theSettings.graphicPrintZoom);
     // The status window while the pages print; its Cancel stops the job
     // after the page in print.
     lists::CPrintStatusDlg status(this, printer.docName(), printer);
@@ -203,12 +219,18 @@ bool GfxEditorView::PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPag
         QApplication::processEvents();
         return status.userAbort();
     };
-    const bool printed = m_editor->PrintBlock(device, job) == GfxPrintResult::Printed;
-    if (printed)
-        device.printer().end();
-    else
-        device.printer().abort();
-    return printed;
+    return printOn(printer, nullptr, job) == GfxPrintResult::Printed;
+}
+
+GfxPrintResult GfxEditorView::printInto(shell::RemotePrintJob& remote)
+{
+    auto* printerJob = dynamic_cast<lists::RemotePrinterJob*>(&remote);
+    if (!printerJob || !m_editor)
+        return GfxPrintResult::Failed;
+    // Every page of the block; Esc held stops the job after a page.
+    GfxPrintJob job;
+    job.aborted = [] { return appContext().TakeEscapePressed(); };
+    return printOn(printerJob->printer(), &printerJob->surface(), job);
 }
 
 void GfxEditorView::runPrintDialog()

@@ -22,6 +22,10 @@ namespace tarlon::editor {
 class TxtDoc;
 }
 
+namespace tarlon::lists {
+class PrinterSurface;
+}
+
 namespace tarlon::graphic {
 
 class GfxEditorView : public framework::View,
@@ -46,6 +50,8 @@ public:
     // The block printed on a printer (a PDF file in tests), the pages of a
     // range; false when nothing could be printed.
     bool PrintTo(QPrinter& printer, uint32_t fromPage, uint32_t toPage);
+    // GfxEditorHost: the block printed into another window's print job.
+    GfxPrintResult printInto(shell::RemotePrintJob& job) override;
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, framework::CommandState& state) override;
 
@@ -91,6 +97,9 @@ public:
 
 private:
     void runPrintDialog();
+    // The block on a printer: on a surface that another window's job began,
+    // or (null) on one of its own, begun and ended here.
+    GfxPrintResult printOn(QPrinter& printer, lists::PrinterSurface* surface, GfxPrintJob& job);
 
     int m_editorMode;
     editor::TxtDoc* m_doc = nullptr;

@@ -13,6 +13,9 @@
 #include "graphic/model/GraphicTestLines.h"
 
 #include "editor/StlEditorView.h"
+#include "directory/DirectoryView.h"
+#include "directory/PrinterJob.h"
+#include "program/ProgramDoc.h"
 #include "lists/xref/ShowView.h"
 #include "framework/CommandIds.h"
 #include "framework/FunctionKeys.h"
@@ -922,10 +925,127 @@ TEST_F(Pb2Window, TheDocumentationButtonOpensTheFileAtTheShownNetwork)
     shell::CTarlonApp& app = *program.app;
     QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(lad->editor()->networkNo(), 3u);
-    ASSERT_TRUE(person->clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Baustein neu laden")));
+    ASSERT_TRUE(person->clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Dokumentation zum Netzwerk öffnen")));
     framework::ChildFrame* frame = app.workspace()->activeFrame();
     auto* docView = frame ? dynamic_cast<editor::StlEditorView*>(frame->view()) : nullptr;
     ASSERT_NE(docView, nullptr);
     EXPECT_EQ(docView->txtDoc().GetEditorKey().block.type, 32);
     EXPECT_EQ(std::string(docView->editor().editBuffer().text, 2), "$3");
+}
+
+// The selection grows while the mouse moves with the left button held: the
+// cells between the press and the mouse are selected and drawn before the
+// button is let go (only the release used to select).
+TEST_F(Pb2Window, TheSelectionFollowsTheMouseWhileTheButtonIsHeld)
+{
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    QWidget* area = lad->canvas().viewport();
+    auto moveHeld = [area](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    };
+    QTest::mousePress(area, Qt::LeftButton, {}, cellPoint(*lad, 0, 0));
+    EXPECT_TRUE(network.IsSelectionShown());
+    EXPECT_FALSE(network.IsSelectionFinished());
+    moveHeld(cellPoint(*lad, 1, 2));
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    network.GetSelection(c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(0, 0, 2, 1));
+    EXPECT_FALSE(network.IsSelectionFinished());
+    shoot(*program.app->workspace()->activeFrame(), "gfx-pb2-lad-drag-held.png");
+    // Back to a smaller rectangle, then let go there.
+    moveHeld(cellPoint(*lad, 0, 1));
+    network.GetSelection(c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c2, r2), std::tuple(1, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, cellPoint(*lad, 0, 1));
+    network.GetSelection(c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(0, 0, 1, 0));
+    EXPECT_TRUE(network.IsSelectionFinished());
+    // A move without the button changes nothing.
+    test::hover(*area, cellPoint(*lad, 1, 3));
+    network.GetSelection(c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c2, r2), std::tuple(1, 0));
+}
+
+// The view menu's palette entry hides the element palette and shows it
+// again, its check mark following.
+TEST_F(Pb2Window, ThePaletteEntryHidesAndShowsTheElementPalette)
+{
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    ASSERT_TRUE(test::waitUntil([&] { return frame.paletteBar()->isVisible(); }));
+    QAction* entry = app.workspace()->router().action(graphic::command::kPalette);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return entry->isChecked(); }));
+    ASSERT_TRUE(person->choose({ "Ansicht", "Elementpalette" })) << person->missing.toStdString();
+    EXPECT_FALSE(frame.paletteBar()->isVisible());
+    EXPECT_EQ(shell::theSettings.paletteBar, 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !entry->isChecked(); }));
+    // The palette stays hidden when the editor gets the focus again.
+    lad->canvas().setFocus();
+    QTest::qWait(1);
+    EXPECT_FALSE(frame.paletteBar()->isVisible());
+    ASSERT_TRUE(person->choose({ "Ansicht", "Elementpalette" })) << person->missing.toStdString();
+    EXPECT_TRUE(frame.paletteBar()->isVisible());
+    EXPECT_TRUE(test::waitUntil([&] { return entry->isChecked(); }));
+    EXPECT_TRUE(clickPalette(frame, 18069));
+    EXPECT_EQ(lad->editor()->tool(), 1);
+}
+
+// With the tool bar's LAD the block directory prints its selected code
+// blocks as networks: each opens in the graphic editor, which prints into
+// the directory's job and closes again; a data block prints its listing in
+// the same job; an editor that was open before stays open.
+TEST(GfxEditorWindow, TheDirectoryPrintsCodeBlocksAsNetworksInLad)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    test::Person person(*program.app->mainFrame());
+    // PB 2 open in LAD before the job.
+    GfxEditorView* lad = openPb2InLad(program, person);
+    ASSERT_NE(lad, nullptr);
+    shell::CTarlonApp& app = *program.app;
+    auto* directory = [&]() -> directory::DirectoryView* {
+        for (framework::ChildFrame* frame : app.workspace()->frames())
+            if (auto* view = dynamic_cast<directory::DirectoryView*>(frame->view()))
+                return view;
+        return nullptr;
+    }();
+    ASSERT_NE(directory, nullptr);
+    CS5Doc& doc = directory->program().program();
+    // PB 2, PB 3, OB 1 and the first data block.
+    bool firstDb = true;
+    for (BlockKey& key : doc.GetKeyList()) {
+        const bool code = (key.type == 4 && (key.number == 2 || key.number == 3)) || (key.type == 16 && key.number == 1);
+        const bool data = key.type == 1 && firstDb;
+        firstDb = firstDb && !data;
+        key.selected = code || data ? 1 : 0;
+    }
+    const size_t framesBefore = app.workspace()->frames().size();
+    const std::filesystem::path pdf = program.dir / "directory-lad.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        directory::PrinterJob job(printer, &doc);
+        ASSERT_TRUE(directory::PrintSelectedBlocks(directory->program(), job)) << program.boxes.last();
+        EXPECT_GE(job.pagesPrinted(), 3);
+    }
+    QTest::qWait(1);
+    // The editors opened for the job are gone; PB 2's is still there.
+    EXPECT_EQ(app.workspace()->frames().size(), framesBefore);
+    EXPECT_NE(lad->editor(), nullptr);
+    const std::string text = pdfLayoutText(pdf);
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext is not available";
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        platform::runProgram("pdftoppm", { "-png", "-r", "50", pdf.string(),
+                                             (std::filesystem::path(folder) / "gfx-directory-lad").string() });
+    // The networks' operands drawn in the cells, not their statements.
+    for (const char* expected : { "Baustein OB", "Baustein PB", "Baustein DB", "M 10.1", "T 11", "Netzwerk 1 von 5" })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find(":U M 10.1"), std::string::npos) << text;
+    // One header per page: OB 1, PB 2 (two pages), PB 3 and the data block.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 5) << text;
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
