@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,8 +45,8 @@ size_t listedRecords(const std::string& bytes)
 
 PathRecordBytes recordAt(const std::string& bytes, size_t n)
 {
-    PathRecordBytes r {};
-    std::copy_n(bytes.begin() + std::ptrdiff_t(n * kRecordBytes), kRecordBytes, r.begin());
+    PathRecordBytes r;
+    std::memcpy(r.data(), bytes.data() + n * kRecordBytes, kRecordBytes);
     return r;
 }
 
@@ -54,13 +55,41 @@ void putRecord(std::string& bytes, size_t n, const PathRecordBytes& r)
     std::copy(r.begin(), r.end(), bytes.begin() + std::ptrdiff_t(n * kRecordBytes));
 }
 
-std::optional<PathFileMessage> writeImage(const std::string& path, const std::string& bytes)
+class DiskPathFiles final : public PathFileStore
 {
-    const platform::WriteResult w = platform::writeFileAtomically(hostPath(path), bytes);
-    if (!w)
-        return message(msg::kNotWritten, { path, w.error });
-    return std::nullopt;
-}
+public:
+    std::optional<PathFileMessage> read(
+        const std::string& path, size_t longest, bool& exists, std::string& bytes) override
+    {
+        const std::filesystem::path file = hostPath(path);
+        std::error_code ec;
+        exists = std::filesystem::exists(file, ec);
+        if (!exists)
+            return std::nullopt;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (!ec && size > longest)
+            return message(msg::kNotAPathFile, { path });
+        if (ec || !platform::readWholeFile(file, bytes))
+            return message(msg::kNotReadable, { path, ec ? ec.message() : std::string() });
+        return std::nullopt;
+    }
+
+    std::optional<PathFileMessage> write(const std::string& path, const std::string& bytes) override
+    {
+        const platform::WriteResult w = platform::writeFileAtomically(hostPath(path), bytes);
+        if (!w)
+            return message(msg::kNotWritten, { path, w.error });
+        return std::nullopt;
+    }
+
+    std::optional<PathFileMessage> remove(const std::string& path) override
+    {
+        std::error_code ec;
+        if (!std::filesystem::remove(hostPath(path), ec))
+            return message(msg::kNotDeleted, { path, ec.message() });
+        return std::nullopt;
+    }
+};
 
 // Drive letter and base name of the path file into the file-name fields.
 void placePathFile(PathRecordBytes& r, const std::string& path)
@@ -117,28 +146,51 @@ std::string messageText(const PathFileMessage& m, const std::string& format)
     return out;
 }
 
-std::optional<PathFileImage> readPathFile(const std::string& path, PathFileMessage* error)
+PathFileStore& diskPathFiles()
 {
+    static DiskPathFiles disk;
+    return disk;
+}
+
+namespace {
+
+// The file's bytes as a change reads them: no records copied out and no
+// damage looked for, as the change keeps the bytes it does not touch.
+struct FileBytes
+{
+    bool exists = false;
+    std::string bytes;
+    size_t listed = 0; // the records record 0 counts
+};
+
+std::optional<FileBytes> readBytes(const std::string& path, PathFileMessage* error, PathFileStore& store)
+{
+    FileBytes file;
+    if (std::optional<PathFileMessage> e = store.read(path, kLongestFile, file.exists, file.bytes)) {
+        if (error)
+            *error = std::move(*e);
+        return std::nullopt;
+    }
+    file.listed = listedRecords(file.bytes);
+    return file;
+}
+
+} // namespace
+
+std::optional<PathFileImage> readPathFile(const std::string& path, PathFileMessage* error, PathFileStore& store)
+{
+    std::optional<FileBytes> file = readBytes(path, error, store);
+    if (!file)
+        return std::nullopt;
     PathFileImage image;
-    const std::filesystem::path file = hostPath(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    image.exists = file->exists;
+    image.bytes = std::move(file->bytes);
+    if (!image.exists)
         return image;
-    image.exists = true;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kLongestFile) {
-        if (error)
-            *error = message(msg::kNotAPathFile, { path });
-        return std::nullopt;
-    }
-    if (ec || !platform::readWholeFile(file, image.bytes)) {
-        if (error)
-            *error = message(msg::kNotReadable, { path, ec ? ec.message() : std::string() });
-        return std::nullopt;
-    }
     const std::string& b = image.bytes;
     const size_t whole = b.size() / kRecordBytes;
-    const size_t listed = listedRecords(b);
+    const size_t listed = file->listed;
+    image.records.reserve(listed);
     for (size_t n = 0; n < listed; ++n)
         image.records.push_back(recordAt(b, n));
     if (!b.empty() && uint8_t(b[0]) != whole)
@@ -171,19 +223,19 @@ ReferenceFiles referenceFilesOf(const PathRecordBytes& r, const std::string& pat
         file(ProjectFile::Dr, ".INI") };
 }
 
-SaveOutcome SaveRecord(const SaveRequest& q)
+SaveOutcome SaveRecord(const SaveRequest& q, PathFileStore& store)
 {
     SaveOutcome out;
     if (q.path.empty() || q.name.empty())
         return out;
     PathFileMessage error;
-    std::optional<PathFileImage> image = readPathFile(q.path, &error);
+    std::optional<FileBytes> image = readBytes(q.path, &error, store);
     if (!image) {
         out.error = error;
         return out;
     }
-    std::string bytes = image->bytes;
-    const size_t listed = image->records.size();
+    std::string& bytes = image->bytes;
+    const size_t listed = image->listed;
     std::string target = q.path;
     if (!image->exists) {
         // A new file: its name from the typed path.
@@ -198,7 +250,7 @@ SaveOutcome SaveRecord(const SaveRequest& q)
             return out;
         }
         out.record = *q.record;
-        out.bytes = image->records[size_t(*q.record)];
+        out.bytes = recordAt(bytes, size_t(*q.record));
         out.bytes[at::Marker] = connection::kRecordMarker;
         connection::setRecordName(out.bytes, q.name);
         placePathFile(out.bytes, q.path);
@@ -217,7 +269,7 @@ SaveOutcome SaveRecord(const SaveRequest& q)
         bytes.insert(listed * kRecordBytes, std::string(out.bytes.begin(), out.bytes.end()));
         bytes[0] = char(listed + 1);
     }
-    if (std::optional<PathFileMessage> e = writeImage(target, bytes)) {
+    if (std::optional<PathFileMessage> e = store.write(target, bytes)) {
         out.error = e;
         return out;
     }
@@ -235,65 +287,63 @@ namespace {
 // Reads the file, lets change work on the image once record n is known to
 // be there, and writes the result.
 template <typename Change>
-std::optional<PathFileMessage> changeRecord(const std::string& path, int n, Change change)
+std::optional<PathFileMessage> changeRecord(const std::string& path, int n, PathFileStore& store, Change change)
 {
     PathFileMessage error;
-    std::optional<PathFileImage> image = readPathFile(path, &error);
+    std::optional<FileBytes> image = readBytes(path, &error, store);
     if (!image)
         return error;
-    if (n < 0 || size_t(n) >= image->records.size())
+    if (n < 0 || size_t(n) >= image->listed)
         return message(msg::kNoSuchRecord, { std::to_string(n + 1), path });
     if (!change(*image))
         return std::nullopt;
     lowerCount(image->bytes);
     if (n != 0)
         image->bytes[size_t(n) * kRecordBytes] = 0;
-    return writeImage(path, image->bytes);
+    return store.write(path, image->bytes);
 }
 
 } // namespace
 
-std::optional<PathFileMessage> renameRecord(const std::string& path, int n, const std::string& name)
+std::optional<PathFileMessage> renameRecord(
+    const std::string& path, int n, const std::string& name, PathFileStore& store)
 {
-    return changeRecord(path, n, [&](PathFileImage& image) {
+    return changeRecord(path, n, store, [&](FileBytes& image) {
         if (name.empty())
             return false;
-        PathRecordBytes r = image.records[size_t(n)];
+        PathRecordBytes r = recordAt(image.bytes, size_t(n));
         connection::setRecordName(r, name);
         putRecord(image.bytes, size_t(n), r);
         return true;
     });
 }
 
-std::optional<PathFileMessage> writeRecord(const std::string& path, int n, const PathRecordBytes& record)
+std::optional<PathFileMessage> writeRecord(
+    const std::string& path, int n, const PathRecordBytes& record, PathFileStore& store)
 {
-    return changeRecord(path, n, [&](PathFileImage& image) {
+    return changeRecord(path, n, store, [&](FileBytes& image) {
         putRecord(image.bytes, size_t(n), record);
         return true;
     });
 }
 
-std::optional<PathFileMessage> deleteRecord(const std::string& path, int n)
+std::optional<PathFileMessage> deleteRecord(const std::string& path, int n, PathFileStore& store)
 {
     PathFileMessage error;
-    std::optional<PathFileImage> image = readPathFile(path, &error);
+    std::optional<FileBytes> image = readBytes(path, &error, store);
     if (!image)
         return error;
-    const size_t listed = image->records.size();
+    const size_t listed = image->listed;
     if (n < 0 || size_t(n) >= listed)
         return message(msg::kNoSuchRecord, { std::to_string(n + 1), path });
     std::string& bytes = image->bytes;
     bytes.erase(size_t(n) * kRecordBytes, kRecordBytes);
-    if (listed == 1 && bytes.size() < kRecordBytes) {
-        std::error_code ec;
-        if (!std::filesystem::remove(hostPath(path), ec))
-            return message(msg::kNotDeleted, { path, ec.message() });
-        return std::nullopt;
-    }
+    if (listed == 1 && bytes.size() < kRecordBytes)
+        return store.remove(path);
     // The records behind it move up; the count never drops below the
     // records the file still holds in whole.
     bytes[0] = char(std::max<size_t>(listed - 1, listed == 1 ? bytes.size() / kRecordBytes : 0));
-    return writeImage(path, bytes);
+    return store.write(path, bytes);
 }
 
 std::string normaliseNewPathFile(const std::string& path)

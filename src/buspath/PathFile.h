@@ -42,6 +42,24 @@ struct PathFileMessage
 // next argument.
 std::string messageText(const PathFileMessage& m, const std::string& format);
 
+// Where the path file operations find a file's bytes: the disk (every
+// caller of the program) or another place that keeps them whole, memory say.
+class PathFileStore
+{
+public:
+    virtual ~PathFileStore() = default;
+    // The file's bytes into bytes, exists false when it is not there; a file
+    // that cannot be read, or is longer than longest, is the error.
+    virtual std::optional<PathFileMessage> read(const std::string& path, size_t longest, bool& exists, std::string& bytes)
+        = 0;
+    // The whole file replaced by bytes; the old one stays until they are complete.
+    virtual std::optional<PathFileMessage> write(const std::string& path, const std::string& bytes) = 0;
+    virtual std::optional<PathFileMessage> remove(const std::string& path) = 0;
+};
+
+// The files on the disk, the paths as the program stores them.
+PathFileStore& diskPathFiles();
+
 // What a path file holds.
 struct PathFileImage
 {
@@ -53,7 +71,8 @@ struct PathFileImage
 
 // Reads a path file; a file that is not there is an empty image, a file
 // that cannot be read (or is far too long for a path file) an error.
-std::optional<PathFileImage> readPathFile(const std::string& path, PathFileMessage* error);
+std::optional<PathFileImage> readPathFile(
+    const std::string& path, PathFileMessage* error, PathFileStore& store = diskPathFiles());
 
 // The files the reference settings name after a save: "Referenzdatei",
 // "Referenzsymbolik", "Referenzschriftfuss", "Referenzdrucker"; empty
@@ -98,16 +117,18 @@ struct SaveOutcome
 // one; nothing happens for an empty path or name. A 256th record, a record
 // number the file does not hold and every file error are refused with
 // their message, and the file stays as it was.
-SaveOutcome SaveRecord(const SaveRequest& request);
+SaveOutcome SaveRecord(const SaveRequest& request, PathFileStore& store = diskPathFiles());
 
 // Renames record n (the first 30 characters of the name; an empty name
 // keeps the old one).
-std::optional<PathFileMessage> renameRecord(const std::string& path, int n, const std::string& name);
+std::optional<PathFileMessage> renameRecord(
+    const std::string& path, int n, const std::string& name, PathFileStore& store = diskPathFiles());
 // Deletes record n: its successors move up; deleting the last record
 // deletes the file.
-std::optional<PathFileMessage> deleteRecord(const std::string& path, int n);
+std::optional<PathFileMessage> deleteRecord(const std::string& path, int n, PathFileStore& store = diskPathFiles());
 // Writes record n as given, keeping byte 0 (the count) as the file holds it.
-std::optional<PathFileMessage> writeRecord(const std::string& path, int n, const PathRecordBytes& record);
+std::optional<PathFileMessage> writeRecord(
+    const std::string& path, int n, const PathRecordBytes& record, PathFileStore& store = diskPathFiles());
 
 // The normalising of a new file's path that the program uses.
 std::string normaliseNewPathFile(const std::string& path);
