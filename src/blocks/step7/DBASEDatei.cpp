@@ -117,6 +117,7 @@ void CDBASEDatei::Init()
     m_memoUseKnown = false;
     m_readOnly = m_memoReadOnly = m_indexReadOnly = false;
     m_fileMissing = false;
+    m_inMemory = false;
     m_record.clear();
     m_cachedRecord = -1;
 }
@@ -178,12 +179,12 @@ void CDBASEDatei::attach(std::FILE* const& file)
 
 bool CDBASEDatei::readFile(std::FILE* const& file, uint64_t offset, void* out, size_t size) const
 {
-    return file && writesOf(file).read(file, offset, out, size);
+    return (file || m_inMemory) && writesOf(file).read(file, offset, out, size);
 }
 
 uint64_t CDBASEDatei::sizeOf(std::FILE* const& file) const
 {
-    return file ? writesOf(file).size() : 0;
+    return file || m_inMemory ? writesOf(file).size() : 0;
 }
 
 bool CDBASEDatei::flushWrites(std::FILE* const& file, const fs::path& name)
@@ -274,18 +275,25 @@ int CDBASEDatei::DBASEOpen(const fs::path& path)
             fail(StoreMessageId::TableNotOpened, { displayName(m_path) });
         return 0;
     }
-    if (!readHeader()) {
-        const StoreMessage message = m_message;
-        Init();
-        m_message = message;
+    if (!openHeader())
         return 0;
-    }
-    DBOpen = true;
-    IsChanged = false;
     openMemo();
     openIndex();
     DSAkt = 0;
     return 1;
+}
+
+bool CDBASEDatei::openHeader()
+{
+    if (!readHeader()) {
+        const StoreMessage message = m_message;
+        Init();
+        m_message = message;
+        return false;
+    }
+    DBOpen = true;
+    IsChanged = false;
+    return true;
 }
 
 bool CDBASEDatei::readHeader()
@@ -377,6 +385,25 @@ void CDBASEDatei::initMemoHeader()
     MEMOKopf.BlockLen.set(kMemoBlockLength);
 }
 
+int CDBASEDatei::DBASEOpenImage(const fs::path& name, std::vector<uint8_t> table, std::optional<std::vector<uint8_t>> memo)
+{
+    Init();
+    m_message = {};
+    m_path = name;
+    m_inMemory = true;
+    m_readOnly = m_memoReadOnly = m_indexReadOnly = true;
+    m_tableWrites.preload(std::move(table));
+    if (!openHeader())
+        return 0;
+    if (memo) {
+        m_memoPath = memoPathOf(m_path);
+        m_memoWrites.preload(std::move(*memo));
+        readMemoHeader();
+    }
+    DSAkt = 0;
+    return 1;
+}
+
 void CDBASEDatei::openMemo()
 {
     m_memoPath = resolveLast(memoPathOf(m_path));
@@ -384,6 +411,11 @@ void CDBASEDatei::openMemo()
     attach(MEMOFile);
     if (!MEMOFile)
         return;
+    readMemoHeader();
+}
+
+void CDBASEDatei::readMemoHeader()
+{
     MemoOpen = true;
     m_memoFileSize = sizeOf(MEMOFile);
     // Memo files with small blocks can be shorter than the 512-byte header;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -51,6 +52,11 @@ public:
     // open. A table whose header, field list or record count does not fit
     // the file is not opened and leaves a message.
     int DBASEOpen(const std::filesystem::path& path);
+    // Opens a table whose bytes are held in memory (and its memo's, when
+    // given), read-only and without an index; name stands for the file in
+    // messages. 1 when the table opens, as DBASEOpen tells.
+    int DBASEOpenImage(const std::filesystem::path& name, std::vector<uint8_t> table,
+        std::optional<std::vector<uint8_t>> memo = std::nullopt);
 
     // Field definitions for DBASEInit: descriptor number (0-based), a name of
     // up to 10 characters, the type letter and the length.
@@ -163,6 +169,9 @@ private:
     struct IndexTag;
 
     bool readHeader();
+    // The header read once the table's file (or its bytes) is there; when
+    // it does not fit, every member is cleared again, the message kept.
+    bool openHeader();
     bool writeTableHeader();
     bool readRecord(uint32_t record) const;
     bool writeAt(std::FILE*& file, uint64_t offset, const void* data, size_t size, const std::filesystem::path& name);
@@ -184,6 +193,8 @@ private:
     static std::FILE* createFile(const std::filesystem::path& target);
     bool ensureWritable();
     void openMemo();
+    // The memo file's header, once its file (or its bytes) is there.
+    void readMemoHeader();
     void initMemoHeader();
     void openIndex();
     bool writeMemoHeader();
@@ -228,6 +239,7 @@ private:
     bool m_memoReadOnly = false;
     bool m_indexReadOnly = false;
     bool m_fileMissing = false;
+    bool m_inMemory = false; // opened by DBASEOpenImage: no file behind the bytes
     bool m_markIndexField = true;
     WriteBuffer m_tableWrites;
     WriteBuffer m_memoWrites;

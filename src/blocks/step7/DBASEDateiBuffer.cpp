@@ -55,13 +55,22 @@ void WriteBuffer::reset(uint64_t fileSize)
     m_piece.clear();
 }
 
+void WriteBuffer::preload(std::vector<uint8_t> bytes)
+{
+    reset(bytes.size());
+    m_piece = std::move(bytes);
+    m_pieceStart = 0;
+}
+
 bool WriteBuffer::readFromFile(std::FILE* file, uint64_t offset, uint8_t* out, size_t size) const
 {
-    const int fd = ::fileno(file);
     if (offset >= m_pieceStart && offset + size <= m_pieceStart + m_piece.size()) {
         std::memcpy(out, m_piece.data() + (offset - m_pieceStart), size);
         return true;
     }
+    if (!file)
+        return false;
+    const int fd = ::fileno(file);
     if (size > kPieceLength / 2)
         return readFully(fd, offset, out, size);
     // A piece from the 4 KB page that holds the first byte: it holds the
@@ -137,7 +146,7 @@ bool WriteBuffer::read(std::FILE* file, uint64_t offset, void* out, size_t size)
     }
     if (offset < m_fileSize) {
         const size_t fromFile = size_t(std::min(end, m_fileSize) - offset);
-        if (!file || !readFromFile(file, offset, dest, fromFile))
+        if (!readFromFile(file, offset, dest, fromFile))
             return false;
         std::memset(dest + fromFile, 0, size - fromFile);
     } else {

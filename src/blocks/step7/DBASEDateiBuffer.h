@@ -32,6 +32,9 @@ public:
 
     // A file of this size, nothing held.
     void reset(uint64_t fileSize);
+    // A file whose bytes are all here (a table held in memory): every read
+    // is served from them, none goes to a file.
+    void preload(std::vector<uint8_t> bytes);
 
     void write(uint64_t offset, const void* data, size_t size);
     // Reads from the file through the held runs; false when the range

@@ -11,9 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarlon::tessik {
 
@@ -161,6 +164,15 @@ struct HWEADef
 // The I/O range definitions of a station: inputs and outputs per slot.
 using HWEADefTable = std::array<std::array<HWEADef, 2>, StationSlots>;
 
+// Hardware tables held in memory, by hardware folder and table name
+// ({"S7HK31AX", "HOBJECT1"}): the bytes of the table file and of its memo file.
+struct HardwareTableImage
+{
+    std::vector<uint8_t> table;
+    std::vector<uint8_t> memo;
+};
+using HardwareTableImages = std::map<std::pair<std::string, std::string>, HardwareTableImage>;
+
 struct CToolBoxReadAndSave
 {
     std::array<uint32_t, StationSlots> m_ulHWCode{};
@@ -177,6 +189,10 @@ struct CToolBoxReadAndSave
     // file's path; any other reads them back from the project's hardware
     // tables and its stored system data block 0.
     void SerializeDatei(int direction, const std::filesystem::path& path);
+    // Reads them back from hardware tables held in memory (see
+    // HardwareTableImages), as from a project without a stored system data
+    // block.
+    void ReadHardwareTables(const HardwareTableImages& tables);
     uint32_t* GetHWCode() { return m_ulHWCode.data(); }
 };
 

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <system_error>
 
 namespace tarlon::tessik {
@@ -162,44 +164,117 @@ struct ModuleObject
     std::string designation;
 };
 
-// The first module object of a folder's HOBJECT1 at the position.
-std::optional<ModuleObject> findObject(const fs::path& folder, std::string_view hwFolder, uint8_t slot, uint8_t subSlot)
+// The hardware tables of a project as a load reads them: each table is
+// opened once, and each folder's HOBJECT1 is read once for the positions of
+// its modules, however many slots ask (a station's load asks every folder
+// for each of its 18 slots, and again for its texts and parameters).
+class HardwareTables
 {
-    if (hwFolder.empty())
-        return std::nullopt;
-    std::optional<ModuleObject> found;
-    walk(under(folder, "HOMSAVE7\\" + std::string(hwFolder) + "\\HOBJECT1.DBF"), [&](CDBASEDatei& t, uint32_t r) {
-        if (t.fieldCount() < 15 || number(t.fieldOf(r, 13)) != slot || number(t.fieldOf(r, 14)) != subSlot)
-            return false;
-        found = ModuleObject{number(t.fieldOf(r, 0)), number(t.fieldOf(r, 1)), t.fieldOf(r, 4)};
-        return true;
-    });
-    return found;
-}
-
-std::optional<ModuleObject> findObjectAnywhere(const fs::path& folder, uint8_t slot, uint8_t subSlot)
-{
-    for (const char* hw : HardwareFolders) {
-        if (auto found = findObject(folder, hw, slot, subSlot))
-            return found;
+public:
+    explicit HardwareTables(const fs::path& folder)
+        : m_folder(folder)
+    {
     }
-    return std::nullopt;
-}
+    explicit HardwareTables(const HardwareTableImages& images)
+        : m_images(&images)
+    {
+    }
 
-// The parameter memo of a data identifier in a folder's HATTRME1.
-std::optional<std::vector<uint8_t>> parameterMemo(const fs::path& folder, std::string_view hwFolder, uint32_t dataId)
-{
-    std::optional<std::vector<uint8_t>> data;
-    walk(under(folder, "HOMSAVE7\\" + std::string(hwFolder) + "\\HATTRME1.DBF"), [&](CDBASEDatei& t, uint32_t r) {
-        if (t.fieldCount() < 4 || number(t.fieldOf(r, 1)) != dataId)
+    // The table of a hardware folder ("HATTRIB1", say); null when it does
+    // not open.
+    CDBASEDatei* table(std::string_view hwFolder, std::string_view name)
+    {
+        std::string stored = "HOMSAVE7\\" + std::string(hwFolder) + "\\" + std::string(name) + ".DBF";
+        auto found = m_tables.find(stored);
+        if (found == m_tables.end()) {
+            auto table = std::make_unique<CDBASEDatei>();
+            if (!(m_images ? openImage(*table, hwFolder, name, stored) : table->DBASEOpen(under(m_folder, stored)) == 1))
+                table.reset();
+            found = m_tables.emplace(std::move(stored), std::move(table)).first;
+        }
+        return found->second.get();
+    }
+
+    // Every record of the table that is not deleted, until the visitor says stop.
+    template <typename Visit>
+    bool walk(std::string_view hwFolder, std::string_view name, Visit visit)
+    {
+        CDBASEDatei* t = table(hwFolder, name);
+        if (!t)
             return false;
-        std::vector<uint8_t> bytes;
-        t.MemoCopyData(bytes, number(t.fieldOf(r, 3)));
-        data = std::move(bytes);
-        return true;
-    });
-    return data;
-}
+        for (uint32_t r = 0; r < t->GetAnzDS(); ++r) {
+            if (!t->isDeleted(r) && visit(*t, r))
+                return true;
+        }
+        return false;
+    }
+
+    // The first module object of a folder's HOBJECT1 at the position.
+    std::optional<ModuleObject> findObject(std::string_view hwFolder, uint8_t slot, uint8_t subSlot)
+    {
+        if (hwFolder.empty())
+            return std::nullopt;
+        auto known = m_positions.find(hwFolder);
+        if (known == m_positions.end()) {
+            std::vector<Position> positions;
+            walk(hwFolder, "HOBJECT1", [&](CDBASEDatei& t, uint32_t r) {
+                if (t.fieldCount() >= 15)
+                    positions.push_back({number(t.fieldOf(r, 13)), number(t.fieldOf(r, 14)), r});
+                return false;
+            });
+            known = m_positions.emplace(std::string(hwFolder), std::move(positions)).first;
+        }
+        for (const Position& p : known->second) {
+            if (p.slot == slot && p.subSlot == subSlot) {
+                CDBASEDatei& t = *table(hwFolder, "HOBJECT1");
+                return ModuleObject{number(t.fieldOf(p.record, 0)), number(t.fieldOf(p.record, 1)), t.fieldOf(p.record, 4)};
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ModuleObject> findObjectAnywhere(uint8_t slot, uint8_t subSlot)
+    {
+        for (const char* hw : HardwareFolders) {
+            if (auto found = findObject(hw, slot, subSlot))
+                return found;
+        }
+        return std::nullopt;
+    }
+
+    // The parameter memo of a data identifier in a folder's HATTRME1.
+    std::optional<std::vector<uint8_t>> parameterMemo(std::string_view hwFolder, uint32_t dataId)
+    {
+        std::optional<std::vector<uint8_t>> data;
+        walk(hwFolder, "HATTRME1", [&](CDBASEDatei& t, uint32_t r) {
+            if (t.fieldCount() < 4 || number(t.fieldOf(r, 1)) != dataId)
+                return false;
+            std::vector<uint8_t> bytes;
+            t.MemoCopyData(bytes, number(t.fieldOf(r, 3)));
+            data = std::move(bytes);
+            return true;
+        });
+        return data;
+    }
+
+private:
+    bool openImage(CDBASEDatei& table, std::string_view hwFolder, std::string_view name, const std::string& stored)
+    {
+        const auto image = m_images->find({std::string(hwFolder), std::string(name)});
+        return image != m_images->end() && table.DBASEOpenImage(stored, image->second.table, image->second.memo) == 1;
+    }
+
+    struct Position
+    {
+        uint32_t slot = 0;
+        uint32_t subSlot = 0;
+        uint32_t record = 0;
+    };
+    fs::path m_folder;
+    const HardwareTableImages* m_images = nullptr; // the tables in memory, when they are
+    std::map<std::string, std::unique_ptr<CDBASEDatei>, std::less<>> m_tables;
+    std::map<std::string, std::vector<Position>, std::less<>> m_positions;
+};
 
 std::optional<std::vector<uint8_t>> readFile(const fs::path& path)
 {
@@ -520,28 +595,32 @@ std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t 
     return std::move(images.front());
 }
 
-uint32_t HWKatGetRackHWCode(const fs::path& folder, uint8_t slot, uint8_t subSlot)
+namespace {
+
+// The readers of the hardware tables on tables a load shares.
+
+uint32_t rackHWCode(HardwareTables& tables, uint8_t slot, uint8_t subSlot)
 {
-    const auto found = findObjectAnywhere(folder, slot, subSlot);
+    const auto found = tables.findObjectAnywhere(slot, subSlot);
     return found ? found->code : 0;
 }
 
-std::string HWKatGetBezeichnung(uint32_t code, const fs::path& folder, uint8_t slot, uint8_t subSlot)
+std::string designation(HardwareTables& tables, uint32_t code, uint8_t slot, uint8_t subSlot)
 {
-    if (auto found = findObject(folder, HWKatGetVerzeichnis(code), slot, subSlot))
+    if (auto found = tables.findObject(HWKatGetVerzeichnis(code), slot, subSlot))
         return found->designation;
     return std::string(HWKatGetName(code));
 }
 
-std::string HWKatGetKommentar(uint32_t code, const fs::path& folder, uint8_t slot, uint8_t subSlot)
+std::string comment(HardwareTables& tables, uint32_t code, uint8_t slot, uint8_t subSlot)
 {
     constexpr uint32_t CommentAttribute = 4102;
     const std::string_view hw = HWKatGetVerzeichnis(code);
-    const auto found = findObject(folder, hw, slot, subSlot);
+    const auto found = tables.findObject(hw, slot, subSlot);
     if (!found)
         return {};
     std::string comment;
-    walk(under(folder, "HOMSAVE7\\" + std::string(hw) + "\\HATTRIB1.DBF"), [&](CDBASEDatei& t, uint32_t r) {
+    tables.walk(hw, "HATTRIB1", [&](CDBASEDatei& t, uint32_t r) {
         if (t.fieldCount() < 5 || number(t.fieldOf(r, 0)) != found->object || number(t.fieldOf(r, 1)) != CommentAttribute)
             return false;
         comment = t.fieldOf(r, 4);
@@ -550,13 +629,13 @@ std::string HWKatGetKommentar(uint32_t code, const fs::path& folder, uint8_t slo
     return comment;
 }
 
-void HWKatGetCPUInfo(const fs::path& folder, uint32_t code, TessikCPU& cpu)
+void cpuInfo(HardwareTables& tables, uint32_t code, TessikCPU& cpu)
 {
     constexpr uint8_t IntegratedFunctions = 14;
     const HWKatZQ* entry = HWKatGetHWKat(code);
     if (!entry || entry->ulDataID == 0)
         return;
-    const auto data = parameterMemo(folder, "S7HK31AX", entry->ulDataID);
+    const auto data = tables.parameterMemo("S7HK31AX", entry->ulDataID);
     if (!data)
         return;
     // Each block starts with its length and code bytes; a block of length 0
@@ -575,10 +654,10 @@ void HWKatGetCPUInfo(const fs::path& folder, uint32_t code, TessikCPU& cpu)
     }
 }
 
-void HWKatGetEAInfo(const fs::path& folder, uint8_t slot, uint8_t subSlot, TessikEA& ea)
+void eaInfo(HardwareTables& tables, uint8_t slot, uint8_t subSlot, TessikEA& ea)
 {
     ea = sTessikEADefault();
-    const auto found = findObjectAnywhere(folder, slot, subSlot);
+    const auto found = tables.findObjectAnywhere(slot, subSlot);
     if (!found) {
         const uint16_t start = uint16_t(slot * 4);
         ea.setWord(TessikEA::AnfAdr, start);
@@ -589,8 +668,40 @@ void HWKatGetEAInfo(const fs::path& folder, uint8_t slot, uint8_t subSlot, Tessi
     const HWKatZQ* entry = HWKatGetHWKat(found->code);
     if (!entry || entry->ulDataID == 0)
         return;
-    if (const auto data = parameterMemo(folder, HWKatGetVerzeichnis(found->code), entry->ulDataID))
+    if (const auto data = tables.parameterMemo(HWKatGetVerzeichnis(found->code), entry->ulDataID))
         std::copy_n(data->begin(), std::min(data->size(), ea.bytes.size()), ea.bytes.begin());
+}
+
+} // namespace
+
+uint32_t HWKatGetRackHWCode(const fs::path& folder, uint8_t slot, uint8_t subSlot)
+{
+    HardwareTables tables(folder);
+    return rackHWCode(tables, slot, subSlot);
+}
+
+std::string HWKatGetBezeichnung(uint32_t code, const fs::path& folder, uint8_t slot, uint8_t subSlot)
+{
+    HardwareTables tables(folder);
+    return designation(tables, code, slot, subSlot);
+}
+
+std::string HWKatGetKommentar(uint32_t code, const fs::path& folder, uint8_t slot, uint8_t subSlot)
+{
+    HardwareTables tables(folder);
+    return comment(tables, code, slot, subSlot);
+}
+
+void HWKatGetCPUInfo(const fs::path& folder, uint32_t code, TessikCPU& cpu)
+{
+    HardwareTables tables(folder);
+    cpuInfo(tables, code, cpu);
+}
+
+void HWKatGetEAInfo(const fs::path& folder, uint8_t slot, uint8_t subSlot, TessikEA& ea)
+{
+    HardwareTables tables(folder);
+    eaInfo(tables, slot, subSlot, ea);
 }
 
 bool SaveLosesTexts(const CToolBoxReadAndSave& records)
@@ -610,17 +721,14 @@ bool SaveLosesTexts(const CToolBoxReadAndSave& records)
     return false;
 }
 
-void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
+namespace {
+
+// The records from the hardware tables and, where a table names no module,
+// from the stored SDB 0 (the first image when none is numbered 0); an SDB 1
+// beside it brings the I/O range definitions back.
+void readStation(CToolBoxReadAndSave& records, HardwareTables& tables, const std::vector<std::vector<uint8_t>>& images)
 {
-    if (direction == 1) {
-        HWWriteS7P(path, m_sTessikCPU, m_ulHWCode, m_sHWEADef);
-        return;
-    }
-    const fs::path folder = path.parent_path();
-    m_sTessikCPU = sTessikCPUDefault();
-    // SDB 0 is the stored image the station is read from; an SDB 1 beside
-    // it brings the I/O range definitions back.
-    const std::vector<std::vector<uint8_t>> images = CopySDBImages(folder, 1);
+    records.m_sTessikCPU = sTessikCPUDefault();
     const auto numbered = [&](int sdb) -> const std::vector<uint8_t>* {
         for (const auto& i : images) {
             if (SdbNumber(i, SdbForm::File) == sdb)
@@ -632,25 +740,56 @@ void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
     const std::vector<uint8_t>* ranges = numbered(1);
     for (size_t i = 0; i < StationSlots; ++i) {
         const uint8_t slot = uint8_t(i + 1);
-        uint32_t code = HWKatGetRackHWCode(folder, slot, 0);
+        uint32_t code = rackHWCode(tables, slot, 0);
         if (code == 0 && image)
             code = HWSDBGetRackHWCode(*image, slot, 0, SdbForm::File);
-        m_ulHWCode[i] = code;
+        records.m_ulHWCode[i] = code;
         if (code == 0)
             continue;
-        m_sTessikBez[i] = HWKatGetBezeichnung(code, folder, slot, 0);
-        m_sTessikKom[i] = HWKatGetKommentar(code, folder, slot, 0);
+        records.m_sTessikBez[i] = designation(tables, code, slot, 0);
+        records.m_sTessikKom[i] = comment(tables, code, slot, 0);
         const uint32_t kind = HWKatGetTyp(code) & 0x7F;
         if (kind == 4) {
             if (image)
-                HWSDBGetCPUInfo(*image, m_sTessikCPU, SdbForm::File);
-            HWKatGetCPUInfo(folder, code, m_sTessikCPU);
+                HWSDBGetCPUInfo(*image, records.m_sTessikCPU, SdbForm::File);
+            cpuInfo(tables, code, records.m_sTessikCPU);
         } else if (kind == 40 || kind == 48 || kind == 72 || kind == 80 || kind == 104 || kind == 112) {
-            HWKatGetEAInfo(folder, slot, 0, m_sTessikEA[i]);
+            eaInfo(tables, slot, 0, records.m_sTessikEA[i]);
         }
     }
     if (ranges)
-        HWSDBGetEAInfo(*ranges, m_sHWEADef, SdbForm::File);
+        HWSDBGetEAInfo(*ranges, records.m_sHWEADef, SdbForm::File);
+}
+
+} // namespace
+
+void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
+{
+    if (direction == 1) {
+        HWWriteS7P(path, m_sTessikCPU, m_ulHWCode, m_sHWEADef);
+        return;
+    }
+    const fs::path folder = path.parent_path();
+    HardwareTables tables(folder);
+    readStation(*this, tables, CopySDBImages(folder, 1));
+}
+
+void CToolBoxReadAndSave::ReadHardwareTables(const HardwareTableImages& images)
+{
+    HardwareTables tables(images);
+    readStation(*this, tables, {});
+}
+
+void HWKatGetCPUInfo(const HardwareTableImages& images, uint32_t code, TessikCPU& cpu)
+{
+    HardwareTables tables(images);
+    cpuInfo(tables, code, cpu);
+}
+
+void HWKatGetEAInfo(const HardwareTableImages& images, uint8_t slot, uint8_t subSlot, TessikEA& ea)
+{
+    HardwareTables tables(images);
+    eaInfo(tables, slot, subSlot, ea);
 }
 
 } // namespace tarlon::tessik

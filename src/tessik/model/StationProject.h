@@ -74,5 +74,8 @@ void HWKatGetCPUInfo(const std::filesystem::path& folder, uint32_t code, TessikC
 // The module's I/O address record; a module the project does not know gets
 // two bytes at slot x 4.
 void HWKatGetEAInfo(const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot, TessikEA& ea);
+// The same two on hardware tables held in memory.
+void HWKatGetCPUInfo(const HardwareTableImages& tables, uint32_t code, TessikCPU& cpu);
+void HWKatGetEAInfo(const HardwareTableImages& tables, uint8_t slot, uint8_t subSlot, TessikEA& ea);
 
 } // namespace tarlon::tessik

@@ -226,6 +226,56 @@ TEST(StationProject, HardwareTablesGoOverTheImage)
     EXPECT_TRUE(std::equal(params.begin(), params.end(), loaded.m_sTessikEA[3].bytes.begin()));
 }
 
+TEST(StationProject, HardwareTablesInMemoryReadAsFromTheFolder)
+{
+    test::TempDir dir;
+    const fs::path hw = dir / "P" / "HOMSAVE7";
+    makeTable(hw / "S7HK30AX/HOBJECT1.DBF", ObjectTypes, {object(7, Ps307, "Netzteil", 1)});
+    makeTable(hw / "S7HK31AX/HOBJECT1.DBF", ObjectTypes,
+        {object(10, Cpu315DP, "CPU 315-2 DP", 2), object(11, Dio16, "Ventile", 4)});
+    makeTable(hw / "S7HK31AX/HATTRIB1.DBF", "NNCCC", {{"11", "4102", "", "", "Presse 3"}});
+    std::vector<uint8_t> params(10 + 6, 0x5A);
+    params[0] = 10, params[1] = 1, params[10] = 6, params[11] = 9;
+    makeTable(hw / "S7HK31AX/HATTRME1.DBF", "NNNN",
+        {{"", std::to_string(0x1B07D), "", "@memo"}, {"", std::to_string(HWKatGetHWKat(Dio16)->ulDataID), "", "@memo"}},
+        params);
+    HardwareTableImages images;
+    for (const auto& [folder, table] : {std::pair{"S7HK30AX", "HOBJECT1"}, {"S7HK31AX", "HOBJECT1"},
+             {"S7HK31AX", "HATTRIB1"}, {"S7HK31AX", "HATTRME1"}}) {
+        const fs::path file = hw / folder / (std::string(table) + ".DBF");
+        images[{folder, table}] = {fileBytes(file), fileBytes(fs::path(file).replace_extension(".DBT"))};
+    }
+
+    CToolBoxReadAndSave fromFolder;
+    fromFolder.SerializeDatei(0, dir / "P" / "P.S7P");
+    CToolBoxReadAndSave fromMemory;
+    fromMemory.ReadHardwareTables(images);
+    EXPECT_EQ(fromMemory.m_ulHWCode, fromFolder.m_ulHWCode);
+    EXPECT_EQ(fromMemory.m_ulHWCode[3], Dio16);
+    EXPECT_EQ(fromMemory.m_sTessikBez, fromFolder.m_sTessikBez);
+    EXPECT_EQ(fromMemory.m_sTessikKom[3], "Presse 3                ");
+    EXPECT_EQ(fromMemory.m_sTessikKom, fromFolder.m_sTessikKom);
+    EXPECT_EQ(fromMemory.m_sTessikCPU, fromFolder.m_sTessikCPU);
+    EXPECT_EQ(fromMemory.m_sTessikEA, fromFolder.m_sTessikEA);
+    EXPECT_EQ(fromMemory.m_sTessikEA[3].bytes[0], 10);
+    TessikCPU cpu = sTessikCPUDefault();
+    HWKatGetCPUInfo(images, Cpu315DP, cpu);
+    EXPECT_EQ(cpu, fromFolder.m_sTessikCPU);
+    TessikEA ea;
+    HWKatGetEAInfo(images, 4, 0, ea);
+    EXPECT_EQ(ea, fromFolder.m_sTessikEA[3]);
+
+    // A table held in memory is read, never written.
+    CDBASEDatei table;
+    const HardwareTableImage& objects = images.at({"S7HK31AX", "HOBJECT1"});
+    ASSERT_EQ(table.DBASEOpenImage("HOBJECT1.DBF", objects.table, objects.memo), 1);
+    EXPECT_TRUE(table.readOnly());
+    EXPECT_EQ(table.GetAnzDS(), 2u);
+    EXPECT_NE(table.DBASEAddData(), 1);
+    EXPECT_EQ(table.DBASEOpenImage("HOBJECT1.DBF", std::vector<uint8_t>(objects.table.begin(), objects.table.begin() + 40)),
+        0);
+}
+
 TEST(StationProject, TextsTheProjectCannotKeepAreNamedBeforeTheSave)
 {
     struct Case { size_t slot; std::string designation; std::string comment; bool lost; };
