@@ -24,6 +24,25 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
+// Where the first line break of a text stands, npos when it has none: two
+// scans of the library's memchr instead of a test of every character
+// against both breaks (thousands of keys and values are set at a time).
+size_t lineBreakAt(std::string_view s)
+{
+    return std::min(s.find('\r'), s.find('\n'));
+}
+
+// The line of an entry, made with one allocation.
+std::string entryLine(std::string_view key, std::string_view value)
+{
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line += key;
+    line += '=';
+    line += value;
+    return line;
+}
+
 // What an entry's text after its '=' reads as: trimmed, and without the
 // double quotes around it.
 std::string_view entryValue(std::string_view text)
@@ -64,6 +83,11 @@ IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
     place(trim(t.substr(0, eq)), line.nameAt, line.nameLength);
     place(entryValue(t.substr(eq + 1)), line.valueAt, line.valueLength);
     return line;
+}
+
+bool IniFile::readsBackAs(const Line& line, std::string_view key)
+{
+    return line.kind == LineKind::Entry && line.name() == trim(key);
 }
 
 IniFile::IniFile(const IniFile& other)
@@ -227,6 +251,14 @@ void IniFile::indexEntry(const Line* header, Line* line) const
     // it) has no head to hold its keys by.
     if (!header)
         return;
+    const uint64_t hash = entryHash(header->name(), line->name());
+    // The first of two entries with one name is the one read.
+    if (!findSlot(hash, header->name(), line->name()))
+        addEntry(header, line, hash);
+}
+
+void IniFile::addEntry(const Line* header, Line* line, uint64_t hash) const
+{
     if ((m_entryCount + 1) * 2 > m_entrySlots.size()) {
         std::vector<EntrySlot> old(std::max<size_t>(64, m_entrySlots.size() * 2));
         old.swap(m_entrySlots);
@@ -236,10 +268,7 @@ void IniFile::indexEntry(const Line* header, Line* line) const
                 placeEntry(slot);
         }
     }
-    const EntrySlot slot { entryHash(header->name(), line->name()), header, line };
-    // The first of two entries with one name is the one read.
-    if (!findSlot(slot.hash, header->name(), line->name()))
-        placeEntry(slot);
+    placeEntry({ hash, header, line });
 }
 
 void IniFile::placeEntry(const EntrySlot& slot) const
@@ -268,12 +297,14 @@ IniFile::Line* IniFile::findSlot(uint64_t hash, std::string_view section, std::s
 void IniFile::buildIndex() const
 {
     m_sectionIndex.clear();
+    m_headerLines.clear();
     m_entrySlots.clear();
     m_entryCount = 0;
     m_lastHeader = nullptr;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         Line& l = *m_lines[i];
         if (l.kind == LineKind::Section) {
+            m_headerLines.push_back(i);
             m_lastHeader = m_sectionIndex.emplace(upperName(l.name()), i).second ? &l : nullptr;
         } else if (l.kind == LineKind::Entry && m_lastHeader) {
             indexEntry(m_lastHeader, &l);
@@ -290,6 +321,7 @@ void IniFile::indexAppended() const
     const size_t i = m_lines.size() - 1;
     Line& l = *m_lines[i];
     if (l.kind == LineKind::Section) {
+        m_headerLines.push_back(i);
         m_lastHeader = m_sectionIndex.emplace(upperName(l.name()), i).second ? &l : nullptr;
     } else if (l.kind == LineKind::Entry && m_lastHeader) {
         indexEntry(m_lastHeader, &l);
@@ -304,6 +336,8 @@ void IniFile::indexInserted(size_t at, size_t count) const
         if (entry.second >= at)
             entry.second += count;
     }
+    for (auto h = std::lower_bound(m_headerLines.begin(), m_headerLines.end(), at); h != m_headerLines.end(); ++h)
+        *h += count;
 }
 
 size_t IniFile::headerLine(std::string_view section) const
@@ -327,10 +361,11 @@ std::pair<size_t, size_t> IniFile::sectionRange(std::string_view section) const
     const size_t header = headerLine(section);
     if (header == npos)
         return { npos, npos };
-    size_t end = header + 1;
-    while (end < m_lines.size() && m_lines[end]->kind != LineKind::Section)
-        ++end;
-    return { header + 1, end };
+    // The section ends at the next head: found among the heads, not by a
+    // walk over the section's lines, which setting key after key in a long
+    // section would repeat for each.
+    const auto next = std::upper_bound(m_headerLines.begin(), m_headerLines.end(), header);
+    return { header + 1, next == m_headerLines.end() ? m_lines.size() : *next };
 }
 
 IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key) const
@@ -415,10 +450,10 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
 {
     // A value is one line: what follows a line break in it (a file name may
     // hold one) would otherwise become keys and sections of their own.
-    value = value.substr(0, value.find_first_of("\r\n"));
+    value = value.substr(0, lineBreakAt(value));
     // A section or key name with a line break in it would write a line of
     // its own, a new section even; such a name is refused.
-    if (section.find_first_of("\r\n") != std::string_view::npos || key.find_first_of("\r\n") != std::string_view::npos)
+    if (lineBreakAt(section) != npos || lineBreakAt(key) != npos)
         return;
     if (Line* found = findLine(section, key)) {
         Line& l = *found;
@@ -426,14 +461,20 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         // do not count) leaves the line's bytes alone.
         if (entryValue(value) == l.value())
             return;
-        l = parseLine(std::string(l.name()) + "=" + std::string(value), l.eol);
+        Line changed = parseLine(entryLine(l.name(), value), l.eol);
+        if (!readsBackAs(changed, l.name()))
+            return;
+        l = std::move(changed);
         m_modified = true;
         return;
     }
     const std::string eol = newLineEnd();
+    Line made = parseLine(entryLine(key, value), eol);
+    if (!readsBackAs(made, key))
+        return;
     const size_t at = newKeyPosition(section, eol);
     const bool appended = at == m_lines.size();
-    m_lines.insert(m_lines.begin() + long(at), newLine(parseLine(std::string(key) + "=" + std::string(value), eol)));
+    m_lines.insert(m_lines.begin() + long(at), newLine(std::move(made)));
     if (appended) {
         indexAppended();
     } else if (m_indexed) {
@@ -452,7 +493,7 @@ void IniFile::setInt(std::string_view section, std::string_view key, long long v
 
 void IniFile::setStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries)
 {
-    if (section.find_first_of("\r\n") != std::string_view::npos)
+    if (lineBreakAt(section) != npos)
         return;
     const std::string eol = newLineEnd();
     // The new keys in their order, put in together at the end. Each joins
@@ -462,19 +503,32 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
     size_t at = npos;
     const Line* header = nullptr;
     for (const auto& [key, text] : entries) {
-        if (key.find_first_of("\r\n") != std::string::npos)
+        if (lineBreakAt(key) != npos)
             continue;
-        const std::string_view value = std::string_view(text).substr(0, text.find_first_of("\r\n"));
-        if (findLine(section, key)) {
+        const std::string_view value = std::string_view(text).substr(0, lineBreakAt(text));
+        if (!m_indexed)
+            buildIndex();
+        // Hashed once: the look-up of a key that is not there yet tells where
+        // it goes in.
+        const uint64_t hash = entryHash(section, key);
+        if (findSlot(hash, section, key)) {
             setString(section, key, value);
             continue;
         }
+        Line made = parseLine(entryLine(key, value), eol);
+        if (!readsBackAs(made, key))
+            continue;
         if (at == npos) {
             at = newKeyPosition(section, eol);
             header = sectionHeader(section);
         }
-        Line* line = newLine(parseLine(key + "=" + std::string(value), eol));
-        indexEntry(header, line);
+        Line* line = newLine(std::move(made));
+        // A key as the line reads it back (no blanks around it) is the name
+        // just looked for, under the section's head.
+        if (header && line->name() == key)
+            addEntry(header, line, hash);
+        else
+            indexEntry(header, line);
         added.push_back(line);
     }
     if (added.empty())

@@ -61,7 +61,10 @@ public:
     // Sets a value; no change (and no modified mark) when it reads back the
     // same as the value there, blanks around it aside. A value is stored up
     // to its first line break; a section or key name with a line break is
-    // refused (nothing is written).
+    // refused (nothing is written), and so is a key or value that would not
+    // read back as that key: a key "[A]" (or "[A" with a value "x]") would
+    // write a section head, and the keys behind it would fall into that
+    // section when the file is read again.
     void setString(std::string_view section, std::string_view key, std::string_view value);
     void setInt(std::string_view section, std::string_view key, long long value);
     // Sets many keys of one section, as setString does one after the other,
@@ -96,6 +99,8 @@ private:
     };
 
     static Line parseLine(std::string raw, std::string eol);
+    // Whether a line made for the key reads back as an entry of that name.
+    static bool readsBackAs(const Line& line, std::string_view key);
     // Index range [first, last) of a section's lines after its header;
     // npos pair when the section is missing.
     std::pair<size_t, size_t> sectionRange(std::string_view section) const;
@@ -113,6 +118,8 @@ private:
     // count lines were put in at line at.
     void indexInserted(size_t at, size_t count) const;
     void indexEntry(const Line* header, Line* line) const;
+    // An entry known not to be in the look-up yet, by its hash.
+    void addEntry(const Line* header, Line* line, uint64_t hash) const;
     // The line of the section's first head, npos when it has none.
     size_t headerLine(std::string_view section) const;
     const Line* sectionHeader(std::string_view section) const;
@@ -147,6 +154,8 @@ private:
     bool m_modified = false;
     mutable bool m_indexed = false;
     mutable std::unordered_map<std::string, size_t> m_sectionIndex;
+    // The lines of every section head, in file order.
+    mutable std::vector<size_t> m_headerLines;
     mutable std::vector<EntrySlot> m_entrySlots;
     mutable size_t m_entryCount = 0;
     // The head of the file's last section while that section is the first

@@ -126,6 +126,38 @@ TEST(Profile, RepeatedSectionAndManyNewKeysInTheMiddle)
     EXPECT_EQ(copy.getString("a", "k"), "changed");
 }
 
+// After keys are put into the middle of a file one by one and together,
+// every look-up answers as the same file read again. A key that would read
+// back as a section head is refused: written, it made the keys set with it
+// fall into a section of its own when the file was read again.
+TEST(Profile, LookUpAfterChangesAnswersAsTheFileReadAgain)
+{
+    IniFile ini;
+    ini.parse("[a]\nk=1\n\n[b]\nx=b\n\n[c]\ny=c\n[B]\nx=second\n");
+    for (int n = 0; n < 40; ++n)
+        ini.setString("b", "one" + std::to_string(n), std::to_string(n));
+    ini.setStrings("a", { { "together", "t" }, { "[h]", "1" }, { "after", "2" } });
+    ini.setString("b", "[i]", "3");
+    ini.setString("b", "[j", "x]");
+    ini.setString("b", "one0", "y]"); // an entry still: its name has no '['
+    EXPECT_EQ(ini.getString("b", "one0"), "y]");
+    ini.setString("a", "late", "4");
+    ini.setString("b", "late", "5");
+    ini.setString("c", "late", "6");
+    IniFile again;
+    again.parse(ini.text());
+    EXPECT_FALSE(ini.hasSection("h"));
+    EXPECT_FALSE(ini.hasSection("j"));
+    for (const char* section : { "a", "b", "c", "h", "i", "B" }) {
+        EXPECT_EQ(ini.hasSection(section), again.hasSection(section)) << section;
+        EXPECT_EQ(ini.section(section), again.section(section)) << section;
+    }
+    for (const auto& [section, key] : std::vector<std::pair<const char*, const char*>> {
+             { "a", "k" }, { "a", "together" }, { "h", "after" }, { "a", "late" }, { "b", "one39" }, { "i", "late" },
+             { "b", "late" }, { "c", "late" }, { "c", "y" }, { "b", "x" } })
+        EXPECT_EQ(ini.getString(section, key, "-"), again.getString(section, key, "-")) << section << " " << key;
+}
+
 // Keys set together end as the same file as the same keys set one by one:
 // in the middle of a file, behind its last section, in a new section, with
 // keys already there (same and other values), a key named twice and a name
@@ -134,7 +166,7 @@ TEST(Profile, KeysSetTogetherWriteWhatSetOneByOneWrites)
 {
     const std::vector<std::pair<std::string, std::string>> entries = {
         { "k", "1" }, { "new1", "a" }, { "K", "changed" }, { "new2", "b\nc" }, { "bad\nkey", "x" },
-        { "NEW1", "again" }, { "new3", "" },
+        { "NEW1", "again" }, { "new3", "" }, { " new4 ", "d" }, { "[h]", "e" }, { "new5", "f" },
     };
     struct Case
     {
@@ -157,7 +189,7 @@ TEST(Profile, KeysSetTogetherWriteWhatSetOneByOneWrites)
             oneByOne.setString(c.section, key, value);
         EXPECT_EQ(together.text(), oneByOne.text()) << c.file;
         EXPECT_EQ(together.isModified(), oneByOne.isModified()) << c.file;
-        for (const char* key : { "k", "new1", "new2", "new3" })
+        for (const char* key : { "k", "new1", "new2", "new3", "new4", "new5" })
             EXPECT_EQ(together.getString(c.section, key, "-"), oneByOne.getString(c.section, key, "-")) << key;
         EXPECT_EQ(together.getString("b", "x", "-"), oneByOne.getString("b", "x", "-")) << c.file;
     }
