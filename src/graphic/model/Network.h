@@ -256,6 +256,11 @@ public:
     void InsertGridRow(int row);
     // LAD: the column holds nothing but lines in the rows of the row's rung.
     bool IsColumnFreeInSegment(int row, int column) const;
+    // Whether the row may go (NetworkStructureKeys.cpp): never row 0; a
+    // free row only beside another free one, a used row not beside a free
+    // one; no operand in it, no box reading its operands from its left
+    // beside it, no vertical link through it (FBD), no contact in it (LAD).
+    bool CanRemoveRow(int row) const;
     // Ctrl with an arrow key (NetworkStructureKeys.cpp), after the cursor
     // moved by (dx, dy): left closes the empty column the cursor came from,
     // right opens one at it (LAD), up removes its row, down puts an empty
@@ -298,23 +303,34 @@ public:
 
     // Deleting with the delete tool (NetworkDelete.cpp), at a cell (row,
     // column): 1 when something was removed, 0 when the tool does not apply
-    // (nothing changed, nothing recorded).
-    // LAD: a contact or coil deleted and the gap closed; a rung that loses
-    // its only contact goes with its coils.
+    // (nothing changed, nothing recorded). Each deletion records one undo
+    // snapshot before its first change.
+    // LAD: a contact, coil or box (a box cell) deleted.
     int KopDeleteElement(int row, int column);
-    // An input operand or a box deleted.
+    // FBD: an input operand (with its box when it is the only input of a
+    // logic box) or a box deleted.
     int FupDeleteElement(int row, int column);
-    // An input of a box of several goes with its row; with allowBox the
-    // only input of a logic box goes with the box.
+    // The input operand of a logic box at the cell goes with its row; with
+    // allowBox the box goes when the operand is its only input.
     int DeleteOperand(int row, int column, bool allowBox);
-    // An output (the outputs below a stacked one move up), or a box that is
-    // its segment's only element, with the outputs it feeds.
+    // The element (box) at the cell goes and the gap closes: the segment's
+    // only element takes the segment; a middle element hands the tree that
+    // fed it on to its successor; an output goes, the outputs below a
+    // stacked one moving up; the first and the last element of a path go
+    // with their inputs. 0 for a box fed by two elements from the left.
     int DeleteElement(int row, int column);
+    // The statement line of the cell's main operand leaves the network's
+    // lines (modified flag 1; flag 2 when it has none there).
+    void DeleteOperandLine(int row, int column);
     // The operand and the one above it feed the same box.
     bool IsStackedInput(int row, int column) const;
+    // The operand cells left of the box at the cell.
     int CountBoxInputs(int row, int column) const;
     // Not fed by two elements from the left.
     bool CanDeleteBox(int row, int column) const;
+    // The element alone in its segment: LAD a one-row rung of at most two
+    // elements; FBD no neighbour, or only an output that stands alone.
+    bool IsSoleElement(int row, int column) const;
     // An output directly above or below the output in its column.
     bool IsStackedCoil(int row, int column) const;
 
@@ -526,15 +542,31 @@ private:
     // The operands of a grid read from its text find their statements.
     void relinkOperandLines();
     // Deleting helpers (NetworkDelete.cpp).
-    // A run of lines through the cell that leads nowhere goes.
-    void removeDanglingRun(int row, int column);
+    int deleteOperand(int row, int column, bool allowBox, bool record);
+    // Whether the line is one of the shown network's lines.
+    bool ownsNetworkLine(const stl::TextLine* line) const;
     // The rows from the row on move one up over the row before it.
     void closeRow(int row);
-    // The cell's operand statement goes with the next store.
-    void dropOperandLine(int row, int column);
-    // The head and foot flags and the output of the box in the column set
-    // anew after its rows changed.
-    void markBoxEnds(int row, int column);
+    // An operand, a line or an element's end feeds the box's row.
+    bool rowHasInput(int row, int column) const;
+    // The first row of the logic that ends at the cell.
+    int feedStartRow(int row, int column) const;
+    // The cells right of the column move one left in the rows.
+    void shiftLeftInRows(int column, int firstRow, int lastRow);
+    // The vertical links of the column go to the column left of it.
+    void moveLinksLeft(int column, int firstRow, int lastRow);
+    // The input operand left of the box's row goes with its line.
+    void dropRowInputs(int row, int column);
+    // LAD: the contacts and lines left of the box in the row.
+    void clearInputLogicLeft(int row, int column);
+    // LAD: the box's inputs below its first row stand in their own rows.
+    bool ladBoxInputsInOwnRows(int top, int bottom, int column) const;
+    // The tree that fed a deleted box moves on to the box's successor.
+    void handTreeOn(int first, int treeLast, int outputRow, int bottom, int column, int width);
+    // LAD: the column closes where it holds only lines; rows that may go go.
+    void closeLadColumn(int bottom, int column);
+    // LAD: a run of lines through the cell that leads nowhere goes.
+    void removeDanglingRun(int row, int column, bool successorIsBox);
     std::function<void()> m_recorder;
     BlockChooser m_blockChooser;
     // The rows from the row on move one down; the row keeps a copy of its

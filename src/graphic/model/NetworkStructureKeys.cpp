@@ -118,6 +118,11 @@ void clearInsertedRow(GfxNetwork& network, int row)
 
 } // namespace
 
+bool GfxNetwork::CanRemoveRow(int row) const
+{
+    return canRemoveRow(*this, row);
+}
+
 int GfxNetwork::OnStructureKey(int dx, int dy)
 {
     const int column = m_cursorColumn;
