@@ -166,8 +166,7 @@ bool fits(GfxNetwork& network, const NetCell& element, const OperandSlot& slot, 
 
 void GfxEditor::recordGrid()
 {
-    editor::UndoList::instance().AddGraphicChange(
-        m_document.GetEditorKey(), m_editorMode, networkNo(), m_network.SaveGridText());
+    editor::UndoList::instance().AddGraphicChange(m_document.GetEditorKey(), m_editorMode, networkNo(), snapshot());
 }
 
 bool GfxEditor::EditElementAt(int row, int column, bool lowerHalf)

@@ -61,8 +61,7 @@ GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary&
     m_network.SetCommandPoster([this](int id) { m_host.postCommand(id); });
     // Every change of the grid is recorded before it is made.
     m_network.SetChangeRecorder([this] {
-        editor::UndoList::instance().AddGraphicChange(
-            m_document.GetEditorKey(), m_editorMode, networkNo(), m_network.SaveGridText());
+        editor::UndoList::instance().AddGraphicChange(m_document.GetEditorKey(), m_editorMode, networkNo(), snapshot());
     });
     m_status = std::make_unique<GfxOnlineStatus>(m_network, m_document, static_cast<GfxOnlineStatus::Host&>(*this));
     addCommands();
@@ -666,12 +665,12 @@ void GfxEditor::gridChanged()
 
 std::string GfxEditor::graphicSnapshot()
 {
-    return m_network.SaveGridText();
+    return snapshot();
 }
 
-bool GfxEditor::restoreGraphicSnapshot(const std::string& snapshot)
+bool GfxEditor::restoreGraphicSnapshot(const std::string& text)
 {
-    return m_network.RestoreGridText(snapshot);
+    return restoreSnapshot(text);
 }
 
 const editor::UndoEntry* GfxEditor::ownEntry(bool redo) const

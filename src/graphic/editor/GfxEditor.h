@@ -415,6 +415,10 @@ private:
     bool pointerKey(GfxKey key);
     int ladTool(int row, int column);
     void pageCursor(bool down);
+    // The grid of the shown network and its title (GfxMouse.cpp): what an
+    // undo entry of the editor keeps and gives back.
+    std::string snapshot() const;
+    bool restoreSnapshot(std::string_view text);
     std::string graphicSnapshot() override;
     bool restoreGraphicSnapshot(const std::string& snapshot) override;
     // GfxOnlineStatus::Host

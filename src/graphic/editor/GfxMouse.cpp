@@ -84,6 +84,56 @@ std::string GfxEditor::NetworkTitle(unsigned n) const
     return trimmedRight(stl::LineText(line, stl::GetCommentCol(line.lineType), kTitleWidth));
 }
 
+// The title and the number of the shown network behind the grid of an undo
+// snapshot: a title edit changes the network's first line, not its grid.
+namespace {
+constexpr char kTitleMark = '\x1E';
+constexpr size_t kTitleStateSize = kTitleWidth + 4 + kNumberWidth;
+} // namespace
+
+std::string GfxEditor::snapshot() const
+{
+    std::string text = m_network.SaveGridText();
+    const std::optional<stl::LinePos> start = m_network.FindNetworkStart(networkNo());
+    if (!start)
+        return text;
+    const stl::TextLine& line = **start;
+    auto field = [&line](int column, int width) {
+        std::string part(stl::LineText(line, column, width));
+        part.resize(size_t(width), ' ');
+        return part;
+    };
+    text += kTitleMark;
+    text += field(stl::GetCommentCol(line.lineType), kTitleWidth);
+    text += char(line.libFlags & kNumberFlag);
+    text.append(reinterpret_cast<const char*>(line.libNumber), 3);
+    text += field(stl::FieldStart(line.lineType, 3), kNumberWidth);
+    return text;
+}
+
+bool GfxEditor::restoreSnapshot(std::string_view text)
+{
+    const size_t mark = text.rfind(kTitleMark);
+    if (mark != std::string_view::npos && text.size() - mark - 1 == kTitleStateSize) {
+        if (!m_network.RestoreGridText(text.substr(0, mark)))
+            return false;
+        const std::optional<stl::LinePos> start = m_network.FindNetworkStart(networkNo());
+        if (!start)
+            return true;
+        stl::TextLine& line = **start;
+        const std::string_view title = text.substr(mark + 1, kTitleWidth);
+        const int column = stl::GetCommentCol(line.lineType);
+        stl::BlankColumns(line, column, column + kTitleWidth);
+        stl::PutTextN(line, column, std::string(title), kTitleWidth);
+        const size_t at = mark + 1 + kTitleWidth;
+        line.libFlags = uint8_t((line.libFlags & ~kNumberFlag) | (uint8_t(text[at]) & kNumberFlag));
+        std::copy_n(text.begin() + long(at + 1), 3, line.libNumber);
+        stl::PutTextN(line, stl::FieldStart(line.lineType, 3), std::string(text.substr(at + 4, kNumberWidth)), kNumberWidth);
+        return true;
+    }
+    return m_network.RestoreGridText(text);
+}
+
 bool GfxEditor::EditNetworkTitle()
 {
     if (statusRuns() || busy())

@@ -12,6 +12,7 @@
 #include "graphic/window/GfxEditorView.h"
 #include "graphic/model/GraphicTestLines.h"
 
+#include "blockdoc/UndoList.h"
 #include "editor/StlEditorView.h"
 #include "directory/DirectoryView.h"
 #include "directory/PrinterJob.h"
@@ -1047,5 +1048,150 @@ TEST(GfxEditorWindow, TheDirectoryPrintsCodeBlocksAsNetworksInLad)
     EXPECT_EQ(text.find(":U M 10.1"), std::string::npos) << text;
     // One header per page: OB 1, PB 2 (two pages), PB 3 and the data block.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 5) << text;
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+// Every kind of edit made on network 2 as a person makes it (negation,
+// operand, delete with its gap closed, line, a new column, cut,
+// paste, title), then undone step by step from the menu and redone with
+// Ctrl+Y: each step gives back the grid and the title of its turn (the
+// title's undo used to give back the grid only, and the title stayed).
+TEST_F(Pb2Window, EveryKindOfEditIsUndoneAndRedoneStepByStep)
+{
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    graphic::GfxEditor& ed = *lad->editor();
+    const graphic::GfxNetwork& network = ed.network();
+    QWidget* area = lad->canvas().viewport();
+    auto state = [&] { return network.SaveGridText() + "|" + ed.NetworkTitle(2); };
+    std::vector<std::string> states { state() };
+    const size_t entriesBefore = editor::UndoList::instance().undoCount();
+    auto edited = [&](const char* what) {
+        const std::string now = state();
+        EXPECT_NE(now, states.back()) << what << " changed nothing";
+        states.push_back(now);
+        EXPECT_EQ(editor::UndoList::instance().undoCount() - entriesBefore, states.size() - 1) << what;
+    };
+
+    // The negation of U T 11.
+    ASSERT_TRUE(clickPalette(frame, 18345));
+    clickCell(*lad, 0, 1);
+    EXPECT_EQ(network.GetCell(0, 1)->elementCode, 3);
+    edited("negation");
+    // M 10.1 typed over with M 10.5 in the contact's dialog.
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    {
+        test::DialogClicker clicker({ [](QWidget& dialog) {
+            typeInto(dialog, 1676, QStringLiteral("M 10.5"));
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        clickCell(*lad, 0, 0);
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(network.GetCell(0, 0)->main.GetText(), "M 10.5");
+    edited("operand");
+    // The negated T 11 deleted: the coils close up behind M 10.5.
+    ASSERT_TRUE(clickPalette(frame, 18043));
+    clickCell(*lad, 0, 1);
+    ASSERT_NE(network.GetCell(0, 1), nullptr);
+    EXPECT_EQ(network.GetCell(0, 1)->main.GetText(), "M 10.2") << "the gap is closed";
+    EXPECT_TRUE(!network.GetCell(0, 2) || network.GetCell(0, 2)->main.IsEmpty());
+    edited("delete");
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network2-deleted.png");
+    // A line below the contact.
+    ASSERT_TRUE(clickPalette(frame, 18041));
+    clickCell(*lad, 2, 0);
+    edited("line");
+    // A column opened with Ctrl+Right at the cursor, taken up to the
+    // contact with the keys.
+    QTest::keyClick(&lad->canvas(), Qt::Key_Up);
+    QTest::keyClick(&lad->canvas(), Qt::Key_Up);
+    QTest::keyClick(&lad->canvas(), Qt::Key_Right, Qt::ControlModifier);
+    edited("column");
+    // The line of row 2 dragged over, cut, and pasted back at the cursor
+    // the drag left at its start.
+    // (The palette window took the activation; the click into the editor
+    // gives it back to the main window, whose keys the cut and paste are.)
+    test::giveActivation(frame);
+    QTest::mousePress(area, Qt::LeftButton, {}, cellPoint(*lad, 2, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, cellPoint(*lad, 2, 1));
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kCutCommand); }));
+    QTest::keyClick(&lad->canvas(), Qt::Key_X, Qt::ControlModifier);
+    edited("cut");
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kPasteCommand); }));
+    QTest::keyClick(&lad->canvas(), Qt::Key_V, Qt::ControlModifier);
+    edited("paste");
+    // The title above the grid.
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            if (dialog.objectName() != QStringLiteral("124"))
+                return false;
+            typeInto(dialog, 1612, QStringLiteral("Bohren neu"));
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(40, ed.layout().originY / 2));
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    edited("title");
+    shoot(*app.workspace()->activeFrame(), "gfx-pb2-lad-network2-every-edit.png");
+
+    for (size_t step = states.size() - 1; step > 0; --step) {
+        ASSERT_TRUE(test::waitUntil([&] { return commandOffered(app, graphic::kUndoCommand); })) << step;
+        ASSERT_TRUE(person->choose({ "Bearbeiten", "Rückgängig" })) << person->missing.toStdString();
+        EXPECT_EQ(state(), states[step - 1]) << "undo of step " << step;
+    }
+    for (size_t step = 1; step < states.size(); ++step) {
+        QTest::keyClick(&lad->canvas(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(state(), states[step]) << "redo of step " << step;
+    }
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+// A rectangle through the timer box of network 4 is not cut: message 5650,
+// the grid stays as it was.
+TEST_F(Pb2Window, ACutThroughABoxIsRefusedWith5650)
+{
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(lad->editor()->networkNo(), 4u);
+    const std::string before = lad->editor()->network().SaveGridText();
+    QWidget* area = lad->canvas().viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, cellPoint(*lad, 0, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, cellPoint(*lad, 1, 1));
+    ASSERT_TRUE(test::waitUntil([&] { return commandOffered(*program.app, graphic::kCutCommand); }));
+    QTest::keyClick(&lad->canvas(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(program.boxes.texts.size(), 1u);
+    EXPECT_EQ(program.boxes.last().substr(0, 44), "Die Markierung schneidet eine Box oder eine ");
+    EXPECT_EQ(lad->editor()->network().SaveGridText(), before);
+}
+
+// OB 1 of the demo opens in FBD from the tool bar's FUP and shows its first
+// network; the view menu puts it into LAD at the same network.
+TEST(GfxEditorWindow, Ob1OfTheDemoOpensInFbdAndInLad)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    test::Person person(*app.mainFrame());
+    app.mainFrame()->resize(1100, 760);
+    ASSERT_TRUE(person.clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Bausteine als FUP")));
+    auto* fbd = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 16, 1));
+    ASSERT_NE(fbd, nullptr);
+    ASSERT_NE(fbd->editor(), nullptr);
+    EXPECT_EQ(fbd->editorMode(), 1);
+    EXPECT_EQ(fbd->editor()->networkNo(), 1u);
+    EXPECT_EQ(fbd->editor()->network().GetStateFlags(), 0);
+    QTest::keyClick(&fbd->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(fbd->editor()->networkNo(), 2u);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-network2.png");
+    QPointer<GfxEditorView> old = fbd;
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return old.isNull(); }));
+    auto* lad = activeView<GfxEditorView>(*app.workspace());
+    ASSERT_NE(lad, nullptr);
+    EXPECT_EQ(lad->editorMode(), 2);
+    EXPECT_EQ(lad->editor()->networkNo(), 2u);
+    EXPECT_EQ(lad->editor()->network().GetStateFlags(), 0);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-lad-network2.png");
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
