@@ -1,6 +1,7 @@
 // The graphic editor on a block of 200 networks: opening it in FBD and in
 // LAD up to the first paint of its window, the next network shown and
-// painted, and an edited network committed into the block's lines. Aim:
+// painted, a page scrolled and painted, and an edited network committed
+// into the block's lines. Aim:
 // under 50 ms to the first paint.
 
 #include "graphic/window/GfxEditorView.h"
@@ -11,6 +12,8 @@
 #include "blockdoc/UndoList.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QScrollBar>
 
 #include <memory>
 
@@ -43,6 +46,22 @@ test::BenchmarkProgram& networks()
     return program;
 }
 
+// The block open in a window of a mode, painted once.
+struct OpenedView
+{
+    explicit OpenedView(int mode)
+        : doc(networks().open())
+        , view(doc.get(), mode)
+    {
+        view.resize(900, 600);
+        view.OnInitialUpdate();
+        view.canvas().viewport()->grab();
+    }
+    ~OpenedView() { view.detachDocument(); }
+    std::unique_ptr<editor::TxtDoc> doc;
+    GfxEditorView view;
+};
+
 // Argument: editor mode 1 FBD, 2 LAD.
 void BM_OpenBlockOf200NetworksToFirstPaint(benchmark::State& state)
 {
@@ -63,21 +82,40 @@ BENCHMARK(BM_OpenBlockOf200NetworksToFirstPaint)->Arg(1)->Arg(2)->Unit(benchmark
 void BM_NextNetworkShownAndPainted(benchmark::State& state)
 {
     test::benchmarkApp();
-    test::BenchmarkProgram& b = networks();
-    std::unique_ptr<editor::TxtDoc> doc = b.open();
-    GfxEditorView view(doc.get(), int(state.range(0)));
-    view.resize(900, 600);
-    view.OnInitialUpdate();
-    view.canvas().viewport()->grab();
+    OpenedView opened(int(state.range(0)));
+    GfxEditorView& view = opened.view;
     for (auto _ : state) {
         if (!view.editor()->NextNetwork())
             view.editor()->ShowNetwork(1);
         const QPixmap shot = view.canvas().viewport()->grab();
         benchmark::DoNotOptimize(shot.width());
     }
-    view.detachDocument();
 }
 BENCHMARK(BM_NextNetworkShownAndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A page scrolled down (Page Down with the scroll bar) and the part now in
+// view painted, at 100 %; at the end of the page back to the top.
+void BM_PageScrolledAndPainted(benchmark::State& state)
+{
+    test::benchmarkApp();
+    OpenedView opened(int(state.range(0)));
+    GfxEditorView& view = opened.view;
+    view.editor()->SetZoomMode(graphic::kZoomModeFull);
+    QScrollBar* bar = view.canvas().verticalScrollBar();
+    if (bar->maximum() <= 0) {
+        state.SkipWithError("nothing to scroll");
+        return;
+    }
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum())
+            bar->setValue(0);
+        else
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        const QPixmap shot = view.canvas().viewport()->grab();
+        benchmark::DoNotOptimize(shot.width());
+    }
+}
+BENCHMARK(BM_PageScrolledAndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A contact put into the first rung of LAD network 1 and given its
 // operand, the network committed into the block's lines and painted; then
@@ -85,11 +123,9 @@ BENCHMARK(BM_NextNetworkShownAndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMicro
 void BM_EditedNetworkCommitted(benchmark::State& state)
 {
     test::benchmarkApp();
-    test::BenchmarkProgram& b = networks();
-    std::unique_ptr<editor::TxtDoc> doc = b.open();
-    GfxEditorView view(doc.get(), 2);
-    view.resize(900, 600);
-    view.OnInitialUpdate();
+    OpenedView opened(2);
+    GfxEditorView& view = opened.view;
+    editor::TxtDoc* doc = opened.doc.get();
     graphic::GfxEditor& editor = *view.editor();
     graphic::GfxNetwork& network = editor.network();
     for (auto _ : state) {
@@ -105,7 +141,6 @@ void BM_EditedNetworkCommitted(benchmark::State& state)
         }
     }
     editor::UndoList::instance().Clear();
-    view.detachDocument();
 }
 BENCHMARK(BM_EditedNetworkCommitted)->Unit(benchmark::kMicrosecond);
 
