@@ -102,8 +102,11 @@ bool CTarlonApp::CheckSettingsFiles()
     case SettingsFilesCheck::Ask:
         break;
     }
-    const std::string text = missingFilesMessage(missingSettingsFiles(m_location), m_location.folder);
-    if (framework::AskOkCancelText(text) != 2)
+    // A question: OK creates the files, Cancel ends the program.
+    const std::string text = missingFilesMessage(missingSettingsFiles(m_location));
+    if (framework::MapMsgBoxResult(framework::showMessageBox(
+            text, framework::style::kOkCancel | framework::style::kIconQuestion))
+        != 2)
         return false;
     if (!createMissingSettingsFiles(m_location, failed))
         framework::ShowMessageText(settingsFileNotCreated(failed));

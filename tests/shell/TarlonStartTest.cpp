@@ -12,6 +12,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -209,8 +210,9 @@ TEST(TarlonStart, MissingLanguagePack)
     EXPECT_EQ(shown, std::vector<std::string> { "Error loading TarlonENG.DLL.\nCannot start program." });
 }
 
-// With one of the three settings files missing, the user is asked; OK
-// creates it and the start goes on.
+// With one of the three settings files missing, the user is asked: a
+// question (its icon the question mark, not a warning) that lists the file
+// and says what OK and Cancel do; OK creates it and the start goes on.
 TEST(TarlonStart, MissingSettingsFileIsAskedFor)
 {
     tarlon::test::qtApp();
@@ -218,18 +220,26 @@ TEST(TarlonStart, MissingSettingsFileIsAskedFor)
     std::filesystem::create_directories(startSettingsFolder());
     writeFile(startSettingsFolder() / "Tarlon.ini", "[Einstellungen]\r\nSprache=0\r\nVersion=1536\r\n");
     writeFile(startSettingsFolder() / "ZqContrl.ini", "");
-    std::vector<std::string> asked;
-    ScopedMessageBoxAnswerer answerer([&](const MessageBoxRequest& r) {
-        asked.push_back(r.text);
-        return tarlon::framework::answer::kOk;
-    });
+    std::vector<QString> asked;
+    DialogClicker person({ [&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return false;
+        asked.push_back(box->text());
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        std::filesystem::create_directories(TARLON_SHELL_SHOTS);
+        box->grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/settings-files-missing-de.png"));
+        return tarlon::test::clickButton(box->button(QMessageBox::Ok));
+    } });
     CTarlonApp app;
     ASSERT_EQ(app.InitInstance(), 1);
+    EXPECT_TRUE(person.done());
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("Folgende Einstellungsdateien wurden nicht gefunden:\n\n"
-                  + (startSettingsFolder() / "Pelvar.ini").string() + "\n\n"),
-        std::string::npos)
-        << asked[0];
+    EXPECT_EQ(asked[0],
+        QStringLiteral("Folgende Einstellungsdateien wurden nicht gefunden:\n\n")
+            + QString::fromStdString((startSettingsFolder() / "Pelvar.ini").string())
+            + QStringLiteral("\n\nDrücken Sie OK, um sie mit den Standardeinstellungen anzulegen, oder Abbrechen, um "
+                             "Tarlon zu beenden."));
     EXPECT_TRUE(std::filesystem::exists(startSettingsFolder() / "Pelvar.ini"));
     app.ExitInstance();
 }

@@ -56,15 +56,9 @@ std::string missingSettingsFiles(const SettingsLocation& location)
     return list;
 }
 
-std::string missingFilesMessage(const std::string& missing, const std::filesystem::path& folder)
+std::string missingFilesMessage(const std::string& missing)
 {
-    // The list first: a path holding "%2" stays as it is.
-    const std::string text = platform::LoadResString(kMissingFilesText);
-    const size_t at = text.find("%2");
-    if (at == std::string::npos)
-        return platform::FormatString1(text, missing);
-    return platform::FormatString1(text.substr(0, at), missing) + folder.string()
-        + platform::FormatString1(text.substr(at + 2), missing);
+    return platform::FormatString1(platform::LoadResString(kMissingFilesText), missing);
 }
 
 std::string settingsFileNotCreated(const std::string& name)

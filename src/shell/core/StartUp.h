@@ -35,9 +35,9 @@ SettingsLocation SetProfileLocation();
 // The missing files, each as a full path on a line of its own.
 std::string missingSettingsFiles(const SettingsLocation& location);
 // The question asked when some but not all of the files exist, in the
-// language of the current pack: the list, and the settings folder into
-// which a user who cancels can copy the files.
-std::string missingFilesMessage(const std::string& missing, const std::filesystem::path& folder);
+// language of the current pack: the files missing, and what OK and Cancel
+// do.
+std::string missingFilesMessage(const std::string& missing);
 // The notice that a settings file could not be created.
 std::string settingsFileNotCreated(const std::string& name);
 

@@ -75,30 +75,36 @@ TEST(StartUp, SettingsFiles)
 }
 
 // The question of the missing files read "Folgende Dateien wurde nicht
-// gefunden" and advised copying them from the Windows folder: it reads
-// right in each language, lists the files and names the settings folder
-// they belong in; a path holding "%2" or "%1" stays as it is.
+// gefunden" and advised copying them from the Windows folder by hand: it
+// reads right in each language, lists the files and says what OK and
+// Cancel do, and nothing more; a path holding "%2" or "%1" stays as it is.
 TEST(StartUp, MissingFilesQuestionInEachLanguage)
 {
     struct Row
     {
         int language;
         const char* opening;
-        const char* advice;
+        const char* ending;
+        const char* copy;
     };
     const Row rows[] = {
-        { 0, "Folgende Einstellungsdateien wurden nicht gefunden:\n\n", "selbst in den Ordner /cfg/Tarlon kopieren." },
-        { 1, "The following settings files are missing:\n\n", "into the folder /cfg/Tarlon yourself." },
-        { 2, "Les fichiers de param\xE8tres suivants sont introuvables\xA0:\n\n", "dans le dossier /cfg/Tarlon." },
+        { 0, "Folgende Einstellungsdateien wurden nicht gefunden:\n\n",
+            "Dr\xFC" "cken Sie OK, um sie mit den Standardeinstellungen anzulegen, oder Abbrechen, um Tarlon zu beenden.",
+            "kopier" },
+        { 1, "The following settings files are missing:\n\n",
+            "Press OK to create them with the default settings, or Cancel to close Tarlon.", "copy" },
+        { 2, "Les fichiers de param\xE8tres suivants sont introuvables\xA0:\n\n",
+            "Cliquez sur OK pour les cr\xE9" "er avec les param\xE8tres par d\xE9" "faut, ou sur Annuler pour quitter Tarlon.",
+            "copi" },
     };
     const std::string list = "/a%2/Pelvar.ini\n/b%1/ZqContrl.ini\n";
     for (const Row& row : rows) {
         ResourcePack pack;
         std::string message;
         ASSERT_TRUE(LoadLanguageLibrary(row.language, pack, message)) << message;
-        const std::string text = missingFilesMessage(list, "/cfg/Tarlon");
-        EXPECT_EQ(text.rfind(std::string(row.opening) + list + "\n", 0), 0u) << text;
-        EXPECT_NE(text.find(row.advice), std::string::npos) << text;
+        const std::string text = missingFilesMessage(list);
+        EXPECT_EQ(text, std::string(row.opening) + list + "\n" + row.ending);
+        EXPECT_EQ(text.find(row.copy), std::string::npos) << text;
         EXPECT_NE(settingsFileNotCreated("Pelvar.ini").find("Pelvar.ini"), std::string::npos);
         tarlon::platform::setCurrentResourcePack(nullptr);
     }
