@@ -6,6 +6,7 @@
 #include "platform/StoredPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <system_error>
 
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const ResourcePack* g_current = nullptr;
+std::atomic<uint64_t> g_loads { 0 };
 
 int hexDigit(char c)
 {
@@ -207,6 +209,7 @@ bool ResourcePack::parseMenuLines(std::string_view utf8, std::map<uint32_t, std:
 
 ResourcePack::Status ResourcePack::loadFolder(const fs::path& folder)
 {
+    m_loadSerial = ++g_loads;
     m_strings.clear();
     m_dialogTexts.clear();
     m_menus.clear();

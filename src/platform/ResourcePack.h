@@ -67,6 +67,10 @@ public:
     const std::string& error() const { return m_error; }
     const std::filesystem::path& folder() const { return m_folder; }
     const std::string& name() const { return m_name; }
+    // A number no other load in this process had: a copy of texts read from
+    // a pack compares it, not the pack's address (a pack loaded anew, or
+    // another one standing where a freed one stood, has other texts).
+    uint64_t loadSerial() const { return m_loadSerial; }
 
     // The string of an id; nullopt when the pack has none.
     std::optional<std::string> string(uint32_t id) const;
@@ -104,6 +108,7 @@ private:
     std::filesystem::path textPath(std::string_view name) const;
 
     Status m_status = Status::NotLoaded;
+    uint64_t m_loadSerial = 0;
     std::string m_error;
     std::string m_name;
     std::filesystem::path m_folder;

@@ -7,11 +7,16 @@ namespace tarlon::status {
 
 const StatusTexts& statusTexts()
 {
+    // Read again for another load of a pack: a pack at the address of the
+    // one read before may be another one (a program started anew in the
+    // same process kept the German keywords of the one before, and an
+    // English "Q 5.1" was refused).
     static StatusTexts texts;
-    static const platform::ResourcePack* loadedFrom = nullptr;
+    static uint64_t loadedFrom = 0;
     static bool loaded = false;
     const platform::ResourcePack* pack = platform::currentResourcePack();
-    if (loaded && pack == loadedFrom)
+    const uint64_t serial = pack ? pack->loadSerial() : 0;
+    if (loaded && serial == loadedFrom)
         return texts;
     const std::string keywords = platform::LoadResString(text::kOperandKeywords);
     for (int i = 0; i < kKeywordCount; ++i)
@@ -19,7 +24,7 @@ const StatusTexts& statusTexts()
     const std::string names = platform::LoadResString(text::kFormatNames);
     for (int i = 0; i < kFormatNameCount; ++i)
         texts.formatNames[size_t(i)] = platform::ExtractSubString(names, i, '\n');
-    loadedFrom = pack;
+    loadedFrom = serial;
     loaded = true;
     return texts;
 }

@@ -122,6 +122,29 @@ TEST_F(StatusVariableTest, OperandCheckKeepsToTheRangesOfTheFamilyAndTheTableKin
     }
 }
 
+// The operands are read in the keywords of the pack in force, also when
+// another pack comes to stand where the one before stood: the status table
+// of an English program started after a German one in the same process
+// refused "Q 5.1" with the German keywords it had kept.
+TEST_F(StatusVariableTest, OperandsAreReadInTheKeywordsOfThePackLoadedNow)
+{
+    platform::ResourcePack same;
+    const platform::ScopedResourcePack current(&same);
+    const struct
+    {
+        const char* library;
+        int german;
+        int international;
+    } packs[] = { { "tarlonger.dll", 1, 0 }, { "tarloneng.dll", 0, 1 }, { "tarlonger.dll", 1, 0 } };
+    for (const auto& p : packs) {
+        SCOPED_TRACE(p.library);
+        ASSERT_EQ(same.load(p.library), platform::ResourcePack::Status::Loaded) << same.error();
+        StatusVariable r = row("");
+        EXPECT_EQ(r.CheckOperandText("A 5.1"), p.german);
+        EXPECT_EQ(r.CheckOperandText("Q 5.1"), p.international);
+    }
+}
+
 TEST_F(StatusVariableTest, ABitOperandAlwaysShowsTheBitPatternAndBlanksLeaveNoOperand)
 {
     StatusVariable r = row("MW 4");
