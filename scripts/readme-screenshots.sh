@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-ctest --test-dir "$build" -R '^(Journey\.|Quorl32\.RunsTheDemo)' --output-on-failure
+ctest --test-dir "$build" -R '^(Journey\.|journey_gui_tests$|Quorl32\.RunsTheDemo|quorl_app_tests$)' --output-on-failure
 mkdir -p docs/screenshots
 cp "$build"/screenshots/journey-*.png "$build"/screenshots/quorl32-demo.png docs/screenshots/
 ls docs/screenshots

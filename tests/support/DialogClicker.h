@@ -144,6 +144,12 @@ private:
                 // another window came in front of it meanwhile.
                 QWidget* const answered = window.data();
                 m_answering.push_back(window);
+                // A person answers the window in front, which the desktop
+                // made the active one as it came up; the offscreen platform
+                // may leave the window behind it active (and a transient
+                // window counts as active while its parent is), so that
+                // keys and focus changes would not reach it.
+                giveActivation(*answered);
                 const bool done = answer(*answered);
                 std::erase_if(m_answering, [answered](const QPointer<QWidget>& w) { return !w || w.data() == answered; });
                 if (!done)
