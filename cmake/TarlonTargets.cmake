@@ -124,6 +124,22 @@ function(tarlon_test name)
   endif()
 endfunction()
 
+# The screenshots a GUI test program leaves in BUILD/screenshots on every
+# run (TARLON_SCREENSHOTS): set for the cases named, or for the whole
+# program where CTest runs it as one test.
+function(tarlon_test_screenshots program)
+  set(environment "QT_QPA_PLATFORM=offscreen;TARLON_PROGRAM_DIR=${TARLON_BIN_DIR};TARLON_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+  if(TARLON_TEST_CASES)
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${program}-screenshots.cmake")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+    list(JOIN ARGN " " cases)
+    file(WRITE "${file}" "set_tests_properties(${cases} PROPERTIES ENVIRONMENT \"${environment}\")\n")
+  else()
+    set_tests_properties(${program} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/screenshots")
+endfunction()
+
 # A fuzz target: one TARLON_FUZZ_TARGET(name) in the sources (see
 # tests/support/FuzzTarget.h). With TARLON_FUZZ it builds as a libFuzzer binary
 # (<name>_fuzz); it always runs as a plain test that replays every file of its
