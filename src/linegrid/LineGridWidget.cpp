@@ -277,8 +277,15 @@ void LineGridWidget::paintEvent(QPaintEvent*)
             p.setPen(fieldColour(row.fieldKinds[i]));
             p.drawText(x, base, screenText(row.text, size_t(row.prefix + start), size_t(end - start)));
         }
-        if (!row.status.empty()) {
-            const int column = m_statusColumn >= 0 ? m_statusColumn : row.statusColumn;
+        // While the status heads show, the columns from the status column
+        // on are the status's on every row: each statement's values under
+        // the heads, and nothing of a row without values (the network
+        // line's library field "BIB" stood there like one more head, a row
+        // below the others).
+        if (!row.status.empty() || !m_statusHeader.isEmpty()) {
+            const int column = m_statusColumn >= 0 ? m_statusColumn
+                : row.status.empty()                ? m_headerColumn
+                                                    : row.statusColumn;
             const QRect statusRect(cellX(column), y, (m_grid.totalColumns() - column) * m_cellWidth, m_lineHeight);
             p.fillRect(statusRect, background);
             p.setPen(fieldColour(6));

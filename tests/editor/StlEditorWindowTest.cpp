@@ -171,6 +171,21 @@ TEST(StlEditorWindow, BlockStatusOfTheBlockRunningInTheEmulatedPlc)
     EXPECT_TRUE(view->grid().statusHeader().contains(QStringLiteral("VKE")));
     EXPECT_LT(heads->geometry().bottom(), view->grid().viewport()->geometry().top());
     keepScreenshot(*view, "editor-block-status.png");
+    // Under the heads the network line shows nothing: its library field
+    // "BIB" stood there as if it were one more head, a row below them.
+    {
+        LineGridWidget& grid = view->grid();
+        ASSERT_EQ(grid.grid().topLine(), 0);
+        ASSERT_NE(view->editor().rowAt(0).text.find("BIB"), std::string::npos);
+        const int column = view->editor().rowAt(1).statusColumn - grid.grid().leftColumn();
+        const QImage rows = grid.viewport()->grab().toImage();
+        const QColor background = grid.colours()[0];
+        int other = 0;
+        for (int y = 0; y < grid.lineHeight(); ++y)
+            for (int x = column * grid.cellWidth(); x < rows.width(); ++x)
+                other += rows.pixelColor(x, y) != background;
+        EXPECT_EQ(other, 0) << "the network line under the heads";
+    }
 
     const QImage shot = view->grab().toImage();
     shot.save(QString::fromStdString((std::filesystem::temp_directory_path() / "tarlon-editor-status.png").string()));
