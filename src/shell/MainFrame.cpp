@@ -1172,6 +1172,13 @@ void CMainFrame::UpdateClock()
 
 void CMainFrame::SetStatusText(const QString& text)
 {
+    // A text cleared gives the line back to the idle text: an editor's
+    // block status ended by its window's close button left it empty.
+    if (text.isEmpty()) {
+        m_pane0->setText(framework::loadQString(kIdleText));
+        m_pane0->repaint();
+        return;
+    }
     UpdateClock();
     m_pane0->setText(text);
     m_pane0->repaint();

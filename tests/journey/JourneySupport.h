@@ -20,6 +20,7 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "shell/MainFrame.h"
+#include "shell/frame/ProgressPane.h"
 #include "shell/TarlonApp.h"
 #include "status/StatusView.h"
 #include "settings/ProfileSettings.h"
@@ -91,6 +92,7 @@ struct Words
     const char* pageFooter; // Tools, Page footer
     const char* view; // the editor's View menu
     const char* symbols; // its symbolic display
+    const char* ready; // the status line's idle text
 };
 inline const Words& wordsOf(int language)
 {
@@ -98,15 +100,15 @@ inline const Words& wordsOf(int language)
         { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Datenlogger",
             "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
             "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß", "Ansicht",
-            "Symbolik" },
+            "Symbolik", "Bereit" },
         { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "Data logger", "Status",
             "Start status", "Stop status", "Yes", "OK", "Window", "Cascade", "Block", "Cross-reference list",
-            "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer", "View", "Symbols" },
+            "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer", "View", "Symbols", "Ready" },
         { "Fichier", "Quitter", "Ouvrir un programme", "Automate simulé", "Test", "Visualisation d'état du bloc", "Outils",
             "Enregistreur de données", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
             "OK", "Fenêtre", "Cascade", "Bloc", "Références croisées",
             "Copier vers", "Automate simulé", "La cible est le programme lui-même.", "Pied de page", "Affichage",
-            "Mnémoniques" },
+            "Mnémoniques", "Prêt" },
     };
     return words[language];
 }
@@ -291,6 +293,8 @@ public:
         return window ? window->windowTitle() : QString();
     }
     editor::StlEditorView* activeEditor() { return dynamic_cast<editor::StlEditorView*>(workspace().activeView()); }
+    // The text of the status line's first pane.
+    QString statusLine() { return app->mainFrame()->progressPane()->text(); }
 
     // The rows of an editor as the window shows them (without the address
     // column, trailing blanks removed), in UTF-8.

@@ -289,6 +289,9 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             EXPECT_FALSE(plcPb1->blockStatusRunning());
             EXPECT_TRUE(j.closeWindow(plcPb1));
             EXPECT_TRUE(j.closeWindow(j.directoryOf(*plc)));
+            // The status line says "Bereit" again (the ended status left
+            // it empty).
+            EXPECT_EQ(j.statusLine(), q(w.ready));
         }
 
         // PB 1 of the program file, as its source reads.
