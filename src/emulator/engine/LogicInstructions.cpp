@@ -174,10 +174,13 @@ uint16_t hInterruptSwitch(EngineShared& e)
     }
 }
 
+// Timer and counter operations end the logic operation, as an assignment
+// does: the next scan is a first one and an OR of AND groups before them
+// (its memory) does not reach into the next operation.
 uint16_t hTimer(EngineShared& e)
 {
     EmuCpuState& c = e.cpu;
-    EmuStatusBitSetzen(c, status::ER, true);
+    setBits(c, status::ER, status::OR);
     const uint8_t n = parameter(c);
     switch (befehl(c) >> 8) {
     case 0x14: return EmuZeitStarten(e, n, timermode::SA, akku1(c));
@@ -193,7 +196,7 @@ uint16_t hTimer(EngineShared& e)
 uint16_t hCounter(EngineShared& e)
 {
     EmuCpuState& c = e.cpu;
-    EmuStatusBitSetzen(c, status::ER, true);
+    setBits(c, status::ER, status::OR);
     const uint8_t n = parameter(c);
     switch (befehl(c) >> 8) {
     case 0x44: return EmuZaehlerFreigeben(e, n);

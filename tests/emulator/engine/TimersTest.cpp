@@ -138,6 +138,23 @@ TEST(Counters, limitsAndEdges)
     EXPECT_EQ(p.outputByte(0) & 1, 0);
 }
 
+TEST(Counters, anOrOfAndGroupsEndsAtATimerOrCounter)
+{
+    // The OR memory of the bare O used to survive ZV and SE, so that the
+    // next operation's first scan was ORed with it: A 0.0 and A 0.1 came on
+    // with E 0.2 off.
+    Plc p;
+    p.program({ U_E(0, 0), O, U_E(0, 1), ZV(1), U_E(0, 2), SET_A(0, 0), U_E(0, 0), O, U_E(0, 1), L_K, 0x0010,
+        SE_T(1), U_E(0, 2), SET_A(0, 1) });
+    p.setInputByte(0, 1);
+    EXPECT_EQ(p.cycle(), kStepCycleEnd);
+    EXPECT_EQ(p.counterWord(1) & 0x3FF, 1) << "the OR still counts";
+    EXPECT_EQ(p.outputByte(0) & 3, 0);
+    p.setInputByte(0, 5);
+    EXPECT_EQ(p.cycle(), kStepCycleEnd);
+    EXPECT_EQ(p.outputByte(0) & 3, 3);
+}
+
 TEST(TimeBases, standStillWhileTheTimerIsOff)
 {
     Plc p;
