@@ -189,12 +189,17 @@ void GfxNetwork::DrawLineCells(Layer& layer, int row, int firstColumn, int count
         last->flags |= FlagNegated;
 }
 
+// The link runs through every row it spans: where no cell stands (the rows
+// of a bracket's inner branches left of it, or right of the end of a
+// branch's own rows), an empty cell carries it. With links on the existing
+// cells only, a third branch in parallel hung loose and the network could
+// not be stored.
 int GfxNetwork::SetVerticalLinks(Layer& layer, int firstRow, int column, int count)
 {
     int row = firstRow;
     for (int i = 0; i < count; ++i) {
         row = ClampRow(&layer, firstRow, i);
-        if (NetCell* cell = layer.GetCell(row, column))
+        if (NetCell* cell = layer.GetOrCreateCell(row, column))
             cell->flags |= FlagLinkDown;
     }
     return count > 0 ? row + 1 : firstRow;

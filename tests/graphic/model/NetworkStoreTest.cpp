@@ -132,6 +132,10 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         { "an AND box fed by an AND box", { "U(", "U E 1.0", "U E 1.1", ")", "U E 1.2", "= A 1.0" }, true },
         { "brackets inside the AND group after an OR",
             { "U E 1.0", "O", "U E 1.1", "U(", "O E 1.2", "ON E 1.3", ")", "S A 1.0", "R A 1.1" }, true },
+        // The link left of the third contact was missing: the ladder could
+        // not be stored.
+        { "three contacts in parallel after a contact",
+            { "U E 1.0", "U(", "O E 1.1", "O E 1.2", "O E 1.3", ")", "= A 1.0" }, false },
     };
     for (const Case& c : cases) {
         if (c.fbdOnly && GetParam() != 1)
@@ -233,6 +237,30 @@ TEST_P(LadderBoxes, ATimerStandsWithItsStartTimeValueAndOutput)
     EXPECT_EQ(m_network.GetCell(1, 1)->params[0].GetText(), "KT 005.1");
     EXPECT_EQ(m_network.GetCell(2, 1)->outputMark, kOutputMark);
     EXPECT_TRUE(m_posted.empty());
+}
+
+TEST_P(LadderBoxes, AVerticalLinkRunsThroughEveryRowOfItsBranches)
+{
+    // A third contact in parallel after a series contact, and a bracket's
+    // two rows in parallel to a longer branch: where no element stands left
+    // of a branch or right of a shorter one, an empty cell carries the
+    // link. With links on the standing cells only, the lowest branch hung
+    // loose and neither network could be stored.
+    block({ "U E 1.0", "U(", "O E 1.1", "O E 1.2", "O E 1.3", ")", "= A 1.0", "***", "U(", "O E 1.0", "O E 1.1", ")",
+        "O", "U E 1.2", "U E 1.3", "U E 1.4", "= A 1.0", "BE" });
+    m_network.LoadNetwork(1);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), "B|B|B/_|B|./.B./");
+    m_network.SetModified(ModifiedStructure);
+    EXPECT_TRUE(m_network.StoreNetwork());
+    m_network.LoadNetwork(2);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), "B|--|B/B._|./BBB./");
+    m_network.SetModified(ModifiedStructure);
+    ASSERT_TRUE(m_network.StoreNetwork());
+    EXPECT_EQ(blockTexts(m_lines), (std::vector<std::string> { "", ":U E 1.0", ":U(", ":O E 1.1", ":O E 1.2", ":O E 1.3",
+                                       ":)", ":= A 1.0", ":***", "", ":O E 1.0", ":O E 1.1", ":O", ":U E 1.2",
+                                       ":U E 1.3", ":U E 1.4", ":= A 1.0", ":BE" }));
 }
 
 // The statements of a block of the demo program: its statement rows, less
