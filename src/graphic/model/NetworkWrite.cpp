@@ -137,6 +137,16 @@ bool isContactCode(int code)
     return code >= 1 && code <= 6;
 }
 
+// An OR with an AND group among its later parts: that group is written
+// after an OR without operand, and everything that follows the OR's
+// statements would join the group. Logic after such an OR needs it in
+// brackets.
+bool hasOrOfAndGroups(const Term& t)
+{
+    return t.kind == Term::Any
+        && std::any_of(t.parts.begin() + 1, t.parts.end(), [](const Term& p) { return p.kind == Term::All; });
+}
+
 // One output and the term that drives it.
 struct Output
 {
@@ -163,7 +173,10 @@ public:
                                      : (t.negated ? KwAndNot : KwAnd));
             return;
         case Term::All:
-            first(t.parts.front());
+            if (hasOrOfAndGroups(t.parts.front()))
+                bracket(KwAndBracket, t.parts.front());
+            else
+                first(t.parts.front());
             for (size_t i = 1; i < t.parts.size(); ++i)
                 andPart(t.parts[i]);
             return;
@@ -233,12 +246,13 @@ private:
     }
 
     // A box fed by a box of its own kind on its first input needs a bracket
-    // (one box would take both); a box of another kind starts the box.
+    // (one box would take both); a box of another kind starts the box,
+    // unless it is an OR of AND groups.
     void fbdFirst(const Term& part, const Term& box)
     {
         if (part.kind == Term::Leaf)
             return first(part);
-        if (part.kind != box.kind)
+        if (part.kind != box.kind && !hasOrOfAndGroups(part))
             return fbdBox(part);
         put(openingOf(box.kind), "", nullptr);
         fbdBox(part);

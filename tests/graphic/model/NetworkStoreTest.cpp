@@ -136,6 +136,10 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         // not be stored.
         { "three contacts in parallel after a contact",
             { "U E 1.0", "U(", "O E 1.1", "O E 1.2", "O E 1.3", ")", "= A 1.0" }, false },
+        // The bracket was dropped, and U E 1.3 joined the AND group after
+        // the O: E 1.0 alone drove the coil.
+        { "an OR of AND groups in brackets before a contact",
+            { "U(", "U E 1.0", "O", "U E 1.1", "U E 1.2", ")", "U E 1.3", "= A 1.0" }, false },
     };
     for (const Case& c : cases) {
         if (c.fbdOnly && GetParam() != 1)
