@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -54,20 +53,12 @@ bool LoadIntoEmulator(const emulator::QuorlApi& api, EmulatorHandle handle, cons
         if (!IsPlcBlockType(list->typeCode(), false))
             continue;
         for (const auto& block : list->blocks()) {
-            const std::span<const uint8_t> image = block->image();
-            if (image.size() < 10 || image.size() % 2 != 0) {
-                why = "a block image of " + std::to_string(image.size()) + " bytes";
+            std::optional<emulator::QuorlBlockImage> image = emulator::QuorlBlockFromImage(block->image());
+            if (!image) {
+                why = "a block image of " + std::to_string(block->image().size()) + " bytes";
                 return false;
             }
-            // The header as the engine takes it: eight bytes as the PLC
-            // holds them, then the length in words in host order.
-            uint8_t header[10];
-            std::memcpy(header, image.data(), 8);
-            const uint16_t words = uint16_t(image.size() / 2);
-            std::memcpy(header + 8, &words, 2);
-            std::vector<uint8_t> body(image.begin() + 10, image.end());
-            body.resize(std::max<size_t>(body.size(), 2), 0);
-            if (!api.QuorlCreateBst(handle, list->typeCode(), block->number, header, body.data())) {
+            if (!api.QuorlCreateBst(handle, list->typeCode(), block->number, image->header, image->body.data())) {
                 BlockKey key;
                 key.type = list->typeCode();
                 key.number = block->number;

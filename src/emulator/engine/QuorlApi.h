@@ -7,7 +7,11 @@
 
 #include "platform/DynamicLibrary.h"
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace tarlon::emulator {
 
@@ -21,6 +25,17 @@ struct QuorlApi
     // missing name in missing.
     bool bind(const platform::DynamicLibrary& library, std::string* missing = nullptr);
 };
+
+// A block as the PLC holds it (its ten header bytes, then its body) in the
+// form QuorlCreateBst takes: the header's first eight bytes as they stand,
+// then the block's length in words in host order; a body of at least one
+// word. Nothing for an image shorter than its header or of odd length.
+struct QuorlBlockImage
+{
+    uint8_t header[10] {};
+    std::vector<uint8_t> body;
+};
+std::optional<QuorlBlockImage> QuorlBlockFromImage(std::span<const uint8_t> image);
 
 // The library's name as the system gives it.
 constexpr const char* kQuorlLibrary = "QUORLDLL32.DLL";

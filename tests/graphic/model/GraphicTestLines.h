@@ -12,6 +12,7 @@
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
+#include "stl/Networks.h"
 #include "platform/ResourcePack.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarlon::graphic::test {
 
@@ -52,6 +54,21 @@ inline stl::LineList AssembledLines(int type, std::initializer_list<const char*>
         stl::PutText(line, stl::GetOpCol(type), text);
     }
     return list;
+}
+
+// A PB of statements of any length as its editor holds them: each line with
+// its colon, the networks split at "***".
+inline stl::LineList PbLines(const std::vector<std::string>& statements)
+{
+    stl::LineList lines;
+    for (const std::string& statement : statements) {
+        stl::LineList one = AssembledLines(stl::LtPbStatement, { statement.c_str() });
+        lines.splice(lines.end(), one);
+    }
+    for (stl::TextLine& line : lines)
+        stl::PutText(line, stl::GetColonCol(line.lineType), ":");
+    EXPECT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, lines), 1);
+    return lines;
 }
 
 // The engine of a pack in an editor mode, its keywords loaded and the

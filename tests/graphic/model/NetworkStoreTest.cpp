@@ -66,14 +66,7 @@ protected:
     // The same from statements of any length.
     void blockOf(const std::vector<std::string>& statements)
     {
-        m_lines = test::AssembledLines(stl::LtPbStatement, {});
-        for (const std::string& statement : statements) {
-            stl::LineList one = test::AssembledLines(stl::LtPbStatement, { statement.c_str() });
-            m_lines.splice(m_lines.end(), one);
-        }
-        for (stl::TextLine& line : m_lines)
-            stl::PutText(line, stl::GetColonCol(line.lineType), ":");
-        ASSERT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, m_lines), 1);
+        m_lines = test::PbLines(statements);
         m_network.SetLineList(&m_lines);
     }
     // Loads network n, marks it changed and stores it: whether it stored.
