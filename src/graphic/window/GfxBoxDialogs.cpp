@@ -311,9 +311,16 @@ GfxBlockCallDialog::GfxBlockCallDialog(BlockCallForm& form, QWidget* parent)
     // The called block is not changed here.
     block->setReadOnly(true);
     blockName->setReadOnly(true);
-    head->addWidget(new QLabel(framework::dialogText(id, kBlockCaption), this), 0, 0);
+    // The captions' mnemonics lead to their fields (without a buddy a
+    // label shows its '&').
+    auto caption = [this](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        return label;
+    };
+    head->addWidget(caption(framework::dialogText(id, kBlockCaption), block), 0, 0);
     head->addWidget(block, 0, 1);
-    head->addWidget(new QLabel(framework::dialogText(id, kNameCaption), this), 0, 2);
+    head->addWidget(caption(framework::dialogText(id, kNameCaption), blockName), 0, 2);
     head->addWidget(blockName, 0, 3);
     layout->addLayout(head);
 

@@ -1195,3 +1195,54 @@ TEST(GfxEditorWindow, Ob1OfTheDemoOpensInFbdAndInLad)
     shoot(*app.workspace()->activeFrame(), "gfx-ob1-lad-network2.png");
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
+
+// The right button's double click on the FB 10 call of OB 1 opens the
+// block call dialog on the call: the block, its name and the parameters
+// with their operands; its captions lead to their fields (they showed
+// their '&' before). Cancel leaves the call.
+TEST(GfxEditorWindow, TheBlockCallDialogShowsTheCallOfOb1)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    test::Person person(*app.mainFrame());
+    app.mainFrame()->resize(1100, 760);
+    ASSERT_TRUE(person.clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Bausteine als KOP")));
+    auto* ob1 = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 16, 1));
+    ASSERT_NE(ob1, nullptr);
+    ASSERT_NE(ob1->editor(), nullptr);
+    app.workspace()->activeFrame()->resize(820, 520);
+    QTest::keyClick(&ob1->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&ob1->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(ob1->editor()->networkNo(), 3u);
+    const graphic::GfxNetwork& network = ob1->editor()->network();
+    std::optional<std::pair<int, int>> box;
+    for (int r = 0; r < network.GetRowCount() && !box; ++r)
+        for (int c = 0; c < network.GetColumnCount() && !box; ++c)
+            if (const graphic::NetCell* cell = network.GetCell(r, c); cell && cell->IsBox())
+                box = std::pair(r, c);
+    ASSERT_TRUE(box);
+    const std::string before = network.SaveGridText();
+    std::vector<std::string> seen;
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            if (dialog.objectName() != QStringLiteral("blockCallDialog"))
+                return false;
+            for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+                if (field->isVisible() && !field->text().isEmpty())
+                    seen.push_back(field->text().toStdString());
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                if (label->text().contains(QLatin1Char('&'))) {
+                    EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+                }
+            }
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        doubleClick(ob1->canvas().viewport(), Qt::RightButton, cellPoint(*ob1, box->first, box->second));
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    for (const char* expected : { "FB 10", "BAND", "M 10.1", "E 0.2", "M 2.1", "A 4.0", "A 4.7" })
+        EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
+    EXPECT_EQ(network.SaveGridText(), before);
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
