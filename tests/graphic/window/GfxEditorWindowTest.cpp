@@ -1165,6 +1165,21 @@ TEST_F(Pb2Window, ACutThroughABoxIsRefusedWith5650)
     EXPECT_EQ(lad->editor()->network().SaveGridText(), before);
 }
 
+namespace {
+
+// OB 1 of the demo opened from the directory after the tool bar's button
+// of a mode (its tip); null when no graphic editor came.
+GfxEditorView* openOb1From(StartedProgram& program, test::Person& person, const char* modeButton)
+{
+    program.app->mainFrame()->resize(1100, 760);
+    if (!person.clickToolButton(*program.app->mainFrame()->toolBar(), QString::fromUtf8(modeButton)))
+        return nullptr;
+    auto* view = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 16, 1));
+    return view && view->editor() ? view : nullptr;
+}
+
+} // namespace
+
 // OB 1 of the demo opens in FBD from the tool bar's FUP and shows its first
 // network; the view menu puts it into LAD at the same network.
 TEST(GfxEditorWindow, Ob1OfTheDemoOpensInFbdAndInLad)
@@ -1173,11 +1188,8 @@ TEST(GfxEditorWindow, Ob1OfTheDemoOpensInFbdAndInLad)
     ASSERT_TRUE(program.started);
     shell::CTarlonApp& app = *program.app;
     test::Person person(*app.mainFrame());
-    app.mainFrame()->resize(1100, 760);
-    ASSERT_TRUE(person.clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Bausteine als FUP")));
-    auto* fbd = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 16, 1));
+    GfxEditorView* fbd = openOb1From(program, person, "Bausteine als FUP");
     ASSERT_NE(fbd, nullptr);
-    ASSERT_NE(fbd->editor(), nullptr);
     EXPECT_EQ(fbd->editorMode(), 1);
     EXPECT_EQ(fbd->editor()->networkNo(), 1u);
     EXPECT_EQ(fbd->editor()->network().GetStateFlags(), 0);
@@ -1206,11 +1218,8 @@ TEST(GfxEditorWindow, TheBlockCallDialogShowsTheCallOfOb1)
     ASSERT_TRUE(program.started);
     shell::CTarlonApp& app = *program.app;
     test::Person person(*app.mainFrame());
-    app.mainFrame()->resize(1100, 760);
-    ASSERT_TRUE(person.clickToolButton(*app.mainFrame()->toolBar(), QStringLiteral("Bausteine als KOP")));
-    auto* ob1 = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 16, 1));
+    GfxEditorView* ob1 = openOb1From(program, person, "Bausteine als KOP");
     ASSERT_NE(ob1, nullptr);
-    ASSERT_NE(ob1->editor(), nullptr);
     app.workspace()->activeFrame()->resize(820, 520);
     QTest::keyClick(&ob1->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
     QTest::keyClick(&ob1->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
