@@ -55,11 +55,11 @@ std::string_view entryValue(std::string_view text)
 
 } // namespace
 
-IniFile::Line IniFile::parseLine(std::string raw, std::string eol)
+IniFile::Line IniFile::parseLine(std::string raw, std::string_view eol)
 {
     Line line;
     line.raw = std::move(raw);
-    line.eol = std::move(eol);
+    line.eol = eol;
     const std::string_view t = trim(line.raw);
     // A line longer than the positions hold is a comment of sorts.
     if (t.empty() || t.front() == ';' || line.raw.size() > UINT32_MAX)
@@ -135,12 +135,12 @@ void IniFile::parse(std::string_view text)
         size_t end = pos;
         while (end < text.size() && text[end] != '\n' && text[end] != '\r')
             ++end;
-        std::string eol;
+        std::string_view eol;
         if (end < text.size()) {
             if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
                 eol = "\r\n";
             else
-                eol = std::string(1, text[end]);
+                eol = text[end] == '\r' ? "\r" : "\n";
         }
         m_lines.push_back(newLine(parseLine(std::string(text.substr(pos, end - pos)), eol)));
         pos = end + eol.size();
@@ -220,6 +220,9 @@ bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    // Most names are looked for as the file spells them: one memcmp.
+    if (a == b)
+        return true;
     const std::array<char, 256>& table = upperTable();
     for (size_t i = 0; i < a.size(); ++i) {
         if (table[uint8_t(a[i])] != table[uint8_t(b[i])])
@@ -375,7 +378,7 @@ IniFile::Line* IniFile::findLine(std::string_view section, std::string_view key)
     return findSlot(entryHash(section, key), section, key);
 }
 
-std::string IniFile::newLineEnd() const
+std::string_view IniFile::newLineEnd() const
 {
     for (const auto& each : m_lines) {
         const Line& l = *each;
@@ -426,7 +429,7 @@ long long IniFile::getInt(std::string_view section, std::string_view key, long l
     return static_cast<long long>(negative ? 0ull - magnitude : magnitude);
 }
 
-size_t IniFile::newKeyPosition(std::string_view section, const std::string& eol)
+size_t IniFile::newKeyPosition(std::string_view section, std::string_view eol)
 {
     auto [first, last] = sectionRange(section);
     if (first == npos) {
@@ -468,7 +471,7 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         m_modified = true;
         return;
     }
-    const std::string eol = newLineEnd();
+    const std::string_view eol = newLineEnd();
     Line made = parseLine(entryLine(key, value), eol);
     if (!readsBackAs(made, key))
         return;
@@ -493,9 +496,15 @@ void IniFile::setInt(std::string_view section, std::string_view key, long long v
 
 void IniFile::setStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries)
 {
+    std::vector<std::pair<std::string_view, std::string_view>> views(entries.begin(), entries.end());
+    setStrings(section, views);
+}
+
+void IniFile::setStrings(std::string_view section, std::span<const std::pair<std::string_view, std::string_view>> entries)
+{
     if (lineBreakAt(section) != npos)
         return;
-    const std::string eol = newLineEnd();
+    const std::string_view eol = newLineEnd();
     // The new keys in their order, put in together at the end. Each joins
     // the look-up as it is made, so that a key named twice takes its last
     // value as it would one by one.
@@ -505,7 +514,7 @@ void IniFile::setStrings(std::string_view section, const std::vector<std::pair<s
     for (const auto& [key, text] : entries) {
         if (lineBreakAt(key) != npos)
             continue;
-        const std::string_view value = std::string_view(text).substr(0, lineBreakAt(text));
+        const std::string_view value = text.substr(0, lineBreakAt(text));
         if (!m_indexed)
             buildIndex();
         // Hashed once: the look-up of a key that is not there yet tells where

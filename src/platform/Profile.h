@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +72,7 @@ public:
     // but with the keys that are new put in together: a section of hundreds
     // of new keys in the middle of a file moves the lines behind it once.
     void setStrings(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
+    void setStrings(std::string_view section, std::span<const std::pair<std::string_view, std::string_view>> entries);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);
 
@@ -87,7 +89,9 @@ private:
     {
         LineKind kind = LineKind::Other;
         std::string raw; // the line without its line end
-        std::string eol; // "\r\n", "\n", "\r" or "" for a last line
+        // "\r\n", "\n", "\r" or "" for a last line; always one of these
+        // literals, so that a line holds no second string of its own.
+        std::string_view eol;
         // The section name or key, trimmed, and the entry's value, trimmed
         // and unquoted: where they stand in the line.
         uint32_t nameAt = 0;
@@ -98,16 +102,16 @@ private:
         std::string_view value() const { return std::string_view(raw).substr(valueAt, valueLength); }
     };
 
-    static Line parseLine(std::string raw, std::string eol);
+    static Line parseLine(std::string raw, std::string_view eol);
     // Whether a line made for the key reads back as an entry of that name.
     static bool readsBackAs(const Line& line, std::string_view key);
     // Index range [first, last) of a section's lines after its header;
     // npos pair when the section is missing.
     std::pair<size_t, size_t> sectionRange(std::string_view section) const;
-    std::string newLineEnd() const;
+    std::string_view newLineEnd() const;
     // Where a new key of the section goes (the section is added at the end
     // when it is missing); the line before it gets a line end.
-    size_t newKeyPosition(std::string_view section, const std::string& eol);
+    size_t newKeyPosition(std::string_view section, std::string_view eol);
     // The look-up of sections and keys: the first header of each section
     // name by its line number, and the entries of that first section by
     // their lines, by names in upper case; built when first asked after a

@@ -5,6 +5,12 @@
 #include "settings/ProfileSettings.h"
 #include "settings/SettingsKeyTable.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace tarlon::shell {
 
 using namespace settings;
@@ -186,13 +192,15 @@ void ProfileSettings::ReadPackers(const IniFile& ini)
     // and 0 where their keys are missing.
     packers.clear();
     const long long count = std::min(readInt(ini, kPackerSection, kPackerCountKey, 2), kMaxPackers);
+    packers.reserve(size_t(std::max(count, 0ll)));
+    std::string key; // each key made in it: thousands of keys, no allocation for each
     for (int i = 0; i < count; ++i) {
         const PackerEntry defaults = defaultPacker(i);
         PackerEntry e;
         for (const PackerText& t : kPackerTexts)
-            e.*t.field = readText(ini, kPackerSection, numberedKey(t.key, i), defaults.*t.field);
-        e.s5PackType = uint16_t(readInt(ini, kPackerSection, numberedKey("S5Typ des Packvorgangs", i), 2));
-        e.s7PackType = uint16_t(readInt(ini, kPackerSection, numberedKey("S7Typ des Packvorgangs", i), 0));
+            e.*t.field = readText(ini, kPackerSection, numberedKey(key, t.key, i), defaults.*t.field);
+        e.s5PackType = uint16_t(readInt(ini, kPackerSection, numberedKey(key, "S5Typ des Packvorgangs", i), 2));
+        e.s7PackType = uint16_t(readInt(ini, kPackerSection, numberedKey(key, "S7Typ des Packvorgangs", i), 0));
         packers.push_back(std::move(e));
     }
 }
@@ -202,17 +210,42 @@ void ProfileSettings::WritePackers(IniFile& ini) const
     // The count is written also for an empty list, so that packers the user
     // removed do not come back at the next start. The keys go in at once: a
     // list of hundreds of packers would otherwise move the rest of the file
-    // once for each of its keys.
-    std::vector<std::pair<std::string, std::string>> entries;
-    entries.reserve(1 + packers.size() * (std::size(kPackerTexts) + 2));
-    entries.emplace_back(kPackerCountKey, std::to_string(packers.size()));
+    // once for each of its keys. Keys and values are written one behind the
+    // other into one buffer and handed over as views of it, so that the
+    // thousands of keys make no allocation each.
+    size_t length = 64;
+    for (const PackerEntry& e : packers) {
+        for (const PackerText& t : kPackerTexts)
+            length += std::string_view(t.key).size() + (e.*t.field).size() + 4;
+        length += 2 * (std::string_view("S5Typ des Packvorgangs").size() + 10);
+    }
+    std::string buffer;
+    buffer.reserve(length);
+    std::vector<std::array<size_t, 3>> pieces; // key, value and end in the buffer
+    pieces.reserve(1 + packers.size() * (std::size(kPackerTexts) + 2));
+    const auto add = [&](std::string_view stem, int i, std::string_view value) {
+        const size_t key = buffer.size();
+        if (i < 0)
+            buffer += stem;
+        else
+            appendNumberedKey(buffer, stem, i);
+        const size_t text = buffer.size();
+        buffer += value;
+        pieces.push_back({ key, text, buffer.size() });
+    };
+    add(kPackerCountKey, -1, std::to_string(packers.size()));
     for (size_t i = 0; i < packers.size(); ++i) {
         const PackerEntry& e = packers[i];
         for (const PackerText& t : kPackerTexts)
-            entries.emplace_back(numberedKey(t.key, int(i)), e.*t.field);
-        entries.emplace_back(numberedKey("S5Typ des Packvorgangs", int(i)), std::to_string(e.s5PackType));
-        entries.emplace_back(numberedKey("S7Typ des Packvorgangs", int(i)), std::to_string(e.s7PackType));
+            add(t.key, int(i), e.*t.field);
+        add("S5Typ des Packvorgangs", int(i), std::to_string(e.s5PackType));
+        add("S7Typ des Packvorgangs", int(i), std::to_string(e.s7PackType));
     }
+    const std::string_view all = buffer;
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    entries.reserve(pieces.size());
+    for (const auto& [key, text, end] : pieces)
+        entries.emplace_back(all.substr(key, text - key), all.substr(text, end - text));
     ini.setStrings(kPackerSection, entries);
 }
 

@@ -34,18 +34,30 @@ void writeText(IniFile& ini, std::string_view section, std::string_view key, std
     ini.setString(section, key, value);
 }
 
+void appendNumberedKey(std::string& out, std::string_view stem, int n, char letter)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += stem;
+    out.append(digits, end);
+    if (letter)
+        out.push_back(letter);
+}
+
 std::string numberedKey(std::string_view stem, int n, char letter)
 {
     // Made with one allocation: a settings file reads and writes thousands.
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     std::string key;
-    key.reserve(stem.size() + size_t(end - digits) + 1);
-    key += stem;
-    key.append(digits, end);
-    if (letter)
-        key.push_back(letter);
+    key.reserve(stem.size() + 12);
+    appendNumberedKey(key, stem, n, letter);
     return key;
+}
+
+std::string_view numberedKey(std::string& buffer, std::string_view stem, int n, char letter)
+{
+    buffer.clear();
+    appendNumberedKey(buffer, stem, n, letter);
+    return buffer;
 }
 
 namespace {

@@ -60,5 +60,9 @@ void writeText(platform::IniFile& ini, std::string_view section, std::string_vie
 
 // A key name with a number (and a letter) put in: "Sort" 3 -> "Sort3".
 std::string numberedKey(std::string_view stem, int n, char letter = 0);
+// The same appended to out, and made in a buffer the caller keeps: a list
+// of hundreds of entries then makes its keys without an allocation each.
+void appendNumberedKey(std::string& out, std::string_view stem, int n, char letter = 0);
+std::string_view numberedKey(std::string& buffer, std::string_view stem, int n, char letter = 0);
 
 } // namespace tarlon::shell::settings
