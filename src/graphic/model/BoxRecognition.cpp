@@ -133,6 +133,12 @@ bool BoxRecognizer::ParamOperandTaken(const RecordedOperands& recorded, int i, c
     const std::string operand = StatementOperand(line);
     const int own = tmpl.patterns[size_t(i)].parameter();
     for (int k = 0; k < i; ++k) {
+        // The first operand of an earlier input's logic is no operand of
+        // the box: taken as one, a reset whose logic began with the
+        // operand the count's logic began with was not seen, and was lost
+        // when the network was stored.
+        if (tmpl.patterns[size_t(k)].isLogicBlock())
+            continue;
         const int parameter = tmpl.patterns[size_t(k)].parameter();
         const std::string& r = recorded[size_t(parameter)];
         if (!r.empty() && r == operand && parameter != own)
@@ -398,6 +404,13 @@ std::vector<BoxInput> BoxRecognizer::SplitBoxInputs(stl::LinePos first, stl::Lin
             continue;
         if (p.hasGroup() && (IsPlaceholderLine(*r.start) || MatchPatternGroup(*tmpl, r.pattern, r.start, end, recorded) != 0)
             && !IsPlaceholderLine(*r.start))
+            continue;
+        // A placeholder stands for a logic input that is not wired; a value
+        // the box gives (a timer's or counter's value) that stands as
+        // placeholders is not wired either. Taken as an input, it showed
+        // accumulator 1 on its pin and was written as a load each time
+        // the network was stored.
+        if (IsPlaceholderLine(*r.start) && !p.isLogicBlock())
             continue;
         BoxInput input { r.start, r.last, parameter, p.isLogicBlock() ? InputLogicBlock : InputStatement };
         const int accumulator = CheckAccumulatorLetter(r.start, *tmpl, r.pattern);

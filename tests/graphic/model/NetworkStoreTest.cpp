@@ -133,6 +133,15 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         // the O: E 1.0 alone drove the coil.
         { "an OR of AND groups in brackets before a contact",
             { "U(", "U E 1.0", "O", "U E 1.1", "U E 1.2", ")", "U E 1.3", "= A 1.0" }, false },
+        // The placeholders of the values read back as accumulator 1 on the
+        // value pin, and each store added "L T 1".
+        { "a timer with its reset wired and placeholders for its values",
+            { "U E 1.0", "L KT 010.2", "SE T 1", "U E 1.1", "R T 1", "NOP 0", "NOP 0", "U T 1", "= A 1.0" }, false,
+            true },
+        // The reset's E 1.1 was taken for an operand of the box, as the
+        // count down's logic had it: the reset was not seen and was lost.
+        { "a counter whose reset begins with the operand of its count down",
+            { "U E 1.0", "ZV Z 1", "U E 1.1", "ZR Z 1", "U E 1.1", "R Z 1", "U Z 1", "= A 1.0" }, false },
     };
     for (const Case& c : cases) {
         if (c.fbdOnly && GetParam() != 1)
