@@ -224,8 +224,19 @@ public:
         if (box.kind == Term::Leaf || box.kind == Term::Box)
             return first(box);
         fbdFirst(box.parts.front(), box);
-        for (size_t i = 1; i < box.parts.size(); ++i)
-            fbdInput(box.parts[i], box);
+        bool afterGroup = false;
+        for (size_t i = 1; i < box.parts.size(); ++i) {
+            const Term& part = box.parts[i];
+            if (afterGroup && part.kind == Term::Leaf) {
+                // An operand after an AND group written with a bare OR
+                // stands in a bracket of its own: bare, it joined the
+                // group and read back as a second OR box.
+                bracket(KwOrBracket, part);
+                continue;
+            }
+            fbdInput(part, box);
+            afterGroup = afterGroup || (box.kind == Term::Any && part.kind == Term::All);
+        }
     }
 
     void coil(const NetCell& cell, const NetCell& operand)

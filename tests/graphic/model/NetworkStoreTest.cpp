@@ -142,6 +142,10 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         // count down's logic had it: the reset was not seen and was lost.
         { "a counter whose reset begins with the operand of its count down",
             { "U E 1.0", "ZV Z 1", "U E 1.1", "ZR Z 1", "U E 1.1", "R Z 1", "U Z 1", "= A 1.0" }, false },
+        // Written bare, O E 1.3 joined the AND group and read back as a
+        // second OR box.
+        { "an operand after an AND group of an OR box",
+            { "U E 1.0", "O", "U E 1.1", "U E 1.2", "O(", "U E 1.3", ")", "= A 1.0" }, true },
     };
     for (const Case& c : cases) {
         if (c.fbdOnly && GetParam() != 1)
