@@ -371,6 +371,7 @@ public:
     std::vector<std::string> network()
     {
         m_out.clear();
+        m_read.clear();
         switch (below(m_rng, 10)) {
         case 0:
         case 1:
@@ -414,15 +415,20 @@ private:
     {
         return std::string(area) + " " + std::to_string(firstByte + pick(bytes)) + "." + std::to_string(pick(8));
     }
+    // An operand of the network's own now and then: the same operand in
+    // two inputs of a box must keep them apart.
     std::string readBit()
     {
+        if (!m_read.empty() && chance(m_rng, 20))
+            return m_read[size_t(pick(int(m_read.size())))];
         switch (pick(5)) {
         case 0:
-        case 1: return bitOf("E", 0, 2);
-        case 2: return bitOf("M", 0, 2);
-        case 3: return bitOf("A", 0, 2);
-        default: return bitOf("M", 2, 2);
+        case 1: m_read.push_back(bitOf("E", 0, 2)); break;
+        case 2: m_read.push_back(bitOf("M", 0, 2)); break;
+        case 3: m_read.push_back(bitOf("A", 0, 2)); break;
+        default: m_read.push_back(bitOf("M", 2, 2)); break;
         }
+        return m_read.back();
     }
     std::string writeBit() { return chance(m_rng, 50) ? bitOf("A", 0, 2) : bitOf("M", 2, 2); }
     std::string readWord()
@@ -592,6 +598,7 @@ private:
 
     Rng m_rng;
     std::vector<std::string> m_out;
+    std::vector<std::string> m_read;
 };
 
 BlockKey keyOf(uint8_t type, uint16_t number)
@@ -707,9 +714,11 @@ TEST_F(LogicKept, GeneratedNetworksRunAlikeBeforeAndAfterTheirRoundTrips)
                   << " shown and stored (" << counts[m].sameLines << " with the same lines), " << counts[m].refused
                   << " not shown; " << unsettled[m] << " written otherwise by a second round trip\n";
     std::cout << runs << " runs of " << kCycles << " cycles\n";
-    // Most of what the generator writes can be shown.
+    // Most of what the generator writes can be shown, and a ladder reads
+    // back into the grid it was written from.
     for (const TripCount& c : counts)
         EXPECT_GT(c.shown, c.networks / 2);
+    EXPECT_EQ(unsettled[0], 0);
 }
 
 #ifdef TARLON_DEMO_PROGRAM
