@@ -494,9 +494,12 @@ def elements(b, lad):
     for index, (connector, label, _) in enumerate(b['pins'], 1):
         out.append(('K' if connector[1] != 'O' else 'k') + connector)
         if label:
+            # Both sides' labels start at their place inside the body: an
+            # input's label centred on its place reached out over the body's
+            # left edge, where its pin covered it ("TW" of a timer showed W).
             x = 40 if connector[0] == 'E' else 180
             y = {'0': 16, '1': 112, '2': 208}[connector[2]]
-            out.append('T%02d %d,%d,0,0,%d,%d "%s"' % (index, x, y, BODY_TEXT, 0 if connector[0] == 'E' else 1, label))
+            out.append('T%02d %d,%d,0,0,%d,1 "%s"' % (index, x, y, BODY_TEXT, label))
     assert len(out) <= 70
     return out
 

@@ -222,6 +222,36 @@ TEST_F(PackBoxes, AFunctionBlockTimerWithItsOperands)
     }
 }
 
+// An input's pin label starts inside the box's body: centred on its place
+// the timer's "TW" reached out over the body's left edge, where its pin
+// covered the T.
+TEST_F(PackBoxes, ATimersInputLabelsStartInsideItsBody)
+{
+    for (int mode : { 1, 2 }) {
+        load(mode);
+        layout.cellWidth = 60;
+        layout.cellHeight = 40;
+        element(0, 1, 21, FlagBoxHead, "T 5");
+        NetCell* middle = element(1, 1, 21, 0, nullptr);
+        middle->flags |= FlagSlot1;
+        middle->params[0].Parse(nullptr, "KT 050.1");
+        middle->params[0].pin = 2;
+        element(2, 1, 21, FlagBoxFoot, nullptr)->outputMark = kOutputMark;
+        network.SetUsedSize(3, 3);
+        RecordingPainter painter(false, 200, 130);
+        network.Draw(painter);
+        const auto label = std::find_if(painter.calls.begin(), painter.calls.end(),
+            [](const std::string& call) { return call.rfind("text ", 0) == 0 && call.find("'TW'") != std::string::npos; });
+        ASSERT_NE(label, painter.calls.end()) << mode;
+        int x = 0;
+        ASSERT_EQ(std::sscanf(label->c_str(), "text %d", &x), 1);
+        // The body is filled from 32/256 of the box's width on.
+        const int boxLeft = network.ColumnToX(1);
+        EXPECT_GE(x, boxLeft + layout.cellWidth * 32 / 256) << mode << " " << *label;
+        network.ClearGrid();
+    }
+}
+
 TEST_F(PackBoxes, EveryInputOfAFunctionBlockAndBoxHasItsWire)
 {
     // I 1.0 AND NOT I 1.1: the box covers both rows, the second input is
