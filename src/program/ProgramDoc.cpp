@@ -292,6 +292,9 @@ framework::SaveResult ProgramDoc::SaveToPlc()
     if (openedHere && !app.ClosePlcConnection(app.Connection()))
         app.ShowMessageIdNum(tarlon::msg::kCloseFailed, app.Connection().Fehler);
     app.LeaveBusy();
+    // The transfer's progress text and wait cursor end with it (they
+    // stayed after a block was saved into the PLC).
+    app.EndProgress();
     if (!saved) {
         UpdateAllViews(nullptr);
         return framework::SaveResult::NotSaved;

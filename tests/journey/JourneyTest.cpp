@@ -347,6 +347,9 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             changeLamp(*plcPb1, ""); // the PLC keeps no comments
             j.person().press(Qt::Key_S, Qt::ControlModifier);
             EXPECT_FALSE(plcPb1->txtDoc().IsModified());
+            // The transfer's progress text and wait cursor ended with it.
+            EXPECT_EQ(j.statusLine(), q(w.ready));
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         }
         // (A 5.0 keeps its last state: nothing writes it any more.)
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) & 0x02; })) << "the PLC drives A 5.1 now";
