@@ -9,7 +9,10 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarlon::shell {
 
@@ -38,6 +41,27 @@ std::string row(uint32_t label, const std::string& value)
 {
     return platform::LoadResString(label) + "\t" + value;
 }
+
+// The rows as PlcWindows::shownRow() lays them out.
+class ValueColumnDelegate : public QStyledItemDelegate
+{
+public:
+    ValueColumnDelegate(int column, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_column(column)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = PlcWindows::shownRow(option->text, m_column);
+    }
+
+private:
+    int m_column;
+};
 
 } // namespace
 
@@ -72,6 +96,20 @@ std::vector<std::string> PlcWindows::S7InfoLines(const S7PlcInfo& info)
     return lines;
 }
 
+int PlcWindows::valueColumn(const std::vector<std::string>& lines)
+{
+    qsizetype labels = 0;
+    for (const std::string& line : lines)
+        labels = std::max(labels, framework::toQString(line).indexOf(QLatin1Char('\t')));
+    return int(labels) + 1;
+}
+
+QString PlcWindows::shownRow(const QString& line, int valueColumn)
+{
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? line : line.left(tab).leftJustified(valueColumn) + line.mid(tab + 1);
+}
+
 void PlcWindows::showLines(uint32_t titleId, const std::vector<std::string>& lines)
 {
     QDialog dialog(m_parent);
@@ -86,6 +124,7 @@ void PlcWindows::showLines(uint32_t titleId, const std::vector<std::string>& lin
     list->setFont(fixed);
     for (const std::string& line : lines)
         list->addItem(framework::toQString(line));
+    list->setItemDelegate(new ValueColumnDelegate(valueColumn(lines), list));
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

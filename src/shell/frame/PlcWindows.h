@@ -6,6 +6,8 @@
 
 #include "shell/frame/core/PlcCommands.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace tarlon::shell {
@@ -27,6 +29,12 @@ public:
     // tests.
     static std::vector<std::string> S5InfoLines(const S5PlcInfo& info);
     static std::vector<std::string> S7InfoLines(const S7PlcInfo& info);
+    // A row as the window shows it: its tab as blanks up to the value
+    // column, one past the longest label of the rows (the list's own tab
+    // stops put the values in two columns, by the label's length). The
+    // rows keep their tabs for printing, which lays tab fields in columns.
+    static int valueColumn(const std::vector<std::string>& lines);
+    static QString shownRow(const QString& line, int valueColumn);
 
 private:
     void showLines(uint32_t titleId, const std::vector<std::string>& lines);
