@@ -8,6 +8,7 @@
 #include "blockdoc/TxtDoc.h"
 #include "framework/ElementPalette.h"
 #include "services/AccessLock.h"
+#include "document/CS5Doc.h"
 #include "services/AppCore.h"
 #include "services/EditorKey.h"
 #include "settings/ProfileSettings.h"
@@ -16,9 +17,11 @@
 #include "stl/LineEdits.h"
 #include "stl/LineSearch.h"
 #include "stl/LineTypes.h"
+#include "stl/S5Checks.h"
 #include "stl/Networks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarlon::graphic {
 
@@ -59,6 +62,7 @@ GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary&
     m_network.SetBlock(document.GetEditorKey().block);
     m_network.SetProgramDoc(document.source());
     m_network.SetCommandPoster([this](int id) { m_host.postCommand(id); });
+    m_network.SetBlockChooser([this](int type) { return chooseBlock(type); });
     // Every change of the grid is recorded before it is made.
     m_network.SetChangeRecorder([this] {
         editor::UndoList::instance().AddGraphicChange(m_document.GetEditorKey(), m_editorMode, networkNo(), snapshot());
@@ -244,9 +248,16 @@ void GfxEditor::mergeLineCopy()
     if (!lines)
         return;
     *lines = m_lineCopy;
-    for (stl::TextLine& line : *lines)
-        if (line.network == networkNo() && stl::IsStatementLineType(line.lineType))
+    // A call's parameter lines take the code of their operands too: the
+    // operands typed into a call box are in their texts only.
+    for (stl::TextLine& line : *lines) {
+        if (line.network != networkNo())
+            continue;
+        if (stl::IsStatementLineType(line.lineType))
             stl::AssembleLine(line, m_document.source());
+        else if (stl::IsCallParamLineType(line.lineType) && !stl::engine().settings.s7Mode)
+            stl::CheckCallParamLine(line, m_document.source());
+    }
     if (!lines->empty()) {
         stl::NumberNetworks(nullptr, *lines);
         stl::RenumberLines(*lines, lines->front());
@@ -542,10 +553,7 @@ void GfxEditor::ClickAt(int x, int y)
         changed = m_network.ToggleNegation(row, column);
         break;
     default:
-        // The ladder's operations work on a ladder network only: an FBD
-        // grid is placed into and deleted from by its own operations.
-        if (isLad())
-            changed = ladTool(row, column);
+        changed = applyTool(row, column);
         break;
     }
     if (changed)
@@ -554,23 +562,45 @@ void GfxEditor::ClickAt(int x, int y)
         Refresh();
 }
 
-int GfxEditor::ladTool(int row, int column)
+int GfxEditor::applyTool(int row, int column)
 {
-    switch (m_tool) {
+    // Each diagram is placed into and deleted from by its own operations.
+    const bool lad = isLad();
+    const int tool = m_tool;
+    switch (tool) {
     case command::kToolLine:
         return m_network.ToggleLine(row, column);
     case command::kToolBranch:
-        return m_network.KopToggleBranch(row, column);
+        return lad ? m_network.KopToggleBranch(row, column) : 0;
     case command::kToolDelete:
-        return m_network.KopDeleteElement(row, column);
+        return lad ? m_network.KopDeleteElement(row, column) : m_network.FupDeleteElement(row, column);
+    case 77:
+        return lad ? m_network.KopPlaceConnector(row, column) : m_network.FupPlaceConnector(row, column);
     default:
         break;
     }
-    if (GetContactFamily(m_tool) != 0)
-        return m_network.KopPlaceElement(m_tool, row, column);
-    if (IsCoilCode(m_tool))
-        return m_network.KopPlaceCoil(m_tool, row, column);
-    return 0;
+    if (IsCoilCode(tool))
+        return lad ? m_network.KopPlaceCoil(tool, row, column) : m_network.FupPlaceCoil(tool, row, column);
+    if (IsBlockCallCode(tool))
+        return lad ? m_network.KopPlaceBlockCall(tool, row, column) : m_network.FupPlaceBlockCall(tool, row, column);
+    // The element codes a click places (the others have no tool).
+    const bool places = (tool >= 1 && tool <= 4) || tool == 14 || (tool >= 20 && tool <= 24) || tool == 35 || tool == 36
+        || (tool >= 40 && tool <= 59) || (tool >= 65 && tool <= 70) || (tool >= 90 && tool <= 95)
+        || (tool >= 100 && tool <= 139) || tool == 144 || tool == 145;
+    if (!places)
+        return 0;
+    return lad ? m_network.KopPlaceElement(tool, row, column) : m_network.FupPlaceElement(tool, row, column);
+}
+
+std::optional<std::string> GfxEditor::chooseBlock(int type)
+{
+    std::vector<std::string> rows;
+    if (CS5Doc* program = m_document.GetEditorKey().document)
+        for (const BlockKey& key : program->GetKeyList())
+            if (key.type == type)
+                rows.push_back(std::string(key.name, strnlen(key.name, sizeof key.name)) + '\t'
+                    + std::string(key.secondName, strnlen(key.secondName, sizeof key.secondName)));
+    return m_host.askBlock(rows);
 }
 
 void GfxEditor::PressAt(int x, int y)

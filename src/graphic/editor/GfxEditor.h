@@ -26,6 +26,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tarlon::editor {
 class TxtDoc;
@@ -96,6 +99,14 @@ public:
     // dialog reads its fields back into the form.
     virtual bool askBox(BoxDialogForm& form) = 0;
     virtual bool askBlockCall(BlockCallForm& form) = 0;
+    // The block selection dialog (template 109) over its rows (a block's
+    // name and second name, a tab between them): the text of the row
+    // chosen, empty when none is; nullopt on Cancel.
+    virtual std::optional<std::string> askBlock(const std::vector<std::string>& rows)
+    {
+        (void)rows;
+        return std::nullopt;
+    }
     // The clipboard's text (the layer text of cells).
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText() const = 0;
@@ -413,7 +424,11 @@ private:
     bool editBlockCall(int top, int foot, int column, int side, int clickedRow);
     bool undoRedo(bool redo);
     bool pointerKey(GfxKey key);
-    int ladTool(int row, int column);
+    // The current tool's operation of the editor's diagram at the cell.
+    int applyTool(int row, int column);
+    // The block chosen for the call tool: the rows of the program's blocks
+    // of the type (8 FB, 5 FX) in the selection dialog.
+    std::optional<std::string> chooseBlock(int type);
     void pageCursor(bool down);
     // The grid of the shown network and its title (GfxMouse.cpp): what an
     // undo entry of the editor keeps and gives back.

@@ -15,6 +15,9 @@
 #include "graphic/model/LineOps.h"
 #include "graphic/model/Network.h"
 
+#include "stl/LineTypes.h"
+#include "stl/TextLine.h"
+
 #include <algorithm>
 
 namespace tarlon::graphic {
@@ -273,18 +276,42 @@ std::unique_ptr<Layer> GfxNetwork::BuildElementLayer(int code, bool withInput, b
                 = lad ? PlaceLadBox(r, c, *layer, call, lines.end()) : PlaceFbdBox(r, c, *layer, call, lines.end());
             m_lines = kept;
             // The lines were a copy: the cells keep none of them but the
-            // box's own list.
+            // box's own list. The parameters have no operands yet (their
+            // lines hold the skeleton of the parameter's kind): they show
+            // as empty until the user types them.
             for (int row = 0; row < kGridRows; ++row)
                 for (int column = 0; column < kGridColumns; ++column)
                     if (NetCell* cell = layer->GetCell(row, column)) {
                         cell->main.SetLine(nullptr);
-                        for (OperandSlot& slot : cell->params)
-                            slot.SetLine(nullptr);
+                        for (OperandSlot& slot : cell->params) {
+                            const uint8_t pin = slot.pin;
+                            const uint8_t direction = slot.direction;
+                            slot.Clear();
+                            slot.pin = pin;
+                            slot.direction = direction;
+                        }
                         cell->firstSource.reset();
                         cell->lastSource.reset();
                     }
             if (!placed)
                 return nullptr;
+            // The call's own parameter lines say that they lack their
+            // operands: a call written before they are typed is refused.
+            CallLines callList;
+            for (int row = 0; row < kGridRows && !callList; ++row)
+                if (const NetCell* cell = layer->GetCell(row, c))
+                    callList = cell->callLines;
+            if (callList) {
+                const std::string_view empty = gfxKeywords().text(KwEmptyOperand);
+                for (stl::TextLine& line : *callList)
+                    if (stl::IsCallParamLineType(line.lineType) && !empty.empty()) {
+                        const int column = stl::GetOperandCol(line.lineType);
+                        const int end = stl::GetCommentCol(line.lineType) > column ? stl::GetCommentCol(line.lineType)
+                                                                                    : stl::kLineWidth;
+                        stl::BlankColumns(line, column, end);
+                        stl::PutTextN(line, column, empty, end - column);
+                    }
+            }
             r = r + 1;
         } else if (tmpl) {
             PlaceEmptyBox(r, c, code, *layer);

@@ -18,6 +18,8 @@
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "stl/BlockSource.h"
+#include "stl/Engine.h"
+#include "stl/TextLine.h"
 
 #include <algorithm>
 
@@ -511,7 +513,8 @@ int GfxNetwork::FupPlaceBlockCall(int code, int row, int column)
     const std::optional<std::string> chosen = m_blockChooser(type);
     if (!chosen)
         return 0;
-    std::string text = chosen->substr(0, 9);
+    // The chosen row names the block before its tab.
+    std::string text = chosen->substr(0, std::min(chosen->find('\t'), size_t(9)));
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     if (text.empty())
@@ -527,6 +530,21 @@ int GfxNetwork::FupPlaceBlockCall(int code, int row, int column)
     }
     stl::LineList lines;
     Layer::BuildCallLines(m_document, lines, text, code);
+    // The lines take the line types of the edited block (an OB's call lines
+    // are not an FB's): the block's lines are written with them.
+    if (!stl::engine().settings.s7Mode && m_lines && !m_lines->empty()) {
+        const int base = stl::GetBaseLineType(m_lines->front().lineType);
+        for (stl::TextLine& line : lines) {
+            if (stl::IsCallLineType(line.lineType))
+                line.lineType = stl::GetCallLineType(base);
+            else if (stl::IsCallNameLineType(line.lineType))
+                line.lineType = stl::GetCallNameLineType(base);
+            else if (stl::IsCallParamLineType(line.lineType))
+                line.lineType = stl::GetCallParamLineType(base);
+            else
+                line.lineType = base;
+        }
+    }
     return InsertElement(row, column, code, &lines);
 }
 

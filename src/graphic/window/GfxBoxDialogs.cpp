@@ -400,4 +400,37 @@ void GfxBlockCallDialog::accept()
     QDialog::accept();
 }
 
+// ---- the block selection ----
+
+GfxSelectBlockDialog::GfxSelectBlockDialog(const std::vector<std::string>& rows, QWidget* parent)
+    : QDialog(parent)
+{
+    constexpr uint32_t kSelectBlockDialog = 109;
+    constexpr uint16_t kBlockList = 1552;
+    const uint32_t id = kGfxDialogTexts + kSelectBlockDialog;
+    setObjectName(QStringLiteral("selectBlockDialog"));
+    setWindowTitle(framework::dialogText(id, 0));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(framework::dialogText(id, kBlockList), this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(name(kBlockList));
+    label->setBuddy(m_list);
+    for (const std::string& row : rows)
+        m_list->addItem(framework::toQString(row));
+    m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { accept(); });
+    layout->addWidget(label);
+    layout->addWidget(m_list);
+    layout->addWidget(GfxOkCancelButtons(*this));
+}
+
+void GfxSelectBlockDialog::accept()
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    m_text = item ? framework::fromQString(item->text()) : std::string();
+    QDialog::accept();
+}
+
 } // namespace tarlon::graphic

@@ -16,6 +16,8 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
+#include <vector>
 #include <functional>
 
 class QCheckBox;
@@ -94,6 +96,23 @@ private:
     std::array<QLabel*, kCallPageRows> m_outputLabels {};
     std::array<QLineEdit*, kCallPageRows> m_outputs {};
     QScrollBar* m_scroll = nullptr;
+};
+
+// The block selection dialog (template 109): the rows handed in (a block's
+// name and second name, a tab between them) in list 1552; OK or a double
+// click gives the row at the caret, an empty text when there is none.
+class GfxSelectBlockDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    GfxSelectBlockDialog(const std::vector<std::string>& rows, QWidget* parent = nullptr);
+    const std::string& text() const { return m_text; }
+    QListWidget* list() const { return m_list; }
+    void accept() override;
+
+private:
+    QListWidget* m_list = nullptr;
+    std::string m_text;
 };
 
 } // namespace tarlon::graphic

@@ -416,6 +416,14 @@ bool GfxEditorView::askBlockCall(BlockCallForm& form)
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<std::string> GfxEditorView::askBlock(const std::vector<std::string>& rows)
+{
+    GfxSelectBlockDialog dialog(rows, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
+}
+
 void GfxEditorView::showStatusText(const std::string& text)
 {
     if (shell::TarlonAppCore* app = shell::tarlonApp())

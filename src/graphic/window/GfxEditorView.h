@@ -74,6 +74,7 @@ public:
     void showArea(int x, int y, int width, int height) override;
     bool askBox(BoxDialogForm& form) override;
     bool askBlockCall(BlockCallForm& form) override;
+    std::optional<std::string> askBlock(const std::vector<std::string>& rows) override;
     bool askYesNo(const std::string& text) override;
     void symbolStored(CS5Doc& document, const symbols::SymbolEntry& entry, bool added) override;
     void setClipboardText(const std::string& text) override;

@@ -189,22 +189,38 @@ std::pair<int, int> cellPixel(const GfxEditor& ed, int row, int column)
     return { n.ColumnToX(column) + n.GetLayout()->cellWidth / 2, n.RowToY(row) + n.GetLayout()->cellHeight / 2 };
 }
 
-// The ladder's placing, deleting and line tools leave an FBD network as it
-// is; the negation tool negates an input there.
-TEST(GfxEditor, AnFbdNetworkTakesNoLadderToolButTheNegation)
+// An FBD network takes the function block diagram's own operations: the AND
+// tool on an input of an AND box adds an input below it, the delete tool
+// takes it away again; the ladder's line and branch tools cannot be chosen;
+// the negation tool negates an input.
+TEST(GfxEditor, AnFbdNetworkTakesItsOwnToolsAndTheNegation)
 {
     DemoProgram demo;
     OpenBlock fbd { demo, 1, 4, 2 };
     ASSERT_TRUE(fbd.editor);
     GfxEditor& ed = *fbd.editor;
     ASSERT_TRUE(ed.ShowNetwork(2));
-    const std::string before = ed.network().SaveGridText();
-    for (const int tool : { 18069, 18040, 18043, 18041 }) {
-        ed.commands().onCommand(tool);
-        clickCell(ed, 0, 0);
-        EXPECT_EQ(ed.network().SaveGridText(), before) << tool;
+    const auto statements = [&ed] {
+        std::vector<std::string> out;
+        for (const stl::TextLine& line : ed.network().GenerateLines().value_or(stl::LineList()))
+            out.emplace_back(stl::LineText(line, 0, stl::kLineWidth));
+        return out;
+    };
+    const std::vector<std::string> before = statements();
+    const int rows = ed.network().GetRowCount();
+    ed.commands().onCommand(18069);
+    clickCell(ed, 0, 0);
+    EXPECT_EQ(ed.network().GetRowCount(), rows + 1);
+    ASSERT_TRUE(ed.network().GetCell(1, 0) && ed.network().GetCell(1, 0)->IsOperand());
+    ed.commands().onCommand(18043);
+    clickCell(ed, 1, 0);
+    EXPECT_EQ(ed.network().GetRowCount(), rows);
+    EXPECT_EQ(statements(), before);
+    for (const int tool : { 18041, 18042 }) {
+        framework::CommandState state;
+        ed.commands().onUpdateCommand(tool, state);
+        EXPECT_FALSE(state.enabled) << tool;
     }
-    EXPECT_FALSE(fbd.doc->IsModified());
     ASSERT_TRUE(ed.network().GetCell(0, 0)->IsOperand());
     ed.commands().onCommand(18044);
     clickCell(ed, 0, 0);

@@ -429,6 +429,8 @@ TEST_P(CallInsert, AnFbCallTakesTheCallLinesOfTheCalledBlock)
     ASSERT_TRUE(head && head->IsBox() && head->callLines)
         << test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount());
     EXPECT_EQ(head->main.GetText(), "FB 10");
+    // No operands yet: written, the call is refused.
+    EXPECT_EQ(written(), Lines { "-" });
     // The parameters in the order of the called block: inputs, then the
     // outputs beside them.
     const char* operands[] = { "M 10.1", "A 4.0", "E 0.2", "A 4.7", "M 2.1" };
@@ -439,6 +441,17 @@ TEST_P(CallInsert, AnFbCallTakesTheCallLinesOfTheCalledBlock)
                 typeSlot(r, 1, s, operands[n++]);
     EXPECT_EQ(n, 5);
     EXPECT_SAME_GRID(normalised(m_network), expected);
+    // Written with the lines of the called block, in the line types of the
+    // edited block (a PB here).
+    const std::optional<stl::LineList> lines = m_network.GenerateLines();
+    ASSERT_TRUE(lines);
+    std::vector<std::string> texts;
+    for (const stl::TextLine& line : *lines) {
+        texts.push_back(test::PlainText(stl::LineText(line, 0, stl::kLineWidth)));
+        EXPECT_EQ(stl::GetBaseLineType(line.lineType), stl::GetBaseLineType(m_lines.front().lineType)) << texts.back();
+    }
+    EXPECT_EQ(texts,
+        (Lines { ":SPA FB 10", "NAME :BAND", "FREI : M 10.1", "STOE : E 0.2", "TAKT : M 2.1", "LAUF : A 4.0", "MELD : A 4.7" }));
     // A block the program lacks: nothing placed.
     m_network.SetBlockChooser([](int) { return std::optional<std::string>("FB 99"); });
     m_snapshots.clear();

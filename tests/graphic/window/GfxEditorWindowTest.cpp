@@ -173,6 +173,26 @@ GfxEditorView* openPb2InLadAt(StartedProgram& program, test::Person& person, uns
     return lad->editor()->networkNo() == network ? lad : nullptr;
 }
 
+// The block saved from the menu, switched to the statement list, that
+// editor closed by its close button and the block opened again from the
+// file: its statement-list editor, null when a step failed.
+editor::StlEditorView* savedAndReopenedAsStatements(StartedProgram& program, test::Person& person,
+    GfxEditorView& view, uint8_t type, uint16_t number)
+{
+    shell::CTarlonApp& app = *program.app;
+    if (!person.choose({ "Datei", "Speichern" }) || view.editor()->document().IsModified())
+        return nullptr;
+    QPointer<GfxEditorView> oldView = &view;
+    if (!person.choose({ "Ansicht", "Baustein als AWL" }) || !test::waitUntil([&] { return oldView.isNull(); })
+        || !activeView<editor::StlEditorView>(*app.workspace()))
+        return nullptr;
+    if (!test::Person::clickCloseButton(*app.workspace()->activeFrame())
+        || !test::waitUntil([&] { return app.workspace()->activeFrame() == nullptr; }))
+        return nullptr;
+    openBlock(app, program.path, type, number);
+    return activeView<editor::StlEditorView>(*app.workspace());
+}
+
 } // namespace
 
 
@@ -352,17 +372,8 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
     // Saved, switched to the statement list, closed and opened again from
     // the file: network 2 holds UN E 1.0 behind U T 11, network 3 its own
     // rung and the copy.
-    ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
-    EXPECT_FALSE(lad->editor()->document().IsModified());
-    QPointer<GfxEditorView> oldView = lad;
-    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als AWL" })) << person.missing.toStdString();
-    EXPECT_TRUE(test::waitUntil([&] { return oldView.isNull(); }));
-    ASSERT_NE(activeView<editor::StlEditorView>(*app.workspace()), nullptr);
-    ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->activeFrame()));
-    EXPECT_TRUE(test::waitUntil([&] { return app.workspace()->activeFrame() == nullptr; }));
-    openBlock(app, program.path, 4, 2);
-    auto* stl = activeView<editor::StlEditorView>(*app.workspace());
-    ASSERT_NE(stl, nullptr);
+    auto* stl = savedAndReopenedAsStatements(program, person, *lad, 4, 2);
+    ASSERT_NE(stl, nullptr) << person.missing.toStdString();
     std::vector<std::string> networks;
     for (const stl::TextLine& line : *stl->editor().document().GetLineList())
         if (line.network == 2 || line.network == 3)
@@ -1255,3 +1266,141 @@ TEST(GfxEditorWindow, TheBlockCallDialogShowsTheCallOfOb1)
     EXPECT_EQ(network.SaveGridText(), before);
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
+namespace {
+
+// One element's dialog opened with the edit tool on a cell and answered by
+// typing into its fields (control id, text) and OK; false when no dialog
+// came or a field was missing.
+bool editWithDialog(GfxEditorView& view, int row, int column, std::vector<std::pair<int, QString>> fields,
+    QString* seen = nullptr)
+{
+    bool typed = false;
+    test::DialogClicker clicker({ [&](QWidget& dialog) {
+        if (seen)
+            *seen = dialog.objectName();
+        typed = true;
+        for (const auto& [id, text] : fields) {
+            if (!dialog.findChild<QLineEdit*>(QString::number(id)))
+                typed = false;
+            else
+                typeInto(dialog, id, text);
+        }
+        return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+    } });
+    clickCell(view, row, column);
+    return test::waitUntil([&] { return clicker.done(); }) && typed;
+}
+
+// The statements of networks of a block as its statement-list editor
+// shows them, blanks made one.
+std::vector<std::string> networkLines(editor::StlEditorView& stl, std::initializer_list<int> networks)
+{
+    std::vector<std::string> out;
+    for (const stl::TextLine& line : *stl.editor().document().GetLineList())
+        if (std::find(networks.begin(), networks.end(), line.network) != networks.end())
+            out.push_back(graphic::test::PlainText(stl::LineText(line, 0, 40)));
+    return out;
+}
+
+} // namespace
+
+// OB 1 of the demo in FBD and in LAD as a person edits it: two empty
+// networks inserted from the menu, an on-delay timer placed from the
+// palette into the first with its start, time value, reset and output
+// typed into their dialogs, a call of FB 10 placed into the second, the
+// block chosen in the block selection and the parameters typed into the
+// block call dialog; saved, and the statements seen in the statement list.
+class PlacedBoxes : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(PlacedBoxes, ATimerAndAnFbCallPlacedTypedSavedAndSeenAsStatements)
+{
+    const bool lad = GetParam() == 2;
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    GfxEditorView* view = openOb1From(program, person, lad ? "Bausteine als KOP" : "Bausteine als FUP");
+    ASSERT_NE(view, nullptr);
+    app.workspace()->activeFrame()->resize(900, 560);
+    ASSERT_TRUE(person.choose({ "Ansicht", "100 %" })) << person.missing.toStdString();
+    const graphic::GfxNetwork& network = view->editor()->network();
+
+    // Network 2: an empty one, the timer from the palette in its first row.
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk einfügen" })) << person.missing.toStdString();
+    ASSERT_EQ(view->editor()->networkNo(), 2u);
+    ASSERT_TRUE(clickPalette(frame, 18051)); // SE: on delay
+    clickCell(*view, 0, 0);
+    const graphic::NetCell* timer = network.GetCell(0, 1);
+    ASSERT_TRUE(timer && timer->IsBox()) << network.GetRowCount() << "x" << network.GetColumnCount();
+    EXPECT_EQ(timer->elementCode, 21);
+    EXPECT_TRUE(view->editor()->document().IsModified());
+    shoot(*app.workspace()->activeFrame(), lad ? "gfx-ob1-lad-timer-placed.png" : "gfx-ob1-fbd-timer-placed.png");
+
+    // The edit tool: the timer and its time value, the start and reset
+    // inputs, the output.
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    QString dialog;
+    ASSERT_TRUE(editWithDialog(*view, 0, 1, { { 1708, QStringLiteral("T 5") }, { 1709, QStringLiteral("KT 010.2") } }, &dialog));
+    EXPECT_EQ(dialog, QStringLiteral("boxDialog141"));
+    ASSERT_TRUE(editWithDialog(*view, 0, 0, { { 1676, QStringLiteral("E 1.0") } }));
+    ASSERT_TRUE(editWithDialog(*view, 2, 0, { { 1676, QStringLiteral("E 1.1") } }));
+    // The output: the coil in LAD, the assignment's operand in FBD.
+    ASSERT_TRUE(editWithDialog(*view, 4, lad ? 3 : 4, { { 1676, QStringLiteral("A 2.0") } }));
+    EXPECT_EQ(network.GetCell(0, 1)->main.GetText(), "T 5");
+    EXPECT_EQ(network.GetCell(1, 1)->params[0].GetText(), "KT 010.2");
+    shoot(*app.workspace()->activeFrame(), lad ? "gfx-ob1-lad-timer-typed.png" : "gfx-ob1-fbd-timer-typed.png");
+
+    // Network 3: a call of FB 10, the block chosen in its selection.
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk einfügen" })) << person.missing.toStdString();
+    ASSERT_EQ(view->editor()->networkNo(), 3u);
+    ASSERT_TRUE(clickPalette(frame, 18061));
+    QStringList offered;
+    {
+        test::DialogClicker clicker({ [&](QWidget& selection) {
+            auto* list = selection.findChild<QListWidget*>(QStringLiteral("1552"));
+            if (!list)
+                return false;
+            for (int i = 0; i < list->count(); ++i) {
+                offered << list->item(i)->text();
+                if (list->item(i)->text().contains(QStringLiteral("10")))
+                    list->setCurrentRow(i);
+            }
+            shoot(selection, "gfx-dialog-109-select-block-de.png");
+            return test::clickButton(selection.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        clickCell(*view, 0, 0);
+        EXPECT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    ASSERT_EQ(offered.size(), 1) << offered.join(QLatin1Char('|')).toStdString();
+    const graphic::NetCell* call = network.GetCell(0, 1);
+    ASSERT_TRUE(call && call->IsBox()) << network.GetRowCount() << "x" << network.GetColumnCount();
+    EXPECT_EQ(call->elementCode, 60);
+    EXPECT_EQ(call->main.GetText(), "FB 10");
+    shoot(*app.workspace()->activeFrame(), lad ? "gfx-ob1-lad-call-placed.png" : "gfx-ob1-fbd-call-placed.png");
+
+    // The block call dialog: the inputs FREI, STOE, TAKT, the outputs
+    // LAUF and MELD.
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    ASSERT_TRUE(editWithDialog(*view, 0, 1,
+        { { 1693, QStringLiteral("M 10.1") }, { 1699, QStringLiteral("E 0.2") }, { 1700, QStringLiteral("M 2.1") },
+            { 1677, QStringLiteral("A 4.0") }, { 1683, QStringLiteral("A 4.7") } },
+        &dialog));
+    EXPECT_EQ(dialog, QStringLiteral("blockCallDialog"));
+    shoot(*app.workspace()->activeFrame(), lad ? "gfx-ob1-lad-call-typed.png" : "gfx-ob1-fbd-call-typed.png");
+
+    // Saved, switched to the statement list: the new networks' statements.
+    auto* stl = savedAndReopenedAsStatements(program, person, *view, 16, 1);
+    ASSERT_NE(stl, nullptr) << person.missing.toStdString();
+    const std::vector<std::string> lines = networkLines(*stl, { 2, 3 });
+    const std::vector<std::string> expected { "Netzwerk 2 von 7", ":U E 1.0", ":L KT 010.2", ":SE T 5", ":U E 1.1",
+        ":R T 5", ":NOP 0", ":NOP 0", ":U T 5", ":= A 2.0", ":***", "Netzwerk 3 von 7", ":SPA FB 10", "NAME :BAND",
+        "FREI : M 10.1", "STOE : E 0.2", "TAKT : M 2.1", "LAUF : A 4.0", "MELD : A 4.7", ":***" };
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+INSTANTIATE_TEST_SUITE_P(FbdAndLad, PlacedBoxes, ::testing::Values(1, 2),
+    [](const ::testing::TestParamInfo<int>& info) { return info.param == 1 ? "Fbd" : "Lad"; });
