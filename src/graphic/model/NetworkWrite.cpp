@@ -224,18 +224,19 @@ public:
         if (box.kind == Term::Leaf || box.kind == Term::Box)
             return first(box);
         fbdFirst(box.parts.front(), box);
-        bool afterGroup = false;
+        bool afterBracket = false;
         for (size_t i = 1; i < box.parts.size(); ++i) {
             const Term& part = box.parts[i];
-            if (afterGroup && part.kind == Term::Leaf) {
-                // An operand after an AND group written with a bare OR
-                // stands in a bracket of its own: bare, it joined the
-                // group and read back as a second OR box.
-                bracket(KwOrBracket, part);
+            if (afterBracket && part.kind == Term::Leaf) {
+                // An operand after an input in brackets (or an AND group
+                // after a bare OR) stands in a bracket of its own: bare, it
+                // joined the group, or read back as a second box fed by
+                // the first.
+                bracket(openingOf(box.kind), part);
                 continue;
             }
             fbdInput(part, box);
-            afterGroup = afterGroup || (box.kind == Term::Any && part.kind == Term::All);
+            afterBracket = afterBracket || part.kind != Term::Leaf;
         }
     }
 

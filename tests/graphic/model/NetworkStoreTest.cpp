@@ -146,6 +146,10 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         // second OR box.
         { "an operand after an AND group of an OR box",
             { "U E 1.0", "O", "U E 1.1", "U E 1.2", "O(", "U E 1.3", ")", "= A 1.0" }, true },
+        // Written bare, U E 1.3 read back as a second AND box fed by the
+        // first.
+        { "an operand after a bracket of an AND box",
+            { "U E 1.0", "U(", "O E 1.1", "O E 1.2", ")", "U(", "U E 1.3", ")", "= A 1.0" }, true },
     };
     for (const Case& c : cases) {
         if (c.fbdOnly && GetParam() != 1)
