@@ -714,11 +714,12 @@ TEST_F(LogicKept, GeneratedNetworksRunAlikeBeforeAndAfterTheirRoundTrips)
                   << " shown and stored (" << counts[m].sameLines << " with the same lines), " << counts[m].refused
                   << " not shown; " << unsettled[m] << " written otherwise by a second round trip\n";
     std::cout << runs << " runs of " << kCycles << " cycles\n";
-    // Most of what the generator writes can be shown, and a ladder reads
-    // back into the grid it was written from.
+    // Most of what the generator writes can be shown, and what a round
+    // trip wrote reads back into the grid it was written from.
     for (const TripCount& c : counts)
         EXPECT_GT(c.shown, c.networks / 2);
     EXPECT_EQ(unsettled[0], 0);
+    EXPECT_EQ(unsettled[1], 0);
 }
 
 #ifdef TARLON_DEMO_PROGRAM
