@@ -444,6 +444,14 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
             if (!part)
                 continue;
             PixelRect rowRect { box.left, RowToY(r), box.right, RowToY(r + 1) };
+            // The label of the input the row's wire leads to (a timer's S
+            // and R), inside the body (the head row's operand stands above
+            // the body).
+            if (part->inputNumber != kNoInput && part->inputNumber > 0) {
+                PixelRect labelRect = rowRect;
+                labelRect.top = std::max(labelRect.top, body.top);
+                DrawPinLabel(painter, *tmpl, part->inputNumber, labelRect);
+            }
             for (int i = 0; i < part->UsedSlotCount(); ++i) {
                 const OperandSlot& slot = part->params[i];
                 const TemplateElement* connector = connectorOf(*tmpl, slot.pin);

@@ -224,14 +224,14 @@ TEST_F(PackBoxes, AFunctionBlockTimerWithItsOperands)
 
 // An input's pin label starts inside the box's body: centred on its place
 // the timer's "TW" reached out over the body's left edge, where its pin
-// covered the T.
+// covered the T; the label of the input a wire leads to (S) was not drawn.
 TEST_F(PackBoxes, ATimersInputLabelsStartInsideItsBody)
 {
     for (int mode : { 1, 2 }) {
         load(mode);
         layout.cellWidth = 60;
         layout.cellHeight = 40;
-        element(0, 1, 21, FlagBoxHead, "T 5");
+        element(0, 1, 21, FlagBoxHead, "T 5")->inputNumber = 1;
         NetCell* middle = element(1, 1, 21, 0, nullptr);
         middle->flags |= FlagSlot1;
         middle->params[0].Parse(nullptr, "KT 050.1");
@@ -248,6 +248,14 @@ TEST_F(PackBoxes, ATimersInputLabelsStartInsideItsBody)
         // The body is filled from 32/256 of the box's width on.
         const int boxLeft = network.ColumnToX(1);
         EXPECT_GE(x, boxLeft + layout.cellWidth * 32 / 256) << mode << " " << *label;
+        const auto start = std::find_if(painter.calls.begin(), painter.calls.end(),
+            [](const std::string& call) { return call.rfind("text ", 0) == 0 && call.find("'S'") != std::string::npos; });
+        ASSERT_NE(start, painter.calls.end()) << mode;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(start->c_str(), "text %d,%d", &x, &y), 2);
+        // Inside the body, below the timer's operand above it.
+        EXPECT_GE(x, boxLeft + layout.cellWidth * 32 / 256) << mode << " " << *start;
+        EXPECT_GT(y, network.RowToY(0) + painter.TextHeight()) << mode << " " << *start;
         network.ClearGrid();
     }
 }
