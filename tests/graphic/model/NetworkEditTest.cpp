@@ -236,7 +236,8 @@ TEST_F(FbdEdit, ToolsWhereTheyDoNotApplyChangeNothing)
     };
     const Case cases[] = {
         { "delete on an empty place", [](GfxNetwork& n) { return n.FupDeleteElement(20, 5); } },
-        { "a ladder tool", [&](GfxNetwork& n) { return n.KopDeleteElement(r, c + 1); } },
+        // Copied in: clang 14 does not capture a structured binding.
+        { "a ladder tool", [r = r, c = c](GfxNetwork& n) { return n.KopDeleteElement(r, c + 1); } },
     };
     for (const Case& k : cases) {
         EXPECT_EQ(k.edit(m_network), 0) << k.what;
