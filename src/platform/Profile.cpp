@@ -398,8 +398,8 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
 
 std::string IniFile::getString(std::string_view section, std::string_view key, std::string_view def) const
 {
-    const auto v = value(section, key);
-    return v ? *v : std::string(def);
+    const Line* line = findLine(section, key);
+    return std::string(line ? line->value() : def);
 }
 
 long long IniFile::getInt(std::string_view section, std::string_view key, long long def) const
