@@ -213,6 +213,28 @@ TEST_P(Insert, ATimerBehindTheLogicTakesItsStartTimeValueAndReset)
     storedAndReloaded(loaded(after));
 }
 
+TEST_P(Insert, ANewTimerHasItsInputTheBoxALineAndAnAssignment)
+{
+    // The element layer of an on-delay timer with input and output: the
+    // start input in column 0 (a contact in LAD, an operand in FBD), the
+    // timer box over five rows (time value, reset input, the outputs not
+    // wired yet, its foot with the output), one line cell and the
+    // assignment on the foot's row.
+    std::unique_ptr<Layer> layer = m_network.BuildElementLayer(21, true, true, nullptr);
+    ASSERT_TRUE(layer);
+    const std::string expected = lad() ? "BB../.B../BB../.B../.B-B/" : "oB.../.B.../oB.../.B.../.B-Bo/";
+    EXPECT_EQ(test::picture(*layer, layer->Hoehe, layer->Breite), expected);
+    const NetCell* foot = layer->GetCell(4, 1);
+    ASSERT_TRUE(foot && foot->IsBoxFoot());
+    EXPECT_EQ(foot->outputMark, kOutputMark);
+    EXPECT_EQ(layer->GetCell(4, 3)->elementCode, 10);
+    EXPECT_EQ(layer->GetCell(2, 1)->inputNumber, 3);
+    // Without input and output: the box and its reset input only.
+    layer = m_network.BuildElementLayer(21, false, false, nullptr);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(test::picture(*layer, layer->Hoehe, layer->Breite), lad() ? ".B./.B./BB./.B./.B-/" : ".B./.B./oB./.B./.B-/");
+}
+
 TEST_P(Insert, ANewSegmentBelowTheLastHasItsInputsAndAnAssignment)
 {
     ASSERT_NO_FATAL_FAILURE(load({ "U E 1.0", "= A 1.0" }));
