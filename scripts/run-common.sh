@@ -22,7 +22,8 @@ prepare_run() {
   # one its settings name ("Befehlssatz", the low two bits: 0 German), or,
   # before the first start has asked, the one of the desktop's language.
   local mnemonics=german mode
-  mode=$(sed -n 's/^Befehlssatz=\([0-9]*\).*/\1/p' "$APPDATA/Tarlon/Tarlon.ini" 2>/dev/null | head -n 1)
+  # (no settings file yet at the first run: no setting, and the run goes on)
+  mode=$(sed -n 's/^Befehlssatz=\([0-9]*\).*/\1/p' "$APPDATA/Tarlon/Tarlon.ini" 2>/dev/null | head -n 1 || true)
   if [ -n "$mode" ]; then
     [ $((mode & 3)) -eq 0 ] || mnemonics=international
   else
