@@ -1404,3 +1404,110 @@ TEST_P(PlacedBoxes, ATimerAndAnFbCallPlacedTypedSavedAndSeenAsStatements)
 
 INSTANTIATE_TEST_SUITE_P(FbdAndLad, PlacedBoxes, ::testing::Values(1, 2),
     [](const ::testing::TestParamInfo<int>& info) { return info.param == 1 ? "Fbd" : "Lad"; });
+
+namespace {
+
+// The head cell of the first box of an element code in the shown network.
+std::optional<std::pair<int, int>> findBox(const graphic::GfxNetwork& n, int code)
+{
+    for (int r = 0; r < n.GetRowCount(); ++r)
+        for (int c = 0; c < n.GetColumnCount(); ++c)
+            if (const graphic::NetCell* cell = n.GetCell(r, c); cell && cell->IsBox() && cell->elementCode == code)
+                return std::make_pair(r, c);
+    return std::nullopt;
+}
+
+} // namespace
+
+// The palette's delete tool on the timer of OB 1's blink network, in LAD
+// (the timer between its contact and the intermediate flag M 2.0: the
+// contact moves on to the flag) and in FBD (the timer is the first element
+// of its path: its start operand feeds the flag); Edit > Undo brings the
+// timer back.
+TEST(GfxEditorWindow, TheDeleteToolTakesATimerOutAndUndoBringsItBack)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    GfxEditorView* lad = openOb1From(program, person, "Bausteine als KOP");
+    ASSERT_NE(lad, nullptr);
+    app.workspace()->activeFrame()->resize(820, 520);
+    ASSERT_TRUE(person.choose({ "Ansicht", "100 %" })) << person.missing.toStdString();
+    lad->canvas().setFocus();
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(lad->editor()->networkNo(), 2u);
+    QTest::qWait(1);
+    const std::string ladBefore = lad->editor()->network().SaveGridText();
+    const std::optional<std::pair<int, int>> timer = findBox(lad->editor()->network(), 21);
+    ASSERT_TRUE(timer);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-lad-delete-before.png");
+
+    ASSERT_TRUE(clickPalette(frame, 18043));
+    clickCell(*lad, timer->first, timer->second);
+    const graphic::GfxNetwork& ladNet = lad->editor()->network();
+    EXPECT_FALSE(findBox(ladNet, 21));
+    // UN M 2.0 now leads straight to the intermediate flag M 2.0, both on
+    // the rung's first row.
+    ASSERT_NE(ladNet.GetCell(0, 0), nullptr);
+    EXPECT_EQ(ladNet.GetCell(0, 0)->main.GetText(), "M 2.0");
+    const std::optional<std::pair<int, int>> flag = findBox(ladNet, 77);
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(flag->first, 0);
+    const std::optional<stl::LineList> lines = ladNet.GenerateLines();
+    ASSERT_TRUE(lines);
+    std::vector<std::string> written;
+    for (const stl::TextLine& line : *lines)
+        written.push_back(graphic::test::PlainText(stl::LineText(line, 0, 40)));
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[0], ":UN M 2.0");
+    EXPECT_EQ(written[1], ":= M 2.0");
+    EXPECT_TRUE(lad->editor()->document().IsModified());
+    QTest::qWait(1);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-lad-delete-after.png");
+
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(lad->editor()->network().SaveGridText(), ladBefore);
+    QTest::qWait(1);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-lad-delete-undone.png");
+
+    // The same network in FBD.
+    QPointer<GfxEditorView> oldView = lad;
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als FUP" })) << person.missing.toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return oldView.isNull(); }));
+    auto* fbd = activeView<GfxEditorView>(*app.workspace());
+    ASSERT_NE(fbd, nullptr);
+    ASSERT_NE(fbd->editor(), nullptr);
+    ASSERT_EQ(fbd->editor()->networkNo(), 2u);
+    const graphic::GfxNetwork& fbdNet = fbd->editor()->network();
+    ASSERT_FALSE(fbdNet.IsKop());
+    const std::string fbdBefore = fbdNet.SaveGridText();
+    const std::optional<std::pair<int, int>> fbdTimer = findBox(fbdNet, 21);
+    ASSERT_TRUE(fbdTimer);
+    QTest::qWait(1);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-delete-before.png");
+
+    ASSERT_TRUE(clickPalette(frame, 18043));
+    clickCell(*fbd, fbdTimer->first, fbdTimer->second);
+    EXPECT_FALSE(findBox(fbdNet, 21));
+    // The timer's start operand, negated, now feeds the flag; the blink
+    // tree stays with its OR box and the output M 2.1.
+    const std::optional<std::pair<int, int>> fbdFlag = findBox(fbdNet, 77);
+    ASSERT_TRUE(fbdFlag);
+    const graphic::NetCell* input = fbdNet.GetCell(fbdFlag->first, fbdFlag->second - 1);
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->IsOperand());
+    EXPECT_TRUE(input->IsNegated());
+    EXPECT_EQ(input->main.GetText(), "M 2.0");
+    EXPECT_TRUE(findBox(fbdNet, 2));
+    EXPECT_TRUE(findBox(fbdNet, 10));
+    QTest::qWait(1);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-delete-after.png");
+
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(fbd->editor()->network().SaveGridText(), fbdBefore);
+    QTest::qWait(1);
+    shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-delete-undone.png");
+    editor::UndoList::instance().Clear();
+}
