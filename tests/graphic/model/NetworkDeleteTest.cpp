@@ -48,6 +48,19 @@ std::function<std::pair<int, int>(const GfxNetwork&)> operand(std::string text, 
     };
 }
 
+// The place of the first box cell of an element code.
+std::function<std::pair<int, int>(const GfxNetwork&)> box(int code)
+{
+    return [code](const GfxNetwork& n) {
+        for (int r = 0; r < n.GetRowCount(); ++r)
+            for (int c = 0; c < n.GetColumnCount(); ++c)
+                if (const NetCell* x = n.GetCell(r, c); x && x->IsBox() && x->elementCode == code)
+                    return std::make_pair(r, c);
+        ADD_FAILURE() << code;
+        return std::make_pair(0, 0);
+    };
+}
+
 std::function<std::pair<int, int>(const GfxNetwork&)> place(int row, int column)
 {
     return [row, column](const GfxNetwork&) { return cell(row, column); };
@@ -245,6 +258,27 @@ TEST_F(FbdDelete, ALoneOutputLeavesItsTreeAndTheLastBoxGoesNext)
     // Still without an output, the tree cannot be written yet.
     EXPECT_EQ(written(), (std::vector<std::string> { "-" }));
     EXPECT_EQ(m_snapshots.size(), 2u);
+}
+
+// The intermediate flag between a timer and an AND box: the timer's output
+// line moves on into the flag's place, beside the AND box.
+TEST_F(FbdDelete, AnIntermediateFlagHandsTheTimerOnToTheAndBox)
+{
+    ASSERT_NO_FATAL_FAILURE(load({ "UN M 2.0", "L KT 005.1", "SE T 1", "U T 1", "= M 2.0", "U M 2.0", "UN M 2.1", "O",
+        "UN M 2.0", "U M 2.1", "= M 2.1", "BE" }));
+    const auto [row, column] = box(77)(m_network);
+    ASSERT_EQ(m_network.FupDeleteElement(row, column), 1);
+    EXPECT_EQ(picture(m_network.SaveGridText(), false),
+        "oh![M 2.0] B21h[T 1] _ _ _ _ _ /\n"
+        "_ B21 _ _ _ _ _ /\n"
+        "_ B21f> - B3 _ _ _ /\n"
+        "_ _ oh![M 2.1] B3f> B2 _ _ /\n"
+        "_ _ oh![M 2.0] B3 b2 _ _ /\n"
+        "_ _ oh[M 2.1] B3f> B2f> B10f> oh[M 2.1] /\n");
+    EXPECT_EQ(written(),
+        (std::vector<std::string> { ":UN M 2.0", ":L KT 005.1", ":SE T 1", ":NOP 0", ":NOP 0", ":NOP 0", ":U T 1",
+            ":UN M 2.1", ":O", ":UN M 2.0", ":U M 2.1", ":= M 2.1" }));
+    EXPECT_EQ(m_snapshots.size(), 1u);
 }
 
 TEST_F(Delete, RefusedDeletionsChangeAndRecordNothing)
