@@ -1,7 +1,7 @@
 // The demo program: its source compiles and lists back row for row, the
 // program file of the build is the source's, a fault in a source is named
-// with its row, and the emulated PLC runs the built program image through
-// its station sequence.
+// with its row, the emulated PLC runs the built program image through its
+// station sequence, and the trial run's set-up puts the demo in place.
 
 #include "emulator/engine/EngineTestSupport.h"
 #include "stl/StlTestSupport.h"
@@ -12,9 +12,11 @@
 #include "emulator/engine/Timers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
+#include "platform/Process.h"
 #include "stl/CodeListing.h"
 #include "stl/FrontDoor.h"
 #include "symbols/SymbolFile.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -345,4 +347,24 @@ TEST(DemoPlc, RunsTheStationSequence)
     EXPECT_EQ(p.flagByte(1) & 1, 0);
     EXPECT_EQ(step(), 0) << "Stop resets every step";
     EXPECT_EQ(p.outputByte(4) & 0x07, 0);
+}
+
+// The trial run's set-up ("./tarlon.sh run", scripts/run-common.sh) on a
+// build that has not run yet puts the demo in place and goes on: the
+// look-up of the instruction set in the settings file, not there yet, ended
+// the script without a word.
+TEST(DemoRun, TheFirstRunPutsTheDemoInPlace)
+{
+    test::TempDir build;
+    fs::create_directories(build / "bin");
+    test::writeFile(build / "bin" / "tarlon", "#!/bin/sh\n");
+    fs::permissions(build / "bin" / "tarlon", fs::perms::owner_exec, fs::perm_options::add);
+    fs::create_directory_symlink(kBuilt, build / "bin" / "demo");
+    const fs::path common = kSource.parent_path().parent_path() / "scripts" / "run-common.sh";
+    EXPECT_EQ(platform::runProgram("/bin/bash",
+                  { "-c", "set -euo pipefail; source \"$1\"; prepare_run \"$2\" tarlon; [ -e \"$demo_program\" ]", "run",
+                      common.string(), build.path().string() }),
+        0);
+    EXPECT_TRUE(fs::exists(build / "run" / "programs" / "DEMOST.S5D"));
+    EXPECT_TRUE(fs::exists(build / "run" / "appdata" / "Tarlon" / "Tarlon.ini"));
 }
