@@ -381,13 +381,17 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
     // The input wire into the box and its output wire.
     if ((carriesOperands || IsFbd()) && !IsBlockCallCode(code)) {
         // One wire into every row that carries an input: the head row, and
-        // in function block form each lower row fed from its left.
+        // each lower row fed from its left: in function block form every
+        // such row of the box, in ladder form the rows of the box's logic
+        // inputs (a timer's reset).
         if (!IsCompareCode(code) && !IsArithmeticCode(code) && !IsWordOpCode(code) && !IsStatementBoxCode(code))
             for (int r = row; r <= foot; ++r) {
                 const NetCell* part = GetCell(r, column);
                 const NetCell* left = column > 0 ? GetCell(r, column - 1) : &cell;
                 const bool fed = left && !left->IsEmpty() && !left->IsRlo();
-                if (r > row && (!IsFbd() || !part || part->kind != CellBox || !fed))
+                const bool input = part
+                    && (IsFbd() ? part->kind == CellBox : part->inputNumber != kNoInput && part->inputNumber > 0);
+                if (r > row && (!input || !fed))
                     continue;
                 const int y = WireLevel(r);
                 DrawLine(painter, box.left + 1, y, box.left + innerRelative.left - 1, y,

@@ -294,5 +294,39 @@ TEST_F(PackBoxes, EveryInputOfAFunctionBlockAndBoxHasItsWire)
     }
 }
 
+// In LAD the wire from a timer's reset contact ended at the contact's cell:
+// only the start row was wired into the box.
+TEST_F(PackBoxes, ALadderTimersStartAndResetContactsAreWiredIntoTheBox)
+{
+    load(2);
+    layout.cellWidth = 60;
+    layout.cellHeight = 40;
+    constexpr uint16_t kOneRow = FlagBoxHead | FlagBoxFoot;
+    element(0, 0, 1, kOneRow, "I 1.0");
+    element(2, 0, 1, kOneRow, "I 1.1");
+    element(0, 1, 21, FlagBoxHead, "T 5")->inputNumber = 1;
+    element(1, 1, 21, 0, nullptr);
+    NetCell* reset = element(2, 1, 21, FlagBoxFoot, nullptr);
+    reset->inputNumber = 3;
+    reset->outputMark = kOutputMark;
+    network.SetUsedSize(3, 3);
+    network.SetCursor(5, 5);
+    layout.drawOptions.wires3d.fill(false); // one line per wire
+
+    RecordingPainter painter(false, 200, 130);
+    network.Draw(painter);
+    // To the body, which begins at 32/256 of the box's width.
+    const int innerLeft = 60 + layout.cellWidth * 32 / 256 + 1;
+    for (int row : { 0, 2 }) {
+        const int wire = network.RowToY(row) + layout.cellHeight / 2;
+        EXPECT_TRUE(drewInside(painter, "line", { 60, wire, innerLeft, wire })) << row;
+    }
+    // No wire into the row of the time value, which no contact feeds.
+    EXPECT_FALSE(drewInside(painter, "line", { 60, 60, innerLeft, 60 }));
+    if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
+        EXPECT_TRUE(painter.writePpm(std::string(folder) + "/ladder-timer.ppm"));
+    }
+}
+
 } // namespace
 } // namespace tarlon::graphic
