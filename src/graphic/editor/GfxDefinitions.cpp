@@ -15,7 +15,10 @@ namespace {
 
 struct Definitions
 {
-    const platform::ResourcePack* pack = nullptr;
+    // The load of the pack the keywords were read from: a pack loaded anew
+    // (another language, or a program started again in the same process)
+    // may stand at the address of the one before.
+    uint64_t packLoad = 0;
     bool s7 = false;
     bool keywordsRead = false;
     std::array<std::unique_ptr<BoxLibrary>, 2> libraries;
@@ -36,10 +39,11 @@ const BoxLibrary* GfxBoxLibrary(int editorMode)
         return nullptr;
     Definitions& d = definitions();
     const platform::ResourcePack* pack = platform::currentResourcePack();
+    const uint64_t packLoad = pack ? pack->loadSerial() : 0;
     const bool s7 = stl::engine().settings.s7Mode;
-    if (pack != d.pack || s7 != d.s7 || !d.keywordsRead) {
+    if (packLoad != d.packLoad || s7 != d.s7 || !d.keywordsRead) {
         ForgetGfxDefinitions();
-        d.pack = pack;
+        d.packLoad = packLoad;
         d.s7 = s7;
         LoadGfxKeywords();
         d.keywordsRead = true;

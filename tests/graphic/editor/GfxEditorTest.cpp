@@ -6,10 +6,12 @@
 #include "graphic/model/GraphicTestLines.h"
 
 #include "graphic/editor/GfxCommandIds.h"
+#include "graphic/model/Keywords.h"
 
 #include "blockdoc/EditorSwitch.h"
 #include "blockdoc/TxtDoc.h"
 #include "blockdoc/UndoList.h"
+#include "platform/ResourcePack.h"
 #include "services/PendingCommand.h"
 #include "settings/ProfileSettings.h"
 
@@ -485,6 +487,33 @@ TEST(GfxEditor, PendingCommandsReachTheEditorOfTheirKey)
     ASSERT_EQ(shell::PostPendingCommand(9001, close), 1);
     EXPECT_EQ(pb1.window.closes, 1);
     EXPECT_EQ(pb2.window.closes, 0);
+}
+
+// The keywords were kept by the address of the pack they came from: a pack
+// loaded anew at the same address (another language, a program started
+// again in the same process) kept the keywords of the one before.
+TEST(GfxEditor, KeywordsFollowThePackLoadedNow)
+{
+    platform::ResourcePack same;
+    const platform::ScopedResourcePack current(&same);
+    std::vector<std::string> german;
+    bool differs = false;
+    for (const char* library : { "tarlonger.dll", "tarloneng.dll", "tarlonger.dll" }) {
+        SCOPED_TRACE(library);
+        ASSERT_EQ(same.load(library), platform::ResourcePack::Status::Loaded) << same.error();
+        ASSERT_TRUE(GfxBoxLibrary(2));
+        GfxKeywords fresh;
+        fresh.load();
+        for (size_t i = 0; i < kKeywordCount; ++i) {
+            const uint32_t id = GfxKeywords::ids()[i];
+            EXPECT_EQ(gfxKeywords().text(id), fresh.text(id)) << id;
+            if (german.size() < kKeywordCount)
+                german.push_back(fresh.text(id));
+            else if (german[i] != fresh.text(id))
+                differs = true;
+        }
+    }
+    EXPECT_TRUE(differs) << "the packs should differ in some keyword for the test to show anything";
 }
 
 } // namespace
