@@ -285,10 +285,12 @@ def xblock(param, group=0):
     return (param, group, ' ', 'XBLOCK', None)
 
 
-TIMER_PINS = [('EL0', 'S', 'EI'), ('EL1', 'TW', 'EW'), ('EL2', 'R', 'EI'), ('AR1', 'DU', 'AW'),
-              ('AR1', 'DE', 'AW'), ('AR2', 'Q', 'AI'), ('EO0', '', 'T')]
+# The values out (DU, DE) stand at the top of their rows, each in a row of
+# its own, clear of the result Q at the box's foot.
+TIMER_PINS = [('EL0', 'S', 'EI'), ('EL1', 'TW', 'EW'), ('EL2', 'R', 'EI'), ('AR0', 'DU', 'AW'),
+              ('AR0', 'DE', 'AW'), ('AR2', 'Q', 'AI'), ('EO0', '', 'T')]
 COUNTER_PINS = [('EL0', 'ZV', 'EI'), ('EL0', 'ZR', 'EI'), ('EL1', 'S', 'EI'), ('EL1', 'ZW', 'EW'),
-                ('EL2', 'R', 'EI'), ('AR1', 'DU', 'AW'), ('AR1', 'DE', 'AW'), ('AR2', 'Q', 'AI'),
+                ('EL2', 'R', 'EI'), ('AR0', 'DU', 'AW'), ('AR0', 'DE', 'AW'), ('AR2', 'Q', 'AI'),
                 ('EO0', '', 'Z')]
 # Two values on one row: the first at its top, the second at its foot.
 TWO_IN_ONE_OUT = [('EL0', 'IN1', 'EW'), ('EL2', 'IN2', 'EW'), ('AR1', 'OUT', 'AW')]
@@ -494,12 +496,14 @@ def elements(b, lad):
     for index, (connector, label, _) in enumerate(b['pins'], 1):
         out.append(('K' if connector[1] != 'O' else 'k') + connector)
         if label:
-            # Both sides' labels start at their place inside the body: an
-            # input's label centred on its place reached out over the body's
-            # left edge, where its pin covered it ("TW" of a timer showed W).
-            x = 40 if connector[0] == 'E' else 180
+            # Both sides' labels stand inside the body: an input's from the
+            # body's left edge (centred on its place it reached out over the
+            # edge, where its pin covered it: "TW" of a timer showed W), an
+            # output's up to the body's right edge (from a place of its own
+            # it ran out of the body).
+            x, align = (40, 1) if connector[0] == 'E' else (216, 2)
             y = {'0': 16, '1': 112, '2': 208}[connector[2]]
-            out.append('T%02d %d,%d,0,0,%d,1 "%s"' % (index, x, y, BODY_TEXT, label))
+            out.append('T%02d %d,%d,0,0,%d,%d "%s"' % (index, x, y, BODY_TEXT, align, label))
     assert len(out) <= 70
     return out
 

@@ -90,6 +90,18 @@ void drawBoxText(GfxNetwork& network, Painter& painter, const TemplateElement& e
     network.DrawText(painter, x, y, text, colourWord, s.rect);
 }
 
+// The pin of the box's result: the output at the foot of its right side,
+// where the output wire leaves the box (a timer's or a compare's Q); 0 when
+// the template has none.
+int resultPinOf(const BoxTemplate& tmpl)
+{
+    for (int pin = 1; pin <= tmpl.pinCount(); ++pin)
+        if (const TemplateElement* c = connectorOf(tmpl, pin);
+            c && c->connector[0] != 'E' && c->connector[1] == 'R' && c->connector[2] == '2')
+            return pin;
+    return 0;
+}
+
 } // namespace
 
 PixelRect GfxNetwork::InnerRect(const BoxTemplate* tmpl, const PixelRect& cell) const
@@ -456,6 +468,10 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
                 labelRect.top = std::max(labelRect.top, body.top);
                 DrawPinLabel(painter, *tmpl, part->inputNumber, labelRect);
             }
+            // The label of the result the output wire carries, at the foot.
+            if (r == foot && part->outputMark != kNoOutputMark)
+                if (const int pin = resultPinOf(*tmpl))
+                    DrawPinLabel(painter, *tmpl, pin, rowRect);
             for (int i = 0; i < part->UsedSlotCount(); ++i) {
                 const OperandSlot& slot = part->params[i];
                 const TemplateElement* connector = connectorOf(*tmpl, slot.pin);

@@ -93,6 +93,22 @@ NetCell* GfxNetwork::newBoxRow(Layer& layer, int row, int column, const NetCell&
     return slot < 4 ? cell : nullptr;
 }
 
+namespace {
+
+// Whether two pins of a box stand at the same side and level of their row.
+bool samePinPlace(const BoxTemplate& tmpl, int a, int b)
+{
+    const int ia = tmpl.FindConnector(a);
+    const int ib = tmpl.FindConnector(b);
+    if (a == b || ia < 0 || ib < 0 || ia >= tmpl.elementCount() || ib >= tmpl.elementCount())
+        return false;
+    const TemplateElement& ea = tmpl.elements[size_t(ia)];
+    const TemplateElement& eb = tmpl.elements[size_t(ib)];
+    return ia != ib && ea.connector[1] == eb.connector[1] && ea.connector[2] == eb.connector[2];
+}
+
+} // namespace
+
 void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const std::vector<BoxInput>& inputs,
     int row, int column)
 {
@@ -113,7 +129,12 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
         makeBoxCell(*target, top);
         int slot = target->UsedSlotCount();
         const bool marked = target->inputNumber != kNoInput || target->outputMark != kNoOutputMark;
-        if (slot >= 4 || (marked && !IsCoilFormCode(top.elementCode))) {
+        // Two parameters at one place of a row (a timer's DU and DE) would
+        // stand over each other: the second gets a row of its own.
+        const BoxTemplate& tmpl = *box->boxTemplate;
+        const bool placeTaken = std::any_of(target->params, target->params + slot,
+            [&](const OperandSlot& used) { return samePinPlace(tmpl, used.pin, in.parameter); });
+        if (slot >= 4 || placeTaken || (marked && !IsCoilFormCode(top.elementCode))) {
             target = newBoxRow(layer, std::max(layer.FirstEmptyRow(), 0), column, top, slot);
             if (!target)
                 continue;

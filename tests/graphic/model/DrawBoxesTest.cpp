@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace tarlon::graphic {
 namespace {
@@ -325,6 +326,55 @@ TEST_F(PackBoxes, ALadderTimersStartAndResetContactsAreWiredIntoTheBox)
     EXPECT_FALSE(drewInside(painter, "line", { 60, 60, innerLeft, 60 }));
     if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
         EXPECT_TRUE(painter.writePpm(std::string(folder) + "/ladder-timer.ppm"));
+    }
+}
+
+// The output labels were not drawn: a timer's Q never, and DU and DE, on
+// one row, at one place, so that only DE showed.
+TEST_F(PackBoxes, ATimersOutputLabelsStandInsideItsBodyAtTheRightEdgeApart)
+{
+    for (int mode : { 1, 2 }) {
+        load(mode);
+        layout.cellWidth = 60;
+        layout.cellHeight = 40;
+        element(0, 1, 21, FlagBoxHead, "T 5")->inputNumber = 1;
+        element(1, 1, 21, 0, nullptr);
+        // DU and DE each in a row of their own, as the box is laid out.
+        NetCell* du = element(2, 1, 21, 0, nullptr);
+        du->flags |= FlagSlot1;
+        du->params[0].Parse(nullptr, "MW 10");
+        du->params[0].pin = 4;
+        NetCell* foot = element(3, 1, 21, FlagBoxFoot, nullptr);
+        foot->outputMark = kOutputMark;
+        foot->flags |= FlagSlot1;
+        foot->params[0].Parse(nullptr, "MW 12");
+        foot->params[0].pin = 5;
+        network.SetUsedSize(4, 3);
+        network.SetCursor(5, 5);
+        RecordingPainter painter(false, 200, 170);
+        network.Draw(painter);
+        std::vector<PixelRect> labels;
+        for (const char* name : { "'DU'", "'DE'", "'Q'" }) {
+            const auto label = std::find_if(painter.calls.begin(), painter.calls.end(), [&](const std::string& call) {
+                return call.rfind("text ", 0) == 0 && call.find(name) != std::string::npos;
+            });
+            ASSERT_NE(label, painter.calls.end()) << mode << " " << name;
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(label->c_str(), "text %d,%d", &x, &y), 2);
+            const int width = painter.TextWidth(std::string_view(name + 1, std::strlen(name) - 2));
+            // Inside the body, which ends at 224/256 of the box's width.
+            EXPECT_GT(x, 60 + layout.cellWidth / 2) << mode << " " << *label;
+            EXPECT_LE(x + width, 60 + layout.cellWidth * 224 / 256) << mode << " " << *label;
+            labels.push_back({ x, y, x + width, y + painter.TextHeight() });
+        }
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_TRUE(labels[i].bottom <= labels[j].top || labels[j].bottom <= labels[i].top)
+                    << mode << " labels " << i << " and " << j << " overlap";
+        if (const char* folder = std::getenv("TARLON_GRAPHIC_PICTURES")) {
+            EXPECT_TRUE(painter.writePpm(std::string(folder) + "/timer-outputs-" + std::to_string(mode) + ".ppm"));
+        }
+        network.ClearGrid();
     }
 }
 
