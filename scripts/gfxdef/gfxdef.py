@@ -490,7 +490,11 @@ def elements(b, lad):
     else:
         # Texts on the filled body: black ink on the body's colour (the
         # body's own colour as ink would not be seen).
-        out += ['F 32,0,224,255,2,1', 'T99 40,8,0,0,%d,0 "%s"' % (BODY_TEXT, b['caption']), 'I 64,40,128,96,0 ""']
+        # A block call's body takes nearly the whole cell: it holds the
+        # names of the inputs at its left and of the outputs at its right
+        # side by side (four characters each).
+        body = 'F 16,0,240,255,2,1' if b['flags'] & 0x8000 else 'F 32,0,224,255,2,1'
+        out += [body, 'T99 40,8,0,0,%d,0 "%s"' % (BODY_TEXT, b['caption']), 'I 64,40,128,96,0 ""']
         if b['flags'] & 0x8000:
             out.append('T96 0,8,0,0,%d,2 ""' % BODY_TEXT)
     for index, (connector, label, _) in enumerate(b['pins'], 1):
