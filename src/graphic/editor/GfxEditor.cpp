@@ -572,8 +572,16 @@ int GfxEditor::applyTool(int row, int column)
         return m_network.ToggleLine(row, column);
     case command::kToolBranch:
         return lad ? m_network.KopToggleBranch(row, column) : 0;
-    case command::kToolDelete:
-        return lad ? m_network.KopDeleteElement(row, column) : m_network.FupDeleteElement(row, column);
+    case command::kToolDelete: {
+        // The status bar says what happens, with an empty progress bar.
+        shell::TarlonAppCore* app = shell::tarlonApp();
+        if (app)
+            app->ShowProgress(kMsgDeleting, 0, 0);
+        const int deleted = lad ? m_network.KopDeleteElement(row, column) : m_network.FupDeleteElement(row, column);
+        if (app)
+            app->EndProgress();
+        return deleted;
+    }
     case 77:
         return lad ? m_network.KopPlaceConnector(row, column) : m_network.FupPlaceConnector(row, column);
     default:

@@ -187,6 +187,7 @@ public:
 
 // Messages of the editor.
 inline constexpr uint32_t kMsgOpening = 5061;
+inline constexpr uint32_t kMsgDeleting = 5043;
 inline constexpr uint32_t kMsgOperandRefused = 5508;
 inline constexpr uint32_t kMsgCannotStore = 5528;
 inline constexpr uint32_t kMsgCutsThroughBox = 5650;

@@ -12,6 +12,7 @@
 #include "blockdoc/TxtDoc.h"
 #include "blockdoc/UndoList.h"
 #include "platform/ResourcePack.h"
+#include "services/AppCore.h"
 #include "services/PendingCommand.h"
 #include "settings/ProfileSettings.h"
 
@@ -197,6 +198,14 @@ std::pair<int, int> cellPixel(const GfxEditor& ed, int row, int column)
 // the negation tool negates an input.
 TEST(GfxEditor, AnFbdNetworkTakesItsOwnToolsAndTheNegation)
 {
+    // The status bar's texts while a tool works.
+    struct ProgressApp : shell::TarlonAppCore
+    {
+        std::vector<uint32_t> shown;
+        int ends = 0;
+        void ShowProgress(uint32_t stringId, int, int) override { shown.push_back(stringId); }
+        void EndProgress() override { ++ends; }
+    } app;
     DemoProgram demo;
     OpenBlock fbd { demo, 1, 4, 2 };
     ASSERT_TRUE(fbd.editor);
@@ -214,10 +223,14 @@ TEST(GfxEditor, AnFbdNetworkTakesItsOwnToolsAndTheNegation)
     clickCell(ed, 0, 0);
     EXPECT_EQ(ed.network().GetRowCount(), rows + 1);
     ASSERT_TRUE(ed.network().GetCell(1, 0) && ed.network().GetCell(1, 0)->IsOperand());
+    EXPECT_TRUE(app.shown.empty());
     ed.commands().onCommand(18043);
+    EXPECT_TRUE(app.shown.empty()); // choosing the tool says nothing yet
     clickCell(ed, 1, 0);
     EXPECT_EQ(ed.network().GetRowCount(), rows);
     EXPECT_EQ(statements(), before);
+    EXPECT_EQ(app.shown, std::vector<uint32_t> { kMsgDeleting });
+    EXPECT_EQ(app.ends, 1);
     for (const int tool : { 18041, 18042 }) {
         framework::CommandState state;
         ed.commands().onUpdateCommand(tool, state);
