@@ -189,7 +189,10 @@ namespace {
 
 // Names in upper case through a table: a look-up turns every name it is
 // asked for, thousands for a settings file.
-const std::array<char, 256>& upperTable()
+// Handed out as a plain pointer: every index is a byte, so it cannot run
+// past the table, while the sanitizer build checks each subscript of an
+// array against its size, a comparison for every character of every name.
+const char* upperTable()
 {
     static const std::array<char, 256> table = [] {
         std::array<char, 256> t {};
@@ -197,12 +200,12 @@ const std::array<char, 256>& upperTable()
             t[i] = cp1252ToUpper(char(i));
         return t;
     }();
-    return table;
+    return table.data();
 }
 
 void appendUpper(std::string& out, std::string_view name)
 {
-    const std::array<char, 256>& table = upperTable();
+    const char* const table = upperTable();
     const size_t at = out.size();
     out.resize(at + name.size());
     for (size_t i = 0; i < name.size(); ++i)
@@ -223,7 +226,7 @@ bool sameName(std::string_view a, std::string_view b)
     // Most names are looked for as the file spells them: one memcmp.
     if (a == b)
         return true;
-    const std::array<char, 256>& table = upperTable();
+    const char* const table = upperTable();
     for (size_t i = 0; i < a.size(); ++i) {
         if (table[uint8_t(a[i])] != table[uint8_t(b[i])])
             return false;
@@ -235,7 +238,7 @@ bool sameName(std::string_view a, std::string_view b)
 // no name holds) and the key's.
 uint64_t entryHash(std::string_view section, std::string_view key)
 {
-    const std::array<char, 256>& table = upperTable();
+    const char* const table = upperTable();
     uint64_t h = 14695981039346656037ull;
     const auto add = [&](char c) { h = (h ^ uint8_t(c)) * 1099511628211ull; };
     for (const char c : section)
