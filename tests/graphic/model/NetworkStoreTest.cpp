@@ -138,6 +138,12 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         { "a timer with its reset wired and placeholders for its values",
             { "U E 1.0", "L KT 010.2", "SE T 1", "U E 1.1", "R T 1", "NOP 0", "NOP 0", "U T 1", "= A 1.0" }, false,
             true },
+        // Every input and output of a timer: DU and DE each take a row of
+        // their own in the box.
+        { "a timer with every input and output",
+            { "U E 1.0", "L KT 010.2", "SI T 1", "U E 1.1", "R T 1", "L T 1", "T MW 10", "LC T 1", "T MW 12",
+                "U T 1", "= A 1.0" },
+            false },
         // The reset's E 1.1 was taken for an operand of the box, as the
         // count down's logic had it: the reset was not seen and was lost.
         { "a counter whose reset begins with the operand of its count down",
