@@ -27,7 +27,7 @@ constexpr uint32_t kGfxColorName = 10118; // a format with the colour's index
 // words, as the files of German installations have always stored them
 // (Windows-1252).
 constexpr const char* kGfxColorKeyFormat = "Grafikfarbe %d";
-constexpr const char* kGfxColorComponents[3] = { "Rot", "Gr\xFC" "n", "Blau" };
+constexpr const char* kGfxColorComponents[3] = { "Rot", "Gr\374n", "Blau" };
 constexpr uint32_t kTextColorNames[10] = { 10044, 10052, 10053, 10054, 10055, 10056, 10057, 10058, 10059, 10060 };
 
 constexpr ColorRef kTextColorDefaults[10] = {
