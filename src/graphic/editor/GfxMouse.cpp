@@ -89,6 +89,14 @@ std::string GfxEditor::NetworkTitle(unsigned n) const
 namespace {
 constexpr char kTitleMark = '\x1E';
 constexpr size_t kTitleStateSize = kTitleWidth + 4 + kNumberWidth;
+
+// The network's title, blank-padded, at the comment column of its first line.
+void putNetworkTitle(stl::TextLine& line, const std::string& title)
+{
+    const int column = stl::GetCommentCol(line.lineType);
+    stl::BlankColumns(line, column, column + kTitleWidth);
+    stl::PutTextN(line, column, title, kTitleWidth);
+}
 } // namespace
 
 std::string GfxEditor::snapshot() const
@@ -113,18 +121,17 @@ std::string GfxEditor::snapshot() const
 
 bool GfxEditor::restoreSnapshot(std::string_view text)
 {
-    const size_t mark = text.rfind(kTitleMark);
-    if (mark != std::string_view::npos && text.size() - mark - 1 == kTitleStateSize) {
+    // The title state has a fixed length behind its mark; its bytes (the
+    // number's raw bytes among them) may hold the mark's value themselves.
+    const size_t mark = text.size() > kTitleStateSize ? text.size() - kTitleStateSize - 1 : std::string_view::npos;
+    if (mark != std::string_view::npos && text[mark] == kTitleMark) {
         if (!m_network.RestoreGridText(text.substr(0, mark)))
             return false;
         const std::optional<stl::LinePos> start = m_network.FindNetworkStart(networkNo());
         if (!start)
             return true;
         stl::TextLine& line = **start;
-        const std::string_view title = text.substr(mark + 1, kTitleWidth);
-        const int column = stl::GetCommentCol(line.lineType);
-        stl::BlankColumns(line, column, column + kTitleWidth);
-        stl::PutTextN(line, column, std::string(title), kTitleWidth);
+        putNetworkTitle(line, std::string(text.substr(mark + 1, kTitleWidth)));
         const size_t at = mark + 1 + kTitleWidth;
         line.libFlags = uint8_t((line.libFlags & ~kNumberFlag) | (uint8_t(text[at]) & kNumberFlag));
         std::copy_n(text.begin() + long(at + 1), 3, line.libNumber);
@@ -147,9 +154,7 @@ bool GfxEditor::EditNetworkTitle()
     if (!m_host.askNetworkTitle(title, number, line))
         return false;
     recordGrid();
-    const int column = stl::GetCommentCol(line.lineType);
-    stl::BlankColumns(line, column, column + kTitleWidth);
-    stl::PutTextN(line, column, title, kTitleWidth);
+    putNetworkTitle(line, title);
     // The first network's line carries the block's number.
     if (line.network == 1) {
         const int at = stl::FieldStart(line.lineType, 3);

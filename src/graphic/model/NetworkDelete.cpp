@@ -476,7 +476,8 @@ int GfxNetwork::DeleteElement(int row, int column)
             if (const NetCell* other = GetCell(r, c); isBox(other) && !delOutput(other) && !(c == column && r >= top && r <= bottom))
                 onlyElementOfRung = false;
 
-    if (onlyElementOfRung && !IsSoleElement(row, column)) {
+    const bool sole = IsSoleElement(row, column);
+    if (onlyElementOfRung && !sole) {
         recordChange();
         ClearRect(segmentFirst, 0, segmentLast, kGridColumns - 1);
         Compact();
@@ -484,7 +485,7 @@ int GfxNetwork::DeleteElement(int row, int column)
         return 1;
     }
 
-    if (!IsCoilCode(code) && IsSoleElement(row, column)) {
+    if (!IsCoilCode(code) && sole) {
         recordChange();
         if (lad) {
             // The run of elements and lines the element stands in goes

@@ -30,14 +30,10 @@ namespace {
 using matrix::isBox;
 using matrix::isEmptyOrRlo;
 
+// A contact or a logic box (AND, OR, each negated or not).
 bool isLogicCode(int code)
 {
-    return code >= 1 && code <= 4;
-}
-
-bool isOutputCode(int code)
-{
-    return code >= 10 && code <= 12;
+    return GetContactFamily(code) != 0;
 }
 
 bool isLineCell(const NetCell* cell)
@@ -47,7 +43,7 @@ bool isLineCell(const NetCell* cell)
 
 bool isOutputCell(const NetCell* cell)
 {
-    return isBox(cell) && isOutputCode(cell->elementCode);
+    return isBox(cell) && IsCoilCode(cell->elementCode);
 }
 
 bool isMissingOrEmpty(const NetCell* cell)
@@ -76,7 +72,7 @@ bool GfxNetwork::openGridRow(int row)
 
 void GfxNetwork::ClearInsertedRow(int row, int pinColumn, int startColumn)
 {
-    matrix::cleanOpenedRow(*this, row, pinColumn, startColumn, m_columns, isOutputCode);
+    matrix::cleanOpenedRow(*this, row, pinColumn, startColumn, m_columns, IsCoilCode);
 }
 
 void GfxNetwork::FillInsertedColumn(int firstRow, int lastRow, int column)
@@ -95,7 +91,7 @@ void GfxNetwork::FillInsertedColumn(int firstRow, int lastRow, int column)
         };
         if (p->IsBox() || p->IsLine()) {
             bool continues = q
-                && (q->inputNumber != kNoInput || q->IsLine() || isLogicCode(q->elementCode) || isOutputCode(q->elementCode));
+                && (q->inputNumber != kNoInput || q->IsLine() || isLogicCode(q->elementCode) || IsCoilCode(q->elementCode));
             if (lad && column > 0 && continues)
                 continues = !q->IsEmpty();
             p->Init();
@@ -136,7 +132,7 @@ bool GfxNetwork::CanTakeLayerRow(const Layer& layer, int row, int column) const
         const NetCell* cell = GetCell(row, c);
         if (!cell)
             continue;
-        if (cell->IsOperand() && !isOutputCode(cell->elementCode))
+        if (cell->IsOperand() && !IsCoilCode(cell->elementCode))
             return false;
         if (cell->IsBox() && (IsTimerCode(cell->elementCode) || IsCounterCode(cell->elementCode))
             && cell->UsedSlotCount() > 0)
@@ -151,7 +147,7 @@ int GfxNetwork::InsertElement(int row, int column, int code, const stl::LineList
         return 0;
     const bool lad = IsKop();
     const bool logic = isLogicCode(code);
-    const bool output = isOutputCode(code);
+    const bool output = IsCoilCode(code);
     NetCell* r = GetCell(row, column);
     const auto done = [this] {
         Compact();
@@ -269,7 +265,7 @@ int GfxNetwork::InsertElement(int row, int column, int code, const stl::LineList
         NetCell* box = GetCell(row, at);
         if (!box || !isBox(box))
             return 0;
-        if (isOutputCode(box->elementCode)) {
+        if (IsCoilCode(box->elementCode)) {
             const NetCell* before = GetCell(row, at - 1);
             if (!isBox(before) && !isLineCell(before))
                 return 0;
@@ -281,7 +277,7 @@ int GfxNetwork::InsertElement(int row, int column, int code, const stl::LineList
         int insertRow = row;
         int insertColumn = at;
         bool go = true;
-        if (clickedBox && row == foot && !isOutputCode(box->elementCode) && !IsMidlineCode(box->elementCode)) {
+        if (clickedBox && row == foot && !IsCoilCode(box->elementCode) && !IsMidlineCode(box->elementCode)) {
             insertRow = foot;
             insertColumn = at + 1 + ((IsTimerCode(box->elementCode) || IsCounterCode(box->elementCode)) ? 1 : 0);
             element = GetCell(insertRow, insertColumn);
@@ -313,9 +309,10 @@ int GfxNetwork::InsertElement(int row, int column, int code, const stl::LineList
             int f = row;
             int l = row;
             if (column > 0) {
-                f = FeedStartRow(row, column - 1);
-                l = lad ? std::max(FeedEndRow(row, column - 1), row) : row;
-                if (lad && FeedEndRow(row, column - 1) < row)
+                // The rows of the tree that feeds the cell left of the
+                // insertion point; in FBD the tree ends on the row itself.
+                feedRows(row, column, f, l);
+                if (!lad)
                     l = row;
             }
             const int s = FindGroupFirstRow(row);
@@ -425,7 +422,7 @@ int GfxNetwork::InsertElement(int row, int column, int code, const stl::LineList
     if (isEmptyOrRlo(r) && output && (isBox(p) || isLineCell(p))) {
         const bool fits = isLineCell(p)
             || (p->IsBoxFoot()
-                && !(isOutputCode(p->elementCode) || IsBlockCallCode(p->elementCode) || IsCoilFormCode(p->elementCode)
+                && !(IsCoilCode(p->elementCode) || IsBlockCallCode(p->elementCode) || IsCoilFormCode(p->elementCode)
                     || IsArithmeticCode(p->elementCode) || IsWordOpCode(p->elementCode)));
         if (fits) {
             std::unique_ptr<Layer> layer = build(false, false);
@@ -469,7 +466,7 @@ int GfxNetwork::InsertElement(int row, int column, int code, const stl::LineList
                 d->outputMark = kOutputMark;
             return done();
         };
-        if (isBox(d) && !(isOutputCode(d->elementCode) || IsBlockCallCode(d->elementCode) || closesRung(d->elementCode)
+        if (isBox(d) && !(IsCoilCode(d->elementCode) || IsBlockCallCode(d->elementCode) || closesRung(d->elementCode)
                             || IsCompareCode(d->elementCode))) {
             if (!d->IsBoxFoot())
                 return 0;
