@@ -339,6 +339,27 @@ TEST_F(KeysOnPb2, TheNetworkTitleIsEditedAboveTheGridAndWithItsKey)
     EXPECT_EQ(ed.NetworkTitle(2), "Schritt 2");
 }
 
+// An undo snapshot keeps the network's title and number behind its grid.
+// The title was found by the last mark byte in the snapshot, and the
+// number's raw bytes stand behind it: block number 30 is that byte, and the
+// undo of the next title edit failed.
+TEST_F(KeysOnPb2, AnUndoneTitleEditGivesBackANumberWhoseByteLooksLikeTheMark)
+{
+    GfxEditor& ed = *editor;
+    ASSERT_TRUE(ed.ShowNetwork(1));
+    window.titleAnswer = "Erster Titel";
+    window.numberAnswer = 30;
+    ASSERT_TRUE(ed.EditNetworkTitle());
+    window.titleAnswer = "Zweiter Titel";
+    window.numberAnswer = 31;
+    ASSERT_TRUE(ed.EditNetworkTitle());
+    ASSERT_TRUE(ed.Undo());
+    EXPECT_EQ(ed.NetworkTitle(1), "Erster Titel");
+    const stl::TextLine& head = **ed.network().FindNetworkStart(1);
+    EXPECT_EQ(head.libNumber[2], 30);
+    EXPECT_EQ(stl::LineText(head, stl::FieldStart(head.lineType, 3), 5), "00030");
+}
+
 TEST_F(KeysOnPb2, CtrlWithTheArrowsOpensAndClosesColumnsAndRows)
 {
     shell::theSettings.gfxCursor = 1;
