@@ -80,7 +80,7 @@ set(TARLON_UNITY_BATCH 8 CACHE STRING "Sources per batch of a test program")
 function(_tarlon_unity target)
   if(TARLON_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARLON_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -35,6 +35,12 @@ if(TARLON_FUZZ)
   # Every library of a fuzz build carries coverage instrumentation; only the
   # fuzz binaries link the fuzzer's own main.
   list(APPEND _tarlon_sanitize_options -fsanitize=fuzzer-no-link,address,undefined)
+  # The pointer-overflow check compares every pointer an index makes, and the
+  # fuzzer traces each of those comparisons as if the code had made it: a
+  # third of a run in the settings reader went to them, and they guide the
+  # search nowhere. Address checks still catch every access out of bounds;
+  # the sanitizer pass keeps the check.
+  list(APPEND _tarlon_sanitize_options -fno-sanitize=pointer-overflow)
 endif()
 if(_tarlon_sanitize_options)
   target_compile_options(tarlon_sanitize INTERFACE ${_tarlon_sanitize_options} -fno-sanitize=alignment)

@@ -32,17 +32,6 @@ size_t lineBreakAt(std::string_view s)
     return std::min(s.find('\r'), s.find('\n'));
 }
 
-// The line of an entry, made with one allocation.
-std::string entryLine(std::string_view key, std::string_view value)
-{
-    std::string line;
-    line.reserve(key.size() + 1 + value.size());
-    line += key;
-    line += '=';
-    line += value;
-    return line;
-}
-
 // What an entry's text after its '=' reads as: trimmed, and without the
 // double quotes around it.
 std::string_view entryValue(std::string_view text)
@@ -55,17 +44,18 @@ std::string_view entryValue(std::string_view text)
 
 } // namespace
 
-IniFile::Line IniFile::parseLine(std::string raw, std::string_view eol)
+IniFile::Line IniFile::parseLine(std::string_view raw, std::string_view eol)
 {
     Line line;
-    line.raw = std::move(raw);
+    line.text = raw.data();
+    line.size = raw.size();
     line.eol = eol;
-    const std::string_view t = trim(line.raw);
+    const std::string_view t = trim(raw);
     // A line longer than the positions hold is a comment of sorts.
-    if (t.empty() || t.front() == ';' || line.raw.size() > UINT32_MAX)
+    if (t.empty() || t.front() == ';' || raw.size() > UINT32_MAX)
         return line;
     const auto place = [&line](std::string_view part, uint32_t& at, uint32_t& length) {
-        at = uint32_t(part.data() - line.raw.data());
+        at = uint32_t(part.data() - line.text);
         length = uint32_t(part.size());
     };
     if (t.front() == '[') {
@@ -94,9 +84,49 @@ IniFile::IniFile(const IniFile& other)
     : m_path(other.m_path)
     , m_modified(other.m_modified)
 {
-    m_lines.reserve(other.m_lines.size());
+    // The lines' texts go into one block of the copy's own.
+    size_t bytes = 0;
     for (const Line* line : other.m_lines)
-        m_lines.push_back(newLine(*line));
+        bytes += line->size;
+    char* to = bytes ? storeText(bytes) : nullptr;
+    m_lines.reserve(other.m_lines.size());
+    for (const Line* line : other.m_lines) {
+        Line copy = *line;
+        copy.text = to;
+        if (line->size) {
+            std::copy_n(line->text, line->size, to);
+            to += line->size;
+        }
+        m_lines.push_back(newLine(copy));
+    }
+}
+
+IniFile::IniFile(IniFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+IniFile& IniFile::operator=(IniFile&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // The lines and their texts change hands; the look-up is made again
+    // when it is first asked, and the profile left behind is empty.
+    m_path = std::move(other.m_path);
+    m_lines = std::move(other.m_lines);
+    m_blocks = std::move(other.m_blocks);
+    m_blockSize = other.m_blockSize;
+    m_blockUsed = other.m_blockUsed;
+    m_texts = std::move(other.m_texts);
+    m_textFree = other.m_textFree;
+    m_textRoom = other.m_textRoom;
+    m_textStored = other.m_textStored;
+    m_textDropped = other.m_textDropped;
+    m_modified = other.m_modified;
+    dropIndex();
+    other.clearLines();
+    other.m_modified = false;
+    return *this;
 }
 
 IniFile& IniFile::operator=(const IniFile& other)
@@ -106,17 +136,57 @@ IniFile& IniFile::operator=(const IniFile& other)
     return *this;
 }
 
-IniFile::Line* IniFile::newLine(Line line)
+IniFile::Line* IniFile::newLine(const Line& line)
 {
     if (m_blocks.empty() || m_blockUsed == m_blockSize) {
-        // Blocks grow with the file, from a few lines to a thousand.
-        m_blockSize = std::clamp<size_t>(m_lines.size(), 16, 1024);
+        // Blocks grow with the file, and double with the lines put in, from a
+        // few lines to a thousand.
+        m_blockSize = std::clamp<size_t>(std::max(m_lines.size(), m_blockSize * 2), 16, 1024);
         m_blocks.push_back(std::make_unique<Line[]>(m_blockSize));
         m_blockUsed = 0;
     }
     Line* made = &m_blocks.back()[m_blockUsed++];
-    *made = std::move(line);
+    *made = line;
     return made;
+}
+
+char* IniFile::storeText(size_t size)
+{
+    if (size > m_textRoom) {
+        // Blocks of a few kilobytes, or one of the size asked for a long text.
+        const size_t block = std::max<size_t>(size, 16 * 1024);
+        m_texts.push_back(std::make_unique_for_overwrite<char[]>(block));
+        m_textFree = m_texts.back().get();
+        m_textRoom = block;
+    }
+    char* at = m_textFree;
+    m_textFree += size;
+    m_textRoom -= size;
+    m_textStored += size;
+    return at;
+}
+
+IniFile::Line IniFile::makeLine(std::string_view a, std::string_view b, std::string_view c, std::string_view eol)
+{
+    char* at = storeText(a.size() + b.size() + c.size());
+    std::copy(c.begin(), c.end(), std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), at)));
+    return parseLine(std::string_view(at, a.size() + b.size() + c.size()), eol);
+}
+
+void IniFile::dropText(const Line& line)
+{
+    m_textDropped += line.size;
+}
+
+void IniFile::compactTexts()
+{
+    // Texts of lines that were changed or removed are left where they were;
+    // once they outweigh the texts in use, the lines in use move into one
+    // block of their own.
+    if (m_textDropped < 64 * 1024 || m_textDropped < m_textStored / 2)
+        return;
+    IniFile compact(*this);
+    *this = std::move(compact);
 }
 
 void IniFile::clearLines()
@@ -125,16 +195,30 @@ void IniFile::clearLines()
     m_lines.clear();
     m_blocks.clear();
     m_blockSize = m_blockUsed = 0;
+    m_texts.clear();
+    m_textFree = nullptr;
+    m_textRoom = m_textStored = m_textDropped = 0;
 }
 
-void IniFile::parse(std::string_view text)
+void IniFile::parse(std::string_view input)
 {
     clearLines();
+    // The lines are read from a copy of the text they stand in.
+    char* const copy = input.empty() ? nullptr : storeText(input.size());
+    std::copy(input.begin(), input.end(), copy);
+    const std::string_view text(copy, input.size());
+    // The next carriage return and line feed are each found by the library's
+    // memchr and kept until the line that ends there is read: a text of
+    // thousands of lines is scanned once for each, not character by character.
     size_t pos = 0;
+    size_t nextCr = text.find('\r');
+    size_t nextLf = text.find('\n');
     while (pos < text.size()) {
-        size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
+        if (nextCr < pos)
+            nextCr = text.find('\r', pos);
+        if (nextLf < pos)
+            nextLf = text.find('\n', pos);
+        const size_t end = std::min({ nextCr, nextLf, text.size() });
         std::string_view eol;
         if (end < text.size()) {
             if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
@@ -142,7 +226,7 @@ void IniFile::parse(std::string_view text)
             else
                 eol = text[end] == '\r' ? "\r" : "\n";
         }
-        m_lines.push_back(newLine(parseLine(std::string(text.substr(pos, end - pos)), eol)));
+        m_lines.push_back(newLine(parseLine(text.substr(pos, end - pos), eol)));
         pos = end + eol.size();
     }
     m_modified = false;
@@ -166,11 +250,14 @@ bool IniFile::load(const fs::path& path)
 
 std::string IniFile::text() const
 {
+    size_t bytes = 0;
+    for (const Line* line : m_lines)
+        bytes += line->size + line->eol.size();
     std::string out;
-    for (const auto& each : m_lines) {
-        const Line& l = *each;
-        out += l.raw;
-        out += l.eol;
+    out.reserve(bytes);
+    for (const Line* line : m_lines) {
+        out += line->raw();
+        out += line->eol;
     }
     return out;
 }
@@ -208,8 +295,18 @@ void appendUpper(std::string& out, std::string_view name)
     const char* const table = upperTable();
     const size_t at = out.size();
     out.resize(at + name.size());
-    for (size_t i = 0; i < name.size(); ++i)
-        out[at + i] = table[uint8_t(name[i])];
+    char* to = out.data() + at;
+    const char* from = name.data();
+    size_t n = name.size();
+    // Four to a step, as the hash does eight.
+    for (; n >= 4; from += 4, to += 4, n -= 4) {
+        to[0] = table[uint8_t(from[0])];
+        to[1] = table[uint8_t(from[1])];
+        to[2] = table[uint8_t(from[2])];
+        to[3] = table[uint8_t(from[3])];
+    }
+    for (; n > 0; ++from, ++to, --n)
+        *to = table[uint8_t(*from)];
 }
 
 std::string upperName(std::string_view name)
@@ -234,18 +331,36 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// FNV-1a over the names in upper case, the section's, a line break (which
-// no name holds) and the key's.
-uint64_t entryHash(std::string_view section, std::string_view key)
+// FNV-1a over a name in upper case, eight characters to a step where it
+// has them: a look-up hashes every key it is asked for, and the loop's test
+// is the one branch in it (the fuzzing build traces every comparison).
+void addUpperName(uint64_t& h, std::string_view name)
 {
     const char* const table = upperTable();
+    const auto add = [&h, table](char c) { h = (h ^ uint8_t(table[uint8_t(c)])) * 1099511628211ull; };
+    const char* p = name.data();
+    size_t n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        add(p[0]);
+        add(p[1]);
+        add(p[2]);
+        add(p[3]);
+        add(p[4]);
+        add(p[5]);
+        add(p[6]);
+        add(p[7]);
+    }
+    for (; n > 0; ++p, --n)
+        add(*p);
+}
+
+// The section's name, a line break (which no name holds) and the key's.
+uint64_t entryHash(std::string_view section, std::string_view key)
+{
     uint64_t h = 14695981039346656037ull;
-    const auto add = [&](char c) { h = (h ^ uint8_t(c)) * 1099511628211ull; };
-    for (const char c : section)
-        add(table[uint8_t(c)]);
-    add('\n');
-    for (const char c : key)
-        add(table[uint8_t(c)]);
+    addUpperName(h, section);
+    h = (h ^ uint8_t('\n')) * 1099511628211ull;
+    addUpperName(h, key);
     return h;
 }
 
@@ -263,17 +378,25 @@ void IniFile::indexEntry(const Line* header, Line* line) const
         addEntry(header, line, hash);
 }
 
+void IniFile::reserveEntries(size_t more) const
+{
+    if ((m_entryCount + more) * 2 <= m_entrySlots.size())
+        return;
+    size_t size = std::max<size_t>(64, m_entrySlots.size() * 2);
+    while ((m_entryCount + more) * 2 > size)
+        size *= 2;
+    std::vector<EntrySlot> old(size);
+    old.swap(m_entrySlots);
+    m_entryCount = 0;
+    for (const EntrySlot& slot : old) {
+        if (slot.line)
+            placeEntry(slot);
+    }
+}
+
 void IniFile::addEntry(const Line* header, Line* line, uint64_t hash) const
 {
-    if ((m_entryCount + 1) * 2 > m_entrySlots.size()) {
-        std::vector<EntrySlot> old(std::max<size_t>(64, m_entrySlots.size() * 2));
-        old.swap(m_entrySlots);
-        m_entryCount = 0;
-        for (const EntrySlot& slot : old) {
-            if (slot.line)
-                placeEntry(slot);
-        }
-    }
+    reserveEntries(1);
     placeEntry({ hash, header, line });
 }
 
@@ -438,14 +561,14 @@ size_t IniFile::newKeyPosition(std::string_view section, std::string_view eol)
     if (first == npos) {
         if (!m_lines.empty() && m_lines.back()->eol.empty())
             m_lines.back()->eol = eol;
-        m_lines.push_back(newLine(parseLine("[" + std::string(section) + "]", eol)));
+        m_lines.push_back(newLine(makeLine("[", section, "]", eol)));
         indexAppended();
         first = last = m_lines.size();
     }
     // A new key goes behind the section's last entry, before any blank lines
     // that separate it from the next section.
     size_t at = last;
-    while (at > first && m_lines[at - 1]->kind == LineKind::Other && trim(m_lines[at - 1]->raw).empty())
+    while (at > first && m_lines[at - 1]->kind == LineKind::Other && trim(m_lines[at - 1]->raw()).empty())
         --at;
     if (at > 0 && m_lines[at - 1]->eol.empty())
         m_lines[at - 1]->eol = eol;
@@ -461,26 +584,20 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
     // its own, a new section even; such a name is refused.
     if (lineBreakAt(section) != npos || lineBreakAt(key) != npos)
         return;
+    compactTexts();
     if (Line* found = findLine(section, key)) {
-        Line& l = *found;
-        // A value that reads back the same as the line's (blanks around it
-        // do not count) leaves the line's bytes alone.
-        if (entryValue(value) == l.value())
-            return;
-        Line changed = parseLine(entryLine(l.name(), value), l.eol);
-        if (!readsBackAs(changed, l.name()))
-            return;
-        l = std::move(changed);
-        m_modified = true;
+        changeValue(*found, value);
         return;
     }
     const std::string_view eol = newLineEnd();
-    Line made = parseLine(entryLine(key, value), eol);
-    if (!readsBackAs(made, key))
+    Line made = makeLine(key, "=", value, eol);
+    if (!readsBackAs(made, key)) {
+        dropText(made);
         return;
+    }
     const size_t at = newKeyPosition(section, eol);
     const bool appended = at == m_lines.size();
-    m_lines.insert(m_lines.begin() + long(at), newLine(std::move(made)));
+    m_lines.insert(m_lines.begin() + long(at), newLine(made));
     if (appended) {
         indexAppended();
     } else if (m_indexed) {
@@ -489,6 +606,22 @@ void IniFile::setString(std::string_view section, std::string_view key, std::str
         indexInserted(at, 1);
         indexEntry(sectionHeader(section), m_lines[at]);
     }
+    m_modified = true;
+}
+
+void IniFile::changeValue(Line& l, std::string_view value)
+{
+    // A value that reads back the same as the line's (blanks around it do
+    // not count) leaves the line's bytes alone.
+    if (entryValue(value) == l.value())
+        return;
+    Line changed = makeLine(l.name(), "=", value, l.eol);
+    if (!readsBackAs(changed, l.name())) {
+        dropText(changed);
+        return;
+    }
+    dropText(l);
+    l = changed;
     m_modified = true;
 }
 
@@ -507,6 +640,7 @@ void IniFile::setStrings(std::string_view section, std::span<const std::pair<std
 {
     if (lineBreakAt(section) != npos)
         return;
+    compactTexts();
     const std::string_view eol = newLineEnd();
     // The new keys in their order, put in together at the end. Each joins
     // the look-up as it is made, so that a key named twice takes its last
@@ -514,27 +648,31 @@ void IniFile::setStrings(std::string_view section, std::span<const std::pair<std
     std::vector<Line*> added;
     size_t at = npos;
     const Line* header = nullptr;
+    if (!m_indexed)
+        buildIndex();
+    // Room for all of them in the look-up at once.
+    reserveEntries(entries.size());
     for (const auto& [key, text] : entries) {
         if (lineBreakAt(key) != npos)
             continue;
         const std::string_view value = text.substr(0, lineBreakAt(text));
-        if (!m_indexed)
-            buildIndex();
         // Hashed once: the look-up of a key that is not there yet tells where
         // it goes in.
         const uint64_t hash = entryHash(section, key);
-        if (findSlot(hash, section, key)) {
-            setString(section, key, value);
+        if (Line* found = findSlot(hash, section, key)) {
+            changeValue(*found, value);
             continue;
         }
-        Line made = parseLine(entryLine(key, value), eol);
-        if (!readsBackAs(made, key))
+        Line made = makeLine(key, "=", value, eol);
+        if (!readsBackAs(made, key)) {
+            dropText(made);
             continue;
+        }
         if (at == npos) {
             at = newKeyPosition(section, eol);
             header = sectionHeader(section);
         }
-        Line* line = newLine(std::move(made));
+        Line* line = newLine(made);
         // A key as the line reads it back (no blanks around it) is the name
         // just looked for, under the section's head.
         if (header && line->name() == key)
@@ -555,6 +693,7 @@ void IniFile::removeKey(std::string_view section, std::string_view key)
     const Line* line = findLine(section, key);
     if (!line)
         return;
+    dropText(*line);
     m_lines.erase(std::find(m_lines.begin(), m_lines.end(), line));
     dropIndex();
     m_modified = true;
@@ -565,6 +704,8 @@ void IniFile::removeSection(std::string_view section)
     const auto [first, last] = sectionRange(section);
     if (first == npos)
         return;
+    for (size_t i = first - 1; i < last; ++i)
+        dropText(*m_lines[i]);
     m_lines.erase(m_lines.begin() + long(first - 1), m_lines.begin() + long(last));
     dropIndex();
     m_modified = true;

@@ -33,8 +33,8 @@ public:
     IniFile() = default;
     IniFile(const IniFile& other);
     IniFile& operator=(const IniFile& other);
-    IniFile(IniFile&&) noexcept = default;
-    IniFile& operator=(IniFile&&) noexcept = default;
+    IniFile(IniFile&& other) noexcept;
+    IniFile& operator=(IniFile&& other) noexcept;
 
     // Reads the file; a missing file gives an empty profile and true, an
     // unreadable one false.
@@ -88,7 +88,9 @@ private:
     struct Line
     {
         LineKind kind = LineKind::Other;
-        std::string raw; // the line without its line end
+        // The line without its line end, in the profile's store of texts.
+        const char* text = nullptr;
+        size_t size = 0;
         // "\r\n", "\n", "\r" or "" for a last line; always one of these
         // literals, so that a line holds no second string of its own.
         std::string_view eol;
@@ -98,11 +100,18 @@ private:
         uint32_t nameLength = 0;
         uint32_t valueAt = 0;
         uint32_t valueLength = 0;
-        std::string_view name() const { return std::string_view(raw).substr(nameAt, nameLength); }
-        std::string_view value() const { return std::string_view(raw).substr(valueAt, valueLength); }
+        // The positions were taken from the line itself when it was read.
+        std::string_view raw() const { return std::string_view(text, size); }
+        std::string_view name() const { return std::string_view(text + nameAt, nameLength); }
+        std::string_view value() const { return std::string_view(text + valueAt, valueLength); }
     };
 
-    static Line parseLine(std::string raw, std::string_view eol);
+    // The line of a text already in the store.
+    static Line parseLine(std::string_view raw, std::string_view eol);
+    // A line of the three pieces one behind the other, put into the store.
+    Line makeLine(std::string_view a, std::string_view b, std::string_view c, std::string_view eol);
+    // The entry's line with a new value, as setString sets it.
+    void changeValue(Line& line, std::string_view value);
     // Whether a line made for the key reads back as an entry of that name.
     static bool readsBackAs(const Line& line, std::string_view key);
     // Index range [first, last) of a section's lines after its header;
@@ -122,6 +131,8 @@ private:
     // count lines were put in at line at.
     void indexInserted(size_t at, size_t count) const;
     void indexEntry(const Line* header, Line* line) const;
+    // Room in the look-up for more entries without a rebuild on the way.
+    void reserveEntries(size_t more) const;
     // An entry known not to be in the look-up yet, by its hash.
     void addEntry(const Line* header, Line* line, uint64_t hash) const;
     // The line of the section's first head, npos when it has none.
@@ -143,8 +154,17 @@ private:
 
     // A line of its own that stays where it is until the file is read
     // again or the profile ends.
-    Line* newLine(Line line);
+    Line* newLine(const Line& line);
     void clearLines();
+    // Room for a text in the store; it stays where it is until the file is
+    // read again, the profile ends, or the store is compacted.
+    char* storeText(size_t size);
+    // A line's text is no longer in use.
+    void dropText(const Line& line);
+    // Moves the texts in use together when the store holds more dropped
+    // text than text in use; called only where no line is held outside
+    // the file's lines.
+    void compactTexts();
 
     std::filesystem::path m_path;
     // The lines in file order. Each stays where it was made, so that a key
@@ -155,6 +175,14 @@ private:
     std::vector<std::unique_ptr<Line[]>> m_blocks;
     size_t m_blockSize = 0;
     size_t m_blockUsed = 0;
+    // The lines' texts: the file's text as it was read, and the lines made
+    // since, one behind the other in blocks, so that a line needs no
+    // allocation of its own.
+    std::vector<std::unique_ptr<char[]>> m_texts;
+    char* m_textFree = nullptr;
+    size_t m_textRoom = 0;
+    size_t m_textStored = 0;
+    size_t m_textDropped = 0;
     bool m_modified = false;
     mutable bool m_indexed = false;
     mutable std::unordered_map<std::string, size_t> m_sectionIndex;

@@ -158,6 +158,49 @@ TEST(Profile, LookUpAfterChangesAnswersAsTheFileReadAgain)
         EXPECT_EQ(ini.getString(section, key, "-"), again.getString(section, key, "-")) << section << " " << key;
 }
 
+// A value changed many times over, in lengths that come and go, with keys
+// put in and taken out between: the profile reads and writes as the same
+// changes made to a file read anew each time would. A copy and a profile
+// moved away keep to themselves, and one moved from takes new keys as an
+// empty profile.
+TEST(Profile, ManyChangesCopiesAndMovesKeepEveryValue)
+{
+    IniFile ini;
+    ini.parse("[a]\nfirst=1\n\n[b]\nx=b\n");
+    std::string expected;
+    for (int n = 0; n < 20000; ++n) {
+        expected = std::string(size_t(n % 97), char('a' + n % 26)) + std::to_string(n);
+        ini.setString("a", "changing", expected);
+        if (n % 1000 == 0) {
+            ini.setString("b", "gone", std::to_string(n));
+            ini.removeKey("b", "gone");
+            ini.setStrings("b", { { "kept" + std::to_string(n), "k" } });
+        }
+    }
+    EXPECT_EQ(ini.getString("a", "changing"), expected);
+    EXPECT_EQ(ini.getString("a", "first"), "1");
+    EXPECT_EQ(ini.getString("b", "kept19000"), "k");
+    EXPECT_FALSE(ini.hasKey("b", "gone"));
+    IniFile again;
+    again.parse(ini.text());
+    EXPECT_EQ(again.section("a"), ini.section("a"));
+    EXPECT_EQ(again.section("b"), ini.section("b"));
+
+    IniFile copy(ini);
+    ini.setString("a", "changing", "after the copy");
+    EXPECT_EQ(copy.getString("a", "changing"), expected);
+    IniFile moved(std::move(ini));
+    EXPECT_EQ(moved.getString("a", "changing"), "after the copy");
+    ini.setString("c", "new", "1"); // NOLINT(bugprone-use-after-move): an empty profile again
+    EXPECT_EQ(ini.text(), "[c]\r\nnew=1\r\n");
+    EXPECT_EQ(moved.getString("a", "changing"), "after the copy");
+    EXPECT_EQ(moved.getString("b", "x"), "b");
+    copy = moved;
+    moved.setString("b", "x", "changed");
+    EXPECT_EQ(copy.getString("b", "x"), "b");
+    EXPECT_EQ(ini.text(), "[c]\r\nnew=1\r\n");
+}
+
 // Keys set together end as the same file as the same keys set one by one:
 // in the middle of a file, behind its last section, in a new section, with
 // keys already there (same and other values), a key named twice and a name
