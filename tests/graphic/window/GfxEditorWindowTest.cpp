@@ -15,7 +15,6 @@
 #include "blockdoc/UndoList.h"
 #include "editor/StlEditorView.h"
 #include "directory/DirectoryView.h"
-#include "directory/PrinterJob.h"
 #include "program/ProgramDoc.h"
 #include "lists/xref/ShowView.h"
 #include "framework/CommandIds.h"
@@ -27,6 +26,7 @@
 #include "shell/MainFrame.h"
 #include "shell/frame/PaletteWindow.h"
 #include "support/DialogClicker.h"
+#include "support/PrintDialogAnswer.h"
 #include "support/Person.h"
 #include "support/TestEnvironment.h"
 #include "settings/ProfileSettings.h"
@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -1017,32 +1018,50 @@ TEST(GfxEditorWindow, TheDirectoryPrintsCodeBlocksAsNetworksInLad)
     GfxEditorView* lad = openPb2InLad(program, person);
     ASSERT_NE(lad, nullptr);
     shell::CTarlonApp& app = *program.app;
-    auto* directory = [&]() -> directory::DirectoryView* {
-        for (framework::ChildFrame* frame : app.workspace()->frames())
-            if (auto* view = dynamic_cast<directory::DirectoryView*>(frame->view()))
-                return view;
-        return nullptr;
-    }();
-    ASSERT_NE(directory, nullptr);
+    framework::ChildFrame* directoryFrame = nullptr;
+    for (framework::ChildFrame* frame : app.workspace()->frames())
+        if (dynamic_cast<directory::DirectoryView*>(frame->view()))
+            directoryFrame = frame;
+    ASSERT_NE(directoryFrame, nullptr);
+    auto* directory = static_cast<directory::DirectoryView*>(directoryFrame->view());
     CS5Doc& doc = directory->program().program();
-    // PB 2, PB 3, OB 1 and the first data block.
-    bool firstDb = true;
-    for (BlockKey& key : doc.GetKeyList()) {
+    // The directory in front by a click on its title, then PB 2, PB 3, OB 1
+    // and the first data block marked by a click on each one's row.
+    ASSERT_TRUE(test::Person::clickTitle(*directoryFrame));
+    ASSERT_TRUE(test::waitUntil([&] { return app.workspace()->activeFrame() == directoryFrame; }));
+    std::vector<BlockKey> marked;
+    for (const BlockKey& key : doc.GetKeyList()) {
         const bool code = (key.type == 4 && (key.number == 2 || key.number == 3)) || (key.type == 16 && key.number == 1);
-        const bool data = key.type == 1 && firstDb;
-        firstDb = firstDb && !data;
-        key.selected = code || data ? 1 : 0;
+        const bool firstDb = key.type == 1 && std::none_of(marked.begin(), marked.end(), [](const BlockKey& k) {
+            return k.type == 1;
+        });
+        if (code || firstDb)
+            marked.push_back(key);
+    }
+    ASSERT_EQ(marked.size(), 4u);
+    QTableView& table = directory->table();
+    for (const BlockKey& key : marked) {
+        const std::optional<size_t> row = directory->rows().GetRowOfKey(key);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(test::Person::clickCell(table, directory->model().index(int(*row), 3)));
+    }
+    for (const BlockKey& key : marked) {
+        const auto listed = std::find_if(doc.GetKeyList().begin(), doc.GetKeyList().end(), [&](const BlockKey& k) {
+            return k.type == key.type && k.number == key.number;
+        });
+        ASSERT_NE(listed, doc.GetKeyList().end());
+        EXPECT_TRUE(listed->selected) << int(key.type) << " " << key.number;
     }
     const size_t framesBefore = app.workspace()->frames().size();
     const std::filesystem::path pdf = program.dir / "directory-lad.pdf";
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        directory::PrinterJob job(printer, &doc);
-        ASSERT_TRUE(directory::PrintSelectedBlocks(directory->program(), job)) << program.boxes.last();
-        EXPECT_GE(job.pagesPrinted(), 3);
+        bool printed = false;
+        test::DialogClicker print(std::deque<test::DialogClicker::Answer> { test::printToFile(pdf, &printed) });
+        ASSERT_TRUE(person.choose({ "Datei", "Drucken..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return print.done(); }));
+        EXPECT_TRUE(printed);
     }
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(pdf); }));
     QTest::qWait(1);
     // The editors opened for the job are gone; PB 2's is still there.
     EXPECT_EQ(app.workspace()->frames().size(), framesBefore);

@@ -15,6 +15,7 @@
 #include "platform/Process.h"
 #include "settings/ProfileSettings.h"
 #include "support/DialogClicker.h"
+#include "support/PrintDialogAnswer.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -186,32 +187,6 @@ TEST(ShowView, AnOperandsWindowListsItsUsesAndAnEmptyOneCloses)
     QTest::qWait(20);
     EXPECT_EQ(w.windows->views().size(), 1u);
     EXPECT_FALSE(program.listInPreparation);
-}
-
-// The print dialog answered as a person does: its printer set to a PDF
-// file, the file's name typed, Print clicked.
-DialogClicker::Answer printToFile(const std::filesystem::path& pdf, bool* answered)
-{
-    return [pdf, answered](QWidget& modal) {
-        if (!qobject_cast<QAbstractPrintDialog*>(&modal))
-            return false;
-        if (auto* printers = modal.findChild<QComboBox*>(QStringLiteral("printers"))) {
-            const int file = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-            if (file >= 0 && printers->currentIndex() != file) {
-                printers->setFocus();
-                printers->setCurrentIndex(file);
-            }
-        }
-        auto* name = modal.findChild<QLineEdit*>(QStringLiteral("filename"));
-        if (!name || !name->isEnabled())
-            return false;
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, QString::fromStdString(pdf.string()));
-        *answered = clickButton(buttonShowing(modal, QStringLiteral("Print")));
-        return *answered;
-    };
 }
 
 std::string pdfText(const std::filesystem::path& pdf)

@@ -20,6 +20,7 @@
 
 #include "support/CataloguePick.h"
 #include "support/DialogClicker.h"
+#include "support/PrintDialogAnswer.h"
 #include "support/ModuleCodes.h"
 #include "support/ScriptedS7Cpu.h"
 #include "support/Person.h"
@@ -256,24 +257,7 @@ TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
     const fs::path pdf = fs::path(TESSIK_SCREENSHOTS) / "tessik-rack.pdf";
     fs::remove(pdf);
     {
-        DialogClicker print(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
-            auto* dialog = qobject_cast<QPrintDialog*>(&modal);
-            if (!dialog)
-                return false;
-            // The PDF printer's file name typed into its field.
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-            if (!name)
-                return false;
-            name->selectAll();
-            QTest::keyClicks(name, QString::fromStdString(pdf.string()));
-            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-                auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget());
-                if (box && box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    return test::clickButton(button);
-            }
-            dialog->accept();
-            return true;
-        } }, [](QWidget& modal) {
+        DialogClicker print(std::deque<DialogClicker::Answer> { test::printToFile(pdf) }, [](QWidget& modal) {
             ADD_FAILURE() << "unexpected window: " << test::modalText(modal).toStdString() << " "
                           << modal.metaObject()->className();
             modal.close();
