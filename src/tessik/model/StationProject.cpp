@@ -143,18 +143,24 @@ uint32_t number(std::string_view text)
     return uint32_t(step7::AtoL(text));
 }
 
-// Every record of a table that is not deleted, until the visitor says stop.
+// Every record of an open table that is not deleted, until the visitor
+// says stop (true when it did).
 template <typename Visit>
-bool walk(const fs::path& path, Visit visit)
+bool walkRecords(CDBASEDatei& table, Visit& visit)
 {
-    CDBASEDatei table;
-    if (table.DBASEOpen(path) != 1)
-        return false;
     for (uint32_t r = 0; r < table.GetAnzDS(); ++r) {
         if (!table.isDeleted(r) && visit(table, r))
             return true;
     }
     return false;
+}
+
+// The same for the table of a file.
+template <typename Visit>
+bool walk(const fs::path& path, Visit visit)
+{
+    CDBASEDatei table;
+    return table.DBASEOpen(path) == 1 && walkRecords(table, visit);
 }
 
 struct ModuleObject
@@ -200,13 +206,7 @@ public:
     bool walk(std::string_view hwFolder, std::string_view name, Visit visit)
     {
         CDBASEDatei* t = table(hwFolder, name);
-        if (!t)
-            return false;
-        for (uint32_t r = 0; r < t->GetAnzDS(); ++r) {
-            if (!t->isDeleted(r) && visit(*t, r))
-                return true;
-        }
-        return false;
+        return t && walkRecords(*t, visit);
     }
 
     // The first module object of a folder's HOBJECT1 at the position.
