@@ -52,7 +52,10 @@ LANGUAGES = {
 
 
 class Line:
-    def __init__(self, pattern, ranges, template, flags=0, cls=0, note='', decode_only=False):
+    def __init__(self, pattern, ranges, template, flags=0, cls=0, note='', decode_only=False, listed_only=False):
+        # listed_only: a form without ranges, which the assembler refuses
+        # whatever the operands (decode_only forms assemble when no other
+        # form has their text).
         self.pattern = pattern
         self.ranges = ranges
         self.template = template
@@ -60,6 +63,7 @@ class Line:
         self.cls = cls
         self.note = note
         self.decode_only = decode_only
+        self.listed_only = listed_only
 
 
 class Comment:
@@ -239,6 +243,13 @@ def build(lang):
         line(0x10, pattern, rng, tmpl(0x10, bld, index, 0x00, db, 0x00, 0x00, ('A', 16)))
         line(0x10, pattern, rng, tmpl(0x10, bld, index, ('C', 8), db, 0x00, 0x00, ('A', 16)),
              note='(decode only) with the low byte of the number', decode_only=True)
+    # The CALL of a multi-instance names the instance, which the code does
+    # not hold: the line shows "CALL #name" from the calling FB's
+    # declaration at the record's offset (C, any), written over the block
+    # behind CALL. No ranges: the assembler never takes the text.
+    for name, bld, index in (('FB', 0x0E, 0x03), ('SFB', 0x10, 0x0A)):
+        line(0x10, 'CALL %s @A[D]' % name, '', tmpl(0x10, bld, index, ('C', 8), 0x00, 0x00, ('C', 16), ('A', 16)),
+             note='(listed only) the call of a multi-instance', decode_only=True, listed_only=True)
     line(0x11, 'INC   @A[d]', '0-255 ', tmpl(0x11, ('A', 8)))
     line(0x19, 'DEC   @A[d]', '0-255 ', tmpl(0x19, ('A', 8)))
     line(0x28, op('L', 'B#16#@A[2]'), '0-255 ', tmpl(0x28, ('A', 8)))
@@ -687,7 +698,8 @@ HEADER = """\
 ;  class     2 the operand may name a declared variable, 4 relative jump
 ; Lines of one first code byte stand together, longer forms win over
 ; shorter ones, and of two equal ones the first is listed. A form marked
-; "decode only" lists code that the assembler writes in another form.
+; "decode only" lists code that the assembler writes in another form, and one
+; "listed only" has no ranges: the assembler takes none of its texts.
 ; Written by scripts/adef/mc7_tables.py; change the script, not this file.
 """
 
@@ -726,7 +738,7 @@ def check_line(text, item):
     assert operands == ['A', 'B', 'C', 'D'][:len(operands)], text
     ranges = item.ranges.split(' ')
     assert item.ranges == '' or item.ranges.endswith(' '), text
-    assert len([r for r in ranges if r]) == len(operands), text
+    assert len([r for r in ranges if r]) == (0 if item.listed_only else len(operands)), text
     used = set(c for c in item.template if c.isalpha())
     assert used == set(operands) | (used - set(operands)) and set(operands) <= used, text
     first = item.template.replace(' ', '')[:8]

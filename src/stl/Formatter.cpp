@@ -786,6 +786,21 @@ void FormatS7CallParamLine(LineList& list, TextLine& line)
     }
 }
 
+namespace {
+
+// The fifteen words of a multi-instance's timer or counter access: one
+// statement line, its text taken from the statements that make it.
+void formatMultiInstanceLine(LineList& list, TextLine& line, BlockSource* document)
+{
+    putColon(line);
+    FormatMultiInstanceText(list, line);
+    FormatDepthColumn(line);
+    FormatSymbolColumn(line, document);
+    formatJumpLabel(line);
+}
+
+} // namespace
+
 void FormatLine(LineList& list, TextLine& line, const FormatContext& context)
 {
     const int t = line.lineType;
@@ -808,11 +823,20 @@ void FormatLine(LineList& list, TextLine& line, const FormatContext& context)
     case 10: case 17: case 22: case 27: FormatCallNameLine(line); break;
     case 11: case 18: case 23: case 28: FormatCallParamLine(line, context.document); break;
     case 12: case 35:
+        if (IsMultiInstanceSequenceLine(line)) {
+            formatMultiInstanceLine(list, line, context.document);
+            break;
+        }
         FormatStatementLine(line, context.document);
         formatJumpLabel(line);
         break;
     case 13: putColon(line); break;
-    case 14: case 41: FormatParamReference(list, line); break;
+    case 14: case 41:
+        if (IsMultiInstanceSequenceLine(line))
+            formatMultiInstanceLine(list, line, context.document);
+        else
+            FormatParamReference(list, line);
+        break;
     case 19: case 24: case 29:
         FormatStatementLine(line, context.document);
         if (context.s7Mode)
@@ -843,6 +867,10 @@ void RefreshLineList(LineList* list, BlockSource* document)
     if (!list)
         return;
     for (TextLine& line : *list) {
+        if ((line.lineType == LtS7Statement || line.lineType == LtS7DeclOperand) && IsMultiInstanceSequenceLine(line)) {
+            formatMultiInstanceLine(*list, line, document);
+            continue;
+        }
         switch (line.lineType) {
         case 12: case 19: case 24: case 29: case 35:
         case 9: case 16: case 21: case 26:

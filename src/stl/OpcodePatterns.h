@@ -50,6 +50,12 @@ constexpr bool opensCall(uint8_t bld)
     return bld == kBldCallFc || bld == kBldCallFb || bld == kBldCallSfc || bld == kBldCallSfb
         || bld == kBldCallMultiInstance || bld == kBldCallMultiInstanceSfb;
 }
+// The calls of an instance that lives in the calling FB's own instance
+// data: AR2 moves to it (+AR2 P#offset) for the call.
+constexpr bool callsMultiInstance(uint8_t bld)
+{
+    return bld == kBldCallMultiInstance || bld == kBldCallMultiInstanceSfb;
+}
 // Calls whose actual parameters go to an instance (by address) rather than
 // into a pointer list behind the call.
 constexpr bool callsWithInstance(uint8_t bld)
@@ -61,6 +67,7 @@ constexpr bool callsWithInstance(uint8_t bld)
 constexpr Pattern kCdb { 0xFB, 0x7C }; // CDB: exchanges the data block registers
 constexpr Pattern kOpnDi { 0xFB, 0x79 }; // OPN DI n
 constexpr Pattern kOpnDiIndirectLocal { 0xFB, 0x69 }; // OPN DI [LW n]
+constexpr Pattern kLoadDiNumber { 0xFB, 0x4D }; // L DINO
 constexpr Pattern kTar2Ld { 0xFE, 0x6F }; // TAR2 LD n
 constexpr Pattern kLar2Ld { 0xFE, 0x6B }; // LAR2 LD n
 constexpr Pattern kLar2Pointer { 0xFE, 0x0B }; // LAR2 P#...

@@ -233,27 +233,26 @@ void takeActualOperand(CallSequence& s, const TextLine& statement, BlockSource* 
     }
 }
 
-// The statement that stores into a parameter of the instance: its address
-// (byte x 16 + bit, x 16 again for the declaration address) goes to the
-// pending parameter line.
+// The statement that stores into a parameter of the instance, or loads
+// from it: its address (byte x 16 + bit, as the declarations count) goes to
+// the pending parameter line. The instance DB's own operands carry their
+// byte in the operand word (T DIW 4, = DIX 10.1 with the bit in the second
+// code byte); those of a multi-instance are relative to AR2 and carry
+// byte x 8 + bit (T DIW [AR2,P#4.0]).
 void takeParameterAddress(CallSequence& s, const TextLine& statement)
 {
     const bool fresh = s.pending < 0;
     Collected& p = s.pendingLine();
     const uint8_t c0 = statement.code[0];
     const uint8_t c1 = statement.code[1];
-    const uint8_t c2 = statement.code[2];
-    const uint8_t c3 = statement.code[3];
     const uint16_t o = be16(statement.code + 2);
     uint32_t address = 0;
     if (c0 == op::kLoadTransferWide)
         address = uint32_t(o) * 16;
+    else if ((c0 == 0x00 || c0 == 0x41) && (c1 & 0xF0) == 0x50)
+        address = uint32_t(o) * 16 + (c1 & 0x07);
     else
-        address = ((((uint32_t(c2) << 8) | (c3 & 0xF8)) * 2) + (c3 & 7)) * 16;
-    if (c0 == 0x00 && (c1 & 0xF0) == 0x50)
-        address = uint32_t(o) * 16 + (c1 & 0x0F);
-    else if (c0 == 0x41 && (c1 & 0xF0) == 0x50)
-        address += (c1 & 0x0F);
+        address = uint32_t(o / 8) * 16 + (o & 7);
     p.line.address = uint16_t(address);
     p.hasAddress = true;
     if (!fresh)
@@ -308,7 +307,7 @@ void stepInstanceCall(CallSequence& s, const TextLine& statement, BlockSource* d
     case ParameterAddress:
         if (op::matches(code, op::kCdb)) {
             s.state = Closing;
-        } else if (!op::matches(code, op::kOpnDi)) {
+        } else if (!op::matches(code, op::kOpnDi) && !op::matches(code, op::kOpnDiIndirectLocal)) {
             takeParameterAddress(s, statement);
             s.state = ActualOperand;
         }
@@ -423,6 +422,10 @@ void writeCallRecord(TextLine& call, const BlockKey& key, const CallSequence& s)
         call.code[kCallAr2At] = uint8_t(ar2 >> 8);
         call.code[kCallAr2At + 1] = uint8_t(ar2);
         call.code[kCallKeptFlag] = 1;
+        if (op::callsMultiInstance(s.bld) && op::matches(s.instanceDb.code, op::kOpnDiIndirectLocal)) {
+            call.code[kCallDiNumberAt] = s.instanceDb.code[2];
+            call.code[kCallDiNumberAt + 1] = s.instanceDb.code[3];
+        }
     }
     call.codeLength = 5;
 }
@@ -514,7 +517,7 @@ void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallS
         const ParamRecord& r = p.records[i];
         if (!isParameterSection(r.section))
             continue;
-        const unsigned wanted = unsigned(p.declAddresses[i]) + unsigned(s.multiOffset) * 16;
+        const unsigned wanted = unsigned(p.declAddresses[i]) + unsigned(s.multiOffset);
         while (next < collected.size() && collected[next].line.address < wanted)
             ++next;
         TextLine* line = InsertNewLineAfter(list, at);
@@ -935,18 +938,25 @@ void MakeS7ParamOperand(TextLine& line, uint32_t pointer)
     PutText(line, col, text);
 }
 
-int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, TextLine& line)
+bool IsMultiInstanceSequence(std::span<const uint8_t> code)
 {
     if (code.size() < 30)
-        return 0;
+        return false;
     const uint8_t* c = code.data();
-    if (!(c[0] == 0x7E && c[1] == 0x67 && c[4] == 0x70 && c[5] == 0x02 && c[6] == 0x7E && c[7] == 0x67 && c[10] == 0xBE
-            && c[11] == 0x5A && c[14] == 0x7E && c[15] == 0x66 && c[18] == 0x7E && c[19] == 0x63 && c[22] == 0x7E
-            && c[23] == 0x63 && c[26] == 0xBF && (c[27] & 0x70) == 0x60))
-        return 0;
-    std::memset(line.code, 0, sizeof line.code);
-    std::memcpy(line.code, c, 30);
-    line.codeLength = 15;
+    return c[0] == 0x7E && c[1] == 0x67 && c[4] == 0x70 && c[5] == 0x02 && c[6] == 0x7E && c[7] == 0x67 && c[10] == 0xBE
+        && c[11] == 0x5A && c[14] == 0x7E && c[15] == 0x66 && c[18] == 0x7E && c[19] == 0x63 && c[22] == 0x7E
+        && c[23] == 0x63 && c[26] == 0xBF && (c[27] & 0x70) == 0x60;
+}
+
+bool IsMultiInstanceSequenceLine(const TextLine& line)
+{
+    return engine().settings.s7Mode && line.codeLength == 15
+        && IsMultiInstanceSequence(std::span<const uint8_t>(line.code, 30));
+}
+
+void FormatMultiInstanceText(LineList& list, TextLine& line)
+{
+    const uint8_t* c = line.code;
     TextLine scratch = NewClearedLine();
     scratch.lineType = GetBaseLineType(line.lineType);
     auto undecodable = [&] {
@@ -959,16 +969,16 @@ int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, Te
     const int operandCol = GetOperandCol(line.lineType);
     const int endCol = GetStatementEndCol(line.lineType);
     BlankColumns(line, opCol, endCol);
-    if (decodeInto(code.subspan(26, 4), scratch) == 0)
+    if (decodeInto(std::span<const uint8_t>(c + 26, 4), scratch) == 0)
         PutText(line, opCol, undecodable());
     else
         PutTextN(line, opCol, LineText(scratch, GetOpCol(scratch.lineType), endCol - opCol), endCol - opCol);
     TextLine addressing = NewClearedLine();
     addressing.lineType = GetBaseLineType(line.lineType);
     BlankColumns(line, operandCol, endCol);
-    if (decodeInto(code.subspan(10, 4), addressing) == 0) {
+    if (decodeInto(std::span<const uint8_t>(c + 10, 4), addressing) == 0) {
         PutText(line, operandCol, undecodable());
-        return 15;
+        return;
     }
     const int from = GetOperandCol(addressing.lineType);
     PutTextN(line, operandCol, LineText(addressing, from, endCol - from), endCol - operandCol);
@@ -977,6 +987,16 @@ int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, Te
         PutText(line, operandCol, "#");
         PutTextN(line, operandCol + 1, LineText(*decl, GetOpCol(decl->lineType), 24), 24);
     }
+}
+
+int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, TextLine& line)
+{
+    if (!IsMultiInstanceSequence(code))
+        return 0;
+    std::memset(line.code, 0, sizeof line.code);
+    std::memcpy(line.code, code.data(), 30);
+    line.codeLength = 15;
+    FormatMultiInstanceText(list, line);
     return 15;
 }
 

@@ -19,6 +19,8 @@
 //   12-13 a listed FB or SFB call: the byte of the local double word that
 //         keeps AR2, big-endian
 //   14    1 when bytes 10-13 hold the places the listed block had
+//   15-16 a listed multi-instance call: the byte of the local word that
+//         keeps the number of the calling FB's instance DB, big-endian
 
 #include "stl/Decoder.h"
 
@@ -29,6 +31,7 @@ namespace tarlon::stl {
 constexpr size_t kCallRloAt = 10;
 constexpr size_t kCallAr2At = 12;
 constexpr size_t kCallKeptFlag = 14;
+constexpr size_t kCallDiNumberAt = 15;
 
 // Steps of the decoding that follow the first statement in S7 mode; words
 // is what the first statement took. The result is the number of words the
@@ -42,8 +45,17 @@ int DecodeS7Sequence(std::span<const uint8_t> code, LineList& list, LinePos posi
 // byte, type code and name.
 
 // The 30 bytes of a multi-instance call at the code position into one line;
-// 15 (the words taken) or 0 when they are not there.
+// 15 (the words taken) or 0 when they are not there. The fifteen words are
+// the access of a timer or counter of a multi-instance (U #T1): the
+// accumulators kept in the local data, the number from the instance into a
+// local word, the operation on T [LW] or Z [LW]; the line shows the
+// operation with the instance's declaration.
 int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, TextLine& line);
+bool IsMultiInstanceSequence(std::span<const uint8_t> code);
+// A statement line that holds the fifteen words (S7 mode).
+bool IsMultiInstanceSequenceLine(const TextLine& line);
+// Its statement text from its code, the declaration from the list.
+void FormatMultiInstanceText(LineList& list, TextLine& line);
 
 // The operand text and code of an S7 actual parameter from an area pointer.
 void MakeS7ParamOperand(TextLine& line, uint32_t pointer);

@@ -41,7 +41,7 @@ bool isCodeLine(int t)
 bool isCallLine(const TextLine& line)
 {
     return (line.lineType == LtS7Call || line.lineType == LtS7BlockCall) && line.code[0] == op::kBld
-        && (line.code[1] & 1) && line.code[1] < 16;
+        && op::opensCall(line.code[1]);
 }
 
 bool isSeparator(const TextLine& line)
@@ -271,11 +271,26 @@ void writeStartValuesAt(std::vector<uint8_t>& data, const LineList& list)
 
 // The end of the local data a statement reaches by its code (0 when it
 // uses none): L bits, LB/LW/LD, and the LD or LW of memory-indirect forms.
+int localDataReached(const uint8_t* c);
+
 int localDataReached(const TextLine& line)
 {
     if (line.codeLength < 2 || IsCallParamLineType(line.lineType))
         return 0;
-    const uint8_t* c = line.code;
+    // The fifteen words of a multi-instance's timer access: every statement
+    // of them (the accumulators kept in two local double words).
+    if (IsMultiInstanceSequenceLine(line)) {
+        int top = 0;
+        for (size_t at = 0; at < 30; at += at == 4 ? 2 : 4)
+            top = std::max(top, localDataReached(line.code + at));
+        return top;
+    }
+    return localDataReached(line.code);
+}
+
+// The same for the four-byte statement at c.
+int localDataReached(const uint8_t* c)
+{
     const int at = (c[2] << 8) | c[3];
     const int hi = c[1] >> 4;
     const int lo = c[1] & 0x0F;
@@ -575,14 +590,17 @@ bool dbQualified(const std::string& operand, int& number, std::string& rest)
 }
 
 // An ANY built from constants into four words at a byte of the instance
-// (T DIW, T DID) or of the local data (T LW, T LD): its loads as the line
-// keeps them, each with its transfer.
-void anyCopy(Expansion& x, const TextLine& param, unsigned at, uint8_t wordForm, uint8_t dwordForm)
+// (T DIW, T DID), of a multi-instance (T DIW [AR2,P#], T DID [AR2,P#]) or of
+// the local data (T LW, T LD): its loads as the line keeps them, each with
+// its transfer. The transfers with a byte address start with 7E, those
+// relative to AR2 with BE and take byte x 8.
+void anyCopy(Expansion& x, const TextLine& param, unsigned at, uint8_t wordForm, uint8_t dwordForm,
+    uint8_t transferOp = op::kLoadTransferWide)
 {
     const uint8_t* c = param.code;
     auto transfer = [&](uint8_t form, unsigned offset) {
-        const unsigned a = at + offset;
-        x.code({ op::kLoadTransferWide, form, uint8_t(a >> 8), uint8_t(a) });
+        const unsigned a = transferOp == op::kLoadTransferWide ? at + offset : (at + offset) * 8;
+        x.code({ transferOp, form, uint8_t(a >> 8), uint8_t(a) });
     };
     x.code({ c[0], c[1], c[2], c[3] });
     transfer(wordForm, 0);
@@ -594,11 +612,25 @@ void anyCopy(Expansion& x, const TextLine& param, unsigned at, uint8_t wordForm,
     transfer(dwordForm, 6);
 }
 
-void instanceCopy(Expansion& x, const TextLine& param, uint16_t instanceDb, bool copyIn)
+// Where the instance of an FB or SFB call lies: in its own instance DB,
+// opened as DI, at the parameter's address; or, for a multi-instance, in
+// the calling FB's instance at the instance's offset, relative to AR2, the
+// number of that DB kept in a local word.
+struct InstancePlace
 {
+    bool multi = false;
+    uint16_t db = 0; // the instance DB; for a multi-instance the local word with the number of the caller's
+    uint32_t offset = 0; // a multi-instance's declaration address in the caller
+};
+
+void instanceCopy(Expansion& x, const TextLine& param, const InstancePlace& place, bool copyIn)
+{
+    const uint32_t address = place.offset + param.address;
     if (IsS7AnyActual(param)) {
-        if (copyIn)
-            anyCopy(x, param, param.address / 16u, 0x56, 0x57);
+        if (copyIn && place.multi)
+            anyCopy(x, param, address / 16u, 0x5E, 0x5F, 0xBE);
+        else if (copyIn)
+            anyCopy(x, param, address / 16u, 0x56, 0x57);
         return;
     }
     const Width w = copyWidth(param.paramType);
@@ -609,22 +641,44 @@ void instanceCopy(Expansion& x, const TextLine& param, uint16_t instanceDb, bool
     std::string rest;
     const bool other = dbQualified(upper(operand), otherDb, rest);
     const std::string actual = other ? "DI" + rest : operand;
-    const std::string instance = addressOperand("DI", w, param.address);
     auto open = [&](int db) { x.code({ 0xFB, 0x79, uint8_t(db >> 8), uint8_t(db) }); };
+    auto reopen = [&] {
+        if (place.multi)
+            x.code({ 0xFB, 0x69, uint8_t(place.db >> 8), uint8_t(place.db) }); // AUF DI [LW]
+        else
+            open(place.db);
+    };
+    auto instance = [&](bool load) {
+        if (!place.multi) {
+            const std::string own = addressOperand("DI", w, address);
+            x.statement(load ? loadFrom(own, w) : storeActual(own, w));
+            return;
+        }
+        const uint32_t pointer = (address / 16) * 8 + (address & 7);
+        const uint8_t hi = uint8_t(pointer >> 8);
+        const uint8_t lo = uint8_t(pointer);
+        switch (w) {
+        case Width::Bit: x.code({ 0x79, uint8_t(load ? 0x58 : 0xDA), hi, lo }); break; // U / = DIX [AR2,P#]
+        case Width::Byte: x.code({ 0xBE, uint8_t(load ? 0x59 : 0x5D), hi, lo }); break; // L / T DIB [AR2,P#]
+        case Width::Word: x.code({ 0xBE, uint8_t(load ? 0x5A : 0x5E), hi, lo }); break; // L / T DIW [AR2,P#]
+        case Width::Dword: x.code({ 0xBE, uint8_t(load ? 0x5B : 0x5F), hi, lo }); break; // L / T DID [AR2,P#]
+        default: break;
+        }
+    };
     if (copyIn) {
         if (other)
             open(otherDb);
         x.statement(loadActual(actual, w));
         if (other)
-            open(instanceDb);
-        x.statement(storeActual(instance, w));
+            reopen();
+        instance(false);
     } else {
-        x.statement(loadFrom(instance, w));
+        instance(true);
         if (other)
             open(otherDb);
         x.statement(storeActual(actual, w));
         if (other)
-            open(instanceDb);
+            reopen();
     }
 }
 
@@ -684,26 +738,53 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
     const bool kept = head.code[kCallKeptFlag] == 1;
     const uint32_t rloBit = kept ? uint32_t((head.code[kCallRloAt] << 8) | head.code[kCallRloAt + 1]) : 0;
     const uint32_t ar2At = kept ? uint32_t((head.code[kCallAr2At] << 8) | head.code[kCallAr2At + 1]) : tempStart;
-    if (bld == op::kBldCallFb || bld == op::kBldCallSfb) {
-        const uint16_t instanceDb = uint16_t((head.code[4] << 8) | head.code[5]);
-        const uint32_t rloByte = kept ? rloBit / 8 : tempStart + 4;
+    if (op::callsWithInstance(bld)) {
+        // The instance DB opened as DI, the registers exchanged (behind the
+        // call DB holds the instance's DB), AR2 kept in the local data and
+        // set to the instance for the call. A multi-instance lies in the
+        // calling FB's own instance DB, which stays open as DI (its number
+        // kept in a local word); AR2 moves on to the instance's offset.
+        const bool multi = op::callsMultiInstance(bld);
+        InstancePlace place;
+        place.multi = multi;
+        uint32_t rloByte = 0;
+        uint32_t saveAt = ar2At;
+        if (multi) {
+            place.offset = uint32_t(head.code[6] | (head.code[7] << 8));
+            rloByte = kept ? rloBit / 8 : tempStart;
+            place.db = uint16_t(kept ? (head.code[kCallDiNumberAt] << 8) | head.code[kCallDiNumberAt + 1] : rloByte + 1);
+            saveAt = kept ? ar2At : place.db + 2u;
+        } else {
+            place.db = uint16_t((head.code[4] << 8) | head.code[5]);
+            rloByte = kept ? rloBit / 8 : tempStart + 4;
+        }
+        const uint8_t db[2] = { uint8_t(place.db >> 8), uint8_t(place.db) };
         x.bld(bld);
         x.statement("= " + localOperand(Width::Bit, rloByte, kept ? int(rloBit % 8) : 0));
+        if (multi) {
+            x.code({ 0xFB, 0x4D }); // L DINO
+            x.code({ op::kLoadTransferWide, 0x66, db[0], db[1] }); // T LW
+        }
         x.code({ 0xFB, 0x7C });
-        x.code({ 0xFB, 0x79, uint8_t(instanceDb >> 8), uint8_t(instanceDb) });
-        x.statement("TAR2 LD " + formatDecimal(ar2At));
+        x.code({ 0xFB, uint8_t(multi ? 0x69 : 0x79), db[0], db[1] }); // AUF DI [LW], AUF DI
+        x.statement("TAR2 LD " + formatDecimal(saveAt));
         for (const TextLine& p : params)
             if (sectionCopiesIn(p.kind & 7))
-                instanceCopy(x, p, instanceDb, true);
-        x.code({ 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00 });
+                instanceCopy(x, p, place, true);
+        if (multi) {
+            const uint32_t pointer = (place.offset / 16) * 8 + (place.offset & 7);
+            x.code({ 0xFE, 0x0A, uint8_t(pointer >> 8), uint8_t(pointer) }); // +AR2 P#
+        } else {
+            x.code({ 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00 }); // LAR2 P#DBX 0.0
+        }
         x.statement("UC " + callee);
-        x.statement("LAR2 LD " + formatDecimal(ar2At));
+        x.statement("LAR2 LD " + formatDecimal(saveAt));
         for (const TextLine& p : params)
             if (sectionCopiesOut(p.kind & 7))
-                instanceCopy(x, p, instanceDb, false);
+                instanceCopy(x, p, place, false);
         x.code({ 0xFB, 0x7C });
         x.bld(uint8_t(bld + 1));
-        used = std::max(ar2At + 4, rloByte + 1);
+        used = std::max({ saveAt + 4, rloByte + 1, multi ? place.db + 2u : 0u });
     } else {
         // FC and SFC: a bit of the temporary area keeps the result of logic
         // operation (bit 0 of the first free byte); parameters whose pointer
@@ -786,7 +867,7 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
 
 bool isOpeningBld(const TextLine& line)
 {
-    return line.lineType == LtS7Statement && line.code[0] == op::kBld && (line.code[1] & 1) && line.code[1] < 16
+    return line.lineType == LtS7Statement && line.code[0] == op::kBld && op::opensCall(line.code[1])
         && line.codeLength == 1;
 }
 
@@ -824,8 +905,7 @@ int ExpandS7Calls(LineList& list, BlockSource* document)
     const uint32_t tempStart = (walk.tempEnd + 15) / 16;
     uint32_t top = 0;
     for (LinePos it = list.begin(); it != list.end();) {
-        if (!isCallLine(*it) || !op::opensCall(it->code[1]) || it->code[1] == op::kBldCallMultiInstance
-            || it->code[1] == op::kBldCallMultiInstanceSfb) {
+        if (!isCallLine(*it)) {
             ++it;
             continue;
         }

@@ -67,6 +67,22 @@ TEST_P(InstructionTable, EveryFormListsItsCodeAndAssemblesItBack)
         const std::vector<std::vector<uint8_t>> codes = CodeSamples(def);
         InstrTable oneLine;
         ASSERT_EQ(oneLine.loadText(line + "\n"), 0) << line;
+        if (IsListedOnly(m_loaded, i)) {
+            // Its code (operand bits 0) lists as its own text, which the
+            // assembler refuses.
+            std::vector<uint8_t> code(def.codeLength, 0);
+            for (int b = 0; b < def.codeLength * 8; ++b)
+                if (def.bits[b] == kBitOne)
+                    code[size_t(b / 8)] |= uint8_t(0x80 >> (b % 8));
+            std::string text;
+            uint16_t flags = 0;
+            uint32_t cls = 0;
+            EXPECT_EQ(table.disassemble(code, text, flags, cls), def.codeLength) << line;
+            EXPECT_EQ(text, RecordText(oneLine, code)) << line;
+            std::vector<uint8_t> assembled;
+            EXPECT_NE(table.assemble(text, assembled, flags, cls), -1) << line;
+            continue;
+        }
         EXPECT_FALSE(codes.empty()) << "no value of the form's ranges fits its template: " << line;
         for (const std::vector<uint8_t>& code : codes) {
             ++samples;

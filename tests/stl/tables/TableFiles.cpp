@@ -60,6 +60,13 @@ bool IsDecodeOnly(const LoadedTable& table, size_t record)
     return comment != std::string::npos && line.find("decode only", comment) != std::string::npos;
 }
 
+bool IsListedOnly(const LoadedTable& table, size_t record)
+{
+    const std::string& line = table.lines.at(record);
+    const size_t comment = line.find(';');
+    return comment != std::string::npos && line.find("listed only", comment) != std::string::npos;
+}
+
 namespace {
 
 int letterBits(const InstrDef& def, uint8_t letter)

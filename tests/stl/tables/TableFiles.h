@@ -41,6 +41,8 @@ LoadedTable LoadTableFile(const TableFile& file);
 // The table's comment marks a form that lists code the assembler writes in
 // another form.
 bool IsDecodeOnly(const LoadedTable& table, size_t record);
+// The comment marks a form the assembler never takes (it has no ranges).
+bool IsListedOnly(const LoadedTable& table, size_t record);
 
 // Code samples of a record: its fixed bits with operand values at the ends
 // and the middle of its ranges, a few more from a fixed pseudo-random

@@ -1,0 +1,234 @@
+// Calls of multi-instances: an FB that keeps the instance of another FB in
+// its own static data calls it with CALL #name; the listing shows the call
+// sequence as that CALL line with its parameter lines, and the compiler
+// writes the same sequence again.
+
+#include "S7MultiInstanceFixture.h"
+#include "S7TestSupport.h"
+
+#include "stl/Decoder.h"
+#include "stl/FrontDoor.h"
+#include "stl/LineTypes.h"
+#include "stl/S7Calls.h"
+#include "stl/S7Compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+using namespace tarlon;
+using namespace tarlon::stl;
+using namespace tarlon::stl::test;
+
+namespace {
+
+class S7MultiInstance : public S7BlockTest
+{
+protected:
+    void SetUp() override { putFb2(program); }
+    // FB n with its code as one network and its declaration text.
+    void putCaller(uint16_t number, const std::vector<uint8_t>& code, const std::vector<uint8_t>& entries,
+        const char* text, uint16_t localData)
+    {
+        program.put(8, number, mc7Image(8, number, code, entries, {}, { uint16_t(code.size() - 2) }, {}, localData));
+        program.put(13, number, documentationImage(13, number, text));
+    }
+    // The lines of a listed block behind its declarations.
+    std::vector<std::string> codeLines(const LineList& lines)
+    {
+        std::vector<std::string> out;
+        for (const TextLine& l : lines)
+            if (!IsDeclarationPartLine(l) && !IsNetworkLineType(l.lineType))
+                out.push_back(field(l, 0, kLineWidth));
+        return out;
+    }
+    // Lists the block, compiles the list and expects the stored image to be
+    // the one listed, byte for byte; the list shows the same lines again.
+    void expectSameBytes(uint16_t number)
+    {
+        const std::vector<uint8_t> before = stored(8, number);
+        LineListPtr lines = list(8, number);
+        ASSERT_TRUE(lines);
+        const std::vector<std::string> shown = texts(*lines);
+        const BlockKey key = keyOf(8, number);
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        const std::vector<uint8_t> after = stored(8, number);
+        const Mc7Segments was = SplitMc7Image(before);
+        const Mc7Segments is = SplitMc7Image(after);
+        EXPECT_EQ(std::vector<uint8_t>(is.code.begin(), is.code.end()), std::vector<uint8_t>(was.code.begin(), was.code.end()));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(texts(*lines), shown) << "the editor's list shows the CALL line again";
+        LineListPtr again = list(8, number);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(texts(*again), shown);
+    }
+};
+
+} // namespace
+
+TEST_F(S7MultiInstance, ACallOfAMultiInstanceListsAsOneCallLineAndCompilesBackIntoTheSameBytes)
+{
+    putFb1(program);
+    LineListPtr lines = list(8, 1);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(codeLines(*lines),
+        std::vector<std::string>({ "     :CALL #inst", "en                        :=   M   1.0",
+            "a                         :=   MW  10", "b                         :=   MW  12",
+            "c                         :=   MW  14", "     :BE" }));
+    auto call = std::find_if(lines->begin(), lines->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
+    ASSERT_NE(call, lines->end());
+    // BLD 14, FB (index 3) 2, no instance DB, the offset 2.0 (0x20) low
+    // byte first, the number; the places of the result bit (L 2.0), of the
+    // AR2 save (LD 5) and of the DI number (LW 3).
+    EXPECT_EQ(std::vector<uint8_t>(call->code, call->code + 17),
+        std::vector<uint8_t>({ 0x10, 0x0E, 3, 2, 0, 0, 0x20, 0x00, 0x00, 0x02, 0x00, 0x10, 0x00, 0x05, 1, 0x00, 0x03 }));
+    const BlockKey called = GetCalledBlockKey(*call);
+    EXPECT_EQ(called.type, 8);
+    EXPECT_EQ(called.number, 2);
+    // The parameter lines carry the sections, types and addresses of FB 2's
+    // declarations; the static s is no parameter.
+    std::vector<std::tuple<int, int, int>> params;
+    for (auto p = std::next(call); p != lines->end() && p->lineType == LtS7CallParam; ++p)
+        params.emplace_back(p->kind, p->paramType, p->address);
+    EXPECT_EQ(params, (std::vector<std::tuple<int, int, int>> { { 1, 1, 0 }, { 1, 5, 32 }, { 2, 5, 64 }, { 3, 5, 96 } }));
+    expectSameBytes(1);
+
+    // With "-NOS7CALL" every statement of the sequence is a line of its own,
+    // and the block compiles into the same bytes as well.
+    engine.context().settings.noS7Call = true;
+    LineListPtr plain = list(8, 1);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(codeLines(*plain).size(), 23u);
+    expectSameBytes(1);
+}
+
+namespace {
+
+// SFB 4: IN IN BOOL (0.0), IN PT TIME (2.0), OUT Q BOOL (6.0), OUT ET TIME
+// (8.0).
+const std::vector<uint8_t> kSfb4Entries = { 0x01, 0x01, 0x0B, 0x01, 0x01, 0x02, 0x0B, 0x02 };
+const char* const kSfb4Text = "\r\nVAR_INPUT\r\n  IN : BOOL ;\t\r\n  PT : TIME ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
+                              "  Q : BOOL ;\t\r\n  ET : TIME ;\t\r\nEND_VAR\r\n";
+
+} // namespace
+
+TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
+{
+    program.put(253, 4, mc7Image(253, 4, { 0x65, 0x00 }, kSfb4Entries, {}, { 2 }, {}, 0));
+    program.put(255, 4, documentationImage(255, 4, kSfb4Text));
+    // FB 5 keeps SFB 4 at 0.0 and calls it with BLD 16: PT from a double
+    // word of DB 7, Q to M 0.1, ET to MD 20.
+    std::vector<uint8_t> fb5 = { 0x1B, 0x04, 0x04, 0x11, 0x04, 0x04 };
+    fb5.insert(fb5.end(), kSfb4Entries.begin(), kSfb4Entries.end());
+    const std::vector<uint8_t> sfbCall = {
+        0x10, 0x10, // BLD 16
+        0x41, 0x60, 0x00, 0x00, // = L 0.0
+        0xFB, 0x4D, // L DINO
+        0x7E, 0x66, 0x00, 0x01, // T LW 1
+        0xFB, 0x7C, // TDB
+        0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
+        0xFE, 0x6F, 0x00, 0x03, // TAR2 LD 3
+        0x80, 0x00, // U M 0.0
+        0x79, 0xDA, 0x00, 0x00, // = DIX [AR2,P#0.0]: IN
+        0xFB, 0x79, 0x00, 0x07, // AUF DI 7
+        0x7E, 0x53, 0x00, 0x04, // L DID 4: DB 7.DBD 4
+        0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
+        0xBE, 0x5F, 0x00, 0x10, // T DID [AR2,P#2.0]: PT
+        0xFE, 0x0A, 0x00, 0x00, // +AR2 P#0.0
+        0xFB, 0x76, 0x00, 0x04, // UC SFB 4
+        0xFE, 0x6B, 0x00, 0x03, // LAR2 LD 3
+        0x79, 0x58, 0x00, 0x30, // U DIX [AR2,P#6.0]: Q
+        0x99, 0x00, // = M 0.1
+        0xBE, 0x5B, 0x00, 0x40, // L DID [AR2,P#8.0]: ET
+        0x1B, 0x14, // T MD 20
+        0xFB, 0x7C, // TDB
+        0x10, 0x11, // BLD 17
+        0x65, 0x00, // BE
+    };
+    putCaller(5, sfbCall, fb5, "\r\nVAR\r\n  timer : SFB 4 ;\t\r\nEND_VAR\r\n", 8);
+
+    // FB 6 calls FB 8 with its instance DB 9; FB 8's BOOL input lies in
+    // byte 8. Its place was taken as byte 16, so the call stayed its
+    // statements.
+    program.put(8, 8, mc7Image(8, 8, { 0x65, 0x00 }, { 0x07, 0x01, 0x07, 0x01, 0x01, 0x01 }, {}, { 2 }, {}, 0));
+    program.put(13, 8, documentationImage(13, 8, "\r\nVAR_INPUT\r\n  d1 : DINT ;\t\r\n  d2 : DINT ;\t\r\n  go : BOOL ;\t\r\nEND_VAR\r\n"));
+    program.put(1, 9, mc7Image(1, 9, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { 0x11, 0x04, 0x03, 0x07, 0x01, 0x07, 0x01, 0x01, 0x01 }, {}, {}, {}, 0));
+    const std::vector<uint8_t> dbCall = {
+        0x10, 0x03, // BLD 3
+        0x41, 0x60, 0x00, 0x04, // = L 4.0
+        0xFB, 0x7C, // TDB
+        0xFB, 0x79, 0x00, 0x09, // AUF DI 9
+        0xFE, 0x6F, 0x00, 0x00, // TAR2 LD 0
+        0x82, 0x00, // U M 0.2
+        0x41, 0x50, 0x00, 0x08, // = DIX 8.0: go
+        0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, // LAR2 P#DBX 0.0
+        0x75, 0x08, // UC FB 8
+        0xFE, 0x6B, 0x00, 0x00, // LAR2 LD 0
+        0xFB, 0x7C, // TDB
+        0x10, 0x04, // BLD 4
+        0x65, 0x00, // BE
+    };
+    putCaller(6, dbCall, {}, "", 6);
+
+    struct Case
+    {
+        uint16_t fb;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        { 5,
+            { "     :CALL #timer", "IN                        :=   M   0.0", "PT                        :=   DB  7.DBD     4",
+                "Q                         :=   M   0.1", "ET                        :=   MD  20", "     :BE" } },
+        { 6,
+            { "     :CALL FB     8, DB     9", "d1                        :=", "d2                        :=",
+                "go                        :=   M   0.2", "     :BE" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fb);
+        LineListPtr lines = list(8, c.fb);
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(codeLines(*lines), c.lines);
+        expectSameBytes(c.fb);
+    }
+}
+
+TEST_F(S7MultiInstance, AWrittenCallOfAMultiInstanceCompilesIntoItsSequence)
+{
+    putFb1(program);
+    LineListPtr listed = list(8, 1);
+    ASSERT_TRUE(listed);
+    // The CALL line as the editor has it when the places of the listed
+    // block are not known: the sequence takes its local data from the end
+    // of the temporary variables on (t takes bytes 0 and 1).
+    auto call = std::find_if(listed->begin(), listed->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
+    ASSERT_NE(call, listed->end());
+    std::memset(call->code + kCallRloAt, 0, 7);
+    const BlockKey key = keyOf(8, 1);
+    ASSERT_EQ(LinesToBlock(*listed, &program, key), 1);
+    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode)
+        << "the places in the order = L, T LW, TAR2 LD behind the temporary variables";
+    EXPECT_EQ(codeLines(*listed)[0], "     :CALL #inst");
+}
+
+TEST_F(S7MultiInstance, TheTimerOfAMultiInstanceIsOneStatementLine)
+{
+    // U #tim of FB 3 (IN tim TIMER): the timer's number from the instance
+    // into a local word, the accumulators kept around it; fifteen words.
+    const std::vector<uint8_t> code = { 0x7E, 0x67, 0x00, 0x00, // T LD 0
+        0x70, 0x02, // TAK
+        0x7E, 0x67, 0x00, 0x04, // T LD 4
+        0xBE, 0x5A, 0x00, 0x00, // L DIW [AR2,P#0.0]
+        0x7E, 0x66, 0x00, 0x08, // T LW 8
+        0x7E, 0x63, 0x00, 0x04, // L LD 4
+        0x7E, 0x63, 0x00, 0x00, // L LD 0
+        0xBF, 0x60, 0x00, 0x08, // U T [LW 8]
+        0x65, 0x00 };
+    putCaller(3, code, { 0x1D, 0x01 }, "\r\nVAR_INPUT\r\n  tim : TIMER ;\t\r\nEND_VAR\r\n", 10);
+    LineListPtr lines = list(8, 3);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(codeLines(*lines), std::vector<std::string>({ "     :U    #tim", "     :BE" }));
+    expectSameBytes(3);
+}
