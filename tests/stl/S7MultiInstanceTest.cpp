@@ -11,6 +11,7 @@
 #include "stl/LineTypes.h"
 #include "stl/S7Calls.h"
 #include "stl/S7Compiler.h"
+#include "stl/S7LineChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,26 @@ TEST_F(S7MultiInstance, TheTimerOfAMultiInstanceIsOneStatementLine)
     ASSERT_TRUE(lines);
     EXPECT_EQ(codeLines(*lines), std::vector<std::string>({ "     :U    #tim", "     :BE" }));
     expectSameBytes(3);
+}
+
+TEST_F(S7MultiInstance, AnActualOperandChangedInItsParameterLineGoesIntoTheSequence)
+{
+    putFb1(program);
+    LineListPtr lines = list(8, 1);
+    ASSERT_TRUE(lines);
+    auto a = std::find_if(lines->begin(), lines->end(),
+        [](const TextLine& l) { return l.lineType == LtS7CallParam && field(l, 0, 24) == "a"; });
+    ASSERT_NE(a, lines->end());
+    TextLine edited = *a;
+    BlankColumns(edited, 31, GetStatementEndCol(edited.lineType));
+    PutText(edited, 31, "MW 20");
+    ASSERT_EQ(CheckS7CallParamLine(&program, edited, lines.get()), 1);
+    *a = edited;
+    const BlockKey key = keyOf(8, 1);
+    ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+    std::vector<uint8_t> expected = kCallCode;
+    expected[29] = 20; // L MW 20 for a
+    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), expected);
+    EXPECT_EQ(codeLines(*lines)[2], "a                         :=   MW  20");
 }
