@@ -12,7 +12,12 @@
 
 namespace tarlon::platform {
 
+class IniFile;
+
 std::string comDevicePath(int comNumber);
 std::string telnetDevicePath();
+// The same with "ports.ini" already read.
+std::string comDevicePath(int comNumber, const IniFile& ports);
+std::string telnetDevicePath(const IniFile& ports);
 
 } // namespace tarlon::platform

@@ -1,10 +1,13 @@
-// Reads "ports.ini" as the line layer does when it opens a port, and hands
+// Reads "ports.ini" as the line layer does when it opens a port (the text
+// parsed in memory: a file written and read eleven times a run made the
+// target slow), and hands
 // the drivers' settings entries the values an interface settings section
 // may hold. Input: the text of "ports.ini", a NUL, then the settings as
 // 32-bit little-endian values (answer time-out, block pause, repeats,
 // flags, line-rate mask, adapter index).
 #include "drivers/common/DriverSettings.h"
 #include "platform/ComPorts.h"
+#include "platform/Profile.h"
 
 #include "support/FuzzFiles.h"
 #include "support/FuzzTarget.h"
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 TARLON_FUZZ_TARGET(port_settings)(const uint8_t* data, size_t size)
 {
@@ -22,13 +26,14 @@ TARLON_FUZZ_TARGET(port_settings)(const uint8_t* data, size_t size)
     ::unsetenv("TARLON_TELNET");
     const auto* end = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textLength = end ? size_t(end - data) : size;
-    tarlon::test::putFile(tarlon::test::fuzzFolder() / "ports.ini", data, textLength);
+    platform::IniFile ports;
+    ports.parse(std::string_view(reinterpret_cast<const char*>(data), textLength));
     for (int n = 0; n <= 9; ++n) {
         ::unsetenv(("TARLON_COM" + std::to_string(n)).c_str());
-        if (platform::comDevicePath(n).size() > 4096)
+        if (platform::comDevicePath(n, ports).size() > 4096)
             __builtin_trap();
     }
-    platform::telnetDevicePath();
+    platform::telnetDevicePath(ports);
 
     int32_t values[6] = {};
     if (end)
