@@ -276,7 +276,11 @@ void RenumberLines(LineList& list, TextLine& from)
         if (s7Mode && (previous == LtS7CallParam || previous == LtS7BlockCallParam) && t != LtS7CallParam
             && t != LtS7BlockCallParam)
             address += 3;
-        it->address = uint16_t(address);
+        // An S7 call parameter line keeps the formal parameter's
+        // declaration address, where the call's expansion copies its
+        // actual operand.
+        if (!(s7Mode && (t == LtS7CallParam || t == LtS7BlockCallParam)))
+            it->address = uint16_t(address);
         address += it->codeLength;
         previous = t;
         if (IsNetworkLineType(t) && t != LtS7Statement) {

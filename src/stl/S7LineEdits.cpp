@@ -246,7 +246,10 @@ void RenumberS7Lines(LineList& list, bool mc7)
         // file has the separator statement in its code.
         if (line.lineType == LtS7Statement && line.codeLength < 2 && line.code[0] == 0x10 && line.code[1] == 0xFF)
             line.codeLength = mc7 ? 0 : 1;
-        line.address = uint16_t(address);
+        // A call parameter line keeps the formal parameter's declaration
+        // address, where the call's expansion copies its actual operand.
+        if (!IsCallParamLineType(line.lineType))
+            line.address = uint16_t(address);
         const int t = line.lineType;
         if (t == 35 || t == 46 || t == 9 || t == 14 || t == 41 || t == 13 || t == 43 || t == 45)
             address += line.codeLength;

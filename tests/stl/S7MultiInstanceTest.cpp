@@ -12,6 +12,8 @@
 #include "stl/S7Calls.h"
 #include "stl/S7Compiler.h"
 #include "stl/S7LineChecks.h"
+#include "stl/LineEdits.h"
+#include "stl/S7LineEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +256,31 @@ TEST_F(S7MultiInstance, AnActualOperandChangedInItsParameterLineGoesIntoTheSeque
     const Mc7Segments parts = SplitMc7Image(stored(8, 1));
     EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), expected);
     EXPECT_EQ(codeLines(*lines)[2], "a                         :=   MW  20");
+}
+
+// Every edit of an S7 list renumbers its lines; the parameter lines of a
+// call were given word addresses then, in place of the declaration
+// addresses of their formal parameters, and the next save copied the
+// actual operands to those places of the instance.
+TEST_F(S7MultiInstance, RenumberedLinesKeepTheParametersPlaces)
+{
+    putFb1(program);
+    for (int renumber = 0; renumber < 2; ++renumber) {
+        SCOPED_TRACE(renumber);
+        LineListPtr lines = list(8, 1);
+        ASSERT_TRUE(lines);
+        if (renumber == 0)
+            RenumberS7Lines(*lines, true);
+        else
+            RenumberLines(*lines, lines->front());
+        std::vector<int> places;
+        for (const TextLine& l : *lines)
+            if (l.lineType == LtS7CallParam)
+                places.push_back(l.address);
+        EXPECT_EQ(places, std::vector<int>({ 0, 32, 64, 96 }));
+        const BlockKey key = keyOf(8, 1);
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+        EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode);
+    }
 }
