@@ -27,6 +27,7 @@
 #include "directory/core/SystemDataCommand.h"
 #include "framework/FileDialogs.h"
 #include "framework/FindReplaceDlg.h"
+#include "framework/FrozenColumnsView.h"
 #include "framework/YesNoCancelDlg.h"
 #include "framework/Texts.h"
 #include "program/CompareCommand.h"
@@ -115,7 +116,7 @@ DirectoryView::DirectoryView(ProgramDoc* document, QWidget* parent)
           directoryEnvironment().loadFilter ? directoryEnvironment().loadFilter() : kDefaultFilter)
     , m_model(m_rows, this)
     , m_selection(m_rows)
-    , m_table(new QTableView(this))
+    , m_table(new framework::FrozenColumnsView(2, this))
 {
     setObjectName(QStringLiteral("blockDirectory"));
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 // program's blocks (DirectoryModel) in a child window of the document
 // area. A click marks or unmarks a row's block, a double click or Enter
 // opens it, Space marks and moves down, a click on a column header sorts.
+// The mark and the block name stay in view when the table scrolls sideways.
 
 #include "directory/DirectoryDialogs.h"
 #include "directory/DirectoryModel.h"

@@ -3,6 +3,7 @@
 #include "blocks/AppContext.h"
 #include "framework/CommandIds.h"
 #include "framework/FileDialogs.h"
+#include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
 #include "platform/Codepage.h"
 #include "platform/ResourceStrings.h"
@@ -164,7 +165,7 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
     , m_editor(*m_table, *this)
     , m_run(*m_table, *this)
     , m_model(m_editor)
-    , m_grid(new QTableView(this))
+    , m_grid(new framework::FrozenColumnsView(1, this))
     , m_forceLabel(new QLabel(this))
 {
     m_windows.addView(this);

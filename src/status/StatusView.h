@@ -1,7 +1,8 @@
 #pragma once
 
-// The window of a status table: the grid (a QTableView over the table's
-// model) with the force indicator above it. It drives the status run from
+// The window of a status table: the grid (a table over the table's model
+// whose changed-mark column stays in view when it scrolls sideways) with
+// the force indicator above it. It drives the status run from
 // a zero-time timer, one cycle per turn of the event queue, so the window
 // stays usable and a stop takes effect after the cycle in progress; it
 // handles the table's commands and function keys, and feeds its own logger

@@ -8,6 +8,7 @@
 #include "settings/ProfileSettings.h"
 #include "framework/CommandIds.h"
 #include "framework/FindReplaceDlg.h"
+#include "framework/FrozenColumnsView.h"
 #include "framework/MessageBoxes.h"
 #include "stl/StlTestSupport.h"
 #include "directory/ProgramTemplates.h"
@@ -18,6 +19,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
@@ -33,6 +35,7 @@
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -224,6 +227,72 @@ TEST(DirectoryView, OpensAnS7ProgramFile)
     EXPECT_FALSE(view->bar().findChild<QToolButton*>(QStringLiteral("15129"))); // no DX
     const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-s7.png").string());
     EXPECT_TRUE(w.window.grab().save(shot));
+}
+
+// The mark and the block name stay at the left edge while the Right key
+// walks a narrow directory to its last column; every cell the keys reach
+// lies beside them, none beneath. A double click on a name drawn there
+// opens that block, and Right from there brings the length back beside the
+// name; a click on their column header sorts by it.
+TEST(DirectoryView, MarkAndNameStayInViewWhenTheTableScrollsSideways)
+{
+    DirectoryWindow w;
+    DirectoryView* view = w.open(w.writeS5Program());
+    ASSERT_TRUE(view);
+    QMdiSubWindow* frame = w.area->subWindowList().front();
+    frame->showNormal();
+    frame->resize(360, 400);
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    auto& table = dynamic_cast<framework::FrozenColumnsView&>(view->table());
+    QTableView& frozen = table.frozenPart();
+    ASSERT_TRUE(frozen.isVisible());
+    EXPECT_EQ(frozen.width(), table.columnWidth(0) + table.columnWidth(1));
+    view->setCurrentRow(0);
+    table.setFocus();
+    // The rows below the current one look the same however far it scrolls.
+    const int below = table.rowViewportPosition(1);
+    const QRect strip(table.viewport()->pos() + QPoint(0, below),
+        QSize(frozen.width(), table.viewport()->height() - below));
+    const QImage before = table.grab(strip).toImage();
+
+    QScrollBar& across = *table.horizontalScrollBar();
+    const int lastColumn = view->model().columnCount() - 1;
+    for (int column = 1; column <= lastColumn; ++column) {
+        QTest::keyClick(&table, Qt::Key_Right);
+        ASSERT_EQ(table.currentIndex().column(), column);
+        if (column >= 2) {
+            EXPECT_GE(table.visualRect(table.currentIndex()).left(), frozen.width()) << "column " << column;
+        }
+    }
+    EXPECT_GT(across.value(), 0);
+    const QModelIndex name = view->model().index(3, 1);
+    EXPECT_LT(table.visualRect(name).right(), frozen.width()) << "the table's own name column went under";
+    const QPoint shown = frozen.visualRect(name).center();
+    EXPECT_TRUE(frozen.viewport()->rect().contains(shown));
+    EXPECT_EQ(table.indexAt(shown), name);
+    EXPECT_EQ(table.grab(strip).toImage(), before) << "mark and name are drawn at the left as before";
+    EXPECT_TRUE(w.window.grab().save(
+        QString::fromStdString((std::filesystem::current_path() / "directory-scrolled.png").string())));
+
+    const int scrolled = across.value();
+    EXPECT_EQ(Person::clickShown(*table.viewport(), shown, true), frozen.viewport());
+    ASSERT_EQ(w.editors.opened.size(), 1u);
+    EXPECT_TRUE(BlockKeyEquals(w.editors.opened[0], *view->rows().GetRowKey(3)));
+    EXPECT_EQ(view->rows().selectedCount(), 0u) << "the double click leaves the mark as it was";
+    EXPECT_EQ(table.currentIndex(), name);
+    EXPECT_EQ(across.value(), scrolled) << "a frozen cell needs no scrolling";
+    // From the name, the length column comes out beside it.
+    QTest::keyClick(&table, Qt::Key_Right);
+    EXPECT_EQ(table.currentIndex(), view->model().index(3, 2));
+    EXPECT_EQ(table.visualRect(table.currentIndex()).left(), frozen.width());
+
+    QHeaderView* heads = frozen.horizontalHeader();
+    const QPoint nameHead(heads->sectionViewportPosition(1) + heads->sectionSize(1) / 2, heads->height() / 2);
+    EXPECT_EQ(Person::clickShown(*heads->viewport(), nameHead), heads->viewport());
+    EXPECT_EQ(view->rows().sortColumn(), std::optional<Column>(Column::Name));
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(heads->sortIndicatorSection(), 1);
 }
 
 // A changed program asks before its window closes; Cancel keeps the window

@@ -10,6 +10,7 @@
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "framework/CommandIds.h"
+#include "framework/FrozenColumnsView.h"
 #include "framework/FunctionKeys.h"
 #include "status/StatusBlock.h"
 #include "framework/MessageBoxes.h"
@@ -33,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -429,6 +431,66 @@ TEST_F(StatusWindowsTest, TypingGoesIntoTheClickedCell)
     EXPECT_EQ(view->model().index(0, 4).data().toString().trimmed(), "Leuchte");
     EXPECT_EQ(view->model().index(0, 1).data().toString(), "A    5.1");
     screenshot(window, "status-table-a51.png");
+}
+
+// The changed mark stays at the left edge when a narrow table is scrolled
+// sideways; a click on it makes its cell current where it is drawn, and the
+// Right key goes on to the operand, which scrolls back into view beside the
+// mark and opens its editor there.
+TEST_F(StatusWindowsTest, TheChangedMarkStaysInViewWhenTheGridScrollsSideways)
+{
+    StatusView* view = windows->OpenTable(kind::kLogger, "Datenlogger-Tabelle");
+    ASSERT_NE(view, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->showNormal();
+    frame->resize(300, 260);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    type(*view, "mw 10");
+    type(*view, "KF");
+    type(*view, "");
+    type(*view, "Drehzahl");
+    ASSERT_EQ(view->model().rowCount(), 2);
+    auto& grid = dynamic_cast<framework::FrozenColumnsView&>(view->grid());
+    QTableView& frozen = grid.frozenPart();
+    const QModelIndex mark = view->model().index(0, 0);
+    ASSERT_EQ(mark.data().toString(), "*");
+    ASSERT_TRUE(frozen.isVisible());
+    EXPECT_EQ(frozen.width(), grid.columnWidth(0));
+    const QRect strip(grid.viewport()->pos(), QSize(frozen.width(), grid.viewport()->height()));
+    const QImage before = grid.grab(strip).toImage();
+
+    QScrollBar& across = *grid.horizontalScrollBar();
+    ASSERT_TRUE(tarlon::test::Person::clickScrollArrowToEnd(across));
+    EXPECT_LT(grid.visualRect(mark).right(), 0) << "the grid's own mark column went out at the left";
+    EXPECT_EQ(frozen.visualRect(mark).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(grid.indexAt(frozen.visualRect(mark).center()), mark);
+    EXPECT_EQ(grid.grab(strip).toImage(), before) << "the mark column is drawn at the left as before";
+    screenshot(window, "status-table-scrolled.png");
+
+    const QModelIndex secondMark = view->model().index(1, 0);
+    const int scrolled = across.value();
+    EXPECT_EQ(tarlon::test::Person::clickShown(*grid.viewport(), frozen.visualRect(secondMark).center()),
+        frozen.viewport());
+    EXPECT_EQ(grid.currentIndex(), secondMark);
+    EXPECT_EQ(across.value(), scrolled) << "a frozen cell needs no scrolling";
+    EXPECT_EQ(QApplication::focusWidget(), &grid) << "the mark is static text: no editor";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    const QModelIndex operand = view->model().index(1, 1);
+    ASSERT_EQ(grid.currentIndex(), operand);
+    EXPECT_GE(grid.visualRect(operand).left(), frozen.width()) << "the operand is not under the mark column";
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->parentWidget(), grid.viewport());
+    EXPECT_GE(edit->geometry().left(), frozen.width());
+    for (const char c : std::string("EB 3"))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    screenshot(window, "status-table-operand-beside-mark.png");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(operand.data().toString().simplified(), "EB 3");
+    EXPECT_EQ(secondMark.data().toString(), "*");
 }
 
 } // namespace

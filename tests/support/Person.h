@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
@@ -429,6 +430,40 @@ public:
             QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
         QCoreApplication::processEvents();
         return true;
+    }
+
+    // A click (or a double click) on what the window shows at a point of a
+    // widget: the widget lying on top there takes it (the frozen columns of
+    // a table lie over its cells). The widget clicked, null for none.
+    static QWidget* clickShown(QWidget& widget, QPoint at, bool twice = false)
+    {
+        QWidget* top = widget.window();
+        giveActivation(*top);
+        const QPoint inTop = widget.mapTo(top, at);
+        QWidget* hit = top->childAt(inTop);
+        if (!hit)
+            return nullptr;
+        const QPoint there = hit->mapFrom(top, inTop);
+        if (twice)
+            doubleClick(*hit, there);
+        else
+            QTest::mouseClick(hit, Qt::LeftButton, {}, there);
+        QCoreApplication::processEvents();
+        return hit;
+    }
+
+    // Clicks on the arrow at the end of a scroll bar (right or bottom)
+    // until the bar stands at its end; false when it does not get there.
+    static bool clickScrollArrowToEnd(QScrollBar& bar)
+    {
+        const bool across = bar.orientation() == Qt::Horizontal;
+        const int thick = across ? bar.height() : bar.width();
+        const QPoint arrow = across ? QPoint(bar.width() - thick / 2, thick / 2) : QPoint(thick / 2, bar.height() - thick / 2);
+        for (int click = 0; click < 1000 && bar.value() < bar.maximum(); ++click) {
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, arrow);
+            QCoreApplication::processEvents();
+        }
+        return bar.maximum() > 0 && bar.value() == bar.maximum();
     }
 
     // A double click as the mouse gives it: press, release, the double

@@ -8,6 +8,7 @@
 #include "tessik/window/RackModel.h"
 
 #include "framework/CommandIds.h"
+#include "framework/FrozenColumnsView.h"
 #include "framework/Texts.h"
 #include "platform/ResourceStrings.h"
 
@@ -131,7 +132,8 @@ void StationView::syncTabs()
     }
     while (int(m_models.size()) < count) {
         const int rack = int(m_models.size());
-        auto* view = new QTableView(m_tabs);
+        // The module and its MPI address stay in view.
+        auto* view = new framework::FrozenColumnsView(2, m_tabs);
         view->setObjectName(QStringLiteral("Rack%1").arg(rack));
         auto* model = new RackModel(*document, rack, view);
         view->setModel(model);

@@ -15,6 +15,7 @@
 #include "tessik/window/TessikMainFrame.h"
 
 #include "framework/FileDialogs.h"
+#include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
 #include "tessik/model/KatalogTree.h"
 
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -271,6 +273,54 @@ TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
     for (const auto& file : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(file.path().filename().string().rfind("tessik-print-", 0), std::string::npos) << file.path();
     EXPECT_FALSE(fs::exists("PrnFile.tmp"));
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// The module and its MPI address stay at the left edge when a narrow rack
+// is scrolled sideways with its scroll bar; a double click on a slot drawn
+// there acts on that slot: an empty one takes the catalogue's selection, a
+// module opens its properties.
+TEST_F(TessikProgram, ModuleAndMpiAddressStayInViewWhenTheRackScrollsSideways)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    pick(frame, person, kCpu314);
+    clickSlot(frame, 2, true);
+    ASSERT_EQ(cell(frame, 2), QStringLiteral("CPU 314 AE04"));
+    ASSERT_EQ(cell(frame, 2, 1), QStringLiteral("2"));
+    auto* window = qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame());
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    window->resize(330, 420);
+    QCoreApplication::processEvents();
+    auto& table = dynamic_cast<framework::FrozenColumnsView&>(*rack(frame));
+    QTableView& frozen = table.frozenPart();
+    ASSERT_TRUE(frozen.isVisible());
+    EXPECT_EQ(frozen.width(), table.columnWidth(0) + table.columnWidth(1));
+    const QRect strip(table.viewport()->pos(), QSize(frozen.width(), table.viewport()->height()));
+    const QImage before = table.grab(strip).toImage();
+
+    ASSERT_TRUE(Person::clickScrollArrowToEnd(*table.horizontalScrollBar()));
+    const QModelIndex cpu = table.model()->index(1, 0);
+    EXPECT_LT(table.visualRect(cpu).left(), 0) << "the table's own module column went out at the left";
+    EXPECT_EQ(frozen.visualRect(cpu).left(), 0);
+    EXPECT_EQ(table.indexAt(frozen.visualRect(cpu).center()), cpu);
+    EXPECT_EQ(table.grab(strip).toImage(), before) << "module and MPI address are drawn at the left as before";
+    screenshot(*frame, QStringLiteral("tessik-rack-scrolled"));
+
+    pick(frame, person, kPs307);
+    const QPoint firstSlot = frozen.visualRect(table.model()->index(0, 0)).center();
+    EXPECT_EQ(Person::clickShown(*table.viewport(), firstSlot, true), frozen.viewport());
+    EXPECT_EQ(cell(frame, 1), QStringLiteral("PS 307 5A"));
+    DialogClicker cancel(std::deque<std::vector<int>> { { 2 } });
+    const QPoint cpuAddress = frozen.visualRect(table.model()->index(1, 1)).center();
+    EXPECT_EQ(Person::clickShown(*table.viewport(), cpuAddress, true), frozen.viewport());
+    ASSERT_TRUE(test::waitUntil([&] { return cancel.done(); }));
+    EXPECT_TRUE(cancel.seen.at(0).contains(QStringLiteral("CPU 314 AE04"))) << cancel.seen.at(0).toStdString();
     DialogClicker no(std::deque<std::vector<int>> { { 7 } });
     frame->close();
     ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
