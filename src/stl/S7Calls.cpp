@@ -443,10 +443,13 @@ struct CalledParameters
 CalledParameters calledParameters(const BlockKey& key, BlockSource* document, std::span<const uint8_t> image)
 {
     CalledParameters p;
-    // For a STEP 7 project or the PLC the S7 listing reads the interface.
-    const bool useInterface = document && (document->isS7Project() || document->isOnline())
-        && engine().hooks.interfaceLister;
-    if (useInterface)
+    // The S7 listing reads the declarations with their addresses, from the
+    // interface of a STEP 7 project's or the PLC's block and from the
+    // records of a program file's: the actual operands of an instance go
+    // to their parameters by address (in their order they would not: the
+    // copies of the outputs follow those of all inputs, an in/out
+    // parameter has two, a parameter without an actual operand none).
+    if (document && engine().hooks.interfaceLister)
         p.interface = engine().hooks.interfaceLister(key, document);
     if (p.interface) {
         for (const TextLine& d : *p.interface) {

@@ -284,3 +284,44 @@ TEST_F(S7MultiInstance, RenumberedLinesKeepTheParametersPlaces)
         EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode);
     }
 }
+
+// In a program file the called FB's declarations are records; the actual
+// operands went to its parameters in the order of their statements, which
+// put the copies of the outputs on the in/out parameter: the call stayed
+// its statements once saved.
+TEST_F(S7MultiInstance, InAProgramFileTheCallListsBackAfterTheSave)
+{
+    program.project = false;
+    const BlockKey fb2 = keyOf(8, 2);
+    LineList called = buildList(fb2,
+        { { 'D', "IN", "en", "BOOL", "", "" }, { 'D', "IN", "a", "INT", "", "" }, { 'D', "OUT", "b", "INT", "", "" },
+            { 'D', "IN_OUT", "c", "INT", "", "" }, { 'N', "" }, { 'S', "", "BE", "" } },
+        &program);
+    ASSERT_EQ(LinesToBlock(called, &program, fb2), 1);
+    const BlockKey fb1 = keyOf(8, 1);
+    LineList lines = buildList(fb1,
+        { { 'D', "STAT", "w", "INT", "", "" }, { 'D', "STAT", "inst", "FB 2", "", "" }, { 'N', "" },
+            { 'P', "en", "1", "1", "M 1.0", "0" }, { 'P', "a", "1", "5", "MW 10", "32" },
+            { 'P', "b", "2", "5", "MW 12", "64" }, { 'P', "c", "3", "5", "MW 14", "96" }, { 'S', "", "BE", "" } },
+        &program);
+    // CALL #inst: the instance at 2.0.
+    TextLine call = NewClearedLine();
+    call.lineType = LtS7Call;
+    call.network = 1;
+    const uint8_t record[10] = { 0x10, 0x0E, 3, 2, 0, 0, 0x20, 0, 0, 2 };
+    std::memcpy(call.code, record, sizeof record);
+    call.codeLength = 5;
+    lines.insert(std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return l.lineType == LtS7CallParam; }),
+        call);
+    ASSERT_EQ(LinesToBlock(lines, &program, fb1), 1);
+    const std::vector<std::string> shown = { "     :CALL #inst", "en                        :=   M   1.0",
+        "a                         :=   MW  10", "b                         :=   MW  12", "c                         :=   MW  14",
+        "     :BE" };
+    EXPECT_EQ(codeLines(lines), shown);
+    const std::vector<uint8_t> image = stored(8, 1);
+    LineListPtr again = list(8, 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(codeLines(*again), shown);
+    ASSERT_EQ(LinesToBlock(*again, &program, fb1), 1);
+    EXPECT_EQ(stored(8, 1), image);
+}
