@@ -246,21 +246,31 @@ struct Rules
         }
         return c;
     }
-    // Every row the chain of links down from (i, j) reaches; the first is i.
+    // How a walk down a chain of links ends without a row deciding it: at
+    // a chain cell without the link (the branch's last row), or at the
+    // grid's last row with the link still running on.
+    static constexpr int kChainEnds = -1;
+    static constexpr int kChainRunsOut = -2;
+    // Every row the chain of links down from (i, j) reaches, from i + 1:
+    // the answer of the first row whose step decides (0 or 1), else how
+    // the chain ended.
     template <typename Step>
     int walkChain(int i, int j, Step step) const
     {
-        int steps = 0;
-        for (int r = i; r + 1 < rows; ++r) {
+        int r = i;
+        for (; r + 1 < rows; ++r) {
             if (!hasLink(at(r, j)))
-                break;
+                return kChainEnds;
             const int answer = step(r + 1);
             if (answer >= 0)
                 return answer;
-            ++steps;
         }
-        return -1 - steps;
+        return r == i || !hasLink(at(r, j)) ? kChainEnds : kChainRunsOut;
     }
+    // A link whose row runs into a box input joins no other row that runs
+    // into one (two inputs of a box wired together). The rows below that
+    // run into the box's inner rows, or into nothing, are the parallel
+    // paths of that one input: an OR in front of a set or reset input.
     bool linkFeedsBoxInput(int i, int j) const
     {
         if (!findBoxInputRight(i, j + 1))
@@ -273,15 +283,20 @@ struct Rules
                 return 0;
             return -1;
         });
-        return answer >= 0 ? answer == 1 : answer == -1;
+        return answer >= 0 ? answer == 1 : answer == kChainEnds;
     }
     bool linkReachesBoxInput(int i, int j) const
     {
         if (!findBoxInputRight(i, j + 1))
             return true;
         int column = j;
-        int steps = 0;
-        for (int r = i; r + 1 < rows && hasLink(at(r, column)); ++r, ++steps) {
+        for (int r = i;; ++r) {
+            // The branch's last row: its path came back up short of the box.
+            if (!hasLink(at(r, column)))
+                return true;
+            // The link runs on to the grid's last row.
+            if (r + 1 >= rows)
+                return r == i;
             const NetCell* right = at(r + 1, column + 1);
             if (!counts(right))
                 return true;
@@ -298,7 +313,6 @@ struct Rules
                     column = std::min(end, kGridColumns - 1);
             }
         }
-        return steps == 0;
     }
     bool linkBranchClear(int i, int j) const
     {

@@ -346,7 +346,7 @@ const char* modeName(int mode) { return mode == 2 ? "LAD" : "FBD"; }
 // O), brackets U( and O( two deep, coils (=, S, R), set and reset of one
 // flag (the S/R box), a midline flag, the five timers with a reset and
 // their value read (plain and BCD), up and down counters with set, reset
-// and their value read, the six fixed-point compares, moves and
+// and their value read (each later input of a box an AND group or an OR), the six fixed-point compares, moves and
 // fixed-point arithmetic. Inputs are E 0.0 to 1.7 and M 0.0 to 1.7 (bits)
 // and EW 2, MW 6 and MW 8 (words); it writes A 0.0 to 1.7, M 2.0 to 3.7,
 // the midline flags M 4.x, T 1 to 6, Z 1 to 6 and MW 10 to MW 20.
@@ -491,6 +491,16 @@ private:
             break;
         }
     }
+    // The logic of a later input of a box (a flip-flop's second input, a
+    // timer's reset, a counter's other inputs): an AND group, or an OR of
+    // contacts, of AND brackets and of AND groups after a bare O.
+    void laterInput()
+    {
+        if (chance(m_rng, 50))
+            andGroup(1);
+        else
+            orGroup(1);
+    }
     void coils()
     {
         const char* kinds[] = { "= ", "S ", "R " };
@@ -504,7 +514,7 @@ private:
         const bool setFirst = chance(m_rng, 50);
         logic();
         put((setFirst ? "S " : "R ") + flag);
-        andGroup(1);
+        laterInput();
         put((setFirst ? "R " : "S ") + flag);
         if (chance(m_rng, 60)) {
             put("U " + flag);
@@ -528,7 +538,7 @@ private:
         put("L KT 00" + std::to_string(1 + pick(9)) + "." + std::to_string(pick(2)));
         put(std::string(starts[pick(5)]) + " " + t);
         if (chance(m_rng, 50)) {
-            andGroup(1);
+            laterInput();
             put("R " + t);
         }
         if (chance(m_rng, 30)) {
@@ -551,16 +561,16 @@ private:
         logic();
         put((up ? "ZV " : "ZR ") + z);
         if (chance(m_rng, 40)) {
-            andGroup(1);
+            laterInput();
             put((up ? "ZR " : "ZV ") + z);
         }
         if (chance(m_rng, 40)) {
-            andGroup(1);
+            laterInput();
             put("L KZ 00" + std::to_string(1 + pick(9)));
             put("S " + z);
         }
         if (chance(m_rng, 50)) {
-            andGroup(1);
+            laterInput();
             put("R " + z);
         }
         if (chance(m_rng, 40)) {

@@ -283,6 +283,109 @@ TEST_P(LadderBoxes, AVerticalLinkRunsThroughEveryRowOfItsBranches)
                                        ":U E 1.3", ":U E 1.4", ":= A 1.0", ":BE" }));
 }
 
+TEST_P(LadderBoxes, AnOrAtALaterBoxInputStandsAsParallelContactsAndComesBack)
+{
+    // The branches of an OR that feeds a reset or set input stand below
+    // each other in front of the input's row; the rows below the first run
+    // into the box's inner rows. These networks had been refused by the
+    // link rules and stayed in the statement list.
+    struct Case {
+        const char* name;
+        std::vector<const char*> statements;
+        const char* picture;
+        std::vector<std::pair<int, int>> pins; // box cells of the later inputs fed by an OR
+        std::vector<const char*> stored; // the lines stored, when not the same
+    };
+    const Case cases[] = {
+        { "the reset of a counter", { "U E 0.0", "ZV Z 1", "U E 0.1", "O E 0.2", "R Z 1" }, "BB/B|B/Bb/.B/",
+            { { 1, 1 } } },
+        { "the reset of a timer, three contacts",
+            { "U E 0.0", "L KT 010.2", "SE T 1", "U E 0.1", "O E 0.2", "O E 0.3", "R T 1", "L T 1", "T MW 10", "U T 1",
+                "= A 1.0" },
+            "BB../.B../B|B../B|b../Bb../.B../.B-B/", { { 2, 1 } } },
+        { "the set and the reset of a flip-flop",
+            { "U E 0.0", "O E 0.3", "S M 1.0", "U E 0.1", "ON E 0.2", "R M 1.0", "U M 1.0", "= A 1.0" },
+            "B|B./Bb./B|BB/B../", { { 2, 1 } } },
+        { "the set of a reset-first flip-flop",
+            { "U E 0.0", "R M 1.0", "U E 0.1", "O E 0.2", "S M 1.0", "U M 1.0", "= A 1.0" }, "BB./B|BB/B../",
+            { { 1, 1 } } },
+        { "every later input of a counter",
+            { "U E 0.0", "ZV Z 1", "U E 0.1", "O E 0.2", "ZR Z 1", "U E 0.4", "O E 0.5", "L KZ 005", "S Z 1",
+                "U E 0.6", "ON E 0.7", "R Z 1", "U Z 1", "= A 1.0" },
+            "BB../B|B../Bb../B|B../Bb../.B../B|B../Bb../.B-B/", { { 1, 1 }, { 3, 1 }, { 6, 1 } } },
+        { "an AND group after a bare O in the reset",
+            { "U E 0.0", "ZV Z 1", "U E 0.1", "O", "U E 0.2", "U E 0.3", "R Z 1" }, "B-B/B-|B/BBb/..B/", { { 1, 2 } } },
+        // An AND in brackets inside the OR is written as the AND group after
+        // a bare O, as in the logic that drives a coil.
+        { "an AND in brackets inside the OR of the reset",
+            { "U E 0.0", "ZV Z 1", "U E 0.1", "O(", "U E 0.2", "U E 0.3", ")", "R Z 1" }, "B-B/B-|B/BBb/..B/",
+            { { 1, 2 } }, { "U E 0.0", "ZV Z 1", "U E 0.1", "O", "U E 0.2", "U E 0.3", "R Z 1" } },
+        { "an OR in brackets after a contact of the reset",
+            { "U E 0.0", "ZV Z 1", "U E 0.1", "U(", "O E 0.2", "O E 0.3", ")", "R Z 1" }, "B-B/B|B|B/.Bb/..B/",
+            { { 1, 2 } } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> statements(c.statements.begin(), c.statements.end());
+        statements.push_back("BE");
+        ASSERT_NO_FATAL_FAILURE(blockOf(statements));
+        const std::vector<std::string> before = blockTexts(m_lines);
+        m_network.LoadNetwork(1);
+        ASSERT_EQ(m_network.GetStateFlags(), 0) << c.name;
+        EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), c.picture) << c.name;
+        for (const auto& [row, column] : c.pins) {
+            const NetCell* pin = m_network.GetCell(row, column);
+            ASSERT_TRUE(pin && pin->IsBox()) << c.name;
+            EXPECT_NE(pin->inputNumber, kNoInput) << c.name;
+            EXPECT_NE(pin->inputNumber, 1) << c.name;
+        }
+        m_network.SetModified(ModifiedStructure);
+        ASSERT_TRUE(m_network.StoreNetwork()) << c.name;
+        std::vector<std::string> expected = before;
+        if (!c.stored.empty()) {
+            std::vector<std::string> stored(c.stored.begin(), c.stored.end());
+            stored.push_back("BE");
+            ASSERT_NO_FATAL_FAILURE(blockOf(stored));
+            expected = blockTexts(m_lines);
+            ASSERT_NO_FATAL_FAILURE(blockOf(statements));
+            m_network.LoadNetwork(1);
+            m_network.SetModified(ModifiedStructure);
+            ASSERT_TRUE(m_network.StoreNetwork()) << c.name;
+        }
+        EXPECT_EQ(blockTexts(m_lines), expected) << c.name;
+    }
+    EXPECT_TRUE(m_posted.empty());
+}
+
+TEST_P(LadderBoxes, TwoInputsOfABoxJoinedByALinkStayRefused)
+{
+    // The OR branches of the set and of the reset of a flip-flop: a link
+    // from the set's lower branch down to the reset's row wires the two
+    // inputs together. The check refuses the grid, and a store keeps the
+    // lines.
+    block({ "U E 0.0", "O E 0.3", "S M 1.0", "U E 0.1", "O E 0.2", "R M 1.0", "U M 1.0", "= A 1.0", "BE" });
+    m_network.LoadNetwork(1);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    const std::vector<std::string> before = blockTexts(m_lines);
+    m_network.GetCell(1, 0)->flags |= FlagLinkDown;
+    EXPECT_EQ(m_network.CheckDisplayable(), 0);
+    EXPECT_TRUE(m_network.IsErrorCursor());
+    EXPECT_EQ(m_network.GetCursorRow(), 0);
+    EXPECT_EQ(m_network.GetCursorColumn(), 0);
+    m_network.SetModified(ModifiedStructure);
+    EXPECT_FALSE(m_network.StoreNetwork());
+    EXPECT_EQ(blockTexts(m_lines), before);
+
+    // A reset and a set of one flag with nothing between them, after an
+    // OR: no flip-flop matches, the network stays in the statement list as
+    // it was.
+    block({ "U E 0.1", "O E 0.2", "R M 1.0", "S M 1.0", "BE" });
+    const std::vector<std::string> statements = blockTexts(m_lines);
+    m_network.LoadNetwork(1);
+    EXPECT_NE(m_network.GetStateFlags(), 0);
+    EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+    EXPECT_EQ(blockTexts(m_lines), statements);
+}
+
 // The statements of a block of the demo program: its statement rows, less
 // the calls of function blocks (not in this test's program) and their
 // parameter rows.
