@@ -222,6 +222,26 @@ TEST_P(Store, AGridThatIsNoCircuitKeepsTheOldLines)
     EXPECT_EQ(blockTexts(m_lines), before);
 }
 
+TEST_P(Store, ANetworkIsMarkedForItsOwnDiagramWhateverTheNextEditorIs)
+{
+    // The engine's editor mode says which editor opens next. A ladder
+    // prepared with the marks of a function block diagram showed a set/reset
+    // box fed by ORs as two coils.
+    blockOf({ "U E 0.4", "O", "U E 0.5", "U E 0.6", "= A 1.0", "***", "U E 2.0", "O E 2.1", "S M 1.0", "U E 2.2",
+        "O E 2.3", "R M 1.0", "U M 1.0", "= A 1.2", "BE" });
+    m_network.LoadNetwork(2);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    const std::string own = test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount());
+    int& mode = m_engine.context().settings.editorMode;
+    const int other = GetParam() == 2 ? 1 : 2;
+    mode = other;
+    m_network.LoadNetwork(2);
+    EXPECT_EQ(m_network.GetStateFlags(), 0);
+    EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), own);
+    EXPECT_EQ(mode, other);
+    mode = GetParam();
+}
+
 TEST(StoreLines, RungsAreSeparatedByAnEmptyStatementWhenAsked)
 {
     test::GraphicEngine engine { "tarlonger.dll", 2 };

@@ -15,6 +15,7 @@
 #include "blockdoc/UndoList.h"
 #include "editor/StlEditorView.h"
 #include "directory/DirectoryView.h"
+#include "document/CS5Doc.h"
 #include "program/ProgramDoc.h"
 #include "lists/xref/ShowView.h"
 #include "framework/CommandIds.h"
@@ -31,6 +32,7 @@
 #include "support/TestEnvironment.h"
 #include "settings/ProfileSettings.h"
 #include "shell/frame/ProgressPane.h"
+#include "stl/FrontDoor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1529,4 +1531,64 @@ TEST(GfxEditorWindow, TheDeleteToolTakesATimerOutAndUndoBringsItBack)
     QTest::qWait(1);
     shoot(*app.workspace()->activeFrame(), "gfx-ob1-fbd-delete-undone.png");
     editor::UndoList::instance().Clear();
+}
+
+// Boxes whose later inputs are ORs, in a block of their own: the tool bar
+// chooses LAD, the block opens from the directory and every network stands
+// in the ladder (none is handed to the statement list), the ORs as
+// contacts in parallel in front of the reset and set inputs.
+TEST(GfxEditorWindow, ResetAndSetInputsFedByAnOrStandInLadAsParallelContacts)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    {
+        CS5Doc doc;
+        stl::LineList lines = graphic::test::PbLines({ "U E 0.0", "ZV Z 1", "U E 0.1", "O E 0.2", "ZR Z 1", "U E 0.4",
+            "O", "U E 0.5", "U E 0.6", "R Z 1", "U Z 1", "= A 1.0", "***", "U E 1.0", "L KT 010.2", "SE T 1",
+            "U E 1.1", "ON E 1.2", "O E 1.3", "R T 1", "U T 1", "= A 1.1", "***", "U E 2.0", "O E 2.1", "S M 1.0",
+            "U E 2.2", "O E 2.3", "R M 1.0", "U M 1.0", "= A 1.2", "BE" });
+        BlockKey key {};
+        key.type = 4;
+        key.number = 1;
+        ASSERT_EQ(stl::LinesToBlock(lines, &doc, key), 1);
+        doc.GetProgramFile().SetPath(program.path.string());
+        ASSERT_EQ(doc.GetProgramFile().Save(), 1);
+    }
+    frame.resize(1100, 760);
+    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")));
+    openBlock(app, program.path, 4, 1);
+    auto* lad = activeView<GfxEditorView>(*app.workspace());
+    ASSERT_NE(lad, nullptr);
+    ASSERT_NE(lad->editor(), nullptr);
+    app.workspace()->activeFrame()->resize(820, 520);
+    ASSERT_TRUE(person.choose({ "Ansicht", "100 %" })) << person.missing.toStdString();
+    lad->canvas().setFocus();
+    const char* shots[] = { "gfx-lad-or-counter.png", "gfx-lad-or-timer.png", "gfx-lad-or-flipflop.png" };
+    // The up counter, the on-delay timer and the set/reset box.
+    const int boxes[] = { 36, 21, 58 };
+    for (unsigned n = 1; n <= 3; ++n) {
+        if (n > 1)
+            QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::qWait(1);
+        ASSERT_EQ(activeView<GfxEditorView>(*app.workspace()), lad) << "network " << n;
+        ASSERT_EQ(lad->editor()->networkNo(), n);
+        const graphic::GfxNetwork& network = lad->editor()->network();
+        EXPECT_EQ(network.GetStateFlags(), 0) << "network " << n;
+        // The box stands on the top row behind the widest of its inputs.
+        int code = 0;
+        for (int column = 1; column < network.GetColumnCount() && code == 0; ++column)
+            if (const graphic::NetCell* cell = network.GetCell(0, column); cell && cell->boxTemplate)
+                code = cell->elementCode;
+        EXPECT_EQ(code, boxes[n - 1]) << "network " << n;
+        // The OR's lower branch stands below its first contact, which the
+        // link joins to it.
+        const graphic::NetCell* first = network.GetCell(n == 1 ? 1 : 2, 0);
+        ASSERT_NE(first, nullptr) << "network " << n;
+        EXPECT_TRUE(first->HasLinkDown()) << "network " << n;
+        shoot(*app.workspace()->activeFrame(), shots[n - 1]);
+    }
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
