@@ -6,6 +6,7 @@
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
+#include "stl/OpcodePatterns.h"
 #include "stl/S7Blocks.h"
 #include "stl/S7LineChecks.h"
 
@@ -16,9 +17,12 @@ namespace tarlon::stl {
 
 namespace {
 
+// A CALL record (or a BLD of an odd number below 16), and the record of a
+// multi-instance's CALL (a BLD 14 or 16 with its record behind it).
 bool isBlockCall(const TextLine& line)
 {
-    return line.code[0] == 0x10 && (line.code[1] & 0xF1) == 0x01;
+    return line.code[0] == op::kBld
+        && ((line.code[1] & 0xF1) == 0x01 || (op::callsMultiInstance(line.code[1]) && line.codeLength >= 5));
 }
 
 bool isObOrDb(const FormatContext& context)

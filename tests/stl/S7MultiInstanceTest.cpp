@@ -325,3 +325,20 @@ TEST_F(S7MultiInstance, InAProgramFileTheCallListsBackAfterTheSave)
     ASSERT_EQ(LinesToBlock(*again, &program, fb1), 1);
     EXPECT_EQ(stored(8, 1), image);
 }
+
+// Deleted, the CALL of a multi-instance takes its parameter lines along:
+// they stayed, and the save wrote their statements into the block.
+TEST_F(S7MultiInstance, ADeletedCallTakesItsParameterLinesAlong)
+{
+    putFb1(program);
+    LineListPtr lines = list(8, 1);
+    ASSERT_TRUE(lines);
+    const BlockKey key = keyOf(8, 1);
+    auto call = std::find_if(lines->begin(), lines->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
+    ASSERT_NE(call, lines->end());
+    DeleteDeclarationLine(MakeFormatContext(&program, key), *lines, *call);
+    EXPECT_EQ(codeLines(*lines), std::vector<std::string>({ "     :BE" }));
+    ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), std::vector<uint8_t>({ 0x65, 0x00 }));
+}
