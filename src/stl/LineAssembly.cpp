@@ -12,9 +12,6 @@
 
 namespace tarlon::stl {
 
-namespace {
-
-
 std::string messageWith(uint32_t id, const std::string& argument)
 {
     std::string text = engine().languageText(id);
@@ -25,8 +22,6 @@ std::string messageWith(uint32_t id, const std::string& argument)
         text.replace(text.find("%s"), 2, argument);
     return text;
 }
-
-} // namespace
 
 bool IsNetworkSeparatorLine(const TextLine& line)
 {

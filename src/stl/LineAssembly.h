@@ -6,6 +6,8 @@
 
 #include "stl/TextLine.h"
 
+#include <string>
+
 namespace tarlon::stl {
 
 class BlockSource;
@@ -17,6 +19,9 @@ class BlockSource;
 
 // 1 assembled; negative: minus the column where the error lies.
 int AssembleLine(TextLine& line, BlockSource* document);
+
+// The message text of a language text id with its %1 (or %s) replaced.
+std::string messageWith(uint32_t id, const std::string& argument);
 
 // The S7 network separator (BLD 255 with code length 0).
 bool IsNetworkSeparatorLine(const TextLine& line);

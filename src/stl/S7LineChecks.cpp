@@ -1,17 +1,22 @@
 #include "stl/S7LineChecks.h"
 
+#include "stl/BlockSource.h"
+#include "stl/Decoder.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
 #include "stl/LineAssembly.h"
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
+#include "stl/Messages.h"
+#include "stl/OpcodePatterns.h"
 #include "stl/S7Blocks.h"
 #include "stl/S7Calls.h"
 #include "stl/S7Messages.h"
 #include "stl/TextScan.h"
 #include "stl/TimeFormats.h"
 
+#include "blocks/BlockNames.h"
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
@@ -634,6 +639,64 @@ int check29(BlockSource*, LineList&, TextLine& edited, TextLine& stored, int)
     return 1;
 }
 
+// "CALL #name" typed: the call of the instance that the block declares as
+// static variable name (of an FB or SFB). The line becomes the CALL line of
+// that multi-instance (its record: BLD 14 or 16, the block, the instance's
+// declaration address as offset); 0 when the text is no such call, minus
+// the column of the name when the block declares no such instance or the
+// program lacks its block.
+int typedMultiInstanceCall(BlockSource* document, LineList& list, TextLine& edited)
+{
+    const int t = edited.lineType;
+    const int opCol = GetOpCol(t);
+    const std::string text = upperTrimmed(LineText(edited, opCol, GetStatementEndCol(t) - opCol));
+    // The word CALL as the mnemonics of the instruction table write it.
+    const uint8_t record[10] = { op::kBld, op::kBldCallMultiInstance, 3, 0, 0, 0, 0, 0, 0, 0 };
+    std::string listed;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+    if (DisassembleInstruction(record, listed, flags, cls) == 0)
+        return 0;
+    const std::string call = upperTrimmed(listed.substr(0, listed.find(' ')));
+    const size_t marker = text.find('#');
+    if (call.empty() || text.compare(0, call.size(), call) != 0 || marker == std::string::npos
+        || !upperTrimmed(text.substr(call.size(), marker - call.size())).empty())
+        return 0;
+    const std::string name = upperTrimmed(text.substr(marker + 1));
+    const int nameCol = opCol + int(LineText(edited, opCol, kLineWidth - opCol).find('#'));
+    const TextLine* decl = nullptr;
+    for (const TextLine& d : list)
+        if (IsDeclarationLine(d) && (d.kind & 7) == SectionStat && (d.paramType == S7FbInstance || d.paramType == S7SfbInstance)
+            && upperTrimmed(DeclName(d)) == name)
+            decl = &d;
+    if (!decl || name.empty())
+        return -nameCol;
+    const bool sfb = decl->paramType == S7SfbInstance;
+    const uint16_t number = uint16_t(decl->code[2] | (decl->code[3] << 8));
+    std::memset(edited.code, 0, sizeof edited.code);
+    edited.code[0] = op::kBld;
+    edited.code[1] = sfb ? op::kBldCallMultiInstanceSfb : op::kBldCallMultiInstance;
+    edited.code[2] = sfb ? 10 : 3;
+    edited.code[3] = uint8_t(number);
+    edited.code[6] = uint8_t(decl->address);
+    edited.code[7] = uint8_t(decl->address >> 8);
+    edited.code[8] = uint8_t(number >> 8);
+    edited.code[9] = uint8_t(number);
+    edited.codeLength = 5;
+    edited.stmtFlags = 0;
+    edited.instrClass = 0;
+    const BlockKey key = GetCalledBlockKey(edited);
+    if (!document || !document->hasBlock(key)) {
+        EngineContext& e = engine();
+        if (e.lineCheckMessages)
+            e.ui().setStatusText(messageWith(MsgMissingBlocks, FormatBlockName(key)));
+        return -nameCol;
+    }
+    edited.lineType = GetCallLineType(t);
+    FormatS7CallLine(list, edited, document);
+    return 1;
+}
+
 int check30(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int key)
 {
     if (IsCommentedStatement(edited)) {
@@ -649,6 +712,8 @@ int check30(BlockSource* document, LineList& list, TextLine& edited, TextLine& s
         if (std::memcmp(edited.text + from, stored.text + from, size_t(to - from)) == 0)
             return 1;
     }
+    if (const int call = typedMultiInstanceCall(document, list, edited))
+        return call;
     if (const LineCheck jumpLabel = engine().hooks.lineCheck(11))
         return jumpLabel(document, list, edited, stored, key);
     return AssembleLine(edited, document);

@@ -342,3 +342,52 @@ TEST_F(S7MultiInstance, ADeletedCallTakesItsParameterLinesAlong)
     const Mc7Segments parts = SplitMc7Image(stored(8, 1));
     EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), std::vector<uint8_t>({ 0x65, 0x00 }));
 }
+
+TEST_F(S7MultiInstance, ACallOfAMultiInstanceTypedInTheStatementList)
+{
+    putFb1(program);
+    LineListPtr lines = list(8, 1);
+    ASSERT_TRUE(lines);
+    const BlockKey key = keyOf(8, 1);
+    const FormatContext context = MakeFormatContext(&program, key);
+    auto find = [&](int type) {
+        return std::find_if(lines->begin(), lines->end(), [&](const TextLine& l) { return l.lineType == type; });
+    };
+    DeleteDeclarationLine(context, *lines, *find(LtS7Call));
+    // A new line in front of BE, "CALL #inst" typed on it and committed.
+    auto be = find(LtS7Statement);
+    ASSERT_NE(be, lines->end());
+    InsertDeclarationLine(context, *lines, *be, nullptr, false);
+    TextLine& fresh = *find(LtS7Statement);
+    TextLine edited = fresh;
+    BlankColumns(edited, GetOpCol(LtS7Statement), GetStatementEndCol(LtS7Statement));
+    PutText(edited, GetOpCol(LtS7Statement), "call #Inst");
+    TextLine kept = fresh;
+    ASSERT_EQ(CheckLine(&program, *lines, edited, kept, 0), 1);
+    EXPECT_EQ(edited.lineType, LtS7Call);
+    UpdateDeclarationLine(context, *lines, fresh, edited, 0);
+    // The parameter lines of FB 2 follow; their actual operands typed.
+    const char* const actuals[] = { "M 1.0", "MW 10", "MW 12", "MW 14" };
+    auto param = std::next(find(LtS7Call));
+    for (const char* actual : actuals) {
+        ASSERT_EQ(param->lineType, LtS7CallParam);
+        TextLine typed = *param;
+        BlankColumns(typed, 31, GetStatementEndCol(typed.lineType));
+        PutText(typed, 31, actual);
+        ASSERT_EQ(CheckS7CallParamLine(&program, typed, lines.get()), 1) << actual;
+        *param++ = typed;
+    }
+    // It compiles into the sequence of the listed call: the places of the
+    // temporary area are the same here.
+    ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode);
+    EXPECT_EQ(codeLines(*lines)[0], "     :CALL #inst");
+
+    // An instance the block does not declare: the caret goes to the name.
+    TextLine wrong = *find(LtS7Statement);
+    TextLine before = wrong;
+    BlankColumns(wrong, GetOpCol(LtS7Statement), GetStatementEndCol(LtS7Statement));
+    PutText(wrong, GetOpCol(LtS7Statement), "CALL #w");
+    EXPECT_EQ(CheckLine(&program, *lines, wrong, before, 0), -(GetOpCol(LtS7Statement) + 5));
+}
