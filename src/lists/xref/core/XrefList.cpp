@@ -928,37 +928,40 @@ void XrefList::ReadQvl(const std::string& path, bool quiet)
 {
     progress(xref_text::kReading, quiet);
     std::string bytes;
-    if (m_records.empty() && platform::readWholeFile(path, bytes) && bytes.size() >= QvlHeader::kSize) {
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        std::copy(data, data + QvlHeader::kSize, m_header.begin());
-        const bool compact = isCompact();
-        for (size_t at = QvlHeader::kSize; at + QvlRecord::kSize <= bytes.size(); at += QvlRecord::kSize) {
-            if (m_records.size() >= size_t(kMaxRecords)) {
-                if (!quiet)
-                    m_host->message(xref_text::kTooManyRecords, {});
-                break;
-            }
-            QvlRecord r = QvlRecord::decode(std::span<const uint8_t, QvlRecord::kSize>(data + at, QvlRecord::kSize));
-            // A damaged file can hold kinds no list makes; such records are
-            // left out, and a compact record holds 1 to 7 references.
-            const bool known = r.kind == QvlRecord::kKindHeader || r.kind == QvlRecord::kKindEnd
-                || r.kind == QvlRecord::kKindSymbolComment || (r.kind <= 0xAF && r.area() >= 1);
-            if (!known)
-                continue;
-            if (compact && !r.isHeader() && !r.isEnd())
-                r.refCount = uint8_t(std::clamp<int>(r.refCount, 1, QvlRecord::kMaxReferences));
-            m_records.push_back(r);
-        }
-        recomputeFirstLines();
-    }
+    if (m_records.empty() && platform::readWholeFile(path, bytes))
+        ParseQvl(bytes, quiet);
     endProgress(quiet);
 }
 
-bool XrefList::WriteQvl(const std::string& path, bool quiet)
+void XrefList::ParseQvl(std::string_view bytes, bool quiet)
 {
-    if (m_records.empty())
-        return true;
-    progress(xref_text::kWriting, quiet);
+    if (!m_records.empty() || bytes.size() < QvlHeader::kSize)
+        return;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::copy(data, data + QvlHeader::kSize, m_header.begin());
+    const bool compact = isCompact();
+    for (size_t at = QvlHeader::kSize; at + QvlRecord::kSize <= bytes.size(); at += QvlRecord::kSize) {
+        if (m_records.size() >= size_t(kMaxRecords)) {
+            if (!quiet)
+                m_host->message(xref_text::kTooManyRecords, {});
+            break;
+        }
+        QvlRecord r = QvlRecord::decode(std::span<const uint8_t, QvlRecord::kSize>(data + at, QvlRecord::kSize));
+        // A damaged file can hold kinds no list makes; such records are
+        // left out, and a compact record holds 1 to 7 references.
+        const bool known = r.kind == QvlRecord::kKindHeader || r.kind == QvlRecord::kKindEnd
+            || r.kind == QvlRecord::kKindSymbolComment || (r.kind <= 0xAF && r.area() >= 1);
+        if (!known)
+            continue;
+        if (compact && !r.isHeader() && !r.isEnd())
+            r.refCount = uint8_t(std::clamp<int>(r.refCount, 1, QvlRecord::kMaxReferences));
+        m_records.push_back(r);
+    }
+    recomputeFirstLines();
+}
+
+std::string XrefList::QvlBytes() const
+{
     std::string bytes(QvlHeader::kSize + m_records.size() * QvlRecord::kSize, '\0');
     auto* data = reinterpret_cast<uint8_t*>(bytes.data());
     std::copy(m_header.begin(), m_header.end(), data);
@@ -967,7 +970,15 @@ bool XrefList::WriteQvl(const std::string& path, bool quiet)
         r.encode(std::span<uint8_t, QvlRecord::kSize>(data + at, QvlRecord::kSize));
         at += QvlRecord::kSize;
     }
-    const bool ok = bool(platform::writeFileAtomically(path, std::string_view(bytes)));
+    return bytes;
+}
+
+bool XrefList::WriteQvl(const std::string& path, bool quiet)
+{
+    if (m_records.empty())
+        return true;
+    progress(xref_text::kWriting, quiet);
+    const bool ok = bool(platform::writeFileAtomically(path, QvlBytes()));
     endProgress(quiet);
     return ok;
 }

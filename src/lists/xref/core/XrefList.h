@@ -146,8 +146,13 @@ public:
     // The file opens and begins with this list's header (its form).
     bool TestQvlFile(const std::string& path) const;
     void ReadQvl(const std::string& path, bool quiet);
+    // The records of a file's bytes, read as ReadQvl reads them (into an
+    // empty list only).
+    void ParseQvl(std::string_view bytes, bool quiet);
     // False when the file could not be written (an old one stays).
     bool WriteQvl(const std::string& path, bool quiet);
+    // The bytes WriteQvl writes.
+    std::string QvlBytes() const;
 
     // ---- the lines ----
     size_t recordCount() const { return m_records.size(); }
