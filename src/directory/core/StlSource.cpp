@@ -13,6 +13,7 @@
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineAssembly.h"
+#include "stl/LineEdits.h"
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
 #include "stl/S7Blocks.h"
@@ -32,6 +33,8 @@ constexpr int kCommentMarkColumn = 46;
 constexpr int kCommentColumn = 48;
 constexpr std::string_view kGermanNetwork = "// Netzwerk ";
 constexpr int kProgramAccess = 144;
+constexpr size_t kParamAssignColumn = 26;
+constexpr size_t kParamActualColumn = 31;
 
 // The words of the current network header text before its first number.
 std::string networkPrefix()
@@ -74,6 +77,36 @@ std::optional<std::string> StatementRow(const stl::TextLine& line)
         row[kCommentMarkColumn + 1] = '/';
     }
     return row;
+}
+
+std::string ParameterRow(const stl::TextLine& line)
+{
+    std::string row = TrimmedLineText(line);
+    const size_t comment = size_t(stl::GetCommentCol(line.lineType));
+    if (comment >= 2 && row.size() > comment && row[comment] != ' ' && row[comment - 1] == ' ' && row[comment - 2] == ' ') {
+        row[comment - 2] = '/';
+        row[comment - 1] = '/';
+    }
+    return row;
+}
+
+std::optional<std::string> ParameterActual(std::string_view row, std::string_view name)
+{
+    if (row.size() < kParamAssignColumn + 2 || row.substr(kParamAssignColumn, 2) != ":=")
+        return std::nullopt;
+    std::string_view written = row.substr(0, kParamAssignColumn);
+    while (!written.empty() && written.back() == ' ')
+        written.remove_suffix(1);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    if (written.empty() || written != name)
+        return std::nullopt;
+    return std::string(row.substr(std::min(row.size(), kParamActualColumn)));
+}
+
+std::string DeclarationRow(const stl::TextLine& line)
+{
+    return "// " + TrimmedLineText(line);
 }
 
 std::string NetworkRow(const stl::TextLine& line)
@@ -147,9 +180,16 @@ bool ExportStlSource(ProgramDoc& document, const std::string& path, bool ask)
             }
             file += SeparatorRow(key) + "\r\n";
             for (const stl::TextLine& line : *lines) {
+                // The declarations of a code block: its calls of
+                // multi-instances and its parameter references need them.
+                if (key.type != 1 && stl::IsDeclarationLine(line))
+                    file += DeclarationRow(line) + "\r\n";
                 if (stl::IsInstructionLineType(line.lineType))
                     if (const std::optional<std::string> row = StatementRow(line))
                         file += *row + "\r\n";
+                // The actual operands of a CALL follow it as its rows.
+                if (stl::IsCallParamLineType(line.lineType))
+                    file += ParameterRow(line) + "\r\n";
                 if (stl::IsNetworkLineType(line.lineType))
                     file += NetworkRow(line) + "\r\n";
             }
@@ -173,7 +213,88 @@ struct PendingBlock
 {
     BlockKey key;
     stl::LineListPtr lines;
+    // The parameter lines of the last CALL row, while rows may still fill
+    // them: from the first to behind the last.
+    stl::LinePos params;
+    stl::LinePos paramsEnd;
 };
+
+// A statement row goes into the block as a person types it on a new line
+// and commits it: the line check (a CALL becomes a call line) and the
+// line's effects on the list (a CALL gets its parameter lines, brackets
+// their depth). A row the check refuses stays as it was written, assembled
+// on its own, as files of hand-written rows always were read.
+void commitStatementRow(CS5Doc& program, PendingBlock& block, stl::TextLine& line, const std::string& text)
+{
+    stl::LineList& lines = *block.lines;
+    const stl::LinePos position = stl::FindLine(lines, &line);
+    block.params = block.paramsEnd = lines.end();
+    stl::TextLine edited = line;
+    stl::PutText(edited, 0, text);
+    if (stl::CheckLine(&program, lines, edited, line, 0) > 0
+        && stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), lines, edited, line, 0, 0) != 0) {
+        if (stl::IsCallLineType(position->lineType)) {
+            block.params = std::next(position);
+            block.paramsEnd = block.params;
+            while (block.paramsEnd != lines.end() && stl::IsCallParamLineType(block.paramsEnd->lineType))
+                ++block.paramsEnd;
+        }
+        return;
+    }
+    line.lineType = stl::GetBaseLineType(stl::LtS7Statement);
+    stl::PutText(line, 0, text);
+    if (text.size() >= 4 && text.find_first_not_of(' ') < 4)
+        std::memcpy(line.label, text.data(), 4);
+    stl::AssembleLine(line, &program);
+}
+
+bool isCommentRow(std::string_view row)
+{
+    return row.substr(0, 3) == "// ";
+}
+
+// A declaration row (before the block's first network) goes into the
+// declaration part as a person types a declaration line behind the last
+// one: checked, and the addresses of all declarations counted anew. A row
+// the check refuses is a comment and is left out.
+void commitDeclarationRow(CS5Doc& program, PendingBlock& block, std::string_view text)
+{
+    stl::LineList& lines = *block.lines;
+    const bool obOrDb = block.key.type == 1 || block.key.type == 16;
+    stl::TextLine* line = stl::AddNewLineTail(lines);
+    line->lineType = obOrDb ? stl::LtS7DeclObDb : stl::LtS7DeclFb;
+    stl::TextLine edited = *line;
+    stl::PutText(edited, 0, text);
+    if (stl::CheckLine(&program, lines, edited, *line, 0) > 0
+        && stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), lines, edited, *line, 0, 0) != 0)
+        return;
+    lines.pop_back();
+}
+
+// A parameter row behind a CALL row: its actual operand typed on the
+// parameter line of the same name and committed as the editor commits it.
+// A row that names no parameter line of the CALL is no parameter row.
+bool takeParameterRow(CS5Doc& program, PendingBlock& block, std::string_view row)
+{
+    for (stl::LinePos p = block.params; p != block.paramsEnd; ++p) {
+        const std::optional<std::string> actual = ParameterActual(row, stl::LineText(*p, 0, int(kParamAssignColumn)));
+        if (!actual)
+            continue;
+        stl::TextLine edited = *p;
+        stl::BlankColumns(edited, int(kParamActualColumn), stl::kLineWidth);
+        std::string text = *actual;
+        const size_t comment = size_t(stl::GetCommentCol(p->lineType));
+        if (comment >= kParamActualColumn + 2 && text.size() > comment - kParamActualColumn
+            && text.compare(comment - kParamActualColumn - 2, 2, "//") == 0)
+            text.replace(comment - kParamActualColumn - 2, 2, "  ");
+        stl::PutText(edited, int(kParamActualColumn), text);
+        if (stl::CheckLine(&program, *block.lines, edited, *p, 0) > 0)
+            stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), *block.lines, edited, *p, 0, 0);
+        block.params = std::next(p);
+        return true;
+    }
+    return false;
+}
 
 void storeBlock(ProgramDoc& document, PendingBlock& block)
 {
@@ -243,12 +364,18 @@ bool ImportStlSource(ProgramDoc& document, const std::string& path)
             }
             block.key = key;
             block.lines = startBlock(block.key, program);
+            if (block.lines)
+                block.params = block.paramsEnd = block.lines->end();
             network = 0;
             app.ShowProgressText(progressText(app, key), 0, 0);
             continue;
         }
         if (!block.lines)
             continue; // rows before the first block
+        if (network == 0 && isCommentRow(row) && !IsNetworkRow(row)) {
+            commitDeclarationRow(program, block, row.substr(3));
+            continue;
+        }
         if (IsNetworkRow(row)) {
             // The network stays a network, with its title.
             stl::TextLine* header = stl::AddNewLineTail(*block.lines);
@@ -262,14 +389,12 @@ bool ImportStlSource(ProgramDoc& document, const std::string& path)
             header->lineType = stl::LtFbNetwork;
             header->network = ++network;
         }
+        if (takeParameterRow(program, block, row))
+            continue;
         stl::TextLine* line = stl::AddNewLineTail(*block.lines);
         line->lineType = stl::GetBaseLineType(stl::LtS7Statement);
         line->network = network;
-        const std::string text = StatementText(row);
-        stl::PutText(*line, 0, text);
-        if (text.size() >= 4 && text.find_first_not_of(' ') < 4)
-            std::memcpy(line->label, text.data(), 4);
-        stl::AssembleLine(*line, &program);
+        commitStatementRow(program, block, *line, StatementText(row));
     }
     if (ok)
         storeBlock(document, block);

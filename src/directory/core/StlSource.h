@@ -5,7 +5,9 @@
 // blocks. One separator row per block ("// ", 35 dashes, the block's name
 // right-aligned in 10 columns, 45 dashes), then the block's statement rows
 // (the statement line with a blank in its colon column and "//" before its
-// comment) and network rows ("// " and the network header line).
+// comment; behind a CALL the rows of its parameter lines) and network rows
+// ("// " and the network header line). A code block's declaration lines
+// stand in front of its first network as rows of "// " and the line.
 //
 // The file is Windows-1252 text with CR LF line ends; a read accepts LF or
 // CR LF. An export that cannot write its file or list a block says so and
@@ -42,6 +44,16 @@ std::string SeparatorRow(const BlockKey& key);
 // The statement row of a line; none for a line with '*' in columns 6 to 8.
 std::optional<std::string> StatementRow(const stl::TextLine& line);
 std::string NetworkRow(const stl::TextLine& line);
+// The row of a declaration line of a code block: "// " and the line as the
+// editor shows it; such rows stand in front of the block's first network.
+std::string DeclarationRow(const stl::TextLine& line);
+// The row of a CALL's parameter line: its text as the editor shows it
+// (the name from column 0, ":=" at column 26, the actual operand from
+// column 31), "//" in front of its comment.
+std::string ParameterRow(const stl::TextLine& line);
+// A parameter row of the formal parameter name: the actual operand and
+// what follows it (from column 31); none for any other row.
+std::optional<std::string> ParameterActual(std::string_view row, std::string_view name);
 
 // A separator row: the block name it carries (from column 38, without the
 // blanks before it and the dashes behind it); none for any other row.

@@ -1,6 +1,7 @@
 // The rows of STL source files as an editor or another program may leave
-// them: separator rows with their block names, network rows and statement
-// rows read without reading past the row.
+// them: separator rows with their block names, network rows, statement
+// rows and the parameter rows behind a CALL read without reading past the
+// row.
 
 #include "directory/core/StlSource.h"
 
@@ -8,6 +9,8 @@
 
 #include "support/FuzzLines.h"
 #include "support/FuzzTarget.h"
+
+#include <algorithm>
 
 using namespace tarlon;
 
@@ -24,8 +27,10 @@ TARLON_FUZZ_TARGET(stl_source)(const uint8_t* data, size_t size)
             }
             continue;
         }
-        if (!directory::IsNetworkRow(row))
+        if (!directory::IsNetworkRow(row)) {
             directory::StatementText(row);
+            directory::ParameterActual(row, row.substr(0, std::min<size_t>(row.size(), 26)));
+        }
     }
     return 0;
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -202,4 +204,176 @@ TEST(StlSource, FailuresAreSaidAndLeaveTheOldFile)
     EXPECT_FALSE(ImportStlSource(target.doc, file));
     EXPECT_EQ(app.asked(msg::kNotABlockName), 1);
     EXPECT_EQ(target.program().GetKeyCount(), 0u);
+}
+
+namespace {
+
+// The code of an S7 block of a program file: behind its 10-byte header
+// and its 128-byte declaration records.
+std::vector<uint8_t> codeOf(const std::vector<uint8_t>& image)
+{
+    size_t at = 10;
+    while (at + 128 <= image.size() && image[at] == 0x02 && image[at + 1] == 0x65)
+        at += 128;
+    return std::vector<uint8_t>(image.begin() + std::ptrdiff_t(std::min(at, image.size())), image.end());
+}
+
+// The file without the rows of the blocks of these names.
+std::string withoutBlocks(const std::string& text, const std::vector<std::string>& names)
+{
+    std::string out;
+    bool keep = true;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string row = text.substr(at, end + 1 - at);
+        if (const std::optional<std::string> name = SeparatorName(row.substr(0, row.find('\r'))))
+            keep = std::find(names.begin(), names.end(), *name) == names.end();
+        if (keep)
+            out += row;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The blocks a caller calls: FC 5 (IN p1 INT, OUT ret INT, IN_OUT io
+// INT), FB 8 (IN go BOOL), SFC 46 (IN wert INT) and FB 2 (IN en BOOL, IN
+// a INT, OUT b INT, IN_OUT c INT).
+void putCalledBlocks(S7Doc& doc)
+{
+    doc.compile(244, 5,
+        { { 'D', "IN", "p1", "INT", "", "" }, { 'D', "OUT", "ret", "INT", "", "" }, { 'D', "IN_OUT", "io", "INT", "", "" },
+            { 'N', "" }, { 'S', "", "BE", "" } });
+    doc.compile(8, 8, { { 'D', "IN", "go", "BOOL", "", "" }, { 'N', "" }, { 'S', "", "BE", "" } });
+    doc.compile(250, 46, { { 'D', "IN", "wert", "INT", "", "" }, { 'N', "" }, { 'S', "", "BE", "" } });
+    doc.compile(8, 2,
+        { { 'D', "IN", "en", "BOOL", "", "" }, { 'D', "IN", "a", "INT", "", "" }, { 'D', "OUT", "b", "INT", "", "" },
+            { 'D', "IN_OUT", "c", "INT", "", "" }, { 'N', "" }, { 'S', "", "BE", "" } });
+}
+
+} // namespace
+
+// An S7 program's blocks calling blocks of the program.
+class StlSourceCalls : public ::testing::Test
+{
+protected:
+    void SetUp() override { app.s7Mode = true; }
+    stl::test::S7Engine engine;
+    GermanPack pack; // the block names of the user's language
+    FakeAppContext app;
+    TempDir dir;
+};
+
+// The code lines of a block's listing (behind its declarations).
+std::vector<std::string> codeLines(S7Doc& doc, uint8_t type, uint16_t number)
+{
+    BlockKey key = keyOf(type, number);
+    stl::LineListPtr lines = stl::BlockToLines(key, &doc.program(), false);
+    std::vector<std::string> out;
+    if (lines)
+        for (const stl::TextLine& line : *lines)
+            if (!stl::IsDeclarationPartLine(line) && !stl::IsNetworkLineType(line.lineType))
+                out.push_back(stl::test::field(line, 0, stl::kLineWidth));
+    return out;
+}
+
+// A block's CALLs come back from the file with their actual operands and
+// compile into the same code: the export wrote no rows for the parameter
+// lines and the import assembled every row on its own, so a CALL came back
+// as a statement of its own without parameters, and a CALL of a
+// multi-instance not at all (the file had no declarations either).
+TEST_F(StlSourceCalls, CallsWithTheirParametersRoundTrip)
+{
+    S7Doc source((dir / "ANLAGE.S7D").string());
+    putCalledBlocks(source);
+    // FC 1 calls FC 5, FB 8 with DB 9 and SFC 46.
+    source.compile(244, 1,
+        { { 'N', "Aufrufe" }, { 'F', "7", "5" }, { 'P', "p1", "1", "5", "MW 10", "" },
+            { 'P', "ret", "2", "5", "MW 12", "" }, { 'P', "io", "3", "5", "MW 14", "" }, { 'B', "3", "8", "9" },
+            { 'P', "go", "1", "1", "M 0.2", "0" }, { 'F', "9", "46" }, { 'P', "wert", "1", "5", "MW 30", "" },
+            { 'S', "", "L    MW 20", "" }, { 'S', "", "BE", "" } });
+    // FB 1 keeps an instance of FB 2 and calls it: CALL #inst.
+    {
+        BlockKey fb1 = keyOf(8, 1);
+        SetFormattedKeyName(fb1);
+        stl::LineList lines = stl::test::buildList(fb1,
+            { { 'D', "STAT", "w", "INT", "", "" }, { 'D', "STAT", "inst", "FB 2", "", "" }, { 'N', "" },
+                { 'P', "en", "1", "1", "M 1.0", "0" }, { 'P', "a", "1", "5", "MW 10", "32" },
+                { 'P', "b", "2", "5", "MW 12", "64" }, { 'P', "c", "3", "5", "MW 14", "96" }, { 'S', "", "BE", "" } },
+            &source.program());
+        stl::TextLine call = stl::NewClearedLine();
+        call.lineType = stl::LtS7Call;
+        call.network = 1;
+        const uint8_t record[10] = { 0x10, 0x0E, 3, 2, 0, 0, 0x20, 0, 0, 2 };
+        std::memcpy(call.code, record, sizeof record);
+        call.codeLength = 5;
+        lines.insert(std::find_if(lines.begin(), lines.end(),
+                         [](const stl::TextLine& l) { return l.lineType == stl::LtS7CallParam; }),
+            call);
+        ASSERT_EQ(stl::LinesToBlock(lines, &source.program(), fb1), 1);
+        source.program().RebuildKeyLists();
+    }
+    const std::vector<std::string> fc1 = codeLines(source, 244, 1);
+    const std::vector<std::string> fb1 = codeLines(source, 8, 1);
+    ASSERT_EQ(fc1.size(), 10u);
+    EXPECT_EQ(fc1[6], "     :CALL SFC    46");
+    ASSERT_EQ(fb1.size(), 6u);
+    EXPECT_EQ(fb1[0], "     :CALL #inst");
+    const std::string file = (dir / "ANLAGE.ASC").string();
+    ASSERT_TRUE(ExportStlSource(source.doc, file, false));
+    const std::string text = readFile(file);
+    // The parameter lines follow their CALL as they stand; the caller's
+    // declarations stand in front of its first network.
+    EXPECT_NE(text.find("      CALL FC     5\r\np1                        :=   MW     10\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\ngo                        :=   M   0.2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n// 002.0 STAT   inst                     FB     2\r\n// Netzwerk 1"), std::string::npos);
+
+    // Into a program that has the called blocks; rows in front of the
+    // first separator are no block's.
+    S7Doc target((dir / "NEU.S7D").string());
+    putCalledBlocks(target);
+    const std::string callers = (dir / "AUFRUFE.ASC").string();
+    std::ofstream(callers, std::ios::binary)
+        << "      L    MW  99\r\n" << withoutBlocks(text, { "FC   005", "FB   002", "FB   008", "SFC  046" });
+    EXPECT_TRUE(ImportStlSource(target.doc, callers));
+    for (auto [type, number] : { std::pair<uint8_t, uint16_t> { 244, 1 }, { 8, 1 } }) {
+        SCOPED_TRACE(int(type));
+        const std::vector<uint8_t> is = target.image(type, number);
+        ASSERT_FALSE(is.empty());
+        EXPECT_EQ(codeOf(is), codeOf(source.image(type, number)));
+    }
+    EXPECT_EQ(codeLines(target, 244, 1), fc1);
+    EXPECT_EQ(codeLines(target, 8, 1), fb1);
+
+    // The whole file: FC 5 is there already; FC 1 in front of it is
+    // stored, FB 1 behind it is not.
+    S7Doc other((dir / "ANDERS.S7D").string());
+    putCalledBlocks(other);
+    EXPECT_FALSE(ImportStlSource(other.doc, file));
+    EXPECT_EQ(app.asked(msg::kBlockExists), 1);
+    EXPECT_EQ(codeOf(other.image(244, 1)), codeOf(source.image(244, 1)));
+    EXPECT_TRUE(other.image(8, 1).empty());
+}
+
+// A file written before parameter rows were written: its CALL rows still
+// read, each with the parameter lines of its block (no actual operands). A
+// damaged separator behind it ends the import with the block before stored.
+TEST_F(StlSourceCalls, AFileWithoutParameterRowsStillReads)
+{
+    S7Doc target((dir / "NEU.S7D").string());
+    putCalledBlocks(target);
+    const std::string file = (dir / "ALT.ASC").string();
+    const std::string dashes = "// " + std::string(35, '-');
+    std::ofstream(file, std::ios::binary) << dashes << "  FC   001" << std::string(45, '-') << "\r\n"
+                                          << "// Netzwerk 1 von 1\r\n      CALL FC     5\r\n      L    MW  20\r\n"
+                                          << "      BE\r\n"
+                                          << dashes << "      XYZ9" << std::string(45, '-') << "\r\n      BE\r\n";
+    EXPECT_FALSE(ImportStlSource(target.doc, file));
+    EXPECT_EQ(app.asked(msg::kNotABlockName), 1);
+    std::vector<std::string> lines = codeLines(target, 244, 1);
+    for (std::string& line : lines)
+        line.resize(std::min<size_t>(line.size(), 28));
+    EXPECT_EQ(lines,
+        std::vector<std::string>({ "     :CALL FC     5", "p1                        :=",
+            "ret                       :=", "io                        :=", "     :L    MW  20", "     :BE" }));
 }
