@@ -25,7 +25,6 @@ struct Marking
     std::array<bool, kDepthSlots> hasLoneOr {};
     bool zRun = false;
     bool handled = false;
-    bool branch = false;
     LineList* list = nullptr;
     bool lad = false;
     bool s7 = false;
@@ -161,34 +160,38 @@ void markBranch(Marking& m, char letter, LinePos l)
     const uint32_t pc = cls(*p);
     const uint32_t lc = cls(*l);
     LinePos pred = l == m.list->begin() ? m.list->end() : std::prev(l);
+    // Whether P opens a branch: decided anew for each line, so that an OR
+    // earlier in the block does not mark every later line of its depth
+    // (a midline output's or flip-flop's 'K' among them).
+    bool branch = false;
     if (letter == 'U') {
         if (pc == 1 && pred != m.list->end()) {
             markZ(*pred);
-            m.branch = true;
+            branch = true;
         }
         if (pc == 4 || pc == 16)
-            m.branch = true;
+            branch = true;
         if (!((pc == 8 || pc == 32 || pc == 9 || pc == 33) && lc == 1)) {
-            if (m.branch)
+            if (branch)
                 markZ(*p);
             return;
         }
     } else {
         if ((pc == 2 || pc == 3) && pred != m.list->end()) {
             markZ(*pred);
-            m.branch = true;
+            branch = true;
         }
         if ((pc == 8 && !blankOperand(*p)) || pc == 32 || pc == 9 || pc == 33)
-            m.branch = true;
+            branch = true;
         if (!((pc == 4 || pc == 16) && lc == 2)) {
-            if (m.branch)
+            if (branch)
                 markZ(*p);
             return;
         }
     }
     if (p != m.list->begin() && std::prev(p)->graphicMark != 'Z')
-        m.branch = true;
-    if (m.branch)
+        branch = true;
+    if (branch)
         markZ(*p);
 }
 

@@ -699,7 +699,8 @@ TEST_F(LogicKept, GeneratedNetworksRunAlikeBeforeAndAfterTheirRoundTrips)
                         ++unsettled[m];
                         if (std::getenv("TARLON_LOGIC_VERBOSE"))
                             std::cout << "seed " << seed << " PB 1 network " << n << " " << modeName(mode)
-                                      << ": a second round trip writes other lines\n  after the first:\n"
+                                      << ": a second round trip writes other lines\n  generated:\n"
+                                      << joined(lineTexts(test::PbLines(statements), int(n))) << "  after the first:\n"
                                       << joined(lineTexts(lines, int(n))) << "  after the second:\n"
                                       << joined(lineTexts(again, int(n)));
                     }

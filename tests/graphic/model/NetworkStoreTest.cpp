@@ -102,12 +102,13 @@ TEST_P(Store, LogicNetworksComeBackAsTheSameLines)
 
 TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
 {
-    // Each network alone in a block.
+    // Each case is a block of its own.
     struct Case {
         const char* name;
         std::vector<const char*> statements;
         bool fbdOnly;
         bool placeholders = false; // "NOPTZ": an unwired pin stands as "NOP 0"
+        bool emptyLines = false; // "NOPVKE": an empty line between rungs
     };
     const Case cases[] = {
         { "a timer with its output wired", { "U E 1.0", "L KT 010.2", "SE T 1", "U T 1", "= A 1.0" }, false },
@@ -156,18 +157,35 @@ TEST_P(Store, BoxesAndBracketsComeBackAsTheSameLines)
         // first.
         { "an operand after a bracket of an AND box",
             { "U E 1.0", "U(", "O E 1.1", "O E 1.2", ")", "U(", "U E 1.3", ")", "= A 1.0" }, true },
+        // The midline flag after the bracketed OR was not seen: the network
+        // read back as two rungs, written with an empty line between them.
+        { "a midline flag after an OR in brackets",
+            { "O(", "O M 3.5", "O M 3.5", ")", "ON E 1.6", "= M 4.5", "U M 4.5", "UN M 3.5", "S A 0.6", "= M 3.4" },
+            true, false, true },
+        // The set's mark as half of a flip-flop was lost to the OR before
+        // it: the network read back as two coils.
+        { "a flip-flop after an OR", { "O E 1.0", "O E 1.1", "S M 1.0", "U E 1.2", "R M 1.0" }, true, false, true },
+        { "a flip-flop after an OR, its output a placeholder",
+            { "O E 1.0", "O E 1.1", "S M 2.0", "U E 1.2", "R M 2.0", "NOP 0" }, true, true, true },
+        // An OR in one network lost the midline flag of the next.
+        { "a midline flag in the network after an OR",
+            { "O E 1.0", "O E 1.1", "= A 1.0", "***", "U E 1.0", "= M 4.5", "U M 4.5", "= A 1.1" }, true, false,
+            true },
     };
     for (const Case& c : cases) {
         if (c.fbdOnly && GetParam() != 1)
             continue;
         StoreOptions options = m_network.GetStoreOptions();
         options.placeholders = c.placeholders;
+        options.emptyLineBetweenRungs = c.emptyLines;
         m_network.SetStoreOptions(options);
         std::vector<std::string> statements(c.statements.begin(), c.statements.end());
         statements.push_back("BE");
         ASSERT_NO_FATAL_FAILURE(blockOf(statements));
         const std::vector<std::string> before = blockTexts(m_lines);
-        EXPECT_TRUE(roundTrip(1)) << c.name;
+        const auto networks = unsigned(std::count(statements.begin(), statements.end(), "***")) + 1;
+        for (unsigned n = 1; n <= networks; ++n)
+            EXPECT_TRUE(roundTrip(n)) << c.name << " network " << n;
         EXPECT_EQ(blockTexts(m_lines), before) << c.name;
     }
     EXPECT_TRUE(m_posted.empty());
