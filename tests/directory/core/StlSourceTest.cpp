@@ -377,3 +377,20 @@ TEST_F(StlSourceCalls, AFileWithoutParameterRowsStillReads)
         std::vector<std::string>({ "     :CALL FC     5", "p1                        :=",
             "ret                       :=", "io                        :=", "     :L    MW  20", "     :BE" }));
 }
+
+// Rows committed as typed lines keep what rows assembled on their own gave:
+// labels and brackets.
+TEST_F(StlSourceCalls, LabelsAndBracketsRoundTrip)
+{
+    S7Doc source((dir / "ANLAGE.S7D").string());
+    source.compile(244, 3,
+        { { 'N', "" }, { 'S', "", "U(", "" }, { 'S', "", "U    E 0.0", "" }, { 'S', "", "O    E 0.1", "" },
+            { 'S', "", ")", "" }, { 'S', "", "=    M 0.1", "" }, { 'S', "", "L    MW 10", "" },
+            { 'S', "M001", "T    MW 12", "" }, { 'S', "M002", "U    M 0.0", "" }, { 'S', "", "BE", "" } });
+    const std::string file = (dir / "ANLAGE.ASC").string();
+    ASSERT_TRUE(ExportStlSource(source.doc, file, false));
+    S7Doc target((dir / "NEU.S7D").string());
+    ASSERT_TRUE(ImportStlSource(target.doc, file));
+    EXPECT_EQ(target.image(244, 3), source.image(244, 3));
+    EXPECT_EQ(codeLines(target, 244, 3), codeLines(source, 244, 3));
+}
