@@ -11,6 +11,7 @@
 #include "stl/Messages.h"
 #include "stl/OpcodePatterns.h"
 #include "stl/S7Blocks.h"
+#include "stl/S5Checks.h"
 #include "stl/S7Calls.h"
 #include "stl/S7Messages.h"
 #include "stl/TextScan.h"
@@ -716,6 +717,18 @@ int check30(BlockSource* document, LineList& list, TextLine& edited, TextLine& s
         return call;
     if (const LineCheck jumpLabel = engine().hooks.lineCheck(11))
         return jumpLabel(document, list, edited, stored, key);
+    // A jump to a label ("SPA #M001") becomes a jump line; the block check
+    // takes its distance to the label.
+    std::string label;
+    if (FindOperandMarker(edited, label) >= 0) {
+        TextLine jump = edited;
+        bool handled = false;
+        const int r = S5LineCheck(11, document, list, jump, stored, key, handled);
+        if (handled && r > 0 && jump.lineType == LtFbJump) {
+            edited = jump;
+            return r;
+        }
+    }
     return AssembleLine(edited, document);
 }
 

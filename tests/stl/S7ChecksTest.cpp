@@ -265,6 +265,31 @@ TEST_F(S7Checks, JumpLabelsResolveAndTheirDistancesAreWritten)
     EXPECT_EQ(ui.messages[0].first, uint32_t(MsgDuplicateLabelBlock));
 }
 
+// A jump to a label typed on a statement line ("SPA #DA") becomes a jump
+// line; the statement check refused it, as no S7 statement has '#' for an
+// operand.
+TEST_F(S7Checks, AJumpToALabelTypedOnAStatementLineBecomesAJumpLine)
+{
+    const BlockKey key = keyOf(244, 1);
+    LineList lines = buildList(key,
+        { { 'N', "" }, { 'S', "", "L    MW 10", "" }, { 'S', "DA", "T    MW 12", "" }, { 'S', "", "L    MW 14", "" },
+            { 'S', "", "BE", "" } },
+        &program);
+    TextLine& typed = *std::next(lines.begin(), 4); // L MW 14
+    TextLine edited = typed;
+    BlankColumns(edited, GetOpCol(LtS7Statement), GetStatementEndCol(LtS7Statement));
+    PutText(edited, GetOpCol(LtS7Statement), "SPA  #DA");
+    ASSERT_EQ(CheckLine(&program, lines, edited, typed, 0), 1);
+    EXPECT_EQ(edited.lineType, LtFbJump);
+    typed = edited;
+    RenumberS7Lines(lines, true);
+    uint32_t position = 0;
+    ASSERT_EQ(CheckBlockLines(lines, key, true, position), 1);
+    // SPA at word 2, T MW 12 at word 1: one word back.
+    EXPECT_EQ(typed.code[2], 0xFF);
+    EXPECT_EQ(typed.code[3], 0xFF);
+}
+
 TEST_F(S7Checks, ACallParameterWithoutActualOperandIsIncomplete)
 {
     const BlockKey key = keyOf(244, 1);
