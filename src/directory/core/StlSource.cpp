@@ -10,6 +10,7 @@
 #include "directory/core/ListingSwitches.h"
 #include "program/ProgramDoc.h"
 #include "platform/AtomicFile.h"
+#include "stl/BlockChecks.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineAssembly.h"
@@ -17,6 +18,7 @@
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
 #include "stl/S7Blocks.h"
+#include "stl/S7LineEdits.h"
 
 #include <cstdio>
 #include <cstring>
@@ -301,6 +303,11 @@ void storeBlock(ProgramDoc& document, PendingBlock& block)
     CS5Doc& program = document.program();
     if (!block.lines)
         return;
+    // The block check takes the distances of the jumps to their labels,
+    // from the lines' addresses.
+    stl::RenumberS7Lines(*block.lines, stl::UsesMc7Form(&program));
+    uint32_t position = 0;
+    stl::CheckBlockLines(*block.lines, block.key, true, position);
     stl::LinesToBlock(*block.lines, &program, block.key);
     program.RebuildKeyLists();
     document.SetModifiedFlag(true);

@@ -394,3 +394,31 @@ TEST_F(StlSourceCalls, LabelsAndBracketsRoundTrip)
     EXPECT_EQ(target.image(244, 3), source.image(244, 3));
     EXPECT_EQ(codeLines(target, 244, 3), codeLines(source, 244, 3));
 }
+
+// Jumps to labels come back as jumps with their distances: the rows were
+// assembled on their own, a jump to a label failed and was left out.
+TEST_F(StlSourceCalls, JumpsToLabelsRoundTrip)
+{
+    S7Doc target((dir / "NEU.S7D").string());
+    const std::string file = (dir / "SPRUNG.ASC").string();
+    std::ofstream(file, std::ios::binary) << "// " << std::string(35, '-') << "  FC   001" << std::string(45, '-')
+                                          << "\r\n// Netzwerk 1 von 1\r\n      SPB  #M001\r\n      L    MW  20\r\n"
+                                          << "M001  T    MW  22\r\n      SPA  #M001\r\n      BE\r\n";
+    ASSERT_TRUE(ImportStlSource(target.doc, file));
+    const std::vector<std::string> shown = { "     :SPB  #M001", "     :L    MW  20", "M001 :T    MW  22",
+        "     :SPA  #M001", "     :BE" };
+    EXPECT_EQ(codeLines(target, 244, 1), shown);
+    // SPB three words ahead, SPA one word back.
+    const std::vector<uint8_t> code = codeOf(target.image(244, 1));
+    ASSERT_EQ(code.size(), 14u);
+    EXPECT_EQ(std::vector<uint8_t>(code.begin() + 2, code.begin() + 4), std::vector<uint8_t>({ 0x00, 0x03 }));
+    EXPECT_EQ(std::vector<uint8_t>(code.begin() + 10, code.begin() + 12), std::vector<uint8_t>({ 0xFF, 0xFF }));
+
+    // Written again and read into another program: the same block.
+    const std::string again = (dir / "NEU.ASC").string();
+    ASSERT_TRUE(ExportStlSource(target.doc, again, false));
+    S7Doc other((dir / "ANDERS.S7D").string());
+    ASSERT_TRUE(ImportStlSource(other.doc, again));
+    EXPECT_EQ(other.image(244, 1), target.image(244, 1));
+    EXPECT_EQ(codeLines(other, 244, 1), shown);
+}
