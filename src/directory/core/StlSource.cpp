@@ -222,32 +222,31 @@ struct PendingBlock
 };
 
 // A statement row goes into the block as a person types it on a new line
-// and commits it: the line check (a CALL becomes a call line) and the
-// line's effects on the list (a CALL gets its parameter lines, brackets
-// their depth). A row the check refuses stays as it was written, assembled
-// on its own, as files of hand-written rows always were read.
-void commitStatementRow(CS5Doc& program, PendingBlock& block, stl::TextLine& line, const std::string& text)
+// and commits it: the line check (a CALL becomes a call line, a jump to a
+// label a jump line) and the line's effects on the list (a CALL gets its
+// parameter lines, brackets their depth). False when the check refuses the
+// row; a blank row is no line.
+bool commitStatementRow(CS5Doc& program, PendingBlock& block, stl::TextLine& line, const std::string& text)
 {
     stl::LineList& lines = *block.lines;
     const stl::LinePos position = stl::FindLine(lines, &line);
     block.params = block.paramsEnd = lines.end();
+    if (text.find_first_not_of(" :") == std::string::npos) {
+        lines.erase(position);
+        return true;
+    }
     stl::TextLine edited = line;
     stl::PutText(edited, 0, text);
-    if (stl::CheckLine(&program, lines, edited, line, 0) > 0
-        && stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), lines, edited, line, 0, 0) != 0) {
-        if (stl::IsCallLineType(position->lineType)) {
-            block.params = std::next(position);
-            block.paramsEnd = block.params;
-            while (block.paramsEnd != lines.end() && stl::IsCallParamLineType(block.paramsEnd->lineType))
-                ++block.paramsEnd;
-        }
-        return;
+    if (stl::CheckLine(&program, lines, edited, line, 0) <= 0
+        || stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), lines, edited, line, 0, 0) == 0)
+        return false;
+    if (stl::IsCallLineType(position->lineType)) {
+        block.params = std::next(position);
+        block.paramsEnd = block.params;
+        while (block.paramsEnd != lines.end() && stl::IsCallParamLineType(block.paramsEnd->lineType))
+            ++block.paramsEnd;
     }
-    line.lineType = stl::GetBaseLineType(stl::LtS7Statement);
-    stl::PutText(line, 0, text);
-    if (text.size() >= 4 && text.find_first_not_of(' ') < 4)
-        std::memcpy(line.label, text.data(), 4);
-    stl::AssembleLine(line, &program);
+    return true;
 }
 
 bool isCommentRow(std::string_view row)
@@ -274,9 +273,10 @@ void commitDeclarationRow(CS5Doc& program, PendingBlock& block, std::string_view
 }
 
 // A parameter row behind a CALL row: its actual operand typed on the
-// parameter line of the same name and committed as the editor commits it.
-// A row that names no parameter line of the CALL is no parameter row.
-bool takeParameterRow(CS5Doc& program, PendingBlock& block, std::string_view row)
+// parameter line of the same name and committed as the editor commits it
+// (false when the check refuses it). A row that names no parameter line of
+// the CALL is no parameter row (none).
+std::optional<bool> takeParameterRow(CS5Doc& program, PendingBlock& block, std::string_view row)
 {
     for (stl::LinePos p = block.params; p != block.paramsEnd; ++p) {
         const std::optional<std::string> actual = ParameterActual(row, stl::LineText(*p, 0, int(kParamAssignColumn)));
@@ -290,12 +290,11 @@ bool takeParameterRow(CS5Doc& program, PendingBlock& block, std::string_view row
             && text.compare(comment - kParamActualColumn - 2, 2, "//") == 0)
             text.replace(comment - kParamActualColumn - 2, 2, "  ");
         stl::PutText(edited, int(kParamActualColumn), text);
-        if (stl::CheckLine(&program, *block.lines, edited, *p, 0) > 0)
-            stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), *block.lines, edited, *p, 0, 0);
         block.params = std::next(p);
-        return true;
+        return stl::CheckLine(&program, *block.lines, edited, *p, 0) > 0
+            && stl::ApplyLineEdit(stl::MakeFormatContext(&program, block.key), *block.lines, edited, *p, 0, 0) != 0;
     }
-    return false;
+    return std::nullopt;
 }
 
 void storeBlock(ProgramDoc& document, PendingBlock& block)
@@ -396,12 +395,25 @@ bool ImportStlSource(ProgramDoc& document, const std::string& path)
             header->lineType = stl::LtFbNetwork;
             header->network = ++network;
         }
-        if (takeParameterRow(program, block, row))
-            continue;
-        stl::TextLine* line = stl::AddNewLineTail(*block.lines);
-        line->lineType = stl::GetBaseLineType(stl::LtS7Statement);
-        line->network = network;
-        commitStatementRow(program, block, *line, StatementText(row));
+        std::optional<bool> taken = takeParameterRow(program, block, row);
+        if (!taken) {
+            stl::TextLine* line = stl::AddNewLineTail(*block.lines);
+            line->lineType = stl::GetBaseLineType(stl::LtS7Statement);
+            line->network = network;
+            taken = commitStatementRow(program, block, *line, StatementText(row));
+        }
+        if (!*taken) {
+            // A row the block cannot take: the block is not stored rather
+            // than stored without it.
+            std::string shown = row;
+            shown.erase(0, std::min(shown.size(), shown.find_first_not_of(' ')));
+            while (!shown.empty() && shown.back() == ' ')
+                shown.pop_back();
+            app.ShowMessageIdStr(msg::kRowRefused, FormatBlockName(block.key) + ": " + shown);
+            block.lines.reset();
+            ok = false;
+            break;
+        }
     }
     if (ok)
         storeBlock(document, block);

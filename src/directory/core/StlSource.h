@@ -11,7 +11,8 @@
 //
 // The file is Windows-1252 text with CR LF line ends; a read accepts LF or
 // CR LF. An export that cannot write its file or list a block says so and
-// leaves the file that was there; an import never overwrites a block.
+// leaves the file that was there; an import never overwrites a block, and
+// ends at a row the block cannot take (the blocks before it are stored).
 
 #include "common/SharedTypes.h"
 #include "stl/TextLine.h"
@@ -37,6 +38,7 @@ inline constexpr int32_t kListingNoMemory = 5691;
 inline constexpr int32_t kBlockExists = 5030;
 inline constexpr int32_t kExportWriteFailed = 5730; // "%1": the file
 inline constexpr int32_t kImportReadFailed = 5731; // "%1": the file
+inline constexpr int32_t kRowRefused = 5732; // "%1": the block and the row
 } // namespace msg
 
 // The rows.

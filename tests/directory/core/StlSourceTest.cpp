@@ -422,3 +422,29 @@ TEST_F(StlSourceCalls, JumpsToLabelsRoundTrip)
     EXPECT_EQ(other.image(244, 1), target.image(244, 1));
     EXPECT_EQ(codeLines(other, 244, 1), shown);
 }
+
+// A row the block cannot take ends the import with the row said; the
+// block is not stored, the blocks before it are. Such a row had been
+// assembled on its own: a CALL of a block the program lacks came back as
+// stray statements, other rows were left out of the stored block.
+TEST_F(StlSourceCalls, ARowTheBlockCannotTakeEndsTheImport)
+{
+    const std::string dashes = "// " + std::string(35, '-');
+    const std::string first = dashes + "  FC   001" + std::string(45, '-') + "\r\n// Netzwerk 1 von 1\r\n"
+        + "      L    MW  20\r\n\r\n      BE\r\n" + dashes + "  FC   002" + std::string(45, '-') + "\r\n";
+    const char* const refused[] = { "      CALL FC    77\r\n", "      CALL FC     5\r\np1                        :=   XYZ\r\n",
+        "      L    QQ  20\r\n" };
+    for (const char* rows : refused) {
+        SCOPED_TRACE(rows);
+        FakeAppContext app;
+        app.s7Mode = true;
+        S7Doc target((dir / "NEU.S7D").string());
+        putCalledBlocks(target);
+        const std::string file = (dir / "FEHLER.ASC").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << first << rows << "      BE\r\n";
+        EXPECT_FALSE(ImportStlSource(target.doc, file));
+        EXPECT_EQ(app.asked(msg::kRowRefused), 1);
+        EXPECT_EQ(codeLines(target, 244, 1), std::vector<std::string>({ "     :L    MW  20", "     :BE" }));
+        EXPECT_TRUE(target.image(244, 2).empty());
+    }
+}
