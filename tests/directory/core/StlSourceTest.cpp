@@ -208,10 +208,14 @@ TEST(StlSource, FailuresAreSaidAndLeaveTheOldFile)
 
 namespace {
 
-// The code of an S7 block of a program file: behind its 10-byte header
-// and its 128-byte declaration records.
-std::vector<uint8_t> codeOf(const std::vector<uint8_t>& image)
+// The code of an S7 block: in a program file behind its 10-byte header
+// and its 128-byte declaration records, in a STEP 7 project the MC7 code.
+std::vector<uint8_t> codeOf(const std::string& form, const std::vector<uint8_t>& image)
 {
+    if (form == ".S7P") {
+        const stl::Mc7Segments parts = stl::SplitMc7Image(image);
+        return std::vector<uint8_t>(parts.code.begin(), parts.code.end());
+    }
     size_t at = 10;
     while (at + 128 <= image.size() && image[at] == 0x02 && image[at + 1] == 0x65)
         at += 128;
@@ -284,75 +288,84 @@ std::vector<std::string> codeLines(S7Doc& doc, uint8_t type, uint16_t number)
 // multi-instance not at all (the file had no declarations either).
 TEST_F(StlSourceCalls, CallsWithTheirParametersRoundTrip)
 {
-    S7Doc source((dir / "ANLAGE.S7D").string());
-    putCalledBlocks(source);
-    // FC 1 calls FC 5, FB 8 with DB 9 and SFC 46.
-    source.compile(244, 1,
-        { { 'N', "Aufrufe" }, { 'F', "7", "5" }, { 'P', "p1", "1", "5", "MW 10", "" },
-            { 'P', "ret", "2", "5", "MW 12", "" }, { 'P', "io", "3", "5", "MW 14", "" }, { 'B', "3", "8", "9" },
-            { 'P', "go", "1", "1", "M 0.2", "0" }, { 'F', "9", "46" }, { 'P', "wert", "1", "5", "MW 30", "" },
-            { 'S', "", "L    MW 20", "" }, { 'S', "", "BE", "" } });
-    // FB 1 keeps an instance of FB 2 and calls it: CALL #inst.
-    {
-        BlockKey fb1 = keyOf(8, 1);
-        SetFormattedKeyName(fb1);
-        stl::LineList lines = stl::test::buildList(fb1,
-            { { 'D', "STAT", "w", "INT", "", "" }, { 'D', "STAT", "inst", "FB 2", "", "" }, { 'N', "" },
-                { 'P', "en", "1", "1", "M 1.0", "0" }, { 'P', "a", "1", "5", "MW 10", "32" },
-                { 'P', "b", "2", "5", "MW 12", "64" }, { 'P', "c", "3", "5", "MW 14", "96" }, { 'S', "", "BE", "" } },
-            &source.program());
-        stl::TextLine call = stl::NewClearedLine();
-        call.lineType = stl::LtS7Call;
-        call.network = 1;
-        const uint8_t record[10] = { 0x10, 0x0E, 3, 2, 0, 0, 0x20, 0, 0, 2 };
-        std::memcpy(call.code, record, sizeof record);
-        call.codeLength = 5;
-        lines.insert(std::find_if(lines.begin(), lines.end(),
-                         [](const stl::TextLine& l) { return l.lineType == stl::LtS7CallParam; }),
-            call);
-        ASSERT_EQ(stl::LinesToBlock(lines, &source.program(), fb1), 1);
-        source.program().RebuildKeyLists();
-    }
-    const std::vector<std::string> fc1 = codeLines(source, 244, 1);
-    const std::vector<std::string> fb1 = codeLines(source, 8, 1);
-    ASSERT_EQ(fc1.size(), 10u);
-    EXPECT_EQ(fc1[6], "     :CALL SFC    46");
-    ASSERT_EQ(fb1.size(), 6u);
-    EXPECT_EQ(fb1[0], "     :CALL #inst");
-    const std::string file = (dir / "ANLAGE.ASC").string();
-    ASSERT_TRUE(ExportStlSource(source.doc, file, false));
-    const std::string text = readFile(file);
-    // The parameter lines follow their CALL as they stand; the caller's
-    // declarations stand in front of its first network.
-    EXPECT_NE(text.find("      CALL FC     5\r\np1                        :=   MW     10\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\ngo                        :=   M   0.2\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\n// 002.0 STAT   inst                     FB     2\r\n// Netzwerk 1"), std::string::npos);
+    // In a program file and in a STEP 7 project (the MC7 form).
+    for (const std::string form : { ".S7D", ".S7P" }) {
+        SCOPED_TRACE(form);
+        FakeAppContext app;
+        app.s7Mode = true;
+        S7Doc source((dir / ("ANLAGE" + form)).string());
+        putCalledBlocks(source);
+        // FC 1 calls FC 5, FB 8 with DB 9 and SFC 46.
+        source.compile(244, 1,
+            { { 'N', "Aufrufe" }, { 'F', "7", "5" }, { 'P', "p1", "1", "5", "MW 10", "" },
+                { 'P', "ret", "2", "5", "MW 12", "" }, { 'P', "io", "3", "5", "MW 14", "" }, { 'B', "3", "8", "9" },
+                { 'P', "go", "1", "1", "M 0.2", "0" }, { 'F', "9", "46" }, { 'P', "wert", "1", "5", "MW 30", "" },
+                { 'S', "", "L    MW 20", "" }, { 'S', "", "BE", "" } });
+        // FB 1 keeps an instance of FB 2 and calls it: CALL #inst.
+        {
+            BlockKey fb1 = keyOf(8, 1);
+            SetFormattedKeyName(fb1);
+            stl::LineList lines = stl::test::buildList(fb1,
+                { { 'D', "STAT", "w", "INT", "", "" }, { 'D', "STAT", "inst", "FB 2", "", "" }, { 'N', "" },
+                    { 'P', "en", "1", "1", "M 1.0", "0" }, { 'P', "a", "1", "5", "MW 10", "32" },
+                    { 'P', "b", "2", "5", "MW 12", "64" }, { 'P', "c", "3", "5", "MW 14", "96" }, { 'S', "", "BE", "" } },
+                &source.program());
+            stl::TextLine call = stl::NewClearedLine();
+            call.lineType = stl::LtS7Call;
+            call.network = 1;
+            const uint8_t record[10] = { 0x10, 0x0E, 3, 2, 0, 0, 0x20, 0, 0, 2 };
+            std::memcpy(call.code, record, sizeof record);
+            call.codeLength = 5;
+            lines.insert(std::find_if(lines.begin(), lines.end(),
+                             [](const stl::TextLine& l) { return l.lineType == stl::LtS7CallParam; }),
+                call);
+            ASSERT_EQ(stl::LinesToBlock(lines, &source.program(), fb1), 1);
+            source.program().RebuildKeyLists();
+        }
+        const std::vector<std::string> fc1 = codeLines(source, 244, 1);
+        const std::vector<std::string> fb1 = codeLines(source, 8, 1);
+        ASSERT_EQ(fc1.size(), 10u);
+        EXPECT_EQ(fc1[6], "     :CALL SFC    46");
+        ASSERT_EQ(fb1.size(), 6u);
+        EXPECT_EQ(fb1[0], "     :CALL #inst");
+        const std::string file = (dir / "ANLAGE.ASC").string();
+        ASSERT_TRUE(ExportStlSource(source.doc, file, false));
+        const std::string text = readFile(file);
+        // The parameter lines follow their CALL as they stand; the caller's
+        // declarations stand in front of its first network.
+        EXPECT_NE(text.find("      CALL FC     5\r\np1                        :=   MW     10\r\n"), std::string::npos);
+        EXPECT_NE(text.find("\r\ngo                        :=   M   0.2\r\n"), std::string::npos);
+        EXPECT_NE(text.find("\r\n// 002.0 STAT   inst                     FB     2\r\n// Netzwerk 1"), std::string::npos);
 
-    // Into a program that has the called blocks; rows in front of the
-    // first separator are no block's.
-    S7Doc target((dir / "NEU.S7D").string());
-    putCalledBlocks(target);
-    const std::string callers = (dir / "AUFRUFE.ASC").string();
-    std::ofstream(callers, std::ios::binary)
-        << "      L    MW  99\r\n" << withoutBlocks(text, { "FC   005", "FB   002", "FB   008", "SFC  046" });
-    EXPECT_TRUE(ImportStlSource(target.doc, callers));
-    for (auto [type, number] : { std::pair<uint8_t, uint16_t> { 244, 1 }, { 8, 1 } }) {
-        SCOPED_TRACE(int(type));
-        const std::vector<uint8_t> is = target.image(type, number);
-        ASSERT_FALSE(is.empty());
-        EXPECT_EQ(codeOf(is), codeOf(source.image(type, number)));
-    }
-    EXPECT_EQ(codeLines(target, 244, 1), fc1);
-    EXPECT_EQ(codeLines(target, 8, 1), fb1);
+        // Into a program that has the called blocks; rows in front of the
+        // first separator are no block's.
+        S7Doc target((dir / ("NEU" + form)).string());
+        putCalledBlocks(target);
+        const std::string callers = (dir / "AUFRUFE.ASC").string();
+        std::ofstream(callers, std::ios::binary)
+            << "      L    MW  99\r\n" << withoutBlocks(text, { "FC   005", "FB   002", "FB   008", "SFC  046" });
+        EXPECT_TRUE(ImportStlSource(target.doc, callers));
+        for (auto [type, number] : { std::pair<uint8_t, uint16_t> { 244, 1 }, { 8, 1 } }) {
+            SCOPED_TRACE(int(type));
+            const std::vector<uint8_t> is = target.image(type, number);
+            ASSERT_FALSE(is.empty());
+            const std::vector<uint8_t> code = codeOf(form, is);
+            ASSERT_GE(code.size(), 2u);
+            EXPECT_EQ(code[0], 0x10) << "the call sequence opens with BLD";
+            EXPECT_EQ(code, codeOf(form, source.image(type, number)));
+        }
+        EXPECT_EQ(codeLines(target, 244, 1), fc1);
+        EXPECT_EQ(codeLines(target, 8, 1), fb1);
 
-    // The whole file: FC 5 is there already; FC 1 in front of it is
-    // stored, FB 1 behind it is not.
-    S7Doc other((dir / "ANDERS.S7D").string());
-    putCalledBlocks(other);
-    EXPECT_FALSE(ImportStlSource(other.doc, file));
-    EXPECT_EQ(app.asked(msg::kBlockExists), 1);
-    EXPECT_EQ(codeOf(other.image(244, 1)), codeOf(source.image(244, 1)));
-    EXPECT_TRUE(other.image(8, 1).empty());
+        // The whole file: FC 5 is there already; FC 1 in front of it is
+        // stored, FB 1 behind it is not.
+        S7Doc other((dir / ("ANDERS" + form)).string());
+        putCalledBlocks(other);
+        EXPECT_FALSE(ImportStlSource(other.doc, file));
+        EXPECT_EQ(app.asked(msg::kBlockExists), 1);
+        EXPECT_EQ(codeOf(form, other.image(244, 1)), codeOf(form, source.image(244, 1)));
+        EXPECT_TRUE(other.image(8, 1).empty());
+    }
 }
 
 // A file written before parameter rows were written: its CALL rows still
@@ -409,7 +422,7 @@ TEST_F(StlSourceCalls, JumpsToLabelsRoundTrip)
         "     :SPA  #M001", "     :BE" };
     EXPECT_EQ(codeLines(target, 244, 1), shown);
     // SPB three words ahead, SPA one word back.
-    const std::vector<uint8_t> code = codeOf(target.image(244, 1));
+    const std::vector<uint8_t> code = codeOf(".S7D", target.image(244, 1));
     ASSERT_EQ(code.size(), 14u);
     EXPECT_EQ(std::vector<uint8_t>(code.begin() + 2, code.begin() + 4), std::vector<uint8_t>({ 0x00, 0x03 }));
     EXPECT_EQ(std::vector<uint8_t>(code.begin() + 10, code.begin() + 12), std::vector<uint8_t>({ 0xFF, 0xFF }));
