@@ -210,7 +210,9 @@ TEST_F(S7MultiInstance, AWrittenCallOfAMultiInstanceCompilesIntoItsSequence)
     std::memset(call->code + kCallRloAt, 0, 7);
     const BlockKey key = keyOf(8, 1);
     ASSERT_EQ(LinesToBlock(*listed, &program, key), 1);
-    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    // The image is kept: the segments point into it.
+    const std::vector<uint8_t> image = stored(8, 1);
+    const Mc7Segments parts = SplitMc7Image(image);
     EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode)
         << "the places in the order = L, T LW, TAR2 LD behind the temporary variables";
     EXPECT_EQ(codeLines(*listed)[0], "     :CALL #inst");
@@ -253,7 +255,9 @@ TEST_F(S7MultiInstance, AnActualOperandChangedInItsParameterLineGoesIntoTheSeque
     ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
     std::vector<uint8_t> expected = kCallCode;
     expected[29] = 20; // L MW 20 for a
-    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    // The image is kept: the segments point into it.
+    const std::vector<uint8_t> image = stored(8, 1);
+    const Mc7Segments parts = SplitMc7Image(image);
     EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), expected);
     EXPECT_EQ(codeLines(*lines)[2], "a                         :=   MW  20");
 }
@@ -280,7 +284,9 @@ TEST_F(S7MultiInstance, RenumberedLinesKeepTheParametersPlaces)
         EXPECT_EQ(places, std::vector<int>({ 0, 32, 64, 96 }));
         const BlockKey key = keyOf(8, 1);
         ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
-        const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+        // The image is kept: the segments point into it.
+        const std::vector<uint8_t> image = stored(8, 1);
+        const Mc7Segments parts = SplitMc7Image(image);
         EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode);
     }
 }
@@ -339,7 +345,9 @@ TEST_F(S7MultiInstance, ADeletedCallTakesItsParameterLinesAlong)
     DeleteDeclarationLine(MakeFormatContext(&program, key), *lines, *call);
     EXPECT_EQ(codeLines(*lines), std::vector<std::string>({ "     :BE" }));
     ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
-    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    // The image is kept: the segments point into it.
+    const std::vector<uint8_t> image = stored(8, 1);
+    const Mc7Segments parts = SplitMc7Image(image);
     EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), std::vector<uint8_t>({ 0x65, 0x00 }));
 }
 
@@ -380,7 +388,9 @@ TEST_F(S7MultiInstance, ACallOfAMultiInstanceTypedInTheStatementList)
     // It compiles into the sequence of the listed call: the places of the
     // temporary area are the same here.
     ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
-    const Mc7Segments parts = SplitMc7Image(stored(8, 1));
+    // The image is kept: the segments point into it.
+    const std::vector<uint8_t> image = stored(8, 1);
+    const Mc7Segments parts = SplitMc7Image(image);
     EXPECT_EQ(std::vector<uint8_t>(parts.code.begin(), parts.code.end()), kCallCode);
     EXPECT_EQ(codeLines(*lines)[0], "     :CALL #inst");
 
