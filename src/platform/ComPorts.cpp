@@ -26,6 +26,11 @@ std::string comDevice(int comNumber, const IniFile* ports)
     return configuredDevice("COM" + n, "TARLON_COM" + n, "/dev/ttyS" + std::to_string(comNumber - 1), ports);
 }
 
+std::string telnetDevice(const IniFile* ports)
+{
+    return configuredDevice("TELNET", "TARLON_TELNET", "/dev/telnet", ports);
+}
+
 } // namespace
 
 std::string comDevicePath(int comNumber)
@@ -35,7 +40,7 @@ std::string comDevicePath(int comNumber)
 
 std::string telnetDevicePath()
 {
-    return configuredDevice("TELNET", "TARLON_TELNET", "/dev/telnet", nullptr);
+    return telnetDevice(nullptr);
 }
 
 std::string comDevicePath(int comNumber, const IniFile& ports)
@@ -45,7 +50,7 @@ std::string comDevicePath(int comNumber, const IniFile& ports)
 
 std::string telnetDevicePath(const IniFile& ports)
 {
-    return configuredDevice("TELNET", "TARLON_TELNET", "/dev/telnet", &ports);
+    return telnetDevice(&ports);
 }
 
 } // namespace tarlon::platform

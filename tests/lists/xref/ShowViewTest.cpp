@@ -24,10 +24,7 @@
 #include <QClipboard>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -28,9 +28,6 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QListWidget>
