@@ -6,18 +6,18 @@
 
 namespace tarlon::framework {
 
-// The frozen part lies over the table's viewport with its own viewport at
+// The frozen strip lies over the table's viewport with its own viewport at
 // the same place, so a point means the same in both viewports.
-class FrozenColumnsView::FrozenPart : public QTableView
+class FrozenColumnsView::FrozenStrip : public QTableView
 {
 public:
-    explicit FrozenPart(FrozenColumnsView& table)
+    explicit FrozenStrip(FrozenColumnsView& table)
         : QTableView(&table)
         , m_table(table)
     {
         setObjectName(QStringLiteral("frozenColumns"));
         // The table has the focus, also after a click here or the end of an
-        // edit here; the part shows it as its own.
+        // edit here; the strip shows it as its own.
         setFocusPolicy(Qt::ClickFocus);
         setFocusProxy(&table);
         setFrameStyle(QFrame::NoFrame);
@@ -62,49 +62,49 @@ private:
 FrozenColumnsView::FrozenColumnsView(int frozenColumns, QWidget* parent)
     : QTableView(parent)
     , m_count(std::max(0, frozenColumns))
-    , m_part(new FrozenPart(*this))
+    , m_strip(new FrozenStrip(*this))
 {
     setHorizontalScrollMode(ScrollPerPixel);
-    viewport()->stackUnder(m_part);
-    m_part->hide();
+    viewport()->stackUnder(m_strip);
+    m_strip->hide();
 
     QHeaderView* columns = horizontalHeader();
-    QHeaderView* partColumns = m_part->horizontalHeader();
+    QHeaderView* stripColumns = m_strip->horizontalHeader();
     connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (column < m_count) {
-            m_part->setColumnWidth(column, size);
+            m_strip->setColumnWidth(column, size);
             place();
         }
     });
-    connect(partColumns, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    connect(stripColumns, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (column < m_count)
             setColumnWidth(column, size);
     });
-    connect(partColumns, &QHeaderView::sectionClicked, columns, &QHeaderView::sectionClicked);
-    connect(partColumns, &QHeaderView::sectionDoubleClicked, columns, &QHeaderView::sectionDoubleClicked);
-    connect(columns, &QHeaderView::sortIndicatorChanged, partColumns, &QHeaderView::setSortIndicator);
-    connect(partColumns, &QHeaderView::sortIndicatorChanged, columns, &QHeaderView::setSortIndicator);
+    connect(stripColumns, &QHeaderView::sectionClicked, columns, &QHeaderView::sectionClicked);
+    connect(stripColumns, &QHeaderView::sectionDoubleClicked, columns, &QHeaderView::sectionDoubleClicked);
+    connect(columns, &QHeaderView::sortIndicatorChanged, stripColumns, &QHeaderView::setSortIndicator);
+    connect(stripColumns, &QHeaderView::sortIndicatorChanged, columns, &QHeaderView::setSortIndicator);
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
-        [this](int row, int, int size) { m_part->setRowHeight(row, size); });
+        [this](int row, int, int size) { m_strip->setRowHeight(row, size); });
 
     QScrollBar* rows = verticalScrollBar();
-    QScrollBar* partRows = m_part->verticalScrollBar();
-    connect(rows, &QScrollBar::valueChanged, partRows, &QScrollBar::setValue);
-    connect(partRows, &QScrollBar::valueChanged, rows, &QScrollBar::setValue);
-    connect(partRows, &QScrollBar::rangeChanged, this,
-        [this] { m_part->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+    QScrollBar* stripRows = m_strip->verticalScrollBar();
+    connect(rows, &QScrollBar::valueChanged, stripRows, &QScrollBar::setValue);
+    connect(stripRows, &QScrollBar::valueChanged, rows, &QScrollBar::setValue);
+    connect(stripRows, &QScrollBar::rangeChanged, this,
+        [this] { m_strip->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
 
-    connect(m_part, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
-    connect(m_part, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
-    connect(m_part, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
-    connect(m_part, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
+    connect(m_strip, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
+    connect(m_strip, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
+    connect(m_strip, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+    connect(m_strip, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
 }
 
 FrozenColumnsView::~FrozenColumnsView() = default;
 
-QTableView& FrozenColumnsView::frozenPart() const
+QTableView& FrozenColumnsView::frozenStrip() const
 {
-    return *m_part;
+    return *m_strip;
 }
 
 int FrozenColumnsView::frozenWidth() const
@@ -120,8 +120,8 @@ void FrozenColumnsView::setModel(QAbstractItemModel* model)
 {
     delete m_modelLink;
     m_modelLink = nullptr;
-    // The part first: the table's selection model then goes to both.
-    m_part->setModel(model);
+    // The strip first: the table's selection model then goes to both.
+    m_strip->setModel(model);
     QTableView::setModel(model);
     if (model) {
         m_modelLink = new QObject(this);
@@ -139,8 +139,8 @@ void FrozenColumnsView::setModel(QAbstractItemModel* model)
 void FrozenColumnsView::setSelectionModel(QItemSelectionModel* selectionModel)
 {
     QTableView::setSelectionModel(selectionModel);
-    if (selectionModel && selectionModel->model() == m_part->model())
-        m_part->setSelectionModel(selectionModel);
+    if (selectionModel && selectionModel->model() == m_strip->model())
+        m_strip->setSelectionModel(selectionModel);
 }
 
 void FrozenColumnsView::scrollTo(const QModelIndex& index, ScrollHint hint)
@@ -148,29 +148,29 @@ void FrozenColumnsView::scrollTo(const QModelIndex& index, ScrollHint hint)
     QScrollBar* across = horizontalScrollBar();
     const int before = across->value();
     QTableView::scrollTo(index, hint);
-    if (m_part->isHidden() || !index.isValid())
+    if (m_strip->isHidden() || !index.isValid())
         return;
     // A frozen cell is always in view: only the rows scroll to it.
     if (index.column() < m_count) {
         across->setValue(before);
         return;
     }
-    const int covered = m_part->width() - visualRect(index).left();
+    const int covered = m_strip->width() - visualRect(index).left();
     if (covered > 0)
         across->setValue(across->value() - covered);
 }
 
 QModelIndex FrozenColumnsView::indexAt(const QPoint& point) const
 {
-    if (!m_part->isHidden() && point.x() >= 0 && point.x() < m_part->width())
-        return m_part->indexAt(point);
+    if (!m_strip->isHidden() && point.x() >= 0 && point.x() < m_strip->width())
+        return m_strip->indexAt(point);
     return QTableView::indexAt(point);
 }
 
 bool FrozenColumnsView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (!m_part->isHidden() && index.isValid() && index.column() < m_count)
-        return m_part->editFrozen(index, trigger, event);
+    if (!m_strip->isHidden() && index.isValid() && index.column() < m_count)
+        return m_strip->editFrozen(index, trigger, event);
     return QTableView::edit(index, trigger, event);
 }
 
@@ -191,50 +191,57 @@ bool FrozenColumnsView::viewportEvent(QEvent* event)
 void FrozenColumnsView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    m_part->viewport()->update();
+    m_strip->viewport()->update();
 }
 
 void FrozenColumnsView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    m_part->viewport()->update();
+    m_strip->viewport()->update();
 }
 
 void FrozenColumnsView::follow()
 {
-    FrozenPart& part = *m_part;
+    FrozenStrip& strip = *m_strip;
     const int columns = model() ? model()->columnCount(rootIndex()) : 0;
     for (int column = 0; column < columns; ++column) {
         const bool frozen = column < m_count;
-        if (part.isColumnHidden(column) == frozen)
-            part.setColumnHidden(column, !frozen);
-        if (frozen && part.columnWidth(column) != columnWidth(column))
-            part.setColumnWidth(column, columnWidth(column));
+        if (strip.isColumnHidden(column) == frozen)
+            strip.setColumnHidden(column, !frozen);
+        if (frozen && strip.columnWidth(column) != columnWidth(column))
+            strip.setColumnWidth(column, columnWidth(column));
     }
-    part.setSelectionMode(selectionMode());
-    part.setSelectionBehavior(selectionBehavior());
-    part.setShowGrid(showGrid());
-    part.setGridStyle(gridStyle());
-    part.setWordWrap(wordWrap());
-    part.setAlternatingRowColors(alternatingRowColors());
-    part.setTextElideMode(textElideMode());
-    part.setVerticalScrollMode(verticalScrollMode());
+    strip.setSelectionMode(selectionMode());
+    strip.setSelectionBehavior(selectionBehavior());
+    // Each layout pass comes here: the settings that repaint the strip are
+    // set only when they differ.
+    if (strip.showGrid() != showGrid())
+        strip.setShowGrid(showGrid());
+    if (strip.gridStyle() != gridStyle())
+        strip.setGridStyle(gridStyle());
+    if (strip.wordWrap() != wordWrap())
+        strip.setWordWrap(wordWrap());
+    if (strip.alternatingRowColors() != alternatingRowColors())
+        strip.setAlternatingRowColors(alternatingRowColors());
+    if (strip.textElideMode() != textElideMode())
+        strip.setTextElideMode(textElideMode());
+    strip.setVerticalScrollMode(verticalScrollMode());
     QHeaderView* rows = verticalHeader();
-    QHeaderView* partRows = part.verticalHeader();
-    if (partRows->defaultSectionSize() != rows->defaultSectionSize())
-        partRows->setDefaultSectionSize(rows->defaultSectionSize());
-    if (partRows->minimumSectionSize() != rows->minimumSectionSize())
-        partRows->setMinimumSectionSize(rows->minimumSectionSize());
+    QHeaderView* stripRows = strip.verticalHeader();
+    if (stripRows->defaultSectionSize() != rows->defaultSectionSize())
+        stripRows->setDefaultSectionSize(rows->defaultSectionSize());
+    if (stripRows->minimumSectionSize() != rows->minimumSectionSize())
+        stripRows->setMinimumSectionSize(rows->minimumSectionSize());
     QHeaderView* heads = horizontalHeader();
-    QHeaderView* partHeads = part.horizontalHeader();
-    if (partHeads->isHidden() != heads->isHidden())
-        partHeads->setHidden(heads->isHidden());
-    partHeads->setSectionsClickable(heads->sectionsClickable());
-    partHeads->setHighlightSections(heads->highlightSections());
-    partHeads->setDefaultAlignment(heads->defaultAlignment());
-    if (partHeads->isSortIndicatorShown() != heads->isSortIndicatorShown())
-        partHeads->setSortIndicatorShown(heads->isSortIndicatorShown());
-    partHeads->setSortIndicator(heads->sortIndicatorSection(), heads->sortIndicatorOrder());
+    QHeaderView* stripHeads = strip.horizontalHeader();
+    if (stripHeads->isHidden() != heads->isHidden())
+        stripHeads->setHidden(heads->isHidden());
+    stripHeads->setSectionsClickable(heads->sectionsClickable());
+    stripHeads->setHighlightSections(heads->highlightSections());
+    stripHeads->setDefaultAlignment(heads->defaultAlignment());
+    if (stripHeads->isSortIndicatorShown() != heads->isSortIndicatorShown())
+        stripHeads->setSortIndicatorShown(heads->isSortIndicatorShown());
+    stripHeads->setSortIndicator(heads->sortIndicatorSection(), heads->sortIndicatorOrder());
     place();
 }
 
@@ -242,18 +249,18 @@ void FrozenColumnsView::place()
 {
     const bool shown = m_count > 0 && model() && model()->columnCount(rootIndex()) > 0;
     if (!shown) {
-        m_part->hide();
+        m_strip->hide();
         return;
     }
     QHeaderView* heads = horizontalHeader();
     const int headHeight = heads->isHidden() ? 0 : heads->height();
     if (!heads->isHidden())
-        m_part->horizontalHeader()->setFixedHeight(headHeight);
+        m_strip->horizontalHeader()->setFixedHeight(headHeight);
     const QRect cells = viewport()->geometry();
-    m_part->setGeometry(cells.x(), cells.y() - headHeight, std::min(frozenWidth(), cells.width()),
+    m_strip->setGeometry(cells.x(), cells.y() - headHeight, std::min(frozenWidth(), cells.width()),
         cells.height() + headHeight);
-    m_part->verticalScrollBar()->setValue(verticalScrollBar()->value());
-    m_part->show();
+    m_strip->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_strip->show();
 }
 
 } // namespace tarlon::framework

@@ -7,7 +7,7 @@
 // row heights, current cell and focus; a click, double click, context menu
 // or wheel turn on a frozen cell acts as on the table's own cell, and the
 // table keeps the keyboard. Moving the current cell scrolls the other
-// columns so that it never lies under the frozen part.
+// columns so that it never lies under the frozen strip.
 
 #include <QTableView>
 
@@ -22,18 +22,18 @@ public:
 
     int frozenColumns() const { return m_count; }
     // The view over the frozen columns, as it is drawn at the left edge.
-    QTableView& frozenPart() const;
+    QTableView& frozenStrip() const;
     // The width the frozen columns cover at the left of the cells.
     int frozenWidth() const;
 
     void setModel(QAbstractItemModel* model) override;
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-    // Under the frozen part, the frozen cell drawn there.
+    // Under the frozen strip, the frozen cell drawn there.
     QModelIndex indexAt(const QPoint& point) const override;
 
 protected:
-    // A frozen cell is edited where it is drawn, in the frozen part.
+    // A frozen cell is edited where it is drawn, in the frozen strip.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void updateGeometries() override;
     bool viewportEvent(QEvent* event) override;
@@ -41,13 +41,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    class FrozenPart;
-    // The frozen part takes the table's settings and frozen column widths.
+    class FrozenStrip;
+    // The frozen strip takes the table's settings and frozen column widths.
     void follow();
     void place();
 
     int m_count;
-    FrozenPart* m_part;
+    FrozenStrip* m_strip;
     QObject* m_modelLink = nullptr;
 };
 

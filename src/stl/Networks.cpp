@@ -448,9 +448,14 @@ int NumberNetworks(TextLine* headerAfter, LineList& list)
 
 int PrepareNetworkForGraphic(LineList& list)
 {
+    return PrepareNetworkForGraphic(list, engine().settings.editorMode == 2);
+}
+
+int PrepareNetworkForGraphic(LineList& list, bool lad)
+{
     Marking m;
     m.list = &list;
-    m.lad = engine().settings.editorMode == 2;
+    m.lad = lad;
     m.s7 = engine().settings.s7Mode;
     for (TextLine& line : list) {
         line.graphicMark = 0;

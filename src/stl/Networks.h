@@ -24,8 +24,10 @@ int SplitIntoNetworks(int baseType, LineList& list);
 // Renumbers an edited list; with a line given, a network header is inserted
 // behind it. 1 done.
 int NumberNetworks(TextLine* headerAfter, LineList& list);
-// Depths and marks before the graphic model loads a network. 1 done.
+// Depths and marks before the graphic model loads a network, for the
+// diagram the engine's editor mode names or for LAD (lad) or FBD. 1 done.
 int PrepareNetworkForGraphic(LineList& list);
+int PrepareNetworkForGraphic(LineList& list, bool lad);
 
 // Keeps the network numbers in step after a network was inserted behind, or
 // removed at, the line at a position of the list of the block `key`. The

@@ -651,6 +651,9 @@ int typedMultiInstanceCall(BlockSource* document, LineList& list, TextLine& edit
     const int t = edited.lineType;
     const int opCol = GetOpCol(t);
     const std::string text = upperTrimmed(LineText(edited, opCol, GetStatementEndCol(t) - opCol));
+    // Most statements committed hold no instance name at all.
+    if (text.find('#') == std::string::npos)
+        return 0;
     // The word CALL as the mnemonics of the instruction table write it.
     const uint8_t record[10] = { op::kBld, op::kBldCallMultiInstance, 3, 0, 0, 0, 0, 0, 0, 0 };
     std::string listed;
@@ -666,10 +669,13 @@ int typedMultiInstanceCall(BlockSource* document, LineList& list, TextLine& edit
     const std::string name = upperTrimmed(text.substr(marker + 1));
     const int nameCol = opCol + int(LineText(edited, opCol, kLineWidth - opCol).find('#'));
     const TextLine* decl = nullptr;
-    for (const TextLine& d : list)
+    for (const TextLine& d : list) {
         if (IsDeclarationLine(d) && (d.kind & 7) == SectionStat && (d.paramType == S7FbInstance || d.paramType == S7SfbInstance)
-            && upperTrimmed(DeclName(d)) == name)
+            && upperTrimmed(DeclName(d)) == name) {
             decl = &d;
+            break;
+        }
+    }
     if (!decl || name.empty())
         return -nameCol;
     const bool sfb = decl->paramType == S7SfbInstance;

@@ -245,7 +245,7 @@ TEST(DirectoryView, MarkAndNameStayInViewWhenTheTableScrollsSideways)
     w.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
     auto& table = dynamic_cast<framework::FrozenColumnsView&>(view->table());
-    QTableView& frozen = table.frozenPart();
+    QTableView& frozen = table.frozenStrip();
     ASSERT_TRUE(frozen.isVisible());
     EXPECT_EQ(frozen.width(), table.columnWidth(0) + table.columnWidth(1));
     view->setCurrentRow(0);

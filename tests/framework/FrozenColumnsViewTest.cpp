@@ -1,6 +1,6 @@
 // A table with a frozen first column, driven as a person does: scrolled
 // with its scroll bars and the wheel, a frozen cell edited where it is
-// drawn, rows, widths and a new model content followed by the frozen part.
+// drawn, rows, widths and a new model content followed by the frozen strip.
 
 #include "framework/FrozenColumnsView.h"
 
@@ -41,8 +41,8 @@ struct FrozenTable
         table.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&table));
     }
-    QTableView& frozen() { return table.frozenPart(); }
-    // The frozen part shows the same rows as the table beside it.
+    QTableView& frozen() { return table.frozenStrip(); }
+    // The frozen strip shows the same rows as the table beside it.
     int topRow() { return table.rowAt(0); }
     int frozenTopRow() { return frozen().rowAt(0); }
 };
@@ -86,7 +86,7 @@ TEST(FrozenColumnsView, RowsWidthsAndNewContentStayInStep)
     ASSERT_TRUE(Person::clickScrollArrowToEnd(down));
     EXPECT_GT(t.topRow(), 0);
     EXPECT_EQ(t.frozenTopRow(), t.topRow());
-    // A wheel turn over the frozen part scrolls the whole table.
+    // A wheel turn over the frozen strip scrolls the whole table.
     const QPoint over = t.frozen().viewport()->rect().center();
     QWheelEvent wheel(over, t.frozen().viewport()->mapToGlobal(over), {}, QPoint(0, 240), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -98,12 +98,12 @@ TEST(FrozenColumnsView, RowsWidthsAndNewContentStayInStep)
     EXPECT_EQ(t.frozen().rowHeight(t.topRow()), 44);
     t.table.setColumnWidth(0, 120);
     EXPECT_EQ(t.frozen().width(), 120);
-    // The frozen part's own header resizes the table's column.
+    // The frozen strip's own header resizes the table's column.
     t.frozen().horizontalHeader()->resizeSection(0, 70);
     EXPECT_EQ(t.table.columnWidth(0), 70);
     EXPECT_EQ(t.frozen().width(), 70);
 
-    // New content: still only the first column in the frozen part.
+    // New content: still only the first column in the frozen strip.
     t.model.clear();
     t.model.setRowCount(3);
     t.model.setColumnCount(4);

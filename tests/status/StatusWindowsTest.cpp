@@ -453,7 +453,7 @@ TEST_F(StatusWindowsTest, TheChangedMarkStaysInViewWhenTheGridScrollsSideways)
     type(*view, "Drehzahl");
     ASSERT_EQ(view->model().rowCount(), 2);
     auto& grid = dynamic_cast<framework::FrozenColumnsView&>(view->grid());
-    QTableView& frozen = grid.frozenPart();
+    QTableView& frozen = grid.frozenStrip();
     const QModelIndex mark = view->model().index(0, 0);
     ASSERT_EQ(mark.data().toString(), "*");
     ASSERT_TRUE(frozen.isVisible());

@@ -225,11 +225,12 @@ struct PendingBlock
 // and commits it: the line check (a CALL becomes a call line, a jump to a
 // label a jump line) and the line's effects on the list (a CALL gets its
 // parameter lines, brackets their depth). False when the check refuses the
-// row; a blank row is no line.
+// row; a blank row is no line. The line is the one just put at the list's
+// tail.
 bool commitStatementRow(CS5Doc& program, PendingBlock& block, stl::TextLine& line, const std::string& text)
 {
     stl::LineList& lines = *block.lines;
-    const stl::LinePos position = stl::FindLine(lines, &line);
+    const stl::LinePos position = std::prev(lines.end());
     block.params = block.paramsEnd = lines.end();
     if (text.find_first_not_of(" :") == std::string::npos) {
         lines.erase(position);
@@ -378,16 +379,16 @@ bool ImportStlSource(ProgramDoc& document, const std::string& path)
         }
         if (!block.lines)
             continue; // rows before the first block
-        if (network == 0 && isCommentRow(row) && !IsNetworkRow(row)) {
-            commitDeclarationRow(program, block, row.substr(3));
-            continue;
-        }
         if (IsNetworkRow(row)) {
             // The network stays a network, with its title.
             stl::TextLine* header = stl::AddNewLineTail(*block.lines);
             header->lineType = stl::LtFbNetwork;
             header->network = ++network;
             stl::PutText(*header, 0, row.substr(3));
+            continue;
+        }
+        if (network == 0 && isCommentRow(row)) {
+            commitDeclarationRow(program, block, row.substr(3));
             continue;
         }
         if (network == 0) {

@@ -39,13 +39,7 @@ void GfxNetwork::LoadNetwork(unsigned n)
     // boxes are marked otherwise for LAD than for FBD), not the mode byte
     // of the engine, which says what the next editor opens and is passed to
     // the engine only when the program or project starts.
-    {
-        int& mode = stl::engine().settings.editorMode;
-        const int previous = mode;
-        mode = IsKop() ? 2 : 1;
-        stl::PrepareNetworkForGraphic(*m_lines);
-        mode = previous;
-    }
+    stl::PrepareNetworkForGraphic(*m_lines, IsKop());
     const std::optional<stl::LinePos> start = FindNetworkStart(n);
     if (!start)
         return;

@@ -295,7 +295,7 @@ TEST_F(TessikProgram, ModuleAndMpiAddressStayInViewWhenTheRackScrollsSideways)
     window->resize(330, 420);
     QCoreApplication::processEvents();
     auto& table = dynamic_cast<framework::FrozenColumnsView&>(*rack(frame));
-    QTableView& frozen = table.frozenPart();
+    QTableView& frozen = table.frozenStrip();
     ASSERT_TRUE(frozen.isVisible());
     EXPECT_EQ(frozen.width(), table.columnWidth(0) + table.columnWidth(1));
     const QRect strip(table.viewport()->pos(), QSize(frozen.width(), table.viewport()->height()));
