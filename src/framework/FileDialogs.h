@@ -2,10 +2,13 @@
 
 // The file dialogs of the program: a file to open (it must exist) or a name
 // to save under (its folder must exist, an existing file is confirmed),
-// starting in a folder, with a filter as the packs write it ("S5-Programme
-// (*.s5d)"). Tests answer them in place of a person.
+// starting in a folder, with a filter as the packs write it: "S5-Programme
+// (*.s5d)", or pairs of text and patterns ("Symbolikdateien (*.seq)|*.seq|
+// Alle Dateien (*.*)|*.*||"). A pattern matches a name in any case.
+// Tests answer them in place of a person.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -24,6 +27,11 @@ struct FileDialogRequest
     std::string title; // empty: the platform's
     std::string fileName; // the name box's first text
 };
+
+// A filter in Qt's form, one entry per type: the text as the packs write
+// it, its patterns in the parentheses at its end ("*.*" stands for every
+// name, as it does in the packs).
+QStringList qtNameFilters(const std::string& filter);
 
 // The chosen path in Windows-1252; nullopt when cancelled.
 std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& request);

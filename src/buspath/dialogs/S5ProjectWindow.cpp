@@ -39,22 +39,11 @@ template <typename W> W* named(W* w, int id)
     return w;
 }
 
-// A filter of the resource packs ("Text|*.x|All|*.*||") in Qt's form.
-QString qtFilter(uint32_t id)
-{
-    const QStringList parts = framework::loadQString(id).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
-                + QLatin1Char(')');
-    return filters.join(QStringLiteral(";;"));
-}
-
 // A file chosen in the file-open dialog (the same for every browse).
 std::optional<QString> chooseFile(QWidget* parent, uint32_t filter, const QString& folder, const QString& start)
 {
     framework::FileDialogRequest request;
-    request.filter = framework::fromQString(qtFilter(filter));
+    request.filter = framework::loadString(filter);
     request.defaultExtension = framework::loadString(kPathFileExtension);
     request.folder = framework::fromQString(folder);
     request.fileName = framework::fromQString(start);

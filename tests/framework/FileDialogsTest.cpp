@@ -1,0 +1,74 @@
+#include "framework/FileDialogs.h"
+#include "support/FileDialogAnswer.h"
+#include "support/QtTestApp.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarlon;
+using tarlon::test::FileDialogSeen;
+using tarlon::test::FileDialogWay;
+
+// The packs write their filters as pairs of text and patterns; they reached
+// Qt's dialog as they stood, so the type box showed the whole string and the
+// list no file at all. Each pair is one type now, its text as written.
+TEST(FileDialogs, PackFiltersBecomeOneTypeEach)
+{
+    struct Case
+    {
+        const char* filter;
+        QStringList types;
+    };
+    const Case cases[] = {
+        { "Symbolikdateien (*.seq)|*.seq|Alle Dateien (*.*)|*.*||",
+            { "Symbolikdateien (*.seq)", "Alle Dateien (*)" } },
+        { "Pfaddateien (*ap.ini)|*ap.ini|Alle Dateien (*.*)|*.*||", { "Pfaddateien (*ap.ini)", "Alle Dateien (*)" } },
+        // Patterns parted by ';', a text without parentheses.
+        { "Quellen|*.asc;*.awl||", { "Quellen (*.asc *.awl)" } },
+        // Qt's own form stays as it is.
+        { "S5-Programmdateien (*.s5d *.S5D)", { "S5-Programmdateien (*.s5d *.S5D)" } },
+        { "ZIP (*.zip);;Alle Dateien (*)", { "ZIP (*.zip)", "Alle Dateien (*)" } },
+        { "", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(framework::qtNameFilters(c.filter), c.types) << c.filter;
+}
+
+// A symbol file written in capitals (as the PG's tools write them) is
+// listed under "*.seq" and chosen in the list as a person chooses it; a
+// name typed into the save dialog gets the default extension.
+TEST(FileDialogs, RealDialogListsFilesOfEveryCase)
+{
+    test::qtApp();
+    test::TempDir dir;
+    test::writeFile(dir / "DEMOZ0.SEQ", "x");
+    test::writeFile(dir / "other.seq", "x");
+    test::writeFile(dir / "notes.txt", "x");
+
+    framework::FileDialogRequest request;
+    request.filter = "Symbolikdateien (*.seq)|*.seq|Alle Dateien (*.*)|*.*||";
+    request.defaultExtension = "seq";
+    request.folder = dir.path().string();
+    FileDialogSeen seen;
+    std::optional<std::string> chosen;
+    {
+        test::DialogClicker answer({ test::answerFileDialog(QStringLiteral("DEMOZ0.SEQ"), FileDialogWay::PickInList, &seen) });
+        chosen = framework::chooseFile(nullptr, request);
+    }
+    EXPECT_EQ(seen.types, QStringList({ "Symbolikdateien (*.seq)", "Alle Dateien (*)" }));
+    EXPECT_EQ(seen.type, "Symbolikdateien (*.seq)");
+    EXPECT_TRUE(seen.listed.contains("DEMOZ0.SEQ")) << seen.listed.join(", ").toStdString();
+    EXPECT_TRUE(seen.listed.contains("other.seq"));
+    EXPECT_FALSE(seen.listed.contains("notes.txt"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::path(*chosen), dir / "DEMOZ0.SEQ");
+
+    request.saving = true;
+    {
+        test::DialogClicker answer({ test::answerFileDialog(QStringLiteral("NEU"), FileDialogWay::TypeName, &seen) });
+        chosen = framework::chooseFile(nullptr, request);
+    }
+    EXPECT_TRUE(seen.accepted) << seen.title.toStdString();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::path(*chosen), dir / "NEU.seq");
+}
