@@ -52,7 +52,7 @@ TEST(FileDialogs, RealDialogListsFilesOfEveryCase)
     FileDialogSeen seen;
     std::optional<std::string> chosen;
     {
-        test::DialogClicker answer({ test::answerFileDialog(QStringLiteral("DEMOZ0.SEQ"), FileDialogWay::PickInList, &seen) });
+        test::DialogClicker answer({ test::answerFileDialog("DEMOZ0.SEQ", FileDialogWay::PickInList, &seen) });
         chosen = framework::chooseFile(nullptr, request);
     }
     EXPECT_EQ(seen.types, QStringList({ "Symbolikdateien (*.seq)", "Alle Dateien (*)" }));
@@ -65,7 +65,7 @@ TEST(FileDialogs, RealDialogListsFilesOfEveryCase)
 
     request.saving = true;
     {
-        test::DialogClicker answer({ test::answerFileDialog(QStringLiteral("NEU"), FileDialogWay::TypeName, &seen) });
+        test::DialogClicker answer({ test::answerFileDialog("NEU", FileDialogWay::TypeName, &seen) });
         chosen = framework::chooseFile(nullptr, request);
     }
     EXPECT_TRUE(seen.accepted) << seen.title.toStdString();

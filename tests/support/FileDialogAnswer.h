@@ -59,16 +59,28 @@ inline QStringList listedFiles(QFileDialog& dialog)
 
 enum class FileDialogWay { PickInList, TypeName };
 
-// An answer for a DialogClicker: the file's name (a name in the dialog's
-// folder, or a path to type) chosen the given way. Seen, when given, tells
-// what the dialog showed.
-inline DialogClicker::Answer answerFileDialog(const QString& name, FileDialogWay way = FileDialogWay::PickInList,
-    FileDialogSeen* seen = nullptr)
+// An answer for a DialogClicker: the file (a name in the dialog's folder,
+// or a path) chosen the given way. A file picked in the list of another
+// folder is found as a person finds it: the folder's path typed into the
+// name box and Return. Seen, when given, tells what the dialog showed.
+inline DialogClicker::Answer answerFileDialog(const std::filesystem::path& file,
+    FileDialogWay way = FileDialogWay::PickInList, FileDialogSeen* seen = nullptr)
 {
-    return [name, way, seen](QWidget& modal) {
+    return [file, way, seen](QWidget& modal) {
         auto* dialog = qobject_cast<QFileDialog*>(&modal);
         if (!dialog)
             return false;
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto type = [edit](const QString& text) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+        };
+        if (edit && way == FileDialogWay::PickInList && file.has_parent_path()) {
+            type(QString::fromStdString(file.parent_path().string()));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
         FileDialogSeen shown;
         shown.title = dialog->windowTitle();
         if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
@@ -78,9 +90,9 @@ inline DialogClicker::Answer answerFileDialog(const QString& name, FileDialogWay
         }
         shown.listed = listedFiles(*dialog);
         QAbstractItemView* list = fileView(*dialog);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         bool ready = false;
-        if (way == FileDialogWay::PickInList && list) {
+        if (way == FileDialogWay::PickInList && list && edit) {
+            const QString name = QString::fromStdString(file.filename().string());
             const QModelIndex root = list->rootIndex();
             for (int row = 0; row < list->model()->rowCount(root); ++row) {
                 const QModelIndex at = list->model()->index(row, 0, root);
@@ -88,13 +100,10 @@ inline DialogClicker::Answer answerFileDialog(const QString& name, FileDialogWay
                     continue;
                 list->scrollTo(at);
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
-                ready = edit && edit->text() == name;
+                ready = edit->text() == name;
             }
         } else if (way == FileDialogWay::TypeName && edit) {
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, name);
+            type(QString::fromStdString(file.string()));
             ready = true;
         }
         // Open or Save by its role: their texts follow Qt's own language.

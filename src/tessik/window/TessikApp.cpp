@@ -35,7 +35,6 @@ namespace tarlon::tessik {
 
 namespace {
 constexpr int kFileMruFirst = 57616; // the four recent files, 57616 to 57619
-constexpr const char* kFilter = "S7-Projekte (*.S7P)|*.S7P|Alle Dateien (*.*)|*.*||";
 } // namespace
 
 TessikApp::TessikApp()
@@ -266,7 +265,7 @@ std::optional<std::string> TessikApp::chooseStation(bool saving, const std::stri
 {
     framework::FileDialogRequest request;
     request.saving = saving;
-    request.filter = kFilter;
+    request.filter = m_stations->GetDocString(framework::DocKind::FilterName);
     request.defaultExtension = "S7P";
     request.fileName = name;
     return framework::chooseFile(m_frame, request);

@@ -14,13 +14,13 @@
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikMainFrame.h"
 
-#include "framework/FileDialogs.h"
 #include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
 #include "tessik/model/KatalogTree.h"
 
 #include "support/CataloguePick.h"
 #include "support/DialogClicker.h"
+#include "support/FileDialogAnswer.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/ModuleCodes.h"
 #include "support/ScriptedS7Cpu.h"
@@ -208,12 +208,15 @@ TEST_F(TessikProgram, BuildsAStationFromTheCatalogueSavesItAndOpensItAgain)
     const std::string chosen = (dir / "ANLAGE.S7P").string();
     const std::vector<QString> names = column(frame, 0);
     const std::vector<QString> inputs = column(frame, 2);
+    // Through Qt's file dialog, its type the pack's (the filter reached it
+    // unconverted, and no project was listed).
     {
-        framework::ScopedFileDialogAnswerer files([&](const framework::FileDialogRequest& request) {
-            EXPECT_TRUE(request.saving);
-            return std::optional<std::string>(chosen);
-        });
+        test::FileDialogSeen seen;
+        DialogClicker files({ test::answerFileDialog(chosen, test::FileDialogWay::TypeName, &seen) });
         ASSERT_TRUE(person.choose({ "File", "Save as..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return files.done(); }));
+        EXPECT_EQ(seen.types, QStringList { QStringLiteral("S7 projects (*.S7P)") });
+        EXPECT_TRUE(seen.accepted);
     }
     const std::string written = (dir.path() / "ANLAGE" / "ANLAGE.S7P").string();
     EXPECT_EQ(station(frame)->station()->GetPathName(), written) << "the project file actually written";
@@ -230,11 +233,12 @@ TEST_F(TessikProgram, BuildsAStationFromTheCatalogueSavesItAndOpensItAgain)
         EXPECT_TRUE(ok.seen.at(0).contains(QStringLiteral("open station"))) << ok.seen.at(0).toStdString();
     }
     {
-        framework::ScopedFileDialogAnswerer files([&](const framework::FileDialogRequest& request) {
-            EXPECT_FALSE(request.saving);
-            return std::optional<std::string>(written);
-        });
+        test::FileDialogSeen seen;
+        DialogClicker files({ test::answerFileDialog(written, test::FileDialogWay::PickInList, &seen) });
         ASSERT_TRUE(person.choose({ "File", "Open..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return files.done(); }));
+        EXPECT_TRUE(seen.listed.contains(QStringLiteral("ANLAGE.S7P"))) << seen.listed.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(seen.accepted);
     }
     ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
     EXPECT_EQ(column(frame, 0), names);
