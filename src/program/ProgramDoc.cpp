@@ -254,17 +254,19 @@ framework::SaveResult ProgramDoc::SaveBlock(bool writeFile)
 
 framework::SaveResult ProgramDoc::SaveToFile(bool writeFile)
 {
-    if (!programEditors().compileEditors(*this, writeFile))
+    if (!programEditors().compileEditors(*this))
         return framework::SaveResult::NotSaved;
     if (writeFile) {
         JobGuard job(*this);
         appContext().ShowProgress(5018, 100, 0);
         const bool written = SaveProgramWithBackup(m_program.GetProgramFile(), &m_program);
         appContext().EndProgress();
+        // The editors stay changed until their blocks are in the file.
         if (!written) {
             UpdateAllViews(nullptr);
             return framework::SaveResult::NotSaved;
         }
+        programEditors().markEditorsSaved(*this);
     }
     AfterSave();
     return framework::SaveResult::Saved;
@@ -287,7 +289,7 @@ framework::SaveResult ProgramDoc::SaveToPlc()
         JobGuard job(*this);
         // For an online program the editors check, compile and transfer
         // their blocks; a failed check or transfer, or Cancel, stops it.
-        saved = programEditors().compileEditors(*this, true);
+        saved = programEditors().compileEditors(*this);
     }
     if (openedHere && !app.ClosePlcConnection(app.Connection()))
         app.ShowMessageIdNum(tarlon::msg::kCloseFailed, app.Connection().Fehler);
@@ -300,10 +302,14 @@ framework::SaveResult ProgramDoc::SaveToPlc()
         return framework::SaveResult::NotSaved;
     }
     // The comment blocks and pre-headers of the saved blocks live in the
-    // reference program; it is written without a question.
+    // reference program; it is written without a question, and their
+    // editors count as saved once it is.
     if (programEnvironment().referenceHost)
-        if (ReferenceHost* host = programEnvironment().referenceHost())
-            SaveReferenceFile(m_program, *host, false);
+        if (ReferenceHost* host = programEnvironment().referenceHost(); host && !SaveReferenceFile(m_program, *host, false)) {
+            UpdateAllViews(nullptr);
+            return framework::SaveResult::NotSaved;
+        }
+    programEditors().markEditorsSaved(*this);
     AfterSave();
     return framework::SaveResult::Saved;
 }

@@ -37,9 +37,13 @@ public:
     // one was cancelled.
     virtual bool saveModifiedEditors(ProgramDoc&) { return true; }
     // Checks the lines of the program's editors and compiles them into the
-    // program; false when a check failed (that editor shows the place).
-    // With clearModified the compiled editors count as saved.
-    virtual bool compileEditors(ProgramDoc&, bool /*clearModified*/) { return true; }
+    // program; false when a check failed (that editor shows the place). An
+    // online program's blocks go into the PLC on the way, and an editor
+    // whose block went there counts as saved; every other editor keeps its
+    // mark until markEditorsSaved, after its block was written.
+    virtual bool compileEditors(ProgramDoc&) { return true; }
+    // The compiled editors count as saved.
+    virtual void markEditorsSaved(ProgramDoc&) { }
     virtual bool anyEditorModified(const ProgramDoc&) { return false; }
     // An editor window of the program is open.
     virtual bool hasEditors(const ProgramDoc&) { return false; }

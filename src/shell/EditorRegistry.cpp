@@ -161,15 +161,13 @@ public:
         return true;
     }
 
-    bool compileEditors(directory::ProgramDoc& doc, bool clearModified) override
+    bool compileEditors(directory::ProgramDoc& doc) override
     {
         CS5Doc& program = doc.program();
-        for (EditorDocument* editor : m_registry.editorsOf(&program)) {
+        for (EditorDocument* editor : compiledEditors(program)) {
             // Every editor goes: a program saved to a new target takes the
             // unchanged blocks of its editors along.
             stl::LineList* lines = editor->GetLineList();
-            if (!lines || editor->IsSymbolTable())
-                continue;
             // The edit line first; a failed check shows its place.
             if (!editor->CommitEditLine()) {
                 m_registry.Activate(editor);
@@ -189,12 +187,17 @@ public:
                     m_registry.Activate(editor);
                     return false;
                 }
+                editor->SetModifiedFlag(false);
             }
             program.SetChangedType(key);
-            if (clearModified)
-                editor->SetModifiedFlag(false);
         }
         return true;
+    }
+
+    void markEditorsSaved(directory::ProgramDoc& doc) override
+    {
+        for (EditorDocument* editor : compiledEditors(doc.program()))
+            editor->SetModifiedFlag(false);
     }
 
     bool hasEditors(const directory::ProgramDoc& doc) override
@@ -351,6 +354,14 @@ public:
     }
 
 private:
+    // The editors whose lines go into the program's blocks.
+    std::vector<EditorDocument*> compiledEditors(const CS5Doc& program) const
+    {
+        std::vector<EditorDocument*> editors = m_registry.editorsOf(&program);
+        std::erase_if(editors, [](EditorDocument* editor) { return !editor->GetLineList() || editor->IsSymbolTable(); });
+        return editors;
+    }
+
     EditorRegistry& m_registry;
 };
 

@@ -130,9 +130,14 @@ bool StatusTables::saveModifiedEditors(directory::ProgramDoc& doc)
     return m_editors->saveModifiedEditors(doc);
 }
 
-bool StatusTables::compileEditors(directory::ProgramDoc& doc, bool clearModified)
+bool StatusTables::compileEditors(directory::ProgramDoc& doc)
 {
-    return m_editors->compileEditors(doc, clearModified);
+    return m_editors->compileEditors(doc);
+}
+
+void StatusTables::markEditorsSaved(directory::ProgramDoc& doc)
+{
+    m_editors->markEditorsSaved(doc);
 }
 
 bool StatusTables::hasEditors(const directory::ProgramDoc& doc)

@@ -14,14 +14,20 @@
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
+#include "platform/ResourceStrings.h"
+#include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
 #include "settings/ProfileSettings.h"
+#include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QMdiSubWindow>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -142,5 +148,75 @@ struct StartedProgram
     }
     bool started = false;
 };
+
+// The document window a widget stands in.
+inline QMdiSubWindow* subWindowOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+// The names in a folder.
+inline std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An edited block of the started program saved with File, Save onto a full
+// disk, as a person meets it: the message names the cause, the file and its
+// folder stay as they were, and the edit is not lost: the close buttons of
+// the editor's window and of the program's window ask whether to save it
+// (Cancel keeps both open). With room on the disk again, File, Save writes
+// the file and both windows close without a question. (The failed save had
+// counted the editor as saved, and closing it asked nothing.) The picture
+// after the failed save is kept under the name given.
+inline void expectFailedSaveKeepsTheEdit(
+    StartedProgram& program, framework::Document& editor, QWidget& editorView, const char* picture)
+{
+    shell::CTarlonApp& app = *program.app;
+    tarlon::test::Person person(*app.mainFrame());
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    ASSERT_TRUE(editor.IsModified());
+    const std::string before = tarlon::test::readFile(program.path);
+    const std::vector<std::string> files = namesIn(program.dir.path());
+    {
+        tarlon::test::FileSizeLimit full(256);
+        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+    }
+    EXPECT_NE(program.boxes.last().find(std::strerror(EFBIG)), std::string::npos) << program.boxes.last();
+    EXPECT_TRUE(tarlon::test::readFile(program.path) == before);
+    EXPECT_EQ(namesIn(program.dir.path()), files);
+    EXPECT_TRUE(editor.IsModified());
+    keepScreenshot(*app.mainFrame(), picture);
+
+    const std::string question = platform::FormatString1(platform::LoadResString(61711), editor.GetTitle());
+    program.boxes.reply = framework::answer::kCancel;
+    for (QWidget* window : { &editorView, static_cast<QWidget*>(directory) }) {
+        program.boxes.texts.clear();
+        ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(window)));
+        EXPECT_EQ(program.boxes.texts, std::vector<std::string> { question });
+        EXPECT_TRUE(window->isVisible());
+    }
+
+    program.boxes.reply = framework::answer::kOk;
+    program.boxes.texts.clear();
+    editorView.activateWindow();
+    ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+    EXPECT_FALSE(tarlon::test::readFile(program.path) == before);
+    EXPECT_FALSE(editor.IsModified());
+    QPointer<QWidget> shown = &editorView;
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(&editorView)));
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return shown.isNull(); }));
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
 
 } // namespace tarlon::editor::test

@@ -357,12 +357,17 @@ TEST(StlEditorWindow, CaretAndSelectionShowAndTypingReplacesTheSelection)
 namespace tarlon::editor::test {
 namespace {
 
-QMdiSubWindow* subWindowOf(QWidget* widget)
+// The caret's line typed over as a person does: its text selected from
+// Home to End, the new text typed, the caret moved down (which checks it).
+void typeOverCaretLine(StlEditorView& view, const char* text)
 {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-            return sub;
-    return nullptr;
+    LineGridWidget& grid = view.grid();
+    view.window()->activateWindow();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Home);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(&grid, text);
+    QTest::keyClick(&grid, Qt::Key_Down);
 }
 
 // The main window's own undo: a block changed and saved, its editor and
@@ -376,13 +381,7 @@ TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
     shell::CTarlonApp& app = *program.app;
     StlEditorView* view = openOb1(app, program.path);
     ASSERT_NE(view, nullptr);
-    LineGridWidget& grid = view->grid();
-    view->window()->activateWindow();
-    grid.setFocus();
-    QTest::keyClick(&grid, Qt::Key_Home);
-    QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyClicks(&grid, "UN E 1.0");
-    QTest::keyClick(&grid, Qt::Key_Down);
+    typeOverCaretLine(*view, "UN E 1.0");
     tarlon::test::Person person(*app.mainFrame());
     ASSERT_TRUE(person.chooseCommand(framework::command::kFileSave)) << person.missing.toStdString();
     ASSERT_FALSE(view->txtDoc().IsModified());
@@ -401,6 +400,18 @@ TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
     auto* reopened = dynamic_cast<directory::ProgramDoc*>(findView<directory::DirectoryView>(*app.workspace())->GetDocument());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(std::filesystem::path(reopened->GetPathName()), program.path);
+}
+
+// A line changed in the statement-list editor and saved onto a full disk:
+// the editor had counted as saved after the failed write.
+TEST(StlEditorWindow, AFailedSaveKeepsTheEditAndItsQuestion)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    StlEditorView* view = openOb1(*program.app, program.path);
+    ASSERT_NE(view, nullptr);
+    typeOverCaretLine(*view, "UN E 1.0");
+    expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, "editor-failed-save.png");
 }
 
 } // namespace

@@ -54,6 +54,24 @@ private:
     bool m_wasSet;
 };
 
+// While it lives, a file written past a few bytes fails as on a full disk:
+// the process's file-size limit is lowered and SIGXFSZ ignored, so that the
+// write fails with EFBIG ("File too large") instead of ending the program.
+// It holds for a privileged user too, which a write-protected folder does
+// not.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_previous;
+    void (*m_signal)(int);
+};
+
 // The bytes of a file, empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

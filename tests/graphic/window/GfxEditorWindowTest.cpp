@@ -650,6 +650,16 @@ protected:
     GfxEditorView* lad = nullptr;
 };
 
+// A contact of network 2 negated in LAD and saved onto a full disk: the
+// editor had counted as saved after the failed write.
+TEST_F(Pb2Window, AFailedSaveKeepsTheEditAndItsQuestion)
+{
+    ASSERT_TRUE(clickPalette(*program.app->mainFrame(), 18345));
+    clickCell(*lad, 0, 1);
+    ASSERT_EQ(lad->editor()->network().GetCell(0, 1)->elementCode, 3);
+    expectFailedSaveKeepsTheEdit(program, lad->editor()->document(), *lad, "gfx-lad-failed-save.png");
+}
+
 // The right button shows a contact's operand information in the status bar
 // and its double click opens the contact's dialog; a double click with the
 // negation tool negates and un-negates; a click above the grid opens the
