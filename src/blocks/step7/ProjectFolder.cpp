@@ -303,7 +303,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
     };
     const LinkFile links[] = {
         { inProject(root, { "LINK.LNK" }),
-            { { linkEntry(0, 0, kTypeSymbolTable, 4, 2), 1 }, { linkEntry(0, 0, kTypeProgramRoot, 4, 2), 1 },
+            { { linkEntry(0, 0, kTypeSymbolTable, 4, 2), kSymbolRootId }, { linkEntry(0, 0, kTypeProgramRoot, 4, 2), 1 },
                 { linkEntry(0, 0, kTypeProjectRoot, 0x4E, 2), 1 } },
             false },
         { inProject(root, { "HRS", "LINKHRS.LNK" }),
@@ -313,7 +313,7 @@ int ErzLinks(const ProjectState& state, const ProjectProgram& program, ProjectOb
             true },
         { inProject(root, { "OMBSTX", "OFFLINE", state.OfflineContainerName, "LINKS.LNK" }),
             { { linkEntry(kTypeProgram, containerId, kTypeSdbContainer, 0x1C, 2), sdbId },
-                { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), 1 } },
+                { linkEntry(0, 0, kTypeSymbolTable, 0x1F, 1), kSymbolRootId } },
             false },
     };
     std::optional<uint32_t> pageAt; // of the program's page in "HRS\LINKHRS.LNK"

@@ -71,9 +71,11 @@ constexpr uint32_t kTypeSymbolTable = 0x144101;
 constexpr uint32_t kTypeProgramRoot = 0x144103;
 constexpr uint32_t kTypeStation300 = 0x141099;
 constexpr uint32_t kTypeStation400 = 0x14109A;
-// The id of the program object (type 0x144103) that our program pages and
-// symbol links name.
+// The id of the program object (type 0x144103) that our program pages name.
 constexpr uint32_t kProgramObjectId = 1;
+// The id of the project's object of type 0x144101 that the project links
+// and a container's links name, and new symbol links have as their target.
+constexpr uint32_t kSymbolRootId = 1;
 
 // The page of "HRS\LINKHRS.LNK" that holds a program's entry (type
 // 0x116001, the id of its block container), and the symbol-table object

@@ -208,23 +208,40 @@ uint32_t LookupHrsLink(const fs::path& projectFolder, uint32_t objectType)
 
 namespace {
 
-// One link of "YDBs\YLNKLIST.DBF" and the symbol table it names.
+// A link of "YDBs\YLNKLIST.DBF" that can name a symbol table.
 //
 // STEP 7 links the program's symbol-table object (SOT 0x113001, SOI its id,
-// which is also the table's "_ID" in "SYMLISTS.DBF") to an object of its own
-// (TOT, TOI); the program's page of "HRS\LINKHRS.LNK" names that
-// 0x113001 object. Our older writers linked the container's id (SOI) to the
-// table (TOT 0x144101, TOI the table's id), and our earlier ones the table
-// (SOT 0x144101, SOI its id) to the container (TOT 0x113001, TOI).
-enum class LinkForm { Step7, ContainerToTable, TableToContainer };
-
+// which is also the table's "_ID" in "SYMLISTS.DBF") to an object of type
+// 0x144101 (TOT, TOI); the program's page of "HRS\LINKHRS.LNK" names that
+// 0x113001 object. Our older writers wrote the same types with the block
+// container's id as the source and the table's id as the target, our
+// earlier ones linked the table (SOT 0x144101, SOI) to the container (TOT
+// 0x113001, TOI).
 struct SymbolLink
 {
     uint32_t record = 0;
-    LinkForm form = LinkForm::Step7;
-    uint32_t table = 0;
-    uint32_t object = 0; // the 0x113001 object (Step7, ContainerToTable)
-    uint32_t container = 0; // TableToContainer
+    uint32_t sourceType = 0;
+    uint32_t source = 0;
+    uint32_t targetType = 0;
+    uint32_t target = 0;
+
+    bool fromTable() const { return sourceType == kTypeSymbolTable; }
+};
+
+// The links of a project's symbol tables and the ids its directory lists.
+struct SymbolLinks
+{
+    std::vector<SymbolLink> links;
+    std::set<uint32_t> listed;
+
+    // The table a link of a program names: the id of its source, the
+    // symbol-table object, as STEP 7 files it; the target of a link of our
+    // older writers (from the container's id) when only that is listed.
+    uint32_t tableOf(const SymbolLink& l, uint32_t containerId) const
+    {
+        const bool older = l.source == containerId && l.targetType == kTypeSymbolTable;
+        return older && !listed.count(l.source) && listed.count(l.target) ? l.target : l.source;
+    }
 };
 
 std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
@@ -242,58 +259,63 @@ std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
         const long target = AtoL(links.fieldOf(r, toi));
         const long sourceType = AtoL(links.fieldOf(r, sot));
         const long targetType = AtoL(links.fieldOf(r, tot));
-        SymbolLink l;
-        l.record = r;
-        if (sourceType == long(kTypeOfflineContainer) && targetType == long(kTypeSymbolTable)) {
-            l.form = LinkForm::ContainerToTable;
-            l.object = uint32_t(source);
-            l.table = uint32_t(target);
-            if (!id(target) || source < 0 || source >= long(UINT32_MAX))
-                continue;
-        } else if (sourceType == long(kTypeOfflineContainer)) {
-            l.form = LinkForm::Step7;
-            l.object = uint32_t(source);
-            l.table = uint32_t(source);
-            if (!id(source))
-                continue;
-        } else if (sourceType == long(kTypeSymbolTable) && targetType == long(kTypeOfflineContainer)) {
-            l.form = LinkForm::TableToContainer;
-            l.table = uint32_t(source);
-            l.container = uint32_t(target);
-            if (!id(source) || target < 0 || target >= long(UINT32_MAX))
-                continue;
-        } else {
-            continue; // a link of other objects
-        }
-        out.push_back(l);
+        const bool fromObject = sourceType == long(kTypeOfflineContainer);
+        const bool fromTable = sourceType == long(kTypeSymbolTable) && targetType == long(kTypeOfflineContainer);
+        // Links of other objects name no table.
+        if (!(fromObject || fromTable) || !id(source) || (fromTable && !id(target)))
+            continue;
+        out.push_back({ r, uint32_t(sourceType), uint32_t(source), uint32_t(targetType),
+            id(target) ? uint32_t(target) : 0 });
     }
     return out;
 }
 
-// The link of a program's table among the links: the one that names the
-// container, or the symbol-table object that the program's page names.
+// The link of a program's table: the one from its table to its container,
+// or the one from the symbol-table object that the program's page names
+// (without a page, or a page that names none of its own, the container's
+// id as our older writers named it).
 const SymbolLink* programLink(const std::vector<SymbolLink>& links, uint32_t containerId, const ProgramPage& page)
 {
     for (const SymbolLink& l : links) {
-        if (l.form == LinkForm::TableToContainer && l.container == containerId)
+        if (l.fromTable() && l.target == containerId)
             return &l;
     }
+    const uint32_t object = page.symbolObject.value_or(containerId);
     for (const SymbolLink& l : links) {
-        if (l.form == LinkForm::TableToContainer)
-            continue;
-        if (page.symbolObject ? l.object == *page.symbolObject
-                              : l.form == LinkForm::ContainerToTable && l.object == containerId)
+        if (!l.fromTable() && l.source == object)
             return &l;
     }
     return nullptr;
 }
 
-std::vector<SymbolLink> symbolLinks(const fs::path& projectFolder)
+std::set<uint32_t> listedTables(CDBASEDatei& lists)
 {
-    CDBASEDatei links;
-    if (!links.DBASEOpen(inProject(projectFolder, { "YDBs", kYlnklistTable.fileName })))
+    std::set<uint32_t> out;
+    const uint16_t field = fieldNumber(lists, "_ID") != CDBASEDatei::kNoField ? fieldNumber(lists, "_ID") : 0;
+    for (uint32_t r = 0; r < lists.GetAnzDS(); ++r) {
+        const long table = AtoL(lists.fieldOf(r, field));
+        if (!lists.isDeleted(r) && table > 0 && table < long(UINT32_MAX))
+            out.insert(uint32_t(table));
+    }
+    return out;
+}
+
+std::set<uint32_t> listedTables(const fs::path& projectFolder)
+{
+    CDBASEDatei lists;
+    if (!lists.DBASEOpen(inProject(projectFolder, { "YDBs", kSymlistsTable.fileName })))
         return {};
-    return symbolLinks(links);
+    return listedTables(lists);
+}
+
+SymbolLinks symbolLinks(const fs::path& projectFolder)
+{
+    SymbolLinks out;
+    CDBASEDatei links;
+    if (links.DBASEOpen(inProject(projectFolder, { "YDBs", kYlnklistTable.fileName })))
+        out.links = symbolLinks(links);
+    out.listed = listedTables(projectFolder);
+    return out;
 }
 
 // The directory record of a table id, or kNoRecord.
@@ -380,19 +402,24 @@ bool isSafeTableFolder(std::string_view entry)
         [](char c) { return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20; });
 }
 
-uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, bool newTable)
+namespace {
+
+// The table id of SymbolTableIdFor; `linksAny` tells whether the project
+// links any table.
+uint32_t programTable(const fs::path& projectFolder, uint32_t containerId, bool newTable, bool& linksAny)
 {
-    const std::vector<SymbolLink> links = symbolLinks(projectFolder);
+    const SymbolLinks links = symbolLinks(projectFolder);
+    linksAny = !links.links.empty();
     const ProgramPage page = programPage(projectFolder, containerId);
-    if (const SymbolLink* l = programLink(links, containerId, page))
-        return l->table;
-    if (!newTable && !links.empty())
+    if (const SymbolLink* l = programLink(links.links, containerId, page))
+        return links.tableOf(*l, containerId);
+    if (!newTable && !links.links.empty())
         return 0;
     std::set<uint32_t> inUse;
-    for (const SymbolLink& l : links) {
-        inUse.insert(l.table);
-        if (l.object)
-            inUse.insert(l.object);
+    for (const SymbolLink& l : links.links) {
+        inUse.insert(l.source);
+        if (l.target)
+            inUse.insert(l.target);
     }
     const uint32_t id = page.symbolObject ? *page.symbolObject : LookupHrsLink(projectFolder, kTypeOfflineContainer);
     // A program without its page gets one with a new symbol-table object:
@@ -419,6 +446,14 @@ uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, b
         }
     }
     return std::max(*inUse.rbegin(), id) + 1;
+}
+
+} // namespace
+
+uint32_t SymbolTableIdFor(const fs::path& projectFolder, uint32_t containerId, bool newTable)
+{
+    bool linksAny = false;
+    return programTable(projectFolder, containerId, newTable, linksAny);
 }
 
 int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& symbols,
@@ -522,26 +557,28 @@ int WriteS7SymbolTable(const ProjectState& state, const std::vector<SymbolRow>& 
     // The link of the table: one that links the program's table already
     // stays as it is, whichever form it has (STEP 7 reads its own). A new
     // one has STEP 7's form (the symbol-table object, named by the program's
-    // page of the program links, to the program object) where that page
-    // names the table or is still to be written; beside a page that names
-    // another object it links the table to the block container.
+    // page of the program links, to the project's object of type 0x144101
+    // that "LINK.LNK" names) where that page names the table or is still to
+    // be written; beside a page that names another object it links the
+    // table to the block container.
     {
         CDBASEDatei t;
         const TableOpen how = openOrCreate(t, platform::resolveComponent(ydbs, kYlnklistTable.fileName), kYlnklistTable);
         bool ok = how != TableOpen::Failed;
         if (ok) {
-            const std::vector<SymbolLink> links = symbolLinks(t);
+            const SymbolLinks links { symbolLinks(t), listedTables(state.ProjectFolder) };
             const ProgramPage page = programPage(state.ProjectFolder, state.ContainerId);
-            const SymbolLink* linked = programLink(links, state.ContainerId, page);
+            const SymbolLink* linked = programLink(links.links, state.ContainerId, page);
             const bool step7Form = !page.found || page.symbolObject == id;
-            if ((!linked || linked->table != id) && step7Form) {
+            const bool linksTable = linked && links.tableOf(*linked, state.ContainerId) == id;
+            if (!linksTable && step7Form) {
                 ok = t.DBASEAddData()
                     && writeFields(t,
                         { { "SOT", rightAligned(kTypeOfflineContainer, 11) }, { "SOI", rightAligned(id, 11) },
                             { "TUT", rightAligned(0, 11) }, { "TUI", rightAligned(0, 11) },
-                            { "TOT", rightAligned(kTypeProgramRoot, 11) },
-                            { "TOI", rightAligned(kProgramObjectId, 11) }, { "RID", rightAligned(25, 11) } });
-            } else if (!linked || linked->table != id) {
+                            { "TOT", rightAligned(kTypeSymbolTable, 11) },
+                            { "TOI", rightAligned(kSymbolRootId, 11) }, { "RID", rightAligned(25, 11) } });
+            } else if (!linksTable) {
                 ok = t.DBASEAddData()
                     && writeFields(t,
                         { { "SOT", rightAligned(kTypeSymbolTable, 11) }, { "SOI", rightAligned(id, 11) },
@@ -598,7 +635,8 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
     const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
     if (!fs::exists(platform::resolveComponent(folder, projectFile.filename().string()), ec))
         return SymbolReadResult::ProjectFileMissing;
-    const uint32_t id = SymbolTableIdFor(folder, projectStateFor(projectFile).ContainerId);
+    bool linksAny = false;
+    const uint32_t id = programTable(folder, projectStateFor(projectFile).ContainerId, false, linksAny);
 
     if (id == 0)
         return SymbolReadResult::TableNotOpened;
@@ -611,10 +649,11 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
                 observer.report(lists.lastMessage());
             return SymbolReadResult::DirectoryNotOpened;
         }
-        // The entry of the id; a directory of one table names it also when
-        // the ids disagree.
+        // The entry of the id; in a project that links no table, a
+        // directory of one table names it also when the ids disagree (a
+        // table that a link names is the program's, or none).
         uint32_t record = directoryRecord(lists, id);
-        if (record == kNoRecord) {
+        if (record == kNoRecord && !linksAny) {
             std::vector<uint32_t> listed;
             for (uint32_t r = 0; r < lists.GetAnzDS(); ++r) {
                 if (!lists.isDeleted(r))

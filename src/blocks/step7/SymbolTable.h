@@ -64,14 +64,16 @@ uint32_t LookupHrsLink(const std::filesystem::path& projectFolder, uint32_t obje
 // links it: the program's page of "HRS\LINKHRS.LNK" (the page of its entry
 // 0x116001 with the container's id) names its symbol-table object (type
 // 0x113001), and the link whose source is that object (SOT 0x113001, SOI)
-// names the table by the same id. Links of our own writers are read as
-// they were meant: from the container's id to the table (SOT 0x113001, TOT
-// 0x144101, TOI the table) and from the table (SOT 0x144101, SOI) to the
-// container (TOT 0x113001, TOI). Without any link the id of the program
-// links (LookupHrsLink); when the links name only other programs, 0 (the
-// program has no table). A table that is to be written anew never takes an
-// id that another program's link holds: it gets one above every id in use,
-// so that the programs of a project keep their own tables.
+// names the table by the same id, whatever its target (STEP 7 writes TOT
+// 0x144101 and a TOI that is not the table's). Links of our own writers
+// are read as they were meant: from the container's id to the table (SOT
+// 0x113001, TOT 0x144101, TOI the table, when the directory lists only
+// that) and from the table (SOT 0x144101, SOI) to the container (TOT
+// 0x113001, TOI). Without any link the id of the program links
+// (LookupHrsLink); when the links name only other programs, 0 (the program
+// has no table). A table that is to be written anew never takes an id that
+// another program's link holds: it gets one above every id in use, so that
+// the programs of a project keep their own tables.
 uint32_t SymbolTableIdFor(const std::filesystem::path& projectFolder, uint32_t containerId, bool newTable = false);
 
 // Writes the three tables (SYMLIST anew, the two directory records kept or

@@ -4,8 +4,10 @@
 #include "platform/Process.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 namespace tarlon::test {
 
@@ -121,6 +123,120 @@ std::string dumpWithEngine(const std::vector<fs::path>& tables)
         }
     }
     return out;
+}
+
+namespace {
+
+uint32_t le32(const std::string& b, size_t at)
+{
+    if (at + 4 > b.size())
+        return 0;
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16
+        | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+uint16_t le16(const std::string& b, size_t at)
+{
+    return at + 2 > b.size() ? 0 : uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+
+void putLe(std::string& b, size_t at, uint32_t value, size_t bytes)
+{
+    for (size_t i = 0; i < bytes; ++i)
+        b[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+std::string RawTable::field(size_t record, std::string_view name) const
+{
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (record >= records.size() || at == names.end())
+        return {};
+    return records[record][size_t(at - names.begin())];
+}
+
+RawTable readRawTable(const fs::path& path)
+{
+    RawTable t;
+    const std::string b = readFile(path);
+    if (b.size() < 32)
+        return t;
+    const uint32_t count = le32(b, 4);
+    const size_t headerLength = le16(b, 8);
+    const size_t recordLength = le16(b, 10);
+    std::vector<size_t> lengths;
+    for (size_t at = 32; at + 32 <= headerLength && at < b.size() && b[at] != '\x0d'; at += 32) {
+        const std::string name = b.substr(at, 11);
+        t.names.push_back(name.substr(0, name.find('\0')));
+        lengths.push_back(uint8_t(b[at + 16]));
+    }
+    for (uint32_t r = 0; r < count; ++r) {
+        const size_t at = headerLength + size_t(r) * recordLength;
+        if (at + recordLength > b.size() || b[at] == '*')
+            continue;
+        std::vector<std::string> fields;
+        size_t offset = at + 1;
+        for (size_t length : lengths) {
+            fields.push_back(b.substr(offset, length));
+            offset += length;
+        }
+        t.records.push_back(std::move(fields));
+    }
+    return t;
+}
+
+void writeRawTable(const fs::path& path, const std::vector<RawField>& fields, const std::vector<RawRecord>& records)
+{
+    size_t recordLength = 1;
+    for (const RawField& f : fields)
+        recordLength += f.length;
+    const size_t headerLength = 32 * fields.size() + 33;
+    std::string b(headerLength, '\0');
+    b[0] = 0x03;
+    b[1] = char(99); // last update 1999-01-01
+    b[2] = 1;
+    b[3] = 1;
+    putLe(b, 4, uint32_t(records.size()), 4);
+    putLe(b, 8, uint32_t(headerLength), 2);
+    putLe(b, 10, uint32_t(recordLength), 2);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const size_t at = 32 + 32 * i;
+        std::copy_n(fields[i].name.begin(), std::min<size_t>(fields[i].name.size(), 10), b.begin() + long(at));
+        b[at + 11] = fields[i].type;
+        b[at + 16] = char(fields[i].length);
+    }
+    b[headerLength - 1] = '\x0d';
+    for (const RawRecord& r : records) {
+        b.push_back(' ');
+        for (const RawField& f : fields) {
+            const auto value = r.find(f.name);
+            std::string text = value == r.end() ? std::string() : value->second;
+            text.resize(f.length, ' ');
+            b += text;
+        }
+    }
+    b.push_back('\x1a');
+    writeFile(path, b);
+}
+
+std::vector<std::vector<RawLinkEntry>> readRawLinkPages(const fs::path& path)
+{
+    std::vector<std::vector<RawLinkEntry>> pages;
+    const std::string b = readFile(path);
+    std::set<uint32_t> seen;
+    for (uint32_t at = le32(b, 8); at != 0 && at + 512 <= b.size() && seen.insert(at).second; at = le32(b, at + 12)) {
+        std::vector<RawLinkEntry> page;
+        const uint32_t count = std::min<uint32_t>(le32(b, at + 8), 20);
+        for (uint32_t e = 0; e < count; ++e) {
+            RawLinkEntry entry {};
+            for (size_t w = 0; w < 6; ++w)
+                entry[w] = le32(b, at + 16 + 24 * e + 4 * w);
+            page.push_back(entry);
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
 }
 
 } // namespace tarlon::test

@@ -8,10 +8,12 @@
 // - "SUBBLK.DBF" names the block number "BLKNUMBER"; the records carry
 //   their own language, attributes, password, version and checksum;
 // - "YDBs\YLNKLIST.DBF" links each program's symbol-table object (SOT
-//   0x113001, SOI the table's id in "SYMLISTS.DBF") to an object that is not
-//   the block container (TOT 0x144103, TOI the program's own object), and
-//   the program's page of "HRS\LINKHRS.LNK" names that 0x113001 object;
-//   the second program's table lies in the folder "S7-PROGR.002";
+//   0x113001, SOI the table's id in "SYMLISTS.DBF") to an object of type
+//   0x144101 (TOT) whose id (TOI) is not the table's: for the first program
+//   it is the id of the second program's table. The program's page of
+//   "HRS\LINKHRS.LNK" names that 0x113001 object; the second program's
+//   table lies in the folder "S7-PROGR.002". The three tables of "YDBs"
+//   are written byte by byte as dBASE lays them out, not by the store;
 // - the SDB containers are listed the other way round from the programs:
 //   container 1 belongs to program 2 and container 2 to program 1;
 // - every later page of a link file begins with its own offset, and the
@@ -32,6 +34,7 @@
 #include "blocks/step7/SymbolTable.h"
 
 #include "DbaseTestSupport.h"
+#include "IndependentReader.h"
 #include "ProjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +201,22 @@ private:
         ASSERT_EQ(t.DBASEClose(), 1);
     }
 
+    // A table written from its bytes (the fields of the store's table).
+    static void rawTable(const std::filesystem::path& path, const step7::TableDef& def, const std::vector<Fields>& records)
+    {
+        std::vector<RawField> fields;
+        for (const step7::FieldDef& f : def.fields)
+            fields.push_back({ f.name, f.type, uint8_t(f.length) });
+        std::vector<RawRecord> raw;
+        for (const Fields& r : records) {
+            raw.emplace_back();
+            for (const step7::FieldValue& v : r)
+                raw.back()[v.name] = v.value;
+        }
+        std::filesystem::create_directories(path.parent_path());
+        writeRawTable(path, fields, raw);
+    }
+
     // A link file of the given pages, each chained to the next, every page
     // headed by its own offset.
     static void linkFile(const std::filesystem::path& path, const std::vector<std::vector<std::array<uint32_t, 6>>>& pages)
@@ -280,8 +299,8 @@ private:
                 { "_COMMENT", s7::blanks(255) }, { "_SAVED", s7::zeroBytes(1) }, { "_DELETED", s7::blanks(1) } });
             if (m_links == RealLinks::Step7) {
                 ylnk.push_back({ { "SOT", n11(s7::kTypeOfflineContainer) }, { "SOI", n11(p.symbolTable) },
-                    { "TUT", n11(0) }, { "TUI", n11(0) }, { "TOT", n11(s7::kTypeProgramRoot) },
-                    { "TOI", n11(100 + long(n)) }, { "RID", n11(25) } });
+                    { "TUT", n11(0) }, { "TUI", n11(0) }, { "TOT", n11(s7::kTypeSymbolTable) },
+                    { "TOI", n11(n == 0 ? programs[1].symbolTable : 100) }, { "RID", n11(25) } });
             } else if (m_links == RealLinks::Older) {
                 ylnk.push_back({ { "SOT", n11(s7::kTypeOfflineContainer) }, { "SOI", n11(p.container) },
                     { "TUT", n11(0) }, { "TUI", n11(0) }, { "TOT", n11(s7::kTypeSymbolTable) },
@@ -306,8 +325,8 @@ private:
         std::sort(sdbObjects.begin(), sdbObjects.end(),
             [](const Fields& a, const Fields& b) { return a[0].value < b[0].value; });
         table(root / "SDB" / "S0112001.DBF", s7::kSdbObjectTable, sdbObjects);
-        table(root / "YDBs" / "SYMLISTS.DBF", s7::kSymlistsTable, symlists);
-        table(root / "YDBs" / "YLNKLIST.DBF", s7::kYlnklistTable, ylnk);
+        rawTable(root / "YDBs" / "SYMLISTS.DBF", s7::kSymlistsTable, symlists);
+        rawTable(root / "YDBs" / "YLNKLIST.DBF", s7::kYlnklistTable, ylnk);
     }
 
     void buildBlocks(const RealProgram& p)
@@ -403,7 +422,7 @@ private:
                 { "_KV", s7::blanks(32) }, { "_KVFLAG", " " }, { "_SIGNAL", " " },
                 { "_COMMENT", s7::paddedText("Kommentar " + sym.symbol, 80) }, { "_USERDEF", " " } });
         }
-        table(root / "YDBs" / p.symbolFolder / "SYMLIST.DBF", s7::kSymlistTable, rows);
+        rawTable(root / "YDBs" / p.symbolFolder / "SYMLIST.DBF", s7::kSymlistTable, rows);
     }
 
     RealLinks m_links;

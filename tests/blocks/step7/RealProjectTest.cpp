@@ -77,10 +77,64 @@ TEST(RealProject, EveryProgramImportsWithItsOwnBlocksSdbsAndSymbols)
     }
 }
 
+std::string trimmed(std::string text)
+{
+    text.erase(std::min(text.size(), text.find_last_not_of(' ') + 1));
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    return text;
+}
+
+// The symbol table of a program as STEP 7 finds it, read from the bytes of
+// the files: the program's page of "HRS\LINKHRS.LNK" (the page with its
+// block container's entry of type 0x116001) names its symbol-table object
+// (type 0x113001); the link of "YDBs\YLNKLIST.DBF" from that object (SOT
+// 0x113001, SOI) names the table's "_ID" in "YDBs\SYMLISTS.DBF", whose
+// "_DBPATH" is the table's folder. Each symbol as operand ("_OPHIST"
+// without blanks), symbol and comment; empty when the chain breaks.
+std::vector<std::array<std::string, 3>> symbolsAsStep7FindsThem(const RealProject& p, uint32_t container)
+{
+    std::optional<uint32_t> object;
+    for (const auto& page : test::readRawLinkPages(p.root / "HRS" / "LINKHRS.LNK")) {
+        if (std::none_of(page.begin(), page.end(), [&](const auto& e) { return e[2] == 0x116001 && e[3] == container; }))
+            continue;
+        for (const auto& e : page) {
+            if (e[2] == 0x113001)
+                object = e[3];
+        }
+    }
+    if (!object)
+        return {};
+    const test::RawTable links = test::readRawTable(p.root / "YDBs" / "YLNKLIST.DBF");
+    std::string table;
+    for (size_t r = 0; r < links.records.size(); ++r) {
+        if (AtoL(links.field(r, "SOT")) == 0x113001 && AtoL(links.field(r, "SOI")) == long(*object))
+            table = links.field(r, "SOI");
+    }
+    const test::RawTable lists = test::readRawTable(p.root / "YDBs" / "SYMLISTS.DBF");
+    std::string folder;
+    for (size_t r = 0; r < lists.records.size(); ++r) {
+        if (!table.empty() && AtoL(lists.field(r, "_ID")) == AtoL(table))
+            folder = trimmed(lists.field(r, "_DBPATH"));
+    }
+    if (folder.empty())
+        return {};
+    const test::RawTable symbols = test::readRawTable(p.root / "YDBs" / folder / "SYMLIST.DBF");
+    std::vector<std::array<std::string, 3>> out;
+    for (size_t r = 0; r < symbols.records.size(); ++r) {
+        std::string operand = symbols.field(r, "_OPHIST");
+        operand.erase(std::remove(operand.begin(), operand.end(), ' '), operand.end());
+        out.push_back({ operand, trimmed(symbols.field(r, "_SKZ")), trimmed(symbols.field(r, "_COMMENT")) });
+    }
+    return out;
+}
+
 // Saving a program back into its own project rewrote the symbol tables of
 // real programs empty (none had been read) or filed them anew beside the
-// old one with a second link record. Every program keeps its table and its
-// one link; the symbols read again are those saved.
+// old one (a table "_ID" 1 in the folder "YDBs\1", and a second link
+// record): STEP 7 went on reading the old table, and a symbol edited in the
+// workbench was lost for it. Every program keeps its table and its one
+// link; the symbols read again are those saved, and STEP 7's way through
+// the links finds the edit.
 TEST(RealProject, SymbolsSurviveASaveBackIntoTheirProject)
 {
     RealProject p;
@@ -93,6 +147,8 @@ TEST(RealProject, SymbolsSurviveASaveBackIntoTheirProject)
         std::vector<SymbolRow> symbols;
         ASSERT_EQ(ReadS7SymbolList(p.file, symbols, observer), SymbolReadResult::Read);
         ASSERT_EQ(symbols.size(), real.symbols.size());
+        symbols[0].symbol = "Umbenannt";
+        symbols[0].comment = "in der Werkbank bearbeitet";
         symbols.push_back({ "M99.7", "Neu", "neues Symbol", {}, {} });
         ExportOptions options;
         options.symbols = &symbols;
@@ -101,7 +157,12 @@ TEST(RealProject, SymbolsSurviveASaveBackIntoTheirProject)
 
         EXPECT_EQ(test::column(p.root / "YDBs" / "YLNKLIST.DBF", "SOI"), links);
         EXPECT_EQ(test::column(p.root / "YDBs" / "SYMLISTS.DBF", "_ID").size(), 2u);
-        EXPECT_EQ(test::column(p.root / "YDBs" / real.symbolFolder / "SYMLIST.DBF", "_SKZ").size(), symbols.size());
+        EXPECT_FALSE(fs::exists(p.root / "YDBs" / "1"));
+        const auto found = symbolsAsStep7FindsThem(p, real.container);
+        ASSERT_EQ(found.size(), symbols.size());
+        EXPECT_EQ(found[0], (std::array<std::string, 3> { real.symbols[0].operand, "Umbenannt", "in der Werkbank bearbeitet" }));
+        EXPECT_EQ(found.back(), (std::array<std::string, 3> { "M99.7", "Neu", "neues Symbol" }));
+
         importProgram(p, n, observer);
         std::vector<SymbolRow> again;
         ASSERT_EQ(ReadS7SymbolList(p.file, again, observer), SymbolReadResult::Read);
@@ -118,6 +179,7 @@ TEST(RealProject, SymbolsSurviveASaveBackIntoTheirProject)
     std::vector<SymbolRow> second;
     ASSERT_EQ(ReadS7SymbolList(p.file, second, observer), SymbolReadResult::Read);
     EXPECT_EQ(second.size(), p.programs[1].symbols.size() + 1);
+    EXPECT_EQ(symbolsAsStep7FindsThem(p, p.programs[1].container).size(), second.size());
 }
 
 TEST(RealProject, ProgramChoiceLabelsWithoutStation)
@@ -324,11 +386,12 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     EXPECT_EQ(SymbolTableIdFor(p.root, 1), 8u);
     EXPECT_EQ(SymbolTableIdFor(p.root, 2), 7u);
     // The new link has STEP 7's form: the symbol-table object to the
-    // program object.
+    // project's object of type 0x144101.
     const fs::path ylnk = p.root / "YDBs" / "YLNKLIST.DBF";
     EXPECT_EQ(test::column(ylnk, "SOT").back(), rightAligned(kTypeOfflineContainer, 11));
     EXPECT_EQ(test::column(ylnk, "SOI").back(), rightAligned(table, 11));
-    EXPECT_EQ(test::column(ylnk, "TOT").back(), rightAligned(kTypeProgramRoot, 11));
+    EXPECT_EQ(test::column(ylnk, "TOT").back(), rightAligned(kTypeSymbolTable, 11));
+    EXPECT_EQ(test::column(ylnk, "TOI").back(), rightAligned(kSymbolRootId, 11));
     EXPECT_EQ(test::column(p.root / "YDBs" / std::to_string(table) / "SYMLIST.DBF", "_SKZ").size(), 1u);
     // The program's links name it and its own system-data container.
     CLinkDatei links;

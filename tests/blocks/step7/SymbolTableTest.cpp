@@ -229,9 +229,11 @@ TEST(SymbolTable, DirectoryEntryCannotLeadOutOfTheProject)
 
 // The table of a program as its links name it. STEP 7 names the program's
 // symbol-table object on the program's page of the program links and links
-// that object (SOT 0x113001, SOI) in "YLNKLIST.DBF"; the table was looked
-// for through a link to the block container instead, and no table of a real
-// project was found.
+// that object (SOT 0x113001, SOI, the table's "_ID") to an object of type
+// 0x144101 (TOT, TOI) in "YLNKLIST.DBF". The table was looked for through a
+// link to the block container, and later the TOI of STEP 7's links was
+// taken as the table's id: no table of a real project was found, or the
+// table of another program.
 TEST(SymbolTable, TableOfAProgramThroughItsLinks)
 {
     using Page = std::vector<std::array<uint32_t, 2>>; // type, id
@@ -241,6 +243,7 @@ TEST(SymbolTable, TableOfAProgramThroughItsLinks)
         const char* name;
         std::vector<Page> pages;
         std::vector<Link> links;
+        std::vector<long> listed; // "_ID"s of SYMLISTS.DBF
         std::vector<std::pair<uint32_t, uint32_t>> tables; // container, table id (0: none)
     };
     const long object = 0x113001;
@@ -249,27 +252,30 @@ TEST(SymbolTable, TableOfAProgramThroughItsLinks)
     const Case cases[] = {
         { "STEP 7: the link's source is the table",
             { { { 0x116001, 1 }, { 0x113001, 5 } }, { { 0x116001, 2 }, { 0x113001, 6 } } },
-            { { object, 6, program, 101 }, { object, 5, program, 100 } }, { { 1, 5 }, { 2, 6 }, { 3, 0 } } },
+            { { object, 6, table, 101 }, { object, 5, table, 100 } }, { 5, 6 }, { { 1, 5 }, { 2, 6 }, { 3, 0 } } },
         // The ids of the objects are those of other containers: only the
         // page tells which is whose.
         { "STEP 7: object ids like container ids",
             { { { 0x116001, 1 }, { 0x113001, 2 } }, { { 0x116001, 2 }, { 0x113001, 1 } } },
-            { { object, 1, program, 1 }, { object, 2, program, 2 } }, { { 1, 2 }, { 2, 1 } } },
-        { "STEP 7: the table as the link's target", { { { 0x113001, 4 }, { 0x116001, 1 } } },
-            { { object, 4, table, 9 } }, { { 1, 9 } } },
+            { { object, 1, table, 1 }, { object, 2, table, 2 } }, { 1, 2 }, { { 1, 2 }, { 2, 1 } } },
+        // The link's target is the id of another program's table.
+        { "STEP 7: the target names another table", { { { 0x113001, 4 }, { 0x116001, 1 } } },
+            { { object, 4, table, 9 } }, { 4, 9 }, { { 1, 4 } } },
+        { "STEP 7: a target of another type", { { { 0x116001, 1 }, { 0x113001, 3 } } },
+            { { object, 3, program, 1 } }, { 3 }, { { 1, 3 } } },
         { "earlier writers: from the table to the container", { { { 0x116001, 1 }, { 0x113001, 1 } } },
-            { { table, 7, object, 1 } }, { { 1, 7 }, { 2, 0 } } },
+            { { table, 7, object, 1 } }, { 7 }, { { 1, 7 }, { 2, 0 } } },
         { "older writers: from the container to the table", { { { 0x116001, 1 }, { 0x113001, 1 } } },
-            { { object, 1, table, 8 } }, { { 1, 8 } } },
-        { "older writers, without program links", {}, { { object, 1, table, 8 } }, { { 1, 8 }, { 2, 0 } } },
+            { { object, 1, table, 8 } }, { 8 }, { { 1, 8 } } },
+        { "older writers, without program links", {}, { { object, 1, table, 8 } }, { 8 }, { { 1, 8 }, { 2, 0 } } },
         // A link between other objects names no table: without links the
         // table is the first one.
-        { "links of other objects", {}, { { 0x112001, 3, 0x119001, 1 } }, { { 1, 1 } } },
+        { "links of other objects", {}, { { 0x112001, 3, 0x119001, 1 } }, {}, { { 1, 1 } } },
         // Our writers put the programs of a project on one page, each with
         // its container's id.
         { "two programs of ours on one page",
             { { { 0x116001, 1 }, { 0x113001, 1 }, { 0x116001, 2 }, { 0x113001, 2 } } },
-            { { object, 2, table, 9 }, { object, 1, table, 8 } }, { { 1, 8 }, { 2, 9 } } },
+            { { object, 2, table, 9 }, { object, 1, table, 8 } }, { 8, 9 }, { { 1, 8 }, { 2, 9 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +303,12 @@ TEST(SymbolTable, TableOfAProgramThroughItsLinks)
                 { { "SOT", rightAligned(l[0], 11) }, { "SOI", rightAligned(l[1], 11) }, { "TUT", rightAligned(0, 11) },
                     { "TUI", rightAligned(0, 11) }, { "TOT", rightAligned(l[2], 11) }, { "TOI", rightAligned(l[3], 11) },
                     { "RID", rightAligned(25, 11) } }));
+        }
+        ASSERT_EQ(t.DBASEClose(), 1);
+        ASSERT_EQ(createTable(t, dir / "YDBs" / "SYMLISTS.DBF", kSymlistsTable), 1);
+        for (long id : c.listed) {
+            ASSERT_EQ(t.DBASEAddData(), 1);
+            ASSERT_TRUE(writeFields(t, { { "_ID", rightAligned(id, 10) } }));
         }
         ASSERT_EQ(t.DBASEClose(), 1);
         for (const auto& [container, id] : c.tables) {
