@@ -19,7 +19,7 @@ top=$(pwd)
 # ccache is not among them: a fresh machine has no cache to hit, and the
 # build uses a developer's ccache when it is there.
 packages=(g++ cmake ninja-build git pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev clang libclang-rt-14-dev lld python3 python3-dbfread poppler-utils zip unzip socat iproute2
+  libbenchmark-dev libssl-dev clang libclang-rt-14-dev lld python3 python3-dbfread poppler-utils zip unzip socat iproute2
   qt6-translations-l10n)
 
 install_missing() {

@@ -24,6 +24,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/connection/ShellConnection.h"
 #include "shell/core/AppCommands.h"
+#include "services/AccessLock.h"
 #include "services/ControlBinding.h"
 #include "services/PelvarBinding.h"
 #include "settings/ProfileSettings.h"
@@ -157,6 +158,8 @@ int CTarlonApp::InitInstance(const std::vector<std::string>& arguments)
     m_keptLibraries.load();
     BindPelvar(kPelvarLibrary);
     theSettings.LoadSettings();
+    // An earlier version's scrambled password is kept as a hash from now on.
+    theSettings.password = UpgradeStoredPassword(theSettings.password);
     InstallServices();
     editor::InstallEditorDialogs();
 

@@ -263,7 +263,7 @@ TEST(IdleRules, InputObserversAreAllTold)
 
 // The access lock: off without protection; while protection is on, every
 // class with a kind bit is refused without a question, and only 128 asks,
-// comparing the scrambled entry with the stored text.
+// checking the entry against the stored hash.
 TEST(AccessLock, ClassesAndThePasswordQuestion)
 {
     const std::string stored = PasswortSecure("geheim");
@@ -278,45 +278,95 @@ TEST(AccessLock, ClassesAndThePasswordQuestion)
     const struct {
         int accessClass;
         bool use;
-        const char* password; // plain, scrambled before it is stored
+        bool withPassword; // "geheim" stored, else nothing
         const char* entered;
         bool confirmed;
         int locked;
         int questions;
     } cases[] = {
-        { 1, false, "", "", true, 0, 0 }, // no protection
-        { 128, false, "", "", true, 0, 0 },
-        { 4, true, "", "", true, 1, 0 }, // a kind bit: refused at once
-        { 132, true, "geheim", "geheim", true, 1, 0 }, // performed settings: still no question
-        { 128, true, "", "", true, 0, 1 }, // empty password, empty entry
-        { 128, false, "geheim", "geheim", true, 0, 1 }, // a stored password is protection too
-        { 128, true, "geheim", "Geheim", true, 1, 1 }, // case counts
-        { 128, true, "geheim", "geheim", false, 1, 1 }, // cancelled
-        { 0x10080, true, "geheim", "geheim", true, 0, 1 }, // only the low 16 bits name the class
+        { 1, false, false, "", true, 0, 0 }, // no protection
+        { 128, false, false, "", true, 0, 0 },
+        { 4, true, false, "", true, 1, 0 }, // a kind bit: refused at once
+        { 132, true, true, "geheim", true, 1, 0 }, // performed settings: still no question
+        { 128, true, false, "", true, 0, 1 }, // empty password, empty entry
+        { 128, true, false, "x", true, 1, 1 },
+        { 128, false, true, "geheim", true, 0, 1 }, // a stored password is protection too
+        { 128, true, true, "Geheim", true, 1, 1 }, // case counts
+        { 128, true, true, "geheim ", true, 1, 1 },
+        { 128, true, true, "", true, 1, 1 },
+        { 128, true, true, "geheim", false, 1, 1 }, // cancelled
+        { 0x10080, true, true, "geheim", true, 0, 1 }, // only the low 16 bits name the class
     };
     for (const auto& c : cases) {
         asked = 0;
         entry = c.entered;
         confirm = c.confirmed;
-        const std::string kept = *c.password ? PasswortSecure(c.password) : std::string();
-        EXPECT_EQ(IsAccessLocked(c.accessClass, c.use, kept, ask), c.locked) << c.accessClass << " " << c.entered;
+        EXPECT_EQ(IsAccessLocked(c.accessClass, c.use, c.withPassword ? stored : std::string(), ask), c.locked)
+            << c.accessClass << " " << c.entered;
         EXPECT_EQ(asked, c.questions) << c.accessClass;
     }
+}
 
-    // Three characters a byte, each group "a", "A".."K", "0"..":"; back to
-    // the plain text, a trailing incomplete group left out.
+// The stored form is a salted one-way hash: not the password, not the
+// scrambled text earlier versions kept (which turned back into it), and new
+// for every store of the same password.
+TEST(AccessLock, StoredPasswordIsASaltedHash)
+{
     EXPECT_EQ(PasswortSecure(""), "");
-    EXPECT_EQ(stored.size(), 18u);
-    const std::string longest(32, 'x');
-    const std::string scrambled = PasswortSecure(longest);
-    ASSERT_EQ(scrambled.size(), 96u);
-    for (size_t i = 0; i < scrambled.size(); i += 3) {
-        EXPECT_EQ(scrambled[i], 'a');
-        EXPECT_TRUE(scrambled[i + 1] >= 'A' && scrambled[i + 1] <= 'K');
-        EXPECT_TRUE(scrambled[i + 2] >= '0' && scrambled[i + 2] <= ':');
+    const std::string first = PasswortSecure("geheim");
+    const std::string second = PasswortSecure("geheim");
+    EXPECT_NE(first, second);
+    for (const std::string& stored : { first, second }) {
+        EXPECT_EQ(stored.find("geheim"), std::string::npos);
+        EXPECT_EQ(stored.rfind("$pbkdf2-sha256$i=600000$", 0), 0u) << stored;
+        EXPECT_TRUE(PasswordMatches("geheim", stored));
+        EXPECT_FALSE(PasswordMatches("geheimX", stored));
+        EXPECT_FALSE(PasswordMatches("", stored));
     }
-    EXPECT_EQ(PasswortDechiffre(stored), "geheim");
-    EXPECT_EQ(PasswortDechiffre(stored + "aB"), "geheim");
+    EXPECT_NE(first, ScrambledPassword("geheim"));
+    const std::string longest(32, 'x');
+    EXPECT_TRUE(PasswordMatches(longest, PasswortSecure(longest)));
+
+    // Edited or damaged entries open nothing, and a work factor no install
+    // writes is not run.
+    const size_t salt = first.find('$', 1 + first.find("i="));
+    for (const std::string& bad : { std::string("$pbkdf2-sha256$i=600000$$"), first.substr(0, first.size() - 4),
+             first + "A", std::string("$pbkdf2-sha256$i=0") + first.substr(salt),
+             std::string("$pbkdf2-sha256$i=99999999") + first.substr(salt),
+             std::string("$md5$i=600000") + first.substr(salt), std::string("geheim") }) {
+        EXPECT_FALSE(PasswordMatches("geheim", bad)) << bad;
+        EXPECT_FALSE(PasswordMatches("", bad)) << bad;
+    }
+}
+
+// Settings of earlier versions keep the password scrambled: "geheim" as
+// "aE7aA4aC4aA9aA6aA3", three characters a byte. Such an entry is still
+// opened by its password, and becomes a hash when read, which the same
+// password opens and the scrambled text does not show.
+TEST(AccessLock, ScrambledEntryOfEarlierVersionsIsUpgraded)
+{
+    const std::string old = "aE7aA4aC4aA9aA6aA3";
+    ASSERT_EQ(ScrambledPassword("geheim"), old);
+    EXPECT_TRUE(IsScrambledPassword(old));
+    EXPECT_TRUE(PasswordMatches("geheim", old));
+    EXPECT_FALSE(PasswordMatches("geheiM", old));
+
+    const std::string upgraded = UpgradeStoredPassword(old);
+    EXPECT_EQ(upgraded.rfind("$pbkdf2-sha256-scrambled$", 0), 0u) << upgraded;
+    EXPECT_EQ(upgraded.find(old), std::string::npos);
+    EXPECT_TRUE(PasswordMatches("geheim", upgraded));
+    EXPECT_FALSE(PasswordMatches("geheim2", upgraded));
+    EXPECT_FALSE(PasswordMatches(old, upgraded));
+    // Read once: a hash or no password stays as it is.
+    EXPECT_EQ(UpgradeStoredPassword(upgraded), upgraded);
+    EXPECT_EQ(UpgradeStoredPassword(""), "");
+
+    const std::string longest(32, 'x');
+    const std::string scrambled = ScrambledPassword(longest);
+    ASSERT_EQ(scrambled.size(), 96u);
+    EXPECT_TRUE(IsScrambledPassword(scrambled));
+    EXPECT_FALSE(IsScrambledPassword(old + "aB"));
+    EXPECT_TRUE(PasswordMatches(longest, UpgradeStoredPassword(scrambled)));
 }
 
 // Only the entry "&Controller" second to last goes, and only without the

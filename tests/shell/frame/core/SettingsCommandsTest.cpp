@@ -193,7 +193,7 @@ TEST_F(SettingsCommandsTest, AccessPassword)
         d.password = "geheim";
     });
     EXPECT_EQ(theSettings.usePassword, 1);
-    EXPECT_EQ(theSettings.password, PasswortSecure("geheim"));
+    EXPECT_TRUE(PasswordMatches("geheim", theSettings.password));
 
     // The dialog itself now needs the password.
     app.passwordAnswer = "geheim";
