@@ -8,12 +8,14 @@
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
+#include "platform/Profile.h"
 #include "platform/ResourcePack.h"
 #include "shell/EditorRegistry.h"
 #include "shell/MainFrame.h"
 #include "shell/SingleInstance.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
+#include "services/AccessLock.h"
 #include "services/DriverChoice.h"
 #include "settings/ProfileSettings.h"
 #include "services/ProjectPaths.h"
@@ -213,6 +215,29 @@ TEST(TarlonCommandLine, EverySwitchAndThePathLeft)
         app.ExitInstance();
         EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
     }
+}
+
+// Settings of an earlier version keep the access password scrambled; a
+// start reads it once and the settings written at the end hold its hash,
+// which the same password still opens.
+TEST(TarlonStartSettings, ScrambledPasswordIsKeptAsHash)
+{
+    preparedStart();
+    {
+        std::ofstream(appSettingsFolder() / "Tarlon.ini", std::ios::app) << "Password=aE7aA4aC4aA9aA6aA3\r\n";
+    }
+    Boxes boxes;
+    {
+        CTarlonApp app;
+        ASSERT_EQ(app.InitInstance({}), 1);
+        app.ExitInstance();
+    }
+    platform::IniFile written;
+    ASSERT_TRUE(written.load(appSettingsFolder() / "Tarlon.ini"));
+    const std::string stored = written.getString("Einstellungen", "Password");
+    EXPECT_EQ(stored.rfind("$pbkdf2-sha256-scrambled$", 0), 0u) << stored;
+    EXPECT_TRUE(PasswordMatches("geheim", stored));
+    EXPECT_FALSE(PasswordMatches("aE7aA4aC4aA9aA6aA3", stored));
 }
 
 // "-TESSIK" hands back an S7 project: a start in S5 mode switches to S7
