@@ -855,12 +855,7 @@ uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)
     case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: aligned(2); break;
     case 6: case 7: case 8: case 10: case 11: aligned(4); break;
     case 14: aligned(8); break;
-    case 20:
-        if (bit)
-            ++byte;
-        bit = 0;
-        byte += 5;
-        break;
+    case 20: aligned(6); break;
     case 22: aligned(10); break;
     case 0:
         if (bit)

@@ -52,22 +52,27 @@ std::string listWord(uint32_t id, int index)
     return all.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The types that start at an even byte: all but BOOL, BYTE and CHAR (ARRAY
+// and STRUCT are aligned apart); STRING, POINTER and ANY too, in the local
+// data as in a data block.
 bool wordAligned(int type)
 {
     switch (type) {
     case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 14:
-    case 23: case 24: case 25: case 26: case 28: case 29:
+    case 19: case 20: case 22: case 23: case 24: case 25: case 26: case 28: case 29:
         return true;
     default:
         return false;
     }
 }
 
-// The address step of a type in bytes (BOOL is one bit, handled apart).
+// The address step of a type in bytes (BOOL is one bit, handled apart). A
+// POINTER takes six: the data block number and the area pointer.
 int stepBytes(const TextLine& line)
 {
     switch (line.paramType) {
-    case 0: case 20: return 5;
+    case 0: return 5;
+    case 20: return 6;
     case 2: case 3: return 1;
     case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: return 2;
     case 6: case 7: case 8: case 10: case 11: return 4;
@@ -554,7 +559,9 @@ uint16_t DeclAddressCounter::next(TextLine& line)
             bytes = (m_arrayCount + 7) / 8;
         else
             bytes = uint32_t(stepBytes(line)) * m_arrayCount;
-        after = m_arrayAddress + bytes * 16;
+        // An array fills its last word: ARRAY[1..3] OF BYTE takes four
+        // bytes, ARRAY[1..8] OF BOOL two.
+        after = m_arrayAddress + wordUp(bytes * 16);
     } else if (type == S7Bool) {
         after = a % 16 >= 7 ? (a / 16 + 1) * 16 : a + 1;
     } else {

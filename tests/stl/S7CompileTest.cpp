@@ -378,13 +378,23 @@ TEST_F(S7Compile, DeclarationAddressesFollowTheMemoryModel)
             { "000.0", "000.1", "000.2", "000.3", "001.0" } },
         { { { 'D', "IN", "a", "ARRAY[1..10]", "", "" }, { 'D', "IN", "", "INT", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
             { "000.0", "000.0", "020.0" } },
+        // An array fills its last word: five BOOL take two bytes, as
+        // sixteen do (the BYTE behind them stood at 1.0).
         { { { 'D', "IN", "a", "ARRAY[1..5]", "", "" }, { 'D', "IN", "", "BOOL", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
-            { "000.0", "000.0", "001.0" } },
+            { "000.0", "000.0", "002.0" } },
         { { { 'D', "IN", "a", "ARRAY[1..16]", "", "" }, { 'D', "IN", "", "BOOL", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
             { "000.0", "000.0", "002.0" } },
         { { { 'D', "IN", "a", "ARRAY[1..20]", "", "" }, { 'D', "IN", "", "BOOL", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } },
-            { "000.0", "000.0", "003.0" } }, // 20 bits take 3 bytes
+            { "000.0", "000.0", "004.0" } }, // 20 bits take 3 bytes, the array 4
         { { { 'D', "IN", "s", "STRING[10]", "", "" }, { 'D', "IN", "n", "BYTE", "", "" } }, { "000.0", "012.0" } },
+        // STRING, POINTER and ANY start at an even byte; a POINTER takes
+        // six bytes (it took five, not aligned).
+        { { { 'D', "IN", "n", "BYTE", "", "" }, { 'D', "IN", "s", "STRING[3]", "", "" }, { 'D', "IN", "m", "BYTE", "", "" } },
+            { "000.0", "002.0", "007.0" } },
+        { { { 'D', "IN", "n", "BYTE", "", "" }, { 'D', "IN", "p", "POINTER", "", "" }, { 'D', "IN", "m", "BYTE", "", "" } },
+            { "000.0", "002.0", "008.0" } },
+        { { { 'D', "TEMP", "n", "BYTE", "", "" }, { 'D', "TEMP", "a", "ANY", "", "" }, { 'D', "TEMP", "m", "BYTE", "", "" } },
+            { "000.0", "002.0", "012.0" } },
         { { { 'D', "IN", "a", "BYTE", "", "" }, { 'D', "OUT", "b", "BYTE", "", "" } }, { "000.0", "002.0" } },
     };
     for (const Case& c : cases) {

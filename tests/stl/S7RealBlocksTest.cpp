@@ -22,18 +22,6 @@ using namespace tarlon::stl::test;
 
 namespace {
 
-std::string hex(const std::vector<uint8_t>& bytes)
-{
-    static const char* const kDigits = "0123456789ABCDEF";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-        out += ' ';
-    }
-    return out;
-}
-
 std::vector<uint8_t> bytes(std::span<const uint8_t> part)
 {
     return std::vector<uint8_t>(part.begin(), part.end());
@@ -240,30 +228,21 @@ TEST_F(S7RealBlocks, ListAndCompileBackByteForByte)
         program.put(c.type, c.number, image);
         LineListPtr lines = list(c.type, c.number);
         ASSERT_TRUE(lines);
-        std::string shown;
-        for (const std::string& t : texts(*lines))
-            shown += t + "\n";
-        size_t at = 0;
-        for (const std::string& want : c.shown) {
-            const size_t found = shown.find(want, at);
-            EXPECT_NE(found, std::string::npos) << want << " in\n" << shown;
-            if (found != std::string::npos)
-                at = found + want.size();
-        }
+        expectShownInOrder(*lines, c.shown);
         ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(c.type, c.number)), 1);
         const std::vector<uint8_t> again = stored(c.type, c.number);
         const Mc7Segments want = SplitMc7Image(image);
         const Mc7Segments got = SplitMc7Image(again);
-        EXPECT_EQ(hex(bytes(got.code)), hex(bytes(want.code))) << "code";
-        EXPECT_EQ(hex(bytes(got.interface)), hex(bytes(want.interface))) << "interface";
-        EXPECT_EQ(hex(bytes(got.second)), hex(bytes(want.second))) << "network table";
-        EXPECT_EQ(hex(again), hex(image));
+        EXPECT_EQ(hexBytes(bytes(got.code)), hexBytes(bytes(want.code))) << "code";
+        EXPECT_EQ(hexBytes(bytes(got.interface)), hexBytes(bytes(want.interface))) << "interface";
+        EXPECT_EQ(hexBytes(bytes(got.second)), hexBytes(bytes(want.second))) << "network table";
+        EXPECT_EQ(hexBytes(again), hexBytes(image));
     }
     // The label names go back in the same fixed records, in the order of
     // the jump table, with the left-overs the block held.
     const std::vector<uint8_t> commentImage = stored(246, 8);
     const Mc7Segments comments = SplitMc7Image(commentImage);
-    EXPECT_EQ(hex(bytes(comments.second)), hex({ 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 'U', 'G', 0, '1', 0, 'M', '5', 0, '1', 0 }));
+    EXPECT_EQ(hexBytes(bytes(comments.second)), hexBytes({ 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 'U', 'G', 0, '1', 0, 'M', '5', 0, '1', 0 }));
 }
 
 // The ANY of a call typed in its written form is built before the call
@@ -305,7 +284,7 @@ TEST_F(S7RealBlocks, AnAnyTypedInIsBuiltBeforeTheCall)
     const std::vector<uint8_t> code = bytes(SplitMc7Image(stored(244, 17)).code);
     const std::vector<uint8_t> loads = { 0x30, 0x00, 0x10, 0x04, 0x7E, 0x66, 0x00, 0x01, 0x30, 0x03, 0x00, 0x03, 0x7E, 0x66,
         0x00, 0x03, 0x30, 0x03, 0x00, 0x02, 0x7E, 0x66, 0x00, 0x05, 0x38, 0x04, 0x84, 0x00, 0x00, 0x20 };
-    EXPECT_NE(std::search(code.begin(), code.end(), loads.begin(), loads.end()), code.end()) << hex(code);
+    EXPECT_NE(std::search(code.begin(), code.end(), loads.begin(), loads.end()), code.end()) << hexBytes(code);
     lines = list(244, 17);
     ASSERT_TRUE(lines);
     EXPECT_NE(field(parameter("SRCBLK"), 0, kLineWidth).find(":=   P#DB 2.DBX 4.0 WORD 3"), std::string::npos);
@@ -321,8 +300,8 @@ TEST_F(S7RealBlocks, TypedStartValuesAreStoredLowByteFirst)
     ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
     const std::vector<uint8_t> image = stored(8, 20);
     const Mc7Segments parts = SplitMc7Image(image);
-    EXPECT_EQ(hex(bytes(parts.interface)),
-        hex({ 0x01, 0x00, 0x00, 0x04, 0x00, 0x06, 0x00, 0x05, 0x0C, 0x07, 0x0C, 0xDC, 0x05, 0xFE, 0xFF, 0xFF, 0xFF, 0x00 }));
+    EXPECT_EQ(hexBytes(bytes(parts.interface)),
+        hexBytes({ 0x01, 0x00, 0x00, 0x04, 0x00, 0x06, 0x00, 0x05, 0x0C, 0x07, 0x0C, 0xDC, 0x05, 0xFE, 0xFF, 0xFF, 0xFF, 0x00 }));
 }
 
 TEST_F(S7RealBlocks, TheOpeningBldOfACallSequenceTypedAsItStandsIsAPlainStatement)
@@ -505,7 +484,7 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
         LineListPtr lines = list(type, number);
         ASSERT_TRUE(lines);
         ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(type, number)), 1);
-        EXPECT_EQ(hex(stored(type, number)), hex(image));
+        EXPECT_EQ(hexBytes(stored(type, number)), hexBytes(image));
         if (HasFailure())
             break;
     }
@@ -567,7 +546,7 @@ TEST_F(S7RealBlocks, GeneratedCallsOfEveryFormListAsCallsAndCompileBackUnchanged
             listed->begin(), listed->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
         EXPECT_EQ(shownCalls, calls);
         ASSERT_EQ(LinesToBlock(*listed, &program, key), 1);
-        EXPECT_EQ(hex(stored(key.type, key.number)), hex(compiled));
+        EXPECT_EQ(hexBytes(stored(key.type, key.number)), hexBytes(compiled));
         if (HasFailure())
             break;
     }
@@ -624,14 +603,14 @@ TEST_F(S7RealBlocks, GeneratedAnyActualsListWholeAndCompileBackUnchanged)
             if (l.lineType == LtS7CallParam && l.paramType == S7Any) {
                 const std::vector<uint8_t> before(l.code, l.code + 18);
                 EXPECT_GT(CheckS7CallParamLine(&program, l, lines.get()), 0) << field(l, 0, kLineWidth);
-                EXPECT_EQ(hex(std::vector<uint8_t>(l.code, l.code + 18)), hex(before));
+                EXPECT_EQ(hexBytes(std::vector<uint8_t>(l.code, l.code + 18)), hexBytes(before));
             }
         }
         EXPECT_NE(text.find(":CALL SFC    20"), std::string::npos) << text;
         for (const std::string& want : shown)
             EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
         ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, 14)), 1);
-        EXPECT_EQ(hex(stored(244, 14)), hex(image));
+        EXPECT_EQ(hexBytes(stored(244, 14)), hexBytes(image));
         if (HasFailure())
             break;
     }

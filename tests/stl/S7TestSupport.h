@@ -76,6 +76,20 @@ public:
     bool project = true;
 };
 
+// Bytes as hexadecimal pairs, for messages that show where two images
+// differ.
+inline std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+        out += ' ';
+    }
+    return out;
+}
+
 inline void putLe16(std::vector<uint8_t>& out, unsigned v)
 {
     out.push_back(uint8_t(v));
@@ -190,6 +204,22 @@ inline std::vector<std::string> texts(const LineList& list)
     for (const TextLine& line : list)
         out.push_back(field(line, 0, kLineWidth));
     return out;
+}
+
+// The texts stand in the list's lines in this order (each one found in
+// the lines after the one before).
+inline void expectShownInOrder(const LineList& list, const std::vector<std::string>& wanted)
+{
+    std::string shown;
+    for (const std::string& t : texts(list))
+        shown += t + "\n";
+    size_t at = 0;
+    for (const std::string& want : wanted) {
+        const size_t found = shown.find(want, at);
+        EXPECT_NE(found, std::string::npos) << want << " in\n" << shown;
+        if (found != std::string::npos)
+            at = found + want.size();
+    }
 }
 
 // One row of a block written as its editor shows it:
