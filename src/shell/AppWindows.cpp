@@ -20,6 +20,7 @@
 #include "framework/Texts.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
+#include "graphic/editor/GfxDefinitions.h"
 #include "lists/plans/PlanWindows.h"
 #include "lists/xref/ShowWindows.h"
 #include "lists/xref/XrefDialogs.h"
@@ -398,6 +399,8 @@ bool CTarlonApp::LoadInstructionSetLibrary()
         framework::ShowMessageId(msg::kInstructionTable);
         return false;
     }
+    // The boxes and keywords of the graphic editors belong to the set.
+    graphic::LoadGfxDefinitions();
     return true;
 }
 

@@ -28,6 +28,7 @@
 #include "services/ControlBinding.h"
 #include "services/PelvarBinding.h"
 #include "settings/ProfileSettings.h"
+#include "stl/Engine.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,6 +57,8 @@ CTarlonApp::~CTarlonApp()
     m_connection.reset();
     if (platform::currentResourcePack() == &m_languagePack)
         platform::setCurrentResourcePack(nullptr);
+    if (stl::engine().instructionSetPack == &m_instrSetPack)
+        stl::engine().instructionSetPack = nullptr;
 }
 
 void CTarlonApp::ReleaseWorkspaceServices()

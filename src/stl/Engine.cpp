@@ -63,6 +63,7 @@ EngineContext& engine()
 int LoadInstructionSet(const platform::ResourcePack& pack)
 {
     platform::ScopedResourcePack scope(&pack);
+    engine().instructionSetPack = &pack;
     engine().texts.LoadListingTexts();
     return LoadInstrTable("ADEF.TXT");
 }

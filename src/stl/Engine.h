@@ -99,6 +99,10 @@ public:
     ListingTexts texts;
     // The pluggable parts, installed by the parts of the engine that own them.
     EngineHooks hooks;
+    // The pack the instruction set was loaded from (LoadInstructionSet), for
+    // the readers of its other tables; null before the first load. Its owner
+    // clears it before the pack goes.
+    const platform::ResourcePack* instructionSetPack = nullptr;
 
     // Switches, set by callers around one operation.
     bool lineCheckMessages = false; // an interactive line check: messages to the status bar
@@ -141,8 +145,9 @@ EngineContext& engine();
 
 // Loads the instruction table ("ADEF.TXT") and the listing texts of the
 // current context from an instruction-set pack (in S5 mode the language
-// pack itself), as the program does at start and at every mode switch; 0
-// done, -1 when the table is missing or invalid (the table is then empty).
+// pack itself), as the program does at start and at every mode switch, and
+// keeps the pack as the context's instruction-set pack; 0 done, -1 when the
+// table is missing or invalid (the table is then empty).
 int LoadInstructionSet(const platform::ResourcePack& pack);
 
 // Installs a context for the lifetime of the guard (tests, and the shell at

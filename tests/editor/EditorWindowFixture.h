@@ -33,14 +33,15 @@
 
 namespace tarlon::editor::test {
 
-// The settings of a program that ran before.
-inline void preparedStart()
+// The settings of a program that ran before: German menus and mnemonics,
+// unless settings lines of section "Einstellungen" say otherwise.
+inline void preparedStart(const std::string& settings = "Sprache=0\r\n")
 {
     tarlon::test::qtApp();
     const std::filesystem::path folder = platform::appDataFolder() / "Tarlon";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\n");
+    tarlon::test::writeFile(folder / "Tarlon.ini", "[Einstellungen]\r\nShowInterface=0\r\nVersion=1536\r\n" + settings);
     tarlon::test::writeFile(folder / "ZqContrl.ini", "");
     tarlon::test::writeFile(folder / "Pelvar.ini", "");
     shell::theSettings = shell::ProfileSettings();
@@ -133,9 +134,9 @@ struct StartedProgram
     std::filesystem::path path;
     std::unique_ptr<shell::CTarlonApp> app;
 
-    explicit StartedProgram(const std::string& fileName = "ANLAGE.S5D")
+    explicit StartedProgram(const std::string& fileName = "ANLAGE.S5D", const std::string& settings = "Sprache=0\r\n")
     {
-        preparedStart();
+        preparedStart(settings);
         path = dir / fileName;
         writeProgram(path, ob1Code());
         app = std::make_unique<shell::CTarlonApp>();

@@ -41,10 +41,11 @@ int settingsFontHeight()
 
 } // namespace
 
-GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary& library, GfxEditorHost& host)
+GfxEditor::GfxEditor(
+    editor::TxtDoc& document, int editorMode, std::shared_ptr<const BoxLibrary> library, GfxEditorHost& host)
     : m_document(document)
     , m_editorMode(editorMode)
-    , m_library(library)
+    , m_library(std::move(library))
     , m_host(host)
     , m_tool(command::kToolEdit)
 {
@@ -56,7 +57,7 @@ GfxEditor::GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary&
     if (m_layout.zoomMode < 1 || m_layout.zoomMode > kZoomModeFit || m_layout.zoomMode == 2)
         m_layout.zoomMode = kZoomModeFit;
     m_layout.zoomPercent = shell::theSettings.grxZoom >= 1.0f ? shell::theSettings.grxZoom : 100.0f;
-    m_network.SetBoxLibrary(&m_library);
+    m_network.SetBoxLibrary(m_library.get());
     m_network.SetLayout(&m_layout);
     m_network.SetLineList(&m_lineCopy);
     m_network.SetBlock(document.GetEditorKey().block);
@@ -449,7 +450,7 @@ void GfxEditor::addCommands()
             enabled = [this] { return !statusRuns() && !busy(); };
             break;
         case command::ToolRule::LadOnly:
-            enabled = [this] { return !statusRuns() && !busy() && m_library.IsKop(); };
+            enabled = [this] { return !statusRuns() && !busy() && m_library->IsKop(); };
             break;
         case command::ToolRule::Never:
             enabled = [] { return false; };

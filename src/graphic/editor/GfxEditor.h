@@ -215,8 +215,10 @@ class GfxEditor : public shell::PendingCommandReceiver,
                   private GfxOnlineStatus::Host
 {
 public:
-    // editorMode: 1 FBD, 2 LAD; the library of that mode.
-    GfxEditor(editor::TxtDoc& document, int editorMode, const BoxLibrary& library, GfxEditorHost& host);
+    // editorMode: 1 FBD, 2 LAD; the library of that mode, kept while the
+    // editor lives.
+    GfxEditor(editor::TxtDoc& document, int editorMode, std::shared_ptr<const BoxLibrary> library,
+        GfxEditorHost& host);
     ~GfxEditor() override;
     GfxEditor(const GfxEditor&) = delete;
     GfxEditor& operator=(const GfxEditor&) = delete;
@@ -444,7 +446,7 @@ private:
 
     editor::TxtDoc& m_document;
     int m_editorMode;
-    const BoxLibrary& m_library;
+    std::shared_ptr<const BoxLibrary> m_library;
     GfxEditorHost& m_host;
     stl::LineList m_lineCopy;
     GfxLayout m_layout;

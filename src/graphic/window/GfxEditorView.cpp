@@ -121,9 +121,9 @@ GfxEditorView::GfxEditorView(framework::Document* document, int editorMode, QWid
     layout->addWidget(m_canvas);
     setFocusProxy(m_canvas);
 
-    const BoxLibrary* library = GfxBoxLibrary(editorMode);
+    std::shared_ptr<const BoxLibrary> library = GfxBoxLibrary(editorMode);
     if (doc && library) {
-        m_editor = std::make_unique<GfxEditor>(*doc, editorMode, *library, *this);
+        m_editor = std::make_unique<GfxEditor>(*doc, editorMode, std::move(library), *this);
         m_canvas->setEditor(m_editor.get());
         editor::TxtDoc::ViewHooks hooks;
         hooks.statusRunning = [] { return false; };

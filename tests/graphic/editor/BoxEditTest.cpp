@@ -29,7 +29,7 @@ struct Opened
     {
         if (!library)
             return;
-        editor = std::make_unique<GfxEditor>(*doc, mode, *library, window);
+        editor = std::make_unique<GfxEditor>(*doc, mode, library, window);
         editor->OnInitialUpdate();
         shown = editor->ShowNetwork(network) && editor->network().GetStateFlags() == 0;
         editor->commands().onCommand(command::kToolEdit);
@@ -45,7 +45,7 @@ struct Opened
     const NetCell* cell(int row, int column) const { return editor->network().GetCell(row, column); }
 
     std::unique_ptr<editor::TxtDoc> doc;
-    const BoxLibrary* library;
+    std::shared_ptr<const BoxLibrary> library;
     test::FakeWindow window;
     std::unique_ptr<GfxEditor> editor;
     bool shown = false;

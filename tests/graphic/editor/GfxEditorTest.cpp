@@ -6,6 +6,7 @@
 #include "graphic/model/GraphicTestLines.h"
 
 #include "graphic/editor/GfxCommandIds.h"
+#include "graphic/model/CellTexts.h"
 #include "graphic/model/Keywords.h"
 
 #include "blockdoc/EditorSwitch.h"
@@ -15,6 +16,8 @@
 #include "services/AppCore.h"
 #include "services/PendingCommand.h"
 #include "settings/ProfileSettings.h"
+#include "stl/Engine.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +34,12 @@ struct OpenBlock
         , library(GfxBoxLibrary(mode))
     {
         if (library) {
-            editor = std::make_unique<GfxEditor>(*doc, mode, *library, window);
+            editor = std::make_unique<GfxEditor>(*doc, mode, library, window);
             editor->OnInitialUpdate();
         }
     }
     std::unique_ptr<editor::TxtDoc> doc;
-    const BoxLibrary* library;
+    std::shared_ptr<const BoxLibrary> library;
     FakeWindow window;
     std::unique_ptr<GfxEditor> editor;
 };
@@ -527,6 +530,50 @@ TEST(GfxEditor, KeywordsFollowThePackLoadedNow)
         }
     }
     EXPECT_TRUE(differs) << "the packs should differ in some keyword for the test to show anything";
+}
+
+// The definitions belong to the instruction set of the mode, not to the
+// menus (they came from the menus' pack: every network with another set
+// went to the statement list): with English menus and the German set the
+// keywords, the cells' operand names and the boxes' statements are German.
+// A set whose box definitions are damaged says so when it is loaded (5513
+// FBD, 5514 LAD) and opens no editor; an editor keeps the library it has.
+TEST(GfxEditor, TheDefinitionsComeFromTheInstructionSetOfTheMode)
+{
+    stl::EngineContext context;
+    const stl::ScopedEngineContext engineScope(context);
+    test::RecordingUi ui;
+    context.setUi(&ui);
+    platform::ResourcePack menus;
+    ASSERT_EQ(menus.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
+    const platform::ScopedResourcePack current(&menus);
+    platform::ResourcePack german;
+    ASSERT_EQ(german.load("tarlonger.dll"), platform::ResourcePack::Status::Loaded);
+    ASSERT_EQ(stl::LoadInstructionSet(german), 0);
+    LoadGfxDefinitions();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(gfxKeywords().text(KwAnd), "U ");
+    EXPECT_EQ(CellTextItem(TextAreaNames, 2), "M");
+    const std::shared_ptr<const BoxLibrary> lad = GfxBoxLibrary(2);
+    ASSERT_TRUE(lad);
+    const BoxTemplate* contact = lad->TemplateOf(1);
+    ASSERT_TRUE(contact && contact->patternCount() == 1);
+    EXPECT_EQ(contact->patterns[0].statement().substr(0, 2), "U ");
+
+    tarlon::test::TempDir dir;
+    std::filesystem::create_directories(dir / "broken.pack" / "text");
+    tarlon::test::writeFile(dir / "broken.pack" / "text" / "FDEF.TXT", "0\n-\n#" + std::string(32, 'X') + "\n");
+    platform::ResourcePack broken;
+    ASSERT_EQ(broken.loadFolder(dir / "broken.pack"), platform::ResourcePack::Status::Loaded);
+    stl::LoadInstructionSet(broken);
+    ui.messages.clear();
+    LoadGfxDefinitions();
+    EXPECT_EQ(ui.messages, (std::vector<uint32_t> { 5517, MsgFbdDefinitions, MsgLadDefinitions }));
+    EXPECT_FALSE(GfxBoxLibrary(1));
+    EXPECT_FALSE(GfxBoxLibrary(2));
+    EXPECT_EQ(lad->TemplateOf(1), contact);
+    context.instructionSetPack = nullptr;
+    ForgetGfxDefinitions();
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(library);
-        editor = std::make_unique<GfxEditor>(*doc, 2, *library, window);
+        editor = std::make_unique<GfxEditor>(*doc, 2, library, window);
         editor->OnInitialUpdate();
         ASSERT_TRUE(editor->ShowNetwork(2));
     }
@@ -44,7 +44,7 @@ protected:
 
     DemoProgram demo;
     std::unique_ptr<editor::TxtDoc> doc = demo.open(4, 2);
-    const BoxLibrary* library = GfxBoxLibrary(2);
+    std::shared_ptr<const BoxLibrary> library = GfxBoxLibrary(2);
     test::FakeWindow window;
     std::unique_ptr<GfxEditor> editor;
     const int32_t cursorSetting = shell::theSettings.gfxCursor;
@@ -141,7 +141,7 @@ TEST_F(KeysOnPb2, FunctionKeyLevelsOfTheEditor)
     const Case cases[] = { { 1, 14, 13 }, { 12, 14, 13 }, { 13, 14, 13 }, { 14, 14, 13 }, { 16, 25, 24 }, { 27, 25, 24 },
         { 33, 25, 24 }, { 34, 14, 13 } };
     std::unique_ptr<editor::TxtDoc> fbdDoc = demo.open(4, 2);
-    GfxEditor fbd(*fbdDoc, 1, *GfxBoxLibrary(1), window);
+    GfxEditor fbd(*fbdDoc, 1, GfxBoxLibrary(1), window);
     for (const Case& c : cases) {
         EXPECT_EQ(editor->FunctionKeyLevel(c.current), c.lad) << c.current;
         EXPECT_EQ(fbd.FunctionKeyLevel(c.current), c.fbd) << c.current;
@@ -408,7 +408,7 @@ TEST_F(KeysOnPb2, CtrlWithTheArrowsOpensAndClosesColumnsAndRows)
 
     // FBD opens no column.
     std::unique_ptr<editor::TxtDoc> fbdDoc = demo.open(4, 2);
-    GfxEditor fbd(*fbdDoc, 1, *GfxBoxLibrary(1), window);
+    GfxEditor fbd(*fbdDoc, 1, GfxBoxLibrary(1), window);
     fbd.OnInitialUpdate();
     ASSERT_TRUE(fbd.ShowNetwork(2));
     const std::string grid = fbd.network().SaveGridText();

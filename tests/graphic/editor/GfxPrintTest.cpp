@@ -34,7 +34,7 @@ TEST(GfxPrint, TheNetworksFontAndAJobStoppedAfterAPage)
     DemoProgram demo;
     std::unique_ptr<editor::TxtDoc> doc = demo.open(4, 2);
     test::FakeWindow window;
-    GfxEditor editor(*doc, 2, *GfxBoxLibrary(2), window);
+    GfxEditor editor(*doc, 2, GfxBoxLibrary(2), window);
     editor.OnInitialUpdate();
     struct Case
     {

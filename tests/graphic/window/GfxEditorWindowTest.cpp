@@ -11,8 +11,10 @@
 #include "graphic/window/GfxBoxDialogs.h"
 #include "graphic/window/GfxEditorView.h"
 #include "graphic/model/GraphicTestLines.h"
+#include "stl/S7TestSupport.h"
 
 #include "blockdoc/UndoList.h"
+#include "blocks/BlockNames.h"
 #include "editor/StlEditorView.h"
 #include "directory/DirectoryView.h"
 #include "document/CS5Doc.h"
@@ -24,7 +26,9 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/ResourcePack.h"
+#include "shell/FirstStartDialogs.h"
 #include "shell/MainFrame.h"
+#include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/PaletteWindow.h"
 #include "support/DialogClicker.h"
 #include "support/PrintDialogAnswer.h"
@@ -1543,6 +1547,25 @@ TEST(GfxEditorWindow, TheDeleteToolTakesATimerOutAndUndoBringsItBack)
     editor::UndoList::instance().Clear();
 }
 
+namespace {
+
+// A program file with PB 1 of the statements (German S5 mnemonics, "***"
+// between networks); false when it could not be written.
+bool writtenPb1(const std::filesystem::path& path, const std::vector<std::string>& statements)
+{
+    CS5Doc doc;
+    stl::LineList lines = graphic::test::PbLines(statements);
+    BlockKey key {};
+    key.type = 4;
+    key.number = 1;
+    if (stl::LinesToBlock(lines, &doc, key) != 1)
+        return false;
+    doc.GetProgramFile().SetPath(path.string());
+    return doc.GetProgramFile().Save() == 1;
+}
+
+} // namespace
+
 // Boxes whose later inputs are ORs, in a block of their own: the tool bar
 // chooses LAD, the block opens from the directory and every network stands
 // in the ladder (none is handed to the statement list), the ORs as
@@ -1554,19 +1577,10 @@ TEST(GfxEditorWindow, ResetAndSetInputsFedByAnOrStandInLadAsParallelContacts)
     shell::CTarlonApp& app = *program.app;
     shell::CMainFrame& frame = *app.mainFrame();
     test::Person person(frame);
-    {
-        CS5Doc doc;
-        stl::LineList lines = graphic::test::PbLines({ "U E 0.0", "ZV Z 1", "U E 0.1", "O E 0.2", "ZR Z 1", "U E 0.4",
-            "O", "U E 0.5", "U E 0.6", "R Z 1", "U Z 1", "= A 1.0", "***", "U E 1.0", "L KT 010.2", "SE T 1",
-            "U E 1.1", "ON E 1.2", "O E 1.3", "R T 1", "U T 1", "= A 1.1", "***", "U E 2.0", "O E 2.1", "S M 1.0",
-            "U E 2.2", "O E 2.3", "R M 1.0", "U M 1.0", "= A 1.2", "BE" });
-        BlockKey key {};
-        key.type = 4;
-        key.number = 1;
-        ASSERT_EQ(stl::LinesToBlock(lines, &doc, key), 1);
-        doc.GetProgramFile().SetPath(program.path.string());
-        ASSERT_EQ(doc.GetProgramFile().Save(), 1);
-    }
+    ASSERT_TRUE(writtenPb1(program.path, { "U E 0.0", "ZV Z 1", "U E 0.1", "O E 0.2", "ZR Z 1", "U E 0.4", "O",
+        "U E 0.5", "U E 0.6", "R Z 1", "U Z 1", "= A 1.0", "***", "U E 1.0", "L KT 010.2", "SE T 1", "U E 1.1",
+        "ON E 1.2", "O E 1.3", "R T 1", "U T 1", "= A 1.1", "***", "U E 2.0", "O E 2.1", "S M 1.0", "U E 2.2",
+        "O E 2.3", "R M 1.0", "U M 1.0", "= A 1.2", "BE" }));
     frame.resize(1100, 760);
     ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")));
     openBlock(app, program.path, 4, 1);
@@ -1601,4 +1615,156 @@ TEST(GfxEditorWindow, ResetAndSetInputsFedByAnOrStandInLadAsParallelContacts)
         shoot(*app.workspace()->activeFrame(), shots[n - 1]);
     }
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+namespace {
+
+// The first line of the tip of a command's tool bar button, in the language
+// of the menus.
+QString tipOf(shell::CTarlonApp& app, int command)
+{
+    QAction* action = app.workspace()->router().action(command);
+    return action ? action->toolTip().section(QLatin1Char('\n'), 0, 0) : QString();
+}
+
+// Tools, Language...: an instruction set checked in the dialog (0 German,
+// 1 English, 2 French mnemonics), OK.
+bool chooseInstructionSet(test::Person& person, int set)
+{
+    test::DialogClicker clicker(std::deque<std::vector<int>> { { shell::CLanguageDlg::kInstructionSetButtons + set, 1 } });
+    return person.chooseCommand(shell::frame_command::kLanguage) && test::waitUntil([&] { return clicker.done(); });
+}
+
+// A network of the block in front as the set writes it: the operand of its
+// first element and the element code of a box it holds.
+struct ExpectedNetwork
+{
+    std::string firstOperand;
+    int box;
+};
+
+// The block in front shown network by network with Ctrl+Page Down, each in
+// the editor's diagram (none handed to the statement list) as expected;
+// the window then closed by its close button. Empty when all was seen,
+// else what was not.
+std::string seenAndClosed(shell::CTarlonApp& app, const std::vector<ExpectedNetwork>& expected)
+{
+    auto* view = activeView<GfxEditorView>(*app.workspace());
+    if (!view || !view->editor())
+        return "no graphic editor in front";
+    std::string failure;
+    for (unsigned n = 1; n <= expected.size() && failure.empty(); ++n) {
+        if (n > 1)
+            QTest::keyClick(&view->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+        if (activeView<GfxEditorView>(*app.workspace()) != view || view->editor()->networkNo() != n
+            || view->editor()->network().GetStateFlags() != 0)
+            return "network " + std::to_string(n) + " is not shown";
+        const graphic::GfxNetwork& network = view->editor()->network();
+        const graphic::NetCell* first = network.GetCell(0, 0);
+        const std::string operand = first ? first->main.GetText() : std::string();
+        bool box = false;
+        for (int r = 0; r < network.GetRowCount() && !box; ++r)
+            for (int c = 0; c < network.GetColumnCount() && !box; ++c)
+                if (const graphic::NetCell* cell = network.GetCell(r, c); cell && cell->elementCode == expected[n - 1].box)
+                    box = true;
+        if (operand != expected[n - 1].firstOperand || !box)
+            failure = "network " + std::to_string(n) + ": " + operand + (box ? "" : ", no box");
+    }
+    if (!test::Person::clickCloseButton(*app.workspace()->activeFrame())
+        || !test::waitUntil([&] { return !activeView<GfxEditorView>(*app.workspace()); }))
+        failure += " (the window did not close)";
+    return failure;
+}
+
+// The block opened from its program's directory in LAD (after the tool
+// bar's button) and in FBD (the editor's menu), as expected each time.
+std::string openedInLadAndFbd(StartedProgram& program, test::Person& person, const std::filesystem::path& path,
+    uint8_t type, uint16_t number, const std::vector<ExpectedNetwork>& expected)
+{
+    shell::CTarlonApp& app = *program.app;
+    std::string failure;
+    for (const int mode : { 2, 1 }) {
+        const int command = mode == 2 ? graphic::command::kShowLad : graphic::command::kShowFbd;
+        if (!person.clickToolButton(*app.mainFrame()->toolBar(), tipOf(app, command)))
+            return "no tool bar button " + std::to_string(command);
+        openBlock(app, path, type, number);
+        auto* view = activeView<GfxEditorView>(*app.workspace());
+        if (!view || view->editorMode() != mode) {
+            framework::View* other = app.workspace()->activeView();
+            return (mode == 2 ? "LAD" : "FBD") + std::string(": no graphic editor came")
+                + (dynamic_cast<editor::StlEditorView*>(other) ? " (the statement list did)" : "")
+                + (program.boxes.texts.empty() ? "" : ": " + program.boxes.last());
+        }
+        const std::string seen = seenAndClosed(app, expected);
+        if (!seen.empty())
+            failure += (mode == 2 ? " LAD: " : " FBD: ") + seen;
+    }
+    return failure;
+}
+
+} // namespace
+
+// Each language of the menus with each instruction set of the mode, the
+// set chosen in Tools, Language... (English menus with German mnemonics is
+// a common choice and one the first start offers): an S5 block and an S7
+// FC open in LAD and FBD with their networks drawn, the contacts with the
+// operands of the set. The box definitions and keywords were those of the
+// menus' pack: every network with another set was handed to the statement
+// list, and S7 blocks got the S5 boxes.
+TEST(GfxEditorWindow, EveryLanguageOfTheMenusWithEveryInstructionSetShowsTheNetworks)
+{
+    static constexpr const char* kFlag[] = { "M 10.1", "F 10.1", "F 10.1" };
+    static constexpr const char* kS5Input[] = { "E 1.0", "I 1.0", "I 1.0" };
+    static constexpr const char* kS7Input[] = { "E 1.0", "I 1.0", "I 1.0" };
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE("menus " + std::to_string(language));
+        StartedProgram program("ANLAGE.S5D", "Sprache=" + std::to_string(language) + "\r\nBefehlssatz=0\r\n");
+        ASSERT_TRUE(program.started);
+        shell::CTarlonApp& app = *program.app;
+        shell::CMainFrame& frame = *app.mainFrame();
+        frame.resize(1100, 760);
+        test::Person person(frame);
+        // A PB with the set/reset of a step and an on-delay timer.
+        ASSERT_TRUE(writtenPb1(program.path,
+            { "U M 10.1", "U T 11", "S M 10.2", "R M 10.1", "***", "U E 1.0", "L KT 010.2", "SE T 5", "U T 5", "= A 2.0",
+                "BE" }));
+        for (int set = 0; set < 3; ++set) {
+            SCOPED_TRACE("S5 set " + std::to_string(set));
+            ASSERT_TRUE(set == 0 || chooseInstructionSet(person, set)) << person.missing.toStdString();
+            ASSERT_EQ(app.modeWord(), set);
+            EXPECT_EQ(openedInLadAndFbd(program, person, program.path, 4, 1, { { kFlag[set], 11 }, { kS5Input[set], 21 } }),
+                "");
+        }
+
+        // S7 mode from the tool bar, once the S5 program is closed, with the
+        // French mnemonics taken along; an FC of the same two networks.
+        ASSERT_EQ(app.workspace()->frames().size(), 1u);
+        ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->frames().front()));
+        ASSERT_TRUE(test::waitUntil([&] { return app.workspace()->frames().empty(); }));
+        ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), tipOf(app, shell::frame_command::kSwitchToS7)));
+        ASSERT_TRUE(app.IsS7Mode());
+        const std::filesystem::path s7Path = program.dir / "ANLAGE.S7D";
+        {
+            CS5Doc doc;
+            doc.s7Mode = true;
+            doc.SetPathName(s7Path.string());
+            BlockKey key = stl::test::keyOf(244, 1);
+            SetFormattedKeyName(key);
+            stl::LineList lines = stl::test::buildList(key,
+                { { 'N', "Step" }, { 'S', "", "A    M 10.1" }, { 'S', "", "A    T 11" }, { 'S', "", "S    M 10.2" },
+                    { 'S', "", "R    M 10.1" }, { 'S', "", "BLD  255" }, { 'N', "Time" }, { 'S', "", "A    I 1.0" }, { 'S', "", "L    S5T#2S" },
+                    { 'S', "", "SD   T 5" }, { 'S', "", "A    T 5" }, { 'S', "", "=    Q 2.0" }, { 'S', "", "BE" } },
+                &doc);
+            ASSERT_EQ(stl::LinesToBlock(lines, &doc, key), 1);
+            doc.GetProgramFile().SetPath(s7Path.string());
+            ASSERT_EQ(doc.GetProgramFile().Save(), 1);
+        }
+        for (const int set : { 2, 0, 1 }) {
+            SCOPED_TRACE("S7 set " + std::to_string(set));
+            ASSERT_TRUE(set == 2 || chooseInstructionSet(person, set)) << person.missing.toStdString();
+            ASSERT_EQ(app.modeWord(), 4 + set);
+            EXPECT_EQ(openedInLadAndFbd(program, person, s7Path, 244, 1, { { "M 10.1", 11 }, { kS7Input[set], 21 } }), "");
+        }
+        EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+    }
 }
