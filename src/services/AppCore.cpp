@@ -373,16 +373,19 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
     const fs::path file = platform::resolveStoredPath(CompanionFileName(programPath, file_kind::kInterface));
     const int32_t boundType = theSettings.interfaceType;
     // The settings now in force are shown when the program brought its own
-    // interface file along; a program without one opens without the dialog.
+    // interface file along and it leaves out what a connection needs; a
+    // complete file, or none, opens the program without the dialog (the
+    // person asks for it with Options, Program interface).
     std::error_code ec;
     const bool brought = fs::is_regular_file(file, ec);
+    const bool incomplete = brought && !ProfileSettings::InterfaceFileComplete(file, IsS7Mode() != 0);
     const bool read = theSettings.ReadInterfaceFile(file);
     // A program that brings another interface along (the emulated PLC in
     // place of a serial adapter, say) is reached through that interface's
     // driver from now on.
     if (theSettings.interfaceType != boundType)
         SelectDriver(0, 0);
-    if (theSettings.showInterface && brought && read)
+    if (theSettings.showInterface && incomplete && read)
         ShowExtendedInterfaceDialog();
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kInterfaceSection = "Schnittstelle";
 constexpr const char* kS7PortKey = "AG-SchnittstelleS7";
+constexpr const char* kTypeKey = "Direkter Schnittstellenzugriff";
+constexpr int32_t kEmulatedPlc = 2; // the interface type of the emulated PLC
 
 // Before "AG-SchnittstelleS7", whose default is the value read here.
 const Key kPortKey[] = {
@@ -53,7 +55,7 @@ const Key kLineKeys[] = {
 const Key kAdapterKeys[] = {
     { "Pfaddatei", Kind::Text, &P::pathFile },
     { "Pfadname", Kind::Text, &P::pathName },
-    { "Direkter Schnittstellenzugriff", Kind::Int, &P::interfaceType, 0 },
+    { kTypeKey, Kind::Int, &P::interfaceType, 0 },
     { "IPAddress", Kind::HexText, &P::ipAddress, 0, "00000000" },
     { "S7IPAddress", Kind::HexText, &P::s7IpAddress, 0, "00000000" },
     { "TCPIP", Kind::Int, &P::tcpip, 0 },
@@ -117,6 +119,25 @@ bool ProfileSettings::ReadInterfaceFile(const std::filesystem::path& file)
         return false;
     ReadInterface(ini, kInterfaceSection);
     return true;
+}
+
+bool ProfileSettings::InterfaceFileComplete(const std::filesystem::path& file, bool s7)
+{
+    IniFile ini;
+    if (!ini.load(file))
+        return false;
+    auto has = [&ini](std::string_view key) {
+        const std::optional<std::string> value = ini.value(kInterfaceSection, key);
+        return value && value->find_first_not_of(' ') != std::string::npos;
+    };
+    if (!has(kTypeKey))
+        return false;
+    if (readInt(ini, kInterfaceSection, kTypeKey, 0) == kEmulatedPlc)
+        return true;
+    if (!has(kPortKey[0].key) && !(s7 && has(kS7PortKey)))
+        return false;
+    const bool tcpip = readInt(ini, kInterfaceSection, s7 ? "S7TCPIP" : "TCPIP", 0) != 0;
+    return !tcpip || has(s7 ? "S7IPAddress" : "IPAddress");
 }
 
 bool ProfileSettings::WriteInterfaceFile(const std::filesystem::path& file) const

@@ -165,6 +165,11 @@ public:
     // it cannot be read or written.
     bool ReadInterfaceFile(const std::filesystem::path& file);
     bool WriteInterfaceFile(const std::filesystem::path& file) const;
+    // The interface file names all a connection needs: the interface type
+    // and, unless it is the emulated PLC, the port of the mode and, with
+    // TCP/IP on, the adapter's address. False for a file that cannot be
+    // read.
+    static bool InterfaceFileComplete(const std::filesystem::path& file, bool s7);
 
     void ReadPrintOptions(const platform::IniFile& ini, std::string_view section);
     void WritePrintOptions(platform::IniFile& ini, std::string_view section) const;

@@ -69,7 +69,14 @@ bool runExtendedInterfaceDialog(QWidget* parent, ProfileSettings& settings, bool
         box->setValue(std::clamp(value, low, high));
         return box;
     };
-    form->addRow(label(1444, "Port"), combo(1443, st.comPorts, st.comText));
+    if (st.emulated) {
+        const std::string emulated = framework::fromQString(label(1871, "Emulator"));
+        QComboBox* port = combo(1443, { emulated }, emulated);
+        port->setEnabled(false);
+        form->addRow(label(1444, "Port"), port);
+    } else {
+        form->addRow(label(1444, "Port"), combo(1443, st.comPorts, st.comText));
+    }
     QComboBox* baud = combo(2555, st.baudTexts, st.baudText);
     baud->setEnabled(false);
     form->addRow(label(2978, "Adapter baud rate"), baud);

@@ -25,6 +25,7 @@
 #include "status/StatusView.h"
 #include "settings/ProfileSettings.h"
 #include "support/DialogClicker.h"
+#include "support/FileDialogAnswer.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -162,8 +163,9 @@ public:
             failure = "demo-setup.sh ended with " + std::to_string(setup);
             return false;
         }
-        // The demo brings its interface file along: the interface settings
-        // it puts in force come up after it opened, and OK closes them.
+        // The demo brings its interface file along, which names all a
+        // connection needs: its settings do not come up (if they did, OK
+        // closes them, and the test counts them).
         auto interfaceShown = [this](QWidget& modal) {
             if (modal.objectName() != QStringLiteral("230"))
                 return false;

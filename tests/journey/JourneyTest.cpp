@@ -15,6 +15,8 @@
 #include "stl/TextLine.h"
 #include "lists/xref/ShowView.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QScreen>
 
 #include <cstring>
@@ -61,7 +63,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         Journey j(language);
         ASSERT_TRUE(j.start()) << j.failure;
         EXPECT_TRUE(j.firstStartAnswered()) << "the first start asks for the language and the default set";
-        EXPECT_EQ(j.interfaceDialogs, 1) << "the demo's interface settings come up once it opened";
+        EXPECT_EQ(j.interfaceDialogs, 0) << "the demo's interface file is complete: no question";
 
         // The main window with the demo's directory.
         const QString title = j.app->mainFrame()->windowTitle();
@@ -78,6 +80,29 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         if (language == 0)
             j.screenshot("journey-start");
 
+        // Tools, Load symbol file: Qt's file dialog lists the demo's symbol
+        // file under the pack's type (it listed no file at all), and the
+        // person picks it.
+        {
+            const char* const names[] = { "german", "english", "french" };
+            test::FileDialogSeen seen;
+            auto pick = test::answerFileDialog(j.programs() / "DEMOZ0.SEQ", test::FileDialogWay::PickInList, &seen);
+            j.everyModal = [&](QWidget& modal) {
+                if (!qobject_cast<QFileDialog*>(&modal))
+                    return j.answerBox(modal);
+                // The folder listed, as the person sees it.
+                test::listedFiles(*qobject_cast<QFileDialog*>(&modal));
+                Journey::screenshotOf(modal, std::string("journey-symbol-file-") + names[language]);
+                return pick(modal);
+            };
+            ASSERT_TRUE(test::chooseCommand(*j.app->mainFrame()->menuBar(), 15101)) << "Tools, Load symbol file";
+            j.everyModal = {};
+            EXPECT_TRUE(seen.listed.contains(QStringLiteral("DEMOZ0.SEQ"))) << seen.listed.join(' ').toStdString();
+            ASSERT_FALSE(seen.types.isEmpty());
+            EXPECT_TRUE(seen.type.endsWith(QStringLiteral("(*.seq)"))) << seen.type.toStdString();
+            EXPECT_TRUE(seen.accepted);
+        }
+
         // OB 1 opened from the directory (its row clicked and Enter, or its
         // row double-clicked) shows the rows of its source.
         editor::StlEditorView* ob1 = j.openBlock(demo, "OB   001", language != 0);
@@ -91,6 +116,26 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
             << ob1->parentWidget()->windowTitle().toStdString();
         if (language == 0)
             j.screenshot("journey-ob1");
+
+        // Asked for (the editor's Tools, Interface of the program), the
+        // interface the demo brought along shows the emulated PLC as its
+        // port (it showed COM2).
+        {
+            QString port;
+            j.everyModal = [&](QWidget& modal) {
+                if (modal.objectName() != QStringLiteral("230"))
+                    return j.answerBox(modal);
+                if (auto* box = modal.findChild<QComboBox*>(QStringLiteral("1443")))
+                    port = box->currentText();
+                if (language == 1)
+                    Journey::screenshotOf(modal, "journey-program-interface-english");
+                return test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+            };
+            ASSERT_TRUE(test::chooseCommand(*j.app->mainFrame()->menuBar(), 15516)) << "Tools, Interface of the program";
+            test::waitUntil([&] { return !port.isEmpty(); });
+            j.everyModal = {};
+            EXPECT_EQ(port, language == 2 ? QString::fromUtf8("Émulateur") : QStringLiteral("Emulator"));
+        }
 
         // The demo took its symbol file as it opened: View, Symbols shows
         // the operands by their symbols, the cross-reference list below
@@ -146,17 +191,10 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
                 if (!entry->menu() && test::shownText(entry->text()).endsWith(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive))
                     recent = entry;
             ASSERT_NE(recent, nullptr) << "File, the demo's recent entry";
-            // The interface settings the demo brings along come up again:
-            // OK.
-            j.everyModal = [&j](QWidget& modal) {
-                return modal.objectName() == QStringLiteral("230")
-                    ? test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")))
-                    : j.answerBox(modal);
-            };
             test::Person::clickEntry(*file, *recent);
-            j.everyModal = {};
         }
         test::waitUntil([&] { return j.demo() != nullptr; });
+        EXPECT_EQ(j.interfaceDialogs, 0) << "reopened without a question";
         demo = j.demo();
         ASSERT_NE(demo, nullptr) << testing::PrintToString(j.messages);
         ob1 = j.openBlock(demo, "OB   001");

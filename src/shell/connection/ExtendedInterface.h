@@ -28,6 +28,9 @@ struct ExtendedInterfaceDriver
 struct ExtendedInterfaceState
 {
     bool s7 = false;
+    // The interface is the emulated PLC: no port is used, and the port's
+    // row names the emulated PLC.
+    bool emulated = false;
     std::vector<std::string> comPorts;
     std::string comText;
     std::vector<std::string> baudTexts;

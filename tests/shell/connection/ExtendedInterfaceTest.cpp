@@ -48,6 +48,10 @@ TEST(ExtendedInterface, TheDriversValuesWinWhereTheyDiffer)
     // Without a bound driver nothing is called.
     st = loadExtendedInterface(s, false, {}, extendedEnvironment(), rows);
     EXPECT_EQ(st.repeats, 0);
+    // The emulated PLC is shown as such (the port's row showed "COM2").
+    EXPECT_FALSE(st.emulated);
+    s.interfaceType = 2;
+    EXPECT_TRUE(loadExtendedInterface(s, false, {}, extendedEnvironment(), rows).emulated);
 }
 
 TEST(ExtendedInterface, TheBusPathShowsOnlyInS5ModeWithItsSelection)

@@ -83,11 +83,21 @@ TEST(AppCore, ProjectInterfaceFile)
     EXPECT_EQ(test::readFile(program), "S5D bytes");
     EXPECT_EQ(platform::profileInt(app.dir() / "plant.INI", "Schnittstelle", "Timeout"), 4321);
 
+    // A complete interface file is taken without a question; one that
+    // leaves out the interface shows the settings now in force.
     theSettings.timeout = 1;
     theSettings.showInterface = 1;
     app.LoadProjectInterface(program.string());
     EXPECT_EQ(theSettings.timeout, 4321);
+    EXPECT_EQ(app.interfaceDialogs, 0);
+    test::writeFile(app.dir() / "plant.INI", "[Schnittstelle]\r\nTimeout=1234\r\n");
+    app.LoadProjectInterface(program.string());
+    EXPECT_EQ(theSettings.timeout, 1234);
     EXPECT_EQ(app.interfaceDialogs, 1);
+    theSettings.showInterface = 0;
+    app.LoadProjectInterface(program.string());
+    EXPECT_EQ(app.interfaceDialogs, 1);
+    theSettings.showInterface = 1;
     // A program that brings no interface file along opens without it.
     fs::remove(app.dir() / "plant.INI");
     app.LoadProjectInterface(program.string());

@@ -516,6 +516,39 @@ TEST(ProfileSettings, InterfaceFileOfAProgram)
     EXPECT_EQ(loadIni(file).getString("Andere", "Bleibt"), "1");
 }
 
+// A program's interface file is complete when it names the interface and,
+// but for the emulated PLC, the port (and with TCP/IP the address): the
+// demo's file names only the emulated PLC, and its interface dialog came on
+// every opening.
+TEST(ProfileSettings, InterfaceFileCompleteness)
+{
+    tarlon::test::TempDir dir;
+    struct Case
+    {
+        const char* lines;
+        bool s7;
+        bool complete;
+    };
+    const Case cases[] = {
+        { "Direkter Schnittstellenzugriff=2\r\n", false, true },
+        { "Direkter Schnittstellenzugriff=2\r\n", true, true },
+        { "Timeout=4000\r\n", false, false },
+        { "Direkter Schnittstellenzugriff=0\r\n", false, false },
+        { "Direkter Schnittstellenzugriff=0\r\nAG-Schnittstelle=1\r\n", false, true },
+        { "Direkter Schnittstellenzugriff=0\r\nAG-SchnittstelleS7=3\r\n", true, true },
+        { "Direkter Schnittstellenzugriff=0\r\nAG-SchnittstelleS7=3\r\n", false, false },
+        { "Direkter Schnittstellenzugriff=\r\nAG-Schnittstelle=1\r\n", false, false },
+        { "Direkter Schnittstellenzugriff=4\r\nAG-Schnittstelle=1\r\nTCPIP=1\r\n", false, false },
+        { "Direkter Schnittstellenzugriff=4\r\nAG-Schnittstelle=1\r\nTCPIP=1\r\nIPAddress=C0A80001\r\n", false, true },
+    };
+    const auto file = dir / "ANLAGE.INI";
+    for (const Case& c : cases) {
+        writeFile(file, std::string("[Schnittstelle]\r\n") + c.lines);
+        EXPECT_EQ(ProfileSettings::InterfaceFileComplete(file, c.s7), c.complete) << c.lines << c.s7;
+    }
+    EXPECT_FALSE(ProfileSettings::InterfaceFileComplete(dir / "fehlt.ini", false));
+}
+
 // Every packer entry is read back, not only the first two; a list emptied by
 // the user stays empty.
 TEST(ProfileSettings, PackerEntries)
