@@ -2,6 +2,7 @@
 
 #include "framework/Texts.h"
 #include "settings/OwnStrings.h"
+#include "shell/core/StartUp.h"
 #include "settings/ProfileSettings.h"
 #include "platform/ResourcePack.h"
 
@@ -79,11 +80,16 @@ CLanguageDlg::CLanguageDlg(bool inS7Mode, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    // The dialog speaks the language checked in it.
+    // The dialog speaks the language checked in it, and the instruction
+    // set of that language is checked with it.
     connect(m_interface, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            showTexts(id);
+        if (!checked)
+            return;
+        showTexts(id);
+        if (QAbstractButton* same = m_instructions->button(id); m_instructionsFollow && same && same->isEnabled())
+            same->setChecked(true);
     });
+    connect(m_instructions, &QButtonGroup::idClicked, this, [this] { m_instructionsFollow = false; });
     showTexts(0);
 }
 
@@ -116,18 +122,24 @@ void CLanguageDlg::showTexts(int language)
 
 int CLanguageDlg::DoModal()
 {
-    // Nothing chosen yet: the first language whose pack is there, and the
-    // first instruction set whose pack is there.
+    // Nothing chosen yet: the desktop's language, or the first language
+    // whose pack is there; the instruction set of that language, or the
+    // first one whose pack is there.
     if (m_interfaceLanguage == -1) {
+        if (const int desktop = desktopLanguage(); desktop >= 0 && LanguageDllExists(desktop))
+            m_interfaceLanguage = desktop;
         for (int n = 0; n < 3 && m_interfaceLanguage == -1; ++n) {
             if (LanguageDllExists(n))
                 m_interfaceLanguage = n;
         }
+        if (m_interfaceLanguage >= 0 && MnemonicsDllExists(m_interfaceLanguage))
+            m_instructionSet = m_interfaceLanguage;
         for (int n = 0; n < 8 && m_instructionSet == -1; ++n) {
             if (MnemonicsDllExists(n))
                 m_instructionSet = n;
         }
     }
+    m_instructionsFollow = m_instructionSet == m_interfaceLanguage;
     for (int n = 0; n < 3; ++n)
         m_interface->button(n)->setEnabled(LanguageDllExists(n));
     for (int n = 0; n < 3; ++n)

@@ -54,6 +54,9 @@ private:
     QButtonGroup* m_instructions;
     QLabel* m_prompt = nullptr;
     std::array<std::unique_ptr<platform::ResourcePack>, 3> m_packs;
+    // The instruction set follows the language checked until the person
+    // checks one of its own.
+    bool m_instructionsFollow = false;
 };
 
 class CDefaultSettingsDlg : public QDialog

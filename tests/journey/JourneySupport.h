@@ -5,8 +5,8 @@
 // place by the run's own set-up script (scripts/demo-setup.sh) into a
 // program folder and the emulated PLC's data folder of the test, the
 // first-start questions answered by clicking their buttons, and the demo's
-// path on the command line. The emulated PLC runs on a shared section of
-// the test's own.
+// path on the command line; the desktop speaks the journey's language. The
+// emulated PLC runs on a shared section of the test's own.
 
 #include "directory/DirectoryView.h"
 #include "program/ProgramDoc.h"
@@ -126,6 +126,9 @@ public:
         , m_section("/tarlon-journey-" + std::to_string(::getpid()) + "-" + std::to_string(language))
         , m_shm("TARLON_EMULATOR_SHM", m_section)
         , m_plcFolder("TARLON_EMULATOR_DIR", (m_folder.path() / "plc").string())
+        , m_desktopLanguage("LANG", kLocales[language])
+        , m_allLocales("LC_ALL", "")
+        , m_messageLocale("LC_MESSAGES", "")
     {
         test::qtApp();
         std::error_code ec;
@@ -180,9 +183,18 @@ public:
                 return true;
             };
         };
+        // The language question checks the desktop's language and its
+        // instruction set: OK.
+        auto language = [this, &clicked](QWidget& modal) {
+            for (const int id : { 1835 + m_language, 1838 + m_language })
+                if (auto* radio = modal.findChild<QAbstractButton*>(QString::number(id)); !radio || !radio->isChecked())
+                    clicked = false;
+            clicked = test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1"))) && clicked;
+            return true;
+        };
         std::deque<test::DialogClicker::Answer> firstStart;
         if (!m_started)
-            firstStart = { clicks({ 1835 + m_language, 1838 + m_language, 1 }), clicks({ 15078 }) };
+            firstStart = { language, clicks({ 15078 }) };
         const bool asked = !m_started;
         auto clicker = std::make_unique<test::DialogClicker>(std::move(firstStart), interfaceShown);
         QElapsedTimer clock;
@@ -489,6 +501,11 @@ private:
     std::string m_section;
     test::ScopedEnvironment m_shm;
     test::ScopedEnvironment m_plcFolder;
+    // The desktop speaks the journey's language.
+    static constexpr const char* kLocales[3] = { "de_DE.UTF-8", "en_GB.UTF-8", "fr_FR.UTF-8" };
+    test::ScopedEnvironment m_desktopLanguage;
+    test::ScopedEnvironment m_allLocales;
+    test::ScopedEnvironment m_messageLocale;
     std::unique_ptr<test::DialogClicker> m_boxes;
     std::unique_ptr<Engine> m_engine;
     bool m_started = false;

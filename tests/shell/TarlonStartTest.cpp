@@ -149,6 +149,7 @@ TEST(TarlonStart, LanguageQuestionSpeaksTheCheckedLanguage)
         { 1836, "Language", "Cancel" },
         { 1835, "Sprache", "Abbrechen" },
     };
+    tarlon::test::ScopedEnvironment desktop("LANG", "C");
     CLanguageDlg dialog(false);
     QString shownFirst;
     std::vector<std::pair<QString, QString>> shown;
@@ -173,6 +174,53 @@ TEST(TarlonStart, LanguageQuestionSpeaksTheCheckedLanguage)
         EXPECT_EQ(shown[i].second, QString::fromUtf8(rows[i].cancel));
     }
     EXPECT_EQ(dialog.m_interfaceLanguage, 0);
+}
+
+// The first start checked German whatever the desktop's language, and the
+// instruction set stayed German when the person chose English: the
+// desktop's language is checked, and the instruction set follows the
+// language checked until the person checks one of its own.
+TEST(TarlonStart, LanguageQuestionStartsInTheDesktopsLanguage)
+{
+    tarlon::test::qtApp();
+    struct Row
+    {
+        const char* lang;
+        std::vector<int> clicks; // in turn
+        int language; // the button checked at OK
+        int instructions;
+    };
+    const Row rows[] = {
+        { "de_DE.UTF-8", {}, 1835, 1838 },
+        { "en_GB.UTF-8", {}, 1836, 1839 },
+        { "fr_CA", {}, 1837, 1840 },
+        { "C", {}, 1835, 1838 },
+        { "en_US.UTF-8", { 1837 }, 1837, 1840 },
+        { "C", { 1836 }, 1836, 1839 },
+        // The person's own instruction set stays.
+        { "en_US.UTF-8", { 1838, 1837 }, 1837, 1838 },
+    };
+    tarlon::test::ScopedEnvironment all("LC_ALL", "");
+    tarlon::test::ScopedEnvironment messages("LC_MESSAGES", "");
+    for (const Row& row : rows) {
+        tarlon::test::ScopedEnvironment desktop("LANG", row.lang);
+        CLanguageDlg dialog(false);
+        int language = 0;
+        int instructions = 0;
+        QTimer::singleShot(0, [&] {
+            for (const int id : row.clicks)
+                tarlon::test::clickButton(dialog.findChild<QAbstractButton*>(QString::number(id)));
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                if (b->isChecked())
+                    (b->objectName().toInt() < 1838 ? language : instructions) = b->objectName().toInt();
+            dialog.findChild<QAbstractButton*>("1")->click();
+        });
+        ASSERT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(language, row.language) << row.lang << " " << row.clicks.size();
+        EXPECT_EQ(instructions, row.instructions) << row.lang << " " << row.clicks.size();
+        EXPECT_EQ(dialog.m_interfaceLanguage, row.language - 1835);
+        EXPECT_EQ(dialog.m_instructionSet, row.instructions - 1838);
+    }
 }
 
 TEST(TarlonStart, CancelledLanguageChoiceEndsTheStart)

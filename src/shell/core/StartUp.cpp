@@ -6,12 +6,32 @@
 #include "settings/OwnStrings.h"
 #include "settings/ProfileSettings.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
 namespace tarlon::shell {
 
 namespace fs = std::filesystem;
+
+int desktopLanguage()
+{
+    const char* locale = nullptr;
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (const char* value = std::getenv(name); value && *value) {
+            locale = value;
+            break;
+        }
+    if (!locale)
+        return -1;
+    const std::string_view code = std::string_view(locale).substr(0, 2);
+    for (int n = 0; const char* known : { "de", "en", "fr" }) {
+        if (code == known)
+            return n;
+        ++n;
+    }
+    return -1;
+}
 
 namespace {
 

@@ -32,6 +32,11 @@ struct SettingsLocation
 // file counts as found.
 SettingsLocation SetProfileLocation();
 
+// The desktop's language (the locale of LC_ALL, LC_MESSAGES or LANG, the
+// first one set) as a language of the program: 0 German, 1 English, 2
+// French; -1 for any other.
+int desktopLanguage();
+
 // The missing files, each as a full path on a line of its own.
 std::string missingSettingsFiles(const SettingsLocation& location);
 // The question asked when some but not all of the files exist, in the
