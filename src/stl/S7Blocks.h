@@ -118,17 +118,25 @@ int StringDeclaredLength(const TextLine& line);
 std::string S7SectionName(int section);
 std::string S7TypeName(int code);
 
-// The running declaration address of a walk over a declaration part: the
-// address behind each line, given in order; the counter may move the line's
-// own address (alignment, the temporary section starting at 0). A STRUCT
-// takes no bytes of its own: it starts on a word boundary, its members
-// follow it (as many as its member count), and it ends on a word boundary;
-// an ARRAY takes its element count times the size of its element (the
-// line behind it, a STRUCT with its members too).
+// The declaration address of a declaration line, byte x 16 + bit. Its bits
+// 16-23 stand in the byte behind the label field (declaration lines have no
+// label), so that a data block or an instance may pass 4 KiB.
+uint32_t DeclAddress(const TextLine& line);
+constexpr uint32_t kMaxDeclAddress = 0xFFFFFF;
+void SetDeclAddress(TextLine& line, uint32_t address);
+
+// The running declaration address of a walk over a declaration part: each
+// line, given in order, is placed behind the one before (aligned, the
+// temporary section starting at 0), and the address behind it is returned.
+// A STRUCT takes no bytes of its own: it starts on a word boundary, its
+// members follow it (as many as its member count), and it ends on a word
+// boundary; an ARRAY takes its element count times the size of its element
+// (the line behind it, a STRUCT with its members too) and fills its last
+// word.
 class DeclAddressCounter
 {
 public:
-    uint16_t next(TextLine& line);
+    uint32_t next(TextLine& line);
     // Whether the line last given is a member of its block's outermost
     // level (not an array element line, not inside a STRUCT).
     bool lastWasTopLevel() const { return m_lastTopLevel; }
@@ -142,24 +150,59 @@ private:
     };
     uint32_t memberDone(uint32_t after);
 
+    uint32_t m_address = 0;
     bool m_arrayPending = false;
     uint32_t m_arrayCount = 0;
-    uint16_t m_arrayAddress = 0;
+    uint32_t m_arrayAddress = 0;
     int m_section = -1;
     std::vector<Frame> m_frames;
     bool m_lastTopLevel = false;
 };
 
-// The address behind one member of an instance structure.
-uint16_t StepInstanceMember(uint8_t type, uint16_t address);
+// The entries of an MC7 parameter list. An entry is its type code and kind
+// byte and what belongs to it: a STRING's declared length; an ARRAY's
+// bounds and its element (the entry behind them); a STRUCT's member count
+// and its members; an FB or SFB instance's block number and the structure
+// of its instance ([0x11][kind][member count] and the members). The start
+// values of an entry and its members stand in the value area in entry
+// order.
+struct InterfaceExtent
+{
+    size_t bytes = 0; // of the parameter list
+    size_t values = 0; // of the value area
+};
+// The extent of the entry at `at`, cut to the list.
+InterfaceExtent MeasureInterfaceEntry(std::span<const uint8_t> params, size_t at);
+// The parameter list and the value area of an MC7 interface, each cut to
+// what the interface holds.
+struct InterfaceParts
+{
+    std::span<const uint8_t> params;
+    std::span<const uint8_t> values;
+};
+InterfaceParts SplitInterface(std::span<const uint8_t> interface);
 
-// The structure of an instance of FB (type code 21) or SFB (27) `number`
-// as an interface entry carries it: [0x11][kind][member count] and the
-// members of the block's interface but its temporary data.
-std::vector<uint8_t> InstanceStructure(BlockSource* document, uint8_t type, uint16_t number);
-// The size in bytes of an instance from its structure; used receives the
-// bytes the structure takes.
-uint16_t InstanceSizeOf(std::span<const uint8_t> structure, size_t& used);
+// The structure of an FB or SFB instance with the start values of its
+// members, as an interface entry of the instance carries them.
+struct InstanceImage
+{
+    std::vector<uint8_t> structure;
+    std::vector<uint8_t> values;
+};
+// The structure of an instance of FB (type code 21) or SFB (27) `number`:
+// the entries of the block's interface but its temporary data, with their
+// start values.
+InstanceImage InstanceStructure(BlockSource* document, uint8_t type, uint16_t number);
+// The size in bytes of an instance: from its structure, from the
+// declaration lines of its members (the section words laid out as an
+// instance lays them out), of FB (21) or SFB (27) `number` of the program.
+uint16_t InstanceSizeOf(std::span<const uint8_t> structure);
+uint16_t InstanceSizeOf(LineList& members);
+uint16_t InstanceSize(BlockSource* document, uint8_t type, uint16_t number);
+// The entry of a declaration line without what its member lines give (a
+// STRUCT's members, an array's element) and without an instance's
+// structure.
+void AppendInterfaceEntry(std::vector<uint8_t>& out, const TextLine& line);
 
 // Whether a line is a declaration line of either layout (39, 40).
 bool IsDeclarationLine(const TextLine& line);
@@ -227,7 +270,11 @@ std::vector<DeclText> ReadDeclarationText(std::span<const uint8_t> text);
 // with NUL to a record of 5 bytes.
 constexpr size_t kJumpLabelRecord = 5;
 // A jump statement keeps its place in the block's jump table (1-based, 0
-// for a new one) in its reserved2 byte.
+// for a new one): its low byte in the byte behind the graphic mark, its
+// high byte in the data format byte (no S7 statement has another use for
+// either).
+uint16_t JumpTablePlace(const TextLine& line);
+void SetJumpTablePlace(TextLine& line, uint16_t place);
 
 // The code part (code lines, network separators, comments and jump labels).
 int S7CodeToLines(std::span<const uint8_t> block, LineList& list, BlockSource* document);

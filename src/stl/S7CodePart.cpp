@@ -311,12 +311,23 @@ int S7CommentsToLines(BlockImage comments, LineList& list, BlockSource* document
     return UsesMc7Form(document) ? step7Comments(*comments, list) : programFileComments(*comments, list);
 }
 
+uint16_t JumpTablePlace(const TextLine& line)
+{
+    return uint16_t(line.reserved2 | (line.dataFormat << 8));
+}
+
+void SetJumpTablePlace(TextLine& line, uint16_t place)
+{
+    line.reserved2 = uint8_t(place);
+    line.dataFormat = uint8_t(place >> 8);
+}
+
 int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, LineList& list, BlockSource* document)
 {
-    if (!comments || !UsesMc7Form(document))
+    if (!UsesMc7Form(document))
         return 0;
     const Segments own = segments(block);
-    const Segments other = commentSegments(*comments);
+    const Segments other = comments ? commentSegments(*comments) : Segments {};
     // Behind the network lengths: the jump positions of the block, and the
     // label names of its comment block, in the same order.
     size_t p = 2 + size_t(le16(own.second, 0)) * 2;
@@ -325,8 +336,6 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
     size_t q = 2 + size_t(le16(other.second, 0)) * 2;
     const size_t names = le16(other.second, q);
     q += 2;
-    if (m == 0 || names == 0)
-        return 1;
     const std::span<const uint8_t> text = other.second;
     // A name is a record of kJumpLabelRecord bytes, padded with NUL; what
     // stands behind the NUL is left over and no part of the name.
@@ -341,12 +350,15 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         const uint16_t address = le16(own.second, p);
         // The name is taken in every case, so that a label whose statement
         // is missing does not hand its name to the labels behind it.
-        const std::string name = nextName();
+        const std::string name = k < names ? nextName() : std::string();
         LinePos line = FindStatementAtAddress(address, list);
-        if (line == list.end() || name.empty())
+        if (line == list.end())
             continue;
-        // The place of the jump in the table, for the compiler to keep.
-        line->reserved2 = uint8_t(std::min<size_t>(k + 1, 255));
+        // The place of the jump in the table, for the compiler to keep,
+        // whether the comment block names its label or not.
+        SetJumpTablePlace(*line, uint16_t(std::min<size_t>(k + 1, 0xFFFF)));
+        if (name.empty())
+            continue;
         if (!(line->stmtFlags & StmtJump)) {
             putLabel(*line, name);
             continue;

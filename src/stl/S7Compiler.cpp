@@ -83,21 +83,19 @@ template <typename F>
 void forEachDeclaration(const LineList& list, F f)
 {
     DeclAddressCounter counter;
-    uint16_t address = 0;
     for (const TextLine& l : list) {
         if (!IsDeclarationLine(l))
             continue;
         TextLine line = l;
-        line.address = address;
-        address = counter.next(line);
-        f(line, address, counter.lastWasTopLevel());
+        const uint32_t next = counter.next(line);
+        f(line, next, counter.lastWasTopLevel());
     }
 }
 
 DeclWalk walkDeclarations(const LineList& list)
 {
     DeclWalk w;
-    forEachDeclaration(list, [&](const TextLine& line, uint16_t next, bool) {
+    forEachDeclaration(list, [&](const TextLine& line, uint32_t next, bool) {
         w.end = std::max<uint32_t>(w.end, next);
         const int section = line.kind & 7;
         if (section == SectionTemp || section == SectionTempDefault)
@@ -106,49 +104,100 @@ DeclWalk walkDeclarations(const LineList& list)
     return w;
 }
 
-void writeEntry(std::vector<uint8_t>& out, const TextLine& line, BlockSource* document)
+// The block as it is stored before this compile, for what its lines do not
+// give: the structures of its instances, a data block's current values, the
+// form of its network table.
+struct StoredBlock
 {
-    const uint8_t type = line.paramType;
-    out.push_back(type);
-    switch (type) {
-    case S7String:
-        out.push_back(line.kind);
-        out.push_back(line.code[0]);
-        break;
-    case S7Array: {
-        out.push_back(line.kind);
-        const int dims = std::clamp((int(line.codeLength) - 3) / 4, 0, 7);
-        out.push_back(uint8_t(dims));
-        out.insert(out.end(), line.code, line.code + dims * 4);
-        break;
-    }
-    case S7Struct:
-        out.push_back(line.kind);
-        out.push_back(line.code[2]);
-        if (line.code[2] == 0xFF) {
-            out.push_back(line.code[3]);
-            out.push_back(line.code[4]);
+    struct Instance
+    {
+        uint8_t type;
+        uint16_t number;
+        std::span<const uint8_t> structure;
+        std::span<const uint8_t> values;
+        bool taken = false;
+    };
+
+    StoredBlock(BlockSource* document, const BlockKey& key)
+    {
+        if (!document || !document->hasBlock(key))
+            return;
+        image = document->blockData(key);
+        if (!image || !ReadMc7Header(*image))
+            return;
+        present = true;
+        parts = SplitMc7Image(*image);
+        interface = SplitInterface(parts.interface);
+        const std::span<const uint8_t> p = interface.params;
+        size_t value = 0;
+        for (size_t at = 0; at + 2 <= p.size();) {
+            const InterfaceExtent e = MeasureInterfaceEntry(p, at);
+            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3) {
+                const bool wide = p[at + 2] == 0xFB && e.bytes >= 5;
+                const size_t head = wide ? 5 : 3;
+                const uint16_t number = wide ? uint16_t(p[at + 3] | (p[at + 4] << 8)) : p[at + 2];
+                const size_t from = std::min(value, interface.values.size());
+                const size_t n = std::min(e.values, interface.values.size() - from);
+                instances.push_back(
+                    { p[at], number, p.subspan(at + head, e.bytes - head), interface.values.subspan(from, n) });
+            }
+            at += std::max<size_t>(e.bytes, 1);
+            value += e.values;
         }
-        break;
-    case S7FbInstance:
-    case S7SfbInstance: {
-        out.push_back(line.code[1] ? line.code[1] : line.kind);
-        const uint16_t number = uint16_t(line.code[2] | (line.code[3] << 8));
-        if (number < 0xFB) {
-            out.push_back(uint8_t(number));
-        } else {
-            out.push_back(0xFB);
-            putLe16(out, number);
+    }
+
+    // The structure and values of the next instance of the block that the
+    // stored interface holds, as it holds them; else as the called block's
+    // interface gives them.
+    InstanceImage instance(BlockSource* document, uint8_t type, uint16_t number)
+    {
+        for (Instance& i : instances) {
+            if (i.taken || i.type != type || i.number != number || i.structure.empty())
+                continue;
+            i.taken = true;
+            return { std::vector<uint8_t>(i.structure.begin(), i.structure.end()),
+                std::vector<uint8_t>(i.values.begin(), i.values.end()) };
         }
-        const std::vector<uint8_t> structure = InstanceStructure(document, type, number);
-        out.insert(out.end(), structure.begin(), structure.end());
-        break;
+        return InstanceStructure(document, type, number);
     }
-    default:
-        out.push_back(line.kind);
-        break;
+
+    BlockImage image;
+    bool present = false;
+    Mc7Segments parts;
+    InterfaceParts interface;
+    std::vector<Instance> instances;
+};
+
+// The form of a code block's stored network table that its lines do not
+// give: whether the last network counts the block's final BE, whether a
+// block of nothing but its BE lists one network of length 0, and the words
+// the table holds behind its jump entries (STEP 7 leaves words there, zero
+// or left over, in some blocks), which stay.
+struct StoredTable
+{
+    explicit StoredTable(const StoredBlock& stored)
+    {
+        const std::span<const uint8_t> t = stored.parts.second;
+        if (!stored.present || t.size() < 2)
+            return;
+        const size_t n = Le16At(t, 0);
+        const size_t jumpsAt = 2 + 2 * n;
+        if (jumpsAt + 2 > t.size())
+            return;
+        size_t sum = 0;
+        for (size_t i = 0; i < n; ++i)
+            sum += Le16At(t, 2 + 2 * i);
+        lastHoldsBlockEnd = n > 0 && sum == stored.parts.code.size();
+        emptyNetwork = n == 1 && sum == 0;
+        const size_t behind = jumpsAt + 2 + 2 * size_t(Le16At(t, jumpsAt));
+        if (behind < t.size())
+            behindJumps.assign(t.begin() + long(behind), t.end());
     }
-}
+
+    bool lastHoldsBlockEnd = false;
+    bool emptyNetwork = false;
+    std::vector<uint8_t> behindJumps;
+};
 
 bool hasStartValue(const TextLine& line)
 {
@@ -186,7 +235,7 @@ void interfaceHead(const LineList& list, const BlockKey& key, uint8_t& kind, uin
     number = uint16_t(head.code[1] | (head.code[2] << 8));
 }
 
-std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, BlockSource* document)
+std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, BlockSource* document, StoredBlock& stored)
 {
     uint8_t kind = 0;
     uint16_t number = 0;
@@ -199,7 +248,7 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
         // an array with its element line is one, a structure's members are
         // its own.
         size_t count = 0;
-        forEachDeclaration(list, [&](const TextLine&, uint16_t, bool topLevel) { count += topLevel ? 1 : 0; });
+        forEachDeclaration(list, [&](const TextLine&, uint32_t, bool topLevel) { count += topLevel ? 1 : 0; });
         params.push_back(S7Struct);
         params.push_back(SectionStat);
         if (count < 0xFF) {
@@ -212,10 +261,20 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
     for (const TextLine& l : list) {
         if (!IsDeclarationLine(l) || l.paramType == 0)
             continue;
-        writeEntry(params, l, document);
+        AppendInterfaceEntry(params, l);
+        if (l.paramType == S7FbInstance || l.paramType == S7SfbInstance) {
+            const InstanceImage instance = stored.instance(document, l.paramType, uint16_t(l.code[2] | (l.code[3] << 8)));
+            params.insert(params.end(), instance.structure.begin(), instance.structure.end());
+            values.insert(values.end(), instance.values.begin(), instance.values.end());
+        }
         if (hasStartValue(l))
             writeStartValue(values, l);
     }
+    // A byte that the stored parameter list holds behind its entries (no
+    // entry is that short) stays.
+    const std::span<const uint8_t> own = stored.interface.params;
+    if (own.size() > params.size() && own.size() - params.size() < 2 && std::equal(params.begin(), params.end(), own.begin()))
+        params.insert(params.end(), own.begin() + long(params.size()), own.end());
     std::vector<uint8_t> out;
     out.push_back(kind);
     putLe16(out, number);
@@ -228,39 +287,30 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
     return out;
 }
 
-// A data block compiled again keeps its current values while its layout
-// (the interface's entries) stays what it was; a changed layout starts
-// from the start values.
-void keepCurrentValues(std::vector<uint8_t>& data, const std::vector<uint8_t>& interface, const BlockKey& key,
-    BlockSource* document)
+// A data block compiled again keeps its data area, its current values and
+// its length, while its layout (the interface's entries) stays what it was;
+// a changed layout starts from the start values.
+void keepCurrentValues(std::vector<uint8_t>& data, const std::vector<uint8_t>& interface, const StoredBlock& stored)
 {
-    if (!document || !document->hasBlock(key))
+    if (!stored.present || stored.parts.interface.size() < 7)
         return;
-    const BlockImage old = document->blockData(key);
-    if (!old)
+    const std::span<const uint8_t> own = stored.interface.params;
+    const std::span<const uint8_t> built = SplitInterface(interface).params;
+    if (!std::equal(own.begin(), own.end(), built.begin(), built.end()))
         return;
-    const Mc7Segments parts = SplitMc7Image(*old);
-    if (parts.code.size() != data.size() || parts.interface.size() < 7 || interface.size() < 7)
-        return;
-    const size_t oldEntries = Le16At(parts.interface, 3);
-    const size_t newEntries = Le16At(interface, 3);
-    if (oldEntries != newEntries || 7 + oldEntries > parts.interface.size() || 7 + newEntries > interface.size())
-        return;
-    if (!std::equal(interface.begin() + 7, interface.begin() + 7 + long(newEntries), parts.interface.begin() + 7))
-        return;
-    std::copy(parts.code.begin(), parts.code.end(), data.begin());
+    data.assign(stored.parts.code.begin(), stored.parts.code.end());
 }
 
 // The start values at their addresses in a data area.
 void writeStartValuesAt(std::vector<uint8_t>& data, const LineList& list)
 {
-    forEachDeclaration(list, [&](const TextLine& line, uint16_t, bool) {
+    forEachDeclaration(list, [&](const TextLine& line, uint32_t, bool) {
         if (!hasStartValue(line))
             return;
-        const size_t at = line.address / 16;
+        const size_t at = DeclAddress(line) / 16;
         if (line.paramType == S7Bool) {
             if (at < data.size() && line.code[0])
-                data[at] = uint8_t(data[at] | (1 << (line.address & 7)));
+                data[at] = uint8_t(data[at] | (1 << (DeclAddress(line) & 7)));
             return;
         }
         const size_t size = size_t(S7StartValueSize(line.paramType, StringDeclaredLength(line)));
@@ -377,7 +427,8 @@ void sortByJumpOrder(std::vector<std::pair<int, T>>& entries)
 
 int jumpOrderKey(const TextLine& line, int ordinal)
 {
-    return line.reserved2 ? int(line.reserved2) : 256 + ordinal;
+    const uint16_t place = JumpTablePlace(line);
+    return place ? int(place) : 0x10000 + ordinal;
 }
 
 // The label of each jump statement in the order of the jump table. A jump
@@ -712,7 +763,7 @@ bool isCopySlot(const LineList& list, const TextLine& p)
     const uint32_t address = (bits / 8) * 16 + (bits & 7);
     for (const TextLine& d : list) {
         const int section = d.kind & 7;
-        if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault) && d.address == address)
+        if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault) && DeclAddress(d) == address)
             return false;
     }
     return true;
@@ -980,6 +1031,8 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     const int calls = ExpandS7Calls(list, document);
     RenumberS7Lines(list, mc7);
     const DeclWalk walk = walkDeclarations(list);
+    StoredBlock stored(mc7 ? document : nullptr, key);
+    const StoredTable own(stored);
 
     std::vector<uint8_t> code;
     std::vector<uint16_t> networks;
@@ -1009,12 +1062,14 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
             code.insert(code.end(), line.code, line.code + std::min<size_t>(size_t(line.codeLength) * 2, sizeof line.code));
         }
         if (any) {
-            // The block's final BE belongs to no network; a block of nothing
-            // but its BE has no network at all.
+            // The block's final BE belongs to no network (unless the block's
+            // own table counts it into the last one); a block of nothing but
+            // its BE has no network at all, unless its own table lists one.
             size_t last = code.size() - since;
-            if (last >= 2 && code[code.size() - 2] == kBlockEnd[0] && code[code.size() - 1] == kBlockEnd[1])
+            if (last >= 2 && code[code.size() - 2] == kBlockEnd[0] && code[code.size() - 1] == kBlockEnd[1]
+                && !own.lastHoldsBlockEnd)
                 last -= 2;
-            if (last == 0 && networks.empty())
+            if (last == 0 && networks.empty() && !own.emptyNetwork)
                 any = false;
             else
                 networks.push_back(uint16_t(last));
@@ -1024,9 +1079,9 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
             jumps.push_back(entry.second);
     }
     if (mc7) {
-        const std::vector<uint8_t> interface = buildInterface(list, key, document);
+        const std::vector<uint8_t> interface = buildInterface(list, key, document, stored);
         if (db)
-            keepCurrentValues(code, interface, key, document);
+            keepCurrentValues(code, interface, stored);
         std::vector<uint8_t> table;
         if (!db) {
             putLe16(table, unsigned(networks.size()));
@@ -1035,6 +1090,7 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
             putLe16(table, unsigned(jumps.size()));
             for (uint16_t j : jumps)
                 putLe16(table, j);
+            table.insert(table.end(), own.behindJumps.begin(), own.behindJumps.end());
         }
         const size_t total = kMc7HeaderSize + code.size() + interface.size() + table.size();
         if (total > kMaxImage)

@@ -415,9 +415,8 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
         return -typeCol;
     if (type == S7FbInstance || type == S7SfbInstance) {
         edited.kind = SectionStat;
-        size_t used = 0;
         const uint16_t number = uint16_t(edited.code[2] | (edited.code[3] << 8));
-        const uint16_t size = InstanceSizeOf(InstanceStructure(document, uint8_t(type), number), used);
+        const uint16_t size = InstanceSize(document, uint8_t(type), number);
         edited.code[4] = uint8_t(size);
         edited.code[5] = uint8_t(size >> 8);
     }
@@ -558,7 +557,7 @@ int CheckS7CallParamLine(BlockSource* document, TextLine& edited, const LineList
             const int section = d.kind & 7;
             if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault)
                 && upperTrimmed(DeclName(d)) == actualText.substr(1)) {
-                pointer = 0x87000000u + uint32_t(d.address / 16) * 8 + (d.address & 7);
+                pointer = 0x87000000u + DeclAddress(d) / 16 * 8 + (DeclAddress(d) & 7);
                 return takePointer(edited, pointer);
             }
         }

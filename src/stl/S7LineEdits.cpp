@@ -267,10 +267,8 @@ int ReaddressDeclarations(const FormatContext&, LineList& list, const TextLine* 
     if (it != list.end() && (it->lineType == LtS7HeadObDb || it->lineType == LtS7HeadFb))
         ++it;
     DeclAddressCounter counter;
-    uint16_t address = 0;
     for (; it != list.end() && IsDeclarationLine(*it); ++it) {
-        it->address = address;
-        address = counter.next(*it);
+        counter.next(*it);
         FormatDeclLine(*it);
     }
     return declaration ? 5 : 0;

@@ -140,13 +140,18 @@ bool acceptUnknownType(int code)
     return false;
 }
 
-// Reads the entries of an MC7 interface into declaration lines.
+// Reads the entries of an MC7 parameter list into declaration lines, the
+// start values from its value area (or, with actual values shown, from a
+// data block's data area). Without a name source (the members of an
+// instance's structure, read for its size) no names are given and an
+// unknown type asks nothing.
 class InterfaceReader
 {
 public:
-    InterfaceReader(std::span<const uint8_t> interface, std::span<const uint8_t> data, LineList& list, int declType,
-        bool db, NameSource& names)
-        : m_if(interface)
+    InterfaceReader(InterfaceParts parts, std::span<const uint8_t> data, LineList& list, int declType, bool db,
+        NameSource* names)
+        : m_params(parts.params)
+        , m_values(parts.values)
         , m_data(data)
         , m_list(list)
         , m_declType(declType)
@@ -155,131 +160,119 @@ public:
     {
     }
 
-    bool read(TextLine& head)
+    // The entries from `from` to the end of the list; false when the
+    // listing stops at an unknown type.
+    bool readEntries(size_t from)
     {
-        if (m_if.size() < 3)
-            return true;
-        // The interface's kind and number are the block's own: kept in the
-        // head line for the compiler.
-        head.code[0] = m_if[0];
-        head.code[1] = m_if[1];
-        head.code[2] = m_if[2];
-        if (m_if.size() <= 7)
-            return true;
-        size_t paramLength = std::min<size_t>(le16(m_if, 3), m_if.size() - 7);
-        // The byte that pads the interface to a word: any value.
-        const size_t padAt = 7 + size_t(le16(m_if, 3)) + size_t(le16(m_if, 5));
-        if (padAt + 1 == m_if.size())
-            head.code[3] = m_if[padAt];
-        m_pos = 7;
-        m_end = 7 + paramLength;
-        m_value = m_end;
-        // An instance data block holds the entries of its FB as they are; a
-        // global one holds them in an outer structure.
-        if (m_db && !IsInstanceInterfaceKind(m_if[0]))
-            skipDbHeader();
-        while (m_pos + 2 <= m_end) {
+        m_pos = from;
+        while (m_pos + 2 <= m_params.size()) {
             if (!entry())
                 return false;
         }
         return true;
     }
 
-private:
-    void skipDbHeader()
+    // The position behind a data block's header: an FB or SFB instance
+    // header when present, then the outer structure, which a global data
+    // block puts around its entries.
+    size_t dbEntriesStart() const
     {
-        if (m_pos + 3 <= m_end && (m_if[m_pos] == 0x15 || m_if[m_pos] == 0x1B))
-            m_pos += 3;
-        if (m_pos + 3 <= m_end && m_if[m_pos] == 0x11) {
-            if (m_if[m_pos + 2] == 0xFF && m_pos + 5 <= m_end)
-                m_pos += 5;
-            else
-                m_pos += 3;
-        }
+        const std::span<const uint8_t> p = m_params;
+        size_t at = 0;
+        if (at + 3 <= p.size() && (p[at] == S7FbInstance || p[at] == S7SfbInstance))
+            at += 3;
+        if (at + 3 <= p.size() && p[at] == S7Struct)
+            at += p[at + 2] == 0xFF && at + 5 <= p.size() ? 5 : 3;
+        return at;
     }
 
+private:
     bool entry()
     {
-        const uint8_t type = m_if[m_pos];
-        const uint8_t kind = m_if[m_pos + 1];
+        const uint8_t type = m_params[m_pos];
+        const uint8_t kind = m_params[m_pos + 1];
         m_pos += 2;
-        if (!acceptUnknownType(type))
+        if (m_names && !acceptUnknownType(type))
             return false;
         TextLine* line = addDeclLine(m_list, m_declType);
         line->paramType = type;
         line->kind = kind;
-        line->address = m_address;
         const bool element = m_afterArray;
         m_afterArray = false;
+        const size_t end = m_params.size();
         switch (type) {
         case S7FbInstance:
         case S7SfbInstance:
             readInstance(*line, kind);
             break;
         case S7String:
-            line->code[0] = m_pos < m_end ? m_if[m_pos] : 0;
+            line->code[0] = m_pos < end ? m_params[m_pos] : 0;
             line->code[1] = 0;
             line->codeLength = line->code[0];
-            m_pos = std::min(m_pos + 1, m_end);
+            m_pos = std::min(m_pos + 1, end);
             break;
         case S7Array: {
-            const size_t dims = m_pos < m_end ? m_if[m_pos] : 0;
-            m_pos = std::min(m_pos + 1, m_end);
-            const size_t bytes = std::min({ dims * 4, m_end - m_pos, size_t(28) });
-            std::memcpy(line->code, m_if.data() + m_pos, bytes);
-            m_pos += std::min(dims * 4, m_end - m_pos);
+            const size_t dims = m_pos < end ? m_params[m_pos] : 0;
+            m_pos = std::min(m_pos + 1, end);
+            const size_t bytes = std::min({ dims * 4, end - m_pos, size_t(28) });
+            std::memcpy(line->code, m_params.data() + m_pos, bytes);
+            m_pos += std::min(dims * 4, end - m_pos);
             line->codeLength = uint8_t(bytes + 3);
             break;
         }
         case S7Struct:
             line->code[0] = S7Struct;
             line->code[1] = kind;
-            line->code[2] = m_pos < m_end ? m_if[m_pos] : 0;
+            line->code[2] = m_pos < end ? m_params[m_pos] : 0;
             line->codeLength = 3;
-            m_pos = std::min(m_pos + 1, m_end);
-            if (line->code[2] == 0xFF && m_pos + 2 <= m_end) {
+            m_pos = std::min(m_pos + 1, end);
+            if (line->code[2] == 0xFF && m_pos + 2 <= end) {
                 // More than 254 members: the count in the next two bytes.
-                line->code[3] = m_if[m_pos];
-                line->code[4] = m_if[m_pos + 1];
+                line->code[3] = m_params[m_pos];
+                line->code[4] = m_params[m_pos + 1];
                 m_pos += 2;
             }
             break;
         default:
             break;
         }
-        if (!element) {
-            const DeclText text = m_names.next();
+        if (!element && m_names) {
+            const DeclText text = m_names->next();
             SetDeclName(*line, text.name);
             SetDeclComment(*line, text.comment);
         }
-        m_address = m_counter.next(*line);
+        m_counter.next(*line);
         if (type == S7Array)
             m_afterArray = true;
         readValue(*line);
         return true;
     }
 
+    // An instance's block number, then its structure: its size goes into
+    // the line, its members and their start values are passed over.
     void readInstance(TextLine& line, uint8_t kind)
     {
         line.code[0] = line.paramType;
         line.code[1] = kind;
         uint16_t number = 0;
-        if (m_pos < m_end) {
-            number = m_if[m_pos];
+        if (m_pos < m_params.size()) {
+            number = m_params[m_pos];
             ++m_pos;
-            if (number == 0xFB && m_pos + 2 <= m_end) {
-                number = le16(m_if, m_pos);
+            if (number == 0xFB && m_pos + 2 <= m_params.size()) {
+                number = le16(m_params, m_pos);
                 m_pos += 2;
             }
         }
         line.code[2] = uint8_t(number);
         line.code[3] = uint8_t(number >> 8);
         line.kind = SectionStat | (kind & kKindHasValue);
-        size_t used = 0;
         uint16_t size = 0;
-        if (m_pos + 3 <= m_end && m_if[m_pos] == 0x11)
-            size = InstanceSizeOf(m_if.subspan(m_pos, m_end - m_pos), used);
-        m_pos += used;
+        if (m_pos + 3 <= m_params.size() && m_params[m_pos] == S7Struct) {
+            const InterfaceExtent structure = MeasureInterfaceEntry(m_params, m_pos);
+            size = InstanceSizeOf(m_params.subspan(m_pos, structure.bytes));
+            m_pos += structure.bytes;
+            m_value += structure.values;
+        }
         line.code[4] = uint8_t(size);
         line.code[5] = uint8_t(size >> 8);
         line.codeLength = 3;
@@ -300,12 +293,14 @@ private:
         size_t at = 0;
         if (actual) {
             from = m_data;
-            at = line.address / 16;
+            at = DeclAddress(line) / 16;
         } else {
-            from = m_if;
+            from = m_values;
             at = m_value;
-            m_value += size_t(size);
         }
+        // The value area is passed over in either case.
+        if (line.kind & kKindHasValue)
+            m_value += size_t(size);
         uint8_t value[32] = {};
         const size_t n = std::min<size_t>(size_t(size), sizeof value);
         if (at < from.size())
@@ -313,26 +308,77 @@ private:
         if (!actual && StartValueLowByteFirst(type))
             std::reverse(value, value + n);
         if (type == S7Bool && actual)
-            value[0] = uint8_t((value[0] >> (line.address & 7)) & 1);
+            value[0] = uint8_t((value[0] >> (DeclAddress(line) & 7)) & 1);
         std::memcpy(line.code, value, n);
         line.codeLength = uint8_t(n);
         if (actual)
             line.kind |= kKindHasValue;
     }
 
-    std::span<const uint8_t> m_if;
+    std::span<const uint8_t> m_params;
+    std::span<const uint8_t> m_values;
     std::span<const uint8_t> m_data;
     LineList& m_list;
     int m_declType;
     bool m_db;
-    NameSource& m_names;
+    NameSource* m_names;
     DeclAddressCounter m_counter;
     size_t m_pos = 0;
-    size_t m_end = 0;
     size_t m_value = 0;
-    uint16_t m_address = 0;
     bool m_afterArray = false;
 };
+
+// Reads an MC7 interface: its kind and bytes 1-2 and its padding byte into
+// the head line, its entries into declaration lines.
+bool readInterface(std::span<const uint8_t> interface, std::span<const uint8_t> data, LineList& list, TextLine& head,
+    int declType, bool db, NameSource& names)
+{
+    if (interface.size() < 3)
+        return true;
+    // The interface's kind and number are the block's own: kept in the head
+    // line for the compiler.
+    head.code[0] = interface[0];
+    head.code[1] = interface[1];
+    head.code[2] = interface[2];
+    if (interface.size() <= 7)
+        return true;
+    // The byte that pads the interface to a word: any value.
+    const size_t padAt = 7 + size_t(le16(interface, 3)) + size_t(le16(interface, 5));
+    if (padAt + 1 == interface.size())
+        head.code[3] = interface[padAt];
+    InterfaceReader reader(SplitInterface(interface), data, list, declType, db, &names);
+    // An instance data block holds the entries of its FB as they are; a
+    // global one holds them in an outer structure.
+    const size_t from = db && !IsInstanceInterfaceKind(interface[0]) ? reader.dbEntriesStart() : 0;
+    return reader.readEntries(from);
+}
+
+} // namespace
+
+uint16_t InstanceSizeOf(std::span<const uint8_t> structure)
+{
+    // The members laid out as the block's own declarations are.
+    if (structure.size() < 3 || structure[0] != S7Struct)
+        return 0;
+    const size_t from = structure[2] == 0xFF ? 5 : 3;
+    LineList members;
+    InterfaceReader reader({ structure, {} }, {}, members, LtS7DeclFb, false, nullptr);
+    reader.readEntries(std::min(from, structure.size()));
+    return InstanceSizeOf(members);
+}
+
+uint16_t InstanceSizeOf(LineList& members)
+{
+    uint32_t end = 0;
+    DeclAddressCounter counter;
+    for (TextLine& m : members)
+        end = counter.next(m);
+    // Whole bytes, rounded up to a word as an instance takes them.
+    const uint32_t bytes = (end + 15) / 16;
+    return uint16_t(std::min<uint32_t>((bytes + 1) / 2 * 2, 0xFFFE));
+}
+
+namespace {
 
 // The declaration records of a block of an S7 program file. The start
 // values come from the value text of the FB layout, and for a data block
@@ -340,7 +386,6 @@ private:
 void readRecords(std::span<const uint8_t> block, LineList& list, int declType, bool db)
 {
     DeclAddressCounter counter;
-    uint16_t address = 0;
     size_t records = 0;
     for (size_t at = 10; at + 128 <= block.size(); at += 128) {
         if (block[at] != 0x02 || block[at + 1] != 0x65)
@@ -354,7 +399,6 @@ void readRecords(std::span<const uint8_t> block, LineList& list, int declType, b
         TextLine* line = addDeclLine(list, declType);
         line->kind = block[at + 2];
         line->paramType = block[at + 3];
-        line->address = address;
         SetDeclName(*line, std::string_view(reinterpret_cast<const char*>(block.data() + at + 4), 24));
         const std::string_view rest(reinterpret_cast<const char*>(block.data() + at + 28), 40);
         // The 40 characters from the line's field 4: the comment of the OB
@@ -366,18 +410,18 @@ void readRecords(std::span<const uint8_t> block, LineList& list, int declType, b
             line->codeLength = detail[0];
             std::memcpy(line->code, detail + 1, sizeof line->code);
         }
-        address = counter.next(*line);
+        counter.next(*line);
         if (!(line->kind & kKindHasValue) || hasDetail)
             continue;
         if (declType == LtS7DeclFb) {
             ParseDeclStartValue(*line);
         } else if (db) {
             const int size = S7StartValueSize(line->paramType, StringDeclaredLength(*line));
-            const size_t from = line->address / 16;
+            const size_t from = DeclAddress(*line) / 16;
             const size_t n = std::min<size_t>({ size_t(size), sizeof line->code, from < data.size() ? data.size() - from : 0 });
             std::memcpy(line->code, data.data() + std::min(from, data.size()), n);
             if (line->paramType == S7Bool)
-                line->code[0] = uint8_t((line->code[0] >> (line->address & 7)) & 1);
+                line->code[0] = uint8_t((line->code[0] >> (DeclAddress(*line) & 7)) & 1);
             line->codeLength = uint8_t(std::min<size_t>(size_t(size), sizeof line->code));
         }
     }
@@ -478,6 +522,17 @@ uint32_t wordUp(uint32_t address)
 
 } // namespace
 
+uint32_t DeclAddress(const TextLine& line)
+{
+    return uint32_t(line.address) | (uint32_t(line.reserved1) << 16);
+}
+
+void SetDeclAddress(TextLine& line, uint32_t address)
+{
+    line.address = uint16_t(address);
+    line.reserved1 = uint8_t(address >> 16);
+}
+
 uint32_t DeclAddressCounter::memberDone(uint32_t after)
 {
     while (!m_frames.empty()) {
@@ -490,165 +545,70 @@ uint32_t DeclAddressCounter::memberDone(uint32_t after)
         after = f.start + size * f.times;
         m_frames.pop_back();
     }
-    return std::min<uint32_t>(after, 0xFFFF);
+    return std::min<uint32_t>(after, kMaxDeclAddress);
 }
 
-uint16_t DeclAddressCounter::next(TextLine& line)
+uint32_t DeclAddressCounter::next(TextLine& line)
 {
     const int section = line.kind & 7;
     const bool element = m_arrayPending;
     const bool nested = !m_frames.empty();
     m_lastTopLevel = !element && !nested;
-    uint32_t a = element ? 0 : line.address;
+    uint32_t a = element ? 0 : m_address;
     if (!element && !nested && section != m_section) {
         if (section == SectionTemp)
             a = 0;
-        else if (a % 32)
-            a = (a / 32 + 1) * 32;
-        line.address = uint16_t(a);
+        else
+            a = wordUp(a);
         m_section = section;
     }
     const int type = line.paramType;
     if (type != S7Bool) {
         const bool word = wordAligned(type) || type == S7Struct || type == S7Array;
-        if (a % 16) {
-            a = (a / 16 + 1) * 16;
-            if (word && (a / 16) % 2)
-                a += 16;
-        } else if (word && (a / 16) % 2) {
-            a += 16;
-        }
-        if (!element)
-            line.address = uint16_t(a);
+        a = (a + 15) / 16 * 16;
+        if (word)
+            a = wordUp(a);
     }
+    SetDeclAddress(line, element ? m_arrayAddress : a);
+    uint32_t after = 0;
     if (type == S7Array && !element) {
-        uint32_t count = 1;
+        uint64_t count = 1;
         const int dims = std::max(0, (int(line.codeLength) - 3) / 4);
         for (int k = 0; k < dims; ++k) {
             const int low = int16_t(line.code[4 * k] | (line.code[4 * k + 1] << 8));
             const int high = int16_t(line.code[4 * k + 2] | (line.code[4 * k + 3] << 8));
-            count *= uint32_t(std::max(0, high - low + 1));
+            count = std::min<uint64_t>(count * uint64_t(std::max(0, high - low + 1)), kMaxDeclAddress);
         }
         m_arrayPending = true;
-        m_arrayCount = count;
-        m_arrayAddress = line.address;
-        return line.address;
+        m_arrayCount = uint32_t(count);
+        m_arrayAddress = a;
+        return m_address = a;
     }
     if (type == S7Struct) {
         // The members follow; an ARRAY of STRUCT repeats the structure.
         const uint32_t members = StructMemberCount(line);
-        uint32_t start = a;
-        uint32_t times = 1;
-        if (element) {
-            m_arrayPending = false;
-            line.address = m_arrayAddress;
-            start = m_arrayAddress;
-            times = m_arrayCount;
-        }
+        const uint32_t start = element ? m_arrayAddress : a;
+        const uint32_t times = element ? m_arrayCount : 1;
+        m_arrayPending = false;
         m_frames.push_back({ members, start, times });
-        if (members == 0)
-            return uint16_t(memberDone(start));
-        return uint16_t(start);
+        return m_address = members == 0 ? memberDone(start) : start;
     }
-    uint32_t after = 0;
     if (element) {
         m_arrayPending = false;
-        line.address = m_arrayAddress;
-        uint32_t bytes = 0;
+        uint64_t bytes = 0;
         if (type == S7Bool)
-            bytes = (m_arrayCount + 7) / 8;
+            bytes = (uint64_t(m_arrayCount) + 7) / 8;
         else
-            bytes = uint32_t(stepBytes(line)) * m_arrayCount;
+            bytes = uint64_t(stepBytes(line)) * m_arrayCount;
         // An array fills its last word: ARRAY[1..3] OF BYTE takes four
         // bytes, ARRAY[1..8] OF BOOL two.
-        after = m_arrayAddress + wordUp(bytes * 16);
+        after = wordUp(uint32_t(std::min<uint64_t>(m_arrayAddress + bytes * 16, kMaxDeclAddress)));
     } else if (type == S7Bool) {
         after = a % 16 >= 7 ? (a / 16 + 1) * 16 : a + 1;
     } else {
         after = a + uint32_t(stepBytes(line)) * 16;
     }
-    return uint16_t(memberDone(std::min<uint32_t>(after, 0xFFFF)));
-}
-
-uint16_t StepInstanceMember(uint8_t type, uint16_t address)
-{
-    uint32_t a = address;
-    const bool aligned = (type >= 4 && type <= 7) || type == 9 || type == 12 || type == 14 || (type >= 23 && type <= 26)
-        || type == 28 || type == 29;
-    if (type != S7Bool) {
-        if (a % 16)
-            a = (a / 16 + (aligned ? 2 : 1)) * 16;
-        else if (aligned && (a / 16) % 2)
-            a += 16;
-    }
-    switch (type) {
-    case 0: case 20: a += 5 * 16; break;
-    case 1: a = a % 16 >= 7 ? (a / 16 + 1) * 16 : a + 1; break;
-    case 2: case 3: a += 16; break;
-    case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 29: a += 2 * 16; break;
-    case 6: case 7: case 8: case 10: case 11: a += 4 * 16; break;
-    case 14: a += 8 * 16; break;
-    case 17: a += 3 * 16; break;
-    case 22: a += 10 * 16; break;
-    default: break;
-    }
-    return uint16_t(std::min<uint32_t>(a, 0xFFFF));
-}
-
-uint16_t InstanceSizeOf(std::span<const uint8_t> structure, size_t& used)
-{
-    used = 0;
-    if (structure.size() < 3 || structure[0] != 0x11)
-        return 0;
-    int members = structure[2];
-    size_t p = 3;
-    uint16_t address = 0;
-    while (members > 0 && p + 2 <= structure.size()) {
-        const uint8_t t = structure[p];
-        if (t == S7Struct && p + 3 <= structure.size()) {
-            members += structure[p + 2];
-            p += 3;
-        } else if ((t == S7FbInstance || t == S7SfbInstance) && p + 3 <= structure.size()) {
-            p += 3;
-        } else {
-            address = StepInstanceMember(t, address);
-            p += 2;
-        }
-        --members;
-    }
-    used = p;
-    // Whole bytes, rounded up to a word as an instance takes them.
-    const unsigned bytes = (address + 15u) / 16u;
-    return uint16_t((bytes + 1) / 2 * 2);
-}
-
-std::vector<uint8_t> InstanceStructure(BlockSource* document, uint8_t type, uint16_t number)
-{
-    BlockKey key;
-    key.type = type == S7FbInstance ? 8 : 253;
-    key.number = number;
-    LineListPtr members;
-    if (document && document->hasBlock(key))
-        members = S7InterfaceToLines(key, document, true);
-    std::vector<uint8_t> entries;
-    int count = 0;
-    if (members) {
-        for (const TextLine& m : *members) {
-            if (!IsDeclarationLine(m) || m.paramType == 0)
-                continue;
-            const int section = m.kind & 7;
-            if (section == SectionTemp || section == SectionTempDefault)
-                continue;
-            entries.push_back(m.paramType);
-            entries.push_back(m.kind);
-            if (m.paramType == S7Struct || m.paramType == S7FbInstance || m.paramType == S7SfbInstance)
-                entries.push_back(m.code[2]);
-            if (++count == 255)
-                break;
-        }
-    }
-    entries.insert(entries.begin(), { uint8_t(0x11), uint8_t(SectionStat), uint8_t(count) });
-    return entries;
+    return m_address = memberDone(std::min<uint32_t>(after, kMaxDeclAddress));
 }
 
 bool IsDeclarationLine(const TextLine& line)
@@ -746,8 +706,7 @@ void FormatDeclLine(TextLine& line)
         return;
     const int f1 = FieldStart(t, 1);
     BlankColumns(line, 0, f1);
-    PutText(line, 0,
-        formatDecimal(line.address / 16, false, 3) + "." + formatDecimal(line.address & 7));
+    PutText(line, 0, formatDecimal(DeclAddress(line) / 16, false, 3) + "." + formatDecimal(DeclAddress(line) & 7));
     if (t == LtS7DeclFb) {
         BlankColumns(line, f1, f1 + 6);
         PutTextN(line, f1, S7SectionName(line.kind & 7), 6);
@@ -828,8 +787,7 @@ int S7DeclarationsToLines(std::span<const uint8_t> block, BlockImage documentati
         const Mc7Segments parts = SplitMc7Image(block);
         NameSource names(documentation);
         const std::span<const uint8_t> data = blockKind == 1 ? parts.code : std::span<const uint8_t>();
-        InterfaceReader reader(parts.interface, data, list, declType, blockKind == 1, names);
-        if (!reader.read(*head))
+        if (!readInterface(parts.interface, data, list, *head, declType, blockKind == 1, names))
             return 0;
     }
     if (blockKind != 1) {

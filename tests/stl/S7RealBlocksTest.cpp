@@ -224,19 +224,8 @@ TEST_F(S7RealBlocks, ListAndCompileBackByteForByte)
     program.put(246, 8, labelComments(246, 8, 1, { 'U', 'G', 0, '1', 0, 'M', '5', 0, '1', 0 }));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> image = mc7Block(c.type, c.number, c.code, c.interface, c.table, c.localData);
-        program.put(c.type, c.number, image);
-        LineListPtr lines = list(c.type, c.number);
-        ASSERT_TRUE(lines);
-        expectShownInOrder(*lines, c.shown);
-        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(c.type, c.number)), 1);
-        const std::vector<uint8_t> again = stored(c.type, c.number);
-        const Mc7Segments want = SplitMc7Image(image);
-        const Mc7Segments got = SplitMc7Image(again);
-        EXPECT_EQ(hexBytes(bytes(got.code)), hexBytes(bytes(want.code))) << "code";
-        EXPECT_EQ(hexBytes(bytes(got.interface)), hexBytes(bytes(want.interface))) << "interface";
-        EXPECT_EQ(hexBytes(bytes(got.second)), hexBytes(bytes(want.second))) << "network table";
-        EXPECT_EQ(hexBytes(again), hexBytes(image));
+        expectListedAndCompiledBack(
+            c.type, c.number, mc7Block(c.type, c.number, c.code, c.interface, c.table, c.localData), c.shown);
     }
     // The label names go back in the same fixed records, in the order of
     // the jump table, with the left-overs the block held.
@@ -337,7 +326,7 @@ public:
     // level it stands on.
     void member(uint8_t section, bool valuesAllowed, int depth)
     {
-        const int form = pick(10);
+        const int form = pick(12);
         if (form == 0 && depth < 2) {
             structure(section, valuesAllowed, depth);
         } else if (form == 1 && depth < 2) {
@@ -350,15 +339,7 @@ public:
             else
                 elementary(section, false);
         } else if (form == 2) {
-            m_entries.insert(m_entries.end(), { S7String, uint8_t(section | (valuesAllowed && pick(2) ? kKindHasValue : 0)) });
-            const uint8_t length = uint8_t(1 + pick(12));
-            m_entries.push_back(length);
-            if (m_entries[m_entries.size() - 2] & kKindHasValue) {
-                const uint8_t used = uint8_t(pick(length + 1));
-                m_values.insert(m_values.end(), { length, used });
-                for (int i = 0; i < length; ++i)
-                    m_values.push_back(uint8_t(i < used ? 'a' + pick(26) : 0));
-            }
+            string(section, valuesAllowed);
         } else if (form == 3 && section != SectionTemp && section != SectionStat && !m_db) {
             const uint8_t parameterTypes[] = { S7Pointer, S7Any, S7BlockFb, S7BlockFc, S7BlockDb, S7BlockSdb, S7Counter, S7Timer };
             m_entries.insert(m_entries.end(), { parameterTypes[pick(8)], section });
@@ -366,15 +347,47 @@ public:
             // A multi-instance of FB 3 with FB 3's structure.
             m_entries.insert(m_entries.end(),
                 { S7FbInstance, SectionStat, 0x03, 0x11, 0x04, 0x04, 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 });
+        } else if (form == 5 && section == SectionStat && depth == 0 && m_sections) {
+            // A multi-instance of an FB or SFB the program lacks: its
+            // structure with members of every form and their start values.
+            const uint8_t type = pick(2) ? S7FbInstance : S7SfbInstance;
+            const int members = 1 + pick(5);
+            m_entries.insert(m_entries.end(), { type, SectionStat, uint8_t(90 + pick(5)), S7Struct, SectionStat, uint8_t(members) });
+            const uint8_t sections[] = { SectionIn, SectionOut, SectionInOut, SectionStat };
+            for (int i = 0; i < members; ++i)
+                member(sections[pick(4)], true, depth + 1);
+        } else if (form == 6) {
+            // A STRUCT of a BYTE and a STRING: the STRING starts the next
+            // word.
+            m_entries.insert(m_entries.end(), { S7Struct, section, 2 });
+            elementary(section, valuesAllowed, S7Byte);
+            string(section, valuesAllowed);
+        } else if (form == 7 && m_db && !m_sections && depth == 0) {
+            // An array that takes the data block beyond 4 KiB.
+            const int high = 2100 + pick(4000);
+            m_entries.insert(m_entries.end(), { S7Array, section, 0x01, 0x01, 0x00, uint8_t(high), uint8_t(high >> 8) });
+            elementary(section, false, pick(2) ? S7Int : S7Byte);
         } else {
             elementary(section, valuesAllowed);
         }
     }
-    void elementary(uint8_t section, bool valuesAllowed)
+    void string(uint8_t section, bool valuesAllowed)
+    {
+        m_entries.insert(m_entries.end(), { S7String, uint8_t(section | (valuesAllowed && pick(2) ? kKindHasValue : 0)) });
+        const uint8_t length = uint8_t(1 + pick(12));
+        m_entries.push_back(length);
+        if (m_entries[m_entries.size() - 2] & kKindHasValue) {
+            const uint8_t used = uint8_t(pick(length + 1));
+            m_values.insert(m_values.end(), { length, used });
+            for (int i = 0; i < length; ++i)
+                m_values.push_back(uint8_t(i < used ? 'a' + pick(26) : 0));
+        }
+    }
+    void elementary(uint8_t section, bool valuesAllowed, uint8_t given = 0)
     {
         const uint8_t types[] = { S7Bool, S7Byte, S7Char, S7Word, S7Int, S7Dword, S7Dint, S7Real, S7Date, S7TimeOfDay, S7Time,
             S7S5Time, S7DateAndTime };
-        const uint8_t type = types[pick(13)];
+        const uint8_t type = given ? given : types[pick(13)];
         const bool value = valuesAllowed && pick(2);
         m_entries.insert(m_entries.end(), { type, uint8_t(section | (value ? kKindHasValue : 0)) });
         if (!value)
@@ -403,6 +416,7 @@ public:
     std::vector<uint8_t> sections(uint8_t kind, uint16_t number, bool instance)
     {
         m_db = instance;
+        m_sections = true;
         const uint8_t order[] = { SectionIn, SectionOut, SectionInOut, SectionStat, SectionTemp };
         for (uint8_t section : order) {
             if (instance && section == SectionTemp)
@@ -420,6 +434,7 @@ public:
 private:
     std::mt19937& m_random;
     bool m_db = false;
+    bool m_sections = false; // the sections of a code block or an instance
     std::vector<uint8_t> m_entries;
     std::vector<uint8_t> m_values;
 };
@@ -465,11 +480,13 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
             code.insert(code.end(), { 0x65, 0x00 });
             putLe16(table, 0);
         }
-        // The first pass gives the length of the data area and of the local
-        // data; the block with them must come back as it is.
+        // The first pass gives the length of the data area (laid out from
+        // the declarations, the block gone from the program) and of the
+        // local data; the block with them must come back as it is.
         program.put(type, number, mc7Block(type, number, code, interface, table, 0));
         LineListPtr first = list(type, number);
         ASSERT_TRUE(first);
+        program.removeBlock(keyOf(type, number));
         ASSERT_EQ(LinesToBlock(*first, &program, keyOf(type, number)), 1);
         const std::vector<uint8_t> compiled = stored(type, number);
         const auto header = ReadMc7Header(compiled);

@@ -78,7 +78,7 @@ public:
 
 // Bytes as hexadecimal pairs, for messages that show where two images
 // differ.
-inline std::string hexBytes(const std::vector<uint8_t>& bytes)
+inline std::string hexBytes(std::span<const uint8_t> bytes)
 {
     static const char* const kDigits = "0123456789ABCDEF";
     std::string out;
@@ -88,6 +88,10 @@ inline std::string hexBytes(const std::vector<uint8_t>& bytes)
         out += ' ';
     }
     return out;
+}
+inline std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    return hexBytes(std::span<const uint8_t>(bytes));
 }
 
 inline void putLe16(std::vector<uint8_t>& out, unsigned v)
@@ -313,13 +317,9 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
         }
     }
     DeclAddressCounter counter;
-    uint16_t address = 0;
-    for (TextLine& line : list) {
-        if (!IsDeclarationLine(line))
-            continue;
-        line.address = address;
-        address = counter.next(line);
-    }
+    for (TextLine& line : list)
+        if (IsDeclarationLine(line))
+            counter.next(line);
     RenumberS7Lines(list, UsesMc7Form(document));
     FormatLineList(list, document, key);
     return list;
@@ -329,6 +329,25 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
 class S7BlockTest : public ::testing::Test
 {
 protected:
+    // The block put into the program, listed (showing the texts given, in
+    // this order) and compiled back: it comes back byte for byte.
+    void expectListedAndCompiledBack(uint8_t type, uint16_t number, const std::vector<uint8_t>& image,
+        const std::vector<std::string>& shown)
+    {
+        program.put(type, number, image);
+        LineListPtr lines = list(type, number);
+        ASSERT_TRUE(lines);
+        expectShownInOrder(*lines, shown);
+        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(type, number)), 1);
+        const std::vector<uint8_t> again = stored(type, number);
+        const Mc7Segments want = SplitMc7Image(image);
+        const Mc7Segments got = SplitMc7Image(again);
+        EXPECT_EQ(hexBytes(got.code), hexBytes(want.code)) << "code";
+        EXPECT_EQ(hexBytes(got.interface), hexBytes(want.interface)) << "interface";
+        EXPECT_EQ(hexBytes(got.second), hexBytes(want.second)) << "network table";
+        EXPECT_EQ(hexBytes(again), hexBytes(image));
+    }
+
     LineListPtr list(uint8_t type, uint16_t number)
     {
         BlockKey key = keyOf(type, number);

@@ -92,7 +92,6 @@ int GfxNetwork::BuildLayers(stl::LinePos start, stl::LinePos end)
     std::vector<stl::LinePos> groupEnds;
     for (stl::LinePos p = start; p != end; ++p) {
         stl::TextLine& line = *p;
-        line.reserved2 = 0;
         if (!IsPlaceholderLine(line) && !IsLayoutLine(line))
             ++count;
         if (hasCode(line)) {

@@ -1,0 +1,218 @@
+// The entries of MC7 interfaces as they stand: their extent in the
+// parameter list and the value area, the entry of a declaration line, and
+// the structure of an FB or SFB instance taken from the block's interface.
+
+#include "stl/S7Blocks.h"
+
+#include "stl/BlockSource.h"
+
+#include "common/Mc7Header.h"
+
+#include <algorithm>
+
+namespace tarlon::stl {
+
+namespace {
+
+// Deeper than any interface STEP 7 writes; a hostile one ends here.
+constexpr int kMaxEntryDepth = 64;
+
+void putLe16(std::vector<uint8_t>& out, unsigned v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+InterfaceExtent measure(std::span<const uint8_t> p, size_t at, int depth)
+{
+    InterfaceExtent e;
+    if (at + 2 > p.size() || depth > kMaxEntryDepth)
+        return { std::min<size_t>(2, p.size() - std::min(at, p.size())), 0 };
+    const uint8_t type = p[at];
+    const uint8_t kind = p[at + 1];
+    size_t pos = at + 2;
+    auto members = [&](size_t count) {
+        for (size_t i = 0; i < count && pos + 2 <= p.size(); ++i) {
+            const InterfaceExtent m = measure(p, pos, depth + 1);
+            pos += m.bytes;
+            e.values += m.values;
+        }
+    };
+    auto has = [&](size_t n) { return pos + n <= p.size(); };
+    switch (type) {
+    case S7String:
+        if (has(1)) {
+            if (kind & kKindHasValue)
+                e.values = size_t(S7StartValueSize(S7String, p[pos]));
+            ++pos;
+        }
+        break;
+    case S7Array:
+        if (has(1)) {
+            const size_t dims = p[pos];
+            pos = std::min(pos + 1 + dims * 4, p.size());
+            members(1);
+        }
+        break;
+    case S7Struct:
+        if (has(1)) {
+            size_t count = p[pos++];
+            if (count == 0xFF && has(2)) {
+                count = size_t(p[pos] | (p[pos + 1] << 8));
+                pos += 2;
+            }
+            members(count);
+        }
+        break;
+    case S7FbInstance:
+    case S7SfbInstance:
+        if (has(1)) {
+            pos += p[pos] == 0xFB && has(3) ? 3 : 1;
+            if (has(3) && p[pos] == S7Struct) {
+                const InterfaceExtent s = measure(p, pos, depth + 1);
+                pos += s.bytes;
+                e.values += s.values;
+            }
+        }
+        break;
+    default:
+        if (kind & kKindHasValue)
+            e.values = size_t(S7StartValueSize(type, 0));
+        break;
+    }
+    e.bytes = pos - at;
+    return e;
+}
+
+// The interface of a block of the program as it is stored, when the block
+// keeps one (MC7 form).
+std::span<const uint8_t> storedInterface(BlockSource* document, const BlockKey& key, BlockImage& image)
+{
+    if (!document || !UsesMc7Form(document) || !document->hasBlock(key))
+        return {};
+    image = document->blockData(key);
+    if (!image || !ReadMc7Header(*image))
+        return {};
+    return SplitMc7Image(*image).interface;
+}
+
+bool isTemporary(uint8_t kind)
+{
+    const int section = kind & 7;
+    return section == SectionTemp || section == SectionTempDefault;
+}
+
+} // namespace
+
+InterfaceExtent MeasureInterfaceEntry(std::span<const uint8_t> params, size_t at)
+{
+    return measure(params, at, 0);
+}
+
+InterfaceParts SplitInterface(std::span<const uint8_t> interface)
+{
+    if (interface.size() < 7)
+        return {};
+    const std::span<const uint8_t> rest = interface.subspan(7);
+    const size_t params = std::min<size_t>(Le16At(interface, 3), rest.size());
+    const size_t values = std::min<size_t>(Le16At(interface, 5), rest.size() - params);
+    return { rest.subspan(0, params), rest.subspan(params, values) };
+}
+
+void AppendInterfaceEntry(std::vector<uint8_t>& out, const TextLine& line)
+{
+    const uint8_t type = line.paramType;
+    out.push_back(type);
+    switch (type) {
+    case S7String:
+        out.push_back(line.kind);
+        out.push_back(line.code[0]);
+        break;
+    case S7Array: {
+        out.push_back(line.kind);
+        const int dims = std::clamp((int(line.codeLength) - 3) / 4, 0, 7);
+        out.push_back(uint8_t(dims));
+        out.insert(out.end(), line.code, line.code + dims * 4);
+        break;
+    }
+    case S7Struct:
+        out.push_back(line.kind);
+        out.push_back(line.code[2]);
+        if (line.code[2] == 0xFF) {
+            out.push_back(line.code[3]);
+            out.push_back(line.code[4]);
+        }
+        break;
+    case S7FbInstance:
+    case S7SfbInstance: {
+        out.push_back(line.code[1] ? line.code[1] : line.kind);
+        const uint16_t number = uint16_t(line.code[2] | (line.code[3] << 8));
+        if (number < 0xFB) {
+            out.push_back(uint8_t(number));
+        } else {
+            out.push_back(0xFB);
+            putLe16(out, number);
+        }
+        break;
+    }
+    default:
+        out.push_back(line.kind);
+        break;
+    }
+}
+
+InstanceImage InstanceStructure(BlockSource* document, uint8_t type, uint16_t number)
+{
+    BlockKey key;
+    key.type = type == S7FbInstance ? 8 : 253;
+    key.number = number;
+    BlockImage image;
+    const InterfaceParts parts = SplitInterface(storedInterface(document, key, image));
+    // The entries of the block's interface but its temporary data, each
+    // with its members and start values as the interface holds them.
+    InstanceImage out;
+    size_t count = 0;
+    size_t value = 0;
+    for (size_t at = 0; at + 2 <= parts.params.size();) {
+        const InterfaceExtent e = MeasureInterfaceEntry(parts.params, at);
+        const size_t values = std::min(e.values, parts.values.size() - std::min(value, parts.values.size()));
+        if (!isTemporary(parts.params[at + 1])) {
+            out.structure.insert(out.structure.end(), parts.params.begin() + long(at), parts.params.begin() + long(at + e.bytes));
+            out.values.insert(out.values.end(), parts.values.begin() + long(std::min(value, parts.values.size())),
+                parts.values.begin() + long(std::min(value, parts.values.size()) + values));
+            ++count;
+        }
+        at += std::max<size_t>(e.bytes, 1);
+        value += e.values;
+    }
+    std::vector<uint8_t> head = { S7Struct, SectionStat };
+    if (count < 0xFF) {
+        head.push_back(uint8_t(count));
+    } else {
+        head.push_back(0xFF);
+        putLe16(head, unsigned(std::min<size_t>(count, 0xFFFF)));
+    }
+    out.structure.insert(out.structure.begin(), head.begin(), head.end());
+    return out;
+}
+
+uint16_t InstanceSize(BlockSource* document, uint8_t type, uint16_t number)
+{
+    if (UsesMc7Form(document))
+        return InstanceSizeOf(InstanceStructure(document, type, number).structure);
+    // A program file's block: its declarations as the listing gives them.
+    BlockKey key;
+    key.type = type == S7FbInstance ? 8 : 253;
+    key.number = number;
+    LineListPtr interface;
+    if (document && document->hasBlock(key))
+        interface = S7InterfaceToLines(key, document, true);
+    LineList members;
+    if (interface)
+        for (const TextLine& m : *interface)
+            if (IsDeclarationLine(m) && !isTemporary(m.kind))
+                members.push_back(m);
+    return InstanceSizeOf(members);
+}
+
+} // namespace tarlon::stl
