@@ -2,6 +2,8 @@
 
 #include "platform/Codepage.h"
 
+#include <map>
+#include <set>
 #include <system_error>
 
 namespace tarlon::platform {
@@ -90,8 +92,77 @@ std::string replaceExtension(std::string_view path, std::string_view ext)
     return makeStoredPath(p);
 }
 
+namespace {
+
+// The names of one folder as read once: by their exact form and by their
+// upper-case form (the first entry of a form in the listing).
+struct FolderNames
+{
+    bool read = false; // the folder could be listed
+    std::set<std::string, std::less<>> exact;
+    std::map<std::string, std::string, std::less<>> byUpper;
+};
+
+using FolderNamesCache = std::map<std::string, FolderNames, std::less<>>;
+thread_local FolderNamesCache* t_folderNames = nullptr;
+
+const FolderNames& folderNames(FolderNamesCache& cache, const fs::path& folder)
+{
+    const auto [at, fresh] = cache.try_emplace(folder.string());
+    if (fresh) {
+        std::error_code ec;
+        fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+        at->second.read = !ec;
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            const std::string entry = it->path().filename().string();
+            at->second.exact.insert(entry);
+            at->second.byUpper.try_emplace(cp1252ToUpper(entry), entry);
+        }
+    }
+    return at->second;
+}
+
+} // namespace
+
+FolderNamesOnce::FolderNamesOnce()
+    : m_outermost(t_folderNames == nullptr)
+{
+    if (m_outermost)
+        t_folderNames = new FolderNamesCache;
+}
+
+FolderNamesOnce::~FolderNamesOnce()
+{
+    if (m_outermost) {
+        delete t_folderNames;
+        t_folderNames = nullptr;
+    }
+}
+
+std::optional<bool> knownEntry(const fs::path& path)
+{
+    if (!t_folderNames)
+        return std::nullopt;
+    return folderNames(*t_folderNames, path.parent_path()).exact.count(path.filename().string()) > 0;
+}
+
+bool entryExists(const fs::path& path)
+{
+    if (const std::optional<bool> known = knownEntry(path))
+        return *known;
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
 fs::path resolveComponent(const fs::path& folder, std::string_view name)
 {
+    if (t_folderNames) {
+        const FolderNames& names = folderNames(*t_folderNames, folder);
+        if (names.exact.count(name))
+            return folder / std::string(name);
+        const auto at = names.byUpper.find(cp1252ToUpper(name));
+        return folder / (at != names.byUpper.end() ? at->second : std::string(name));
+    }
     fs::path direct = folder / std::string(name);
     std::error_code ec;
     if (fs::exists(direct, ec))

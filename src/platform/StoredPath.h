@@ -6,6 +6,7 @@
 // case-insensitively, because real project folders mix letter case.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,30 @@ std::filesystem::path resolveStoredPath(std::string_view path, const std::filesy
 // One component looked up case-insensitively in a folder: the existing
 // entry's path, or folder / name when nothing matches.
 std::filesystem::path resolveComponent(const std::filesystem::path& folder, std::string_view name);
+
+// Whether a file or folder of exactly this path exists.
+bool entryExists(const std::filesystem::path& path);
+// The same by the names a FolderNamesOnce in force has read; nothing
+// without one.
+std::optional<bool> knownEntry(const std::filesystem::path& path);
+
+// While one lives (in its thread), every folder that resolveComponent and
+// entryExists look into is read once, and later lookups in it take the
+// names read then: finding the files of a project without regard to letter
+// case lists each folder once per open, not again for every file. Only for
+// work that creates, renames and removes nothing in the folders it looks
+// into. An inner one keeps the names the outer one read.
+class FolderNamesOnce
+{
+public:
+    FolderNamesOnce();
+    ~FolderNamesOnce();
+    FolderNamesOnce(const FolderNamesOnce&) = delete;
+    FolderNamesOnce& operator=(const FolderNamesOnce&) = delete;
+
+private:
+    bool m_outermost;
+};
 
 // A host path in the stored form (separators become backslashes).
 std::string toStoredPath(const std::filesystem::path& path);

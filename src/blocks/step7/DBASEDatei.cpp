@@ -238,8 +238,11 @@ bool CDBASEDatei::writeAt(std::FILE*& file, uint64_t offset, const void* data, s
 std::FILE* CDBASEDatei::openExisting(const fs::path& target, bool& readOnly)
 {
     const fs::path path = storeReadPath(target);
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
     readOnly = false;
+    // A file that the folder's names already tell missing is not looked for.
+    if (platform::knownEntry(path) == false)
+        return nullptr;
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) {
         f = std::fopen(path.c_str(), "rb");
         readOnly = f != nullptr;
@@ -268,9 +271,8 @@ int CDBASEDatei::DBASEOpen(const fs::path& path)
     DBASEFile = openExisting(m_path, m_readOnly);
     attach(DBASEFile);
     if (!DBASEFile) {
-        std::error_code ec;
         const SaveTransaction* save = SaveTransaction::current();
-        m_fileMissing = save ? !save->exists(m_path) : !fs::exists(m_path, ec);
+        m_fileMissing = save ? !save->exists(m_path) : !platform::entryExists(m_path);
         if (!m_fileMissing)
             fail(StoreMessageId::TableNotOpened, { displayName(m_path) });
         return 0;

@@ -53,9 +53,8 @@ int CLinkDatei::LINKOpen(const fs::path& path)
     m_message = {};
     const fs::path folder = path.parent_path();
     m_path = platform::resolveComponent(folder.empty() ? fs::path(".") : folder, path.filename().string());
-    std::error_code ec;
     const SaveTransaction* save = SaveTransaction::current();
-    if (save ? save->exists(m_path) : fs::exists(m_path, ec)) {
+    if (save ? save->exists(m_path) : platform::entryExists(m_path)) {
         std::string bytes;
         const bool read = platform::readWholeFile(storeReadPath(m_path), bytes);
         // A file that cannot be read counts as damaged at its start, one too

@@ -132,10 +132,9 @@ ProgramPage programPage(const CLinkDatei& links, uint32_t containerId)
 
 bool openProgramLinks(const fs::path& projectFolder, CLinkDatei& links)
 {
-    std::error_code ec;
     const fs::path path = inProject(projectFolder, { "HRS", "LINKHRS.LNK" });
     const SaveTransaction* save = SaveTransaction::current();
-    return (save ? save->exists(path) : fs::exists(path, ec)) && links.LINKOpen(path);
+    return (save ? save->exists(path) : platform::entryExists(path)) && links.LINKOpen(path);
 }
 
 ProgramPage programPage(const fs::path& projectFolder, uint32_t containerId)

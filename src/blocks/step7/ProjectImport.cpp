@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <system_error>
 
 namespace tarlon::step7 {
@@ -23,14 +24,10 @@ namespace {
 
 constexpr uint64_t kLargestPgFile = 1 << 20;
 
-// The records of a small table, every field as text; empty when the table
-// cannot be opened.
-std::vector<std::vector<std::string>> loadRecords(const fs::path& path)
+// The records of a small table, every field as text.
+std::vector<std::vector<std::string>> loadRecords(CDBASEDatei& t)
 {
     std::vector<std::vector<std::string>> records;
-    CDBASEDatei t;
-    if (!t.DBASEOpen(path))
-        return records;
     for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
         if (t.isDeleted(r))
             continue;
@@ -40,6 +37,13 @@ std::vector<std::vector<std::string>> loadRecords(const fs::path& path)
         records.push_back(std::move(fields));
     }
     return records;
+}
+
+// The same of a table by its path; empty when the table cannot be opened.
+std::vector<std::vector<std::string>> loadRecords(const fs::path& path)
+{
+    CDBASEDatei t;
+    return t.DBASEOpen(path) ? loadRecords(t) : std::vector<std::vector<std::string>> {};
 }
 
 std::string fieldText(const std::vector<std::string>& record, size_t field)
@@ -66,8 +70,7 @@ struct NamedTable
             return t;
         for (unsigned f = 0; f < table.fieldCount(); ++f)
             t.names.push_back(table.DBASEGetFeldName(f));
-        table.DBASEClose();
-        t.records = loadRecords(path);
+        t.records = loadRecords(table);
         return t;
     }
     size_t field(std::string_view name) const
@@ -80,25 +83,51 @@ struct NamedTable
     }
 };
 
-// The chain from a station to the container of a program: the station's
-// relation to its rack, the rack's relation to the program's resource, the
-// resource's page in "HRS\LINKHRS.LNK" and the container entry on it.
-// The module lookup keeps the rack relation's first two fields.
-bool stationChain(const fs::path& folder, std::string_view containerIdText, bool module, std::string& out)
+// The names of the station and of the CPU module that hold a block
+// container.
+struct StationNames
 {
-    out.clear();
-    const long containerId = AtoL(containerIdText.substr(0, std::min<size_t>(containerIdText.size(), 11)));
+    std::string station;
+    std::string module;
+};
+
+// The station and CPU module of every block container that the hardware
+// tables of the project lead to, each table read once: from every station
+// of "LINK.LNK" (in page order) through the station's relation to its rack,
+// the rack's relation to the program's resource and the resource's page in
+// "HRS\LINKHRS.LNK" to the containers named on that page. The first chain
+// that reaches a container names its station and module (a name stays
+// empty when the chain reaches no object record).
+std::map<long, StationNames> stationsOfContainers(const fs::path& folder)
+{
+    std::map<long, StationNames> out;
     CLinkDatei projectLinks;
-    std::error_code ec;
     const fs::path linkPath = inProject(folder, { "LINK.LNK" });
-    if (!fs::exists(linkPath, ec) || !projectLinks.LINKOpen(linkPath))
-        return false;
+    if (!platform::entryExists(linkPath) || !projectLinks.LINKOpen(linkPath))
+        return out;
     const fs::path stationFolder = inProject(folder, { "homsave7", "s7hstatx" });
     const auto stations = loadRecords(platform::resolveComponent(stationFolder, "hrelati1.dbf"));
+    const auto stationObjects = loadRecords(platform::resolveComponent(stationFolder, "hobject1.dbf"));
     const NamedTable resources = NamedTable::load(inProject(folder, { "hrs", "s7resoff.dbf" }));
+    const size_t idField = resources.field("ID");
+    const size_t posField = resources.field("RSRVD4_L");
     CLinkDatei programLinks;
     const fs::path hrsLinks = inProject(folder, { "HRS", "LINKHRS.LNK" });
-    const bool haveProgramLinks = fs::exists(hrsLinks, ec) && programLinks.LINKOpen(hrsLinks);
+    if (!platform::entryExists(hrsLinks) || !programLinks.LINKOpen(hrsLinks))
+        return out;
+    struct Racks
+    {
+        std::vector<std::vector<std::string>> relations;
+        std::vector<std::vector<std::string>> objects;
+    };
+    std::map<std::string, Racks> racksByFolder;
+    auto objectName = [](const std::vector<std::vector<std::string>>& objects, auto&& match) {
+        for (const auto& o : objects) {
+            if (match(o))
+                return fieldText(o, 4).substr(0, 24);
+        }
+        return std::string();
+    };
 
     for (const DataElem& station : projectLinks.entries()) {
         const char* rackName = station.Data[2] == kTypeStation300 ? "s7hk31ax"
@@ -106,45 +135,46 @@ bool stationChain(const fs::path& folder, std::string_view containerIdText, bool
                                                                   : nullptr;
         if (!rackName)
             continue;
-        const fs::path rackFolder = inProject(folder, { "homsave7", rackName });
-        const auto racks = loadRecords(platform::resolveComponent(rackFolder, "hrelati1.dbf"));
+        auto [at, fresh] = racksByFolder.try_emplace(rackName);
+        if (fresh) {
+            const fs::path rackFolder = inProject(folder, { "homsave7", rackName });
+            at->second.relations = loadRecords(platform::resolveComponent(rackFolder, "hrelati1.dbf"));
+            at->second.objects = loadRecords(platform::resolveComponent(rackFolder, "hobject1.dbf"));
+        }
+        const Racks& racks = at->second;
         for (const auto& s : stations) {
             if (fieldText(s, 2).substr(0, 11) != "    1315838" || fieldNumberValue(s, 0) != long(station.Data[3]))
                 continue;
             const long rackId = fieldNumberValue(s, 3);
-            for (const auto& r : racks) {
+            for (const auto& r : racks.relations) {
                 if (fieldText(r, 2).substr(0, 11) != "         16" || fieldNumberValue(r, 0) != rackId)
                     continue;
                 const long resourceId = fieldNumberValue(r, 3);
-                const size_t idField = resources.field("ID");
-                const size_t posField = resources.field("RSRVD4_L");
                 for (const auto& res : resources.records) {
-                    if (fieldNumberValue(res, idField) != resourceId || !haveProgramLinks)
-                        continue;
                     const long position = fieldNumberValue(res, posField);
-                    if (position < 0)
+                    if (fieldNumberValue(res, idField) != resourceId || position < 0)
                         continue;
-                    bool linked = false;
-                    for (const DataElem& e : programLinks.pageEntries(uint64_t(position)))
-                        linked = linked || (e.Data[2] == kTypeProgram && long(e.Data[3]) == containerId);
-                    if (!linked)
-                        continue;
-                    const fs::path objects = platform::resolveComponent(module ? rackFolder : stationFolder, "hobject1.dbf");
-                    for (const auto& o : loadRecords(objects)) {
-                        const bool match = module ? fieldNumberValue(o, 0) == fieldNumberValue(r, 0)
-                                && fieldNumberValue(o, 1) == fieldNumberValue(r, 1)
-                                                  : fieldNumberValue(o, 0) == long(station.Data[3]);
-                        if (match) {
-                            out = fieldText(o, 4).substr(0, 24);
-                            break;
+                    std::optional<StationNames> names;
+                    for (const DataElem& e : programLinks.pageEntries(uint64_t(position))) {
+                        if (e.Data[2] != kTypeProgram || out.count(long(e.Data[3])))
+                            continue;
+                        if (!names) {
+                            names = StationNames {
+                                objectName(stationObjects,
+                                    [&](const auto& o) { return fieldNumberValue(o, 0) == long(station.Data[3]); }),
+                                objectName(racks.objects, [&](const auto& o) {
+                                    return fieldNumberValue(o, 0) == fieldNumberValue(r, 0)
+                                        && fieldNumberValue(o, 1) == fieldNumberValue(r, 1);
+                                }),
+                            };
                         }
+                        out.emplace(long(e.Data[3]), *names);
                     }
-                    return true;
                 }
             }
         }
     }
-    return false;
+    return out;
 }
 
 std::string trimmedPart(std::string text)
@@ -154,53 +184,82 @@ std::string trimmedPart(std::string text)
     return text;
 }
 
+// The names of the station and module of a container, by the "ID" text of
+// its record.
+bool stationOf(const fs::path& projectFolder, std::string_view containerIdText, StationNames& out)
+{
+    const auto stations = stationsOfContainers(projectFolder);
+    const auto at = stations.find(AtoL(containerIdText.substr(0, std::min<size_t>(containerIdText.size(), 11))));
+    out = at != stations.end() ? at->second : StationNames {};
+    return at != stations.end();
+}
+
 } // namespace
 
 bool FindStationName(const fs::path& projectFolder, std::string_view containerIdText, std::string& out)
 {
-    return stationChain(projectFolder, containerIdText, false, out);
+    StationNames names;
+    const bool found = stationOf(projectFolder, containerIdText, names);
+    out = names.station;
+    return found;
 }
 
 bool FindModuleName(const fs::path& projectFolder, std::string_view containerIdText, std::string& out)
 {
-    return stationChain(projectFolder, containerIdText, true, out);
+    StationNames names;
+    const bool found = stationOf(projectFolder, containerIdText, names);
+    out = names.module;
+    return found;
+}
+
+std::vector<ProgramChoice> GetS7ProgramPaths(const fs::path& projectFile)
+{
+    const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
+    const NamedTable containers = NamedTable::load(inProject(folder, { "ombstx", "offline", "bstcntof.dbf" }));
+    if (containers.names.empty())
+        return {};
+    const NamedTable resources[] = { NamedTable::load(inProject(folder, { "hrs", "s7resoff.dbf" })),
+        NamedTable::load(inProject(folder, { "hrs", "s7resonl.dbf" })) };
+    const std::map<long, StationNames> stations = stationsOfContainers(folder);
+    std::vector<ProgramChoice> out;
+    for (const auto& record : containers.records) {
+        ProgramChoice choice;
+        choice.idText = fieldText(record, containers.field("ID")).substr(0, 11);
+        const std::string containerName = trimmedPart(fieldText(record, containers.field("NAME")));
+
+        // The program's name: the resource record with the container's id,
+        // in the offline table, else in the online one.
+        std::string programName;
+        for (const NamedTable& table : resources) {
+            for (const auto& r : table.records) {
+                if (programName.empty() && fieldText(r, table.field("ID")) == choice.idText)
+                    programName = trimmedPart(fieldText(r, table.field("NAME")));
+            }
+            if (!programName.empty())
+                break;
+        }
+        const auto station = stations.find(AtoL(choice.idText));
+        const StationNames names = station != stations.end() ? station->second : StationNames {};
+        // The container's name ends every path, so that the containers of a
+        // project without resource records can still be told apart. Parts
+        // that were not found leave no separator behind.
+        std::string path;
+        for (const std::string& part : { trimmedPart(names.station), trimmedPart(names.module), programName, containerName }) {
+            if (!part.empty())
+                path += (path.empty() ? "" : "\\") + part;
+        }
+        choice.path = path.empty() ? "Bausteine" : path;
+        out.push_back(std::move(choice));
+    }
+    return out;
 }
 
 bool GetS7ProgramPath(const fs::path& projectFile, uint32_t n, ProgramChoice& out)
 {
-    const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
-    const NamedTable containers = NamedTable::load(inProject(folder, { "ombstx", "offline", "bstcntof.dbf" }));
-    if (containers.names.empty() || n >= containers.records.size())
+    const std::vector<ProgramChoice> all = GetS7ProgramPaths(projectFile);
+    if (n >= all.size())
         return false;
-    const auto& record = containers.records[n];
-    out.idText = fieldText(record, containers.field("ID")).substr(0, 11);
-    const std::string containerName = trimmedPart(fieldText(record, containers.field("NAME")));
-
-    // The program's name: the resource record with the container's id, in
-    // the offline table, else in the online one.
-    std::string programName;
-    for (const char* table : { "s7resoff.dbf", "s7resonl.dbf" }) {
-        const NamedTable resources = NamedTable::load(inProject(folder, { "hrs", table }));
-        for (const auto& r : resources.records) {
-            if (programName.empty() && fieldText(r, resources.field("ID")) == out.idText)
-                programName = trimmedPart(fieldText(r, resources.field("NAME")));
-        }
-        if (!programName.empty())
-            break;
-    }
-    std::string station;
-    std::string module;
-    FindStationName(folder, out.idText, station);
-    FindModuleName(folder, out.idText, module);
-    // The container's name ends every path, so that the containers of a
-    // project without resource records can still be told apart. Parts that
-    // were not found leave no separator behind.
-    std::string path;
-    for (const std::string& part : { trimmedPart(station), trimmedPart(module), programName, containerName }) {
-        if (!part.empty())
-            path += (path.empty() ? "" : "\\") + part;
-    }
-    out.path = path.empty() ? "Bausteine" : path;
+    out = all[n];
     return true;
 }
 
@@ -232,11 +291,16 @@ int ImportS7Project(const fs::path& projectFile, ProjectProgram& program, Projec
     ProjectState& state = projectStateFor(projectFile);
     state.ProjectFormat = projectFormatOf(projectFile);
 
+    // Nothing is written from here on: each folder's names are read once
+    // for the choice and once for the program (not while the user
+    // chooses: the user interface runs meanwhile).
     std::vector<ProgramChoice> choices;
-    ProgramChoice choice;
-    for (uint32_t n = 0; GetS7ProgramPath(projectFile, n, choice); ++n) {
-        if (!choice.path.empty())
-            choices.push_back(choice);
+    {
+        const platform::FolderNamesOnce names;
+        for (ProgramChoice& choice : GetS7ProgramPaths(projectFile)) {
+            if (!choice.path.empty())
+                choices.push_back(std::move(choice));
+        }
     }
     if (choices.empty()) {
         observer.report({ StoreMessageId::NoS7Program, { platform::toStoredPath(projectFile) } });
@@ -251,12 +315,12 @@ int ImportS7Project(const fs::path& projectFile, ProjectProgram& program, Projec
         if (chosen < 0 || size_t(chosen) >= choices.size())
             return 0;
     }
+    const platform::FolderNamesOnce names;
     // Link files that cannot be read leave the paths without station and
     // CPU and the program without its links: the user is told.
     for (const fs::path& link : { inProject(folder, { "LINK.LNK" }), inProject(folder, { "HRS", "LINKHRS.LNK" }) }) {
-        std::error_code ec;
         CLinkDatei file;
-        if (fs::exists(link, ec) && !file.LINKOpen(link))
+        if (platform::entryExists(link) && !file.LINKOpen(link))
             observer.report(file.lastMessage());
     }
     const std::string id = BlanksToZeros(choices[size_t(chosen)].idText.substr(0, 11));
@@ -418,7 +482,7 @@ void ImportS7Sdbs(ProjectState& state, const fs::path& projectFolder, ProjectPro
         // block container.
         fs::path file = inProject(sdbRoot, { s, name });
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec) && !state.OfflineContainerName.empty())
+        if (!platform::entryExists(file) && !state.OfflineContainerName.empty())
             file = inProject(sdbRoot, { state.OfflineContainerName, name });
         if (!fs::is_regular_file(file, ec))
             continue;

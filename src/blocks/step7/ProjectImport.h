@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarlon::step7 {
 
@@ -22,6 +23,9 @@ struct ProgramChoice
     std::string idText; // 11 characters as stored
 };
 
+// Every container of the project, in the order of the container table;
+// none when that table cannot be opened.
+std::vector<ProgramChoice> GetS7ProgramPaths(const std::filesystem::path& projectFile);
 // The n-th container of the project (from 0); false when the container
 // table cannot be opened or has no such record.
 bool GetS7ProgramPath(const std::filesystem::path& projectFile, uint32_t n, ProgramChoice& out);

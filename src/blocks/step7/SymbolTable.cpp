@@ -631,9 +631,10 @@ SymbolReadResult ReadS7SymbolList(const fs::path& projectFile, std::vector<Symbo
     rows.clear();
     if (projectFile.empty())
         return SymbolReadResult::TableNotOpened;
-    std::error_code ec;
     const fs::path folder = projectFile.parent_path().empty() ? fs::path(".") : projectFile.parent_path();
-    if (!fs::exists(platform::resolveComponent(folder, projectFile.filename().string()), ec))
+    // Nothing is written here: each folder's names are read once.
+    const platform::FolderNamesOnce names;
+    if (!platform::entryExists(platform::resolveComponent(folder, projectFile.filename().string())))
         return SymbolReadResult::ProjectFileMissing;
     bool linksAny = false;
     const uint32_t id = programTable(folder, projectStateFor(projectFile).ContainerId, false, linksAny);

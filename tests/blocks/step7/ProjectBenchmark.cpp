@@ -1,11 +1,15 @@
 // Saving and reading back a STEP 7 project of 1,000 blocks with their
 // pre-headers (3,000 sub-blocks, 2,000 block records): the export matches
 // records by type and number and the index is rebuilt on closing, both of
-// which must stay well below quadratic cost.
+// which must stay well below quadratic cost. A program of a project of 14
+// programs loads, with its symbols, in the time of its own tables, not of
+// the whole project's.
 #include "blocks/step7/ProjectExport.h"
 #include "blocks/step7/ProjectImport.h"
+#include "blocks/step7/SymbolTable.h"
 
 #include "ProjectTestSupport.h"
+#include "RealProject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,5 +73,26 @@ void SaveIntoExistingAndLoad(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveIntoExistingAndLoad)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One program of a project of 14 programs on 14 stations, with its symbols,
+// each in turn.
+void LoadProgramOfManyPrograms(benchmark::State& state)
+{
+    test::RealProject project(test::RealLinks::Step7, 14);
+    struct Choosing : step7::ProjectObserver
+    {
+        int choice = 0;
+        int chooseProgram(const std::vector<std::string>&) override { return choice; }
+    } observer;
+    for (auto _ : state) {
+        step7::forgetProjectStates();
+        step7::ProjectProgram program;
+        benchmark::DoNotOptimize(step7::ImportS7Project(project.file, program, observer));
+        std::vector<step7::SymbolRow> rows;
+        benchmark::DoNotOptimize(step7::ReadS7SymbolList(project.file, rows, observer));
+        observer.choice = (observer.choice + 1) % 14;
+    }
+}
+BENCHMARK(LoadProgramOfManyPrograms)->Unit(benchmark::kMillisecond);
 
 } // namespace

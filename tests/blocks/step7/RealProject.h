@@ -21,6 +21,9 @@
 // - the symbols keep data types that the operand does not give (REAL, an
 //   instance DB of FB 1).
 //
+// Further programs (a project of many, as large plants have) follow the
+// second one's pattern, each on a station of its own.
+//
 // The forms of our own writers can be built instead: `Earlier` links the
 // table (SOT 0x144101, SOI) to the container (TOT 0x113001, TOI), `Older`
 // the container (SOI) to the table (TOT 0x144101, TOI) and names the block
@@ -126,7 +129,7 @@ inline const char* linksName(RealLinks links)
 class RealProject
 {
 public:
-    explicit RealProject(RealLinks links = RealLinks::Step7)
+    explicit RealProject(RealLinks links = RealLinks::Step7, unsigned count = 2)
         : m_links(links)
     {
         programs = {
@@ -142,6 +145,14 @@ public:
                     { 10, 5, mc7Image(0x0A, 5, 20, 4, 0, 13) } },
                 1, { 0, 2 }, 7, "S7-PROGR.002", { { "A4.0", "Motor", "" }, { "MD20", "Temp", "REAL" } } },
         };
+        for (uint32_t n = 3; n <= count; ++n) {
+            const std::string k = std::to_string(n);
+            const uint8_t seed = uint8_t(16 * n);
+            programs.push_back({ n, "Prog " + k, n % 2 ? step7::kTypeStation300 : step7::kTypeStation400,
+                "SIMATIC Station(" + k + ")", "CPU " + k,
+                { { 8, 1, mc7Image(0x08, 1, 22, 28, 0, seed) }, { 12, uint16_t(n), mc7Image(0x0C, uint16_t(n), 14, 6, 0, uint8_t(seed + 1)) } },
+                n, { 0 }, 20 + n, std::to_string(20 + n), { { "A" + k + ".0", "Motor" + k, "" } } });
+        }
         build();
     }
 
@@ -271,6 +282,8 @@ private:
         std::vector<std::vector<std::array<uint32_t, 6>>> hrsPages;
         std::vector<std::vector<std::string>> stationRelations;
         std::vector<std::vector<std::string>> stationObjects;
+        std::map<std::string, std::vector<std::vector<std::string>>> rackRelations;
+        std::map<std::string, std::vector<std::vector<std::string>>> rackObjects;
         for (size_t n = 0; n < programs.size(); ++n) {
             const RealProgram& p = programs[n];
             containers.push_back({ { "ID", n11(p.container) }, { "NAME", s7::paddedText("Bausteine", 24) } });
@@ -287,8 +300,8 @@ private:
             stationRelations.push_back({ n11(stationId), "x", n11(1315838), n11(rackId) });
             stationObjects.push_back({ n11(stationId), "", "", "", p.station });
             const char* rackFolder = p.stationType == s7::kTypeStation300 ? "s7hk31ax" : "s7hk41ax";
-            genericTable(root / "homsave7" / rackFolder / "hrelati1.dbf", { { n11(rackId), n11(3), n11(16), n11(p.container) } }, 4, 11);
-            genericTable(root / "homsave7" / rackFolder / "hobject1.dbf", { { n11(rackId), n11(3), "", "", p.cpu } }, 5, 24);
+            rackRelations[rackFolder].push_back({ n11(rackId), n11(3), n11(16), n11(p.container) });
+            rackObjects[rackFolder].push_back({ n11(rackId), n11(3), "", "", p.cpu });
             buildBlocks(p);
             buildSdbs(p);
             sdbObjects.push_back({ { "ID", s7::zeroFilled(p.sdbContainer, 11) }, { "SDBHNAME", s7::paddedText("Systemdaten", 24) },
@@ -317,6 +330,10 @@ private:
             stationPage1.insert(stationPage1.begin(), { 0, 0, s7::kTypeProjectRoot, uint32_t(stationPage1.size() + 100), 0x4E, 2 });
         linkFile(root / "LINK.LNK", { stationPage1, stationPage2 });
         linkFile(root / "HRS" / "LINKHRS.LNK", hrsPages);
+        for (const auto& [folder, relations] : rackRelations) {
+            genericTable(root / "homsave7" / folder / "hrelati1.dbf", relations, 4, 11);
+            genericTable(root / "homsave7" / folder / "hobject1.dbf", rackObjects[folder], 5, 24);
+        }
         genericTable(root / "homsave7" / "s7hstatx" / "hrelati1.dbf", stationRelations, 4, 11);
         genericTable(root / "homsave7" / "s7hstatx" / "hobject1.dbf", stationObjects, 5, 24);
         table(root / "ombstx" / "offline" / "BSTCNTOF.DBF", s7::kBstCntOfTable, containers);

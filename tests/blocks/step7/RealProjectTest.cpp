@@ -182,6 +182,28 @@ TEST(RealProject, SymbolsSurviveASaveBackIntoTheirProject)
     EXPECT_EQ(symbolsAsStep7FindsThem(p, p.programs[1].container).size(), second.size());
 }
 
+// A plant's project of 14 programs on 14 stations: the choice names each
+// with its station and CPU, and each imports with its own blocks and
+// symbols (the choice and the stations are read in one pass over the
+// tables, not once per program).
+TEST(RealProject, ProjectOfManyPrograms)
+{
+    RealProject p(RealLinks::Step7, 14);
+    for (int n : { 0, 1, 7, 13 }) {
+        SCOPED_TRACE(n);
+        test::RecordingObserver observer;
+        const ProjectProgram program = importProgram(p, n, observer);
+        EXPECT_TRUE(observer.messages.empty());
+        ASSERT_EQ(observer.offered.size(), 14u);
+        EXPECT_EQ(observer.offered[13], "SIMATIC Station(14)\\CPU 14\\Prog 14\\Bausteine\t(14)");
+        test::expectSamePrograms(program, expected(p.programs[size_t(n)]));
+        std::vector<SymbolRow> rows;
+        ASSERT_EQ(ReadS7SymbolList(p.file, rows, observer), SymbolReadResult::Read);
+        ASSERT_EQ(rows.size(), p.programs[size_t(n)].symbols.size());
+        EXPECT_EQ(rows[0].operand, p.programs[size_t(n)].symbols[0].operand);
+    }
+}
+
 TEST(RealProject, ProgramChoiceLabelsWithoutStation)
 {
     // Without the station tables the labels began with a stray "\".
