@@ -564,13 +564,20 @@ void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectP
             memoMissingTold = memoMissingTold || why.id == StoreMessageId::MemoFileMissing;
             continue;
         }
-        const ProjectBlockList* list = program.find(type);
-        const bool known = list && std::any_of(list->blocks.begin(), list->blocks.end(),
-            [&](const ProjectBlock& b) { return b.number == block->number; });
-        if (!known)
-            program.insertSorted(type, std::move(*block));
+        program.getOrCreate(type).blocks.push_back(std::move(*block));
     }
     table.DBASEClose();
+    // The blocks in the order of their numbers, each number once: the first
+    // that came (a system data block of a ".PG" file before its record).
+    // Sorted once at the end, so that loading stays linear in the number of
+    // blocks in whatever order the records stand.
+    for (ProjectBlockList& list : program.lists) {
+        auto byNumber = [](const ProjectBlock& a, const ProjectBlock& b) { return a.number < b.number; };
+        std::stable_sort(list.blocks.begin(), list.blocks.end(), byNumber);
+        list.blocks.erase(std::unique(list.blocks.begin(), list.blocks.end(),
+                              [](const ProjectBlock& a, const ProjectBlock& b) { return a.number == b.number; }),
+            list.blocks.end());
+    }
 }
 
 } // namespace tarlon::step7

@@ -29,7 +29,8 @@ ProjectBlockList& ProjectProgram::getOrCreate(uint8_t type)
 void ProjectProgram::insertSorted(uint8_t type, ProjectBlock block)
 {
     auto& blocks = getOrCreate(type).blocks;
-    auto it = std::find_if(blocks.begin(), blocks.end(), [&](const ProjectBlock& b) { return b.number > block.number; });
+    const auto it = std::upper_bound(blocks.begin(), blocks.end(), block.number,
+        [](uint16_t number, const ProjectBlock& b) { return number < b.number; });
     blocks.insert(it, std::move(block));
 }
 

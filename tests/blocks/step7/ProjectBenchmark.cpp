@@ -1,9 +1,10 @@
 // Saving and reading back a STEP 7 project of 1,000 blocks with their
 // pre-headers (3,000 sub-blocks, 2,000 block records): the export matches
 // records by type and number and the index is rebuilt on closing, both of
-// which must stay well below quadratic cost. A program of a project of 14
-// programs loads, with its symbols, in the time of its own tables, not of
-// the whole project's.
+// which must stay well below quadratic cost. Loading a program costs the
+// same per block at 1,000, 10,000 and 40,000 blocks (the "per_block" time),
+// and a program of a project of 14 programs loads, with its symbols, in
+// the time of its own tables, not of the whole project's.
 #include "blocks/step7/ProjectExport.h"
 #include "blocks/step7/ProjectImport.h"
 #include "blocks/step7/SymbolTable.h"
@@ -73,6 +74,29 @@ void SaveIntoExistingAndLoad(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveIntoExistingAndLoad)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The blocks of the program (each with its pre-header: twice as many
+// sub-block records) in an order that is not that of their numbers, as
+// records stand in a project that grew over years.
+void LoadProject(benchmark::State& state)
+{
+    const int blocks = int(state.range(0));
+    step7::ProjectProgram program = bigProgram(blocks);
+    for (step7::ProjectBlockList& list : program.lists)
+        std::reverse(list.blocks.begin() + long(list.blocks.size() / 2), list.blocks.end());
+    const auto folder = freshFolder();
+    step7::ProjectObserver quiet;
+    step7::WriteS7Project(folder / "Big.S7P", program, {}, quiet);
+    for (auto _ : state) {
+        step7::forgetProjectStates();
+        step7::ProjectProgram back;
+        benchmark::DoNotOptimize(step7::ImportS7Project(folder / "BIG" / "Big.S7P", back, quiet));
+    }
+    state.counters["per_block"]
+        = benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(LoadProject)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // One program of a project of 14 programs on 14 stations, with its symbols,
 // each in turn.

@@ -255,6 +255,38 @@ TEST(ProjectRoundTrip, SubBlocksOfTypesTheStoreDoesNotTake)
     EXPECT_EQ(back.lists[1].blocks.at(0).image.size(), 40u);
 }
 
+// Each block was inserted into its list by a search from the front (and
+// compared with every block of the list before), so a program of 40,000
+// blocks took over a second to load; the lists are sorted once at the end.
+// Records in any order still come in by number, and of a number that
+// stands twice the first record counts.
+TEST(ProjectRoundTrip, RecordsInAnyOrderComeInByNumber)
+{
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(244, block(5, mc7Image(0x0C, 5, 4, 0, 0, 1)));
+    ASSERT_EQ(s.save(p), 1);
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
+        for (const auto& [number, total] : { std::pair { "00009", 40 }, { "00003", 44 }, { "00009", 48 } }) {
+            t.DBASEAddData();
+            writeFields(t, { { "SUBBLKTYP", "00012" }, { "BLKNUMBER", number }, { "BLKTOTLEN", rightAligned(total, 11) },
+                               { "MC5LEN", rightAligned(0, 11) }, { "SSBLEN", rightAligned(0, 11) },
+                               { "ADDLEN", rightAligned(0, 11) } });
+        }
+        t.DBASEClose();
+    }
+    const ProjectProgram back = s.load();
+    const ProjectBlockList* fcs = back.find(244);
+    ASSERT_NE(fcs, nullptr);
+    ASSERT_EQ(fcs->blocks.size(), 3u);
+    EXPECT_EQ(fcs->blocks[0].number, 3);
+    EXPECT_EQ(fcs->blocks[1].number, 5);
+    EXPECT_EQ(fcs->blocks[2].number, 9);
+    EXPECT_EQ(fcs->blocks[2].image.size(), 40u);
+}
+
 TEST(ProjectRoundTrip, BadBlockIsSkippedAndTheSaveSaysSo)
 {
     // A block that could not be written used to end its whole list while
