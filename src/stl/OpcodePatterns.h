@@ -88,6 +88,17 @@ constexpr bool isLongBlockCall(const uint8_t* code)
 // The jump over an FC's parameter list behind its call ("SPA" 70 0B) with
 // the list's length in words (plus 2) in the word behind it.
 constexpr Pattern kJumpOverParameters { 0x70, 0x0B };
+// Where a UC or CC of an FC or SFC carries that jump: at byte 2 of the
+// 8-bit forms (3D, 1D), at byte 4 of the 16-bit ones; 0 when the statement
+// has none.
+constexpr int parameterJumpAt(const uint8_t* code)
+{
+    if ((code[0] == kUcFcShort || code[0] == kCcFcShort) && matches(code + 2, kJumpOverParameters))
+        return 2;
+    if (isLongBlockCall(code) && matches(code + 4, kJumpOverParameters))
+        return 4;
+    return 0;
+}
 // L/T with a 16-bit byte address (7E nn): the first statement of the
 // multi-instance call form and of parameter addresses.
 constexpr uint8_t kLoadTransferWide = 0x7E;

@@ -710,13 +710,15 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     return s.consumed;
 }
 
-// The pointer blocks of UC/CC calls of FCs: one parameter line per pointer.
+// The pointer blocks of UC/CC calls of FCs: one parameter line per pointer;
+// a word left over behind the last pointer is a line of its own, so that
+// the list holds every word the jump goes over.
 void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, LinePos position, int words)
 {
     LinePos at = position;
     size_t p = 0;
     uint16_t running = 0;
-    while (words > 0 && p + 4 <= pointers.size()) {
+    while (words > 0 && p + 2 <= pointers.size()) {
         TextLine* line = InsertNewLineAfter(list, at);
         ++at;
         line->lineType = LtS7CallParam;
@@ -724,9 +726,12 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
         line->paramType = 20;
         line->address = running;
         running = NextDeclAddress(running, 20);
-        MakeS7ParamOperand(*line, be32(pointers.data() + p));
-        p += 4;
-        words -= words < 3 ? words : 2;
+        const bool whole = words > 1 && p + 4 <= pointers.size();
+        const uint32_t pointer = whole ? be32(pointers.data() + p) : uint32_t(be16(pointers.data() + p)) << 16;
+        MakeS7ParamOperand(*line, pointer);
+        line->codeLength = whole ? 2 : 1;
+        p += whole ? 4 : 2;
+        words -= whole ? 2 : 1;
     }
 }
 
@@ -1005,16 +1010,11 @@ int DecodeS7Sequence(std::span<const uint8_t> code, LineList& list, LinePos posi
     const uint8_t* c = line.code;
     if (!engine().settings.noS7Call && c[0] == op::kBld && op::opensCall(c[1]))
         return recognizeS7Call(code, list, position, document, missing, words);
-    if ((c[0] == op::kUcFcShort || c[0] == op::kCcFcShort) && op::matches(c + 2, op::kJumpOverParameters) && code.size() >= 6) {
-        const int b = be16(code.data() + 4);
-        const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - 3));
-        addPointerParamLines(code.subspan(6, size_t(extra) * 2), list, position, extra);
-        return words + extra;
-    }
-    if (op::isLongBlockCall(c) && op::matches(c + 4, op::kJumpOverParameters) && code.size() >= 8) {
-        const int b = be16(code.data() + 6);
-        const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - 4));
-        addPointerParamLines(code.subspan(8, size_t(extra) * 2), list, position, extra);
+    if (const int at = op::parameterJumpAt(c); at != 0 && code.size() >= size_t(at) + 4) {
+        const int b = be16(code.data() + at + 2);
+        const int callWords = at / 2 + 2;
+        const int extra = std::max(0, std::min(b - 2, int(code.size() / 2) - callWords));
+        addPointerParamLines(code.subspan(size_t(callWords) * 2, size_t(extra) * 2), list, position, extra);
         return words + extra;
     }
     if (op::matches(c, op::kMultiInstanceCallStart)) {

@@ -916,6 +916,24 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
     return used;
 }
 
+// The jump behind a UC or CC of an FC or SFC goes over the parameter
+// pointers that follow the call's line, however the line came about: a
+// statement typed again assembles with an empty list (70 0B 00 02), and
+// the CPU would run the pointers behind it as statements.
+void setParameterJumps(LineList& list)
+{
+    for (LinePos it = list.begin(); it != list.end(); ++it) {
+        const int at = op::parameterJumpAt(it->code);
+        if (!isCodeLine(it->lineType) || IsCallParamLineType(it->lineType) || at == 0 || it->codeLength != at / 2 + 2)
+            continue;
+        unsigned words = 2;
+        for (LinePos p = std::next(it); p != list.end() && IsCallParamLineType(p->lineType); ++p)
+            words += p->codeLength;
+        it->code[at + 2] = uint8_t(words >> 8);
+        it->code[at + 3] = uint8_t(words);
+    }
+}
+
 bool isOpeningBld(const TextLine& line)
 {
     return line.lineType == LtS7Statement && line.code[0] == op::kBld && op::opensCall(line.code[1])
@@ -1027,6 +1045,7 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
 {
     const bool mc7 = UsesMc7Form(document);
     const bool db = key.type == 1;
+    setParameterJumps(list);
     const int direct = directLocalData(list);
     const int calls = ExpandS7Calls(list, document);
     RenumberS7Lines(list, mc7);

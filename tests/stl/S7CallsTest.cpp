@@ -181,6 +181,16 @@ TEST_F(S7Calls, PointerBlocksOfFcCalls)
     EXPECT_EQ(std::string(at->text + 24, 14), "P#  M     10.2");
     ++at;
     EXPECT_EQ(std::string(at->text + 24, 15), "P#  DB      4.0");
+
+    // A jump over three words: the word behind the pointer is a line of its
+    // own (it was in none, and the block lost it when compiled).
+    const std::vector<uint8_t> odd = { 0x3D, 0x03, 0x70, 0x0B, 0x00, 0x05, 0x83, 0x00, 0x00, 0x52, 0x12, 0x34 };
+    list = decode(odd, missing);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(std::next(list.begin())->codeLength, 2);
+    EXPECT_EQ(list.back().codeLength, 1);
+    EXPECT_EQ(list.back().code[0], 0x12);
+    EXPECT_EQ(list.back().code[1], 0x34);
 }
 
 TEST_F(S7Calls, MultiInstanceCallsTakeFifteenWords)
