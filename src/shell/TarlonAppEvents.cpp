@@ -10,6 +10,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -29,6 +30,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The splash goes when the first dialog comes: it stayed behind
+        // the start's questions until its time was up.
+        if (event->type() == QEvent::Show && m_app.splash() && watched != m_app.splash()
+            && qobject_cast<QDialog*>(watched))
+            m_app.EndSplash();
         const FilteredInput input = kindOf(watched, event);
         if (input != FilteredInput::None)
             m_app.PreTranslateMessage(input, watched);

@@ -284,7 +284,7 @@ TEST(TarlonStart, SecondInstanceActivatesTheFirst)
 }
 
 // The start shows the About box as its splash over the main window, without
-// taking the keyboard, until its timer ends it; the libraries of every
+// taking the keyboard, until its timer ends it or a dialog comes; the libraries of every
 // language and mode in the program folder stay loaded until the exit.
 TEST(TarlonStart, SplashAndKeptLibraries)
 {
@@ -301,7 +301,19 @@ TEST(TarlonStart, SplashAndKeptLibraries)
     for (int slot : { 0, 1, 2, 3, 4, 5 })
         EXPECT_TRUE(app.keptLibraries().isLoaded(slot)) << slot;
     EXPECT_FALSE(app.keptLibraries().isLoaded(6)) << "no DornakO in the program folder";
-    app.EndSplash();
+    // The first dialog ends it (it stayed behind the start's questions):
+    // Help, About, answered with Esc.
+    bool goneWithTheDialog = false;
+    {
+        test::DialogClicker about({ [&](QWidget& modal) {
+            goneWithTheDialog = app.splash() == nullptr;
+            QTest::keyClick(&modal, Qt::Key_Escape);
+            return true;
+        } });
+        ASSERT_TRUE(test::chooseCommand(*app.mainFrame()->menuBar(), framework::command::kAppAbout));
+        EXPECT_TRUE(test::waitUntil([&] { return about.done(); }));
+    }
+    EXPECT_TRUE(goneWithTheDialog);
     EXPECT_EQ(app.splash(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(splash) << "the splash is gone once ended";

@@ -106,8 +106,11 @@ bool ShowViewCore::OnInitialUpdate()
     const bool noneMarked = !program
         || std::none_of(program->GetKeyList().begin(), program->GetKeyList().end(),
             [](const BlockKey& k) { return k.selected; });
-    options.setValue(option::kScanMarked, noneMarked ? 0 : 1);
-    options.setValue(option::kScanAll, noneMarked ? 1 : 0);
+    // The list covers the program unless the person chooses the marked
+    // blocks (opening a block from the directory marks its row, and the
+    // list offered after it held that block alone).
+    options.setValue(option::kScanMarked, 0);
+    options.setValue(option::kScanAll, 1);
     options.markedLocked = noneMarked;
     m_list.SetProgramDocument(program);
     const std::string path = XrefList::GetDefaultListPath(program);

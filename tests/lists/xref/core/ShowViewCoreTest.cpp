@@ -100,6 +100,47 @@ TEST_F(ShowViewCoreTest, ANewListIsBuiltSavedAndLaterLoadedFromItsFile)
     EXPECT_EQ(view.lineCount(), 15u);
 }
 
+// Opening a block from the directory marks its row, and the list offered
+// after it held that block alone: it covers the program unless the person
+// chooses the marked blocks, which stay to be chosen.
+TEST_F(ShowViewCoreTest, TheListCoversTheProgramUnlessTheMarkedBlocksAreChosen)
+{
+    for (BlockKey& key : program.GetKeyList())
+        key.selected = key.type == 4;
+    struct Offered
+    {
+        int marked = -1;
+        int all = -1;
+        bool locked = true;
+    } offered;
+    bool chooseMarked = false;
+    host.setOptions = [&](XrefOptions& o) {
+        offered = { o.isOn(option::kScanMarked) ? 1 : 0, o.isOn(option::kScanAll) ? 1 : 0, o.markedLocked };
+        if (chooseMarked) {
+            o.setValue(option::kScanMarked, 1);
+            o.onClicked(option::kScanMarked);
+        }
+    };
+    size_t whole = 0;
+    {
+        ShowViewCore view(settings, &host);
+        view.SetProgramDocument(&program);
+        ASSERT_TRUE(view.OnInitialUpdate());
+        EXPECT_EQ(offered.marked, 0);
+        EXPECT_EQ(offered.all, 1);
+        EXPECT_FALSE(offered.locked) << "the marked blocks can be chosen";
+        whole = view.lineCount();
+        EXPECT_EQ(whole, 14u) << "both blocks, as without marks";
+        view.Close();
+    }
+    chooseMarked = true;
+    host.fileChoice = 25; // the list built anew
+    ShowViewCore view(settings, &host);
+    view.SetProgramDocument(&program);
+    ASSERT_TRUE(view.OnInitialUpdate());
+    EXPECT_LT(view.lineCount(), whole) << "PB 3 alone";
+}
+
 TEST_F(ShowViewCoreTest, CancellingTheOptionsOrTheFileChoiceClosesTheWindow)
 {
     host.optionsOk = false;
