@@ -69,6 +69,11 @@ int IsRACK(uint32_t code)
     return (HWKatGetTyp(code) & HwTypeRack) ? 1 : 0;
 }
 
+bool IsSignalKind(uint32_t kind)
+{
+    return kind == 40 || kind == 48 || kind == 72 || kind == 80 || kind == 104 || kind == 112;
+}
+
 int IsHWCodeKnown(uint32_t code)
 {
     const HWKatZQ* row = HWKatGetHWKat(code);

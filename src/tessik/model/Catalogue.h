@@ -61,6 +61,8 @@ uint32_t HWKatGetTyp(uint32_t code);
 int IsCPU(uint32_t code);
 int IsRACK(uint32_t code);
 int IsHWCodeKnown(uint32_t code);
+// Whether a module kind (type word & 0x7F) is one of the signal modules'.
+bool IsSignalKind(uint32_t kind);
 // The record of the first slot code (slot order) whose kind is `kind`.
 const HWKatZQ* HWKatGetCPU(std::span<const uint32_t, StationSlots> codes, uint32_t kind);
 // The code of the first row whose order number is a prefix of `orderNumber`.

@@ -1136,7 +1136,7 @@ constexpr std::array<HWKatZQ, HWKatRowCount> Rows = {{
      "Digitaleingabebaugr. DI32xDC24V, Wurzelung 16",
      "Digital input module DI32xDC24V, grouping 16",
      "Module d'entr\xE9" "es TOR DI32xDC24V, par groupes de 16",
-     "S7HK31AX", 0x0001B07D, 0x00000028, 0x00000000, 0x00000000, 0x00000000}, // 224
+     "S7HK32AX", 0x0001B185, 0x00000028, 0x00000000, 0x00000000, 0x00000000}, // 224
     {0x0014100E, "DI4xNAMUR, Ex", "6ES7 321-7RD00-0AB0",
      "Digitaleingabebaugr. DI4xNAMUR, Ex, eigensicher, Wurzelung 1",
      "Digital input module DI4xNAMUR, Ex, intrinsically safe, grouping 1",
@@ -1201,7 +1201,7 @@ constexpr std::array<HWKatZQ, HWKatRowCount> Rows = {{
      "Digitalausgabebaugr. DO32xDC24V/0.5A, Wurzelung 16",
      "Digital output module DO32xDC24V/0.5A, grouping 16",
      "Module de sorties TOR DO32xDC24V/0.5A, par groupes de 16",
-     "S7HK31AX", 0x0001B07D, 0x00000048, 0x00000000, 0x00000000, 0x00000000}, // 237
+     "S7HK32BX", 0x0001B187, 0x00000048, 0x00000000, 0x00000000, 0x00000000}, // 237
     {0x00141017, "DO4xDC15V/20mA, Ex", "6ES7 322-5RD00-0AB0",
      "Digitalausgabebaugr. DO4xDC15V/20mA, Ex, eigensicher, Wurzelung 1",
      "Digital output module DO4xDC15V/20mA, Ex, intrinsically safe, grouping 1",

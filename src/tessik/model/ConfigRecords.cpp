@@ -154,12 +154,15 @@ void CToolBoxReadAndSave::Init()
     m_ulHWCode.fill(0);
     m_sTessikCPU = sTessikCPUDefault();
     m_sTessikEA.fill(TessikEA{});
+    m_bTessikEARead.fill(false);
     for (auto& slot : m_sHWEADef)
         slot.fill(HWEADef{});
     for (std::string& text : m_sTessikBez)
         text.clear();
     for (std::string& text : m_sTessikKom)
         text.clear();
+    m_sdb0.clear();
+    m_ulRackCode = 0;
 }
 
 } // namespace tarlon::tessik

@@ -126,20 +126,25 @@ struct TessikCPU
 // The default CPU record; its password bytes are zero (no password).
 const TessikCPU& sTessikCPUDefault();
 
-// The I/O address record of a slot, 37 bytes as the project stores it.
+// The I/O address record of a slot, 37 bytes as the project stores it:
+// 32-bit words, low byte first.
 struct TessikEA
 {
     std::array<uint8_t, 37> bytes{};
 
-    // First byte address, number of bytes, last byte address (big-endian).
+    // First byte address, number of bytes, last byte address.
     static constexpr size_t AnfAdr = 0;
     static constexpr size_t Len = 8;
     static constexpr size_t EndAdr = 28;
-    uint16_t word(size_t offset) const { return uint16_t(bytes[offset] << 8 | bytes[offset + 1]); }
-    void setWord(size_t offset, uint16_t value)
+    uint32_t word(size_t offset) const
     {
-        bytes[offset] = uint8_t(value >> 8);
-        bytes[offset + 1] = uint8_t(value);
+        return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16
+            | uint32_t(bytes[offset + 3]) << 24;
+    }
+    void setWord(size_t offset, uint32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[offset + i] = uint8_t(value >> (8 * i));
     }
     bool operator==(const TessikEA&) const = default;
 };
@@ -178,9 +183,18 @@ struct CToolBoxReadAndSave
     std::array<uint32_t, StationSlots> m_ulHWCode{};
     TessikCPU m_sTessikCPU;
     std::array<TessikEA, StationSlots> m_sTessikEA{};
+    // Whether the I/O address record of a slot is the module's own from the
+    // project (not the one a project that does not know the module gives).
+    std::array<bool, StationSlots> m_bTessikEARead{};
     std::array<std::string, StationSlots> m_sTessikBez;
     std::array<std::string, StationSlots> m_sTessikKom;
     HWEADefTable m_sHWEADef{};
+    // The SDB 0 (file form) the station was read from, the base of the
+    // next one built; empty for a station not read from a project.
+    std::vector<uint8_t> m_sdb0;
+    // The HW code of the station's central rack as the project names it;
+    // 0 when it does not.
+    uint32_t m_ulRackCode = 0;
 
     CToolBoxReadAndSave() { Init(); }
     // The defaults: no modules, the default CPU record, empty texts.

@@ -51,6 +51,7 @@ void CHWKatalogEntry::Copy(const CHWKatalogEntry& source)
     m_Properties.Copy(source.m_Properties);
     m_zqdbEntry.Copy(source.m_zqdbEntry);
     m_ptreeitemAct = source.m_ptreeitemAct;
+    m_bAsRead = source.m_bAsRead;
 }
 
 std::unique_ptr<CHWKatalogEntry> CHWKatalogEntry::Clone() const

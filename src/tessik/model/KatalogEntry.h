@@ -98,6 +98,9 @@ struct CHWKatalogEntry
     CHWObjectProperties m_Properties;
     CZQDB m_zqdbEntry;
     uintptr_t m_ptreeitemAct = 0; // the catalogue tree's item; 0 for none
+    // A module a project holds that the catalogue does not know or does not
+    // support: shown and kept as the project holds it.
+    bool m_bAsRead = false;
 
     // A deep copy: fresh records, the master data, the tree item.
     void Copy(const CHWKatalogEntry& source);

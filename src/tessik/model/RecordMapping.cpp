@@ -19,11 +19,6 @@ constexpr uint8_t RateCodeDefault = 4;
 constexpr uint16_t CpuKennung400 = 0x0082;
 constexpr uint16_t CpuKennung300 = 0x00C0;
 
-bool isSignalKind(uint32_t kind)
-{
-    return kind == 40 || kind == 48 || kind == 72 || kind == 80 || kind == 104 || kind == 112;
-}
-
 void writeDefinition(HWEADef& d, int index, int start, int length, int partition, const CZQDB& z)
 {
     storeBe16(&d.bytes[0], uint16_t(start));
@@ -211,6 +206,28 @@ void initCpu(CHWKatalogEntry& e, const CToolBoxReadAndSave& r, int index)
     DecodeCpuPages(c, p);
 }
 
+// The range of a module's address record (first and last byte address)
+// on the side of its kind: inputs, outputs or both.
+void readAddressRecord(const TessikEA& ea, uint16_t type, CEinstAdressen& a)
+{
+    const int first = int(ea.word(TessikEA::AnfAdr));
+    const int last = int(ea.word(TessikEA::EndAdr));
+    if (type == BgDigitalInput || type == BgDigitalInOut || type == BgAnalogInput || type == BgAnalogInOut) {
+        a.m_iEingAnfang = first;
+        a.m_iEingEnde = last;
+    }
+    if (type == BgDigitalOutput || type == BgDigitalInOut || type == BgAnalogOutput || type == BgAnalogInOut) {
+        a.m_iAusgAnfang = first;
+        a.m_iAusgEnde = last;
+    }
+}
+
+std::string withoutTrailingBlanks(const std::string& text)
+{
+    const size_t end = text.find_last_not_of(std::string(" \0", 2));
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 } // namespace
 
 uint16_t IoKindCode(uint32_t code)
@@ -248,7 +265,7 @@ bool CopyData(CToolBoxReadAndSave& r, std::span<const CHWKatalogEntry* const> sl
         const uint32_t code = z.m_ulHardwareCode;
         if (code == 0)
             continue;
-        if (!IsHWCodeKnown(code)) {
+        if (!IsHWCodeKnown(code) && !e->m_bAsRead) {
             dropped = true;
             continue;
         }
@@ -324,13 +341,59 @@ EntryPtr InitEntry(const CToolBoxReadAndSave& r, int index, const CHWKatalogEntr
         g->m_cstrKommentar = r.m_sTessikKom[size_t(index)];
         g->m_cstrBestNr = z.m_cstrSerNum;
     }
-    if (isSignalKind(kind)) {
+    if (IsSignalKind(kind)) {
         if (CEinstAdressen* a = e->m_Properties.m_peinstAdressen.get()) {
-            readDefinition(r.m_sHWEADef[size_t(index)][0], a->m_iEingAnfang, a->m_iEingEnde, a->m_bEingTeilProzessAbbild,
+            const auto& defs = r.m_sHWEADef[size_t(index)];
+            readDefinition(defs[0], a->m_iEingAnfang, a->m_iEingEnde, a->m_bEingTeilProzessAbbild,
                            a->m_iEingTeilProzessNummer, a->m_cstrEingAlarmOB);
-            readDefinition(r.m_sHWEADef[size_t(index)][1], a->m_iAusgAnfang, a->m_iAusgEnde, a->m_bAusgTeilProzessAbbild,
+            readDefinition(defs[1], a->m_iAusgAnfang, a->m_iAusgEnde, a->m_bAusgTeilProzessAbbild,
                            a->m_iAusgTeilProzessNummer, a->m_cstrAusgAlarmOB);
+            if (!defs[0].isSet() && !defs[1].isSet() && r.m_bTessikEARead[size_t(index)])
+                readAddressRecord(r.m_sTessikEA[size_t(index)], z.m_usBGTyp, *a);
         }
+    }
+    return e;
+}
+
+EntryPtr EntryAsRead(const CToolBoxReadAndSave& r, int index)
+{
+    if (index < 0 || size_t(index) >= StationSlots || r.m_ulHWCode[size_t(index)] == 0)
+        return nullptr;
+    const size_t i = size_t(index);
+    auto e = std::make_unique<CHWKatalogEntry>();
+    e->m_bAsRead = true;
+    CZQDB& z = e->m_zqdbEntry;
+    z.m_ulHardwareCode = r.m_ulHWCode[i];
+    z.m_cstrName = withoutTrailingBlanks(r.m_sTessikBez[i]);
+    if (z.m_cstrName.empty()) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", unsigned(z.m_ulHardwareCode));
+        z.m_cstrName = hex;
+    }
+    z.m_cstrSerNum = std::string(HWKatGetSerNum(z.m_ulHardwareCode));
+    z.m_cstrBeschreibung = PrintText(kNotInCatalogue);
+    z.m_ulSteckplatzMaske = uint32_t(1) << i;
+    z.m_usAnzBenutzteSteckplaetze = 1;
+    z.m_bDisableAllControls = 1;
+    auto general = std::make_unique<CEinstAllgemein>();
+    general->m_cstrName = r.m_sTessikBez[i];
+    general->m_cstrKurzBez1 = z.m_cstrName;
+    general->m_cstrKurzBez2 = z.m_cstrBeschreibung;
+    general->m_cstrKommentar = r.m_sTessikKom[i];
+    general->m_cstrBestNr = z.m_cstrSerNum;
+    e->m_Properties.m_peinstAllgemein = std::move(general);
+    // The CPU's own definition (first address 7F FF, no bytes) is no range.
+    const auto range = [](const HWEADef& d) { return d.isSet() && !(d.wAnfAdr() == 0x7FFF && d.wAnzEA() == 0); };
+    const auto& defs = r.m_sHWEADef[i];
+    if (range(defs[0]) || range(defs[1])) {
+        auto a = std::make_unique<CEinstAdressen>();
+        readDefinition(defs[0], a->m_iEingAnfang, a->m_iEingEnde, a->m_bEingTeilProzessAbbild,
+                       a->m_iEingTeilProzessNummer, a->m_cstrEingAlarmOB);
+        readDefinition(defs[1], a->m_iAusgAnfang, a->m_iAusgEnde, a->m_bAusgTeilProzessAbbild,
+                       a->m_iAusgTeilProzessNummer, a->m_cstrAusgAlarmOB);
+        z.m_usAnzE = range(defs[0]) ? std::max<uint16_t>(defs[0].wAnzEA(), 1) : 0;
+        z.m_usAnzA = range(defs[1]) ? std::max<uint16_t>(defs[1].wAnzEA(), 1) : 0;
+        e->m_Properties.m_peinstAdressen = std::move(a);
     }
     return e;
 }

@@ -12,16 +12,28 @@
 
 namespace tarlon::tessik {
 
+// The description of a module the catalogue does not know.
+constexpr uint32_t kNotInCatalogue = 5543;
+
 // The modules of the central rack by slot index (null: empty slot); at
 // most 18 are taken. Returns true when a module whose code is not supported
-// was dropped (the caller reports it once, message 5018).
+// was dropped (the caller reports it once, message 5018); a module kept as
+// the project holds it (m_bAsRead) is never dropped.
 bool CopyData(CToolBoxReadAndSave& records, std::span<const CHWKatalogEntry* const> slots);
 
 // The module of slot index `index` as the records describe it, made from
 // `templ` or, without one, from the catalogue's entry of the slot's code;
-// null for an empty slot or a code without an entry.
+// null for an empty slot or a code without an entry. A signal module whose
+// ranges SDB 1 does not give takes them from the module's address record
+// of the project.
 EntryPtr InitEntry(const CToolBoxReadAndSave& records, int index, const CHWKatalogEntry* templ,
                    const CHWKatalog* catalogue);
+
+// The module of a slot whose code the catalogue does not know, as the
+// project holds it: its code, the designation as its name, "not in the
+// catalogue" as its description, the ranges SDB 1 gives, nothing to edit
+// (m_bAsRead, m_bDisableAllControls); null for an empty slot.
+EntryPtr EntryAsRead(const CToolBoxReadAndSave& records, int index);
 
 // The digital modules' kind code of an I/O definition; 0 for other codes.
 uint16_t IoKindCode(uint32_t code);

@@ -56,11 +56,19 @@ BlockArea blockArea(std::span<const uint8_t> image, SdbForm form, int number)
 }
 
 // The module entries of an SDB 1 image: first offset and declared count.
+// STEP 7 puts them behind a 26-byte preamble at byte 104, up to the end of
+// the code part (its length at bytes 12-13); this program's earlier saves
+// put them at byte 38, counted from the length at bytes 12-15.
 struct EntryArea
 {
     size_t at = 0;
     size_t count = 0;
 };
+
+bool isIoEntry(const uint8_t* e)
+{
+    return e[2] == 0x28 && e[3] == 0x20;
+}
 
 EntryArea moduleEntries(std::span<const uint8_t> image, SdbForm form)
 {
@@ -70,7 +78,77 @@ EntryArea moduleEntries(std::span<const uint8_t> image, SdbForm form)
             return {134, (m + 4) / 10 - 7};
         return {42, (m + 4) / 10};
     }
+    if (image.size() >= SdbFileIoEntriesAt + SdbModuleEntrySize && isIoEntry(image.data() + SdbFileIoEntriesAt)) {
+        const size_t end = FileBlocksAt + loadLe16(image.data() + 12);
+        return {SdbFileIoEntriesAt, end > SdbFileIoEntriesAt ? (end - SdbFileIoEntriesAt) / SdbModuleEntrySize : 0};
+    }
     return {38, (size_t(loadLe32(image.data() + 12)) + 4) / 10};
+}
+
+// The rack table of an SDB 0 or SDB 1 image: the count word (entries minus
+// one), then the entries. A table that begins with STEP 7's station entry
+// (bytes 5 to 7 of its first entry 0xFF, "marked") has its 12-byte entries
+// behind that 26-byte entry, as many as follow in one piece.
+struct RackTable
+{
+    bool present = false;
+    size_t countAt = 0;
+    size_t k = 0;
+    const uint8_t* station = nullptr; // the station entry of a marked table
+    const uint8_t* first = nullptr;   // the first 12-byte entry
+    size_t count = 0;
+};
+
+bool isStationEntry(std::span<const uint8_t> image, size_t at)
+{
+    return at + SdbRackEntrySize <= image.size() && image[at + 5] == 0xFF && image[at + 6] == 0xFF
+        && image[at + 7] == 0xFF;
+}
+
+RackTable rackTable(std::span<const uint8_t> image, SdbForm form)
+{
+    RackTable t;
+    size_t p = 0;
+    if (form == SdbForm::Plc) {
+        p = loadBe16(image.data() + 34);
+        t.present = p != 0;
+        t.countAt = PlcBlocksAt + p;
+    } else {
+        p = loadLe16(image.data() + 12);
+        t.present = loadLe32(image.data() + 20) != 0;
+        t.countAt = FileBlocksAt + p;
+    }
+    if (!t.present || t.countAt + 2 > image.size()) {
+        t.present = false;
+        return t;
+    }
+    t.k = loadBe16(image.data() + t.countAt);
+    size_t at = t.countAt + 2;
+    if (isStationEntry(image, at)) {
+        if (at + SdbStationEntrySize > image.size())
+            return t;
+        t.station = image.data() + at;
+        at += SdbStationEntrySize;
+        t.first = image.data() + at;
+        while (t.count < MaxRackCount && at + SdbRackEntrySize <= image.size() && image[at] == SdbRackEntrySize) {
+            ++t.count;
+            at += SdbRackEntrySize;
+        }
+        return t;
+    }
+    t.first = image.data() + at;
+    t.count = std::min(t.k + 1, (image.size() - at) / SdbRackEntrySize);
+    return t;
+}
+
+// The HW code of a rack entry: bytes 8-11 low byte first; in a marked table
+// STEP 7 may keep only the code's low 16 bits there, in bytes 10-11.
+uint32_t entryCode(const uint8_t* e, bool marked)
+{
+    const uint32_t v = loadLe32(e + 8);
+    if (!marked || (v >> 16) == 0x0014 || v == 0)
+        return v;
+    return 0x00140000 + (v >> 16);
 }
 
 size_t minimumSize(SdbForm form)
@@ -124,10 +202,186 @@ uint32_t searchModuleEntries(std::span<const uint8_t> image, uint8_t slot, uint8
     return 0;
 }
 
+void writeCpuEntries(std::vector<uint8_t>& out, uint8_t slot, uint32_t code)
+{
+    const size_t at = out.size();
+    out.resize(at + 3 * SdbRackEntrySize, 0);
+    writeRackEntry(&out[at], RackKindModule, 0, slot, code);
+    writeRackEntry(&out[at + 12], RackKindCpuPart, 0, slot, code);
+    out[at + 24] = SdbRackEntrySize;
+    storeLe16(&out[at + 27], CpuThirdEntryWord);
+}
+
+// The rack entries of the module of a slot, by its kind.
+void writeModuleEntries(std::vector<uint8_t>& out, uint8_t slot, uint32_t code)
+{
+    const uint32_t kind = HWKatGetTyp(code) & HwTypeKindMask;
+    const size_t at = out.size();
+    if (kind == HwTypeRack) {
+        out.resize(at + 2 * SdbRackEntrySize, 0);
+        writeRackEntry(&out[at], RackKindRack, 0, slot, code);
+        writeRackEntry(&out[at + 12], RackKindRackPart, 0, slot, 0);
+    } else if (kind == HwTypeCpu) {
+        writeCpuEntries(out, slot, code);
+    } else {
+        out.resize(at + SdbRackEntrySize, 0);
+        writeRackEntry(&out[at], RackKindModule, 0, slot, code);
+    }
+}
+
+// A file-form SDB 0 taken apart: header, parameter blocks, count word,
+// station entry, rack entries.
+struct Sdb0Parts
+{
+    std::vector<std::span<const uint8_t>> blocks;
+    uint16_t count = 0;
+    std::span<const uint8_t> station;
+    std::vector<const uint8_t*> entries;
+    uint32_t codeAt(uint8_t slot) const
+    {
+        for (const uint8_t* e : entries) {
+            if (e[6] == slot && e[7] == 0)
+                return entryCode(e, !station.empty());
+        }
+        return 0;
+    }
+    bool listsCpuAt(uint8_t slot) const
+    {
+        return std::ranges::any_of(entries, [&](const uint8_t* e) {
+            return e[6] == slot && (loadLe16(e + 1) == RackKindCpuPart || IsCPU(entryCode(e, false)) == 1);
+        });
+    }
+};
+
+using Sdb0Result = Result<Sdb0Parts, SdbFault>;
+
+Sdb0Result parseSdb0(std::span<const uint8_t> image)
+{
+    const auto fault = [](SdbFault f, size_t at) { return Sdb0Result::fail(f, Location::at({}, at)); };
+    if (image.size() < SdbPgMinimumSize)
+        return fault(SdbFault::TooShort, image.size());
+    if (SdbNumber(image, SdbForm::File) != 0)
+        return fault(SdbFault::WrongBlock, 4);
+    const size_t total = loadLe32(image.data() + 8);
+    if (total < SdbPgMinimumSize || total > image.size())
+        return fault(total > image.size() ? SdbFault::Cut : SdbFault::TooShort, 8);
+    image = image.first(total);
+    const size_t p = loadLe16(image.data() + 12);
+    if (FileBlocksAt + p + 2 > image.size())
+        return fault(SdbFault::BlocksPastEnd, 12);
+    Sdb0Parts parts;
+    for (size_t at = FileBlocksAt; at < FileBlocksAt + p;) {
+        const size_t length = image[at];
+        if (length == 0)
+            return fault(SdbFault::ZeroLengthBlock, at);
+        if (length < 2 || at + length > FileBlocksAt + p)
+            return fault(SdbFault::BlockPastEnd, at);
+        if (const CpuBlock* member = FindCpuBlock(image[at + 1]); member && member->length != length)
+            return fault(SdbFault::BlockLength, at);
+        parts.blocks.push_back(image.subspan(at, length));
+        at += length;
+    }
+    size_t at = FileBlocksAt + p;
+    parts.count = loadBe16(image.data() + at);
+    if (parts.count >= MaxRackCount)
+        return fault(SdbFault::EntryDamaged, at);
+    at += 2;
+    if (isStationEntry(image, at)) {
+        if (at + SdbStationEntrySize > image.size())
+            return fault(SdbFault::EntryDamaged, at);
+        parts.station = image.subspan(at, SdbStationEntrySize);
+        at += SdbStationEntrySize;
+    }
+    for (; at < image.size(); at += SdbRackEntrySize) {
+        if (image[at] != SdbRackEntrySize || at + SdbRackEntrySize > image.size())
+            return fault(SdbFault::EntryDamaged, at);
+        parts.entries.push_back(image.data() + at);
+    }
+    if (parts.entries.size() > MaxRackCount)
+        return fault(SdbFault::EntryDamaged, FileBlocksAt + p);
+    return parts;
+}
+
+// SDB 0 in the file form on the base of the one the station was read from.
+std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
+    std::span<const uint8_t> baseImage, const Sdb0Parts& base)
+{
+    const HWKatZQ* cpuRow = HWKatGetCPU(codes, HwTypeCpu);
+    bool cpuKept = false;
+    for (uint8_t slot = 1; slot <= StationSlots; ++slot)
+        cpuKept = cpuKept || (base.listsCpuAt(slot) && codes[slot - 1] != 0 && codes[slot - 1] == base.codeAt(slot));
+    if (!cpuRow && !cpuKept)
+        return {};
+
+    std::vector<uint8_t> blocks;
+    std::vector<uint8_t> carried;
+    for (std::span<const uint8_t> b : base.blocks) {
+        const CpuBlock* member = FindCpuBlock(b[1]);
+        const std::span<const uint8_t> bytes = member ? cpu.block(*member) : b;
+        blocks.insert(blocks.end(), bytes.begin(), bytes.end());
+        carried.push_back(b[1]);
+    }
+    if (cpuRow) {
+        // Blocks the user set that the base did not carry.
+        for (const CpuBlock& b : TessikCpuBlocks) {
+            const bool named = ((cpuRow->ulDefaultSDB0 | cpuRow->ulSDB0) & b.maskBit()) != 0;
+            if (named && std::ranges::find(carried, b.code) == carried.end()
+                && !std::ranges::equal(cpu.block(b), sTessikCPUDefault().block(b)))
+                blocks.insert(blocks.end(), cpu.block(b).begin(), cpu.block(b).end());
+        }
+    }
+
+    std::vector<uint8_t> entries;
+    std::array<bool, StationSlots + 1> done{};
+    uint8_t previous = 0;
+    for (const uint8_t* e : base.entries) {
+        // A CPU's third entry (kind 0, no slot) belongs to the entries
+        // before it.
+        const uint8_t slot = loadLe16(e + 1) == 0 && e[6] == 0 ? previous : e[6];
+        previous = slot;
+        if (slot < 1 || slot > StationSlots) {
+            entries.insert(entries.end(), e, e + SdbRackEntrySize);
+            continue;
+        }
+        const uint32_t code = codes[slot - 1];
+        if (code != 0 && code == base.codeAt(slot))
+            entries.insert(entries.end(), e, e + SdbRackEntrySize);
+        else if (code != 0 && !done[slot])
+            writeModuleEntries(entries, slot, code);
+        done[slot] = true;
+    }
+    for (uint8_t slot = 1; slot <= StationSlots; ++slot) {
+        if (!done[slot] && IsCPU(codes[slot - 1]) == 1)
+            writeCpuEntries(entries, slot, codes[slot - 1]);
+    }
+
+    const long delta = long(entries.size() / SdbRackEntrySize) - long(base.entries.size());
+    const size_t total = FileBlocksAt + blocks.size() + 2 + base.station.size() + entries.size();
+    std::vector<uint8_t> image(baseImage.begin(), baseImage.begin() + FileBlocksAt);
+    image.reserve(total);
+    image.insert(image.end(), blocks.begin(), blocks.end());
+    image.resize(image.size() + 2);
+    storeBe16(&image[image.size() - 2], uint16_t(long(base.count) + delta));
+    image.insert(image.end(), base.station.begin(), base.station.end());
+    image.insert(image.end(), entries.begin(), entries.end());
+    storeLe32(&image[8], uint32_t(total));
+    storeLe16(&image[12], uint16_t(blocks.size()));
+    if (const uint32_t rack = loadLe32(&image[20]); rack != 0)
+        storeLe32(&image[20], uint32_t(long(rack) + delta * long(SdbRackEntrySize)));
+    if (cpuRow && !cpuKept)
+        storeLe32(&image[70], cpuRow->ulCPUKennung);
+    return image;
+}
+
 } // namespace
 
-std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form)
+std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form,
+    std::span<const uint8_t> base)
 {
+    if (form == SdbForm::File && !base.empty()) {
+        if (const Sdb0Result parts = parseSdb0(base))
+            return defineOnBase(cpu, codes, base, *parts);
+    }
     const HWKatZQ* cpuRow = HWKatGetCPU(codes, HwTypeCpu);
     if (!cpuRow)
         return {};
@@ -192,28 +446,12 @@ std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t
         at += b->length;
     }
     const size_t countAt = at;
-    at += 2;
+    std::vector<uint8_t> entryBytes;
     for (size_t j = 0; j < StationSlots; ++j) {
-        const uint32_t code = codes[j];
-        if (code == 0)
-            continue;
-        const uint8_t slot = uint8_t(j + 1);
-        const uint32_t kind = HWKatGetTyp(code) & HwTypeKindMask;
-        if (kind == HwTypeRack) {
-            writeRackEntry(&image[at], RackKindRack, 0, slot, code);
-            writeRackEntry(&image[at + 12], RackKindRackPart, 0, slot, 0);
-            at += 24;
-        } else if (kind == HwTypeCpu) {
-            writeRackEntry(&image[at], RackKindModule, 0, slot, code);
-            writeRackEntry(&image[at + 12], RackKindCpuPart, 0, slot, code);
-            image[at + 24] = SdbRackEntrySize;
-            storeLe16(&image[at + 27], CpuThirdEntryWord);
-            at += 36;
-        } else {
-            writeRackEntry(&image[at], RackKindModule, 0, slot, code);
-            at += 12;
-        }
+        if (codes[j] != 0)
+            writeModuleEntries(entryBytes, uint8_t(j + 1), codes[j]);
     }
+    std::ranges::copy(entryBytes, image.begin() + std::ptrdiff_t(at + 2));
     // Rows of a kind other than rack or CPU that still carry those bits get
     // the space counted above; their unused bytes stay zero.
     storeBe16(&image[countAt], uint16_t(entries - 1));
@@ -232,10 +470,33 @@ std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t
 
 int SdbNumber(std::span<const uint8_t> image, SdbForm form)
 {
-    const size_t at = form == SdbForm::Plc ? 6 : 3;
-    if (image.size() < at + 2)
-        return -1;
-    return image[at] << 8 | image[at + 1];
+    if (form == SdbForm::Plc)
+        return image.size() < 8 ? -1 : loadBe16(image.data() + 6);
+    return image.size() < 6 ? -1 : loadLe16(image.data() + 4);
+}
+
+SdbResult CheckSdb0(std::span<const uint8_t> image)
+{
+    const Sdb0Result parts = parseSdb0(image);
+    if (!parts)
+        return SdbResult::fail(parts.message(), parts.where());
+    // A CPU's module entry and its CPU entry carry the same code.
+    const uint8_t* first = image.data() + FileBlocksAt + loadLe16(image.data() + 12);
+    bool cpu = false;
+    for (const uint8_t* e : parts->entries) {
+        if (loadLe16(e + 1) != RackKindCpuPart)
+            continue;
+        cpu = true;
+        for (const uint8_t* m : parts->entries) {
+            if (m[6] == e[6] && m[7] == e[7] && loadLe16(m + 1) == RackKindModule && loadLe32(m + 8) != loadLe32(e + 8))
+                return SdbResult::fail(SdbFault::EntryDamaged, Location::at({}, size_t(m - image.data()) + 8));
+        }
+    }
+    for (uint8_t slot = 1; slot <= StationSlots && !cpu; ++slot)
+        cpu = parts->listsCpuAt(slot);
+    if (!cpu)
+        return SdbResult::fail(SdbFault::NoCpu, Location::at({}, size_t(first - image.data())));
+    return int(parts->entries.size());
 }
 
 uint32_t HWSDBGetRackHWCode(std::span<const uint8_t> image, uint8_t slot, uint8_t subSlot, SdbForm form)
@@ -246,35 +507,18 @@ uint32_t HWSDBGetRackHWCode(std::span<const uint8_t> image, uint8_t slot, uint8_
     if (number != 0 && number != 1)
         return 0;
 
-    size_t countAt = 0;
-    bool present = false;
-    if (form == SdbForm::Plc) {
-        const size_t p = loadBe16(image.data() + 34);
-        present = p != 0;
-        countAt = PlcBlocksAt + p;
-    } else {
-        const uint32_t p = loadLe32(image.data() + 12);
-        present = loadLe32(image.data() + 20) != 0 && p < image.size();
-        countAt = FileBlocksAt + p;
-    }
-    if (present && countAt + 2 > image.size())
-        present = false;
-    const size_t k = present ? loadBe16(image.data() + countAt) : 0;
-
-    const bool searchRack = number == 0 ? present && k < MaxRackCount : present && k > 0 && k < MaxRackCount;
+    const RackTable t = rackTable(image, form);
+    const bool searchRack = t.present && t.k < MaxRackCount && (number == 0 || t.k > 0 || t.station);
     if (searchRack) {
-        const uint8_t* first = image.data() + countAt + 2;
-        const size_t available = (image.size() - countAt - 2) / SdbRackEntrySize;
-        const size_t count = std::min(k + 1, available);
-        const bool marked = count > 0 && first[5] == 0xFF && first[6] == 0xFF && first[7] == 0xFF;
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* e = first + i * SdbRackEntrySize;
+        if (t.station && slot == 0 && subSlot == 0)
+            return loadLe32(t.station + 8);
+        for (size_t i = 0; i < t.count; ++i) {
+            const uint8_t* e = t.first + i * SdbRackEntrySize;
             const bool match = (e[6] == slot && e[7] == subSlot)
                 || (slot == 0 && subSlot == 0 && e[6] == 0xFF && e[7] == 0xFF);
             if (!match)
                 continue;
-            const uint32_t v = loadLe32(e + 8);
-            return marked && i > 0 ? 0x00140000 + (v >> 16) : v;
+            return entryCode(e, t.station != nullptr);
         }
     }
     if (number == 0)
@@ -288,7 +532,7 @@ SdbResult HWSDBGetCPUInfo(std::span<const uint8_t> image, TessikCPU& cpu, SdbFor
         return SdbResult::fail(SdbFault::TooShort, Location::at({}, image.size()));
     const int number = SdbNumber(image, form);
     if (number != 0 && number != 2)
-        return SdbResult::fail(SdbFault::WrongBlock, Location::at({}, form == SdbForm::Plc ? 6 : 3));
+        return SdbResult::fail(SdbFault::WrongBlock, Location::at({}, form == SdbForm::Plc ? 6 : 4));
     const BlockArea area = blockArea(image, form, number);
     if (area.length == 0)
         return 0;
@@ -326,7 +570,7 @@ SdbResult HWSDBGetEAInfo(std::span<const uint8_t> image, std::array<std::array<H
     if (image.size() < minimumSize(form))
         return SdbResult::fail(SdbFault::TooShort, Location::at({}, image.size()));
     if (SdbNumber(image, form) != 1)
-        return SdbResult::fail(SdbFault::WrongBlock, Location::at({}, form == SdbForm::Plc ? 6 : 3));
+        return SdbResult::fail(SdbFault::WrongBlock, Location::at({}, form == SdbForm::Plc ? 6 : 4));
     const EntryArea area = moduleEntries(image, form);
     if (area.count > 0 && area.at + area.count * SdbModuleEntrySize > image.size())
         return SdbResult::fail(SdbFault::EntriesPastEnd, Location::at({}, area.at));

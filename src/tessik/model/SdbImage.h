@@ -4,10 +4,16 @@
 // and the slot codes, and the decoders of SDB 0, 1 and 2 back into the
 // records. An image has two forms with the same parameter blocks and rack
 // entries: the PLC form (the 36-byte MC7 header, a 74-byte trailer) and the
-// file form of a project (a 74-byte header of its own). Images come from a
-// PLC or a file, so every decoder gets the whole image and reads nothing
-// outside it; a length or a count that lies is reported with its offset and
-// leaves the records as they were.
+// file form of a project (a 74-byte header of its own, the block number
+// 16-bit little-endian at bytes 4-5). Images come from a PLC or a file, so
+// every decoder gets the whole image and reads nothing outside it; a length
+// or a count that lies is reported with its offset and leaves the records
+// as they were.
+//
+// What STEP 7 itself stores in a project: the rack part of SDB 0 begins with
+// a 26-byte station entry (its bytes 5 to 7 are 0xFF, bytes 8-11 the station
+// code) before the 12-byte entries; SDB 1 holds a 26-byte preamble at byte
+// 78 and its I/O entries from byte 104, and the rack entries behind them.
 
 #include "platform/Result.h"
 #include "tessik/model/ConfigRecords.h"
@@ -26,6 +32,9 @@ constexpr size_t SdbPlcTrailerSize = 74;
 constexpr size_t SdbRackEntrySize = 12;
 constexpr size_t SdbModuleEntrySize = 10;
 
+constexpr size_t SdbStationEntrySize = 26;
+constexpr size_t SdbFileIoEntriesAt = 104;
+
 enum class SdbFault {
     TooShort,         // shorter than its header
     WrongBlock,       // not a block number the decoder takes
@@ -33,13 +42,32 @@ enum class SdbFault {
     ZeroLengthBlock,  // a parameter block of length 0
     BlockPastEnd,     // a parameter block longer than what is left
     EntriesPastEnd,   // the declared entries run past the image
+    Cut,              // shorter than its own length field says
+    BlockLength,      // a parameter block of a known code with another length
+    EntryDamaged,     // a rack entry that is not 12 bytes, a count out of range
+    NoCpu,            // SDB 0 that names no CPU
 };
 
 // How many blocks were copied, or what was wrong and where.
 using SdbResult = Result<int, SdbFault>;
 
-// SDB 0 of a station; empty when no slot holds a CPU.
-std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form);
+// SDB 0 of a station; empty when no slot holds a CPU. `base`, the file
+// form of the SDB 0 the station was read from (when it was), gives the file
+// form its header (time stamps and all), its station entry, the parameter
+// blocks it carries and the rack entries it lists, so that an unchanged
+// station is built as it was read: a block is taken from the CPU record, a
+// slot the base lists keeps its entries while its module is the same, gets
+// the entries of its new module when that changed and none when the slot
+// was emptied, and a CPU in a slot the base does not list gets its entries;
+// other modules are not added. A base that does not check out is passed
+// over.
+std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form,
+    std::span<const uint8_t> base = {});
+
+// Whether a file-form SDB 0 holds together: its length field, parameter
+// blocks, rack count and entries, and a CPU among the entries. The number
+// of rack entries (the station entry not counted), or the fault and where.
+SdbResult CheckSdb0(std::span<const uint8_t> image);
 
 // The block number of an image (0, 1 or 2 for the SDBs here), or -1 when the
 // image is too short to say.

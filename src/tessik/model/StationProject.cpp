@@ -7,18 +7,17 @@
 #include "blocks/step7/SaveTransaction.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/SdbImage.h"
+#include "tessik/model/StationTables.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <memory>
 #include <system_error>
 
 namespace tarlon::tessik {
 
 namespace fs = std::filesystem;
+using project::valueOf;
+using project::under;
 using step7::blanks;
 using step7::CDBASEDatei;
 using step7::CLinkDatei;
@@ -85,14 +84,6 @@ DataElem withWords56(DataElem e, uint32_t w5, uint32_t w6)
     return e;
 }
 
-// The hardware folders of a project, in the order they are searched.
-constexpr const char* HardwareFolders[] = {"S7HK30AX", "S7HSS30X", "S7HK31AX", "S7HK32BX", "S7HK32AX", "S7HK32CX"};
-
-fs::path under(const fs::path& folder, std::string_view stored)
-{
-    return platform::resolveStoredPath(stored, folder);
-}
-
 std::string toUpper(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -136,152 +127,6 @@ bool selectOrAppend(CDBASEDatei& table, std::initializer_list<std::pair<const ch
 bool appendRecord(CDBASEDatei& table, const std::vector<FieldValue>& values)
 {
     return table.DBASEAddData() == 1 && step7::writeFields(table, values);
-}
-
-uint32_t number(std::string_view text)
-{
-    return uint32_t(step7::AtoL(text));
-}
-
-// Every record of an open table that is not deleted, until the visitor
-// says stop (true when it did).
-template <typename Visit>
-bool walkRecords(CDBASEDatei& table, Visit& visit)
-{
-    for (uint32_t r = 0; r < table.GetAnzDS(); ++r) {
-        if (!table.isDeleted(r) && visit(table, r))
-            return true;
-    }
-    return false;
-}
-
-// The same for the table of a file.
-template <typename Visit>
-bool walk(const fs::path& path, Visit visit)
-{
-    CDBASEDatei table;
-    return table.DBASEOpen(path) == 1 && walkRecords(table, visit);
-}
-
-struct ModuleObject
-{
-    uint32_t object = 0;
-    uint32_t code = 0;
-    std::string designation;
-};
-
-// The hardware tables of a project as a load reads them: each table is
-// opened once, and each folder's HOBJECT1 is read once for the positions of
-// its modules, however many slots ask (a station's load asks every folder
-// for each of its 18 slots, and again for its texts and parameters).
-class HardwareTables
-{
-public:
-    explicit HardwareTables(const fs::path& folder)
-        : m_folder(folder)
-    {
-    }
-    explicit HardwareTables(const HardwareTableImages& images)
-        : m_images(&images)
-    {
-    }
-
-    // The table of a hardware folder ("HATTRIB1", say); null when it does
-    // not open.
-    CDBASEDatei* table(std::string_view hwFolder, std::string_view name)
-    {
-        std::string stored = "HOMSAVE7\\" + std::string(hwFolder) + "\\" + std::string(name) + ".DBF";
-        auto found = m_tables.find(stored);
-        if (found == m_tables.end()) {
-            auto table = std::make_unique<CDBASEDatei>();
-            if (!(m_images ? openImage(*table, hwFolder, name, stored) : table->DBASEOpen(under(m_folder, stored)) == 1))
-                table.reset();
-            found = m_tables.emplace(std::move(stored), std::move(table)).first;
-        }
-        return found->second.get();
-    }
-
-    // Every record of the table that is not deleted, until the visitor says stop.
-    template <typename Visit>
-    bool walk(std::string_view hwFolder, std::string_view name, Visit visit)
-    {
-        CDBASEDatei* t = table(hwFolder, name);
-        return t && walkRecords(*t, visit);
-    }
-
-    // The first module object of a folder's HOBJECT1 at the position.
-    std::optional<ModuleObject> findObject(std::string_view hwFolder, uint8_t slot, uint8_t subSlot)
-    {
-        if (hwFolder.empty())
-            return std::nullopt;
-        auto known = m_positions.find(hwFolder);
-        if (known == m_positions.end()) {
-            std::vector<Position> positions;
-            walk(hwFolder, "HOBJECT1", [&](CDBASEDatei& t, uint32_t r) {
-                if (t.fieldCount() >= 15)
-                    positions.push_back({number(t.fieldOf(r, 13)), number(t.fieldOf(r, 14)), r});
-                return false;
-            });
-            known = m_positions.emplace(std::string(hwFolder), std::move(positions)).first;
-        }
-        for (const Position& p : known->second) {
-            if (p.slot == slot && p.subSlot == subSlot) {
-                CDBASEDatei& t = *table(hwFolder, "HOBJECT1");
-                return ModuleObject{number(t.fieldOf(p.record, 0)), number(t.fieldOf(p.record, 1)), t.fieldOf(p.record, 4)};
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::optional<ModuleObject> findObjectAnywhere(uint8_t slot, uint8_t subSlot)
-    {
-        for (const char* hw : HardwareFolders) {
-            if (auto found = findObject(hw, slot, subSlot))
-                return found;
-        }
-        return std::nullopt;
-    }
-
-    // The parameter memo of a data identifier in a folder's HATTRME1.
-    std::optional<std::vector<uint8_t>> parameterMemo(std::string_view hwFolder, uint32_t dataId)
-    {
-        std::optional<std::vector<uint8_t>> data;
-        walk(hwFolder, "HATTRME1", [&](CDBASEDatei& t, uint32_t r) {
-            if (t.fieldCount() < 4 || number(t.fieldOf(r, 1)) != dataId)
-                return false;
-            std::vector<uint8_t> bytes;
-            t.MemoCopyData(bytes, number(t.fieldOf(r, 3)));
-            data = std::move(bytes);
-            return true;
-        });
-        return data;
-    }
-
-private:
-    bool openImage(CDBASEDatei& table, std::string_view hwFolder, std::string_view name, const std::string& stored)
-    {
-        const auto image = m_images->find({std::string(hwFolder), std::string(name)});
-        return image != m_images->end() && table.DBASEOpenImage(stored, image->second.table, image->second.memo) == 1;
-    }
-
-    struct Position
-    {
-        uint32_t slot = 0;
-        uint32_t subSlot = 0;
-        uint32_t record = 0;
-    };
-    fs::path m_folder;
-    const HardwareTableImages* m_images = nullptr; // the tables in memory, when they are
-    std::map<std::string, std::unique_ptr<CDBASEDatei>, std::less<>> m_tables;
-    std::map<std::string, std::vector<Position>, std::less<>> m_positions;
-};
-
-std::optional<std::vector<uint8_t>> readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeLinks(const fs::path& path, std::initializer_list<std::pair<DataElem, uint32_t>> entries)
@@ -424,7 +269,7 @@ void CopyBstS7(const fs::path& folder)
 }
 
 bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
-    const HWEADefTable& definitions)
+    const HWEADefTable& definitions, std::span<const uint8_t> base)
 {
     CDBASEDatei header;
     CDBASEDatei link;
@@ -446,7 +291,7 @@ bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const ui
     }
     // Entry 1 is SDB 0; entry 2 SDB 1 with the I/O range definitions, when
     // the station has any (an entry 2 of an earlier save goes otherwise).
-    const std::vector<uint8_t> image = HWSDB0Define(cpu, codes, SdbForm::File);
+    const std::vector<uint8_t> image = HWSDB0Define(cpu, codes, SdbForm::File, base);
     if (!image.empty()) {
         const bool withRanges = std::ranges::any_of(definitions,
             [](const auto& slot) { return slot[0].isSet() || slot[1].isSet(); });
@@ -473,7 +318,7 @@ bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const ui
             entry(2, 1, HWSDB1Define(definitions));
         } else if (l != TableOpen::Failed) {
             for (uint32_t r = 0; r < list.GetAnzDS(); ++r) {
-                if (!list.isDeleted(r) && number(list.fieldOf(r, 0)) == 2 && list.setCurrent(r) == 1) {
+                if (!list.isDeleted(r) && valueOf(list.fieldOf(r, 0)) == 2 && list.setCurrent(r) == 1) {
                     list.DBASEDeleteData();
                     step7::removeStoreFile(under(folder, "SDB\\00000001\\00000002.PG"));
                 }
@@ -541,7 +386,7 @@ void ErzLinks(const fs::path& folder)
 }
 
 bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
-    const HWEADefTable& definitions)
+    const HWEADefTable& definitions, std::span<const uint8_t> base)
 {
     const fs::path folder = ErzVerzeichnis(path);
     // Every file goes beside its old version and all are put in place
@@ -549,159 +394,13 @@ bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint
     step7::SaveTransaction save(folder);
     WriteS7P(path, folder);
     CopyBstS7(folder);
-    CopyBstSDB(folder, cpu, codes, definitions);
+    CopyBstSDB(folder, cpu, codes, definitions, base);
     ErzLinks(folder);
     if (save.failed()) {
         save.abandon();
         return false;
     }
     return bool(save.commit());
-}
-
-std::vector<std::vector<uint8_t>> CopySDBImages(const fs::path& folder, uint32_t program)
-{
-    std::string container;
-    const bool linked = walk(under(folder, "SDB\\S0112001.DBF"), [&](CDBASEDatei& t, uint32_t r) {
-        const std::string k = step7::FormatHex8(std::to_string(number(t.fieldOf(r, 0))));
-        const bool found = walk(under(folder, "SDB\\" + k + "\\LINK\\" + k + ".DBF"),
-            [&](CDBASEDatei& l, uint32_t lr) { return l.fieldCount() > 5 && number(l.fieldOf(lr, 5)) == program; });
-        if (found)
-            container = k;
-        return found;
-    });
-    std::vector<std::vector<uint8_t>> images;
-    if (!linked)
-        return images;
-    walk(under(folder, "SDB\\" + container + "\\LIST\\" + container + ".DBF"), [&](CDBASEDatei& t, uint32_t r) {
-        if (t.fieldCount() < 7)
-            return false;
-        const auto value = [&](unsigned f) { return number(step7::BlanksToZeros(t.fieldOf(r, f))); };
-        const uint32_t attribute = value(6);
-        if (!(attribute >= 1 && attribute <= 3) && !(attribute == 0 && value(3) == value(2)))
-            return false;
-        const std::string entry = step7::FormatHex8(std::to_string(number(t.fieldOf(r, 0))));
-        if (auto image = readFile(under(folder, "SDB\\" + container + "\\" + entry + ".PG")))
-            images.push_back(std::move(*image));
-        return false;
-    });
-    return images;
-}
-
-std::optional<std::vector<uint8_t>> CopySDBBst(const fs::path& folder, uint32_t program)
-{
-    std::vector<std::vector<uint8_t>> images = CopySDBImages(folder, program);
-    if (images.empty())
-        return std::nullopt;
-    return std::move(images.front());
-}
-
-namespace {
-
-// The readers of the hardware tables on tables a load shares.
-
-uint32_t rackHWCode(HardwareTables& tables, uint8_t slot, uint8_t subSlot)
-{
-    const auto found = tables.findObjectAnywhere(slot, subSlot);
-    return found ? found->code : 0;
-}
-
-std::string designation(HardwareTables& tables, uint32_t code, uint8_t slot, uint8_t subSlot)
-{
-    if (auto found = tables.findObject(HWKatGetVerzeichnis(code), slot, subSlot))
-        return found->designation;
-    return std::string(HWKatGetName(code));
-}
-
-std::string comment(HardwareTables& tables, uint32_t code, uint8_t slot, uint8_t subSlot)
-{
-    constexpr uint32_t CommentAttribute = 4102;
-    const std::string_view hw = HWKatGetVerzeichnis(code);
-    const auto found = tables.findObject(hw, slot, subSlot);
-    if (!found)
-        return {};
-    std::string comment;
-    tables.walk(hw, "HATTRIB1", [&](CDBASEDatei& t, uint32_t r) {
-        if (t.fieldCount() < 5 || number(t.fieldOf(r, 0)) != found->object || number(t.fieldOf(r, 1)) != CommentAttribute)
-            return false;
-        comment = t.fieldOf(r, 4);
-        return true;
-    });
-    return comment;
-}
-
-void cpuInfo(HardwareTables& tables, uint32_t code, TessikCPU& cpu)
-{
-    constexpr uint8_t IntegratedFunctions = 14;
-    const HWKatZQ* entry = HWKatGetHWKat(code);
-    if (!entry || entry->ulDataID == 0)
-        return;
-    const auto data = tables.parameterMemo("S7HK31AX", entry->ulDataID);
-    if (!data)
-        return;
-    // Each block starts with its length and code bytes; a block of length 0
-    // ends the walk, and a block is copied only as far as the data reaches.
-    for (size_t offset = 0; offset + 1 < data->size();) {
-        const uint8_t length = (*data)[offset];
-        const uint8_t blockCode = (*data)[offset + 1];
-        if (length == 0)
-            break;
-        const CpuBlock* block = FindCpuBlock(blockCode);
-        if (block && blockCode != IntegratedFunctions) {
-            const size_t n = std::min<size_t>(block->length, data->size() - offset);
-            std::copy_n(data->begin() + std::ptrdiff_t(offset), n, cpu.block(*block).begin());
-        }
-        offset += length;
-    }
-}
-
-void eaInfo(HardwareTables& tables, uint8_t slot, uint8_t subSlot, TessikEA& ea)
-{
-    ea = sTessikEADefault();
-    const auto found = tables.findObjectAnywhere(slot, subSlot);
-    if (!found) {
-        const uint16_t start = uint16_t(slot * 4);
-        ea.setWord(TessikEA::AnfAdr, start);
-        ea.setWord(TessikEA::Len, 2);
-        ea.setWord(TessikEA::EndAdr, uint16_t(start + 1));
-        return;
-    }
-    const HWKatZQ* entry = HWKatGetHWKat(found->code);
-    if (!entry || entry->ulDataID == 0)
-        return;
-    if (const auto data = tables.parameterMemo(HWKatGetVerzeichnis(found->code), entry->ulDataID))
-        std::copy_n(data->begin(), std::min(data->size(), ea.bytes.size()), ea.bytes.begin());
-}
-
-} // namespace
-
-uint32_t HWKatGetRackHWCode(const fs::path& folder, uint8_t slot, uint8_t subSlot)
-{
-    HardwareTables tables(folder);
-    return rackHWCode(tables, slot, subSlot);
-}
-
-std::string HWKatGetBezeichnung(uint32_t code, const fs::path& folder, uint8_t slot, uint8_t subSlot)
-{
-    HardwareTables tables(folder);
-    return designation(tables, code, slot, subSlot);
-}
-
-std::string HWKatGetKommentar(uint32_t code, const fs::path& folder, uint8_t slot, uint8_t subSlot)
-{
-    HardwareTables tables(folder);
-    return comment(tables, code, slot, subSlot);
-}
-
-void HWKatGetCPUInfo(const fs::path& folder, uint32_t code, TessikCPU& cpu)
-{
-    HardwareTables tables(folder);
-    cpuInfo(tables, code, cpu);
-}
-
-void HWKatGetEAInfo(const fs::path& folder, uint8_t slot, uint8_t subSlot, TessikEA& ea)
-{
-    HardwareTables tables(folder);
-    eaInfo(tables, slot, subSlot, ea);
 }
 
 bool SaveLosesTexts(const CToolBoxReadAndSave& records)
@@ -719,77 +418,6 @@ bool SaveLosesTexts(const CToolBoxReadAndSave& records)
             return true;
     }
     return false;
-}
-
-namespace {
-
-// The records from the hardware tables and, where a table names no module,
-// from the stored SDB 0 (the first image when none is numbered 0); an SDB 1
-// beside it brings the I/O range definitions back.
-void readStation(CToolBoxReadAndSave& records, HardwareTables& tables, const std::vector<std::vector<uint8_t>>& images)
-{
-    records.m_sTessikCPU = sTessikCPUDefault();
-    const auto numbered = [&](int sdb) -> const std::vector<uint8_t>* {
-        for (const auto& i : images) {
-            if (SdbNumber(i, SdbForm::File) == sdb)
-                return &i;
-        }
-        return nullptr;
-    };
-    const std::vector<uint8_t>* image = images.empty() ? nullptr : numbered(0) ? numbered(0) : &images.front();
-    const std::vector<uint8_t>* ranges = numbered(1);
-    for (size_t i = 0; i < StationSlots; ++i) {
-        const uint8_t slot = uint8_t(i + 1);
-        uint32_t code = rackHWCode(tables, slot, 0);
-        if (code == 0 && image)
-            code = HWSDBGetRackHWCode(*image, slot, 0, SdbForm::File);
-        records.m_ulHWCode[i] = code;
-        if (code == 0)
-            continue;
-        records.m_sTessikBez[i] = designation(tables, code, slot, 0);
-        records.m_sTessikKom[i] = comment(tables, code, slot, 0);
-        const uint32_t kind = HWKatGetTyp(code) & 0x7F;
-        if (kind == 4) {
-            if (image)
-                HWSDBGetCPUInfo(*image, records.m_sTessikCPU, SdbForm::File);
-            cpuInfo(tables, code, records.m_sTessikCPU);
-        } else if (kind == 40 || kind == 48 || kind == 72 || kind == 80 || kind == 104 || kind == 112) {
-            eaInfo(tables, slot, 0, records.m_sTessikEA[i]);
-        }
-    }
-    if (ranges)
-        HWSDBGetEAInfo(*ranges, records.m_sHWEADef, SdbForm::File);
-}
-
-} // namespace
-
-void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
-{
-    if (direction == 1) {
-        HWWriteS7P(path, m_sTessikCPU, m_ulHWCode, m_sHWEADef);
-        return;
-    }
-    const fs::path folder = path.parent_path();
-    HardwareTables tables(folder);
-    readStation(*this, tables, CopySDBImages(folder, 1));
-}
-
-void CToolBoxReadAndSave::ReadHardwareTables(const HardwareTableImages& images)
-{
-    HardwareTables tables(images);
-    readStation(*this, tables, {});
-}
-
-void HWKatGetCPUInfo(const HardwareTableImages& images, uint32_t code, TessikCPU& cpu)
-{
-    HardwareTables tables(images);
-    cpuInfo(tables, code, cpu);
-}
-
-void HWKatGetEAInfo(const HardwareTableImages& images, uint8_t slot, uint8_t subSlot, TessikEA& ea)
-{
-    HardwareTables tables(images);
-    eaInfo(tables, slot, subSlot, ea);
 }
 
 } // namespace tarlon::tessik

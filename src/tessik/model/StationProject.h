@@ -5,10 +5,21 @@
 // resource tables, an offline block container with one empty OB 1, a
 // system-data container with the station's SDB 0 (file form) and the link
 // files tying them together; existing tables are reused, their records
-// matched or appended. The readers take the station back from the hardware
-// tables under "HOMSAVE7" (written by other STEP 7 tools) and from the stored
-// SDB image; a table that does not open counts as empty. Nothing is reported:
-// unknown positions give their defaults.
+// matched or appended.
+//
+// The readers take a station back from the hardware tables under
+// "HOMSAVE7" and from the stored system data blocks. STEP 7 keeps a
+// project's stations in "S7HSTATX\HOBJECT1.DBF" and each module in the
+// "HOBJECT1.DBF" of the folder of its kind, whose record names its rack
+// (UNITID and UNITTYP: the rack's object and code), its slot (MODULN,
+// SUBMODN) and, for a module of a DP slave, the slave (SUBSTATN, DPSUBSN);
+// a rack's record names its station the same way. The module's texts and
+// parameters are records of its object (field 0) in the same folder. The
+// station's system data are those of the S7 program its CPU holds: the
+// CPU's relation 16 in "HRELATI1.DBF" names the program's resource, whose
+// page of "HRS\LINKHRS.LNK" names the program. A project of this program's
+// own writer has no such tables: its one station is the system data of
+// program 1, read as the per-slot readers below read it.
 
 #include "tessik/model/ConfigRecords.h"
 
@@ -26,8 +37,10 @@ namespace tarlon::tessik {
 // store (its files are put in place together). No step reports a failure; a
 // part that cannot be written is skipped. False when the save could not be
 // put in place: the project is then as it was.
+// base: the SDB 0 the station was read from, built on (see HWSDB0Define).
 bool HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {},
+    std::span<const uint8_t> base = {});
 
 // Whether saving the records into a project would lose texts that the
 // project keeps nowhere: a designation other than the module's catalogue
@@ -52,7 +65,8 @@ void CopyBstS7(const std::filesystem::path& folder);
 // the tables are made, one link record appended, but no image, list or
 // header record written.
 bool CopyBstSDB(const std::filesystem::path& folder, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {},
+    std::span<const uint8_t> base = {});
 void ErzLinks(const std::filesystem::path& folder);
 
 // The stored SDB images of the system-data container linked to the S7
@@ -62,14 +76,15 @@ std::vector<std::vector<uint8_t>> CopySDBImages(const std::filesystem::path& fol
 // could be read.
 std::optional<std::vector<uint8_t>> CopySDBBst(const std::filesystem::path& folder, uint32_t program);
 
-// The readers of the hardware tables; slot is the slot number (1 to 18).
+// The readers of the hardware tables, every module of the tables taken
+// (those of DP slaves excepted); slot is the slot number (1 to 18).
 uint32_t HWKatGetRackHWCode(const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot);
 // The designation at its full field width; the catalogue name when the
 // project has none.
 std::string HWKatGetBezeichnung(uint32_t code, const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot);
 std::string HWKatGetKommentar(uint32_t code, const std::filesystem::path& folder, uint8_t slot, uint8_t subSlot);
-// Overwrites the parameter blocks the project holds for the CPU (all but
-// the integrated functions).
+// Overwrites the parameter blocks the project holds for the CPU of that
+// code (all but the integrated functions).
 void HWKatGetCPUInfo(const std::filesystem::path& folder, uint32_t code, TessikCPU& cpu);
 // The module's I/O address record; a module the project does not know gets
 // two bytes at slot x 4.
@@ -77,5 +92,53 @@ void HWKatGetEAInfo(const std::filesystem::path& folder, uint8_t slot, uint8_t s
 // The same two on hardware tables held in memory.
 void HWKatGetCPUInfo(const HardwareTableImages& tables, uint32_t code, TessikCPU& cpu);
 void HWKatGetEAInfo(const HardwareTableImages& tables, uint8_t slot, uint8_t subSlot, TessikEA& ea);
+
+// A station of a project: its object in the station table.
+struct ProjectStation
+{
+    uint32_t id = 0;
+    uint32_t type = 0; // StationS7300 or StationS7400
+    std::string name;  // without trailing blanks
+    bool operator==(const ProjectStation&) const = default;
+};
+constexpr uint32_t StationS7300 = 0x141099;
+constexpr uint32_t StationS7400 = 0x14109A;
+
+// The S7-300 and S7-400 stations of the project in the folder, in table
+// order; none for a project without station table.
+std::vector<ProjectStation> ProjectStations(const std::filesystem::path& folder);
+
+// What a load could not read, as a text of this program's language packs
+// (the ids below) or of the project store's (the table engine's faults),
+// with its arguments; the file it concerns comes first.
+struct StationProblem
+{
+    uint32_t id = 0;
+    std::vector<std::string> args;
+    bool operator==(const StationProblem&) const = default;
+    // The text in the current language pack (the id and the arguments
+    // without one).
+    std::string text() const;
+};
+namespace load_text {
+constexpr uint32_t kSdbDamaged = 5540;   // %1 file, %2 byte offset
+constexpr uint32_t kNoSystemData = 5541; // %1 station
+constexpr uint32_t kNoRack = 5542;       // %1 station
+} // namespace load_text
+
+struct StationLoad
+{
+    std::vector<StationProblem> problems;
+    // Whether the tables or the system data named any module.
+    bool modules = false;
+};
+
+// Reads a station of the project in the folder into fresh records: the
+// station given, or with none the station the project's tables and
+// system data hold (the only one, or all modules of the tables for a
+// project without station table). A table or file that cannot be read is
+// told; the station is read from what remains.
+StationLoad ReadStation(CToolBoxReadAndSave& records, const std::filesystem::path& folder,
+    const ProjectStation* station = nullptr);
 
 } // namespace tarlon::tessik

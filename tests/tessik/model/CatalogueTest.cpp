@@ -45,7 +45,9 @@ TEST(Catalogue, FoldersAndDataIdsByRow)
     struct Case { size_t row; std::string_view folder; uint32_t id; };
     for (const Case& c : {Case{0, "S7HK30AX", 0x1B181}, Case{147, "S7HK30AX", 0x1B181}, Case{148, "S7HSS30X", 0x1B057},
                           Case{209, "S7HK32BX", 0x1B187}, Case{277, "S7HK32BX", 0x1B187}, Case{213, "S7HK32AX", 0x1B185},
-                          Case{151, "S7HK31AX", 0x1B07D}, Case{374, "S7HK31AX", 0x1B07D}}) {
+                          Case{151, "S7HK31AX", 0x1B07D}, Case{374, "S7HK31AX", 0x1B07D},
+                          // DI32xDC24V and DO32xDC24V live where real projects keep them.
+                          Case{224, "S7HK32AX", 0x1B185}, Case{237, "S7HK32BX", 0x1B187}}) {
         EXPECT_EQ(rows[c.row].ucVerzeichnis, c.folder) << c.row;
         EXPECT_EQ(rows[c.row].ulDataID, c.id) << c.row;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/ByteOrder.h"
 
+#include "support/RealStations.h"
+
 #include <gtest/gtest.h>
 
 namespace tarlon::tessik {
@@ -197,6 +199,170 @@ TEST(SdbImage, DamagedIoEntries)
     back = EaTable{};
     EXPECT_EQ(HWSDBGetEAInfo(image, back, SdbForm::File).message(), SdbFault::EntriesPastEnd);
     EXPECT_EQ(back, EaTable{});
+}
+
+// What real projects hold: the block number of a ".PG" header is 16-bit
+// low byte first at bytes 4-5, whatever byte 0 holds (SDB 2000 had read as
+// 208 and SDB 999 as 231).
+TEST(SdbImage, RealHeadersNumberTheirBlocksLowByteFirst)
+{
+    struct Case { std::vector<uint8_t> head; int number; };
+    const Case cases[] = {
+        {{0x07, 0x00, 0x0B, 0x00, 0xD0, 0x07, 0x02, 0x03}, 2000},
+        {{0x12, 0x00, 0x0B, 0x00, 0xE7, 0x03, 0x02, 0x03}, 999},
+        {{0x0D, 0x00, 0x0B, 0x00, 0x01, 0x00, 0x02, 0x03}, 1},
+        {{0x10, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x02, 0x03}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = c.head;
+        image.resize(80, 0);
+        EXPECT_EQ(SdbNumber(image, SdbForm::File), c.number);
+    }
+    const Codes station{0x00141000, 0x00141383};
+    EXPECT_EQ(SdbNumber(HWSDB0Define(sTessikCPUDefault(), station, SdbForm::File), SdbForm::File), 0);
+    EaTable table{};
+    table[3][0] = definition(0, 4, 2, false);
+    EXPECT_EQ(SdbNumber(HWSDB1Define(table), SdbForm::File), 1);
+}
+
+// SDB 0's rack part begins with STEP 7's 26-byte station entry: read in
+// steps of 12 from its start, its second half had given a module
+// 0x00140001 in slot 8.
+TEST(SdbImage, RealSdb0BeginsItsRackPartWithTheStationEntry)
+{
+    using namespace real;
+    for (const bool lowHalf : {false, true}) {
+        SCOPED_TRACE(lowHalf ? "codes in their low half" : "whole codes");
+        const Bytes image = sdb0(cpuBlocks(3), S7300, joined({rackEntry(0x4D, 1, Ps307, 0, lowHalf), cpuEntries(2, Cpu315, lowHalf)}),
+            0x03465231);
+        const std::vector<uint8_t> station(image.begin() + 80 + 36, image.begin() + 80 + 36 + 26);
+        EXPECT_EQ(station, (std::vector<uint8_t>{0x0C, 0x45, 0x41, 0x53, 0xFF, 0xFF, 0xFF, 0xFF, 0x99, 0x10, 0x14, 0x00,
+                               0x00, 0x00, 0x00, 0x0E, 0x01, 0x00, 0x08, 0x00, 0x5C, 0xB2, 0x01, 0x00, 0x42, 0x00}));
+        const SdbResult checked = CheckSdb0(image);
+        ASSERT_TRUE(checked.ok());
+        EXPECT_EQ(*checked, 4);
+        EXPECT_EQ(decodeSlots(image, SdbForm::File), (Codes{Ps307, Cpu315}));
+        EXPECT_EQ(HWSDBGetRackHWCode(image, 0, 0, SdbForm::File), S7300) << "the station entry";
+        TessikCPU cpu = sTessikCPUDefault();
+        ASSERT_TRUE(HWSDBGetCPUInfo(image, cpu, SdbForm::File).ok());
+        EXPECT_EQ(cpu.bytes[cpu::MpiStationsnummer], 3);
+    }
+}
+
+// SDB 1's I/O entries lie behind its 26-byte preamble from byte 104, 10
+// bytes each with the marker 28 20: none had been found in a real SDB 1.
+TEST(SdbImage, RealSdb1HoldsItsIoEntriesFromByte104)
+{
+    using namespace real;
+    const Bytes io = joined({ioEntry(8, 6, 2, false, 0x9FC2), ioEntry(12, 7, 2, false, 0x9FC2),
+        ioEntry(256, 4, 16, false, 0x15C5), ioEntry(16, 8, 2, true, 0xAFD0), ioEntry(20, 9, 2, true, 0xAFD0),
+        ioEntry(272, 5, 8, true, 0x25A8)});
+    const Bytes image = sdb1(io, joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 4, Ai8)}), 0);
+    EaTable table{};
+    const SdbResult r = HWSDBGetEAInfo(image, table, SdbForm::File);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*r, 6);
+    struct Range { size_t slot; bool output; uint16_t start; uint16_t length; };
+    for (const Range& e : {Range{6, false, 8, 2}, Range{7, false, 12, 2}, Range{4, false, 256, 16}, Range{8, true, 16, 2},
+             Range{9, true, 20, 2}, Range{5, true, 272, 8}}) {
+        const HWEADef& d = table[e.slot - 1][e.output ? 1 : 0];
+        EXPECT_TRUE(d.isSet()) << e.slot;
+        EXPECT_EQ(d.wAnfAdr(), e.start) << e.slot;
+        EXPECT_EQ(d.wAnzEA(), e.length) << e.slot;
+    }
+    EXPECT_EQ(HWSDBGetRackHWCode(image, 4, 0, SdbForm::File), Ai8) << "the rack entries behind them";
+}
+
+// SDB 0 built for a station read from a real project agrees with the SDB 0
+// it was read from where the station is the same: header, station entry,
+// blocks, the modules SDB 0 lists and no others, length. (It had lacked the
+// station entry, listed every module and come out 188 bytes for 214.)
+TEST(SdbImage, Sdb0BuiltOnTheRealOneAgreesWhereTheStationIsTheSame)
+{
+    using namespace real;
+    const Bytes base = sdb0(cpuBlocks(3), S7300, joined({rackEntry(0x4D, 1, Ps307), cpuEntries(2, Cpu315)}), 0x03465231);
+    TessikCPU cpu = sTessikCPUDefault();
+    ASSERT_TRUE(HWSDBGetCPUInfo(base, cpu, SdbForm::File).ok());
+    const Codes station{Ps307, Cpu315, 0, Ai8, Ao4, Di16, Di16Real, Do16, Do16};
+    EXPECT_EQ(HWSDB0Define(cpu, station, SdbForm::File, base), base);
+    EXPECT_NE(HWSDB0Define(cpu, station, SdbForm::File).size(), base.size()) << "without its base";
+
+    struct Change
+    {
+        const char* name;
+        void (*apply)(TessikCPU&, Codes&);
+        long length; // against the base
+        uint8_t count;
+    };
+    const Change changes[] = {
+        {"another MPI address", [](TessikCPU& c, Codes&) { c.bytes[cpu::MpiStationsnummer] = 7; }, 0, 4},
+        {"another power supply", [](TessikCPU&, Codes& k) { k[0] = 0x141000; }, 0, 4},
+        {"no power supply", [](TessikCPU&, Codes& k) { k[0] = 0; }, -12, 3},
+        {"a module more", [](TessikCPU&, Codes& k) { k[9] = Di16; }, 0, 4},
+        {"another CPU", [](TessikCPU&, Codes& k) { k[1] = 0x141380; }, 0, 4},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        TessikCPU changed = cpu;
+        Codes codes = station;
+        c.apply(changed, codes);
+        const std::vector<uint8_t> built = HWSDB0Define(changed, codes, SdbForm::File, base);
+        ASSERT_EQ(long(built.size()), long(base.size()) + c.length);
+        EXPECT_TRUE(std::equal(base.begin(), base.begin() + 8, built.begin())) << "the header as read";
+        EXPECT_TRUE(std::equal(base.begin() + 24, base.begin() + 70, built.begin() + 24));
+        EXPECT_EQ(loadLe32(&built[8]), built.size());
+        EXPECT_EQ(loadLe32(&built[20]), loadLe32(&base[20]) + c.length);
+        EXPECT_EQ(built[78 + 36 + 1], c.count);
+        ASSERT_TRUE(CheckSdb0(built).ok());
+        EXPECT_EQ(decodeSlots(built, SdbForm::File)[0], codes[0]);
+        EXPECT_EQ(decodeSlots(built, SdbForm::File)[1], codes[1]);
+        EXPECT_EQ(decodeSlots(built, SdbForm::File)[9], 0u) << "modules SDB 0 does not list stay out";
+        TessikCPU back = sTessikCPUDefault();
+        ASSERT_TRUE(HWSDBGetCPUInfo(built, back, SdbForm::File).ok());
+        EXPECT_EQ(back.bytes[cpu::MpiStationsnummer], changed.bytes[cpu::MpiStationsnummer]);
+    }
+    TessikCPU other = cpu;
+    Codes cpu314 = station;
+    cpu314[1] = 0x141380;
+    EXPECT_EQ(loadLe32(&HWSDB0Define(other, cpu314, SdbForm::File, base)[70]), HWKatGetHWKat(0x141380)->ulCPUKennung);
+    Codes none = station;
+    none[1] = 0;
+    EXPECT_TRUE(HWSDB0Define(cpu, none, SdbForm::File, base).empty()) << "no CPU, no SDB 0";
+    // A base that does not hold together is passed over.
+    Bytes cut = base;
+    cut.resize(100);
+    EXPECT_EQ(HWSDB0Define(cpu, station, SdbForm::File, cut), HWSDB0Define(cpu, station, SdbForm::File));
+}
+
+// Damaged SDB 0 files of a project: each fault found, with where it is.
+TEST(SdbImage, DamagedSdb0FilesAreFound)
+{
+    using namespace real;
+    const Bytes good = sdb0(cpuBlocks(3), S7300, joined({rackEntry(0x4D, 1, Ps307), cpuEntries(2, Cpu315)}), 0x03465231);
+    const size_t rack = 78 + 36;
+    struct Case { const char* name; void (*damage)(Bytes&); SdbFault fault; };
+    const Case cases[] = {
+        {"emptied", [](Bytes& b) { b.clear(); }, SdbFault::TooShort},
+        {"halved", [](Bytes& b) { b.resize(b.size() / 2); }, SdbFault::Cut},
+        {"another number", [](Bytes& b) { b[4] ^= 0x02; }, SdbFault::WrongBlock},
+        {"a block length", [](Bytes& b) { b[78] ^= 0x02; }, SdbFault::BlockLength},
+        {"a block of length 0", [](Bytes& b) { b[78] = 0; }, SdbFault::ZeroLengthBlock},
+        {"the blocks' length", [](Bytes& b) { b[12] = 0xF0; }, SdbFault::BlocksPastEnd},
+        {"the rack count", [](Bytes& b) { b[78 + 36] ^= 0x80; }, SdbFault::EntryDamaged},
+        {"an entry's length", [](Bytes& b) { b[78 + 36 + 2 + 26] ^= 0x01; }, SdbFault::EntryDamaged},
+        {"the CPU's code", [](Bytes& b) { b[78 + 36 + 2 + 26 + 12 + 8] ^= 0x01; }, SdbFault::EntryDamaged},
+        {"no CPU", [](Bytes& b) { b.resize(b.size() - 36); put32(b, 8, uint32_t(b.size())); }, SdbFault::NoCpu},
+    };
+    ASSERT_TRUE(CheckSdb0(good).ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image = good;
+        c.damage(image);
+        const SdbResult r = CheckSdb0(image);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.message(), c.fault);
+        EXPECT_LE(r.where().offset.value_or(0), std::max(image.size(), rack));
+    }
 }
 
 TEST(SdbImage, BcdBytes)

@@ -4,8 +4,10 @@
 #include "blocks/step7/ProjectExport.h"
 #include "blocks/step7/ProjectImport.h"
 #include "platform/ByteOrder.h"
+#include "platform/StoredPath.h"
 #include "tessik/model/SdbImage.h"
 
+#include "support/RealStations.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +198,11 @@ TEST(StationProject, HardwareTablesGoOverTheImage)
     // Blocks with codes 1, 9 and 20: start-up and operating mode are taken.
     std::vector<uint8_t> params(10 + 6 + 18, 0xA5);
     params[0] = 10, params[1] = 1, params[10] = 6, params[11] = 9, params[16] = 18, params[17] = 20;
-    makeTable(hw / "S7HK31AX/HATTRME1.DBF", "NNNN", {{"", std::to_string(0x1B07D), "", "@memo"}}, params);
+    // The CPU's parameters and the DIO's address record (attribute 110983),
+    // each of its own object.
+    makeTable(hw / "S7HK31AX/HATTRME1.DBF", "NNNN",
+        {{"9", std::to_string(0x1B07D), "", ""}, {"10", std::to_string(0x1B07D), "", "@memo"}, {"11", "110983", "", "@memo"}},
+        params);
 
     EXPECT_EQ(HWKatGetRackHWCode(folder, 1, 0), Ps307); // S7HK30AX is searched first
     EXPECT_EQ(HWKatGetRackHWCode(folder, 3, 0), 0u);
@@ -221,8 +227,8 @@ TEST(StationProject, HardwareTablesGoOverTheImage)
     std::copy_n(params.begin() + 16, 18, expected.block(*FindCpuBlock(20)).begin());
     EXPECT_EQ(loaded.m_sTessikCPU, expected);
     EXPECT_EQ(loaded.m_sTessikCPU.bytes[cpu::MpiStationsnummer], 5);
-    // The module's memo is the record of its data id: the I/O record takes
-    // its bytes as far as they reach.
+    // The module's address record: the I/O record takes its bytes as far as
+    // they reach.
     EXPECT_TRUE(std::equal(params.begin(), params.end(), loaded.m_sTessikEA[3].bytes.begin()));
 }
 
@@ -237,8 +243,7 @@ TEST(StationProject, HardwareTablesInMemoryReadAsFromTheFolder)
     std::vector<uint8_t> params(10 + 6, 0x5A);
     params[0] = 10, params[1] = 1, params[10] = 6, params[11] = 9;
     makeTable(hw / "S7HK31AX/HATTRME1.DBF", "NNNN",
-        {{"", std::to_string(0x1B07D), "", "@memo"}, {"", std::to_string(HWKatGetHWKat(Dio16)->ulDataID), "", "@memo"}},
-        params);
+        {{"10", std::to_string(0x1B07D), "", "@memo"}, {"11", "110983", "", "@memo"}}, params);
     HardwareTableImages images;
     for (const auto& [folder, table] : {std::pair{"S7HK30AX", "HOBJECT1"}, {"S7HK31AX", "HOBJECT1"},
              {"S7HK31AX", "HATTRIB1"}, {"S7HK31AX", "HATTRME1"}}) {
@@ -274,6 +279,65 @@ TEST(StationProject, HardwareTablesInMemoryReadAsFromTheFolder)
     EXPECT_NE(table.DBASEAddData(), 1);
     EXPECT_EQ(table.DBASEOpenImage("HOBJECT1.DBF", std::vector<uint8_t>(objects.table.begin(), objects.table.begin() + 40)),
         0);
+}
+
+// The records of a real station: each module from the folder of its kind,
+// its address record the one of its own object, read as 32-bit words low
+// byte first (two DO16 had got the same record, read as 16-bit big-endian
+// words: 4096 / 512 / 4352), the system data of the program its CPU holds.
+TEST(StationProject, RealStationRecordsAreThoseOfItsOwnObjects)
+{
+    test::TempDir dir;
+    real::Project project(dir.path());
+    real::analogStation(project);
+    // DI32 and DO32 where real projects keep them, beside a CPU whose
+    // parameter record (in the CPU's folder) a wrong folder had given them.
+    project.object("s7hk32ax", 20, 0x14100A, "DI32xDC24V", 2, real::Rail, 10);
+    project.object("s7hk32bx", 21, 0x141011, "DO32xDC24V/0.5A", 2, real::Rail, 11);
+    project.memo("s7hk31ax", 4, 0x1B07D, std::string(reinterpret_cast<const char*>(real::cpuBlocks(3).data()), 28));
+    project.memo("s7hk32ax", 20, real::Project::AddressAttribute, real::addressRecord(24, 4));
+    project.memo("s7hk32bx", 21, real::Project::AddressAttribute, real::addressRecord(24, 4));
+    project.write();
+    CToolBoxReadAndSave records;
+    const StationLoad load = ReadStation(records, dir.path());
+    EXPECT_TRUE(load.problems.empty());
+    EXPECT_TRUE(load.modules);
+    EXPECT_EQ(records.m_ulRackCode, real::Rail);
+    EXPECT_EQ(records.m_ulHWCode, (Codes{real::Ps307, real::Cpu315, 0, real::Ai8, real::Ao4, real::Di16, real::Di16Real,
+                                      real::Do16, real::Do16, 0x14100A, 0x141011}));
+    EXPECT_EQ(records.m_sTessikBez[7], "Ventile links" + std::string(11, ' '));
+    EXPECT_EQ(records.m_sTessikKom[5], "Presse 3                ");
+    struct Record { size_t index; uint32_t first, length, last; };
+    for (const Record& r : {Record{7, 16, 2, 17}, Record{8, 20, 2, 21}, Record{9, 24, 4, 27}, Record{10, 24, 4, 27}}) {
+        EXPECT_TRUE(records.m_bTessikEARead[r.index]) << r.index;
+        EXPECT_EQ(records.m_sTessikEA[r.index].word(TessikEA::AnfAdr), r.first) << r.index;
+        EXPECT_EQ(records.m_sTessikEA[r.index].word(TessikEA::Len), r.length) << r.index;
+        EXPECT_EQ(records.m_sTessikEA[r.index].word(TessikEA::EndAdr), r.last) << r.index;
+    }
+    EXPECT_EQ(records.m_sTessikCPU.bytes[cpu::MpiStationsnummer], 3);
+    const std::vector<std::vector<uint8_t>> images = CopySDBImages(dir.path(), 1);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(records.m_sdb0, images[0]);
+    EXPECT_EQ(records.m_sHWEADef[3][0].wAnfAdr(), 256);
+}
+
+// The table engine's faults reach the user: a module table cut short is
+// named, and the station is read from what remains.
+TEST(StationProject, TablesThatCannotBeReadAreTold)
+{
+    test::TempDir dir;
+    real::Project project(dir.path());
+    real::analogStation(project);
+    project.write();
+    const fs::path table = platform::resolveStoredPath("hOmSave7/s7hk32bx/HOBJECT1.DBF", dir.path());
+    fs::resize_file(table, fs::file_size(table) - 50);
+    CToolBoxReadAndSave records;
+    const StationLoad load = ReadStation(records, dir.path());
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_EQ(load.problems[0].id, uint32_t(step7::StoreMessageId::TableRecordsMissing));
+    EXPECT_EQ(load.problems[0].args.at(0), platform::toStoredPath(table));
+    EXPECT_EQ(records.m_ulHWCode[7], real::Do16) << "from the rack entries of SDB 1";
+    EXPECT_EQ(records.m_sTessikBez[7], HWKatGetName(real::Do16));
 }
 
 TEST(StationProject, TextsTheProjectCannotKeepAreNamedBeforeTheSave)

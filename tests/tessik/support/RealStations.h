@@ -1,0 +1,157 @@
+#pragma once
+
+// Small real stations, one of each kind that real projects hold, in
+// projects written by real::Project: an S7-300 with analog modules, an
+// S7-400, a station with a DP slave, a project of two stations and a
+// station whose system data belong to program 2.
+
+#include "support/RealProject.h"
+
+namespace tarlon::tessik::real {
+
+constexpr uint32_t S7300 = 0x141099;
+constexpr uint32_t S7400 = 0x14109A;
+constexpr uint32_t Rail = 0x14109E;
+constexpr uint32_t Ur1 = 0x141032;
+constexpr uint32_t Ps307 = 0x141001;
+constexpr uint32_t Ps407 = 0x14103A;
+constexpr uint32_t Cpu315 = 0x141383;    // CPU 315 2 DP AF03 V1.0
+constexpr uint32_t Cpu315Real = 0x141709; // CPU 315-2 DP as real projects have it, not in the catalogue
+constexpr uint32_t Cpu416 = 0x14116F;
+constexpr uint32_t Ai8 = 0x14101D;        // catalogued, not supported
+constexpr uint32_t Ao4 = 0x141021;        // catalogued, not supported
+constexpr uint32_t Di16 = 0x141009;
+constexpr uint32_t Di16Real = 0x141497;   // not in the catalogue
+constexpr uint32_t Do16 = 0x141010;
+constexpr uint32_t Do32 = 0x141011;
+constexpr uint32_t Di32S7400 = 0x141041;
+constexpr uint32_t Do16S7400 = 0x141045;
+
+// The CPU parameter blocks of a real SDB 0 (36 bytes): the MPI block with
+// the CPU's MPI address, the clock memory block (clock memory on, byte 100).
+inline Bytes cpuBlocks(uint8_t mpiAddress)
+{
+    Bytes b = {0x1C, 0x03, 0x04, 0x00, 0x01, 0x01, 0x00, 0x00, 0x1F, 0x02, 0x02, 0x04, 0x00, 0x01, 0x21, 0x05, 0x00,
+        0x14, 0x00, 0x00, 0x01, 0x9F, 0x00, 0x3C, 0x01, 0x90, 0x00, 0x27, 0x08, 0x07, 0x00, 0x01, 0x00, 0x64, 0xFF, 0xFF};
+    b[9] = mpiAddress;
+    return b;
+}
+
+inline Bytes joined(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// One station of an S7-300 rail: its station and rack records, the CPU
+// holding the program of `resource`.
+inline void rail(Project& p, uint32_t station, const std::string& name, uint32_t rack)
+{
+    p.station(station, S7300, name);
+    p.object("s7hss30x", rack, Rail, "UR", station, S7300, 0);
+}
+
+// PS, CPU 315-2 DP (with its DP interface as a sub-module), AI8 in slot 4,
+// AO4 in 5, DI16 in 6 and 7 (the second one a code the catalogue lacks),
+// DO16 in 8 and 9; SDB 0 lists the CPU, SDB 1 the ranges and the rack.
+inline void analogStation(Project& p)
+{
+    rail(p, 1, "SIMATIC 300(1)", 2);
+    p.object("s7hk30ax", 3, Ps307, "PS 307 5A", 2, Rail, 1);
+    p.object("s7hk31ax", 4, Cpu315, "CPU 315-2 DP", 2, Rail, 2);
+    p.object("s7hk31ax", 5, 0x1412F8, "DP", 2, Rail, 2, 2);
+    p.object("s7hk33ax", 6, Ai8, "AI8x12Bit", 2, Rail, 4);
+    p.object("s7hk33cx", 7, Ao4, "AO4x12Bit", 2, Rail, 5);
+    p.object("s7hk32ax", 8, Di16, "Endlagen", 2, Rail, 6);
+    p.object("s7hk32ax", 9, Di16Real, "DI16xDC24V", 2, Rail, 7);
+    p.object("s7hk32bx", 10, Do16, "Ventile links", 2, Rail, 8);
+    p.object("s7hk32bx", 11, Do16, "Ventile rechts", 2, Rail, 9);
+    p.comment("s7hk32ax", 8, "Presse 3");
+    p.memo("s7hk32bx", 10, Project::AddressAttribute, addressRecord(16, 2));
+    p.memo("s7hk32bx", 11, Project::AddressAttribute, addressRecord(20, 2));
+    p.holdsProgram("s7hk31ax", 4, Cpu315, 1);
+    p.program(1, "S7-Programm(1)", 1);
+    const Bytes io = joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(8, 6, 2, false, 0x9FC2),
+        ioEntry(12, 7, 2, false, 0x9FC2), ioEntry(256, 4, 16, false, 0x15C5), ioEntry(16, 8, 2, true, 0xAFD0),
+        ioEntry(20, 9, 2, true, 0xAFD0), ioEntry(272, 5, 8, true, 0x25A8)});
+    const Bytes rack = joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps307),
+        rackEntry(0x4D, 2, Cpu315), rackEntry(0x4D, 4, Ai8), rackEntry(0x4D, 5, Ao4), rackEntry(0x4D, 6, Di16),
+        rackEntry(0x4D, 7, Di16Real), rackEntry(0x4D, 8, Do16), rackEntry(0x4D, 9, Do16)});
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(3), S7300, cpuEntries(2, Cpu315), 0x03465231)}, {1, sdb1(io, rack, 0x03465231)}});
+}
+
+// UR1 with PS 407 in slot 1, CPU 416-2 DP in 3, DI32 in 5 and DO16 in 6;
+// no SDB 1: the ranges are the modules' address records. SDB 0 keeps the
+// CPU's code in its low half.
+inline void s7400Station(Project& p)
+{
+    p.station(1, S7400, "SIMATIC 400(1)");
+    p.object("s7hk40ax", 2, Ur1, "UR1", 1, S7400, 0);
+    p.object("s7hk40ax", 3, Ps407, "PS 407 10A", 2, Ur1, 1);
+    p.object("s7hk41ax", 4, Cpu416, "CPU 416-2 DP", 2, Ur1, 3);
+    p.object("s7hk32ax", 5, Di32S7400, "DI32xDC 24V", 2, Ur1, 5);
+    p.object("s7hk32bx", 6, Do16S7400, "DO16xDC 24V/2A", 2, Ur1, 6);
+    p.memo("s7hk32ax", 5, Project::AddressAttribute, addressRecord(0, 4));
+    p.memo("s7hk32bx", 6, Project::AddressAttribute, addressRecord(4, 2));
+    p.holdsProgram("s7hk41ax", 4, Cpu416, 1);
+    p.program(1, "S7-Programm(1)", 1);
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(5), S7400, cpuEntries(3, Cpu416, true), 0x004B6241, 0x0D)}});
+}
+
+// A CPU 315-2 DP and a DI16, both unknown to the catalogue, and an ET 200S
+// DP slave whose DO32 names slot 4 of the central rack.
+inline void dpSlaveStation(Project& p)
+{
+    rail(p, 1, "Station mit Slave", 2);
+    p.object("s7hk31ax", 3, Cpu315Real, "CPU 315-2 DP", 2, Rail, 2);
+    p.object("s7hk32ax", 4, Di16Real, "DI16xDC24V", 2, Rail, 4);
+    p.object("s7hkcomx", 5, 0x141600, "IM151-1 Standard", 3, Cpu315Real, 0, 0, 3, 1);
+    p.object("s7hk32bx", 6, Do32, "DO32xDC24V/0.5A", 2, Rail, 4, 0, 3, 1);
+    p.holdsProgram("s7hk31ax", 3, Cpu315Real, 1);
+    p.program(1, "S7-Programm(1)", 1);
+    const Bytes io = joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(0, 4, 2, false, 0x9FC2)});
+    const Bytes rack = joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 2, Cpu315Real),
+        rackEntry(0x4D, 4, Di16Real)});
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(6), S7300, cpuEntries(2, Cpu315Real), 0x0B525231, 0x11)},
+        {1, sdb1(io, rack, 0x0B525231)}});
+}
+
+// Two stations whose modules stand in the same slots: "Presse" with
+// program 1, "Halle 2" with program 2.
+inline void twoStations(Project& p)
+{
+    rail(p, 1, "Presse", 10);
+    p.object("s7hk30ax", 11, Ps307, "PS 307 5A", 10, Rail, 1);
+    p.object("s7hk31ax", 12, Cpu315, "CPU Presse", 10, Rail, 2);
+    p.object("s7hk32ax", 13, Di16, "Taster", 10, Rail, 4);
+    rail(p, 2, "Halle 2", 20);
+    p.object("s7hk30ax", 21, 0x141000, "PS 307 2A", 20, Rail, 1);
+    p.object("s7hk31ax", 22, 0x141380, "CPU Halle", 20, Rail, 2);
+    p.object("s7hk32bx", 23, Do16, "Lampen", 20, Rail, 4);
+    p.object("s7hk32bx", 24, Do16, "Hupen", 20, Rail, 5);
+    p.holdsProgram("s7hk31ax", 12, Cpu315, 1);
+    p.holdsProgram("s7hk31ax", 22, 0x141380, 2);
+    p.program(1, "Presse", 1);
+    p.program(2, "Halle", 2);
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(2), S7300, cpuEntries(2, Cpu315), 0x03465231)}});
+    p.systemData(2, 2, {{0, sdb0(cpuBlocks(4), S7300, cpuEntries(2, 0x141380), 0x01454131)}});
+}
+
+// One station whose CPU holds program 2; program 1 has system data of its
+// own that belong to no station of the project.
+inline void program2Station(Project& p)
+{
+    rail(p, 1, "Linie 3", 2);
+    p.object("s7hk30ax", 3, Ps307, "PS 307 5A", 2, Rail, 1);
+    p.object("s7hk31ax", 4, Cpu315, "CPU 315-2 DP", 2, Rail, 2);
+    p.object("s7hk32ax", 5, Di16, "DI16xDC24V", 2, Rail, 4);
+    p.holdsProgram("s7hk31ax", 4, Cpu315, 7);
+    p.program(5, "Alt", 1);
+    p.program(7, "S7-Programm(2)", 2);
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(9), S7300, cpuEntries(2, 0x141380), 0x01454131)}});
+    p.systemData(2, 2, {{0, sdb0(cpuBlocks(5), S7300, cpuEntries(2, Cpu315), 0x03465231)}});
+}
+
+} // namespace tarlon::tessik::real
