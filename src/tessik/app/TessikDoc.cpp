@@ -5,6 +5,7 @@
 #include "tessik/model/KatalogTree.h"
 #include "tessik/model/PrintFile.h"
 #include "tessik/model/RecordMapping.h"
+#include "tessik/model/SdbImage.h"
 #include "tessik/model/StationProject.h"
 
 #include "platform/StoredPath.h"
@@ -24,11 +25,33 @@ StationPlc& stationPlc()
     static StationPlc plc;
     return plc;
 }
+StationDialogs& stationDialogs()
+{
+    static StationDialogs dialogs;
+    return dialogs;
+}
+void tell(uint32_t id, const std::string& argument = {})
+{
+    if (stationDialogs().tell)
+        stationDialogs().tell(id, argument);
+}
+std::string problemTexts(const std::vector<StationProblem>& problems)
+{
+    std::string text;
+    for (const StationProblem& p : problems)
+        text += (text.empty() ? "" : "\n") + p.text();
+    return text;
+}
 } // namespace
 
 void SetStationPlc(StationPlc plc)
 {
     stationPlc() = std::move(plc);
+}
+
+void SetStationDialogs(StationDialogs dialogs)
+{
+    stationDialogs() = std::move(dialogs);
 }
 
 std::string PlcPath()
@@ -63,6 +86,7 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
         if (!exchange(records, 0))
             return false;
         m_ToolBoxReadAndSave = records;
+        m_station.reset();
         BuildFromRecords();
         SetModifiedFlag(false);
         return true;
@@ -79,13 +103,39 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
             host->reportFileError(*this, path, false, {});
         return false;
     }
-    m_ToolBoxReadAndSave.Init();
     const bool empty = file.peek() == std::ifstream::traits_type::eof();
     file.close();
-    if (!empty)
-        m_ToolBoxReadAndSave.SerializeDatei(0, existing);
+    CToolBoxReadAndSave records;
+    StationLoad load;
+    std::optional<ProjectStation> station;
+    if (!empty) {
+        const fs::path folder = existing.parent_path();
+        const std::vector<ProjectStation> stations = ProjectStations(folder);
+        if (stations.size() > 1) {
+            std::vector<std::string> names;
+            for (const ProjectStation& s : stations)
+                names.push_back(s.name);
+            const int chosen = stationDialogs().chooseStation ? stationDialogs().chooseStation(names) : 0;
+            if (chosen < 0 || size_t(chosen) >= stations.size())
+                return false;
+            station = stations[size_t(chosen)];
+        } else if (stations.size() == 1) {
+            station = stations.front();
+        }
+        load = ReadStation(records, folder, station ? &*station : nullptr);
+    }
+    // Nothing read but faults: the project holds no station to show.
+    if (!load.modules && !load.problems.empty()) {
+        if (host)
+            host->reportFileError(*this, path, false, problemTexts(load.problems));
+        return false;
+    }
+    m_ToolBoxReadAndSave = std::move(records);
+    m_station = station;
     BuildFromRecords();
     SetModifiedFlag(false);
+    if (!load.problems.empty())
+        tell(text::kOpenedIncomplete, problemTexts(load.problems));
     return true;
 }
 
@@ -98,7 +148,8 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
             slots.push_back(module.get());
     }
     CToolBoxReadAndSave records = m_ToolBoxReadAndSave;
-    CopyData(records, slots);
+    if (CopyData(records, slots))
+        tell(text::kUnsupportedDropped);
     if (IsPlcPath(path)) {
         if (!exchange(records, 1))
             return false;
@@ -107,15 +158,16 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
         SetModifiedFlag(false);
         return true;
     }
-    // The modules are stored in the CPU's system data: without a CPU a
-    // save would keep none of them.
+    // The modules are stored in the CPU's system data: without a CPU (one
+    // of the catalogue, or the one of the SDB 0 read) a save would keep
+    // none of them.
     const bool anyModule = std::any_of(slots.begin(), slots.end(), [](const CHWKatalogEntry* m) { return m; });
-    if (anyModule && !HWKatGetCPU(records.m_ulHWCode, 4)) {
+    if (anyModule && HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0).empty()) {
         if (host)
             host->reportFileError(*this, path, true, PrintText(text::kNoCpuToStore));
         return false;
     }
-    if (!HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef)) {
+    if (!HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef, records.m_sdb0)) {
         if (host)
             host->reportFileError(*this, path, true, {});
         return false;
@@ -180,9 +232,12 @@ void CTessikDoc::BuildFromRecords()
     racks().clear();
     if (!m_catalogue)
         return;
+    const CToolBoxReadAndSave& records = m_ToolBoxReadAndSave;
     const CHWKatalogEntry* rackEntry = nullptr;
+    if (IsRACK(records.m_ulRackCode) == 1)
+        rackEntry = m_catalogue->FindKatalogHWCode(records.m_ulRackCode);
     std::unique_ptr<CHWActRackEntry> central;
-    if (const HWKatZQ* cpu = HWKatGetCPU(m_ToolBoxReadAndSave.m_ulHWCode, 4)) {
+    if (const HWKatZQ* cpu = HWKatGetCPU(records.m_ulHWCode, 4); cpu && !rackEntry) {
         if (const CHWKatalogEntry* entry = m_catalogue->FindKatalogHWCode(cpu->ulHWCode)) {
             const uint16_t type = entry->m_zqdbEntry.m_usBGTyp;
             if (CToolBoxCPU400::IsCPUType(type))
@@ -190,13 +245,14 @@ void CTessikDoc::BuildFromRecords()
             else if (CToolBoxC7300::IsCPUType(type)) {
                 central = MakeSelection(*entry);
                 if (central->cptrarrSlotEntries.size() > 1 && central->cptrarrSlotEntries[1]) {
-                    if (EntryPtr part = InitEntry(m_ToolBoxReadAndSave, 1, central->cptrarrSlotEntries[1].get(),
-                            m_catalogue))
+                    if (EntryPtr part = InitEntry(records, 1, central->cptrarrSlotEntries[1].get(), m_catalogue))
                         central->cptrarrSlotEntries[1] = std::move(part);
                 }
             }
         }
     }
+    if (!central && !rackEntry && m_station && m_station->type == StationS7400)
+        rackEntry = m_catalogue->FindKatalogHWCode(kRackS7400);
     if (!central) {
         if (!rackEntry)
             rackEntry = m_catalogue->FindKatalogHWCode(kRailS7300);
@@ -208,12 +264,17 @@ void CTessikDoc::BuildFromRecords()
     racks().push_back(std::move(central));
     CHWActRackEntry& target = *racks().front();
     for (int index = 0; index < int(StationSlots); ++index) {
-        EntryPtr module = InitEntry(m_ToolBoxReadAndSave, index, nullptr, m_catalogue);
+        const uint32_t code = records.m_ulHWCode[size_t(index)];
+        EntryPtr module = InitEntry(records, index, nullptr, m_catalogue);
+        if (!module)
+            module = EntryAsRead(records, index);
         if (!module || IsRackType(module->m_zqdbEntry.m_usBGTyp))
             continue;
+        module->m_bAsRead = module->m_bAsRead || IsHWCodeKnown(code) != 1;
+        // The slot the project or the PLC names, whatever the catalogue's
+        // mask admits (a CPU 416 stands in slot 3 behind a PS 407 10A).
         const int slot = index + 1;
-        if (!SlotsFree(target, slot, module->m_zqdbEntry.m_usAnzBenutzteSteckplaetze)
-            || IsSlotPossible(index, module->m_zqdbEntry.m_ulSteckplatzMaske) != 1)
+        if (!SlotsFree(target, slot, module->m_zqdbEntry.m_usAnzBenutzteSteckplaetze))
             continue;
         module->SetAdresses(slot, GetFirstPossibleSlot(target, module->m_zqdbEntry.m_ulSteckplatzMaske));
         target.cptrarrSlotEntries[size_t(index)] = std::move(module);

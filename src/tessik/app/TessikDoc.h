@@ -7,7 +7,9 @@
 // downloads the central rack into it.
 //
 // Open reads the records from the project of the path and builds the racks
-// and modules from them; save takes the central rack (rack 0) into the
+// and modules from them: a project of several stations asks which one.
+// What could not be read is told; a project of which nothing could be read
+// is not opened, and says why. Save takes the central rack (rack 0) into the
 // records and writes the project. The project lands in the folder the
 // writer chooses (beside the file in a new folder named like it, unless the
 // file's folder is a project already); the document's path becomes the
@@ -20,9 +22,12 @@
 
 #include "framework/Document.h"
 #include "tessik/model/ConfigRecords.h"
+#include "tessik/model/StationProject.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarlon::tessik {
 
@@ -34,6 +39,20 @@ class CHWKatalog;
 // it; without one the PLC cannot be reached.
 using StationPlc = std::function<int(CToolBoxReadAndSave& records, int direction)>;
 void SetStationPlc(StationPlc plc);
+
+// What the station document asks and tells the user, set by the
+// application. Without them a project's first station opens and nothing
+// is told.
+struct StationDialogs
+{
+    // The station of a project to open, chosen from their names; -1 opens
+    // none.
+    std::function<int(const std::vector<std::string>& names)> chooseStation;
+    // A message after an open or before a save: the id of a text of the
+    // packs and its argument.
+    std::function<void(uint32_t id, const std::string& argument)> tell;
+};
+void SetStationDialogs(StationDialogs dialogs);
 
 // The path of the PLC: "AG" in the current folder.
 std::string PlcPath();
@@ -75,16 +94,23 @@ public:
     bool exchanging() const { return m_exchanging; }
 
     // The racks and modules made anew from the configuration records: the
-    // rack of the records' CPU (an S7-400 CPU: UR1, a C7: the unit, else
-    // the S7-300 rail), then each slot's module in its slot. A rack the
-    // station would otherwise lack is the S7-300 rail.
+    // rack the project names, else the rack of the records' CPU (an S7-400
+    // CPU: UR1, a C7: the unit, else the S7-300 rail), then each slot's
+    // module in its slot; a module the catalogue does not know or support
+    // stands as the project holds it. A rack the station would otherwise
+    // lack is the S7-300 rail.
     void BuildFromRecords();
+
+    // The project's station the document holds; none for a project of one
+    // station without station table, a new station or the PLC's.
+    const std::optional<ProjectStation>& projectStation() const { return m_station; }
 
 private:
     const CHWKatalog* m_catalogue;
     // The exchange with the PLC; false when none could start.
     bool exchange(CToolBoxReadAndSave& records, int direction);
 
+    std::optional<ProjectStation> m_station;
     std::string m_written; // the project file of the last save
     bool m_exchanging = false;
 };

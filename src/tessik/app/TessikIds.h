@@ -39,6 +39,7 @@ constexpr uint32_t kSaveFailed = 5520;
 constexpr uint32_t kOpenFailed = 5521;
 constexpr uint32_t kPrintFailed = 5522;
 constexpr uint32_t kNoCpuToStore = 5523;
+constexpr uint32_t kOpenedIncomplete = 5544; // %1 what could not be read
 constexpr uint32_t kSlotHeader = 6000; // to 6005: slot, module, MPI, inputs, outputs, description
 constexpr uint32_t kCatalogueTitle = 6006;
 constexpr uint32_t kToolBarTitle = 6034;

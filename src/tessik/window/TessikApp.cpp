@@ -7,6 +7,7 @@
 #include "tessik/app/TessikIds.h"
 #include "tessik/window/AddressOverviewDlg.h"
 #include "tessik/window/CatalogueBar.h"
+#include "tessik/window/CpuSelectionDlg.h"
 #include "tessik/window/PlcWindows.h"
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikMainFrame.h"
@@ -48,6 +49,7 @@ TessikApp::~TessikApp()
     if (framework::documentHost() == this)
         framework::setDocumentHost(nullptr);
     SetStationPlc({});
+    SetStationDialogs({});
     if (platform::currentResourcePack() == &m_pack)
         platform::setCurrentResourcePack(nullptr);
 }
@@ -66,6 +68,13 @@ bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
     framework::setProgramIcon(framework::programIcon(QLatin1Char('T'), QColor(0x1F, 0x5F, 0xA8)));
     framework::setDocumentHost(this);
     SetStationPlc([this](CToolBoxReadAndSave& records, int direction) { return exchange(records, direction); });
+    StationDialogs dialogs;
+    dialogs.chooseStation = [this](const std::vector<std::string>& names) {
+        CStationAuswahl dialog(names, m_frame);
+        return dialog.exec() == QDialog::Accepted ? dialog.m_nStation : -1;
+    };
+    dialogs.tell = [](uint32_t id, const std::string& argument) { framework::ShowMessageIdStr(id, argument); };
+    SetStationDialogs(std::move(dialogs));
 
     TessikMainFrame::Hooks hooks;
     hooks.select = [this](const CHWKatalogEntry& entry) { m_core.SetupActualSelection(entry); };
