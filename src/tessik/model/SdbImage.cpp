@@ -343,8 +343,10 @@ std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t
             entries.insert(entries.end(), e, e + SdbRackEntrySize);
             continue;
         }
+        // The slot's entries stay while its module is the one they name
+        // (or it had none, as the entries of sub-slots alone).
         const uint32_t code = codes[slot - 1];
-        if (code != 0 && code == base.codeAt(slot))
+        if (code == base.codeAt(slot))
             entries.insert(entries.end(), e, e + SdbRackEntrySize);
         else if (code != 0 && !done[slot])
             writeModuleEntries(entries, slot, code);

@@ -1,8 +1,9 @@
 // Tessik as a person uses it: a new station built from the catalogue by
 // double clicks and the space bar, the refusals, delete, copy and paste,
 // the address overview, save, close and open again; the station loaded
-// into the scripted S7 CPU and back; the windows in German, English and
-// French as pictures.
+// into the scripted S7 CPU and back; stations of real projects, chosen
+// among a project's stations, and damaged ones; the windows in German,
+// English and French as pictures.
 
 #include "tessik/window/TessikApp.h"
 
@@ -16,6 +17,7 @@
 
 #include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
+#include "platform/StoredPath.h"
 #include "tessik/model/KatalogTree.h"
 
 #include "support/CataloguePick.h"
@@ -23,6 +25,7 @@
 #include "support/FileDialogAnswer.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/ModuleCodes.h"
+#include "support/RealStations.h"
 #include "support/ScriptedS7Cpu.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
@@ -97,6 +100,16 @@ protected:
         for (int slot = 1; slot <= rack(frame)->model()->rowCount(); ++slot)
             texts.push_back(cell(frame, slot, column));
         return texts;
+    }
+
+    // Projects the File menu offers among its recent files.
+    static void recentFiles(const std::vector<fs::path>& projects)
+    {
+        fs::create_directories(TessikAppCore::ownSettingsFile().parent_path());
+        std::ofstream ini(TessikAppCore::ownSettingsFile());
+        ini << "[Recent File List]\n";
+        for (size_t n = 0; n < projects.size(); ++n)
+            ini << "File" << n + 1 << "=" << projects[n].string() << "\n";
     }
 
     // The catalogue's node of a module, its folders opened by the space bar
@@ -483,6 +496,114 @@ TEST_F(TessikProgram, TheCpuSelectionTakesTheStationChosen)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_nSlaveNr, row.chosen);
     }
+}
+
+// A real project of two stations opened from the File menu: the project's
+// stations are offered, the second is chosen by a double click, its rack
+// shows the modules the project holds for it; a real S7-300 with analog
+// modules shows them, red where the catalogue lacks or does not support
+// them.
+TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
+{
+    test::TempDir dir;
+    real::Project two(dir / "Werk");
+    real::twoStations(two);
+    two.write();
+    real::Project analog(dir / "Analog");
+    real::analogStation(analog);
+    analog.write();
+    recentFiles({two.file(), analog.file()});
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    QStringList offered;
+    {
+        DialogClicker choice(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            auto* dialog = qobject_cast<CStationAuswahl*>(&modal);
+            if (!dialog)
+                return false;
+            for (int r = 0; r < dialog->list()->count(); ++r)
+                offered << dialog->list()->item(r)->text();
+            screenshot(modal, QStringLiteral("tessik-station-choice-eng"));
+            return Person::clickCell(*dialog->list(), dialog->list()->model()->index(1, 0), true);
+        } });
+        ASSERT_TRUE(person.choose({ "File", QString::fromStdString(two.file().string()) })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return choice.done(); }));
+    }
+    EXPECT_EQ(offered, (QStringList { QStringLiteral("Presse"), QStringLiteral("Halle 2") }));
+    ASSERT_TRUE(station(frame));
+    EXPECT_EQ(cell(frame, 2), QStringLiteral("CPU 314 AE04"));
+    EXPECT_EQ(cell(frame, 2, 1), QStringLiteral("4"));
+    EXPECT_EQ(cell(frame, 4), QStringLiteral("DO16xDC24V/0.5A"));
+    EXPECT_EQ(cell(frame, 5, 3), QStringLiteral("4 .. 5"));
+    screenshot(*frame, QStringLiteral("tessik-real-station-eng"));
+
+    ASSERT_TRUE(person.choose({ "File", QString::fromStdString(analog.file().string()) })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().size() == 2; }));
+    EXPECT_EQ(cell(frame, 4), QStringLiteral("AI8x12Bit"));
+    EXPECT_EQ(cell(frame, 4, 2), QStringLiteral("256 .. 271"));
+    EXPECT_EQ(cell(frame, 7), QStringLiteral("DI16xDC24V"));
+    EXPECT_EQ(cell(frame, 7, 2), QStringLiteral("12 .. 13"));
+    EXPECT_EQ(cell(frame, 7, 4), QStringLiteral("Not in the catalogue"));
+    EXPECT_EQ(cell(frame, 9, 3), QStringLiteral("20 .. 21"));
+    for (const int slot : { 4, 5, 7 })
+        EXPECT_EQ(rack(frame)->model()->index(slot - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
+            RackModel::unsupportedColour()) << slot;
+    EXPECT_FALSE(rack(frame)->model()->index(5, 0).data(Qt::BackgroundRole).isValid());
+    screenshot(*frame, QStringLiteral("tessik-real-analog-eng"));
+    frame->close();
+    app.ExitInstance(0);
+}
+
+// Damaged station files opened from the File menu: one whose only record
+// of the station is a damaged SDB 0 is refused with the file named; a real
+// station whose SDB 0 is halved opens from its tables and says what could
+// not be read.
+TEST_F(TessikProgram, TellsWhatADamagedStationFileLacks)
+{
+    test::TempDir dir;
+    real::Project own(dir / "Eigen");
+    own.program(1, "S7-Programm(1)", 1);
+    own.systemData(1, 1, { { 0, real::Bytes() } });
+    own.write();
+    real::writeBytes(own.folder() / "SDB" / "00000001" / "00000001.PG", real::Bytes());
+    real::Project halved(dir / "Halb");
+    real::analogStation(halved);
+    halved.write();
+    const fs::path sdb0 = halved.folder() / "SDB" / "00000001" / "00000001.PG";
+    fs::resize_file(sdb0, fs::file_size(sdb0) / 2);
+    recentFiles({own.file(), halved.file()});
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    {
+        DialogClicker ok(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            screenshot(modal, QStringLiteral("tessik-damaged-refused-eng"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        ASSERT_TRUE(person.choose({ "File", QString::fromStdString(own.file().string()) })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        const QString said = ok.seen.at(0);
+        EXPECT_TRUE(said.contains(QStringLiteral("could not be opened"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromStdString(platform::toStoredPath(own.folder() / "SDB" / "00000001" / "00000001.PG"))))
+            << said.toStdString();
+    }
+    EXPECT_TRUE(frame->workspace().documents().empty());
+    {
+        DialogClicker ok(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            screenshot(modal, QStringLiteral("tessik-damaged-opened-eng"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        ASSERT_TRUE(person.choose({ "File", QString::fromStdString(halved.file().string()) })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        const QString said = ok.seen.at(0);
+        EXPECT_TRUE(said.contains(QStringLiteral("not all of it could be read"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromStdString(platform::toStoredPath(sdb0)))) << said.toStdString();
+    }
+    ASSERT_TRUE(station(frame));
+    EXPECT_EQ(cell(frame, 2), QStringLiteral("CPU 315 2 DP AF03 V1.0")) << "the CPU from the tables";
+    frame->close();
+    app.ExitInstance(0);
 }
 
 TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
