@@ -498,11 +498,11 @@ TEST_F(TessikProgram, TheCpuSelectionTakesTheStationChosen)
     }
 }
 
-// A real project of two stations opened from the File menu: the project's
-// stations are offered, the second is chosen by a double click, its rack
-// shows the modules the project holds for it; a real S7-300 with analog
-// modules shows them, red where the catalogue lacks or does not support
-// them.
+// A real project of two stations opened through File, Open and Qt's file
+// dialog: the project's stations are offered, the second is chosen by a
+// double click, its rack shows the modules the project holds for it; a
+// real S7-300 with analog modules, opened from the recent files, shows
+// them, red where the catalogue lacks or does not support them.
 TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
 {
     test::TempDir dir;
@@ -512,23 +512,27 @@ TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
     real::Project analog(dir / "Analog");
     real::analogStation(analog);
     analog.write();
-    recentFiles({two.file(), analog.file()});
+    recentFiles({analog.file()});
     TessikApp app;
     TessikMainFrame* frame = start(app, 1);
     Person person(*frame);
     QStringList offered;
     {
-        DialogClicker choice(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
-            auto* dialog = qobject_cast<CStationAuswahl*>(&modal);
-            if (!dialog)
-                return false;
-            for (int r = 0; r < dialog->list()->count(); ++r)
-                offered << dialog->list()->item(r)->text();
-            screenshot(modal, QStringLiteral("tessik-station-choice-eng"));
-            return Person::clickCell(*dialog->list(), dialog->list()->model()->index(1, 0), true);
-        } });
-        ASSERT_TRUE(person.choose({ "File", QString::fromStdString(two.file().string()) })) << person.missing.toStdString();
-        ASSERT_TRUE(test::waitUntil([&] { return choice.done(); }));
+        test::FileDialogSeen seen;
+        DialogClicker answers(std::deque<DialogClicker::Answer> {
+            test::answerFileDialog(two.file(), test::FileDialogWay::PickInList, &seen),
+            [&](QWidget& modal) {
+                auto* dialog = qobject_cast<CStationAuswahl*>(&modal);
+                if (!dialog)
+                    return false;
+                for (int r = 0; r < dialog->list()->count(); ++r)
+                    offered << dialog->list()->item(r)->text();
+                screenshot(modal, QStringLiteral("tessik-station-choice-eng"));
+                return Person::clickCell(*dialog->list(), dialog->list()->model()->index(1, 0), true);
+            } });
+        ASSERT_TRUE(person.choose({ "File", "Open..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return answers.done(); }));
+        EXPECT_TRUE(seen.accepted);
     }
     EXPECT_EQ(offered, (QStringList { QStringLiteral("Presse"), QStringLiteral("Halle 2") }));
     ASSERT_TRUE(station(frame));
