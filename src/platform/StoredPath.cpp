@@ -98,7 +98,9 @@ namespace {
 // upper-case form (the first entry of a form in the listing).
 struct FolderNames
 {
-    bool read = false; // the folder could be listed
+    // The folder was listed or is not there; a folder that cannot be read
+    // is looked into as without the names read once.
+    bool known = false;
     std::set<std::string, std::less<>> exact;
     std::map<std::string, std::string, std::less<>> byUpper;
 };
@@ -112,7 +114,7 @@ const FolderNames& folderNames(FolderNamesCache& cache, const fs::path& folder)
     if (fresh) {
         std::error_code ec;
         fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-        at->second.read = !ec;
+        at->second.known = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
         for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
             const std::string entry = it->path().filename().string();
             at->second.exact.insert(entry);
@@ -143,7 +145,10 @@ std::optional<bool> knownEntry(const fs::path& path)
 {
     if (!t_folderNames)
         return std::nullopt;
-    return folderNames(*t_folderNames, path.parent_path()).exact.count(path.filename().string()) > 0;
+    const FolderNames& names = folderNames(*t_folderNames, path.parent_path());
+    if (!names.known)
+        return std::nullopt;
+    return names.exact.count(path.filename().string()) > 0;
 }
 
 bool entryExists(const fs::path& path)
@@ -156,12 +161,11 @@ bool entryExists(const fs::path& path)
 
 fs::path resolveComponent(const fs::path& folder, std::string_view name)
 {
-    if (t_folderNames) {
-        const FolderNames& names = folderNames(*t_folderNames, folder);
-        if (names.exact.count(name))
+    if (const FolderNames* names = t_folderNames ? &folderNames(*t_folderNames, folder) : nullptr; names && names->known) {
+        if (names->exact.count(name))
             return folder / std::string(name);
-        const auto at = names.byUpper.find(cp1252ToUpper(name));
-        return folder / (at != names.byUpper.end() ? at->second : std::string(name));
+        const auto at = names->byUpper.find(cp1252ToUpper(name));
+        return folder / (at != names->byUpper.end() ? at->second : std::string(name));
     }
     fs::path direct = folder / std::string(name);
     std::error_code ec;

@@ -569,8 +569,8 @@ void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectP
     table.DBASEClose();
     // The blocks in the order of their numbers, each number once: the first
     // that came (a system data block of a ".PG" file before its record).
-    // Sorted once at the end, so that loading stays linear in the number of
-    // blocks in whatever order the records stand.
+    // Sorted once at the end, so that a block costs about the same to load
+    // in a program of any size, whatever the order of the records.
     for (ProjectBlockList& list : program.lists) {
         auto byNumber = [](const ProjectBlock& a, const ProjectBlock& b) { return a.number < b.number; };
         std::stable_sort(list.blocks.begin(), list.blocks.end(), byNumber);

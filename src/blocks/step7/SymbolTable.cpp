@@ -219,7 +219,6 @@ namespace {
 // 0x113001, TOI).
 struct SymbolLink
 {
-    uint32_t record = 0;
     uint32_t sourceType = 0;
     uint32_t source = 0;
     uint32_t targetType = 0;
@@ -264,8 +263,7 @@ std::vector<SymbolLink> symbolLinks(CDBASEDatei& links)
         // Links of other objects name no table.
         if (!(fromObject || fromTable) || !id(source) || (fromTable && !id(target)))
             continue;
-        out.push_back({ r, uint32_t(sourceType), uint32_t(source), uint32_t(targetType),
-            id(target) ? uint32_t(target) : 0 });
+        out.push_back({ uint32_t(sourceType), uint32_t(source), uint32_t(targetType), id(target) ? uint32_t(target) : 0 });
     }
     return out;
 }

@@ -67,6 +67,26 @@ struct Saved
         return p;
     }
     fs::path container() const { return root / "OMBSTX" / "OFFLINE" / "00000001"; }
+    // Records appended to the container's "SUBBLK.DBF": sub-block type,
+    // number, total length (4 bytes of code, no other parts).
+    struct Record
+    {
+        const char* subType;
+        const char* number;
+        long total;
+    };
+    void addSubblkRecords(const std::vector<Record>& records) const
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(container() / "SUBBLK.DBF"), 1);
+        for (const Record& r : records) {
+            t.DBASEAddData();
+            writeFields(t, { { "SUBBLKTYP", r.subType }, { "BLKNUMBER", r.number }, { "BLKTOTLEN", rightAligned(r.total, 11) },
+                               { "MC5LEN", rightAligned(4, 11) }, { "SSBLEN", rightAligned(0, 11) },
+                               { "ADDLEN", rightAligned(0, 11) } });
+        }
+        t.DBASEClose();
+    }
 };
 
 
@@ -237,17 +257,7 @@ TEST(ProjectRoundTrip, SubBlocksOfTypesTheStoreDoesNotTake)
     ProjectProgram p;
     p.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
     ASSERT_EQ(s.save(p), 1);
-    {
-        CDBASEDatei t;
-        ASSERT_EQ(t.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
-        for (const char* type : { "00002", "00011" }) {
-            t.DBASEAddData();
-            writeFields(t, { { "SUBBLKTYP", type }, { "BLKNUMBER", "00004" }, { "BLKTOTLEN", rightAligned(40, 11) },
-                               { "MC5LEN", rightAligned(4, 11) }, { "SSBLEN", rightAligned(0, 11) },
-                               { "ADDLEN", rightAligned(0, 11) } });
-        }
-        t.DBASEClose();
-    }
+    s.addSubblkRecords({ { "00002", "00004", 40 }, { "00011", "00004", 40 } });
     const ProjectProgram back = s.load();
     ASSERT_EQ(back.lists.size(), 2u);
     EXPECT_EQ(back.lists[1].type, 247); // 11 is an SDB; 2 is not taken
@@ -266,17 +276,7 @@ TEST(ProjectRoundTrip, RecordsInAnyOrderComeInByNumber)
     ProjectProgram p;
     p.insertSorted(244, block(5, mc7Image(0x0C, 5, 4, 0, 0, 1)));
     ASSERT_EQ(s.save(p), 1);
-    {
-        CDBASEDatei t;
-        ASSERT_EQ(t.DBASEOpen(s.container() / "SUBBLK.DBF"), 1);
-        for (const auto& [number, total] : { std::pair { "00009", 40 }, { "00003", 44 }, { "00009", 48 } }) {
-            t.DBASEAddData();
-            writeFields(t, { { "SUBBLKTYP", "00012" }, { "BLKNUMBER", number }, { "BLKTOTLEN", rightAligned(total, 11) },
-                               { "MC5LEN", rightAligned(0, 11) }, { "SSBLEN", rightAligned(0, 11) },
-                               { "ADDLEN", rightAligned(0, 11) } });
-        }
-        t.DBASEClose();
-    }
+    s.addSubblkRecords({ { "00012", "00009", 40 }, { "00012", "00003", 44 }, { "00012", "00009", 48 } });
     const ProjectProgram back = s.load();
     const ProjectBlockList* fcs = back.find(244);
     ASSERT_NE(fcs, nullptr);
