@@ -346,8 +346,13 @@ void PageWidget::show(const PageField& field, QWidget* widget)
     case FieldKind::Integer: {
         auto* edit = static_cast<QLineEdit*>(widget);
         const QString text = framework::toQString(m_page.text(control));
-        if (edit->text() != text)
+        if (edit->text() != text) {
             edit->setText(text);
+            // A text wider than its field shows its start (a designation of
+            // a project comes at its field's full width, blanks behind).
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+        }
         break;
     }
     case FieldKind::Check:

@@ -39,6 +39,11 @@ public:
 
     virtual void GetMainPropertyPages() = 0;
 
+    // A sheet that shows its pages and lets nothing be changed on them (a
+    // module as the project holds it that the catalogue does not know).
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
+
 protected:
     void AddPage(std::unique_ptr<PropertyPage> page);
 
@@ -46,6 +51,7 @@ private:
     std::string m_caption;
     std::vector<std::unique_ptr<PropertyPage>> m_pages;
     int m_active = -1;
+    bool m_readOnly = false;
 };
 
 } // namespace tarlon::tessik

@@ -97,6 +97,7 @@ void PropertySheetDialog::showPage(int index)
         m_runners.push_back(std::make_unique<QtSheetRunner>(this));
         widget = new PageWidget(page, *m_runners.back());
     }
+    widget->setEnabled(!m_sheet.readOnly());
     holder->setWidget(widget);
     fitPage(*holder, *widget);
 }

@@ -174,7 +174,8 @@ CHWKatalogEntry* StationView::moduleAt(int rack, int row) const
 
 // The object-properties sheet of the module: its records change only when
 // the sheet is left with OK (the inner network sheets write theirs on
-// their own OK).
+// their own OK); a module as the project holds it, which the catalogue
+// does not know, shows its pages without letting them change.
 void StationView::openProperties(int rack, int row)
 {
     CHWKatalogEntry* module = moduleAt(rack, row);
@@ -184,8 +185,9 @@ void StationView::openProperties(int rack, int row)
         [this](uint32_t id) { QtSheetRunner::showMessage(this, id); });
     sheet.SetStationCpus(CpuNamesOfFirstRack(station()->m_ActualConfig));
     sheet.CreateMainPages();
+    sheet.setReadOnly(module->m_zqdbEntry.m_bDisableAllControls == 1);
     QtSheetRunner runner(this);
-    if (!runner.runSheet(sheet, 0))
+    if (!runner.runSheet(sheet, 0) || sheet.readOnly())
         return;
     sheet.GetMainPropertyPages();
     station()->SetModifiedFlag(true);

@@ -33,6 +33,7 @@
 
 #include <QPrinter>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -555,6 +556,24 @@ TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
             RackModel::unsupportedColour()) << slot;
     EXPECT_FALSE(rack(frame)->model()->index(5, 0).data(Qt::BackgroundRole).isValid());
     screenshot(*frame, QStringLiteral("tessik-real-analog-eng"));
+    // The module the catalogue lacks shows what the project says of it,
+    // with nothing to change.
+    {
+        bool disabled = false;
+        DialogClicker sheet(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            auto* tabs = modal.findChild<QTabWidget*>();
+            disabled = tabs && tabs->count() > 0 && tabs->currentWidget()
+                && !tabs->currentWidget()->findChildren<QWidget*>().isEmpty();
+            for (QLineEdit* edit : modal.findChildren<QLineEdit*>())
+                disabled = disabled && !edit->isEnabled();
+            screenshot(modal, QStringLiteral("tessik-real-unknown-module-eng"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        clickSlot(frame, 7, true);
+        ASSERT_TRUE(test::waitUntil([&] { return sheet.done(); }));
+        EXPECT_TRUE(disabled);
+    }
+    EXPECT_FALSE(station(frame)->station()->IsModified());
     frame->close();
     app.ExitInstance(0);
 }
