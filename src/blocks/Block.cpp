@@ -180,13 +180,14 @@ Block::Block(std::string_view blockName)
     std::memcpy(name, blockName.data(), std::min<size_t>(blockName.size(), 8));
 }
 
-void Block::setImage(std::vector<uint8_t> image)
+bool Block::setImage(std::vector<uint8_t> image)
 {
     if (image.size() > 0xFFFF)
-        image.resize(0xFFFF);
+        return false;
     m_data = std::move(image);
     m_hasData = true;
     length = uint16_t(m_data.size());
+    return true;
 }
 
 void Block::SetData(std::optional<std::vector<uint8_t>> buffer, const BlockKey& key)

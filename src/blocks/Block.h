@@ -97,8 +97,10 @@ public:
     int LoadNamedFromDirEntry(SectorFile& file, std::span<const uint8_t> entry, uint32_t areaStart);
 
     // Installs an image (ownership passes), keeping length in step; does not
-    // touch loaded or run any check. For readers that build images.
-    void setImage(std::vector<uint8_t> image);
+    // touch loaded or run any check. For readers that build images. An image
+    // beyond the 16 bits of the length is refused (false) and the block
+    // keeps what it had.
+    bool setImage(std::vector<uint8_t> image);
 
 private:
     bool upload();

@@ -58,6 +58,7 @@ inline constexpr int32_t kS7JobNotPossible = 5711;
 inline constexpr int32_t kNumberTooHighForFile = 5740; // list of block names
 inline constexpr int32_t kFileTooLarge = 5741;
 inline constexpr int32_t kNoProjectSupport = 5742;
+inline constexpr int32_t kUnknownTypeAreas = 5743; // file name and type codes
 
 // The framework's default file messages.
 inline constexpr int32_t kFileLoadError = 0xF101;

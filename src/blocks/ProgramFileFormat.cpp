@@ -171,13 +171,20 @@ int ProgramFile::LoadImage(std::span<const uint8_t> bytes)
         file.fail(false, "the file directory holds fewer type entries than it counts");
         count = room;
     }
+    std::string unknown;
     for (size_t i = 0; i < count && !file.overclaimed(); ++i) {
         const uint8_t* entry = directory.data() + FileHeader::Size + i * kTypeEntrySize;
         auto list = std::make_unique<BlockList>();
         list->Load(file, loadLe16(entry + 17));
+        // An area of a type the program cannot hold is told, by its code.
+        if (StoredKindOf(list->typeCode()) == StoredKind::None
+            && loadLe16(list->typeHeader.data() + TypeHeader::EntryCount) > 0)
+            unknown += (unknown.empty() ? "type codes " : ", ") + std::to_string(list->typeCode());
         if (!list->isEmpty())
             AddTypeList(std::move(list));
     }
+    if (!unknown.empty())
+        appContext().ShowMessageIdStr(msg::kUnknownTypeAreas, m_path + " (" + unknown + ")");
     return file.failed() ? 0 : 1;
 }
 

@@ -370,6 +370,28 @@ TEST(ProgramFileFormat, TypeCodeTakenFromTheFirstImage)
     EXPECT_EQ(back.FindTypeList(BlockType::PB)->count(), 2u);
 }
 
+TEST(ProgramFileFormat, AnAreaOfATypeTheProgramCannotHoldIsTold)
+{
+    // The blocks of a type area with a code the program does not know were
+    // left out without a word; the file and the codes are named.
+    FakeAppContext app;
+    ProgramFile p;
+    p.SetPath("P.S5D");
+    put(p, BlockType::OB, 1, s5Image(BlockType::OB, 1, Bytes(6, 0)));
+    put(p, BlockType::PB, 2, s5Image(BlockType::PB, 2, Bytes(6, 0)));
+    Bytes bytes = saved(p);
+    const uint16_t pbArea = le16At(bytes, 66 + 17); // the first area: PB before OB
+    bytes[pbArea * 128u + 8] = 3;
+    ProgramFile back;
+    back.SetPath("P.S5D");
+    ASSERT_EQ(back.LoadImage(bytes), 1);
+    EXPECT_NE(back.FindTypeList(BlockType::OB), nullptr);
+    EXPECT_EQ(back.typeLists().size(), 1u);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].id, uint32_t(msg::kUnknownTypeAreas));
+    EXPECT_EQ(app.messages[0].text, "P.S5D (type codes 3)");
+}
+
 // The reader once took the file's counts and offsets as they came: a file
 // cut short or lying about its directories read past its end. Such a file
 // now gives one load error and keeps what could be read.

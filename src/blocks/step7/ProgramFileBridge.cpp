@@ -66,7 +66,7 @@ ProjectProgram projectProgramOf(ProgramFile& program)
     return out;
 }
 
-void addToProgramFile(const ProjectProgram& from, ProgramFile& program)
+void addToProgramFile(const ProjectProgram& from, ProgramFile& program, ProjectObserver& observer)
 {
     for (const ProjectBlockList& list : from.lists) {
         if (list.blocks.empty())
@@ -82,7 +82,11 @@ void addToProgramFile(const ProjectProgram& from, ProgramFile& program)
                 block->libNumber[1] = b.image[3];
                 block->libNumber[2] = b.image[4];
             }
-            block->setImage(b.image);
+            // A block the program cannot hold is told, not cut.
+            if (!block->setImage(b.image)) {
+                observer.report({ StoreMessageId::BlockTooLong, { projectBlockName(list.type, b.number) } });
+                continue;
+            }
             block->loaded = 1;
             std::memcpy(block->secondName, b.secondName.data(), std::min<size_t>(b.secondName.size(), 8));
             to->InsertSorted(std::move(block));
@@ -98,7 +102,7 @@ int importS7ProjectInto(const std::string& path, ProgramFile& program)
     ProjectProgram read;
     if (!ImportS7Project(platform::resolveStoredPath(path), read, observer))
         return 0;
-    addToProgramFile(read, program);
+    addToProgramFile(read, program, observer);
     return 1;
 }
 

@@ -50,7 +50,9 @@ void installS7ProjectStore(ProjectStoreHooks hooks = {});
 
 // The steps, for callers and tests.
 ProjectProgram projectProgramOf(ProgramFile& program);
-void addToProgramFile(const ProjectProgram& from, ProgramFile& program);
+// Blocks the program cannot hold (beyond 65,535 bytes) are told to the
+// observer and left out.
+void addToProgramFile(const ProjectProgram& from, ProgramFile& program, ProjectObserver& observer);
 int importS7ProjectInto(const std::string& path, ProgramFile& program);
 int writeS7ProjectFrom(const std::string& path, ProgramFile& program, ProgramDocument* document);
 

@@ -368,7 +368,7 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
     for (auto [type, record] : candidatePairs(subType)) {
         const std::string pairKey = subKey(type, block.number);
         const auto it = m_blkRecords.find(pairKey);
-        if (it == m_blkRecords.end() || !m_present.count(pairKey))
+        if (it == m_blkRecords.end() || (!m_present.count(pairKey) && !m_kept.count(pairKey)))
             continue;
         pairs.le32(type);
         pairs.le32(it->second + 1);

@@ -334,6 +334,44 @@ TEST(DBASEDatei, IndexPagesHoldEveryRecordInKeyOrder)
     }
 }
 
+TEST(DBASEDatei, TablesAndMemosBeyondSixteenBitsComeBackWhole)
+{
+    // 70,000 records with an index, a memo of 300,000 bytes and one
+    // replaced by 400,000: every record, key and byte is read back.
+    TempDir dir;
+    const int n = 70000;
+    const auto path = indexedTable(dir, n);
+    std::vector<uint8_t> big(300000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 13 + i / 251);
+    uint32_t block = 0;
+    {
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(path), 1);
+        block = t.MemoAddDataB(big);
+        ASSERT_NE(block, 0u);
+        ASSERT_EQ(t.DBASEClose(), 1);
+    }
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(path), 1);
+    ASSERT_EQ(t.GetAnzDS(), uint32_t(n));
+    EXPECT_EQ(t.fieldOf(n - 1, 1), "n0069999");
+    EXPECT_EQ(AtoL(t.fieldOf(n - 1, 0)), 1);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(t.MemoCopyData(out, block), big.size());
+    EXPECT_TRUE(out == big);
+    big.resize(400000, 0x5A);
+    const uint32_t moved = t.MemoReplaceDataB(block, big);
+    ASSERT_NE(moved, 0u);
+    ASSERT_EQ(t.DBASEClose(), 1);
+    std::vector<test::MdxEntry> entries;
+    ASSERT_TRUE(test::walkMdxTag(fileBytes(CDBASEDatei::indexPathOf(path)), 0, entries));
+    EXPECT_EQ(entries.size(), size_t(n));
+    ASSERT_EQ(t.DBASEOpen(path), 1);
+    EXPECT_EQ(t.MemoCopyData(out, moved), big.size());
+    EXPECT_TRUE(out == big);
+}
+
 TEST(DBASEDatei, IndexLeavesDeletedRecordsOut)
 {
     TempDir dir;

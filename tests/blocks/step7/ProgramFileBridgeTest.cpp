@@ -103,6 +103,94 @@ TEST(ProgramFileBridge, ProgramFileSavesAndLoadsAProject)
     EXPECT_EQ(rows.size(), 1u);
 }
 
+// The blocks of two programs, list by list, with their numbers, images
+// and lengths.
+void expectSameBlocks(const ProgramFile& got, const ProgramFile& want)
+{
+    ASSERT_EQ(got.typeLists().size(), want.typeLists().size());
+    for (const auto& list : want.typeLists()) {
+        SCOPED_TRACE(int(list->typeCode()));
+        const BlockList* other = got.FindTypeList(list->typeCode());
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(other->count(), list->count());
+        for (size_t i = 0; i < list->count(); ++i) {
+            const Block& a = *list->blocks()[i];
+            const Block& b = *other->blocks()[i];
+            EXPECT_EQ(b.number, a.number);
+            EXPECT_EQ(b.length, a.length);
+            EXPECT_TRUE(std::equal(a.image().begin(), a.image().end(), b.image().begin(), b.image().end()));
+        }
+    }
+}
+
+TEST(ProgramFileBridge, LargeBlocksAndKindsNotShownPassThroughTheProgramsStore)
+{
+    // The largest data block and SDB a block holds, a data block of 12,500
+    // bytes and a UDT and a variable table: from a project into the
+    // program, back into a new project and into an S7 program file, whole.
+    RecordingContext context;
+    ScopedAppContext scoped(&context);
+    installS7ProjectStore();
+    forgetProjectStates();
+    test::TempDir dir;
+    ProgramFile program;
+    program.SetPath((dir / "Gross.s7p").string());
+    addBlock(program, 1, 3, test::mc7Image(0x0A, 3, 12500, 24, 0, 1));
+    addBlock(program, 1, 4, test::mc7Image(0x0A, 4, 65535 - 36 - 40, 40, 0, 2));
+    addBlock(program, 247, 3, test::sdbImage(3, 65535 - 72, 3));
+    addBlock(program, 225, 1, test::mc7Image(0x01, 1, 300, 40, 0, 4));
+    addBlock(program, 242, 2, test::mc7Image(0x1B, 2, 200, 0, 0, 5));
+    Document document;
+    ASSERT_EQ(program.Save(&document), 1);
+    EXPECT_TRUE(context.reports.empty()) << context.reports.front();
+
+    forgetProjectStates();
+    ProgramFile back;
+    back.SetPath((dir / "GROSS" / "Gross.S7P").string());
+    ASSERT_EQ(back.Load(), 1);
+    expectSameBlocks(back, program);
+    back.SetPath((dir / "Zweite.s7p").string());
+    ASSERT_EQ(back.Save(&document), 1);
+    forgetProjectStates();
+    ProgramFile again;
+    again.SetPath((dir / "ZWEITE" / "Zweite.S7P").string());
+    ASSERT_EQ(again.Load(), 1);
+    expectSameBlocks(again, program);
+
+    std::vector<uint8_t> file;
+    ProgramFile s7d;
+    s7d.SetPath((dir / "gross.s7d").string());
+    for (const auto& list : again.typeLists())
+        for (const auto& b : list->blocks())
+            addBlock(s7d, list->typeCode(), b->number, std::vector<uint8_t>(b->image().begin(), b->image().end()));
+    ASSERT_EQ(s7d.SaveImage(file), 1);
+    ProgramFile read;
+    read.SetPath((dir / "gross.s7d").string());
+    ASSERT_EQ(read.LoadImage(file), 1);
+    expectSameBlocks(read, program);
+    EXPECT_TRUE(context.reports.empty()) << context.reports.front();
+}
+
+TEST(ProgramFileBridge, ABlockBeyondWhatTheProgramHoldsIsToldNotCut)
+{
+    // A block of 65,600 bytes was cut to 65,535 as it went into the
+    // program; it is told by its name and left out, the others go in.
+    RecordingContext context;
+    ScopedAppContext scoped(&context);
+    ProjectProgram read;
+    read.insertSorted(1, test::block(5, test::mc7Image(0x0A, 5, 65500, 64, 0, 1)));
+    read.insertSorted(1, test::block(6, test::mc7Image(0x0A, 6, 100, 10, 0, 2)));
+    ProgramFile program;
+    test::RecordingObserver observer;
+    addToProgramFile(read, program, observer);
+    ASSERT_EQ(observer.messages.size(), 1u);
+    EXPECT_EQ(observer.messages[0].id, StoreMessageId::BlockTooLong);
+    EXPECT_EQ(observer.messages[0].args.at(0), projectBlockName(1, 5));
+    ASSERT_EQ(program.typeLists().size(), 1u);
+    ASSERT_EQ(program.typeLists()[0]->count(), 1u);
+    EXPECT_EQ(program.typeLists()[0]->blocks()[0]->number, 6);
+}
+
 TEST(ProgramFileBridge, ProgramChoiceAndMessagesGoThroughTheApplication)
 {
     RecordingContext context;

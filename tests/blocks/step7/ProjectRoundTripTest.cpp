@@ -263,6 +263,42 @@ TEST(ProjectRoundTrip, SubBlocksOfTypesTheStoreDoesNotTake)
     EXPECT_EQ(back.lists[1].type, 247); // 11 is an SDB; 2 is not taken
     EXPECT_EQ(back.lists[1].blocks.at(0).number, 4);
     EXPECT_EQ(back.lists[1].blocks.at(0).image.size(), 40u);
+    // The program does not hold the sub-block of kind 2; a save of its OB
+    // back into the project leaves that record as it is.
+    const auto before = test::rawRecords(s.container() / "SUBBLK.DBF");
+    ProjectProgram ob;
+    ob.lists.push_back(back.lists[0]);
+    ASSERT_EQ(WriteS7Project(s.root / "Anlage.S7P", ob, {}, s.observer), 1);
+    const auto after = test::rawRecords(s.container() / "SUBBLK.DBF");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(column(s.container() / "SUBBLK.DBF", "SUBBLKTYP")[1], "00002");
+}
+
+TEST(ProjectRoundTrip, LargeBlocksAndKindsTheWorkbenchDoesNotShowComeBackWhole)
+{
+    // Data blocks of 12,500 and 65,535 bytes, an FB whose interface and
+    // additional part take 35,000 bytes, the largest SDB, and sub-blocks the
+    // workbench neither lists nor shows (a UDT, variable tables and their
+    // comments, the kinds 25, 39, 64 and 71): each comes back whole from a
+    // save and from a second save into the same project.
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(1, block(3, mc7Image(0x0A, 3, 12500, 24, 0, 21)));
+    p.insertSorted(1, block(4, mc7Image(0x0A, 4, 65535 - 36 - 40, 40, 0, 22)));
+    p.insertSorted(8, block(7, mc7Image(0x0E, 7, 30000, 20000, 15000, 23)));
+    p.insertSorted(247, block(3, test::sdbImage(3, 65535 - 72, 24)));
+    const std::pair<uint8_t, uint8_t> kinds[] = { { 225, 1 }, { 242, 27 }, { 100, 38 }, { 228, 25 }, { 230, 39 },
+        { 231, 64 }, { 237, 71 } };
+    for (const auto& [type, subType] : kinds)
+        p.insertSorted(type, block(subType, mc7Image(subType, subType, 300, 40, 20, subType)));
+    ASSERT_EQ(s.save(p), 1);
+    EXPECT_TRUE(s.observer.messages.empty()) << s.observer.messages[0].text();
+    const ProjectProgram back = s.load();
+    expectSamePrograms(back, p);
+    ASSERT_EQ(WriteS7Project(s.root / "Anlage.S7P", back, {}, s.observer), 1);
+    EXPECT_TRUE(s.observer.messages.empty()) << s.observer.messages[0].text();
+    expectSamePrograms(s.load(), p);
 }
 
 // Each block was inserted into its list by a search from the front (and

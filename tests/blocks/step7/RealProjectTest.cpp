@@ -346,19 +346,24 @@ TEST(RealProject, DamageIsTold)
     }
 }
 
+// A SUBBLK record of the first container that the import refuses: its
+// code length beyond every memo.
+void makeUnreadable(const RealProject& p, uint32_t record)
+{
+    CDBASEDatei t;
+    ASSERT_EQ(t.DBASEOpen(p.container(1) / "SUBBLK.DBF"), 1);
+    t.setCurrent(record);
+    ASSERT_EQ(t.DBASESetData(rightAligned(999999, 11), fieldNumber(t, "MC5LEN")), 1);
+    ASSERT_EQ(t.DBASEClose(), 1);
+}
+
 TEST(RealProject, RecordsTheImportCouldNotReadSurviveTheSave)
 {
     // A block the import refused is not the program's to remove: its record
     // stays as it is.
     RealProject p;
     const uint32_t r = p.subblkRecord(1, 12, 1);
-    {
-        CDBASEDatei t;
-        ASSERT_EQ(t.DBASEOpen(p.container(1) / "SUBBLK.DBF"), 1);
-        t.setCurrent(r);
-        ASSERT_EQ(t.DBASESetData(rightAligned(999999, 11), fieldNumber(t, "MC5LEN")), 1);
-        ASSERT_EQ(t.DBASEClose(), 1);
-    }
+    makeUnreadable(p, r);
     const auto before = rawRecords(p.container(1) / "SUBBLK.DBF");
     const auto blockRecords = rawRecords(p.container(1) / "BAUSTEIN.DBF");
     test::RecordingObserver observer;
@@ -367,6 +372,35 @@ TEST(RealProject, RecordsTheImportCouldNotReadSurviveTheSave)
     ASSERT_EQ(WriteS7Project(p.file, program, {}, observer), 1);
     EXPECT_EQ(rawRecords(p.container(1) / "SUBBLK.DBF"), before);
     EXPECT_EQ(rawRecords(p.container(1) / "BAUSTEIN.DBF"), blockRecords);
+}
+
+TEST(RealProject, ASubBlockTheImportCouldNotReadStaysInItsBlocksList)
+{
+    // OB 1's comment cannot be read; a pre-header added to OB 1 rewrites the
+    // list of its sub-blocks, which left the comment out (its record stayed
+    // in the table, but STEP 7 no longer found it through its block).
+    RealProject p;
+    const uint32_t comment = p.subblkRecord(1, 17, 1);
+    makeUnreadable(p, comment);
+    test::RecordingObserver observer;
+    ProjectProgram program = importProgram(p, 0, observer);
+    program.insertSorted(243, { 1, test::mc7Image(0x03, 1, 6, 0, 0, 50), {} });
+    ASSERT_EQ(WriteS7Project(p.file, program, {}, observer), 1);
+    CDBASEDatei bst;
+    ASSERT_EQ(bst.DBASEOpen(p.container(1) / "BAUSTEIN.DBF"), 1);
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (uint32_t r = 0; r < bst.GetAnzDS(); ++r) {
+        if (bst.isDeleted(r) || bst.fieldOf(r, fieldNumber(bst, "TYP")) != "00008")
+            continue;
+        std::vector<uint8_t> memo;
+        bst.MemoCopyData(memo, uint32_t(AtoL(bst.fieldOf(r, fieldNumber(bst, "SUBBLOCKS")))));
+        for (size_t i = 0; i + 8 <= memo.size(); i += 8)
+            pairs.emplace_back(loadLe32(&memo[i]), loadLe32(&memo[i + 4]));
+    }
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].first, 3u);
+    EXPECT_EQ(pairs[1], std::make_pair(17u, comment + 1));
+    EXPECT_EQ(pairs[2], std::make_pair(8u, p.subblkRecord(1, 8, 1) + 1));
 }
 
 // A third program with OB 1, to be saved into the project in the block
