@@ -344,7 +344,12 @@ void GfxEditor::FunctionKeyAction(int level, int key)
 
 void GfxEditor::LevelBack()
 {
-    m_status->Stop();
+    // While the status runs Esc ends it, as in the statement list; the
+    // window stays (it closed the window).
+    if (m_status->running()) {
+        m_status->Stop();
+        return;
+    }
     framework::FunctionKeyBar& bar = framework::functionKeyBar();
     const int level = bar.IsFKeyBarVisible() ? bar.GetFKeyLevel() : kLevelFbd;
     if (level == kLevelFbd || level == kLevelLad) {

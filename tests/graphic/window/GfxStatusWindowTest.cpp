@@ -1,8 +1,9 @@
 // The online status of the graphic editor as a person uses it, on the demo
 // with its emulated PLC running: the PLC's program opened from the tool
 // bar, PB 1 opened in LAD, Test > Block status; the contact of the fault
-// input changes its look when the PLC's input changes; Test > Stop status;
-// then the same network in FBD.
+// input changes its look when the PLC's input changes; Esc or Test > Stop
+// status ends the status and the window stays; then the same network in
+// FBD.
 
 #include "journey/JourneySupport.h"
 
@@ -250,8 +251,10 @@ TEST(GfxStatusWindow, TheFaultContactOfTheRunningPlcShowsItsInputInLadAndFbd)
     EXPECT_NE(open, passing) << "the contact's look follows the input";
     Journey::screenshotOf(*j.workspace().activeFrame(), "gfx-status-lad-fault");
 
-    // Stopped from the menu: no status colours, the connection given back.
-    ASSERT_TRUE(person.choose({ "Test", "Status beenden" })) << person.missing.toStdString();
+    // Esc ends the status, as in the statement list: no status colours, the
+    // connection given back, the window still open (Esc closed it).
+    person.press(Qt::Key_Escape);
+    EXPECT_EQ(activeGraphic(j), lad);
     EXPECT_FALSE(status.running());
     EXPECT_EQ(j.app->IsStatusRunning(), 0);
     EXPECT_TRUE(j.waitForPlc([&] { return !status.active(); })) << "the worker ends";
@@ -281,8 +284,14 @@ TEST(GfxStatusWindow, TheFaultContactOfTheRunningPlcShowsItsInputInLadAndFbd)
     EXPECT_TRUE(j.waitForPlc([&] { return stateAt(fnet, row, column, graphic::StatusPointOperand) == 1; }));
     Journey::screenshotOf(*j.workspace().activeFrame(), "gfx-status-fbd-passing");
 
-    // The window closed by its close button while the status runs: the run
-    // ends with it.
+    // Esc in FBD too; then the status again, and the window closed by its
+    // close button while the status runs: the run ends with it.
+    person.press(Qt::Key_Escape);
+    EXPECT_EQ(activeGraphic(j), fbd);
+    EXPECT_FALSE(fbd->editor()->onlineStatus().running());
+    EXPECT_TRUE(j.waitForPlc([&] { return !fbd->editor()->onlineStatus().active(); }));
+    ASSERT_TRUE(person.choose({ "Test", "Bausteinstatus" })) << person.missing.toStdString();
+    ASSERT_TRUE(fbd->editor()->onlineStatus().running());
     EXPECT_TRUE(j.closeWindow(fbd));
     EXPECT_EQ(j.app->IsStatusRunning(), 0);
     EXPECT_FALSE(appContext().IsBusy());
