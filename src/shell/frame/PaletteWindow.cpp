@@ -27,6 +27,8 @@ void makeBarWindow(QWidget* w)
 {
     w->setWindowFlags(kBarFlags);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
+    // It is never the active window: its tips must show all the same.
+    w->setAttribute(Qt::WA_AlwaysShowToolTips);
     w->setFocusPolicy(Qt::NoFocus);
     w->setMouseTracking(true);
 }

@@ -22,6 +22,7 @@
 #include "lists/xref/ShowView.h"
 #include "framework/CommandIds.h"
 #include "framework/FunctionKeys.h"
+#include "framework/Texts.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
@@ -52,6 +53,7 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -1676,10 +1678,46 @@ std::string seenAndClosed(shell::CTarlonApp& app, const std::vector<ExpectedNetw
     return failure;
 }
 
+// The element palette as the editor opened it: inside the screen (it
+// opened off the screen's right edge beside a wide frame), and the tip of
+// its first button in the language of the menus, shown when the mouse
+// rests on the button (hover) or asked of the palette. Empty when so, else
+// what was not.
+std::string paletteSeen(shell::CMainFrame& frame, bool hover)
+{
+    shell::CPaletteBarWindow* palette = frame.paletteBar();
+    if (!palette || !test::waitUntil([&] { return palette->isVisible(); }))
+        return "no palette";
+    const QRect screen = palette->screen()->geometry();
+    if (!screen.contains(palette->frameGeometry()))
+        return "the palette lies outside the screen";
+    const shell::CPaletteBar& core = palette->core();
+    const shell::BarRect r = core.GetItemRect(0);
+    const QString tip = framework::loadQString(core.GetButtonInfo(0).command).section(QLatin1Char('\n'), 0, 0);
+    if (tip.isEmpty())
+        return "the pack has no tip";
+    const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!hover)
+        return palette->tipFor(core, middle) == tip ? std::string() : "the tip is not " + tip.toStdString();
+    // A frame that leaves room for the palette beside it, where the mouse
+    // reaches the palette and not the frame under it.
+    const QRect wide = frame.geometry();
+    frame.setGeometry(0, 0, screen.width() / 2, screen.height() / 2);
+    test::giveActivation(frame);
+    QTest::mouseMove(&frame, QPoint(10, 10));
+    QTest::mouseMove(palette, middle);
+    if (!test::waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == tip; }))
+        return "no tip " + tip.toStdString() + " (" + QToolTip::text().toStdString() + ")";
+    QToolTip::hideText();
+    frame.setGeometry(wide);
+    return {};
+}
+
 // The block opened from its program's directory in LAD (after the tool
 // bar's button) and in FBD (the editor's menu), as expected each time.
 std::string openedInLadAndFbd(StartedProgram& program, test::Person& person, const std::filesystem::path& path,
-    uint8_t type, uint16_t number, const std::vector<ExpectedNetwork>& expected)
+    uint8_t type, uint16_t number, const std::vector<ExpectedNetwork>& expected,
+    const std::function<std::string()>& seenInLad = {})
 {
     shell::CTarlonApp& app = *program.app;
     std::string failure;
@@ -1695,7 +1733,8 @@ std::string openedInLadAndFbd(StartedProgram& program, test::Person& person, con
                 + (dynamic_cast<editor::StlEditorView*>(other) ? " (the statement list did)" : "")
                 + (program.boxes.texts.empty() ? "" : ": " + program.boxes.last());
         }
-        const std::string seen = seenAndClosed(app, expected);
+        std::string seen = mode == 2 && seenInLad ? seenInLad() : std::string();
+        seen += seenAndClosed(app, expected);
         if (!seen.empty())
             failure += (mode == 2 ? " LAD: " : " FBD: ") + seen;
     }
@@ -1710,7 +1749,8 @@ std::string openedInLadAndFbd(StartedProgram& program, test::Person& person, con
 // FC open in LAD and FBD with their networks drawn, the contacts with the
 // operands of the set. The box definitions and keywords were those of the
 // menus' pack: every network with another set was handed to the statement
-// list, and S7 blocks got the S5 boxes.
+// list, and S7 blocks got the S5 boxes. The element palette lies on the
+// screen and tells its elements in the menus' language.
 TEST(GfxEditorWindow, EveryLanguageOfTheMenusWithEveryInstructionSetShowsTheNetworks)
 {
     static constexpr const char* kFlag[] = { "M 10.1", "F 10.1", "F 10.1" };
@@ -1732,7 +1772,8 @@ TEST(GfxEditorWindow, EveryLanguageOfTheMenusWithEveryInstructionSetShowsTheNetw
             SCOPED_TRACE("S5 set " + std::to_string(set));
             ASSERT_TRUE(set == 0 || chooseInstructionSet(person, set)) << person.missing.toStdString();
             ASSERT_EQ(app.modeWord(), set);
-            EXPECT_EQ(openedInLadAndFbd(program, person, program.path, 4, 1, { { kFlag[set], 11 }, { kS5Input[set], 21 } }),
+            EXPECT_EQ(openedInLadAndFbd(program, person, program.path, 4, 1, { { kFlag[set], 11 }, { kS5Input[set], 21 } },
+                          [&] { return set == 0 ? paletteSeen(frame, language == 0) : std::string(); }),
                 "");
         }
 

@@ -159,14 +159,18 @@ BarPoint PlacePaletteBar(const PalettePlacement& where, BarSize palette, const B
             at.x = m.left - palette.width;
         else
             at.x = m.right - palette.width - corner;
-        return at;
+    } else {
+        const int usableBottom = m.bottom - where.captionButton - where.border - where.statusBarHeight;
+        at.y = m.top + (m.height() - palette.height) / 2;
+        if (at.y + palette.height > usableBottom)
+            at.y = usableBottom - palette.height - where.captionButton - where.border;
+        at.y = std::max(at.y, 0);
+        at.x = m.right - palette.width - corner;
     }
-    const int usableBottom = m.bottom - where.captionButton - where.border - where.statusBarHeight;
-    at.y = m.top + (m.height() - palette.height) / 2;
-    if (at.y + palette.height > usableBottom)
-        at.y = usableBottom - palette.height - where.captionButton - where.border;
-    at.y = std::max(at.y, 0);
-    at.x = m.right - palette.width - corner;
+    // Always on the screen, also beside a frame that reaches beyond it (the
+    // palette opened off the screen's right edge).
+    at.x = std::max(screen.left, std::min(at.x, screen.right - palette.width));
+    at.y = std::max(screen.top, std::min(at.y, screen.bottom - palette.height));
     return at;
 }
 

@@ -423,6 +423,18 @@ TEST(PaletteBar, PlacedBesideTheMainFrame)
     w.frame = { 0, 0, 1024, 480 };
     w.statusBarHeight = 20;
     EXPECT_EQ(PlacePaletteBar(w, palette, screen).y, 0); // never above the top
+    // A frame larger than the screen, or beyond its edges: the palette stays
+    // on the screen (it opened off its right edge).
+    w.frameMaximized = false;
+    w.statusBarHeight = 0;
+    for (const BarRect frame : { BarRect { 0, 0, 1100, 760 }, BarRect { -300, -50, 1500, 900 }, BarRect { 900, 10, 1300, 500 } }) {
+        w.frame = frame;
+        const BarPoint at = PlacePaletteBar(w, palette, { 0, 0, 800, 600 });
+        EXPECT_GE(at.x, 0);
+        EXPECT_LE(at.x + palette.width, 800);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.y + palette.height, 600);
+    }
 }
 
 TEST(PaletteBar, TipsOnlyInTheirConditions)
