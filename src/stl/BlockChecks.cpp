@@ -1,6 +1,7 @@
 #include "stl/BlockChecks.h"
 
 #include "stl/Engine.h"
+#include "stl/FbListing.h"
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
@@ -124,12 +125,9 @@ bool checkJumpTargets(const Lines& lines, Failure& f)
             f = { MsgLabelNotFound, i, GetOperandCol(l.lineType), trimmed(label), true };
             return false;
         }
-        int distance = int(lines[size_t(target)]->address) - int(l.address);
+        const int distance = int(lines[size_t(target)]->address) - int(l.address);
         if (s7()) {
-            if (l.code[0] == 0x70 && l.code[1] == 0x09)
-                distance = distance / 2 - 1;
-            l.code[2] = uint8_t(uint16_t(distance) >> 8);
-            l.code[3] = uint8_t(distance);
+            SetS7JumpDisplacement(l, distance);
         } else {
             if (distance < -128 || distance > 127) {
                 f = { MsgJumpTooFar, i, GetOperandCol(l.lineType), trimmed(label) };

@@ -100,12 +100,17 @@ LinePos findTarget(LineList& list, LinePos jump, bool forward)
     const bool s7 = isS7();
     const int target = int(jump->address) + JumpDisplacement(*jump);
     const unsigned network = jump->network;
-    auto separator = [](const TextLine& l) { return l.codeLength < 2 && op::matches(l.code, op::kNetworkEnd); };
+    // No S7 target: a network separator, and a call's parameter line, whose
+    // address is its parameter's place in the declarations and not in the
+    // code (a jump back over a call stopped at it, far from its target).
+    auto skipped = [](const TextLine& l) {
+        return (l.codeLength < 2 && op::matches(l.code, op::kNetworkEnd)) || IsCallParamLineType(l.lineType);
+    };
     if (forward) {
         for (LinePos it = std::next(jump); it != list.end(); ++it) {
             if (!s7 && it->network != network)
                 return list.end();
-            if (s7 && separator(*it))
+            if (s7 && skipped(*it))
                 continue;
             if (int(it->address) == target)
                 return settle(list, it);
@@ -118,10 +123,15 @@ LinePos findTarget(LineList& list, LinePos jump, bool forward)
         --it;
         if (!s7 && it->network != network)
             return list.end();
-        if (s7 && separator(*it))
+        if (s7 && skipped(*it))
             continue;
-        if ((!s7 && int(it->address) == target) || (s7 && int(it->address) <= target))
+        if (int(it->address) == target)
             return settle(list, it);
+        // Behind the target (into a statement of more words, or a line the
+        // list folds): no line stands there, and a label on the one before
+        // would move the jump.
+        if (s7 && int(it->address) < target)
+            return list.end();
     }
     return list.end();
 }
@@ -181,6 +191,15 @@ int JumpDisplacement(const TextLine& line)
     if (line.code[0] == 0x60 && line.code[1] == 0x0C)
         return int8_t(line.code[3]) + 1;
     return int8_t(line.code[1]);
+}
+
+void SetS7JumpDisplacement(TextLine& line, int displacement)
+{
+    // A jump list (SPL) counts its entries: the target lies behind them.
+    if (line.code[0] == 0x70 && line.code[1] == 0x09)
+        displacement = displacement / 2 - 1;
+    line.code[2] = uint8_t(uint16_t(displacement) >> 8);
+    line.code[3] = uint8_t(displacement);
 }
 
 LinePos FindJumpTargetForward(LineList& list, LinePos jump)

@@ -39,5 +39,8 @@ LinePos LookUpJumpTargetForward(LineList& list, LinePos jump);
 LinePos LookUpJumpTargetBackward(LineList& list, LinePos jump);
 // The signed displacement of a jump line in words.
 int JumpDisplacement(const TextLine& line);
+// The reverse in S7 mode: the displacement (target address minus the
+// jump's, in words) into the jump's code.
+void SetS7JumpDisplacement(TextLine& line, int displacement);
 
 } // namespace tarlon::stl

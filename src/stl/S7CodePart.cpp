@@ -234,8 +234,10 @@ int step7Comments(std::span<const uint8_t> comments, LineList& list)
 
 LinePos FindStatementAtAddress(uint16_t address, LineList& list)
 {
+    // A call's parameter line has its parameter's place for an address, not
+    // its place in the code.
     LinePos it = firstAfterDeclarations(list);
-    while (it != list.end() && it->address != address)
+    while (it != list.end() && (it->address != address || IsCallParamLineType(it->lineType)))
         ++it;
     while (it != list.end() && (!IsInstructionLineType(it->lineType) || isSeparator(*it)))
         ++it;

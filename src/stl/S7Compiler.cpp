@@ -489,11 +489,19 @@ struct Expansion
     LinePos at; // the generated lines go before it
     BlockSource* document;
     bool failed = false;
+    TextLine* first = nullptr; // the first line generated
 
-    TextLine* code(std::initializer_list<uint8_t> bytes)
+    TextLine* insert()
     {
         TextLine* line = InsertNewLineBefore(list, at);
         line->lineType = LtS7Statement;
+        if (!first)
+            first = line;
+        return line;
+    }
+    TextLine* code(std::initializer_list<uint8_t> bytes)
+    {
+        TextLine* line = insert();
         size_t i = 0;
         for (uint8_t b : bytes)
             line->code[i++] = b;
@@ -504,8 +512,7 @@ struct Expansion
     }
     TextLine* statement(std::string text)
     {
-        TextLine* line = InsertNewLineBefore(list, at);
-        line->lineType = LtS7Statement;
+        TextLine* line = insert();
         std::vector<uint8_t> bytes;
         uint16_t flags = 0;
         uint32_t cls = 0;
@@ -911,6 +918,12 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         }
         x.bld(uint8_t(bld + 1));
     }
+    // A label of the CALL line goes to the statement that opens its
+    // sequence: the jumps to it take their distance from there.
+    if (x.first) {
+        std::memcpy(x.first->label, head.label, sizeof head.label);
+        x.first->flags |= uint8_t(head.flags & LineJumpTarget);
+    }
     for (LinePos it = call; it != end;)
         it = list.erase(it);
     return used;
@@ -931,6 +944,26 @@ void setParameterJumps(LineList& list)
             words += p->codeLength;
         it->code[at + 2] = uint8_t(words >> 8);
         it->code[at + 3] = uint8_t(words);
+    }
+}
+
+// The jumps to labels take their distance from where their label stands in
+// the code as it is built, the calls expanded: an edit between a jump and
+// its label moves it, and a distance the block check took from the lines as
+// the editor numbers them (a CALL counts there as its line) is put right. A
+// jump whose label the block lacks keeps its distance.
+void setLabelJumps(LineList& list)
+{
+    std::map<std::string, uint16_t> labelled;
+    for (const TextLine& line : list)
+        if (isCodeLine(line.lineType) && line.label[0] != 0 && line.label[0] != ' ')
+            labelled.emplace(trimmed(std::string_view(line.label, 4)), line.address);
+    for (TextLine& line : list) {
+        if (line.lineType != LtFbJump)
+            continue;
+        const auto target = labelled.find(jumpLabel(line));
+        if (target != labelled.end())
+            SetS7JumpDisplacement(line, int(target->second) - int(line.address));
     }
 }
 
@@ -1049,6 +1082,7 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
     const int direct = directLocalData(list);
     const int calls = ExpandS7Calls(list, document);
     RenumberS7Lines(list, mc7);
+    setLabelJumps(list);
     const DeclWalk walk = walkDeclarations(list);
     StoredBlock stored(mc7 ? document : nullptr, key);
     const StoredTable own(stored);

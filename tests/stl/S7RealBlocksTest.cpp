@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 using namespace tarlon;
@@ -34,28 +35,6 @@ std::vector<uint8_t> counting(size_t n)
     for (size_t i = 0; i < n; ++i)
         out[i] = uint8_t(i * 7 + 1);
     return out;
-}
-
-// A comment block with no texts and the given label records behind it.
-std::vector<uint8_t> labelComments(uint8_t type, uint16_t number, uint16_t networks, const std::vector<uint8_t>& records)
-{
-    std::vector<uint8_t> image(kMc7HeaderSize, 0);
-    const std::vector<uint8_t> part = { 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00 };
-    image.insert(image.end(), part.begin(), part.end());
-    image.insert(image.end(), { 0x03, 0x04, 0x00, 0x00, 0x00 });
-    std::vector<uint8_t> second;
-    putLe16(second, networks);
-    for (uint16_t n = 0; n < networks; ++n)
-        putLe16(second, 0);
-    putLe16(second, unsigned(records.size() / 5));
-    second.insert(second.end(), records.begin(), records.end());
-    image.insert(image.end(), second.begin(), second.end());
-    if (image.size() % 2)
-        image.push_back(0);
-    image[28] = 5;
-    image[30] = uint8_t(second.size());
-    image[34] = uint8_t(part.size());
-    return withMc7Header(type, number, image);
 }
 
 struct Case
@@ -179,16 +158,8 @@ protected:
     void SetUp() override
     {
         const std::vector<uint8_t> noNetwork = { 0x00, 0x00, 0x00, 0x00 };
-        program.put(8, 3,
-            mc7Block(8, 3, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 }, {}),
-                noNetwork, 0));
-        program.put(13, 3,
-            documentationImage(13, 3,
-                "\r\nVAR_INPUT\r\n  x : BOOL ;\t\r\n  n : INT ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n  y : BOOL ;\t\r\nEND_VAR\r\n"
-                "VAR\r\n  s : INT ;\t\r\nEND_VAR\r\n"));
-        program.put(1, 5,
-            mc7Block(1, 5, std::vector<uint8_t>(8, 0),
-                mc7Interface(0x0A, 3, { 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 }, {}), {}, 0));
+        putFb3AndDb5(program);
+        putFc96(program);
         program.put(8, 2,
             mc7Block(8, 2, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x06, 0x01, 0x06, 0x01, 0x06, 0x01, 0x16, 0x01 }, {}),
                 noNetwork, 0));
@@ -198,7 +169,6 @@ protected:
         program.put(1, 6,
             mc7Block(1, 6, std::vector<uint8_t>(22, 0),
                 mc7Interface(0x0A, 2, { 0x06, 0x01, 0x06, 0x01, 0x06, 0x01, 0x16, 0x01 }, {}), {}, 0));
-        program.put(244, 96, mc7Block(244, 96, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x05, 0x01 }, {}), noNetwork, 0));
         // SFC 20: IN SRCBLK ANY, OUT RET_VAL INT, OUT DSTBLK ANY; FC 16: IN b
         // BOOL; FC 14's own parameters p1 .. p5 INT and OUT ret INT; FC 15's
         // IN x BOOL.
@@ -453,6 +423,83 @@ const std::vector<std::vector<uint8_t>> kStatements = {
     { 0xFB, 0x74, 0x00, 0x15, 0x70, 0x0B, 0x00, 0x04, 0x87, 0x00, 0x00, 0x00 },
 };
 
+// The code of a generated block with its network table and the label
+// records of its comment block.
+struct GeneratedCode
+{
+    std::vector<uint8_t> code;
+    std::vector<uint8_t> table;
+    uint16_t networks = 0;
+    std::vector<uint8_t> labels;
+};
+
+// Networks of statements, now and then a long run of one-word statements;
+// jumps (SPA, SPB, LOOP) forward and back to statements of the block, far
+// ones over the runs and over calls with parameter pointers, whose lines
+// hold their parameters' places (0, 80, 160 ...) for addresses.
+GeneratedCode generateCode(std::mt19937& random)
+{
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    struct Piece
+    {
+        std::vector<uint8_t> bytes;
+        bool jump = false;
+    };
+    std::vector<Piece> pieces;
+    std::vector<size_t> ends; // the piece behind each network
+    GeneratedCode out;
+    out.networks = uint16_t(pick(4));
+    for (int n = 0; n < out.networks; ++n) {
+        const int count = 1 + pick(5);
+        for (int k = 0; k < count; ++k) {
+            if (pick(8) == 0)
+                pieces.insert(pieces.end(), size_t(pick(400)), Piece { { 0x12, 0x0A } });
+            if (pick(5) == 0) {
+                const uint8_t jumps[3][2] = { { 0x70, 0x0B }, { 0xFF, 0xF8 }, { 0x70, 0x08 } };
+                const auto& j = jumps[pick(3)];
+                pieces.push_back({ { j[0], j[1], 0x00, 0x00 }, true });
+            } else {
+                pieces.push_back({ kStatements[size_t(pick(int(kStatements.size())))] });
+            }
+        }
+        ends.push_back(pieces.size());
+    }
+    std::vector<int> address(pieces.size() + 1, 0);
+    for (size_t k = 0; k < pieces.size(); ++k)
+        address[k + 1] = address[k] + int(pieces[k].bytes.size() / 2);
+    std::map<size_t, std::string> names; // by target
+    std::vector<uint16_t> jumpAt;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (!pieces[k].jump)
+            continue;
+        size_t target = size_t(pick(int(pieces.size())));
+        if (target == k)
+            target = pieces.size() - 1 - k;
+        const int distance = address[target] - address[k];
+        pieces[k].bytes[2] = uint8_t(uint16_t(distance) >> 8);
+        pieces[k].bytes[3] = uint8_t(distance);
+        jumpAt.push_back(uint16_t(address[k]));
+        if (!names.count(target))
+            names[target] = "J" + std::to_string(100 + names.size());
+        const std::string& name = names[target];
+        out.labels.insert(out.labels.end(), name.begin(), name.end());
+        out.labels.push_back(0);
+    }
+    putLe16(out.table, out.networks);
+    size_t from = 0;
+    for (size_t end : ends) {
+        putLe16(out.table, unsigned(address[end] - address[from]) * 2);
+        from = end;
+    }
+    putLe16(out.table, unsigned(jumpAt.size()));
+    for (uint16_t j : jumpAt)
+        putLe16(out.table, j);
+    for (const Piece& p : pieces)
+        out.code.insert(out.code.end(), p.bytes.begin(), p.bytes.end());
+    out.code.insert(out.code.end(), { 0x65, 0x00 });
+    return out;
+}
+
 } // namespace
 
 TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
@@ -472,19 +519,14 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
         std::vector<uint8_t> code;
         std::vector<uint8_t> table;
         if (type != 1) {
-            const int networks = pick(4);
-            putLe16(table, unsigned(networks));
-            for (int n = 0; n < networks; ++n) {
-                const size_t start = code.size();
-                const int count = 1 + pick(5);
-                for (int k = 0; k < count; ++k) {
-                    const auto& s = kStatements[size_t(pick(int(kStatements.size())))];
-                    code.insert(code.end(), s.begin(), s.end());
-                }
-                putLe16(table, unsigned(code.size() - start));
-            }
-            code.insert(code.end(), { 0x65, 0x00 });
-            putLe16(table, 0);
+            const GeneratedCode generated = generateCode(random);
+            code = generated.code;
+            table = generated.table;
+            if (generated.labels.empty())
+                program.removeBlock(keyOf(type == 8 ? 65 : 246, number));
+            else
+                program.put(type == 8 ? 65 : 246, number,
+                    labelComments(type == 8 ? 65 : 246, number, generated.networks, generated.labels));
         }
         // The first pass gives the length of the data area (laid out from
         // the declarations, the block gone from the program) and of the
@@ -514,8 +556,12 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
                 ASSERT_EQ(AssembleLine(line, &program), 1);
             }
         }
+        const std::vector<uint8_t> comments = stored(type == 8 ? 65 : 246, number);
         ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(type, number)), 1);
         EXPECT_EQ(hexBytes(stored(type, number)), hexBytes(image));
+        if (type != 1 && !comments.empty()) {
+            EXPECT_EQ(hexBytes(stored(type == 8 ? 65 : 246, number)), hexBytes(comments)) << "label names";
+        }
         if (HasFailure())
             break;
     }

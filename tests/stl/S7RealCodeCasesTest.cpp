@@ -12,6 +12,7 @@
 #include "stl/LineTypes.h"
 #include "stl/OpcodePatterns.h"
 #include "stl/S7Compiler.h"
+#include "stl/S7LineEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,79 @@ struct RealCodeCase
     uint16_t localData;
     std::vector<std::string> shown; // texts the listing shows, in this order
     bool retyped = false; // its calls with parameter pointers are typed again
+    // The comment block: the network part of its one network (none: no
+    // texts) and its label records; neither: no comment block.
+    std::vector<uint8_t> commentPart = {};
+    std::vector<uint8_t> labels = {};
 };
 
 // A call statement with its jump over `count` parameter pointers (to M 0.0,
-// M 1.0, ...), the statements behind it and the block end.
-std::vector<uint8_t> callWithPointers(std::vector<uint8_t> call, int count)
+// M 1.0, ...).
+std::vector<uint8_t> withPointers(std::vector<uint8_t> call, int count)
 {
     for (int i = 0; i < count; ++i)
         call.insert(call.end(), { 0x83, 0x00, 0x00, uint8_t(i * 8) });
-    call.insert(call.end(), { 0x65, 0x00 });
     return call;
+}
+
+std::vector<uint8_t> ended(std::vector<uint8_t> code)
+{
+    code.insert(code.end(), { 0x65, 0x00 });
+    return code;
+}
+
+// Code that goes on with one-word statements (L MW 10) up to a word
+// address, then holds `statements`.
+std::vector<uint8_t> at(std::vector<uint8_t> code, size_t word, const std::vector<uint8_t>& statements)
+{
+    while (code.size() < word * 2)
+        code.insert(code.end(), { 0x12, 0x0A });
+    code.insert(code.end(), statements.begin(), statements.end());
+    return code;
+}
+
+// The network table of one network with the whole code but its BE, and the
+// jump entries.
+std::vector<uint8_t> networkTable(const std::vector<uint8_t>& code, const std::vector<uint16_t>& jumps)
+{
+    std::vector<uint8_t> table = { 0x01, 0x00 };
+    putLe16(table, unsigned(code.size() - 2));
+    putLe16(table, unsigned(jumps.size()));
+    for (uint16_t j : jumps)
+        putLe16(table, j);
+    return table;
+}
+
+// FC 80: UC FC 318 with sixteen pointers at words 200-235, whose lines hold
+// the places 0, 80 .. 1200 of the parameters; the SPA at word 400 jumps
+// back 295 words to BUSY at 105.
+std::vector<uint8_t> farSpa()
+{
+    std::vector<uint8_t> code = at({}, 105, { 0x13, 0x0C });
+    code = at(code, 200, withPointers({ 0xFB, 0x70, 0x01, 0x3E, 0x70, 0x0B, 0x00, 0x22 }, 16));
+    return ended(at(code, 400, { 0x70, 0x0B, 0xFE, 0xD9 }));
+}
+
+// FC 81: L 5, T MW 0, then M015 (L MW 2) at word 3; the call of FB 3 with
+// DB 5 at words 24-45 (U E 0.0 into x, y out to A 0.0); the LOOP at word
+// 168 jumps back 165 words.
+const std::vector<uint8_t> kFb3Call = { 0x10, 0x03, 0x41, 0x60, 0x00, 0x04, 0xFB, 0x7C, 0xFB, 0x79, 0x00, 0x05, 0xFE,
+    0x6F, 0x00, 0x00, 0xC0, 0x00, 0x41, 0x50, 0x00, 0x00, 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, 0x75, 0x03, 0xFE, 0x6B, 0x00,
+    0x00, 0x00, 0x50, 0x00, 0x04, 0xD8, 0x80, 0xFB, 0x7C, 0x10, 0x04 };
+std::vector<uint8_t> farLoop()
+{
+    std::vector<uint8_t> code = { 0x30, 0x03, 0x00, 0x05, 0x13, 0x00, 0x12, 0x02 };
+    code = at(code, 24, kFb3Call);
+    return ended(at(code, 168, { 0x70, 0x08, 0xFF, 0x5B }));
+}
+
+// FC 82: the call of FC 96 with the constant 1 at word 10, labelled M030;
+// the SPB at word 890 jumps back 880 words to it.
+const std::vector<uint8_t> kFc96Call = { 0x10, 0x01, 0x41, 0x60, 0x00, 0x00, 0x30, 0x03, 0x00, 0x01, 0x7E, 0x66, 0x00,
+    0x01, 0x3D, 0x60, 0x70, 0x0B, 0x00, 0x04, 0x87, 0x00, 0x00, 0x08, 0x10, 0x02 };
+std::vector<uint8_t> farSpb()
+{
+    return ended(at(at({}, 10, kFc96Call), 890, { 0xFF, 0xF8, 0xFC, 0x90 }));
 }
 
 const RealCodeCase kRealCodeCases[] = {
@@ -58,20 +122,32 @@ const RealCodeCase kRealCodeCases[] = {
         mc7Interface(0x01, 0, {}, {}), { 0x01, 0x00, 0x18, 0x00, 0x00, 0x00 }, 22,
         { ":T    LW    20", ":UC   FC 110", "P#  L     20.0", ":BE" }, true },
     { "FC 62: UC SFC 21 with three pointers (FB 74 00 15 70 0B 00 08), two of them to its temporary ANY", 62,
-        callWithPointers({ 0xFB, 0x74, 0x00, 0x15, 0x70, 0x0B, 0x00, 0x08, 0x87, 0x00, 0x00, 0x00, 0x83, 0x00, 0x00,
-                             0x50, 0x87, 0x00, 0x00, 0x50 },
-            0),
+        ended({ 0xFB, 0x74, 0x00, 0x15, 0x70, 0x0B, 0x00, 0x08, 0x87, 0x00, 0x00, 0x00, 0x83, 0x00, 0x00, 0x50, 0x87, 0x00,
+            0x00, 0x50 }),
         mc7Interface(0x01, 0, { 0x16, 0x05, 0x16, 0x05 }, {}), { 0x01, 0x00, 0x14, 0x00, 0x00, 0x00 }, 20,
         { ":UC   SFC    21", "P#  L  #TEMP000", "P#  M     10.0", "P#  L  #TEMP001", ":BE" }, true },
     { "FC 63: UC FC 318 with sixteen pointers (FB 70 01 3E 70 0B 00 22)", 63,
-        callWithPointers({ 0xFB, 0x70, 0x01, 0x3E, 0x70, 0x0B, 0x00, 0x22 }, 16), mc7Interface(0x01, 0, {}, {}),
+        ended(withPointers({ 0xFB, 0x70, 0x01, 0x3E, 0x70, 0x0B, 0x00, 0x22 }, 16)), mc7Interface(0x01, 0, {}, {}),
         { 0x01, 0x00, 0x48, 0x00, 0x00, 0x00 }, 0, { ":UC   FC   318", "P#  M     15.0", ":BE" }, true },
     { "FC 64: UC FC 500 with twenty pointers (FB 70 01 F4 70 0B 00 2A)", 64,
-        callWithPointers({ 0xFB, 0x70, 0x01, 0xF4, 0x70, 0x0B, 0x00, 0x2A }, 20), mc7Interface(0x01, 0, {}, {}),
+        ended(withPointers({ 0xFB, 0x70, 0x01, 0xF4, 0x70, 0x0B, 0x00, 0x2A }, 20)), mc7Interface(0x01, 0, {}, {}),
         { 0x01, 0x00, 0x58, 0x00, 0x00, 0x00 }, 0, { ":UC   FC   500", "P#  M     19.0", ":BE" }, true },
-    { "FC 65: CC FC 5 with one pointer (1D 05 70 0B 00 04)", 65, callWithPointers({ 0x1D, 0x05, 0x70, 0x0B, 0x00, 0x04 }, 1),
+    { "FC 65: CC FC 5 with one pointer (1D 05 70 0B 00 04)", 65, ended(withPointers({ 0x1D, 0x05, 0x70, 0x0B, 0x00, 0x04 }, 1)),
         mc7Interface(0x01, 0, {}, {}), { 0x01, 0x00, 0x0A, 0x00, 0x00, 0x00 }, 0, { ":CC   FC   5", "P#  M      0.0", ":BE" },
         true },
+    // Jumps back to labels far from them, over calls whose parameter lines
+    // hold their parameters' places, not places in the code: the label went
+    // to the line behind the call, and the distance the block check took
+    // from it was another (FE D9 came back FE 5E, FF 5B as FF 91, FC 90 as
+    // FF 77).
+    { "FC 80: SPA #BUSY 70 0B FE D9, 295 words back over a UC FC 318", 80, farSpa(), mc7Interface(0x01, 0, {}, {}),
+        networkTable(farSpa(), { 400 }), 0, { "BUSY :T    MW  12", ":UC   FC   318", ":SPA  #BUSY" }, false, {},
+        { 'B', 'U', 'S', 'Y', 0 } },
+    { "FC 81: LOOP #M015 70 08 FF 5B, 165 words back over a CALL FB 3, DB 5", 81, farLoop(), mc7Interface(0x01, 0, {}, {}),
+        networkTable(farLoop(), { 168 }), 6, { "M015 :L    MW   2", ":CALL FB     3, DB     5", ":LOOP #M015" }, false, {},
+        { 'M', '0', '1', '5', 0 } },
+    { "FC 82: SPB #M030 FF F8 FC 90, 880 words back to a CALL FC 96", 82, farSpb(), mc7Interface(0x01, 0, {}, {}),
+        networkTable(farSpb(), { 890 }), 4, { "M030 :CALL FC    96", ":SPB  #M030" }, false, {}, { 'M', '0', '3', '0', 0 } },
     // The local data in the header is what the temporary variables take
     // (8 real blocks came back 2 bytes short): STRING, POINTER and ANY
     // start at an even byte, a POINTER takes six bytes, an array fills its
@@ -93,56 +169,75 @@ const RealCodeCase kRealCodeCases[] = {
 class S7RealCode : public S7BlockTest
 {
 protected:
-    // Each call with parameter pointers typed again as a person types it
-    // (the edit checked and taken by the editor's two steps), or assembled
-    // again as a pass over plain lines does; then compiled.
-    void expectRetypedAndCompiledBack(const RealCodeCase& c, const std::vector<uint8_t>& image, bool byEditor)
+    void SetUp() override
     {
+        putFb3AndDb5(program);
+        putFc96(program);
+    }
+
+    // What is done to the listed lines before they are compiled.
+    enum class Path {
+        Listed, // nothing
+        Checked, // renumbered by the editor (as after any edit) and checked by the block check, which sets the jumps
+        Typed, // each call with parameter pointers typed again, checked and taken by the editor's two steps
+        Assembled, // the same calls assembled again, as a pass over plain lines does
+    };
+
+    std::vector<uint8_t> commentsOf(const RealCodeCase& c)
+    {
+        if (c.commentPart.empty() && c.labels.empty())
+            return {};
+        if (c.commentPart.empty())
+            return labelComments(246, c.number, 1, c.labels);
+        return commentImage(246, c.number, c.commentPart, { uint16_t(c.commentPart.size()) }, c.labels);
+    }
+
+    void expectBack(const RealCodeCase& c, Path path)
+    {
+        const std::vector<uint8_t> image = mc7Block(244, c.number, c.code, c.interface, c.table, c.localData);
+        const std::vector<uint8_t> comments = commentsOf(c);
         program.put(244, c.number, image);
+        if (comments.empty())
+            program.removeBlock(keyOf(246, c.number));
+        else
+            program.put(246, c.number, comments);
         LineListPtr lines = list(244, c.number);
         ASSERT_TRUE(lines);
-        int typed = 0;
-        for (TextLine& line : *lines) {
-            if (op::parameterJumpAt(line.code) == 0)
-                continue;
-            ++typed;
-            if (!byEditor) {
-                ASSERT_EQ(AssembleLine(line, &program), 1);
-                continue;
-            }
-            TextLine edited = line;
-            std::memset(edited.code, 0, sizeof edited.code);
-            ASSERT_EQ(CheckLine(&program, *lines, edited, line, 0), 1);
-            ASSERT_NE(ApplyLineEdit(MakeFormatContext(&program, keyOf(244, c.number)), *lines, edited, line, 0, 0), 0);
+        const BlockKey key = keyOf(244, c.number);
+        const char* const names[] = { "listed", "checked", "typed again", "assembled again" };
+        SCOPED_TRACE(names[int(path)]);
+        if (path == Path::Listed)
+            expectShownInOrder(*lines, c.shown);
+        if (path == Path::Checked) {
+            const auto first
+                = std::find_if(lines->begin(), lines->end(), [](const TextLine& l) { return !IsDeclarationPartLine(l); });
+            ASSERT_NE(first, lines->end());
+            RenumberLines(*lines, *first);
+            uint32_t position = 0;
+            EXPECT_EQ(CheckBlockLines(*lines, key, true, position), 1) << "at " << position;
         }
-        EXPECT_GT(typed, 0);
-        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, c.number)), 1);
-        EXPECT_EQ(hexBytes(stored(244, c.number)), hexBytes(image)) << (byEditor ? "typed again" : "assembled again");
-    }
-    // Lists the FC, checks the texts it shows, compiles the list and
-    // compares what is stored with the image.
-    void expectListedAndCompiledBack(const RealCodeCase& c, const std::vector<uint8_t>& image)
-    {
-        LineListPtr lines = list(244, c.number);
-        ASSERT_TRUE(lines);
-        expectShownInOrder(*lines, c.shown);
-        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, c.number)), 1);
-        EXPECT_EQ(hexBytes(stored(244, c.number)), hexBytes(image)) << "listed and compiled back";
-    }
-    // The same after the editor renumbered the lines (as after any edit)
-    // and the block check ran, which sets the distances of the jumps.
-    void expectCheckedAndCompiledBack(const RealCodeCase& c, const std::vector<uint8_t>& image)
-    {
-        program.put(244, c.number, image);
-        LineListPtr lines = list(244, c.number);
-        ASSERT_TRUE(lines);
-        const auto first = std::find_if(lines->begin(), lines->end(), [](const TextLine& l) { return !IsDeclarationPartLine(l); });
-        ASSERT_NE(first, lines->end());
-        RenumberLines(*lines, *first);
-        uint32_t position = 0;
-        EXPECT_EQ(CheckBlockLines(*lines, keyOf(244, c.number), true, position), 1) << "at " << position;
-        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(244, c.number)), 1);
-        EXPECT_EQ(hexBytes(stored(244, c.number)), hexBytes(image)) << "checked and compiled back";
+        if (path == Path::Typed || path == Path::Assembled) {
+            int typed = 0;
+            for (TextLine& line : *lines) {
+                if (op::parameterJumpAt(line.code) == 0)
+                    continue;
+                ++typed;
+                if (path == Path::Assembled) {
+                    ASSERT_EQ(AssembleLine(line, &program), 1);
+                    continue;
+                }
+                TextLine edited = line;
+                std::memset(edited.code, 0, sizeof edited.code);
+                ASSERT_EQ(CheckLine(&program, *lines, edited, line, 0), 1);
+                ASSERT_NE(ApplyLineEdit(MakeFormatContext(&program, key), *lines, edited, line, 0, 0), 0);
+            }
+            EXPECT_GT(typed, 0);
+        }
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        EXPECT_EQ(hexBytes(stored(244, c.number)), hexBytes(image));
+        if (!comments.empty()) {
+            EXPECT_EQ(hexBytes(stored(246, c.number)), hexBytes(comments)) << "comment block";
+        }
     }
 };
 
@@ -152,13 +247,35 @@ TEST_F(S7RealCode, ListedCheckedAndCompiledBackByteForByte)
 {
     for (const RealCodeCase& c : kRealCodeCases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> image = mc7Block(244, c.number, c.code, c.interface, c.table, c.localData);
-        program.put(244, c.number, image);
-        expectListedAndCompiledBack(c, image);
-        expectCheckedAndCompiledBack(c, image);
+        expectBack(c, Path::Listed);
+        expectBack(c, Path::Checked);
         if (c.retyped) {
-            expectRetypedAndCompiledBack(c, image, true);
-            expectRetypedAndCompiledBack(c, image, false);
+            expectBack(c, Path::Typed);
+            expectBack(c, Path::Assembled);
         }
     }
+}
+
+// A statement put in between a jump and its label moves the jump: the
+// compiler takes the distance from where the label stands (it kept the
+// distance the block had, and the jump went one statement short).
+TEST_F(S7RealCode, AJumpTakesItsDistanceFromItsLabelWhenCompiled)
+{
+    // SPA 3 over L MW 10 to T MW 12.
+    const std::vector<uint8_t> code = { 0x70, 0x0B, 0x00, 0x03, 0x12, 0x0A, 0x13, 0x0C, 0x65, 0x00 };
+    program.put(244, 83, mc7Block(244, 83, code, mc7Interface(0x01, 0, {}, {}), networkTable(code, { 0 }), 0));
+    LineListPtr lines = list(244, 83);
+    ASSERT_TRUE(lines);
+    const auto target = std::find_if(lines->begin(), lines->end(), [](const TextLine& l) { return l.code[0] == 0x13; });
+    ASSERT_NE(target, lines->end());
+    ASSERT_NE(target->label[0], 0);
+    TextLine typed = NewClearedLine();
+    PutText(typed, GetOpCol(LtS7Statement), "L    MW 14");
+    const BlockKey key = keyOf(244, 83);
+    ASSERT_EQ(InsertDeclarationLine(MakeFormatContext(&program, key), *lines, *target, &typed, true), 1);
+    ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+    const std::vector<uint8_t> image = stored(244, 83);
+    const Mc7Segments parts = SplitMc7Image(image);
+    EXPECT_EQ(hexBytes(std::vector<uint8_t>(parts.code.begin(), parts.code.end())),
+        hexBytes({ 0x70, 0x0B, 0x00, 0x04, 0x12, 0x0A, 0x12, 0x0E, 0x13, 0x0C, 0x65, 0x00 }));
 }

@@ -163,6 +163,59 @@ inline std::vector<uint8_t> documentationImage(uint8_t type, uint16_t number, co
     return withMc7Header(type, number, std::move(image));
 }
 
+// A comment block of the STEP 7 form: its network part, the byte size of
+// each network's entries and the label records (five bytes each) behind
+// them.
+inline std::vector<uint8_t> commentImage(uint8_t type, uint16_t number, const std::vector<uint8_t>& part,
+    const std::vector<uint16_t>& sizes, const std::vector<uint8_t>& records)
+{
+    std::vector<uint8_t> image(kMc7HeaderSize, 0);
+    image.insert(image.end(), part.begin(), part.end());
+    image.insert(image.end(), { 0x03, 0x04, 0x00, 0x00, 0x00 });
+    std::vector<uint8_t> second;
+    putLe16(second, unsigned(sizes.size()));
+    for (uint16_t size : sizes)
+        putLe16(second, size);
+    putLe16(second, unsigned(records.size() / 5));
+    second.insert(second.end(), records.begin(), records.end());
+    image.insert(image.end(), second.begin(), second.end());
+    if (image.size() % 2)
+        image.push_back(0);
+    // The header's lengths in host order; the program turns them round.
+    image[28] = 5;
+    image[30] = uint8_t(second.size());
+    image[31] = uint8_t(second.size() >> 8);
+    image[34] = uint8_t(part.size());
+    image[35] = uint8_t(part.size() >> 8);
+    return withMc7Header(type, number, image);
+}
+
+// A comment block with no texts and the given label records behind it.
+inline std::vector<uint8_t> labelComments(uint8_t type, uint16_t number, uint16_t networks, const std::vector<uint8_t>& records)
+{
+    return commentImage(type, number, { 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00 },
+        std::vector<uint16_t>(networks, 0), records);
+}
+
+// FB 3 (IN x BOOL, IN n INT, OUT y BOOL, STAT s INT) with its declaration
+// text and its instance DB 5.
+inline void putFb3AndDb5(MemoryProgram& program)
+{
+    const std::vector<uint8_t> entries = { 0x01, 0x01, 0x05, 0x01, 0x01, 0x02, 0x05, 0x04 };
+    program.put(8, 3, mc7Block(8, 3, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
+    program.put(13, 3,
+        documentationImage(13, 3,
+            "\r\nVAR_INPUT\r\n  x : BOOL ;\t\r\n  n : INT ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n  y : BOOL ;\t\r\nEND_VAR\r\n"
+            "VAR\r\n  s : INT ;\t\r\nEND_VAR\r\n"));
+    program.put(1, 5, mc7Block(1, 5, std::vector<uint8_t>(8, 0), mc7Interface(0x0A, 3, entries, {}), {}, 0));
+}
+
+// FC 96 with IN v INT, no declaration text.
+inline void putFc96(MemoryProgram& program)
+{
+    program.put(244, 96, mc7Block(244, 96, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x05, 0x01 }, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
+}
+
 // SFC 20 (IN SRCBLK ANY, OUT RET_VAL INT, OUT DSTBLK ANY) with its
 // declaration text.
 inline void putSfc20(MemoryProgram& program)
