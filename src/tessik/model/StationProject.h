@@ -134,10 +134,11 @@ struct StationLoad
 };
 
 // Reads a station of the project in the folder into fresh records: the
-// station given, or with none the station the project's tables and
-// system data hold (the only one, or all modules of the tables for a
-// project without station table). A table or file that cannot be read is
-// told; the station is read from what remains.
+// station given, or with none the project's first (for a project without
+// station table: every module of its tables and the system data of
+// program 1). The one station of a project whose links name no program
+// for it has the system data of program 1. A table or file that cannot be
+// read is told; the station is read from what remains.
 StationLoad ReadStation(CToolBoxReadAndSave& records, const std::filesystem::path& folder,
     const ProjectStation* station = nullptr);
 

@@ -516,7 +516,7 @@ StationLoad ReadStation(CToolBoxReadAndSave& records, const fs::path& folder, co
     records.Init();
     HardwareTables tables(folder);
     const std::vector<ProjectStation> stations = ProjectStations(folder);
-    if (!station && stations.size() == 1)
+    if (!station && !stations.empty())
         station = &stations.front();
     std::optional<uint32_t> program = 1;
     if (station) {
@@ -530,7 +530,7 @@ StationLoad ReadStation(CToolBoxReadAndSave& records, const fs::path& folder, co
         }
         // The one station of a project whose links do not tell has the
         // system data of program 1, as a project of this program's own.
-        if (!program && stations.size() == 1 && station == &stations.front())
+        if (!program && stations.size() == 1)
             program = 1;
         else if (!program)
             load.problems.push_back({load_text::kNoSystemData, {station->name}});

@@ -12,7 +12,7 @@
 
 namespace tarlon::tessik::project {
 
-// A path as a project stores it ("SDB\\00000001\\00000001.PG"), under the
+// A path as a project stores it ("SDB\00000001\00000001.PG"), under the
 // project folder, each component found without regard to letter case.
 inline std::filesystem::path under(const std::filesystem::path& folder, std::string_view stored)
 {

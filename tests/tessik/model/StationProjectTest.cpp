@@ -321,6 +321,33 @@ TEST(StationProject, RealStationRecordsAreThoseOfItsOwnObjects)
     EXPECT_EQ(records.m_sHWEADef[3][0].wAnfAdr(), 256);
 }
 
+// The system data of a station whose CPU names no program: program 1's
+// where the project has that one station, none (and told) where it has
+// several.
+TEST(StationProject, StationsWithoutLinkedProgram)
+{
+    for (const bool two : {false, true}) {
+        SCOPED_TRACE(two ? "two stations" : "one station");
+        test::TempDir dir;
+        real::Project project(dir.path());
+        real::rail(project, 1, "Linie 1", 2);
+        project.object("s7hk31ax", 3, real::Cpu315, "CPU", 2, real::Rail, 2);
+        if (two)
+            real::rail(project, 4, "Linie 2", 5);
+        project.program(1, "S7-Programm(1)", 1);
+        project.systemData(1, 1, {{0, real::sdb0(real::cpuBlocks(8), real::S7300, real::cpuEntries(2, real::Cpu315), 0x03465231)}});
+        project.write();
+        CToolBoxReadAndSave records;
+        const ProjectStation first{1, StationS7300, "Linie 1"};
+        const StationLoad load = ReadStation(records, dir.path(), &first);
+        EXPECT_EQ(records.m_ulHWCode[1], real::Cpu315);
+        EXPECT_EQ(records.m_sTessikCPU.bytes[cpu::MpiStationsnummer], two ? sTessikCPUDefault().bytes[cpu::MpiStationsnummer] : 8);
+        const std::vector<StationProblem> told = two ? std::vector<StationProblem>{{load_text::kNoSystemData, {"Linie 1"}}}
+                                                     : std::vector<StationProblem>{};
+        EXPECT_EQ(load.problems, told);
+    }
+}
+
 // The table engine's faults reach the user: a module table cut short is
 // named, and the station is read from what remains.
 TEST(StationProject, TablesThatCannotBeReadAreTold)
