@@ -426,7 +426,7 @@ const stl::SymbolEntry* CS5Doc::findSymbolByName(std::string_view symbol)
 
 namespace tarlon {
 
-std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
+std::string CS5Doc::OwnFilesStem(const std::string& programPath)
 {
     // Within the file name: a short name must not reach into its folder.
     const size_t slash = programPath.find_last_of('/');
@@ -434,9 +434,14 @@ std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
     const std::string folder = programPath.substr(0, nameStart);
     const std::string name = programPath.substr(nameStart);
     if (name.size() > 6)
-        return folder + name.substr(0, name.size() - 6) + "Z0.SEQ";
+        return folder + name.substr(0, name.size() - 6);
     const size_t dot = name.find_last_of('.');
-    return folder + name.substr(0, dot) + "Z0.SEQ";
+    return folder + name.substr(0, dot);
+}
+
+std::string CS5Doc::MatchingSymbolFileName(const std::string& programPath)
+{
+    return OwnFilesStem(programPath) + "Z0.SEQ";
 }
 
 int CS5Doc::ReadOwnSymbolFile()

@@ -89,6 +89,12 @@ public:
     // start dialog and the recent programs propose it too
     // (ProgramSymbolFile).
     static std::string MatchingSymbolFileName(const std::string& programPath);
+    // What the names of an S5 program's own files share (the symbol file,
+    // the interface file, the program file itself): the program's path
+    // without the last six characters of its file name ("ST.S5D"), or
+    // without its extension when the name is no longer than that (X.S5D
+    // gives X).
+    static std::string OwnFilesStem(const std::string& programPath);
     const std::string& GetSymbolFileName() const { return m_symbolFileName; }
 
     bool IsOnline() const override;

@@ -217,9 +217,16 @@ std::string DefaultArchiveName(std::string_view programPath, std::string_view fi
 
 std::string Step5ProjectPattern(std::string_view programPath)
 {
-    std::string base = fs::path(std::string(programPath)).stem().string();
-    base.resize(6, '@');
-    return base + "??.*";
+    const std::string name = fs::path(std::string(programPath)).filename().string();
+    return CS5Doc::OwnFilesStem(name) + "??.*";
+}
+
+fs::path Step5ProjectProgramFile(const fs::path& program)
+{
+    const std::string name = program.filename().string();
+    if (name.size() <= 6)
+        return program;
+    return program.parent_path() / (CS5Doc::OwnFilesStem(name) + "ST.S5D");
 }
 
 uint16_t PackTypeFor(const PackerEntry& entry, bool s7Path)
@@ -264,10 +271,13 @@ std::vector<fs::path> PackedFiles(const fs::path& program, uint16_t packType, co
         break;
     case kStep5Project:
         if (containsNoCase(program.filename().string(), ".S5D")) {
+            // The program's own files, and the program itself where its
+            // name is too short to follow the rule (AB.S5D).
             const std::string pattern = Step5ProjectPattern(program.string());
             for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
                  it.increment(error))
-                if (::fnmatch(pattern.c_str(), it->path().filename().c_str(), FNM_CASEFOLD) == 0)
+                if (::fnmatch(pattern.c_str(), it->path().filename().c_str(), FNM_CASEFOLD) == 0
+                    || it->path().filename() == program.filename())
                     take(*it);
             break;
         }
@@ -381,9 +391,8 @@ bool PackProject(std::vector<PackerEntry>& packers, ArchiveHost& host, const std
     const fs::path program = platform::resolveStoredPath(*path);
     const bool s7Path = IsS7Path(*path, host.s7Mode());
     if (PackTypeFor(entry, s7Path) == kStep5Project && containsNoCase(program.filename().string(), ".S5D")) {
-        const std::string projectFile = shell::MakeProjectFileName(program.string(), shell::file_kind::kS5Program);
         std::error_code error;
-        if (!fs::exists(platform::resolveStoredPath(projectFile), error)) {
+        if (!fs::exists(Step5ProjectProgramFile(program), error)) {
             app.ShowMessageIdStr(archive_msg::kNoProjectFile, *path);
             return false;
         }

@@ -114,9 +114,15 @@ std::vector<std::string> SplitParameters(std::string_view parameters);
 // The proposed archive: the program path's folder and base name with the
 // filter's extension (the text after its first "*", or the whole filter).
 std::string DefaultArchiveName(std::string_view programPath, std::string_view filter);
-// The STEP 5 project's file pattern of a program file: the base name cut or
-// padded with "@" to six characters, then "??.*" ("AB" -> "AB@@@@??.*").
+// The STEP 5 project's file pattern of a program file: what the names of
+// the program's own files share (CS5Doc::OwnFilesStem), then "??.*":
+// ANLAGEST.S5D gives "ANLAGE??.*", DEMOST.S5D "DEMO??.*" (DEMOST.S5D,
+// DEMOZ0.SEQ, DEMOST.INI), AB.S5D "AB??.*".
 std::string Step5ProjectPattern(std::string_view programPath);
+// The program file of the STEP 5 project a program file belongs to, by the
+// same rule: ANLAGE01.S5D belongs to ANLAGEST.S5D, DEMOST.S5D and a name
+// too short for the rule (AB.S5D) to themselves.
+std::filesystem::path Step5ProjectProgramFile(const std::filesystem::path& program);
 // The pack type of the entry for a path.
 uint16_t PackTypeFor(const PackerEntry& entry, bool s7Path);
 // The parameters of an entry and pack type as the failure box names them.

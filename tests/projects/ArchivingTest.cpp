@@ -120,7 +120,15 @@ TEST(ArchiveNames, DefaultArchiveAndProjectPattern)
     EXPECT_EQ(DefaultArchiveName("/s5/ANLAGEST.S5D", ".arj"), "/s5/ANLAGEST.arj");
     EXPECT_EQ(DefaultArchiveName("/s7/PLANT.S7P", "x*.tar.gz"), "/s7/PLANT.tar.gz");
     EXPECT_EQ(Step5ProjectPattern("/s5/ANLAGEST.S5D"), "ANLAGE??.*");
-    EXPECT_EQ(Step5ProjectPattern("/s5/AB.S5D"), "AB@@@@??.*");
+    // Built from the rule that names a program's own files: the demo's
+    // DEMOST.S5D, DEMOZ0.SEQ and DEMOST.INI share "DEMO" (the pattern had
+    // been the base name cut or padded to six, "DEMOST??.*", which matched
+    // none of them, and zip ended with "nothing to do").
+    EXPECT_EQ(Step5ProjectPattern("/s5/DEMOST.S5D"), "DEMO??.*");
+    EXPECT_EQ(Step5ProjectPattern("/s5/AB.S5D"), "AB??.*");
+    EXPECT_EQ(Step5ProjectProgramFile("/s5/ANLAGE01.S5D"), fs::path("/s5/ANLAGEST.S5D"));
+    EXPECT_EQ(Step5ProjectProgramFile("/s5/DEMOST.S5D"), fs::path("/s5/DEMOST.S5D"));
+    EXPECT_EQ(Step5ProjectProgramFile("/s5/AB.S5D"), fs::path("/s5/AB.S5D"));
     EXPECT_EQ(SplitParameters("  -9\t-D  -R "), (std::vector<std::string> { "-9", "-D", "-R" }));
 }
 
@@ -317,12 +325,15 @@ TEST_F(Archiving, RefusalsBeforeAnythingRuns)
     host.archive.reset();
     EXPECT_FALSE(PackProject(packers, host, (dir / "ANLAGEST.S5D").string()));
 
-    // A STEP 5 project's files need the project's program file.
-    shell::theSettings.conformingFileNames = 1;
+    // A STEP 5 project's files need the project's program file, whatever
+    // the file-name setting: PLANT01.S5D belongs to PLANTST.S5D.
     host.archive = (dir / "out.arc").string();
-    writeFile(dir / "AB.S5D", "x");
-    EXPECT_FALSE(PackProject(packers, host, (dir / "AB.S5D").string()));
-    EXPECT_EQ(app.asked(archive_msg::kNoProjectFile), 1);
+    writeFile(dir / "PLANT01.S5D", "x");
+    for (int conforming : { 1, 0 }) {
+        shell::theSettings.conformingFileNames = conforming;
+        EXPECT_FALSE(PackProject(packers, host, (dir / "PLANT01.S5D").string()));
+    }
+    EXPECT_EQ(app.asked(archive_msg::kNoProjectFile), 2);
     shell::theSettings.conformingFileNames = 0;
     EXPECT_TRUE(host.runs.empty());
 }
