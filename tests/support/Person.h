@@ -76,10 +76,18 @@ inline bool waitUntil(const std::function<bool()>& holds, int ms = 3000)
 // the active window, and the keys and focus of the window would not work).
 inline void giveActivation(QWidget& window)
 {
-    if (QApplication::activePopupWidget() || QApplication::activeWindow() == &window)
+    // A window that closed, or one behind a modal window (or a modal window
+    // that is no longer the one in front), cannot become the active one:
+    // waiting for it only cost the whole wait. It may close or fall behind
+    // while it is waited for.
+    const auto futile = [&window] {
+        QWidget* const modal = QApplication::activeModalWidget();
+        return !window.isVisible() || (modal ? modal != &window : window.isModal());
+    };
+    if (futile() || QApplication::activePopupWidget() || QApplication::activeWindow() == &window)
         return;
     window.activateWindow();
-    waitUntil([&window] { return QApplication::activeWindow() == &window; });
+    waitUntil([&window, &futile] { return QApplication::activeWindow() == &window || futile(); });
 }
 
 // Moves onto the point first (a window picks the button under the mouse
