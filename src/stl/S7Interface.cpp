@@ -15,7 +15,7 @@ namespace tarlon::stl {
 namespace {
 
 // Deeper than any interface STEP 7 writes; a hostile one ends here.
-constexpr int kMaxEntryDepth = 64;
+constexpr int kMaxEntryDepth = 256;
 
 void putLe16(std::vector<uint8_t>& out, unsigned v)
 {

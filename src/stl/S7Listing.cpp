@@ -357,13 +357,19 @@ bool readInterface(std::span<const uint8_t> interface, std::span<const uint8_t> 
 
 uint16_t InstanceSizeOf(std::span<const uint8_t> structure)
 {
+    // Instances within instances: deeper than any block STEP 7 writes, a
+    // hostile interface ends here (each level reads the levels below it).
+    constexpr int kMaxNesting = 16;
+    thread_local int nesting = 0;
     // The members laid out as the block's own declarations are.
-    if (structure.size() < 3 || structure[0] != S7Struct)
+    if (structure.size() < 3 || structure[0] != S7Struct || nesting >= kMaxNesting)
         return 0;
     const size_t from = structure[2] == 0xFF ? 5 : 3;
     LineList members;
     InterfaceReader reader({ structure, {} }, {}, members, LtS7DeclFb, false, nullptr);
+    ++nesting;
     reader.readEntries(std::min(from, structure.size()));
+    --nesting;
     return InstanceSizeOf(members);
 }
 

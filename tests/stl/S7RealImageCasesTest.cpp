@@ -209,3 +209,26 @@ TEST_F(S7RealImageCases, ADataBlockTypedBeyond4KiBKeepsItsLength)
     EXPECT_EQ(shown[3].substr(0, 5), "6000.");
     EXPECT_NE(shown[3].find("1234"), std::string::npos) << shown[3];
 }
+
+// Instances within instances: each level of an instance read the levels
+// below it to size it, as deep as they went (an interface of 8,000 levels,
+// 15 04 01 11 04 01 ..., took as many nested readers). The listing reads a
+// bounded depth; 40 levels still compile back to their bytes.
+TEST_F(S7RealImageCases, InstancesNestedDeepListInBoundedDepth)
+{
+    for (const int levels : { 40, 8000 }) {
+        SCOPED_TRACE(levels);
+        std::vector<uint8_t> entries;
+        for (int i = 0; i < levels; ++i)
+            entries.insert(entries.end(), { S7FbInstance, SectionStat, 0x01, S7Struct, SectionStat, 0x01 });
+        entries.insert(entries.end(), { S7Bool, SectionStat });
+        const std::vector<uint8_t> image
+            = mc7Block(8, 40, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0, 0, 0, 0 }, 0);
+        if (levels == 40) {
+            expectListedAndCompiledBack(8, 40, image, { "FB     1" });
+        } else {
+            program.put(8, 40, image);
+            EXPECT_TRUE(list(8, 40));
+        }
+    }
+}
