@@ -25,10 +25,13 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace tarlon::editor::test {
@@ -126,7 +129,8 @@ struct AnsweredBoxes
 };
 
 // The program started with the settings of an earlier run, its message
-// boxes answered, and a program file with OB 1 in a folder of its own.
+// boxes answered, and a program file with OB 1 in a folder of its own (or
+// the program that write puts at the path), with further settings.
 struct StartedProgram
 {
     AnsweredBoxes boxes;
@@ -135,10 +139,15 @@ struct StartedProgram
     std::unique_ptr<shell::CTarlonApp> app;
 
     explicit StartedProgram(const std::string& fileName = "ANLAGE.S5D", const std::string& settings = "Sprache=0\r\n")
+        : StartedProgram(fileName, [](const std::filesystem::path& at) { writeProgram(at, ob1Code()); }, settings)
+    {
+    }
+    StartedProgram(const std::string& fileName, const std::function<void(const std::filesystem::path&)>& write,
+        const std::string& settings = "Sprache=0\r\n")
     {
         preparedStart(settings);
         path = dir / fileName;
-        writeProgram(path, ob1Code());
+        write(path);
         app = std::make_unique<shell::CTarlonApp>();
         started = app->InitInstance({}) == 1;
     }
@@ -159,19 +168,19 @@ inline QMdiSubWindow* subWindowOf(QWidget* widget)
     return nullptr;
 }
 
-// The names in a folder.
-inline std::vector<std::string> namesIn(const std::filesystem::path& folder)
+// The files below a folder with their bytes, by their paths in it.
+inline std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = tarlon::test::readFile(entry.path());
+    return files;
 }
 
 // An edited block of the started program saved with File, Save onto a full
-// disk, as a person meets it: the message names the cause, the file and its
-// folder stay as they were, and the edit is not lost: the close buttons of
+// disk, as a person meets it: the message names the cause, the files of the
+// program's folder stay as they were, and the edit is not lost: the close buttons of
 // the editor's window and of the program's window ask whether to save it
 // (Cancel keeps both open). With room on the disk again, File, Save writes
 // the file and both windows close without a question. (The failed save had
@@ -185,15 +194,15 @@ inline void expectFailedSaveKeepsTheEdit(
     auto* directory = findView<directory::DirectoryView>(*app.workspace());
     ASSERT_NE(directory, nullptr);
     ASSERT_TRUE(editor.IsModified());
-    const std::string before = tarlon::test::readFile(program.path);
-    const std::vector<std::string> files = namesIn(program.dir.path());
+    const std::map<std::string, std::string> before = filesBelow(program.dir.path());
+    program.boxes.texts.clear();
     {
         tarlon::test::FileSizeLimit full(256);
         ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
     }
-    EXPECT_NE(program.boxes.last().find(std::strerror(EFBIG)), std::string::npos) << program.boxes.last();
-    EXPECT_TRUE(tarlon::test::readFile(program.path) == before);
-    EXPECT_EQ(namesIn(program.dir.path()), files);
+    const auto namesCause = [](const std::string& text) { return text.find(std::strerror(EFBIG)) != std::string::npos; };
+    EXPECT_TRUE(std::any_of(program.boxes.texts.begin(), program.boxes.texts.end(), namesCause)) << program.boxes.last();
+    EXPECT_TRUE(filesBelow(program.dir.path()) == before);
     EXPECT_TRUE(editor.IsModified());
     keepScreenshot(*app.mainFrame(), picture);
 
@@ -210,7 +219,7 @@ inline void expectFailedSaveKeepsTheEdit(
     program.boxes.texts.clear();
     editorView.activateWindow();
     ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
-    EXPECT_FALSE(tarlon::test::readFile(program.path) == before);
+    EXPECT_FALSE(filesBelow(program.dir.path()) == before);
     EXPECT_FALSE(editor.IsModified());
     QPointer<QWidget> shown = &editorView;
     ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(&editorView)));

@@ -3,11 +3,14 @@
 // typed lines are checked when the caret leaves them, and a save writes the
 // block back into the program file.
 
+#include "../stl/S7TestSupport.h"
 #include "EditorFixture.h"
 #include "EditorWindowFixture.h"
 
 #include "blocks/AppContext.h"
 #include "blocks/ProgramFile.h"
+#include "blocks/step7/ProjectExport.h"
+#include "blocks/step7/ProjectModel.h"
 #include "directory/DirectoryView.h"
 #include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
@@ -402,16 +405,57 @@ TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
     EXPECT_EQ(std::filesystem::path(reopened->GetPathName()), program.path);
 }
 
-// A line changed in the statement-list editor and saved onto a full disk:
-// the editor had counted as saved after the failed write.
+// A STEP 7 project whose OB 1 reads U E 1.0, = A 2.0, as the S7 engine
+// compiles it; the project file at the path, in a folder of the project's
+// name.
+void writeProject(const std::filesystem::path& project)
+{
+    stl::test::S7Engine engine;
+    stl::test::S7Program program;
+    const BlockKey key = keyOf(16, 1);
+    stl::LineList lines = stl::test::buildList(key,
+        { { 'N', "" }, { 'S', "", "U    E 1.0", "" }, { 'S', "", "=    A 2.0", "" }, { 'S', "", "BE", "" } }, &program);
+    ASSERT_EQ(stl::LinesToBlock(lines, &program, key), 1);
+    step7::ProjectProgram blocks;
+    blocks.insertSorted(16, step7::ProjectBlock { 1, *program.get(16, 1), "" });
+    struct : step7::ProjectObserver
+    {
+        void report(const step7::StoreMessage& m) override { ADD_FAILURE() << m.text(); }
+    } observer;
+    step7::forgetProjectStates();
+    ASSERT_EQ(step7::WriteS7Project(project.parent_path().parent_path() / project.filename(), blocks, {}, observer), 1);
+    step7::forgetProjectStates();
+}
+
+// A line changed in the statement-list editor and saved onto a full disk,
+// in an S5 program file and in a STEP 7 project: the editor had counted as
+// saved after the failed write.
 TEST(StlEditorWindow, AFailedSaveKeepsTheEditAndItsQuestion)
 {
-    StartedProgram program;
-    ASSERT_TRUE(program.started);
-    StlEditorView* view = openOb1(*program.app, program.path);
-    ASSERT_NE(view, nullptr);
-    typeOverCaretLine(*view, "UN E 1.0");
-    expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, "editor-failed-save.png");
+    struct Case
+    {
+        const char* file;
+        std::function<void(const std::filesystem::path&)> write;
+        const char* settings;
+        int downToStatement; // from the line the caret opens on
+        const char* picture;
+    };
+    const Case cases[] = {
+        { "ANLAGE.S5D", [](const std::filesystem::path& at) { writeProgram(at, ob1Code()); }, "Sprache=0\r\n", 0,
+            "editor-failed-save.png" },
+        { "ANLAGE/ANLAGE.S7P", writeProject, "Sprache=0\r\nBefehlssatz=4\r\n", 1, "editor-failed-save-s7p.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        StartedProgram program(c.file, c.write, c.settings);
+        ASSERT_TRUE(program.started);
+        StlEditorView* view = openOb1(*program.app, program.path);
+        ASSERT_NE(view, nullptr);
+        for (int k = 0; k < c.downToStatement; ++k)
+            QTest::keyClick(&view->grid(), Qt::Key_Down);
+        typeOverCaretLine(*view, "UN E 1.0");
+        expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, c.picture);
+    }
 }
 
 } // namespace
