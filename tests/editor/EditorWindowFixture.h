@@ -178,14 +178,15 @@ inline std::map<std::string, std::string> filesBelow(const std::filesystem::path
     return files;
 }
 
-// An edited block of the started program saved with File, Save onto a full
-// disk, as a person meets it: the message names the cause, the files of the
-// program's folder stay as they were, and the edit is not lost: the close buttons of
-// the editor's window and of the program's window ask whether to save it
-// (Cancel keeps both open). With room on the disk again, File, Save writes
-// the file and both windows close without a question. (The failed save had
-// counted the editor as saved, and closing it asked nothing.) The picture
-// after the failed save is kept under the name given.
+// An edited block (or symbol table) of the started program saved with File,
+// Save onto a full disk, as a person meets it: a message names the cause,
+// the files of the program's folder stay as they were, and the edit is not
+// lost: the close buttons of the editor's window and of the program's
+// window ask whether to save it (Cancel keeps both open). With room on the
+// disk again, File, Save writes the file and the editor's window closes
+// without a question. (The failed save had counted the editor as saved, and
+// closing it asked nothing.) The picture after the failed save is kept
+// under the name given.
 inline void expectFailedSaveKeepsTheEdit(
     StartedProgram& program, framework::Document& editor, QWidget& editorView, const char* picture)
 {
@@ -197,7 +198,7 @@ inline void expectFailedSaveKeepsTheEdit(
     const std::map<std::string, std::string> before = filesBelow(program.dir.path());
     program.boxes.texts.clear();
     {
-        tarlon::test::FileSizeLimit full(256);
+        tarlon::test::FileSizeLimit full(16);
         ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
     }
     const auto namesCause = [](const std::string& text) { return text.find(std::strerror(EFBIG)) != std::string::npos; };
@@ -217,16 +218,20 @@ inline void expectFailedSaveKeepsTheEdit(
 
     program.boxes.reply = framework::answer::kOk;
     program.boxes.texts.clear();
-    editorView.activateWindow();
+    ASSERT_TRUE(tarlon::test::Person::clickTitle(*subWindowOf(&editorView)));
     ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
     EXPECT_FALSE(filesBelow(program.dir.path()) == before);
     EXPECT_FALSE(editor.IsModified());
     QPointer<QWidget> shown = &editorView;
     ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(&editorView)));
     ASSERT_TRUE(tarlon::test::waitUntil([&] { return shown.isNull(); }));
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+    // A symbol table's edit counts as a change of its program too, whose
+    // own question may come: No.
+    program.boxes.reply = framework::answer::kNo;
     ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
     ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
-    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+    EXPECT_EQ(std::count(program.boxes.texts.begin(), program.boxes.texts.end(), question), 0);
 }
 
 } // namespace tarlon::editor::test

@@ -19,6 +19,7 @@
 #include "settings/ProfileSettings.h"
 #include "symbols/commands/SymbolCommands.h"
 #include "stl/SymbolTableLines.h"
+#include "support/FileDialogAnswer.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
@@ -173,4 +174,34 @@ TEST(SymbolTableWindow, TypeSortUndoExportAndImport)
     EXPECT_EQ(symbolsOf(view->txtDoc()), (std::vector<std::string> { "Merker", "Motor", "Start" }));
     view->txtDoc().SetModifiedFlag(false);
     app.ExitInstance();
+}
+
+// A comment changed in the symbol table of a symbol file and saved onto a
+// full disk: the file stays, the table stays changed and its close asks
+// whether to save it.
+TEST(SymbolTableWindow, AFailedSaveKeepsTheEditAndItsQuestion)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    const std::filesystem::path symbols = program.dir / "ANLAGEZ0.SEQ";
+    tarlon::test::writeFile(symbols, "\tE 1.0\tStart\tTaster\r\n\x1a");
+    shell::CTarlonApp& app = *program.app;
+    ASSERT_NE(app.OpenDocumentFile(program.path.string()), nullptr);
+    tarlon::test::Person person(*app.mainFrame());
+    {
+        tarlon::test::DialogClicker clicker({ tarlon::test::answerFileDialog(symbols) });
+        ASSERT_TRUE(person.choose({ "Extras", "Symboldatei laden..." })) << person.missing.toStdString();
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return clicker.done(); }));
+    }
+    StlEditorView* view = symbolEditor(*app.workspace());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(symbolsOf(view->txtDoc()), std::vector<std::string> { "Start" });
+    StlEditor& ed = view->editor();
+    LineGridWidget& grid = view->grid();
+    grid.setFocus();
+    ed.GotoPos(1, stl::kSymbolCommentCol + ed.prefixWidth());
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(&grid, "Taster am Schrank");
+    QTest::keyClick(&grid, Qt::Key_Return);
+    expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, "symbols-failed-save.png");
 }

@@ -229,17 +229,15 @@ int SymbolCommands::SaveSymbolFile(CS5Doc* document, bool alwaysAsk)
     std::string name = fileNameOf(document);
     const EditorKey key = editorKeyOf(document);
     const bool editorOpen = m_host.isEditorOpen(key);
-    if (editorOpen) {
+    if (editorOpen)
         if (stl::LineList* lines = m_host.editorLines(key))
             stl::LinesToSymbols(*lines, table.list, &table.byOperand, &table.byName);
-        m_host.setEditorModified(key, false);
-    }
-    auto failed = [&] {
-        if (editorOpen)
-            m_host.setEditorModified(key, true);
-        return 0;
-    };
+    // The editor counts as saved once its table is written (in S7 mode: is
+    // in the program, which the project store writes); a save that fails
+    // leaves its mark as it was.
     auto saved = [&] {
+        if (editorOpen)
+            m_host.setEditorModified(key, false);
         m_host.refreshEditors(document);
         if (document)
             document->symbolsChanged = false;
@@ -254,7 +252,7 @@ int SymbolCommands::SaveSymbolFile(CS5Doc* document, bool alwaysAsk)
         if (symbols::CheckSymbolTable(table, m_host.rules(), fileHost)) {
             if (document)
                 m_host.setDocumentModified(document);
-            return failed();
+            return 0;
         }
         saved();
         if (document)
@@ -264,6 +262,7 @@ int SymbolCommands::SaveSymbolFile(CS5Doc* document, bool alwaysAsk)
 
     if (alwaysAsk || isUnnamed(name)) {
         const std::optional<std::string> chosen = m_host.chooseFileToSave();
+        // Cancelled: done, and the table stays unsaved.
         if (!chosen) {
             if (editorOpen)
                 m_host.setEditorModified(key, true);
@@ -281,18 +280,18 @@ int SymbolCommands::SaveSymbolFile(CS5Doc* document, bool alwaysAsk)
         m_host.addRecentSymbolFile(name);
         return saved();
     case symbols::WriteResult::Duplicate:
-        return failed();
+        return 0;
     case symbols::WriteResult::BackupReadOnly:
         m_host.reportText(step7::fillMessage(m_host.text(symbol_text::kBackupReadOnly), { backup }));
-        return failed();
+        return 0;
     case symbols::WriteResult::FileError:
         m_host.reportText(step7::fillMessage(m_host.text(symbol_text::kNotWritten), { name, written.error }));
-        return failed();
+        return 0;
     case symbols::WriteResult::NoName:
         break;
     }
     m_host.reportMessage(symbols::MsgSymbolSaveFailed);
-    return failed();
+    return 0;
 }
 
 } // namespace tarlon::shell
