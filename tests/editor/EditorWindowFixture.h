@@ -31,7 +31,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace tarlon::editor::test {
@@ -168,16 +167,6 @@ inline QMdiSubWindow* subWindowOf(QWidget* widget)
     return nullptr;
 }
 
-// The files below a folder with their bytes, by their paths in it.
-inline std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).string()] = tarlon::test::readFile(entry.path());
-    return files;
-}
-
 // An edited block (or symbol table) of the started program saved with File,
 // Save onto a full disk, as a person meets it: a message names the cause,
 // the files of the program's folder stay as they were, and the edit is not
@@ -195,7 +184,7 @@ inline void expectFailedSaveKeepsTheEdit(
     auto* directory = findView<directory::DirectoryView>(*app.workspace());
     ASSERT_NE(directory, nullptr);
     ASSERT_TRUE(editor.IsModified());
-    const std::map<std::string, std::string> before = filesBelow(program.dir.path());
+    const auto before = tarlon::test::filesBelow(program.dir.path());
     program.boxes.texts.clear();
     {
         tarlon::test::FileSizeLimit full(16);
@@ -203,7 +192,7 @@ inline void expectFailedSaveKeepsTheEdit(
     }
     const auto namesCause = [](const std::string& text) { return text.find(std::strerror(EFBIG)) != std::string::npos; };
     EXPECT_TRUE(std::any_of(program.boxes.texts.begin(), program.boxes.texts.end(), namesCause)) << program.boxes.last();
-    EXPECT_TRUE(filesBelow(program.dir.path()) == before);
+    EXPECT_TRUE(tarlon::test::filesBelow(program.dir.path()) == before);
     EXPECT_TRUE(editor.IsModified());
     keepScreenshot(*app.mainFrame(), picture);
 
@@ -220,7 +209,7 @@ inline void expectFailedSaveKeepsTheEdit(
     program.boxes.texts.clear();
     ASSERT_TRUE(tarlon::test::Person::clickTitle(*subWindowOf(&editorView)));
     ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
-    EXPECT_FALSE(filesBelow(program.dir.path()) == before);
+    EXPECT_FALSE(tarlon::test::filesBelow(program.dir.path()) == before);
     EXPECT_FALSE(editor.IsModified());
     QPointer<QWidget> shown = &editorView;
     ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(&editorView)));

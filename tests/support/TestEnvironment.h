@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace tarlon::test {
@@ -74,6 +75,8 @@ private:
 
 // The bytes of a file, empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+// The files below a folder with their bytes, by their paths in it.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // The text of a PDF file as pdftotext lays it out (a form feed between

@@ -155,6 +155,13 @@ void CDBASEDatei::fail(StoreMessageId id, std::vector<std::string> args)
     m_message.args = std::move(args);
 }
 
+void CDBASEDatei::failWrite(const fs::path& name, const std::string& reason)
+{
+    fail(StoreMessageId::WriteFailed, { displayName(name), reason });
+    if (SaveTransaction* save = SaveTransaction::current())
+        save->noteFailure(name.string() + ": " + reason);
+}
+
 WriteBuffer& CDBASEDatei::writesOf(std::FILE* const& file)
 {
     return &file == &MEMOFile ? m_memoWrites : &file == &MDXFile ? m_indexWrites : m_tableWrites;
@@ -195,9 +202,7 @@ bool CDBASEDatei::flushWrites(std::FILE* const& file, const fs::path& name)
     if (file && writes.flush(file))
         return true;
     writes.reset(0);
-    fail(StoreMessageId::WriteFailed, { displayName(name), std::strerror(errno) });
-    if (SaveTransaction* save = SaveTransaction::current())
-        save->noteFailure();
+    failWrite(name, std::strerror(errno));
     return false;
 }
 
@@ -214,8 +219,7 @@ bool CDBASEDatei::writeAt(std::FILE*& file, uint64_t offset, const void* data, s
         const fs::path staged = save->stage(name, true, error);
         std::FILE* moved = staged.empty() ? nullptr : std::fopen(staged.c_str(), "r+b");
         if (!moved) {
-            fail(StoreMessageId::WriteFailed, { displayName(name), error.empty() ? std::strerror(errno) : error });
-            save->noteFailure();
+            failWrite(name, error.empty() ? std::strerror(errno) : error);
             return false;
         }
         std::fclose(file);
@@ -225,9 +229,7 @@ bool CDBASEDatei::writeAt(std::FILE*& file, uint64_t offset, const void* data, s
     if (file && save)
         stagedFor(file) = save->serial();
     if (!file) {
-        fail(StoreMessageId::WriteFailed, { displayName(name), std::strerror(errno) });
-        if (save)
-            save->noteFailure();
+        failWrite(name, std::strerror(errno));
         return false;
     }
     WriteBuffer& writes = writesOf(file);
@@ -259,7 +261,7 @@ std::FILE* CDBASEDatei::createFile(const fs::path& target)
     const fs::path staged = save->stage(target, false, error);
     std::FILE* f = staged.empty() ? nullptr : std::fopen(staged.c_str(), "w+b");
     if (!f)
-        save->noteFailure();
+        save->noteFailure(error.empty() ? target.string() + ": " + std::strerror(errno) : error);
     return f;
 }
 
@@ -583,14 +585,15 @@ int CDBASEDatei::DBASEClose()
         // closes: the save of the project it belongs to must not take
         // effect then.
         if (f && std::fclose(f) != 0 && IsChanged) {
+            const std::string reason = std::strerror(errno);
             if (m_message.empty())
-                fail(StoreMessageId::WriteFailed, { displayName(m_path), std::strerror(errno) });
+                failWrite(m_path, reason);
             ok = false;
         }
     }
     if (!ok) {
         if (SaveTransaction* save = SaveTransaction::current())
-            save->noteFailure();
+            save->noteFailure(m_message.text());
     }
     DBASEFile = MEMOFile = MDXFile = nullptr;
     const StoreMessage message = m_message;

@@ -202,6 +202,9 @@ private:
     uint32_t memoBlockLength() const;
     bool memoSpan(uint32_t block, uint64_t& offset, uint32_t& length);
     void fail(StoreMessageId id, std::vector<std::string> args);
+    // A write to the file failed: its message, and the save of the project
+    // in force does not take effect (the reason kept with it).
+    void failWrite(const std::filesystem::path& name, const std::string& reason);
     std::string displayName(const std::filesystem::path& p) const;
     void closeFiles();
     std::string nextData(unsigned field);

@@ -310,7 +310,7 @@ fs::path SaveTransaction::stage(const fs::path& target, bool copyOld, std::strin
     const fs::path staged = stagedPathOf(target);
     if (!note(target)) {
         error = errorText(m_folder / kPendingFile, errno ? errno : EIO);
-        m_failed = true;
+        noteFailure(error);
         return {};
     }
     ::unlink(staged.c_str());
@@ -338,7 +338,7 @@ fs::path SaveTransaction::stage(const fs::path& target, bool copyOld, std::strin
     }
     if (!ok) {
         ::unlink(staged.c_str());
-        m_failed = true;
+        noteFailure(error);
         return {};
     }
     m_staged.emplace(key, staged);
@@ -355,11 +355,19 @@ void SaveTransaction::remove(const fs::path& target)
     m_removed.insert(key);
 }
 
+void SaveTransaction::noteFailure(const std::string& reason)
+{
+    if (!m_failed)
+        m_failure = reason;
+    m_failed = true;
+}
+
 platform::WriteResult SaveTransaction::commit()
 {
     if (m_failed || m_pendingFd < 0) {
+        const std::string reason = m_failure.empty() ? m_folder.string() + ": " + std::strerror(EIO) : m_failure;
         abandon();
-        return { false, m_folder.string() + ": " + std::strerror(EIO) };
+        return { false, reason };
     }
     // 1. The new versions on the disk, with their names.
     std::set<fs::path> folders;
@@ -430,11 +438,14 @@ platform::WriteResult writeStoreFile(const fs::path& target, std::span<const uin
     const fs::path staged = t->stage(target, false, error);
     if (staged.empty())
         return { false, error };
+    const auto failed = [&](int why) {
+        const std::string reason = errorText(target, why);
+        t->noteFailure(reason);
+        return platform::WriteResult { false, reason };
+    };
     const int fd = ::open(staged.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        t->noteFailure();
-        return { false, errorText(target, errno) };
-    }
+    if (fd < 0)
+        return failed(errno);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -443,15 +454,12 @@ platform::WriteResult writeStoreFile(const fs::path& target, std::span<const uin
         if (n < 0) {
             const int why = errno;
             ::close(fd);
-            t->noteFailure();
-            return { false, errorText(target, why) };
+            return failed(why);
         }
         done += size_t(n);
     }
-    if (::close(fd) != 0) {
-        t->noteFailure();
-        return { false, errorText(target, errno) };
-    }
+    if (::close(fd) != 0)
+        return failed(errno);
     return { true, {} };
 }
 

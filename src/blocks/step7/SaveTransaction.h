@@ -60,11 +60,12 @@ public:
     void remove(const std::filesystem::path& target);
 
     // A write or flush of a new version failed: the save will not commit.
-    void noteFailure() { m_failed = true; }
+    // The first failure's reason (the file and the system's text) is kept.
+    void noteFailure(const std::string& reason);
     bool failed() const { return m_failed; }
 
     // Puts every new version in place together; false (nothing changed)
-    // when a part could not be written.
+    // when a part could not be written, with the first failure's reason.
     platform::WriteResult commit();
     // Removes the new versions; the project stays as it was.
     void abandon();
@@ -81,6 +82,7 @@ private:
     std::map<std::filesystem::path, std::filesystem::path> m_staged; // target -> new version
     std::set<std::filesystem::path> m_removed;
     bool m_failed = false;
+    std::string m_failure;
     bool m_done = false;
     uint64_t m_serial = 0;
 };

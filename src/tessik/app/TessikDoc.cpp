@@ -167,9 +167,11 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
             host->reportFileError(*this, path, true, PrintText(text::kNoCpuToStore));
         return false;
     }
-    if (!HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef, records.m_sdb0)) {
+    if (const platform::WriteResult written
+        = HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef, records.m_sdb0);
+        !written) {
         if (host)
-            host->reportFileError(*this, path, true, {});
+            host->reportFileError(*this, path, true, written.error);
         return false;
     }
     m_ToolBoxReadAndSave = records;

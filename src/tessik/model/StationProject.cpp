@@ -385,8 +385,8 @@ void ErzLinks(const fs::path& folder)
     cnt.DBASEClose();
 }
 
-bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
-    const HWEADefTable& definitions, std::span<const uint8_t> base)
+platform::WriteResult HWWriteS7P(const fs::path& path, const TessikCPU& cpu,
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions, std::span<const uint8_t> base)
 {
     const fs::path folder = ErzVerzeichnis(path);
     // Every file goes beside its old version and all are put in place
@@ -396,11 +396,8 @@ bool HWWriteS7P(const fs::path& path, const TessikCPU& cpu, std::span<const uint
     CopyBstS7(folder);
     CopyBstSDB(folder, cpu, codes, definitions, base);
     ErzLinks(folder);
-    if (save.failed()) {
-        save.abandon();
-        return false;
-    }
-    return bool(save.commit());
+    // A part that could not be written leaves the project as it was.
+    return save.commit();
 }
 
 bool SaveLosesTexts(const CToolBoxReadAndSave& records)

@@ -23,6 +23,8 @@
 
 #include "tessik/model/ConfigRecords.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,10 +37,11 @@ namespace tarlon::tessik {
 // The whole writer: folders, project file, block container, system data,
 // links and resource tables, in this order, as one save of the project
 // store (its files are put in place together). No step reports a failure; a
-// part that cannot be written is skipped. False when the save could not be
-// put in place: the project is then as it was.
+// part that cannot be written is skipped. Not ok, with the first failure's
+// file and the system's text, when the save could not be put in place: the
+// project is then as it was.
 // base: the SDB 0 the station was read from, built on (see HWSDB0Define).
-bool HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
+platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
     std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {},
     std::span<const uint8_t> base = {});
 

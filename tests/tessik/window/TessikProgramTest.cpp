@@ -43,8 +43,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace tarlon::tessik {
 namespace {
@@ -58,6 +61,7 @@ constexpr uint32_t kPs407 = 0x0014103A;
 constexpr uint32_t kAi2 = 0x001410EA; // not supported
 constexpr int kOk = 1;
 constexpr int kYes = 6;
+constexpr int kCancel = 2;
 
 void screenshot(QWidget& widget, const QString& name)
 {
@@ -373,6 +377,67 @@ TEST_F(TessikProgram, OpensTheHandedOverProjectAndHandsItBack)
     std::ifstream in(heard);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(said, "-TESSIK\n" + project + "\n");
+}
+
+// A module added to a saved station, saved onto a full disk: the message
+// names the cause (it had no reason at all), the project stays as it was,
+// and the station stays changed: its close box asks whether to save it.
+// With room again, File, Save writes it and the window closes without a
+// question.
+TEST_F(TessikProgram, AFailedSaveNamesItsCauseAndKeepsTheChange)
+{
+    test::TempDir dir;
+    CHWKatalog catalogue;
+    catalogue.BuildHWKatalog();
+    CTessikDoc saved(&catalogue);
+    saved.BuildFromRecords();
+    saved.rack(0)->cptrarrSlotEntries[0] = catalogue.FindKatalogHWCode(kPs307)->Clone();
+    saved.rack(0)->cptrarrSlotEntries[1] = catalogue.FindKatalogHWCode(kCpu314)->Clone();
+    ASSERT_TRUE(saved.OnSaveDocument((dir / "ANLAGE.S7P").string()));
+    const fs::path project = dir.path() / "ANLAGE" / "ANLAGE.S7P";
+
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    {
+        DialogClicker files({ test::answerFileDialog(project) });
+        ASSERT_TRUE(person.choose({ "File", "Open..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return files.done() && station(frame); }));
+    }
+    clickSlot(frame, 4);
+    doubleClickInCatalogue(frame, kDi16);
+    ASSERT_EQ(cell(frame, 4), QStringLiteral("DI16xDC24V"));
+    ASSERT_TRUE(station(frame)->station()->IsModified());
+    const auto before = test::filesBelow(dir.path());
+    {
+        // The disk has room again once the message shows (for its picture).
+        std::optional<test::FileSizeLimit> full;
+        DialogClicker ok(std::deque<DialogClicker::Answer> { [&full](QWidget& modal) {
+            full.reset();
+            screenshot(modal, QStringLiteral("tessik-save-failed-eng"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        full.emplace(16);
+        ASSERT_TRUE(person.choose({ "File", "Save" })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        ASSERT_EQ(ok.seen.size(), 1U);
+        EXPECT_TRUE(ok.seen[0].contains(QStringLiteral("could not be saved"))) << ok.seen[0].toStdString();
+        EXPECT_TRUE(ok.seen[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << ok.seen[0].toStdString();
+    }
+    EXPECT_TRUE(test::filesBelow(dir.path()) == before);
+    EXPECT_TRUE(station(frame)->station()->IsModified());
+    {
+        DialogClicker cancel(std::deque<std::vector<int>> { { kCancel } });
+        ASSERT_TRUE(test::clickCloseButton(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+        ASSERT_TRUE(test::waitUntil([&] { return cancel.done(); }));
+        EXPECT_TRUE(cancel.seen.at(0).contains(QStringLiteral("Save the changes"))) << cancel.seen[0].toStdString();
+    }
+    ASSERT_TRUE(station(frame));
+    ASSERT_TRUE(person.choose({ "File", "Save" })) << person.missing.toStdString();
+    EXPECT_FALSE(test::filesBelow(dir.path()) == before);
+    EXPECT_FALSE(station(frame)->station()->IsModified());
+    ASSERT_TRUE(test::clickCloseButton(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+    ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().empty(); }));
 }
 
 // The station into the scripted S7 CPU and back, through the PLC menu: the
