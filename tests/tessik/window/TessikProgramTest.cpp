@@ -129,6 +129,18 @@ protected:
         QTreeWidgetItem* item = bar.itemOf(*bar.catalogue().FindKatalogHWCode(code));
         ASSERT_TRUE(Person::clickCell(*bar.tree(), bar.tree()->indexFromItem(item), true));
     }
+    // A project of a station with a power supply and a CPU (a station
+    // without a CPU has no system data to store its modules in).
+    static void saveStation(const fs::path& path)
+    {
+        CHWKatalog catalogue;
+        catalogue.BuildHWKatalog();
+        CTessikDoc saved(&catalogue);
+        saved.BuildFromRecords();
+        saved.rack(0)->cptrarrSlotEntries[0] = catalogue.FindKatalogHWCode(kPs307)->Clone();
+        saved.rack(0)->cptrarrSlotEntries[1] = catalogue.FindKatalogHWCode(kCpu314)->Clone();
+        ASSERT_TRUE(saved.OnSaveDocument(path.string()));
+    }
     static void clickSlot(TessikMainFrame* frame, int slot, bool twice = false)
     {
         ASSERT_TRUE(Person::clickCell(*rack(frame), rack(frame)->model()->index(slot - 1, 0), twice));
@@ -355,15 +367,7 @@ TEST_F(TessikProgram, OpensTheHandedOverProjectAndHandsItBack)
     std::ofstream(caller) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << heard.string() << ".part'\nmv '"
                           << heard.string() << ".part' '" << heard.string() << "'\n";
     fs::permissions(caller, fs::perms::owner_all);
-    // A project of a station with a power supply and a CPU (a station
-    // without a CPU has no system data to store its modules in).
-    CHWKatalog catalogue;
-    catalogue.BuildHWKatalog();
-    CTessikDoc saved(&catalogue);
-    saved.BuildFromRecords();
-    saved.rack(0)->cptrarrSlotEntries[0] = catalogue.FindKatalogHWCode(kPs307)->Clone();
-    saved.rack(0)->cptrarrSlotEntries[1] = catalogue.FindKatalogHWCode(kCpu314)->Clone();
-    ASSERT_TRUE(saved.OnSaveDocument((dir / "My Plant.S7P").string()));
+    saveStation(dir / "My Plant.S7P");
     const std::string project = (dir.path() / "MY PLANT" / "My Plant.S7P").string();
     ASSERT_TRUE(fs::exists(project));
 
@@ -387,13 +391,7 @@ TEST_F(TessikProgram, OpensTheHandedOverProjectAndHandsItBack)
 TEST_F(TessikProgram, AFailedSaveNamesItsCauseAndKeepsTheChange)
 {
     test::TempDir dir;
-    CHWKatalog catalogue;
-    catalogue.BuildHWKatalog();
-    CTessikDoc saved(&catalogue);
-    saved.BuildFromRecords();
-    saved.rack(0)->cptrarrSlotEntries[0] = catalogue.FindKatalogHWCode(kPs307)->Clone();
-    saved.rack(0)->cptrarrSlotEntries[1] = catalogue.FindKatalogHWCode(kCpu314)->Clone();
-    ASSERT_TRUE(saved.OnSaveDocument((dir / "ANLAGE.S7P").string()));
+    saveStation(dir / "ANLAGE.S7P");
     const fs::path project = dir.path() / "ANLAGE" / "ANLAGE.S7P";
 
     TessikApp app;
