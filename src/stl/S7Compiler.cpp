@@ -44,6 +44,11 @@ bool isCallLine(const TextLine& line)
         && op::opensCall(line.code[1]);
 }
 
+int commentColumn(const TextLine& line)
+{
+    return GetCommentCol(line.lineType) + ((line.flags & LineShifted) ? 11 : 0);
+}
+
 bool isSeparator(const TextLine& line)
 {
     return line.codeLength < 2 && op::matches(line.code, op::kNetworkEnd);
@@ -778,7 +783,7 @@ bool isCopySlot(const LineList& list, const TextLine& p)
 
 // One CALL line with its parameter lines at `call`; the result is the end
 // of the temporary data it uses (bytes).
-uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_t tempStart)
+uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_t tempStart, ExpandedCall* saved = nullptr)
 {
     const TextLine head = *call;
     std::vector<TextLine> params;
@@ -924,6 +929,11 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         std::memcpy(x.first->label, head.label, sizeof head.label);
         x.first->flags |= uint8_t(head.flags & LineJumpTarget);
     }
+    if (saved) {
+        saved->opening = x.first;
+        saved->lines.assign(1, head);
+        saved->lines.insert(saved->lines.end(), params.begin(), params.end());
+    }
     for (LinePos it = call; it != end;)
         it = list.erase(it);
     return used;
@@ -1001,7 +1011,7 @@ bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, 
     return std::equal(expanded.begin(), expanded.end(), code.begin(), code.end());
 }
 
-int ExpandS7Calls(LineList& list, BlockSource* document)
+int ExpandS7Calls(LineList& list, BlockSource* document, std::vector<ExpandedCall>* expanded)
 {
     const DeclWalk walk = walkDeclarations(list);
     const uint32_t tempStart = (walk.tempEnd + 15) / 16;
@@ -1017,13 +1027,57 @@ int ExpandS7Calls(LineList& list, BlockSource* document)
                 ++n;
             return n;
         }();
-        top = std::max(top, expandCall(list, it, document, tempStart));
+        ExpandedCall* kept = expanded ? &expanded->emplace_back() : nullptr;
+        top = std::max(top, expandCall(list, it, document, tempStart, kept));
         it = next;
     }
     return int((top + 1) / 2 * 2);
 }
 
-void RecogniseExpandedCalls(LineList& list, BlockSource* document)
+namespace {
+
+// The comment of a line (and the symbol comment shown in its place) onto
+// another line.
+void takeComment(TextLine& to, const TextLine& from)
+{
+    const int fromCol = commentColumn(from);
+    const int toCol = commentColumn(to);
+    if (fromCol >= kLineWidth || toCol >= kLineWidth)
+        return;
+    BlankColumns(to, toCol, kLineWidth);
+    PutTextN(to, toCol, LineText(from, fromCol, kLineWidth - fromCol), kLineWidth - toCol);
+    to.flags = uint8_t((to.flags & ~LineSymbolComment) | (from.flags & LineSymbolComment));
+    std::memcpy(to.savedComment, from.savedComment, sizeof to.savedComment);
+}
+
+// The comments of a call's lines onto the lines it is recognised as again:
+// the CALL line's onto the CALL line, a parameter line's onto the line of
+// the parameter of its name, else of its place (the called block may name
+// its parameters otherwise than the lines did).
+void takeCallComments(LineList& call, const ExpandedCall& from)
+{
+    if (call.empty() || from.lines.empty())
+        return;
+    takeComment(call.front(), from.lines.front());
+    std::vector<bool> taken(from.lines.size(), false);
+    size_t place = 0;
+    for (auto it = std::next(call.begin()); it != call.end(); ++it) {
+        ++place;
+        size_t k = 1;
+        while (k < from.lines.size() && (taken[k] || LineText(from.lines[k], 0, 24) != LineText(*it, 0, 24)))
+            ++k;
+        if (k == from.lines.size())
+            k = place;
+        if (k < from.lines.size() && !taken[k]) {
+            takeComment(*it, from.lines[k]);
+            taken[k] = true;
+        }
+    }
+}
+
+} // namespace
+
+void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::vector<ExpandedCall>& expanded)
 {
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         if (!isOpeningBld(*it))
@@ -1063,10 +1117,12 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document)
             l.network = network;
             l.depth = depth;
         }
-        const TextLine first = *it;
+        const auto kept = std::find_if(
+            expanded.begin(), expanded.end(), [&](const ExpandedCall& e) { return e.opening == &*it; });
+        if (kept != expanded.end())
+            takeCallComments(scratch, *kept);
+        std::memcpy(scratch.front().label, it->label, sizeof it->label);
         LinePos after = list.erase(it, end);
-        scratch.front().label[0] = first.label[0];
-        std::memcpy(scratch.front().label, first.label, 4);
         list.splice(after, scratch);
         it = std::prev(after);
         while (it != list.begin() && IsCallParamLineType(it->lineType))
@@ -1074,13 +1130,14 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document)
     }
 }
 
-std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key)
+std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key,
+    std::vector<ExpandedCall>* expanded)
 {
     const bool mc7 = UsesMc7Form(document);
     const bool db = key.type == 1;
     setParameterJumps(list);
     const int direct = directLocalData(list);
-    const int calls = ExpandS7Calls(list, document);
+    const int calls = ExpandS7Calls(list, document, expanded);
     RenumberS7Lines(list, mc7);
     setLabelJumps(list);
     const DeclWalk walk = walkDeclarations(list);
@@ -1319,11 +1376,6 @@ std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list
 
 namespace {
 
-int commentColumn(const TextLine& line)
-{
-    return GetCommentCol(line.lineType) + ((line.flags & LineShifted) ? 11 : 0);
-}
-
 std::string statementComment(const TextLine& line)
 {
     if (engine().settings.symbolComment && (line.flags & LineSymbolComment))
@@ -1546,8 +1598,11 @@ int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
         return 0;
     BlockKey code = key;
     TakeLibraryNumber(list, code);
-    auto image = BuildS7CodeImage(list, document, code);
-    RecogniseExpandedCalls(list, document);
+    // The calls are shown as CALL lines again, with the comments their
+    // lines had (the comment block is written from the list).
+    std::vector<ExpandedCall> expanded;
+    auto image = BuildS7CodeImage(list, document, code, &expanded);
+    RecogniseExpandedCalls(list, document, expanded);
     if (!image) {
         engine().ui().reportError(MsgBlockTooLong, FormatBlockName(key));
         FormatLineList(list, document, key);

@@ -35,15 +35,27 @@ int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key);
 // the rest of the header. Nothing when the image would pass the 16-bit
 // lengths of a block (and, for declarations and comments, when there is
 // nothing to write).
-std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key);
+struct ExpandedCall;
+std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key,
+    std::vector<ExpandedCall>* expanded = nullptr);
 std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list, BlockSource* document);
 std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, BlockSource* document, const BlockKey& key);
 
+// A CALL line with its parameter lines as they stood before the call was
+// expanded, and the first statement put in their place.
+struct ExpandedCall
+{
+    const TextLine* opening = nullptr;
+    std::vector<TextLine> lines;
+};
+
 // Replaces every CALL line and its parameter lines by the statements that
 // perform the call; the result is the local data the calls need (bytes).
-int ExpandS7Calls(LineList& list, BlockSource* document);
-// The expanded call sequences of a list back into CALL lines.
-void RecogniseExpandedCalls(LineList& list, BlockSource* document);
+// With `expanded`, each call's lines are kept there.
+int ExpandS7Calls(LineList& list, BlockSource* document, std::vector<ExpandedCall>* expanded = nullptr);
+// The expanded call sequences of a list back into CALL lines; those of
+// `expanded` take back the comments their lines had.
+void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::vector<ExpandedCall>& expanded = {});
 // Whether the CALL line at `call` with its parameter lines behind it, in a
 // block with the declarations of `list`, expands into exactly `code`. A
 // call sequence that does not is no CALL: its statements stay as they are.

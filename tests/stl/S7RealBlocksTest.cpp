@@ -569,61 +569,84 @@ TEST_F(S7RealBlocks, GeneratedBlocksOfEveryLayoutComeBackByteForByte)
 
 TEST_F(S7RealBlocks, GeneratedCallsOfEveryFormListAsCallsAndCompileBackUnchanged)
 {
-    // Callers with and without temporary data call FB 3 with DB 5, FC 96
-    // and SFC 64, with parameters assigned or left open; each compiled block
-    // lists with its CALL lines and compiles back to the same code.
+    // Callers with and without temporary data call FB 3 with DB 5, FC 96,
+    // SFC 64 and SFB 9 with DB 9 (its ANY built in the instance), with
+    // parameters assigned or left open and comments on the CALL lines and
+    // parameter lines; each compiled block lists with its CALL lines and
+    // comments and compiles back to the same code and comment block.
+    putSfb9AndDb9(program);
     std::mt19937 random(1933);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const char* bits[] = { "E 1.0", "M 2.3", "TRUE", "FALSE", "A 4.1" };
     const char* words[] = { "MW 10", "7", "-3", "DBW 4" };
-    for (int i = 0; i < 60; ++i) {
+    const char* anys[] = { "P#DB 10.DBX 0.0 BYTE 20", "P#M 4.0 WORD 3", "P#DB 2.DBX 12.0 INT 6", "P#E 0.0 BYTE 1" };
+    // The places of the instance parameters in FB 3 and SFB 9, as the editor
+    // takes them from the interface.
+    const std::map<std::string, uint16_t> places = { { "x", 0 }, { "n", 32 }, { "y", 64 }, { "EN_R", 0 }, { "ID", 32 },
+        { "R_ID", 64 }, { "NDR", 128 }, { "ERROR", 129 }, { "STATUS", 160 }, { "RD_1", 192 } };
+    for (int i = 0; i < 80; ++i) {
         SCOPED_TRACE("caller " + std::to_string(i));
         const BlockKey key = keyOf(uint8_t(i % 2 ? 8 : 244), uint16_t(300 + i));
         std::vector<Row> rows;
+        std::vector<std::string> comments;
+        auto comment = [&](const char* what) {
+            if (pick(3))
+                return std::string();
+            comments.push_back(what + std::to_string(comments.size()));
+            return comments.back();
+        };
+        auto param = [&](const char* name, const char* section, const char* type, std::string actual) {
+            rows.push_back({ 'P', name, section, type, pick(3) ? actual : "", "0", comment("param ") });
+        };
         if (pick(2))
             rows.push_back({ 'D', "TEMP", "t", pick(2) ? "INT" : "DINT", "", "" });
         rows.push_back({ 'N', "" });
         int calls = 0;
         for (int k = 0; k < 1 + pick(3); ++k) {
-            const int form = pick(3);
+            const int form = pick(4);
             ++calls;
             if (form == 0) {
-                rows.push_back({ 'B', "3", "3", "5" });
-                if (pick(3))
-                    rows.push_back({ 'P', "x", "1", "1", bits[pick(5)], "0" });
-                else
-                    rows.push_back({ 'P', "x", "1", "1", "", "0" });
-                rows.push_back({ 'P', "n", "1", "5", pick(2) ? words[pick(4)] : "", "32" });
-                rows.push_back({ 'P', "y", "2", "1", pick(2) ? "A 0.0" : "", "64" });
+                rows.push_back({ 'B', "3", "3", "5", "", comment("FB call ") });
+                param("x", "1", "1", bits[pick(5)]);
+                param("n", "1", "5", words[pick(4)]);
+                param("y", "2", "1", "A 0.0");
             } else if (form == 1) {
-                rows.push_back({ 'F', "7", "96" });
-                rows.push_back({ 'P', "v", "1", "5", words[pick(4)], "0" });
+                rows.push_back({ 'F', "7", "96", "", "", comment("FC call ") });
+                rows.push_back({ 'P', "v", "1", "5", words[pick(4)], "0", comment("param ") });
+            } else if (form == 2) {
+                rows.push_back({ 'F', "9", "64", "", "", comment("SFC call ") });
+                rows.push_back({ 'P', "RET_VAL", "6", "11", "MD 20", "0", comment("param ") });
             } else {
-                rows.push_back({ 'F', "9", "64" });
-                rows.push_back({ 'P', "RET_VAL", "6", "11", "MD 20", "0" });
+                rows.push_back({ 'B', "10", "9", "9", "", comment("SFB call ") });
+                param("EN_R", "1", "1", bits[pick(5)]);
+                param("ID", "1", "4", pick(2) ? "MW 10" : "DBW 4");
+                param("R_ID", "1", "6", "MD 20");
+                param("NDR", "2", "1", "M 0.1");
+                param("ERROR", "2", "1", "M 0.2");
+                param("STATUS", "2", "4", "MW 2");
+                rows.push_back({ 'P', "RD_1", "3", "22", anys[pick(4)], "0", comment("param ") });
             }
             rows.push_back({ 'S', "", "U    E 0.0", "" });
         }
         rows.push_back({ 'S', "", "BE", "" });
         LineList lines = buildList(key, rows, &program);
-        // The instance parameters at their places in FB 3, as the editor
-        // takes them from its interface (the list numbering of the rows
-        // gives them code addresses).
         for (TextLine& l : lines) {
-            if (l.lineType != LtS7CallParam || (l.kind & 0x80))
-                continue;
-            const std::string name = field(l, 0, 1);
-            l.address = uint16_t(name == "x" ? 0 : name == "n" ? 32 : 64);
+            if (l.lineType == LtS7CallParam && !(l.kind & 0x80))
+                l.address = places.at(field(l, 0, 24));
         }
+        const uint8_t commentType = key.type == 8 ? 65 : 246;
         ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
         const std::vector<uint8_t> compiled = stored(key.type, key.number);
+        const std::vector<uint8_t> commentBlock = stored(commentType, key.number);
         LineListPtr listed = list(key.type, key.number);
         ASSERT_TRUE(listed);
         const auto shownCalls = std::count_if(
             listed->begin(), listed->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
         EXPECT_EQ(shownCalls, calls);
+        expectShownInOrder(*listed, comments);
         ASSERT_EQ(LinesToBlock(*listed, &program, key), 1);
         EXPECT_EQ(hexBytes(stored(key.type, key.number)), hexBytes(compiled));
+        EXPECT_EQ(hexBytes(stored(commentType, key.number)), hexBytes(commentBlock)) << "comments";
         if (HasFailure())
             break;
     }

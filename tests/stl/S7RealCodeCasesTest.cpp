@@ -107,6 +107,42 @@ std::vector<uint8_t> farSpb()
     return ended(at(at({}, 10, kFc96Call), 890, { 0xFF, 0xF8, 0xFC, 0x90 }));
 }
 
+// FC 84: CALL SFB 9, DB 9 with every parameter: EN_R := M 0.0, ID :=
+// W#16#1, R_ID := DW#16#1, the ANY of RD_1 built in the instance (L
+// W#16#1002, T DIW 12 .. L P#DBX 0.0, T DID 18: P#DB 10.DBX 0.0 BYTE 20),
+// the outputs copied out to M 0.1, M 0.2 and MW 2.
+const std::vector<uint8_t> kSfb9Call = { 0x10, 0x09, 0x41, 0x60, 0x00, 0x04, 0xFB, 0x7C, 0xFB, 0x79, 0x00, 0x09, 0xFE,
+    0x6F, 0x00, 0x00, 0x80, 0x00, 0x41, 0x50, 0x00, 0x00, 0x30, 0x07, 0x00, 0x01, 0x7E, 0x56, 0x00, 0x02, 0x38, 0x07, 0x00,
+    0x00, 0x00, 0x01, 0x7E, 0x57, 0x00, 0x04, 0x30, 0x00, 0x10, 0x02, 0x7E, 0x56, 0x00, 0x0C, 0x30, 0x03, 0x00, 0x14, 0x7E,
+    0x56, 0x00, 0x0E, 0x30, 0x03, 0x00, 0x0A, 0x7E, 0x56, 0x00, 0x10, 0x38, 0x04, 0x84, 0x00, 0x00, 0x00, 0x7E, 0x57, 0x00,
+    0x12, 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, 0xFB, 0x76, 0x00, 0x09, 0xFE, 0x6B, 0x00, 0x00, 0x00, 0x50, 0x00, 0x08, 0x99,
+    0x00, 0x00, 0x51, 0x00, 0x08, 0x9A, 0x00, 0x7E, 0x52, 0x00, 0x0A, 0x13, 0x02, 0xFB, 0x7C, 0x10, 0x0A };
+
+// A statement comment of the comment block: its text on the line that
+// stands `step` lines behind the one before.
+std::vector<uint8_t> commentEntry(uint16_t step, const std::string& text)
+{
+    std::vector<uint8_t> entry;
+    putLe16(entry, unsigned(text.size()));
+    putLe16(entry, step);
+    entry.insert(entry.end(), { 0x80, 0x28 });
+    entry.insert(entry.end(), text.begin(), text.end());
+    return entry;
+}
+
+// The network part of one network without title whose lines carry the
+// comments; the block's `lines` lines close it.
+std::vector<uint8_t> commentPart(const std::vector<std::vector<uint8_t>>& entries, uint16_t lines)
+{
+    std::vector<uint8_t> part = { 0x06, 0x07, 0x00, 0x08, 0x00, 0x06, 0x00, 0x00 };
+    for (const auto& e : entries)
+        part.insert(part.end(), e.begin(), e.end());
+    part.insert(part.end(), { 0x00, 0x00 });
+    putLe16(part, lines);
+    part.insert(part.end(), { 0x20, 0x28 });
+    return part;
+}
+
 const RealCodeCase kRealCodeCases[] = {
     // A UC or CC of an FC or SFC with the jump over its parameter pointers
     // (70 0B and the list's length in words plus 2): typed again, the jump
@@ -148,6 +184,23 @@ const RealCodeCase kRealCodeCases[] = {
         { 'M', '0', '1', '5', 0 } },
     { "FC 82: SPB #M030 FF F8 FC 90, 880 words back to a CALL FC 96", 82, farSpb(), mc7Interface(0x01, 0, {}, {}),
         networkTable(farSpb(), { 890 }), 4, { "M030 :CALL FC    96", ":SPB  #M030" }, false, {}, { 'M', '0', '3', '0', 0 } },
+    // The stores of an ANY built in the instance of an SFB stay (the block
+    // lost them, 320 bytes became 256).
+    { "FC 84: CALL SFB 9, DB 9 with RD_1 built in the instance (30 00 10 02 7E 56 00 0C)", 84, ended(kSfb9Call),
+        mc7Interface(0x01, 0, {}, {}), networkTable(ended(kSfb9Call), {}), 6,
+        { ":CALL SFB     9, DB     9", "EN_R                      :=   M   0.0", "ID                        :=   W#16#0001",
+            "R_ID                      :=   DW#16#00000001", "NDR                       :=   M   0.1",
+            "STATUS                    :=   MW   2", "RD_1                      :=   P#DB 10.DBX 0.0 BYTE 20", ":BE" } },
+    // Comments on a CALL line and on its parameter lines stay when the
+    // block is compiled (they were dropped).
+    { "FC 85: CALL FC 96 with a comment on the CALL line and on its parameter line", 85, ended(kFc96Call),
+        mc7Interface(0x01, 0, {}, {}), networkTable(ended(kFc96Call), {}), 4,
+        { ":CALL FC    96", "the call", ":=     1", "its input", ":BE" }, false,
+        commentPart({ commentEntry(1, "the call"), commentEntry(1, "its input") }, 3) },
+    { "FC 86: CALL FB 3, DB 5 with comments on the CALL line and on two of its parameter lines", 86, ended(kFb3Call),
+        mc7Interface(0x01, 0, {}, {}), networkTable(ended(kFb3Call), {}), 6,
+        { ":CALL FB     3, DB     5", "instance 5", "x", "the start", "n", "y", "done", ":BE" }, false,
+        commentPart({ commentEntry(1, "instance 5"), commentEntry(1, "the start"), commentEntry(2, "done") }, 5) },
     // The local data in the header is what the temporary variables take
     // (8 real blocks came back 2 bytes short): STRING, POINTER and ANY
     // start at an even byte, a POINTER takes six bytes, an array fills its
@@ -173,6 +226,7 @@ protected:
     {
         putFb3AndDb5(program);
         putFc96(program);
+        putSfb9AndDb9(program);
     }
 
     // What is done to the listed lines before they are compiled.

@@ -216,6 +216,22 @@ inline void putFc96(MemoryProgram& program)
     program.put(244, 96, mc7Block(244, 96, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x05, 0x01 }, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
 }
 
+// SFB 9 (URCV: IN EN_R BOOL, ID WORD, R_ID DWORD, OUT NDR BOOL, ERROR
+// BOOL, STATUS WORD, IN_OUT RD_1 ANY at 12.0) as its offline copy holds
+// it, with its declaration text and its instance DB 9.
+inline void putSfb9AndDb9(MemoryProgram& program)
+{
+    const std::vector<uint8_t> entries
+        = { 0x01, 0x01, 0x04, 0x01, 0x06, 0x01, 0x01, 0x02, 0x01, 0x02, 0x04, 0x02, 0x16, 0x03 };
+    program.put(253, 9, mc7Block(253, 9, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
+    program.put(255, 9,
+        documentationImage(255, 9,
+            "\r\nVAR_INPUT\r\n  EN_R : BOOL ;\t\r\n  ID : WORD ;\t\r\n  R_ID : DWORD ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
+            "  NDR : BOOL ;\t\r\n  ERROR : BOOL ;\t\r\n  STATUS : WORD ;\t\r\nEND_VAR\r\nVAR_IN_OUT\r\n  RD_1 : ANY ;\t\r\n"
+            "END_VAR\r\n"));
+    program.put(1, 9, mc7Block(1, 9, std::vector<uint8_t>(22, 0), mc7Interface(0x0B, 9, entries, {}), {}, 0));
+}
+
 // SFC 20 (IN SRCBLK ANY, OUT RET_VAL INT, OUT DSTBLK ANY) with its
 // declaration text.
 inline void putSfc20(MemoryProgram& program)
@@ -284,13 +300,14 @@ inline void expectShownInOrder(const LineList& list, const std::vector<std::stri
 //   'N' network header: title
 //   'S' statement: label, statement text, comment
 //   'C' free comment line: text
-//   'P' call parameter (behind a CALL row): name, section, type code, actual
+//   'P' call parameter (behind a CALL row): name, section, type code, actual,
+//       declaration address, comment
 //   'F' CALL of an FC or SFC, 'B' CALL of an FB with its instance DB: block
-//       type index (20400), number, instance DB
+//       type index (20400), number, instance DB, -, comment
 struct Row
 {
     char kind;
-    std::string a, b, c, d, e;
+    std::string a, b, c, d, e, f;
 };
 
 inline TextLine* addRow(LineList& list, int type)
@@ -356,6 +373,7 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
             line->code[8] = uint8_t(number >> 8);
             line->code[9] = uint8_t(number);
             line->codeLength = 5;
+            PutText(*line, GetCommentCol(LtS7Call), r.e);
         } else if (r.kind == 'P') {
             const bool pointers = list.back().lineType == LtS7CallParam ? (list.back().kind & 0x80) != 0
                                                                        : (list.back().code[1] == 1 || list.back().code[1] == 7);
@@ -367,6 +385,7 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
             PutText(*line, 0, r.a);
             PutText(*line, 31, r.d);
             EXPECT_EQ(CheckS7CallParamLine(document, *line), 1) << r.a << " := " << r.d;
+            PutText(*line, GetCommentCol(LtS7CallParam) + ((line->flags & LineShifted) ? 11 : 0), r.f);
         }
     }
     DeclAddressCounter counter;
