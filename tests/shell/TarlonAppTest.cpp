@@ -25,6 +25,7 @@
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/fakeplc/FakePlc.h"
+#include "support/fakeplc/FakePlcLink.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -462,45 +463,7 @@ TEST(TarlonSources, EmulatedPlcThroughDornakE)
     EXPECT_LT(fd, 0) << "the engine's section outlived the program";
 }
 
-namespace {
-
-// The PLC reached through the entry table of the scripted PLC in place of a
-// driver library.
-class FakePlcLink : public PlcAccess
-{
-public:
-    explicit FakePlcLink(test::FakePlc& plc)
-        : m_plc(plc)
-    {
-    }
-    int LoadDefaultDriver() override
-    {
-        m_plc.bind(m_api);
-        m_bound = true;
-        return 1;
-    }
-    int UnloadDriver() override { return std::exchange(m_bound, false) ? 1 : 0; }
-    const DriverApi* Driver() const override { return m_bound ? &m_api : nullptr; }
-    int OpenPlcConnection(S7& record, bool) override
-    {
-        record.Code = kCallerCode;
-        return m_bound ? m_api.S5Init(&record, 0) : 0;
-    }
-    int ClosePlcConnection(S7& record) override
-    {
-        if (m_bound && record.AGIstInitialisiert)
-            m_api.S5Exit(&record, 0);
-        record.AGIstInitialisiert = 0;
-        return 1;
-    }
-
-private:
-    test::FakePlc& m_plc;
-    DriverApi m_api {};
-    bool m_bound = false;
-};
-
-} // namespace
+using test::FakePlcLink;
 
 // The PLC as a source: its program opens as the document "AG" with the
 // PLC's blocks. A new program saved with the PLC as its target becomes the

@@ -250,11 +250,13 @@ void GfxEditor::mergeLineCopy()
         return;
     *lines = m_lineCopy;
     // A call's parameter lines take the code of their operands too: the
-    // operands typed into a call box are in their texts only.
+    // operands typed into a call box are in their texts only. The
+    // statements of S7 blocks are assembled as well (they were left without
+    // code, and the saved block lost the network's statements).
     for (stl::TextLine& line : *lines) {
         if (line.network != networkNo())
             continue;
-        if (stl::IsStatementLineType(line.lineType))
+        if (stl::IsStatementLineType(line.lineType) || line.lineType == stl::LtS7Statement)
             stl::AssembleLine(line, m_document.source());
         else if (stl::IsCallParamLineType(line.lineType) && !stl::engine().settings.s7Mode)
             stl::CheckCallParamLine(line, m_document.source());

@@ -32,12 +32,15 @@
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/PaletteWindow.h"
 #include "support/DialogClicker.h"
+#include "support/fakeplc/FakePlcLink.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/Person.h"
 #include "support/TestEnvironment.h"
 #include "settings/ProfileSettings.h"
 #include "shell/frame/ProgressPane.h"
 #include "stl/FrontDoor.h"
+#include "services/AppCommandIds.h"
+#include "graphic/model/StatusState.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -107,7 +110,7 @@ namespace {
 bool clickPalette(shell::CMainFrame& frame, uint32_t command)
 {
     shell::CPaletteBarWindow* palette = frame.paletteBar();
-    if (!palette || !palette->isVisible())
+    if (!palette || !test::waitUntil([&] { return palette->isVisible(); }))
         return false;
     const shell::CPaletteBar& core = palette->core();
     for (int i = 0; i < core.buttonCount(); ++i) {
@@ -1808,4 +1811,237 @@ TEST(GfxEditorWindow, EveryLanguageOfTheMenusWithEveryInstructionSetShowsTheNetw
         }
         EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
     }
+}
+
+// ---- S7 blocks online ----
+//
+// S7 blocks in LAD and FBD as a person works on them against the scripted
+// S7 PLC of the tests: the PLC's program opened from the File menu, an FC
+// and an FB opened in LAD, a contact negated with the element palette, the
+// block saved into the PLC, its status watched with Test > Block status
+// while the PLC's answer changes, Esc, and the same in FBD.
+
+namespace {
+
+// The scripted S7 PLC with block status: every entry of a read answers the
+// result of logic and the operand state the script sets.
+class StatusPlc : public test::FakePlc
+{
+public:
+    StatusPlc()
+        : FakePlc(Family::S7)
+    {
+        setReplaceExisting(true);
+    }
+    ~StatusPlc() override { s_plc = nullptr; }
+
+    void bindWithStatus(DriverApi& api)
+    {
+        bind(api);
+        s_plc = this;
+        api.S5StatusBstInit = [](S7*, StatusOperand*, int32_t count, int32_t, int32_t, int32_t) {
+            return count > 0 ? 1 : 0;
+        };
+        api.S5StatusBstRequestData = [](S7*) { return 1; };
+        api.S5StatusBstData = [](S7*, StatusOperand* items, int32_t count, uint16_t*) {
+            for (int32_t i = 0; i < count; ++i)
+                items[i].statusS7 = s_plc->signal ? 0x06 : 0x00;
+            return 1;
+        };
+        api.S5StatusExit = [](S7*, int32_t) { return 1; };
+    }
+
+    std::atomic<bool> signal { false };
+
+private:
+    static inline StatusPlc* s_plc = nullptr;
+};
+
+// The program in S7 mode with German mnemonics, its PLC the scripted one.
+struct S7Online
+{
+    S7Online()
+    {
+        editor::test::preparedStart("Sprache=0\r\nBefehlssatz=4\r\nReferenzdatei verwenden=0\r\n");
+        app = std::make_unique<shell::CTarlonApp>();
+        app->setPlcAccess(&link);
+        started = app->InitInstance({}) == 1;
+    }
+    ~S7Online()
+    {
+        if (started)
+            app->ExitInstance();
+    }
+
+    editor::test::AnsweredBoxes boxes;
+    StatusPlc plc;
+    test::FakePlcLink link { plc, [this](DriverApi& api) { plc.bindWithStatus(api); } };
+    std::unique_ptr<shell::CTarlonApp> app;
+    bool started = false;
+};
+
+// A block compiled from its rows in the MC7 form the PLC holds.
+std::vector<uint8_t> mc7Of(uint8_t type, uint16_t number, const std::vector<stl::test::Row>& rows)
+{
+    stl::test::S7Program program;
+    BlockKey key = stl::test::keyOf(type, number);
+    SetFormattedKeyName(key);
+    stl::LineList lines = stl::test::buildList(key, rows, &program);
+    EXPECT_EQ(stl::LinesToBlock(lines, &program, key), 1);
+    const std::vector<uint8_t>* image = program.get(type, number);
+    return image ? *image : std::vector<uint8_t>();
+}
+
+// The statements of a block as the PLC holds it.
+std::vector<std::string> statementsOf(const std::vector<uint8_t>& image, uint8_t type, uint16_t number)
+{
+    stl::test::S7Program program;
+    program.put(type, number, image);
+    BlockKey key = stl::test::keyOf(type, number);
+    std::vector<std::string> out;
+    const stl::LineListPtr lines = stl::BlockToLines(key, &program, false);
+    if (!lines)
+        return out;
+    for (const stl::TextLine& line : *lines)
+        if (line.lineType == stl::LtS7Statement)
+            out.push_back(graphic::test::PlainText(stl::LineText(line, 0, 40)));
+    return out;
+}
+
+// The cell of an operand in the shown network.
+bool findOperand(const graphic::GfxNetwork& n, const std::string& text, int& row, int& column)
+{
+    for (row = 0; row < n.GetRowCount(); ++row)
+        for (column = 0; column < n.GetColumnCount(); ++column)
+            if (const graphic::NetCell* cell = n.GetCell(row, column); cell && cell->main.GetText() == text)
+                return true;
+    return false;
+}
+
+// The block status of the shown network from the Test menu: the contact of
+// the operand follows the PLC's answer; Esc ends the status and the window
+// stays. Empty when so, else what was not.
+std::string watched(S7Online& s, test::Person& person, GfxEditorView& view, const std::string& operand)
+{
+    const graphic::GfxNetwork& net = view.editor()->network();
+    int row = 0;
+    int column = 0;
+    if (!findOperand(net, operand, row, column))
+        return "no " + operand;
+    if (!person.chooseCommand(graphic::command::kStatusStart))
+        return "no status command";
+    graphic::GfxOnlineStatus& status = view.editor()->onlineStatus();
+    if (!status.running())
+        return "the status did not start";
+    const graphic::NetCell* cell = net.GetCell(row, column);
+    for (const bool on : { true, false }) {
+        s.plc.signal = on;
+        if (!test::waitUntil([&] { return net.StatusAt(cell, row, column, graphic::StatusPointOperand) == (on ? 2 : 1); }))
+            return std::string("the contact does not show ") + (on ? "1" : "0");
+    }
+    // Esc in the network (the palette and the menu had the mouse last: a
+    // click into the window first).
+    QWidget* area = view.canvas().viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 10, area->height() - 10));
+    person.press(Qt::Key_Escape);
+    if (activeView<GfxEditorView>(*s.app->workspace()) != &view || status.running())
+        return "Esc did not end the status in the window";
+    if (!test::waitUntil([&] { return !status.active(); }))
+        return "the worker did not end";
+    return {};
+}
+
+} // namespace
+
+// An FC and an FB of the PLC, each opened in LAD and then in FBD: the
+// first contact negated with the palette, the block saved into the PLC,
+// the status watched and ended with Esc.
+TEST(GfxS7Online, AnFcAndAnFbEditedSavedAndWatchedInLadAndFbd)
+{
+    S7Online s;
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.app->IsS7Mode());
+    shell::CTarlonApp& app = *s.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    frame.resize(1100, 760);
+    test::Person person(frame);
+    struct Block
+    {
+        uint8_t type;
+        uint16_t number;
+        const char* shown;
+        std::vector<stl::test::Row> rows;
+        std::vector<std::string> negated; // the statements with the first contact negated
+    };
+    const Block blocks[] = {
+        { 244, 1, "FC   001",
+            { { 'N', "Motor" }, { 'S', "", "U    E 0.0" }, { 'S', "", "U    E 0.1" }, { 'S', "", "=    A 4.0" },
+                { 'S', "", "BE" } },
+            { ":UN E 0.0", ":U E 0.1", ":= A 4.0", ":BE" } },
+        { 8, 1, "FB   001",
+            { { 'D', "IN", "frei", "BOOL", "", "" }, { 'D', "OUT", "lauf", "BOOL", "", "" }, { 'N', "Band" },
+                { 'S', "", "U    E 0.2" }, { 'S', "", "UN   M 1.0" }, { 'S', "", "S    A 4.1" }, { 'S', "", "BE" } },
+            { ":UN E 0.2", ":UN M 1.0", ":S A 4.1", ":BE" } },
+    };
+    for (const Block& b : blocks)
+        s.plc.putBlock(b.type == 8 ? 3 : 5, b.number, mc7Of(b.type, b.number, b.rows));
+
+    // File, Open from, PLC: the PLC's program in its directory.
+    ASSERT_TRUE(person.chooseCommand(shell::app_command::kOpenFromFirst + 1)) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return app.ProgramDocuments(true).size() == 1; })) << s.boxes.last();
+    CS5Doc* online = app.ProgramDocuments(true).front();
+    ASSERT_TRUE(online->IsOnline());
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.shown);
+        for (const int mode : { 2, 1 }) {
+            SCOPED_TRACE(mode == 2 ? "LAD" : "FBD");
+            ASSERT_TRUE(person.clickToolButton(
+                *frame.toolBar(), tipOf(app, mode == 2 ? graphic::command::kShowLad : graphic::command::kShowFbd)));
+            // The block's row of the directory clicked, Enter.
+            directory::DirectoryView* directory = nullptr;
+            framework::ChildFrame* directoryFrame = nullptr;
+            for (framework::ChildFrame* f : app.workspace()->frames())
+                if (auto* d = dynamic_cast<directory::DirectoryView*>(f->view()); d && &d->program().program() == online) {
+                    directory = d;
+                    directoryFrame = f;
+                }
+            ASSERT_NE(directory, nullptr);
+            ASSERT_TRUE(test::Person::clickTitle(*directoryFrame));
+            const int row = test::Person::rowShowing(directory->table(), 1, QString::fromLatin1(b.shown));
+            ASSERT_GE(row, 0);
+            ASSERT_TRUE(test::Person::clickCell(directory->table(), directory->model().index(row, 1)));
+            QTest::keyClick(&directory->table(), Qt::Key_Return);
+            ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; })) << s.boxes.last();
+            GfxEditorView* view = activeView<GfxEditorView>(*app.workspace());
+            ASSERT_EQ(view->editorMode(), mode);
+            const graphic::GfxNetwork& net = view->editor()->network();
+            ASSERT_EQ(net.GetStateFlags(), 0);
+            editor::test::keepScreenshot(*app.workspace()->activeFrame(),
+                (std::string("gfx-s7-") + (b.type == 8 ? "fb" : "fc") + (mode == 2 ? "-lad" : "-fbd") + ".png").c_str());
+            // The first contact negated with the palette's tool (in LAD,
+            // taken back in FBD), the block saved into the PLC.
+            const std::string first = b.rows[b.type == 8 ? 3 : 1].b.substr(5);
+            int r = 0;
+            int c = 0;
+            ASSERT_TRUE(findOperand(net, first, r, c)) << first;
+            ASSERT_TRUE(clickPalette(frame, mode == 2 ? 18345 : 18044));
+            clickCell(*view, r, c);
+            ASSERT_TRUE(view->editor()->document().IsModified());
+            ASSERT_TRUE(person.chooseCommand(57603)) << person.missing.toStdString();
+            EXPECT_FALSE(view->editor()->document().IsModified());
+            const std::vector<uint8_t>* image = s.plc.block(b.type == 8 ? 3 : 5, b.number);
+            ASSERT_NE(image, nullptr);
+            // Every statement of the network is in the PLC (an S7 block came
+            // back with its BE alone: the stored statements had no code).
+            std::vector<std::string> expected = b.negated;
+            if (mode == 1)
+                expected.front() = ":U" + expected.front().substr(3);
+            EXPECT_EQ(statementsOf(*image, b.type, b.number), expected);
+            // Its status.
+            EXPECT_EQ(watched(s, person, *view, first), "");
+            ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->activeFrame()));
+            ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) == nullptr; }));
+        }
+    }
+    EXPECT_TRUE(s.boxes.texts.empty()) << s.boxes.last();
 }
