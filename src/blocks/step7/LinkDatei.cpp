@@ -88,18 +88,11 @@ int CLinkDatei::LINKOpen(const fs::path& path)
 
 std::optional<uint64_t> CLinkDatei::firstBadPage() const
 {
-    // The file ends at a page boundary, and the chain from slot 0 runs
-    // through pages that lie inside the file.
+    // The file ends at a page boundary, and the chain from slot 0 can be
+    // followed whole.
     if (m_bytes.size() % kPageLength != 0)
         return m_bytes.size() - m_bytes.size() % kPageLength;
-    if (m_bytes.size() == kHeaderLength)
-        return std::nullopt;
-    std::set<uint64_t> seen;
-    for (uint64_t offset = word(8); offset != 0 && seen.insert(offset).second; offset = word(offset + 12)) {
-        if (!isPage(offset))
-            return offset;
-    }
-    return std::nullopt;
+    return readChain().bad;
 }
 
 bool CLinkDatei::isPage(uint64_t offset) const
@@ -110,41 +103,72 @@ bool CLinkDatei::isPage(uint64_t offset) const
         && (word(offset) == offset || word(offset) == kPageLength);
 }
 
-std::vector<CLinkDatei::Page> CLinkDatei::chain() const
+CLinkDatei::Chain CLinkDatei::readChain() const
 {
-    std::vector<Page> pages;
+    Chain c;
+    if (m_bytes.size() <= kHeaderLength)
+        return c; // the header alone: no entries yet
     std::set<uint64_t> seen;
-    uint64_t offset = word(8);
-    while (isPage(offset) && seen.insert(offset).second) {
-        pages.push_back({ uint32_t(offset), word(offset + 8) });
-        offset = word(offset + 12);
+    const auto take = [&](uint64_t offset) {
+        if (!isPage(offset) || !seen.insert(offset).second)
+            return false;
+        c.pages.push_back({ uint32_t(offset), word(offset + 8) });
+        return true;
+    };
+    // The pages that hang on a page by their successor words, each once,
+    // none before `from`.
+    const auto follow = [&](uint64_t page, uint64_t from) {
+        for (uint64_t next = word(page + 12); next != 0; next = word(next + 12)) {
+            if (next < from || !take(next)) {
+                c.bad = next;
+                return;
+            }
+        }
+    };
+    const uint64_t first = word(8);
+    if (!take(first)) {
+        c.bad = first;
+        return c;
     }
-    // Files whose pages follow each other without a chain: slot 1 tells
-    // where the pages end.
-    if (pages.size() == 1) {
-        const uint64_t end = std::min<uint64_t>(word(16), m_bytes.size());
-        for (uint64_t next = uint64_t(pages[0].offset) + kPageLength;
-             next + kPageLength <= end && isPage(next) && seen.insert(next).second; next += kPageLength)
-            pages.push_back({ uint32_t(next), word(next + 8) });
-        if (pages.size() > 1 && word(uint64_t(pages[0].offset) + 12) != 0)
-            pages.resize(1);
-        // A page added behind such pages hangs on the last of them.
-        for (uint64_t next = word(uint64_t(pages.back().offset) + 12);
-             pages.size() > 1 && isPage(next) && seen.insert(next).second; next = word(next + 12))
-            pages.push_back({ uint32_t(next), word(next + 8) });
+    const uint64_t end = word(16);
+    if (word(first + 12) != 0 || end <= first + kPageLength) {
+        follow(first, kHeaderLength);
+    } else {
+        // Files whose pages follow each other without a chain: slot 1 tells
+        // where they end, and it must lie inside the file. A page of the run
+        // leads nowhere or to the page after it; pages added behind the run
+        // hang on its last page.
+        if (end % kPageLength != 0 || end > m_bytes.size()) {
+            c.bad = 16;
+            return c;
+        }
+        for (uint64_t at = first + kPageLength; at < end; at += kPageLength) {
+            const uint64_t before = c.pages.back().offset;
+            const uint32_t next = word(before + 12);
+            if ((next != 0 && next != at) || !take(at)) {
+                c.bad = next != 0 && next != at ? before : at;
+                return c;
+            }
+        }
+        follow(c.pages.back().offset, end);
     }
     // A first page that counts more than it can hold counts the entries of
     // all pages.
-    if (!pages.empty() && pages[0].count > kEntriesPerPage) {
-        uint32_t total = pages[0].count;
-        for (Page& p : pages) {
+    if (c.pages[0].count > kEntriesPerPage) {
+        uint32_t total = c.pages[0].count;
+        for (Page& p : c.pages) {
             p.count = std::min(total, kEntriesPerPage);
             total -= p.count;
         }
     }
-    for (Page& p : pages)
+    for (Page& p : c.pages)
         p.count = std::min(p.count, kEntriesPerPage);
-    return pages;
+    return c;
+}
+
+std::vector<CLinkDatei::Page> CLinkDatei::chain() const
+{
+    return readChain().pages;
 }
 
 std::vector<DataElem> CLinkDatei::pageEntries(uint64_t offset) const
@@ -215,6 +239,7 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
     const auto present = entries();
     if (std::find(present.begin(), present.end(), entry) != present.end())
         return 0;
+    std::vector<uint8_t> before = m_bytes;
     std::vector<Page> pages = chain();
     if (pages.empty()) {
         // No usable first page: start the chain at the end of the file.
@@ -244,6 +269,15 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
     for (int w = 0; w < 6; ++w)
         setWord(at + 4u * uint32_t(w), entry.Data[size_t(w)]);
     setWord(uint64_t(last.offset) + 8, last.count + 1);
+    // The chain read back holds every entry it held and the new one behind
+    // them; otherwise the file is left as it was.
+    std::vector<DataElem> expected = present;
+    expected.push_back(entry);
+    if (entries() != expected) {
+        m_bytes = std::move(before);
+        m_message = { StoreMessageId::LinkFileDamaged, { platform::toStoredPath(m_path), std::to_string(last.offset) } };
+        return 0;
+    }
     m_changed = true;
     m_startPage = false;
     return 1;

@@ -13,8 +13,11 @@
 //
 // The file is held in memory as it was read; entries go to the last page of
 // the chain that starts at slot 0, a full page gets a successor at the end
-// of the file, and pages of other chains stay as they are. Closing writes
-// the file back (through a temporary file) only when an entry was added.
+// of the file, and pages of other chains stay as they are. A file whose
+// chain cannot be followed whole is refused when it is opened; an entry that
+// would leave the chain read back otherwise than with the new entry behind
+// the old ones is refused. Closing writes the file back (through a
+// temporary file) only when an entry was added.
 
 #include "blocks/step7/StoreMessage.h"
 
@@ -83,6 +86,15 @@ private:
         uint32_t offset = 0;
         uint32_t count = 0;
     };
+    struct Chain
+    {
+        std::vector<Page> pages;
+        // Where the chain cannot be followed: a page it leads to that is
+        // none or was seen before, a run of pages that leads elsewhere, or
+        // a run end outside the file (16, the header's slot 1).
+        std::optional<uint64_t> bad;
+    };
+    Chain readChain() const;
     std::vector<Page> chain() const;
     bool isPage(uint64_t offset) const;
     // The offset of the first page the file lacks or that is no page: the

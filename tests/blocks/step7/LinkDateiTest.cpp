@@ -231,19 +231,85 @@ TEST(LinkDatei, DamagedFilesAreRefused)
         EXPECT_EQ(fileBytes(dir / "D.LNK"), c.bytes);
     }
 
-    // A chain that loops back to itself, a page count far beyond a page and
-    // an end of pages far beyond the file read as one page of 20 entries.
-    std::vector<uint8_t> loop(1024, 0);
-    storeLe32(&loop[0], CLinkDatei::kKennung);
-    storeLe32(&loop[8], 512);
-    storeLe32(&loop[16], 0x7FFFFFFF);
-    storeLe32(&loop[512], 512);
-    storeLe32(&loop[520], 0xFFFFFFFF);
-    storeLe32(&loop[524], 512);
-    test::writeBytes(dir / "LOOP.LNK", loop);
+    // A page count far beyond a page reads as the page's 20 entries.
+    std::vector<uint8_t> counted = page;
+    storeLe32(&counted[16], 1024);
+    storeLe32(&counted[520], 0xFFFFFFFF);
+    test::writeBytes(dir / "COUNT.LNK", counted);
     CLinkDatei link;
-    ASSERT_EQ(link.LINKOpen(dir / "LOOP.LNK"), 1);
+    ASSERT_EQ(link.LINKOpen(dir / "COUNT.LNK"), 1);
     EXPECT_EQ(link.entries().size(), 20u);
+}
+
+// A file whose chain cannot be followed whole is refused when it is read;
+// it had been read as far as a guess went and then damaged by the next
+// entry. The fuzzed file: its first page counts all entries, its end of
+// pages lies far beyond the file, and its second page leads back to a page
+// before the first; read as 60 entries, it held 41 in its chain after one
+// was added (the new page came behind the second, whose successor the next
+// reading never followed).
+TEST(LinkDatei, AChainThatCannotBeFollowedIsRefused)
+{
+    TempDir dir;
+    std::vector<uint8_t> page(1024, 0);
+    storeLe32(page.data(), CLinkDatei::kKennung);
+    storeLe32(&page[8], 512);
+    storeLe32(&page[512], 512);
+    std::vector<uint8_t> loop = page;
+    storeLe32(&loop[524], 512);
+    // Pages one behind the other up to slot 1: beyond the file, or a page
+    // of the run that leads elsewhere than to the page after it.
+    std::vector<uint8_t> runBeyond = page;
+    runBeyond.resize(1536, 0);
+    storeLe32(&runBeyond[16], 2048);
+    storeLe32(&runBeyond[1024], 1024);
+    std::vector<uint8_t> runElsewhere = runBeyond;
+    runElsewhere.resize(2048, 0);
+    storeLe32(&runElsewhere[1536], 1536);
+    storeLe32(&runElsewhere[1024 + 12], 512);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* offset;
+    } cases[] = {
+        { "the fuzzed file", fileBytes(std::filesystem::path(TARLON_LINK_FIXTURES) / "link-chain-loses-entries.lnk"), "16" },
+        { "a page that leads to itself", loop, "512" },
+        { "a run of pages beyond the file", runBeyond, "16" },
+        { "a run whose page leads elsewhere", runElsewhere, "1024" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeBytes(dir / "D.LNK", c.bytes);
+        CLinkDatei link;
+        EXPECT_EQ(link.LINKOpen(dir / "D.LNK"), 0);
+        EXPECT_EQ(link.lastMessage().id, StoreMessageId::LinkFileTruncated);
+        ASSERT_EQ(link.lastMessage().args.size(), 2u);
+        EXPECT_EQ(link.lastMessage().args[1], c.offset);
+        EXPECT_EQ(fileBytes(dir / "D.LNK"), c.bytes);
+    }
+}
+
+// Every link file of the fuzz corpus that opens keeps its chain when an
+// entry is added: read again, it holds the entries it had and the new one.
+TEST(LinkDatei, AnAddedEntryKeepsTheChain)
+{
+    TempDir dir;
+    for (const auto& file : std::filesystem::directory_iterator(TARLON_LINK_FIXTURES)) {
+        SCOPED_TRACE(file.path().filename().string());
+        std::filesystem::copy_file(file.path(), dir / "F.LNK", std::filesystem::copy_options::overwrite_existing);
+        CLinkDatei link;
+        if (!link.LINKOpen(dir / "F.LNK"))
+            continue;
+        std::vector<DataElem> expected = link.entries();
+        DataElem added = elem(1, 2, 3, 0, 5);
+        ASSERT_EQ(link.LINKSetData(added, 4), 1);
+        added.Data[3] = 4;
+        expected.push_back(added);
+        ASSERT_EQ(link.LINKClose(), 1);
+        ASSERT_EQ(link.LINKOpen(dir / "F.LNK"), 1);
+        EXPECT_EQ(link.entries(), expected);
+        link.Init();
+    }
 }
 
 } // namespace
