@@ -13,6 +13,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFileDialog>
+#include "support/FileDialogAnswer.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -176,16 +177,25 @@ TEST_F(PhonebookWindow, ABookIsMadeThroughTheMenusAndReopensNextTime)
         (std::vector<PhonebookRecord> { { "Kl\xE4ranlage", "Kl\xE4rwerk GmbH", "", "" },
             { "Pumpwerk S\xFC" "d", "Stadtwerke", "+49 (89)", "123 4567" } }));
 
-    // The next opening, in English: the same book, left by Back.
+    // The next opening, in English: the same book, opened once more
+    // through File, Open (picked in the list of Qt's file dialog), left by
+    // Back.
     QStringList reopened;
     QString dialText;
+    tarlon::test::FileDialogSeen seen;
     DialogClicker back({ [&](QWidget& window) {
+        {
+            DialogClicker files({ tarlon::test::answerFileDialog(book, tarlon::test::FileDialogWay::PickInList, &seen) });
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40002));
+        }
         reopened = rows(window, kNames);
         dialText = window.findChild<QPushButton*>(QStringLiteral("1024"))->text();
         return clickId(window, 1025);
     } });
     EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 2), modem_result::kCancelled);
     EXPECT_EQ(reopened, (QStringList { QStringLiteral("Kläranlage"), QStringLiteral("Pumpwerk Süd") }));
+    EXPECT_TRUE(seen.listed.contains(QStringLiteral("north.tel"))) << seen.listed.join(' ').toStdString();
+    EXPECT_EQ(seen.type, QStringLiteral("Phonebook files (*.tel)"));
     EXPECT_EQ(dialText, QStringLiteral("Call"));
 }
 

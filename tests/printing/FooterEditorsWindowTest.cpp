@@ -4,10 +4,10 @@
 
 #include "printing/FooterEditors.h"
 
-#include "framework/FileDialogs.h"
 #include "settings/ProfileSettings.h"
 #include "settings/SettingsHost.h"
 #include "stl/StlTestSupport.h"
+#include "support/FileDialogAnswer.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
@@ -79,11 +79,9 @@ struct EditorFixture : testing::Test
 
 TEST_F(EditorFixture, ANewFooterIsTypedInAndSavedUnderItsProjectName)
 {
-    framework::ScopedFileDialogAnswerer files(
-        [&](const framework::FileDialogRequest& request) -> std::optional<std::string> {
-            EXPECT_TRUE(request.saving);
-            return (dir / "abc.ini").string();
-        });
+    // Its name typed into Qt's save dialog, under the pack's type.
+    FileDialogSeen seen;
+    DialogClicker files({}, answerFileDialog(dir / "abc.ini", FileDialogWay::TypeName, &seen));
     NewFooter(80);
     whenModal({ [&](QWidget* dialog) {
         CFooterLineEdit* first = editOf(dialog, 1020);
@@ -103,6 +101,8 @@ TEST_F(EditorFixture, ANewFooterIsTypedInAndSavedUnderItsProjectName)
         click(dialog, 2);
     } });
     Edit80(nullptr);
+    EXPECT_TRUE(seen.accepted);
+    EXPECT_EQ(seen.types.value(0), QStringLiteral("Schriftfußdateien (*.ini)"));
     const std::string saved = readFile(dir / "ABC@@@F1.INI");
     ASSERT_EQ(saved.size(), 640u);
     EXPECT_EQ(saved.substr(81, 4), "ACME");

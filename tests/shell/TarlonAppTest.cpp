@@ -22,6 +22,7 @@
 #include "services/RecentFiles.h"
 #include "directory/core/ProgramFixture.h"
 #include "support/DialogClicker.h"
+#include "support/FileDialogAnswer.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/fakeplc/FakePlc.h"
@@ -1040,6 +1041,32 @@ TEST(TarlonMenus, MainWindowInThreeLanguages)
         }
         app.ExitInstance();
     }
+}
+
+// File, Open, Program file: Qt's file dialog lists the program under the
+// pack's type, and the program picked in the list opens.
+TEST(TarlonFileDialogs, OpensTheProgramPickedInTheList)
+{
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "programs" / "ANLAGE.S5D";
+    writeProgram(file);
+    preparedStart(0);
+    Boxes boxes;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    test::FileDialogSeen seen;
+    test::DialogClicker person({ [](QWidget& modal) {
+        return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(app_command::kSourceFile)));
+    }, test::answerFileDialog(file, test::FileDialogWay::PickInList, &seen) });
+    ASSERT_TRUE(test::chooseCommand(*app.mainFrame()->menuBar(), framework::command::kFileOpen));
+    EXPECT_TRUE(test::waitUntil([&person] { return person.done(); }));
+    EXPECT_TRUE(seen.listed.contains(QStringLiteral("ANLAGE.S5D"))) << seen.listed.join(' ').toStdString();
+    EXPECT_EQ(seen.type, QStringLiteral("S5-Programmdateien (*.s5d *.S5D)"));
+    EXPECT_TRUE(seen.accepted);
+    const std::vector<std::string> opened = openPaths(app);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0]).filename(), "ANLAGE.S5D");
+    app.ExitInstance();
 }
 
 // File > Open starts in the work folder, whatever folder Tarlon was started

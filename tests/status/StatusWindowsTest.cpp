@@ -22,6 +22,7 @@
 #include "settings/ProfileSettings.h"
 #include "support/DialogClicker.h"
 #include "support/Person.h"
+#include "support/FileDialogAnswer.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
@@ -258,6 +259,21 @@ TEST_F(StatusWindowsTest, ChosenNamesTakeTheProgramsStandardExtensions)
     ASSERT_EQ(view->model().rowCount(), 1);
     EXPECT_EQ(view->model().index(0, 1).data().toString(), "MW   8");
     EXPECT_EQ(view->document()->GetTitle(), "Datenlogger-Tabelle - ANLAGE.BLT");
+
+    // File, Open: Qt's file dialog lists the table under the pack's type,
+    // and the table picked there opens (its name kept as chosen).
+    windows->projectFileName = {};
+    addRows(saved, { { "MW 10" } });
+    ASSERT_TRUE(saved.Save(dir.path() / "ANLAGE.BLT", error));
+    tarlon::test::FileDialogSeen seen;
+    {
+        tarlon::test::DialogClicker files(
+            { tarlon::test::answerFileDialog(dir.path() / "ANLAGE.BLT", tarlon::test::FileDialogWay::PickInList, &seen) });
+        workspace->router().execute(framework::command::kFileOpen);
+    }
+    EXPECT_TRUE(seen.listed.contains(QStringLiteral("ANLAGE.BLT"))) << seen.listed.join(' ').toStdString();
+    EXPECT_EQ(seen.type, QStringLiteral("Statustabellen (*.BLT)"));
+    EXPECT_EQ(view->model().rowCount(), 2);
 }
 
 // A shown bar whose levels 5 and 52 hold the table's keys: F6 the table's

@@ -1,7 +1,8 @@
 #pragma once
 
 // The print dialog answered as a person does: the PDF printer chosen, the
-// file's name typed into its field, Print clicked.
+// file's name typed into its field (or chosen in Qt's file dialog), Print
+// clicked.
 
 #include "support/DialogClicker.h"
 
@@ -15,10 +16,11 @@
 namespace tarlon::test {
 
 // An answer for a DialogClicker; answered (when given) tells whether Print
-// was clicked.
-inline DialogClicker::Answer printToFile(const std::filesystem::path& pdf, bool* answered = nullptr)
+// was clicked. browse: the file is named through the dialog's button beside
+// the name, in Qt's file dialog, which the clicker's next step answers.
+inline DialogClicker::Answer printToFile(const std::filesystem::path& pdf, bool* answered = nullptr, bool browse = false)
 {
-    return [pdf, answered](QWidget& modal) {
+    return [pdf, answered, browse](QWidget& modal) {
         if (!qobject_cast<QAbstractPrintDialog*>(&modal))
             return false;
         if (auto* printers = modal.findChild<QComboBox*>(QStringLiteral("printers"))) {
@@ -31,10 +33,14 @@ inline DialogClicker::Answer printToFile(const std::filesystem::path& pdf, bool*
         auto* name = modal.findChild<QLineEdit*>(QStringLiteral("filename"));
         if (!name || !name->isEnabled())
             return false;
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, QString::fromStdString(pdf.string()));
+        if (browse) {
+            clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("fileBrowser")));
+        } else {
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_Delete);
+            QTest::keyClicks(name, QString::fromStdString(pdf.string()));
+        }
         // Print by its role: its text follows the language of Qt's own
         // dialogs.
         QAbstractButton* print = nullptr;

@@ -290,7 +290,11 @@ TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
     const fs::path pdf = fs::path(TESSIK_SCREENSHOTS) / "tessik-rack.pdf";
     fs::remove(pdf);
     {
-        DialogClicker print(std::deque<DialogClicker::Answer> { test::printToFile(pdf) }, [](QWidget& modal) {
+        // The PDF's name through the dialog's file button and Qt's file
+        // dialog.
+        DialogClicker print(std::deque<DialogClicker::Answer> { test::printToFile(pdf, nullptr, true),
+                                test::answerFileDialog(pdf, test::FileDialogWay::TypeName) },
+            [](QWidget& modal) {
             ADD_FAILURE() << "unexpected window: " << test::modalText(modal).toStdString() << " "
                           << modal.metaObject()->className();
             modal.close();
