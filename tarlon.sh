@@ -20,7 +20,7 @@ top=$(pwd)
 # build uses a developer's ccache when it is there.
 packages=(g++ cmake ninja-build git pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   libbenchmark-dev libssl-dev clang libclang-rt-14-dev lld python3 python3-dbfread poppler-utils zip unzip socat iproute2
-  qt6-translations-l10n)
+  qt6-translations-l10n xvfb openbox)
 
 install_missing() {
   local missing=()

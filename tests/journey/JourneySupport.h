@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -369,7 +370,10 @@ public:
     }
 
     // Chooses a block's row in a directory window with a click and opens it
-    // with Enter (or with a double click); the editor window, or null.
+    // with Enter (or with a double click). The block opens in the view used
+    // last: as the README says, a ladder or function block diagram is
+    // brought to the statement list (View, Block as STL) and symbols to the
+    // absolute operands (View, Symbols). The editor window, or null.
     editor::StlEditorView* openBlock(CS5Doc* doc, const std::string& shown, bool doubleClick = false)
     {
         directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
@@ -380,9 +384,41 @@ public:
             return nullptr;
         if (!doubleClick)
             QTest::keyClick(&view->table(), Qt::Key_Return);
-        test::waitUntil([this] { return activeEditor() != nullptr; });
+        test::waitUntil([this] { return blockInFront(); });
+        return toAbsoluteStatementList();
+    }
+    // A block's window is in front (an editor of any kind).
+    bool blockInFront()
+    {
+        QWidget* view = workspace().activeView();
+        return view && !dynamic_cast<directory::DirectoryView*>(view);
+    }
+    // The block in front in the statement list with absolute operands; the
+    // editor, or null.
+    editor::StlEditorView* toAbsoluteStatementList()
+    {
+        if (blockInFront() && !activeEditor()) {
+            if (!test::chooseCommand(*app->mainFrame()->menuBar(), kBlockAsStl)) {
+                failure = "no View, Block as STL";
+                return nullptr;
+            }
+            test::waitUntil([this] { return activeEditor() != nullptr; });
+        }
+        if (!activeEditor())
+            return nullptr;
+        // The check mark of View, Symbols, as the menu shows it.
+        test::Person person = this->person();
+        QMenu* view = person.openMenu(q(words.view));
+        QAction* symbols = view ? test::Person::entryOf(*view, q(words.symbols)) : nullptr;
+        if (symbols && symbols->isChecked())
+            test::Person::clickEntry(*view, *symbols);
+        else
+            test::Person::closeMenus();
+        if (!symbols)
+            failure = "no View, Symbols";
         return activeEditor();
     }
+    static constexpr int kBlockAsStl = 15020;
 
     // A click on a row of an editor, in its statement; false when the row
     // is not in sight.

@@ -14,13 +14,19 @@
 #include "services/ControlBinding.h"
 #include "stl/TextLine.h"
 #include "lists/xref/ShowView.h"
+#include "tessik/app/TessikAppCore.h"
+#include "tessik/window/TessikApp.h"
+#include "tessik/window/TessikMainFrame.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QScreen>
 
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -292,6 +298,22 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         ASSERT_TRUE(j.start()) << j.failure;
         const int lamp = rowWith(sourceRows("PB1.AWL"), "5.0");
         ASSERT_GT(lamp, 0);
+
+        // An earlier hour left the blocks opening as a ladder with symbols
+        // (PB 1 with View, Symbols and F7, closed): each block below opens
+        // so and is brought to the statement list with absolute operands,
+        // as the README says (the typing went into a ladder or a symbol).
+        {
+            editor::StlEditorView* seen = j.openBlock(j.demo(), "PB   001");
+            ASSERT_NE(seen, nullptr) << j.failure;
+            test::Person person = j.person();
+            ASSERT_TRUE(person.choose({ w.view, w.symbols })) << person.missing.toStdString();
+            person.press(Qt::Key_F7);
+            ASSERT_TRUE(test::waitUntil([&] { return j.blockInFront() && !j.activeEditor(); })) << "PB 1 as a ladder";
+            if (language == 0)
+                j.screenshot("journey-earlier-ladder");
+            ASSERT_TRUE(j.closeWindow(j.workspace().activeView()));
+        }
 
         // The emulated PLC's PB 1 in block status (the Open button, the
         // emulated PLC; Test, Block status): every statement shows what the
@@ -605,4 +627,115 @@ TEST(Journey, TheProjectControlAddOnHearsOfEachStep)
             ++at;
     EXPECT_EQ(at, expected.size()) << testing::PrintToString(steps);
     EXPECT_TRUE(j.exitByMenu());
+}
+
+// Tessik's main window opens and takes the keyboard (under a window
+// manager its frame once stayed unmapped, the manager busy).
+TEST(Journey, TessikOpensItsMainWindow)
+{
+    test::qtApp();
+    fs::create_directories(tessik::TessikAppCore::settingsFolder());
+    std::ofstream(tessik::TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=1\n";
+    {
+        tessik::TessikApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        tessik::TessikMainFrame* frame = app.mainFrame();
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        EXPECT_TRUE(frame->isVisible());
+        frame->close();
+        app.ExitInstance(0);
+    }
+    fs::remove_all(tessik::TessikAppCore::settingsFolder());
+}
+
+namespace {
+
+// The CPU time a process has used (user and system), in seconds; -1 when
+// it cannot be read.
+double cpuSeconds(int pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return -1;
+    // The fields after the name, from the third on: utime is the 14th and
+    // stime the 15th.
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n)
+        if (n >= 14)
+            ticks += std::atoll(field.c_str());
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+std::optional<fs::path> onPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0)
+            return fs::path(folder) / program;
+    return std::nullopt;
+}
+
+// A program started for the test, ended with it.
+struct Started
+{
+    platform::SpawnResult run;
+    ~Started()
+    {
+        if (run.ok) {
+            ::kill(run.pid, SIGTERM);
+            platform::waitForProgram(run.pid);
+        }
+    }
+};
+
+} // namespace
+
+// Under a window manager (openbox) the manager went to 93 % of a core as
+// Tessik's main window opened and after Tarlon's second interface dialog,
+// and the windows stayed unmapped or their frames swallowed clicks. This
+// test starts a screen (Xvfb) and openbox itself and runs, in a child of
+// this test program on that screen, the journey of the statement changed
+// in three languages and Tessik's main window: they pass, and the manager
+// stays all but idle.
+TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
+{
+    if (std::getenv("TARLON_JOURNEY_ON_SCREEN"))
+        GTEST_SKIP() << "the run on the screen itself";
+    const std::optional<fs::path> xvfb = onPath("Xvfb");
+    const std::optional<fs::path> openbox = onPath("openbox");
+    if (!xvfb || !openbox)
+        GTEST_SKIP() << "Xvfb or openbox is missing (Debian packages xvfb and openbox, which ./tarlon.sh installs): "
+                        "the journey under a window manager did not run";
+    test::qtApp();
+    // A display number no other server holds.
+    int display = 60 + ::getpid() % 200;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+        ++display;
+    const std::string name = ":" + std::to_string(display);
+    Started screen { platform::startProgram(xvfb->string(), { name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp" }) };
+    ASSERT_TRUE(screen.run.ok) << screen.run.error;
+    if (!test::waitUntil([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); }, 10000))
+        GTEST_SKIP() << "Xvfb could not open a screen here: the journey under a window manager did not run";
+    test::ScopedEnvironment onDisplay("DISPLAY", name);
+    Started manager { platform::startProgram(openbox->string(), { "--sm-disable" }) };
+    ASSERT_TRUE(manager.run.ok) << manager.run.error;
+    test::ScopedEnvironment xcb("QT_QPA_PLATFORM", "xcb");
+    test::ScopedEnvironment child("TARLON_JOURNEY_ON_SCREEN", "1");
+    QElapsedTimer clock;
+    clock.start();
+    const double before = cpuSeconds(manager.run.pid);
+    const int result = platform::runProgram(fs::read_symlink("/proc/self/exe").string(),
+        { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow" });
+    const double used = cpuSeconds(manager.run.pid) - before;
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    std::cout << "openbox used " << used << " s of CPU in the " << seconds << " s of the run\n";
+    EXPECT_EQ(result, 0) << "the journey on the screen with a window manager";
+    ASSERT_GE(before, 0.0) << "openbox ended";
+    EXPECT_LT(used, 0.1 * seconds) << "the window manager was kept busy";
 }
