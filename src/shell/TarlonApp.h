@@ -28,6 +28,7 @@ class QDialog;
 class QObject;
 class QPrinter;
 class QTimer;
+class QWidget;
 
 #include <memory>
 
@@ -217,6 +218,9 @@ private:
     std::unique_ptr<QTimer> m_splashTimer;
     class InputFilter;
     std::unique_ptr<QObject> m_inputFilter; // an InputFilter
+    // The floating window the idle pass last gave the activation back from,
+    // while it stays the active window.
+    QPointer<QWidget> m_activationAskedFrom;
     QMetaObject::Connection m_idleConnection;
     InputObservers m_inputObservers;
     // The printer of the print setup, which the prints use.

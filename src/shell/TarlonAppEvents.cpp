@@ -98,14 +98,21 @@ bool CTarlonApp::OnIdle(int count)
     // part of the program yet.
     const bool comparisonRunning = false;
     QWidget* active = QApplication::activeWindow();
+    if (active != m_activationAskedFrom)
+        m_activationAskedFrom = nullptr;
+    const bool modalUp = QApplication::activeModalWidget() != nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == frame || window->parentWidget() != frame || !window->isVisible())
             continue;
         FloatingWindowState state;
         state.active = active == window;
         state.ownsActive = active && active != window && window->isAncestorOf(active);
-        if (ReturnActivationToMain(state, QWidget::mouseGrabber() != nullptr, comparisonRunning))
+        state.dialog = modalUp || qobject_cast<QDialog*>(window);
+        state.askedBefore = active && active == m_activationAskedFrom;
+        if (ReturnActivationToMain(state, QWidget::mouseGrabber() != nullptr, comparisonRunning)) {
             frame->activateWindow();
+            m_activationAskedFrom = active;
+        }
     }
     // The states of the commands, for the menus, bars and keys.
     frame->workspace().updateCommandStates();

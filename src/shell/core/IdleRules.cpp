@@ -6,7 +6,8 @@ namespace tarlon::shell {
 
 bool ReturnActivationToMain(const FloatingWindowState& window, bool mouseCaptured, bool comparisonRunning)
 {
-    return (window.active || window.ownsActive) && !mouseCaptured && !comparisonRunning;
+    return (window.active || window.ownsActive) && !window.dialog && !window.askedBefore && !mouseCaptured
+        && !comparisonRunning;
 }
 
 int InputObservers::add(Observer observer)

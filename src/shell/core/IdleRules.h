@@ -5,7 +5,11 @@
 // Idle: on the first idle pass after input, a floating window of the main
 // window (a palette, a tool window) that holds the activation gives it back
 // to the main window, unless a window has captured the mouse or a program
-// comparison runs; then the commands' states are asked again.
+// comparison runs; then the commands' states are asked again. A dialog
+// keeps the activation, and the main window is asked for once per
+// activation of the floating window: a window manager that refuses it (or
+// hands it to a modal dialog) is not asked again at every idle pass, which
+// kept it busy and its frames deaf to clicks.
 //
 // Message filter: before a key, a command or a menu reaches its window, the
 // tips of the bars are hidden and open group bars close; a mouse button
@@ -22,6 +26,8 @@ struct FloatingWindowState
 {
     bool active = false; // it is the active window
     bool ownsActive = false; // the active window is one of its own
+    bool dialog = false; // it is a dialog, or a modal window is up
+    bool askedBefore = false; // the main window was asked for since it took the activation
 };
 
 // True when the idle pass makes the main window the active one again.

@@ -223,21 +223,26 @@ TEST(SaveBySource, CancelledOrRefusedChoiceSavesNothing)
 
 // The idle pass gives the activation back to the main window from a
 // floating window of its own that holds it, only while nothing holds the
-// mouse and no program comparison runs.
+// mouse and no program comparison runs; never from a dialog, and once per
+// activation (asked at every idle pass, a window manager that refused it
+// or gave it to a modal dialog was kept busy).
 TEST(IdleRules, ActivationGoesBackToTheMainWindow)
 {
     const struct {
-        bool active, ownsActive, captured, comparing, back;
+        bool active, ownsActive, dialog, asked, captured, comparing, back;
     } cases[] = {
-        { true, false, false, false, true },
-        { false, true, false, false, true },
-        { false, false, false, false, false },
-        { true, false, true, false, false },
-        { false, true, false, true, false },
+        { true, false, false, false, false, false, true },
+        { false, true, false, false, false, false, true },
+        { false, false, false, false, false, false, false },
+        { true, false, false, false, true, false, false },
+        { false, true, false, false, false, true, false },
+        { true, false, true, false, false, false, false },
+        { false, true, true, false, false, false, false },
+        { true, false, false, true, false, false, false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReturnActivationToMain({ c.active, c.ownsActive }, c.captured, c.comparing), c.back)
-            << c.active << c.ownsActive << c.captured << c.comparing;
+        EXPECT_EQ(ReturnActivationToMain({ c.active, c.ownsActive, c.dialog, c.asked }, c.captured, c.comparing), c.back)
+            << c.active << c.ownsActive << c.dialog << c.asked << c.captured << c.comparing;
 }
 
 // Every observer of the filtered input is told, also after one that throws;
