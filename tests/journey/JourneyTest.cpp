@@ -175,6 +175,9 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         const int pulse = rowWith(listed, language == 0 ? "M   2.0" : "F   2.0");
         ASSERT_GE(pulse, 0) << testing::PrintToString(listed);
         EXPECT_NE(listed[size_t(pulse)].find("TAKTIMPULS"), std::string::npos) << listed[size_t(pulse)];
+        // The whole program, though opening OB 1 marked its row (the list
+        // held OB 1 alone): PB 3's counter input is there.
+        EXPECT_NE(rowWith(listed, "ZAEHLER_RUECK"), -1) << testing::PrintToString(listed);
         if (language == 1)
             j.screenshot("journey-xref-english");
         ASSERT_TRUE(j.closeWindow(xref)) << "the list closed by its close button";
