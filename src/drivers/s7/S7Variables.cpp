@@ -135,13 +135,16 @@ int32_t S7VarWrite(S7& ag, uint8_t area, int unit, uint16_t db, uint16_t address
         setStatus(ag, status::TooLong);
         return 0;
     }
-    // The lengths follow the value: the data part after its length field
-    // (36 + n), the job's data from the item on (12 + n) and the value's
-    // own length (n bytes, transport size 9: octets).
+    // The value's own length is n bytes (transport size 9: octets); a value
+    // of odd length is followed by one fill byte, as every item's value in
+    // a job is. The data part after its length field (36 + the value's
+    // room) and the job's data from the item on (12 + the room) count the
+    // fill byte, which the zeroed buffer holds.
+    const int room = n + (n & 1);
     uint8_t data[40 + kMaxAreaBytes] = { 0xFF, 0x09, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0, 0, 0, 0, 0, 0x01, 0x00,
         0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00 };
-    storeBe16(data + 2, uint16_t(36 + n));
-    storeBe16(data + 6, uint16_t(12 + n));
+    storeBe16(data + 2, uint16_t(36 + room));
+    storeBe16(data + 6, uint16_t(12 + room));
     itemSpec(data + 28, uint8_t(area | unit), count, db, address);
     data[36] = 0x00;
     data[37] = 0x09;
@@ -155,7 +158,7 @@ int32_t S7VarWrite(S7& ag, uint8_t area, int unit, uint16_t db, uint16_t address
             storeBe16(data + 40 + i, w);
         }
     }
-    if (!varSend(ag, 0x08, data, uint16_t(40 + n)))
+    if (!varSend(ag, 0x08, data, uint16_t(40 + room)))
         return 0;
     uint8_t params[12] = {};
     uint8_t accepted[4] = {};

@@ -76,10 +76,14 @@ TEST_P(S7Variables, WordAreasGoByByteAddress)
     EXPECT_EQ(t[35], 10); // the timer number, not a byte address
 }
 
-// The write job's three lengths were written for a value of two bytes
-// whatever its length: a CPU refused every other value, and one byte went
-// out as a malformed PDU.
-TEST_P(S7Variables, WriteJobLengthsFollowTheValue)
+// The write job as Wireshark's s7comm dissector reads it clean and a CPU
+// takes it: a value of odd length is followed by one fill byte, and the
+// data part's length and the job's data size count it (the value's own
+// length does not). The lengths were once written for two bytes whatever
+// the value, and then for the value without its fill byte: one or three
+// bytes went out as a malformed PDU. The PDUs of one and three bytes are
+// those of the report, the fill byte added; the PDU reference is the job's.
+TEST_P(S7Variables, WriteJobsAreLaidOutAsTheProtocolLaysThem)
 {
     struct Case
     {
@@ -87,48 +91,63 @@ TEST_P(S7Variables, WriteJobLengthsFollowTheValue)
         int32_t (*entry)(S7*, int32_t, int32_t, void*);
         int32_t start;
         int32_t count;
-        uint16_t words[2]; // the caller's values, in the PC's order
-        Bytes item; // type, count, DB, address
-        Bytes value; // as on the wire
+        uint16_t words[3]; // the caller's values, in the PC's order
+        const char* pdu; // header, parameters, data
     };
     const Case cases[] = {
-        { "one byte", S5WrMB, 100, 1, { 0x00A1 }, { 0x01, 1, 0, 0, 0, 100 }, { 0xA1 } },
-        { "two bytes", S5WrMB, 100, 2, { 0xA2A1 }, { 0x01, 2, 0, 0, 0, 100 }, { 0xA1, 0xA2 } },
-        { "three bytes", S5WrMB, 101, 3, { 0xA2A1, 0x00A3 }, { 0x01, 3, 0, 0, 0, 101 }, { 0xA1, 0xA2, 0xA3 } },
-        { "four bytes", S5WrMB, 100, 4, { 0xA2A1, 0xA4A3 }, { 0x01, 4, 0, 0, 0, 100 }, { 0xA1, 0xA2, 0xA3, 0xA4 } },
-        { "one word", S5WrAW, 3, 1, { 0xBEEF }, { 0x22, 1, 0, 0, 0, 6 }, { 0xBE, 0xEF } },
-        { "two words", S5WrMW, 8, 2, { 0xBEEF, 0x1234 }, { 0x02, 2, 0, 0, 0, 16 }, { 0xBE, 0xEF, 0x12, 0x34 } },
+        { "one byte", S5WrMB, 100, 1, { 0x00A1 },
+            "320700000200000c002a" "000112081241080000000000"
+            "ff0900260014000e0000000000010004000100010001000100010000000101010000006400090001a100" },
+        { "two bytes", S5WrMB, 100, 2, { 0xA2A1 },
+            "320700000200000c002a" "000112081241080000000000"
+            "ff0900260014000e0000000000010004000100010001000100010000000101020000006400090002a1a2" },
+        { "three bytes", S5WrMB, 101, 3, { 0xA2A1, 0x00A3 },
+            "320700000202000c002c" "000112081241080000000000"
+            "ff090028001400100000000000010004000100010001000100010000000101030000006500090003a1a2a300" },
+        { "four bytes", S5WrMB, 100, 4, { 0xA2A1, 0xA4A3 },
+            "320700000200000c002c" "000112081241080000000000"
+            "ff090028001400100000000000010004000100010001000100010000000101040000006400090004a1a2a3a4" },
+        { "five input bytes", S5WrEB, 2, 5, { 0xA2A1, 0xA4A3, 0x00A5 },
+            "320700000200000c002e" "000112081241080000000000"
+            "ff09002a001400120000000000010004000100010001000100010000000111050000000200090005a1a2a3a4a500" },
+        { "one output word", S5WrAW, 3, 1, { 0xBEEF },
+            "320700000200000c002a" "000112081241080000000000"
+            "ff0900260014000e0000000000010004000100010001000100010000000122010000000600090002beef" },
+        { "two flag words", S5WrMW, 8, 2, { 0xBEEF, 0x1234 },
+            "320700000200000c002c" "000112081241080000000000"
+            "ff090028001400100000000000010004000100010001000100010000000102020000001000090004beef1234" },
+        { "three data words", [](S7* a, int32_t start, int32_t count, void* b) { return S5WrDB(a, 7, start, count, b); },
+            4, 3, { 0xBEEF, 0x1234, 0x5678 },
+            "320700000200000c002e" "000112081241080000000000"
+            "ff09002a001400120000000000010004000100010001000100010000000172030007000800090006beef12345678" },
+    };
+    auto bytes = [](const char* hex) {
+        Bytes out;
+        for (const char* p = hex; p[0] && p[1]; p += 2)
+            out.push_back(uint8_t(std::stoi(std::string(p, 2), nullptr, 16)));
+        return out;
     };
     connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         peer->clearLogs();
-        uint16_t words[2] = { c.words[0], c.words[1] };
+        uint16_t words[3] = { c.words[0], c.words[1], c.words[2] };
         ASSERT_EQ(c.entry(&ag, c.start, c.count, words), 1) << std::hex << ag.Fehler;
         const S7Job job = peer->jobs().back();
-        const uint8_t n = uint8_t(c.value.size());
-        // Header of a user-data job: 12 parameter bytes, 40 + n data bytes.
-        Bytes pdu = { 0x32, 0x07, 0x00, 0x00, uint8_t(job.pduRef >> 8), uint8_t(job.pduRef), 0x00, 0x0C, 0x00,
-            uint8_t(40 + n) };
-        // Parameters: programmer command 0x08, write.
-        const Bytes params = { 0x00, 0x01, 0x12, 0x08, 0x12, 0x41, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00 };
-        // Data: 36 + n bytes follow the length; the job head; from the item
-        // on 12 + n bytes; the value with transport size 9 (octets) and its
-        // length in bytes.
-        Bytes data = { 0xFF, 0x09, 0x00, uint8_t(36 + n), 0x00, 0x14, 0x00, uint8_t(12 + n), 0x00, 0x00, 0x00, 0x00,
-            0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00,
-            0x01 };
-        data.insert(data.end(), c.item.begin(), c.item.end());
-        data.insert(data.end(), { 0x00, 0x09, 0x00, n });
-        data.insert(data.end(), c.value.begin(), c.value.end());
-        pdu.insert(pdu.end(), params.begin(), params.end());
-        pdu.insert(pdu.end(), data.begin(), data.end());
+        Bytes pdu = bytes(c.pdu);
+        pdu[4] = uint8_t(job.pduRef >> 8);
+        pdu[5] = uint8_t(job.pduRef);
         EXPECT_EQ(job.pdu, pdu);
-        // The CPU took the value as it came.
+        // The CPU took the value as it came, and nothing of the fill byte
+        // (the byte after the value is still the zero it was).
+        const Bytes& d = job.data;
+        const long n = d[38] << 8 | d[39];
+        const Bytes value(d.begin() + 40, d.begin() + 40 + n);
         auto lock = peer->lock();
-        const Bytes& memory = peer->area(c.item[0]);
-        const uint16_t address = uint16_t(c.item[4] << 8 | c.item[5]);
-        EXPECT_EQ(Bytes(memory.begin() + address, memory.begin() + address + n), c.value);
+        const Bytes& memory = peer->area(d[30], uint16_t(d[32] << 8 | d[33]));
+        const long address = d[34] << 8 | d[35];
+        EXPECT_EQ(Bytes(memory.begin() + address, memory.begin() + address + n), value);
+        EXPECT_EQ(memory[size_t(address + n)], 0x00);
     }
 }
 

@@ -892,12 +892,14 @@ void PcAdapterPeer::serveCommand(const S7Job& job)
             const uint16_t address = be16(d, 34);
             const int unit = (type & 0x0F) == 1 ? 1 : (type & 0x0F) == 2 ? 2 : 4;
             const size_t n = size_t(count * unit);
-            // As a CPU takes the job: the data part's length, the job's
-            // data from the item on and the value's own length must all
-            // agree with the value the item announces; otherwise nothing is
-            // written and the item is refused.
-            const bool whole = d.size() == 40 + n && be16(d, 2) == d.size() - 4 && be16(d, 6) == d.size() - 28
-                && d[37] == 0x09 && be16(d, 38) == n;
+            // As a CPU takes the job: the value's own length must be the
+            // value the item announces, a value of odd length must be
+            // followed by its fill byte, and the data part's length and the
+            // job's data from the item on must count value and fill byte;
+            // otherwise nothing is written and the item is refused.
+            const size_t room = n + (n & 1);
+            const bool whole = d.size() == 40 + room && be16(d, 2) == d.size() - 4 && be16(d, 6) == d.size() - 28
+                && d[37] == 0x09 && be16(d, 38) == n && (room == n || d[40 + n] == 0x00);
             if (whole) {
                 Bytes& mem = area(type, (type & 0xF0) == 0x70 ? db : 0);
                 for (size_t i = 0; i < n; ++i)
