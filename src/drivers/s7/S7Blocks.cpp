@@ -707,8 +707,11 @@ int32_t S7RamnachRom(S7* ag, int32_t* result)
     S7& r = *ag;
     uint8_t job[18];
     const uint8_t ep[2] = { 'E', 'P' };
+    // A CPU reads the service from the parameter part, as in every other
+    // program invocation (sent as data, with no parameters, it names no
+    // service and the CPU copies nothing).
     const int n = programInvocation(job, ep, 2, "_MODU");
-    if (!sendRepeated(r, 1, 0, uint16_t(n), nullptr, job))
+    if (!sendRepeated(r, 1, uint16_t(n), 0, job, nullptr))
         return 0;
     AnswerTimeoutScope longer(kRamToRomTicks);
     uint8_t data[1] = {};

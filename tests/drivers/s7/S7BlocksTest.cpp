@@ -227,15 +227,18 @@ TEST_P(S7Blocks, DeleteResetCompressAndRamToRom)
 }
 
 // RAM to ROM sends the program invocation "_MODU" with its argument "EP"
-// as the data part of the request, with no parameters (the other program
-// invocations carry it as parameters).
-TEST_P(S7Blocks, RamToRomSendsItsInvocationAsData)
+// as the parameter part of the job, where a CPU reads it (and Wireshark's
+// s7comm dissector shows "PI-Service -> _MODU"). It went out as the data
+// part of a job with no parameters, which names no service: no CPU copied
+// anything.
+TEST_P(S7Blocks, RamToRomSendsItsInvocationAsParameters)
 {
     connect();
     int32_t result = 0;
     ASSERT_EQ(S7RamnachRom(&ag, &result), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(uint32_t(result), 0x00002800u);
     const S7Job job = peer->jobs().back();
-    Bytes pdu = { 0x32, 0x01, 0x00, 0x00, uint8_t(job.pduRef >> 8), uint8_t(job.pduRef), 0x00, 0x00, 0x00, 18, //
+    const Bytes pdu = { 0x32, 0x01, 0x00, 0x00, uint8_t(job.pduRef >> 8), uint8_t(job.pduRef), 0x00, 18, 0x00, 0x00,
         0x28, 0, 0, 0, 0, 0, 0, 0xFD, 0x00, 0x02, 'E', 'P', 0x05, '_', 'M', 'O', 'D', 'U' };
     EXPECT_EQ(job.pdu, pdu);
 }

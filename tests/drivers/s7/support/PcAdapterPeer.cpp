@@ -985,13 +985,12 @@ void PcAdapterPeer::serveRequest(const S7Job& job)
         answer(a, job);
         return;
     case 0x28: {
-        const Bytes& text = p.empty() ? job.data : p;
-        const std::string all(text.begin(), text.end());
+        const std::string all(p.begin(), p.end());
         a.params = { 0x28 };
         if (all.find("P_PROGRAM") != std::string::npos) {
             running = true;
-        } else if (all.find("_INSE") != std::string::npos && text.size() >= 20) {
-            const auto key = blockKey(text, 12);
+        } else if (all.find("_INSE") != std::string::npos && p.size() >= 20) {
+            const auto key = blockKey(p, 12);
             auto it = m_pending.find(key);
             if (it == m_pending.end()) {
                 a.params.clear();
@@ -1004,8 +1003,8 @@ void PcAdapterPeer::serveRequest(const S7Job& job)
                 std::lock_guard<std::mutex> lock(m_logMutex);
                 m_inserted.push_back(key);
             }
-        } else if (all.find("_DELE") != std::string::npos && text.size() >= 20) {
-            const auto key = blockKey(text, 12);
+        } else if (all.find("_DELE") != std::string::npos && p.size() >= 20) {
+            const auto key = blockKey(p, 12);
             if (blocks.erase(key) == 0) {
                 a.params.clear();
                 a.errorCode = 0xD209;

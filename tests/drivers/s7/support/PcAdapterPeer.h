@@ -37,8 +37,8 @@ struct S7Job
     uint8_t group() const { return params.size() > 5 ? params[5] : 0; }
     uint8_t subfunction() const { return params.size() > 6 ? params[6] : 0; }
     bool userData() const { return pduType == 7; }
-    // A program invocation may come as data (RAM to ROM).
-    uint8_t function() const { return !params.empty() ? params[0] : data.empty() ? 0 : data[0]; }
+    // The function of a job, as a CPU reads it: the first parameter byte.
+    uint8_t function() const { return !params.empty() ? params[0] : 0; }
 };
 
 // An answer of the CPU.
