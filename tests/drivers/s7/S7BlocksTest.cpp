@@ -298,16 +298,19 @@ TEST_P(S7Blocks, SystemStatusListsOfRealLengths)
 
 TEST_P(S7Blocks, SystemStatusListAndPassword)
 {
-    peer->statusLists[0x00110001] = { 0x00, 0x11, 0x00, 0x01, 'C', 'P', 'U' };
+    // The module identification as a CPU answers it: the list's head with
+    // the record length (28) and count (1), then the record.
+    peer->statusLists[0x00110001] = PcAdapterPeer::statusList(0x0011, 0x0001, 28, { { 0x00, 0x01, 'C', 'P', 'U' } });
     connect();
-    uint8_t answer[32] = {};
-    ASSERT_EQ(S7GetCPUName(&ag, 0x0011, 1, answer, 32), 1) << std::hex << ag.Fehler;
-    EXPECT_EQ(Bytes(answer, answer + 11), (Bytes { 0xFF, 0x09, 0x00, 0x07, 0x00, 0x11, 0x00, 0x01, 'C', 'P', 'U' }));
+    uint8_t answer[40] = {};
+    ASSERT_EQ(S7GetCPUName(&ag, 0x0011, 1, answer, 40), 1) << std::hex << ag.Fehler;
+    EXPECT_EQ(Bytes(answer, answer + 17),
+        (Bytes { 0xFF, 0x09, 0x00, 36, 0x00, 0x11, 0x00, 0x01, 0x00, 28, 0x00, 0x01, 0x00, 0x01, 'C', 'P', 'U' }));
     EXPECT_EQ(peer->jobs().back().data, (Bytes { 0xFF, 0x09, 0x00, 0x04, 0x00, 0x11, 0x00, 0x01 }));
     // A buffer smaller than the answer takes its first bytes.
     uint8_t small[4] = {};
     ASSERT_EQ(S7GetCPUName(&ag, 0x0011, 1, small, 4), 1);
-    EXPECT_EQ(small[3], 0x07);
+    EXPECT_EQ(small[3], 36);
 
     EXPECT_EQ(S7DoPassword(&ag, "SECRET01"), 1);
     EXPECT_EQ(ag.FehlerZeichen, 0);

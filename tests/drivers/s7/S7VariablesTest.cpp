@@ -323,14 +323,19 @@ TEST_P(S7Variables, BlockStatusArmsReadsAndCarriesValuesOn)
 
 TEST_P(S7Variables, StacksAndToggle)
 {
-    peer->blockStack = Bytes(40, 0x21);
-    peer->interruptStack = Bytes(120, 0x31); // longer than the caller's 88 bytes
+    // Two open calls: from OB 1 at 0x0024 with DB 1 and instance DB 10
+    // open, and from FB 1 at 0x0010.
+    peer->blockStack = PcAdapterPeer::blockStackRecords({ { 0x08, 1, 0x0024, 0x0A, 0x0B, 1, 10 }, { 0x0E, 1, 0x0010 } });
+    peer->interruptStack = Bytes(120, 0x31); // filler on purpose: longer than the caller's 88 bytes
     connect();
     std::vector<uint8_t> buffer(908, 0);
     uint16_t flag = 0;
     ASSERT_EQ(S5BStack(&ag, &flag, buffer.data()), 1) << std::hex << ag.Fehler;
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes { 0xFF, 0x09, 0x00, 40, 0x21 }));
+    // The data part as it came: 40 bytes, the stack's length of 12 + 2 × 16
+    // bytes, the second call from byte 28.
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), (Bytes { 0xFF, 0x09, 0x00, 40, 0x00, 0x00, 0x00, 44 }));
+    EXPECT_EQ(Bytes(buffer.begin() + 28, buffer.begin() + 34), (Bytes { 0x00, 0x0E, 0x00, 0x01, 0x00, 0x10 }));
     std::vector<uint8_t> small(100, 0);
     flag = 0;
     ASSERT_EQ(S5Ustack(&ag, small.data(), &flag), 1) << std::hex << ag.Fehler;

@@ -880,6 +880,7 @@ void PcAdapterPeer::serveCommand(const S7Job& job)
         } else if (d.size() >= 30) {
             // Variable status armed.
             a.params[7] = 0x33;
+            m_jobList[0x02] = a.params[7];
             a.data = accepted;
             answer(a, job);
         }
@@ -935,6 +936,7 @@ void PcAdapterPeer::serveCommand(const S7Job& job)
     case 0x01: {
         a.params[6] = 0x12;
         a.params[7] = 0x34;
+        m_jobList[0x01] = a.params[7];
         a.data = accepted;
         if (!answer(a, job))
             return;
@@ -946,6 +948,7 @@ void PcAdapterPeer::serveCommand(const S7Job& job)
         return;
     }
     case 0x0F:
+        m_jobList.clear(); // the status jobs end
         a.data = accepted;
         answer(a, job);
         return;
@@ -957,10 +960,17 @@ void PcAdapterPeer::serveCommand(const S7Job& job)
         a.data = userData(blockStack);
         answer(a, job);
         return;
-    case 0x10:
-        a.data = Bytes(12, 0x11);
+    case 0x10: {
+        // The job list: its head (no parameters, the length of the jobs),
+        // then per job its function, its reference and two reserved bytes.
+        Bytes list = { 0x00, 0x00 };
+        putBe16(list, uint16_t(4 * m_jobList.size()));
+        for (const auto& [function, reference] : m_jobList)
+            list.insert(list.end(), { function, reference, 0x00, 0x00 });
+        a.data = userData(list);
         answer(a, job);
         return;
+    }
     case 0x0C:
         a.params = userDataParams(job, clearAllCode);
         a.data = accepted;

@@ -7,7 +7,8 @@
 // side of the link procedure (STX/DLE, DLE doubling, DLE ETX BCC, DLE or
 // NAK), the log-on, the station list and the MPI connection, and serves
 // the CPU's jobs from a small model: blocks by type and number, memory
-// areas and data blocks, status, stacks, start/stop, password, RAM to ROM.
+// areas and data blocks, status, stacks, the job list, start/stop,
+// password, RAM to ROM.
 // It records every byte on the line and can misbehave on request: silence,
 // a dropped line, garbage, answers too long or too short, a refused
 // password, handlers of a test's own for any job.
@@ -223,7 +224,9 @@ private:
     int m_uploadPos = 0;
     std::pair<uint8_t, uint16_t> m_uploadKey {};
     std::vector<uint16_t> m_listRest; // block numbers still to list
-    bool m_bstArmed = false;
+    // The CPU's job list: the status jobs armed, by function (0x01 block
+    // status, 0x02 variable status), with their job references.
+    std::map<uint8_t, uint8_t> m_jobList;
     uint8_t m_listSeq = 0;
 };
 
