@@ -107,7 +107,7 @@
     X(S5SetBaudrate, int32_t, (S7 * ag, int32_t mask))                                               \
     X(S5SetAdapterName, int32_t, (const char* name))                                                 \
     X(S5GetAdapterName, int32_t, (int32_t index, char* text, int32_t reserved))                      \
-    X(S7GetCPUName, int32_t, (S7 * ag, int32_t listId, int32_t index, void* buffer, int32_t size))   \
+    X(S7GetCPUName, int32_t, (S7 * ag, uint32_t request, void* buffer, int32_t size))                \
     X(S5FlushCom, int32_t, (S7 * ag))                                                                \
     X(S7RamnachRom, int32_t, (S7 * ag, int32_t * result))                                            \
     X(ComGetHandle, int32_t, (int32_t port))                                                         \
@@ -146,6 +146,13 @@ inline constexpr const char* kDriverEntryNames[] = {
 };
 inline constexpr int kDriverEntryCount = int(sizeof(kDriverEntryNames) / sizeof(kDriverEntryNames[0]));
 static_assert(kDriverEntryCount == 96);
+
+// The request word of S7GetCPUName: the system status list's id in the
+// high half, the index in the low half.
+constexpr uint32_t SystemStatusListRequest(uint16_t listId, uint16_t index)
+{
+    return uint32_t(listId) << 16 | index;
+}
 
 } // namespace tarlon
 

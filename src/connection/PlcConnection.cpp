@@ -42,8 +42,7 @@ constexpr uint16_t kSFlagsOther = 0xE400;
 constexpr int32_t kCpuNameAddress = 0xEA50;
 
 // The protection level of an S7 CPU: system status list 0x0132, index 4.
-constexpr int32_t kProtectionList = 0x0132;
-constexpr int32_t kProtectionIndex = 4;
+constexpr uint32_t kProtectionRequest = SystemStatusListRequest(0x0132, 4);
 constexpr int kProtectionAnswer = 52;
 
 // The status word of a dial that did not connect: this plus the result.
@@ -364,7 +363,7 @@ int PlcConnection::checkS7Station(S7& record, int retry, bool& again)
 {
     if (ReinitPlcConnection(record)) {
         uint8_t answer[kProtectionAnswer] = {};
-        if (api().S7GetCPUName(&record, kProtectionList, kProtectionIndex, answer, kProtectionAnswer) == 1
+        if (api().S7GetCPUName(&record, kProtectionRequest, answer, kProtectionAnswer) == 1
             && answer[17] != 0 && answer[17] == answer[19] && !m_host.SendS7Password()) {
             ClosePlcConnection(record);
             record.FehlerZeichen = 0xFFFF;

@@ -16,8 +16,8 @@ namespace {
 
 // The directory buffer: 0x20000 bytes, one word per block number.
 constexpr size_t kDirectoryWords = 0x10000;
-constexpr int32_t kListCpuState = 0x0424;
-constexpr int32_t kListModule = 0x0124;
+constexpr uint32_t kListCpuState = SystemStatusListRequest(0x0424, 0);
+constexpr uint32_t kListModule = SystemStatusListRequest(0x0124, 0);
 constexpr size_t kListBytes = 32;
 
 bool isRefusal(uint16_t status)
@@ -268,7 +268,7 @@ private:
             m_app.EndProgress();
             close();
         };
-        if (!m_d.S7GetCPUName || m_d.S7GetCPUName(&m_ag, kListCpuState, 0, list.data(), int32_t(list.size())) != 1)
+        if (!m_d.S7GetCPUName || m_d.S7GetCPUName(&m_ag, kListCpuState, list.data(), int32_t(list.size())) != 1)
             return end();
         if (list[16] == 0) {
             m_app.EndProgress();
@@ -276,7 +276,7 @@ private:
             close();
             return;
         }
-        if (m_d.S7GetCPUName(&m_ag, kListModule, 0, list.data(), int32_t(list.size())) != 1)
+        if (m_d.S7GetCPUName(&m_ag, kListModule, list.data(), int32_t(list.size())) != 1)
             return end();
         std::array<uint8_t, kS7UstackBytes> record {};
         uint16_t unused = 0;

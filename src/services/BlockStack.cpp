@@ -32,9 +32,9 @@ constexpr size_t kStackBuffer = 908;
 constexpr size_t kS7FirstEntry = 12;
 constexpr size_t kS7Entry = 16;
 constexpr size_t kDirectoryWords = 65536;
-constexpr uint16_t kListCpuState = 0x0424;
-constexpr uint16_t kListModule = 0x0124;
-constexpr uint16_t kListCycle = 0x0023;
+constexpr uint32_t kListCpuState = SystemStatusListRequest(0x0424, 0);
+constexpr uint32_t kListModule = SystemStatusListRequest(0x0124, 0);
+constexpr uint32_t kListCycle = SystemStatusListRequest(0x0023, 0);
 
 std::string text(uint32_t id)
 {
@@ -229,11 +229,11 @@ bool ReadBlockStack(TarlonAppCore& app, std::vector<std::string>& lines)
         std::array<uint8_t, 138> cycle {};
         if (!driver.S7GetCPUName || !driver.S5BStack)
             return end(0);
-        const int32_t answer = driver.S7GetCPUName(&record, kListCpuState, 0, state.data(), int32_t(state.size()));
+        const int32_t answer = driver.S7GetCPUName(&record, kListCpuState, state.data(), int32_t(state.size()));
         if (answer != 1 || state[16] == 0)
             return end(answer == 1 ? msg::kNoStack : 0);
-        if (!driver.S7GetCPUName(&record, kListModule, 0, state.data(), int32_t(state.size()))
-            || !driver.S7GetCPUName(&record, kListCycle, 0, cycle.data(), int32_t(cycle.size()))
+        if (!driver.S7GetCPUName(&record, kListModule, state.data(), int32_t(state.size()))
+            || !driver.S7GetCPUName(&record, kListCycle, cycle.data(), int32_t(cycle.size()))
             || !driver.S5BStack(&record, &count, buffer.data()))
             return end(0);
         lines = S7BlockStackLines(buffer);

@@ -162,9 +162,9 @@ int32_t ScriptedDriver::dispatch(const char* entry, const intptr_t* args, size_t
     } else if (name == "S5RdAdr" && result && args[1] == 0xEA50) {
         std::memcpy(reinterpret_cast<void*>(args[2]), cpuName.data(), std::min<size_t>(8, size_t(args[4])));
     } else if (name == "S7GetCPUName" && result) {
-        const size_t n = std::min(protection.size(), size_t(args[4]));
+        const size_t n = std::min(protection.size(), size_t(args[3]));
         if (n > 0)
-            std::memcpy(reinterpret_cast<void*>(args[3]), protection.data(), n);
+            std::memcpy(reinterpret_cast<void*>(args[2]), protection.data(), n);
     }
     return result;
 }

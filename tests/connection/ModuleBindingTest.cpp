@@ -49,7 +49,7 @@ TEST_P(RealDrivers, BindEveryS5EntryByName)
     // An S7 entry of an S5 driver refuses like a refused job.
     S7 ag {};
     uint8_t buffer[52] = {};
-    EXPECT_EQ(api.S7GetCPUName(&ag, 0x0132, 4, buffer, 52), 0);
+    EXPECT_EQ(api.S7GetCPUName(&ag, 0x01320004, buffer, 52), 0);
     EXPECT_EQ(ag.Fehler, kStatusEntryMissing);
     EXPECT_EQ(api.S5SetRepeat(-1), 2);
     EXPECT_EQ(binding.UnloadDriver(), 1);

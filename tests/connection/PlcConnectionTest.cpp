@@ -361,8 +361,12 @@ TEST_F(S7Station, AnsweringStationConnects)
     ASSERT_EQ(connection.OpenPlcConnection(record, 1), 1);
     EXPECT_EQ(driver.file, "tivrel.so");
     EXPECT_EQ(driver.count("S5InitPGBus"), 1);
-    EXPECT_EQ(driver.lastArgs("S7GetCPUName")[0], 0x0132);
-    EXPECT_EQ(driver.lastArgs("S7GetCPUName")[1], 4);
+    // One request word (the protection list 0x0132 in the high half, its
+    // index 4 in the low half), the buffer and its size.
+    const std::vector<intptr_t> request = driver.lastArgs("S7GetCPUName");
+    ASSERT_EQ(request.size(), 3u);
+    EXPECT_EQ(request[0], 0x01320004);
+    EXPECT_EQ(request[2], 52);
     EXPECT_EQ(host.passwordCalls, 0);
 }
 

@@ -731,12 +731,14 @@ int32_t S7RamnachRom(S7* ag, int32_t* result)
     return 0;
 }
 
-int32_t S7GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size)
+int32_t S7GetCPUName(S7* ag, uint32_t request, void* buffer, int32_t size)
 {
     if (!ag)
         return 0;
-    const uint8_t data[8] = { 0xFF, 0x09, 0x00, 0x04, uint8_t(listId >> 8), uint8_t(listId), uint8_t(index >> 8),
-        uint8_t(index) };
+    // The list id and the index as the request word holds them, high byte
+    // first.
+    const uint8_t data[8] = { 0xFF, 0x09, 0x00, 0x04, uint8_t(request >> 24), uint8_t(request >> 16),
+        uint8_t(request >> 8), uint8_t(request) };
     uint8_t params[12] = {};
     const int max = buffer ? std::max(0, size) : 0;
     return userDataJob(*ag, 0x44, 0x01, data, 8, params, static_cast<uint8_t*>(buffer), max) ? 1 : 0;

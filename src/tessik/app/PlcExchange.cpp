@@ -17,8 +17,7 @@ namespace {
 
 constexpr int kFirstMpiAddress = 1;
 constexpr int kLastMpiAddress = 126;
-constexpr int32_t kCpuIdentificationList = 0x0111;
-constexpr int32_t kCpuIdentificationIndex = 1;
+constexpr uint32_t kCpuIdentification = SystemStatusListRequest(0x0111, 1);
 constexpr size_t kIdentificationSize = 52;
 constexpr size_t kOrderNumberAt = 14;
 // A selector with none of the rate bits: the driver keeps its line rate.
@@ -155,7 +154,7 @@ bool TessikPlc::start(uint32_t& plcCpu)
     m_ui.status(text::kStatusIdentification);
     std::vector<uint8_t> identification(kIdentificationSize, 0);
     plcCpu = 0;
-    if (m_api.S7GetCPUName(&m_ag, kCpuIdentificationList, kCpuIdentificationIndex, identification.data(),
+    if (m_api.S7GetCPUName(&m_ag, kCpuIdentification, identification.data(),
             int32_t(identification.size()))
         == 1)
         plcCpu = CpuCodeOfIdentification(identification);

@@ -54,7 +54,7 @@ TEST_P(DornakModule, MissingEntriesAnswerThroughStandBys)
     EXPECT_FALSE(tarlon::isStandbyEntry(api.S5Init));
     S7 ag {};
     uint8_t buffer[32] = {};
-    EXPECT_EQ(api.S7GetCPUName(&ag, 0x0011, 1, buffer, 32), 0);
+    EXPECT_EQ(api.S7GetCPUName(&ag, 0x00110001, buffer, 32), 0);
     EXPECT_EQ(ag.Fehler, tarlon::kStatusEntryMissing);
     EXPECT_EQ(api.S7DoPassword(nullptr, "secret"), 0);
     // The bound entries work: the settings as at load.

@@ -119,7 +119,7 @@ void runAnswer(S7& ag, uint8_t selector, uint8_t variant)
     case 11: {
         const int size = variant % 64;
         auto buffer = exact(size_t(size));
-        S7GetCPUName(&ag, 0x0011, 1, buffer.get(), size);
+        S7GetCPUName(&ag, 0x00110001, buffer.get(), size);
         break;
     }
     case 12:

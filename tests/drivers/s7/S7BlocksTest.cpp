@@ -268,7 +268,7 @@ TEST_P(S7Blocks, SystemStatusListsOfRealLengths)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::vector<uint8_t> answer(size_t(c.buffer) + 4, 0xEE);
-        ASSERT_EQ(S7GetCPUName(&ag, c.id, c.index, answer.data(), c.buffer), 1) << std::hex << ag.Fehler;
+        ASSERT_EQ(S7GetCPUName(&ag, tarlon::SystemStatusListRequest(c.id, c.index), answer.data(), c.buffer), 1) << std::hex << ag.Fehler;
         auto word = [&](size_t at) { return uint16_t(answer[at] << 8 | answer[at + 1]); };
         const size_t length = 8u + size_t(c.recordLength) * c.records;
         EXPECT_EQ(word(2), length);
@@ -282,7 +282,7 @@ TEST_P(S7Blocks, SystemStatusListsOfRealLengths)
     // The protection record of an unprotected CPU: no password by
     // parameters, valid level 1.
     uint8_t protection[52] = {};
-    ASSERT_EQ(S7GetCPUName(&ag, 0x0132, 4, protection, 52), 1);
+    ASSERT_EQ(S7GetCPUName(&ag, 0x01320004, protection, 52), 1);
     EXPECT_EQ(protection[17], 0);
     EXPECT_EQ(protection[19], 1);
     // The download asks for the same record before it sends the block.
@@ -303,13 +303,13 @@ TEST_P(S7Blocks, SystemStatusListAndPassword)
     peer->statusLists[0x00110001] = PcAdapterPeer::statusList(0x0011, 0x0001, 28, { { 0x00, 0x01, 'C', 'P', 'U' } });
     connect();
     uint8_t answer[40] = {};
-    ASSERT_EQ(S7GetCPUName(&ag, 0x0011, 1, answer, 40), 1) << std::hex << ag.Fehler;
+    ASSERT_EQ(S7GetCPUName(&ag, 0x00110001, answer, 40), 1) << std::hex << ag.Fehler;
     EXPECT_EQ(Bytes(answer, answer + 17),
         (Bytes { 0xFF, 0x09, 0x00, 36, 0x00, 0x11, 0x00, 0x01, 0x00, 28, 0x00, 0x01, 0x00, 0x01, 'C', 'P', 'U' }));
     EXPECT_EQ(peer->jobs().back().data, (Bytes { 0xFF, 0x09, 0x00, 0x04, 0x00, 0x11, 0x00, 0x01 }));
     // A buffer smaller than the answer takes its first bytes.
     uint8_t small[4] = {};
-    ASSERT_EQ(S7GetCPUName(&ag, 0x0011, 1, small, 4), 1);
+    ASSERT_EQ(S7GetCPUName(&ag, 0x00110001, small, 4), 1);
     EXPECT_EQ(small[3], 36);
 
     EXPECT_EQ(S7DoPassword(&ag, "SECRET01"), 1);

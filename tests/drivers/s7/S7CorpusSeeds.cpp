@@ -89,7 +89,7 @@ TEST_P(S7Corpus, DISABLED_WriteAnswerCorpus)
          } },
         { "cpuname", 11, 40, [&] {
              uint8_t b[40];
-             S7GetCPUName(&ag, 0x0011, 1, b, 40);
+             S7GetCPUName(&ag, 0x00110001, b, 40);
          } },
         { "ramtorom", 13, 0, [&] {
              int32_t r = 0;

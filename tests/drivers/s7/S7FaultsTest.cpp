@@ -61,7 +61,7 @@ const Entry kEntries[] = {
     { "S5Compress", [](S7& a, Buffers&) { return S5Compress(&a); }, 0 },
     { "S7RamnachRom", [](S7& a, Buffers& b) { return S7RamnachRom(&a, &b.result); }, 0 },
     // The caller of these reads the refusal from the error code.
-    { "S7GetCPUName", [](S7& a, Buffers& b) { return S7GetCPUName(&a, 0x0132, 4, b.bytes, 52); }, 1 },
+    { "S7GetCPUName", [](S7& a, Buffers& b) { return S7GetCPUName(&a, 0x01320004, b.bytes, 52); }, 1 },
     { "S7DoPassword", [](S7& a, Buffers&) { return S7DoPassword(&a, "SECRET01"); }, 1 },
     { "S5RdMW", [](S7& a, Buffers& b) { return S5RdMW(&a, 0, 4, b.bytes); }, 0 },
     { "S5WrMW", [](S7& a, Buffers& b) { return S5WrMW(&a, 0, 4, b.bytes); }, 0 },
@@ -242,7 +242,7 @@ TEST_P(S7Faults, AnswerAnnouncingMoreThanAnyAnswerIsRefused)
     peer->charTimeoutMs = 300; // the peer gives up its telegram soon
     connect();
     uint8_t answer[32] = {};
-    EXPECT_EQ(S7GetCPUName(&ag, 0x0011, 1, answer, 32), 0);
+    EXPECT_EQ(S7GetCPUName(&ag, 0x00110001, answer, 32), 0);
     EXPECT_EQ(ag.Fehler, status::TooLong);
 }
 

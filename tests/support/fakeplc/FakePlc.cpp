@@ -142,9 +142,9 @@ int32_t fakeSPAus(S7* ag, uint32_t* first, uint32_t* second)
     return g_active ? g_active->SPAus(ag, first, second) : 0;
 }
 
-int32_t fakeGetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size)
+int32_t fakeGetCPUName(S7* ag, uint32_t request, void* buffer, int32_t size)
 {
-    return g_active ? g_active->GetCPUName(ag, listId, index, buffer, size) : 0;
+    return g_active ? g_active->GetCPUName(ag, request, buffer, size) : 0;
 }
 int32_t fakeSetTimeOut(int32_t ticks)
 {
@@ -359,7 +359,7 @@ int FakePlc::callCount(std::string_view entry) const
 
 void FakePlc::setSystemStatusList(uint16_t listId, uint16_t index, std::vector<uint8_t> answer)
 {
-    m_statusLists[uint32_t(listId) << 16 | index] = std::move(answer);
+    m_statusLists[SystemStatusListRequest(listId, index)] = std::move(answer);
 }
 
 // S5 images lie in the PLC memory with their bodies on 16-byte boundaries,
@@ -805,11 +805,11 @@ int32_t FakePlc::BStack(S7* ag, uint16_t* count, void* buffer)
     return 1;
 }
 
-int32_t FakePlc::GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size)
+int32_t FakePlc::GetCPUName(S7* ag, uint32_t request, void* buffer, int32_t size)
 {
-    if (!begin(ag, "S7GetCPUName", listId, index))
+    if (!begin(ag, "S7GetCPUName", int(request >> 16), int(request & 0xFFFF)))
         return 0;
-    auto at = m_statusLists.find(uint32_t(uint16_t(listId)) << 16 | uint16_t(index));
+    auto at = m_statusLists.find(request);
     if (at == m_statusLists.end())
         return fail(ag, 0x4000, 0x8104);
     std::memcpy(buffer, at->second.data(), std::min<size_t>(at->second.size(), size_t(std::max(size, 0))));

@@ -132,7 +132,8 @@ public:
         m_memoryUseRead = 0;
     }
 
-    // The answer of S7GetCPUName for a list id and index.
+    // The answer of S7GetCPUName for a list id and index (its call is
+    // logged with the list id as type and the index as number).
     void setSystemStatusList(uint16_t listId, uint16_t index, std::vector<uint8_t> answer);
 
     struct Call
@@ -162,7 +163,7 @@ public:
     virtual int32_t RdAdr(S7* ag, int32_t address, void* buffer, int32_t unit, int32_t count);
     virtual int32_t WrAdr(S7* ag, int32_t address, void* buffer, int32_t unit, int32_t count);
     virtual int32_t RdBSW(S7* ag, int32_t start, int32_t count, void* buffer);
-    virtual int32_t GetCPUName(S7* ag, int32_t listId, int32_t index, void* buffer, int32_t size);
+    virtual int32_t GetCPUName(S7* ag, uint32_t request, void* buffer, int32_t size);
     virtual int32_t BStack(S7* ag, uint16_t* count, void* buffer);
     virtual int32_t Ustack(S7* ag, void* buffer, uint16_t* count);
     virtual int32_t UstackEx(S7* ag, void* buffer, int32_t entryWords, uint16_t* first, uint16_t* count);

@@ -21,11 +21,11 @@ constexpr int kRunStatePauseMs = 501;
 constexpr int32_t kInfoBufferSize = 255;
 constexpr int32_t kDiagBufferSize = 1023;
 
-constexpr int32_t kRequestModule = 0x01110001;
-constexpr int32_t kRequestAreas = 0x00140000;
-constexpr int32_t kRequestBlockTypes = 0x00150000;
-constexpr int32_t kRequestObs = 0x00210000;
-constexpr int32_t kRequestDiagBuffer = 0x01A00030;
+constexpr uint32_t kRequestModule = SystemStatusListRequest(0x0111, 0x0001);
+constexpr uint32_t kRequestAreas = SystemStatusListRequest(0x0014, 0);
+constexpr uint32_t kRequestBlockTypes = SystemStatusListRequest(0x0015, 0);
+constexpr uint32_t kRequestObs = SystemStatusListRequest(0x0021, 0);
+constexpr uint32_t kRequestDiagBuffer = SystemStatusListRequest(0x01A0, 0x0030);
 
 constexpr uint32_t kObNames = 12000;
 constexpr uint32_t kSfcNames = 13000;
@@ -242,9 +242,9 @@ bool PlcCommands::s7Info(Job& job)
     S7& ag = m_app.AG;
     const DriverApi& d = m_app.Driver();
     uint8_t answer[kInfoBufferSize + 1] = {};
-    auto request = [&](int32_t id) {
+    auto request = [&](uint32_t id) {
         std::fill(std::begin(answer), std::end(answer), uint8_t(0));
-        if (!d.S7GetCPUName || !d.S7GetCPUName(&ag, id, 0, answer, kInfoBufferSize)) {
+        if (!d.S7GetCPUName || !d.S7GetCPUName(&ag, id, answer, kInfoBufferSize)) {
             m_app.ReportError(int32_t(msg::kReadFailed), ReportArg::forNumber(ag.Fehler));
             return false;
         }
@@ -533,7 +533,7 @@ void PlcCommands::OnDiagnosticBuffer()
         return;
     uint8_t answer[kDiagBufferSize + 1] = {};
     if (!m_app.Driver().S7GetCPUName
-        || !m_app.Driver().S7GetCPUName(&m_app.AG, kRequestDiagBuffer, 0, answer, kDiagBufferSize)) {
+        || !m_app.Driver().S7GetCPUName(&m_app.AG, kRequestDiagBuffer, answer, kDiagBufferSize)) {
         // The connection the command opened is closed by the job as well.
         m_app.ReportError(int32_t(msg::kReadFailed), ReportArg::forNumber(m_app.AG.Fehler));
         return;

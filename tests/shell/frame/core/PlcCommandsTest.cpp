@@ -10,6 +10,7 @@
 #include "settings/ProfileSettings.h"
 #include "shell/frame/core/DiagnosticText.h"
 #include "shell/frame/core/PlcCommands.h"
+#include "support/fakeplc/FakePlc.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,13 @@ class RecordingHost : public PlcCommandHost
 {
 public:
     std::vector<S5PlcInfo> s5;
+    std::vector<S7PlcInfo> s7;
     std::vector<std::vector<std::string>> diagnostics;
     int restartKind = 2;
     int restartQuestions = 0;
     int redraws = 0;
     void showS5Info(const S5PlcInfo& info) override { s5.push_back(info); }
-    void showS7Info(const S7PlcInfo&) override { }
+    void showS7Info(const S7PlcInfo& info) override { s7.push_back(info); }
     void showDiagnosticBuffer(const std::vector<std::string>& lines) override { diagnostics.push_back(lines); }
     int askRestartKind() override
     {
@@ -232,6 +234,58 @@ std::vector<uint8_t> entry(uint16_t id, std::initializer_list<uint8_t> details, 
 }
 
 } // namespace
+
+// The S7 commands ask for each system status list with one request word,
+// the list id in its high half and the index in its low half. The module
+// identification (list 0x0111, index 1) and the diagnostic buffer (list
+// 0x01A0, index 0x0030) were passed as one number in the place of the list
+// id, of which the driver sent the low word: the CPU was asked for lists
+// 0x0001 and 0x0030, and the information showed no order number.
+TEST(PlcCommandsOnAnS7Cpu, InformationAndDiagnosticBufferAskForTheirLists)
+{
+    test::FakePlc plc(test::FakePlc::Family::S7);
+    test::FakePlcAccess access;
+    plc.bind(access.api);
+    access.bound = true;
+    TestApp app;
+    app.setPlcAccess(&access);
+    app.AG.Code = kCallerCode;
+    app.setModeWord(4);
+    // Answers as a CPU gives them: the data part's head, the list's head
+    // (id, index, record length, record count), the records.
+    auto list = [](uint16_t id, uint16_t index, uint16_t recordLength, const std::vector<uint8_t>& records) {
+        const uint16_t length = uint16_t(8 + records.size());
+        std::vector<uint8_t> a = { 0xFF, 0x09, uint8_t(length >> 8), uint8_t(length), uint8_t(id >> 8), uint8_t(id),
+            uint8_t(index >> 8), uint8_t(index), uint8_t(recordLength >> 8), uint8_t(recordLength), 0x00,
+            uint8_t(recordLength ? records.size() / recordLength : 0) };
+        a.insert(a.end(), records.begin(), records.end());
+        return a;
+    };
+    std::vector<uint8_t> module = { 0x00, 0x01 };
+    const std::string order = "6ES7 315-2AF03-0AB0 ";
+    module.insert(module.end(), order.begin(), order.end());
+    module.resize(28, 0);
+    plc.setSystemStatusList(0x0111, 0x0001, list(0x0111, 0x0001, 28, module));
+    plc.setSystemStatusList(0x0014, 0, list(0x0014, 0, 8, {}));
+    plc.setSystemStatusList(0x0015, 0, list(0x0015, 0, 10, {}));
+    plc.setSystemStatusList(0x0021, 0, list(0x0021, 0, 4, {}));
+    plc.setSystemStatusList(0x01A0, 0x0030, list(0x01A0, 0x0030, 20, std::vector<uint8_t>(20, 0)));
+    RecordingHost ui;
+    PlcCommands commands { app, ui };
+
+    commands.OnPlcInfo();
+    ASSERT_EQ(ui.s7.size(), 1u);
+    EXPECT_EQ(ui.s7[0].orderNumber, order);
+    commands.OnDiagnosticBuffer();
+    EXPECT_EQ(ui.diagnostics.size(), 1u);
+    std::vector<std::pair<int, int>> asked;
+    for (const test::FakePlc::Call& c : plc.calls())
+        if (c.entry == "S7GetCPUName")
+            asked.push_back({ c.type, c.number });
+    EXPECT_EQ(asked,
+        (std::vector<std::pair<int, int>> { { 0x0111, 0x0001 }, { 0x0014, 0 }, { 0x0015, 0 }, { 0x0021, 0 },
+            { 0x01A0, 0x0030 } }));
+}
 
 TEST(DiagnosticText, StampsYearsAndClassKeys)
 {
