@@ -8,6 +8,9 @@
 
 #include <dirent.h>
 
+#include <set>
+#include <string>
+
 namespace blocktype = tarlon::emulator::blocktype;
 namespace mc5 = tarlon::emulator::test::mc5;
 using tarlon::test::FrameFate;
@@ -15,15 +18,39 @@ using tarlon::test::FrameWire;
 
 namespace {
 
-int threadCount()
+// The threads of the process as the kernel lists them, by id.
+std::set<std::string> threadIds()
 {
-    int n = 0;
+    std::set<std::string> ids;
     if (DIR* d = opendir("/proc/self/task")) {
         while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
+            if (e->d_name[0] != '.')
+                ids.insert(e->d_name);
         closedir(d);
     }
-    return n;
+    return ids;
+}
+
+// The threads listed now that were not listed before. A thread that has
+// been joined may stay listed for a moment: the join returns as soon as
+// the thread has cleared its id, and the kernel drops its entry only when
+// it has finished the thread's exit, which on a loaded machine waits for a
+// turn on a processor (the check saw one thread too many, and the next
+// test, which had counted it at its start, one too few). So the ones left
+// are looked at again until they are gone, for at most two seconds: a
+// thread that was never ended stays.
+std::set<std::string> threadsStartedSince(const std::set<std::string>& before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        std::set<std::string> started;
+        for (const std::string& id : threadIds())
+            if (!before.count(id))
+                started.insert(id);
+        if (started.empty() || std::chrono::steady_clock::now() > deadline)
+            return started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 class DornakH1 : public tarlon::test::DornakH1Fixture
@@ -31,7 +58,7 @@ class DornakH1 : public tarlon::test::DornakH1Fixture
 protected:
     void SetUp() override
     {
-        m_threads = threadCount();
+        m_threads = threadIds();
         DornakH1Fixture::SetUp();
         tarlon::h1::setFrameDeviceOpener([this](const std::string& name) -> std::unique_ptr<tarlon::h1::FrameDevice> {
             return name == "wire0" ? wire.device(0) : nullptr;
@@ -47,7 +74,7 @@ protected:
         tarlon::h1::setFrameDeviceOpener({});
         DornakH1Fixture::TearDown();
         // Nothing the link started is left running.
-        EXPECT_EQ(threadCount(), m_threads);
+        EXPECT_EQ(threadsStartedSince(m_threads), std::set<std::string> {});
     }
     void connectAndInit()
     {
@@ -59,7 +86,7 @@ protected:
     std::unique_ptr<tarlon::test::CpPeer> cp;
 
 private:
-    int m_threads = 0;
+    std::set<std::string> m_threads;
 };
 
 TEST_F(DornakH1, ReadsAndWritesBlocksAndMemoryOfThePlcBehindTheProcessor)
