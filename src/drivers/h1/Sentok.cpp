@@ -847,15 +847,23 @@ int32_t H1ComClr(int32_t)
     return 1;
 }
 
+// H1 has no break: the line is purged as by H1ComClr. A break does not
+// take back what the driver has written, on a serial line neither. It had
+// cleared the driver's characters too: when the PG line had not yet read
+// the closing acknowledgement of the job just ended (its thread waiting for
+// a turn on a loaded machine, longer than the driver's pause between break
+// and purge), it took the next job's STX for it and the job failed (the
+// PLC test after a refused block job, and so a write beyond a block
+// reported the block as absent).
 int32_t H1ComTxBreak(int32_t, int32_t)
 {
-    library().clearRings(); // H1 has no break
+    library().purgeLine();
     return 1;
 }
 
 int32_t H1ComBreak5MS(int32_t, int32_t)
 {
-    library().clearRings();
+    library().purgeLine();
     return 1;
 }
 

@@ -271,6 +271,11 @@ TEST_F(DornakH1, RefusalsWriteTheirOwnStatusWordsAndDecideThePlcTest)
     uint16_t dw = 0;
     EXPECT_EQ(S5RdDB(&ag, 6, 0, 1, &dw), 0);
     EXPECT_EQ(ag.Fehler, 0x0202); // block read step: no such block
+    // The second failing status in a row makes the PLC test send a break
+    // first, right after the refused read's last acknowledgement. The break
+    // cleared that acknowledgement when the PG line had not read it yet (on
+    // a loaded machine), the PLC test failed and the write answered 0x0201,
+    // no such block.
     EXPECT_EQ(S5WrDB(&ag, 5, 7, 1, &dw), 0);
     EXPECT_EQ(ag.Fehler, 0x0101); // block write step: beyond the block
 }
