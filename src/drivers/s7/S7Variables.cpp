@@ -136,10 +136,10 @@ int32_t S7VarWrite(S7& ag, uint8_t area, int unit, uint16_t db, uint16_t address
         return 0;
     }
     // The value's own length is n bytes (transport size 9: octets); a value
-    // of odd length is followed by one fill byte, as every item's value in
-    // a job is. The data part after its length field (36 + the value's
-    // room) and the job's data from the item on (12 + the room) count the
-    // fill byte, which the zeroed buffer holds.
+    // of odd length is followed by one fill byte, so that the job's data
+    // end on a whole word, as a CPU reads them. The data part after its
+    // length field (36 + the value's room) and the job's data from the item
+    // on (12 + the room) count the fill byte, which the zeroed buffer holds.
     const int room = n + (n & 1);
     uint8_t data[40 + kMaxAreaBytes] = { 0xFF, 0x09, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0, 0, 0, 0, 0, 0x01, 0x00,
         0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00 };

@@ -154,9 +154,7 @@ bool TessikPlc::start(uint32_t& plcCpu)
     m_ui.status(text::kStatusIdentification);
     std::vector<uint8_t> identification(kIdentificationSize, 0);
     plcCpu = 0;
-    if (m_api.S7GetCPUName(&m_ag, kCpuIdentification, identification.data(),
-            int32_t(identification.size()))
-        == 1)
+    if (m_api.S7GetCPUName(&m_ag, kCpuIdentification, identification.data(), int32_t(identification.size())) == 1)
         plcCpu = CpuCodeOfIdentification(identification);
     return goOn();
 }

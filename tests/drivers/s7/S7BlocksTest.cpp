@@ -268,7 +268,8 @@ TEST_P(S7Blocks, SystemStatusListsOfRealLengths)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         std::vector<uint8_t> answer(size_t(c.buffer) + 4, 0xEE);
-        ASSERT_EQ(S7GetCPUName(&ag, tarlon::SystemStatusListRequest(c.id, c.index), answer.data(), c.buffer), 1) << std::hex << ag.Fehler;
+        const uint32_t request = tarlon::SystemStatusListRequest(c.id, c.index);
+        ASSERT_EQ(S7GetCPUName(&ag, request, answer.data(), c.buffer), 1) << std::hex << ag.Fehler;
         auto word = [&](size_t at) { return uint16_t(answer[at] << 8 | answer[at + 1]); };
         const size_t length = 8u + size_t(c.recordLength) * c.records;
         EXPECT_EQ(word(2), length);

@@ -116,8 +116,9 @@ TEST_P(S7Variables, WriteJobsAreLaidOutAsTheProtocolLaysThem)
         { "two flag words", S5WrMW, 8, 2, { 0xBEEF, 0x1234 },
             "320700000200000c002c" "000112081241080000000000"
             "ff090028001400100000000000010004000100010001000100010000000102020000001000090004beef1234" },
-        { "three data words", [](S7* a, int32_t start, int32_t count, void* b) { return S5WrDB(a, 7, start, count, b); },
-            4, 3, { 0xBEEF, 0x1234, 0x5678 },
+        { "three data words",
+            [](S7* a, int32_t start, int32_t count, void* b) { return S5WrDB(a, 7, start, count, b); }, 4, 3,
+            { 0xBEEF, 0x1234, 0x5678 },
             "320700000200000c002e" "000112081241080000000000"
             "ff09002a001400120000000000010004000100010001000100010000000172030007000800090006beef12345678" },
     };
@@ -325,7 +326,8 @@ TEST_P(S7Variables, StacksAndToggle)
 {
     // Two open calls: from OB 1 at 0x0024 with DB 1 and instance DB 10
     // open, and from FB 1 at 0x0010.
-    peer->blockStack = PcAdapterPeer::blockStackRecords({ { 0x08, 1, 0x0024, 0x0A, 0x0B, 1, 10 }, { 0x0E, 1, 0x0010 } });
+    peer->blockStack
+        = PcAdapterPeer::blockStackRecords({ { 0x08, 1, 0x0024, 0x0A, 0x0B, 1, 10 }, { 0x0E, 1, 0x0010 } });
     peer->interruptStack = Bytes(120, 0x31); // filler on purpose: longer than the caller's 88 bytes
     connect();
     std::vector<uint8_t> buffer(908, 0);
