@@ -55,7 +55,7 @@ std::vector<uint8_t> ended(std::vector<uint8_t> code)
 
 // Code that goes on with one-word statements (L MW 10) up to a word
 // address, then holds `statements`.
-std::vector<uint8_t> at(std::vector<uint8_t> code, size_t word, const std::vector<uint8_t>& statements)
+std::vector<uint8_t> atWord(std::vector<uint8_t> code, size_t word, const std::vector<uint8_t>& statements)
 {
     while (code.size() < word * 2)
         code.insert(code.end(), { 0x12, 0x0A });
@@ -80,9 +80,9 @@ std::vector<uint8_t> networkTable(const std::vector<uint8_t>& code, const std::v
 // back 295 words to BUSY at 105.
 std::vector<uint8_t> farSpa()
 {
-    std::vector<uint8_t> code = at({}, 105, { 0x13, 0x0C });
-    code = at(code, 200, withPointers({ 0xFB, 0x70, 0x01, 0x3E, 0x70, 0x0B, 0x00, 0x22 }, 16));
-    return ended(at(code, 400, { 0x70, 0x0B, 0xFE, 0xD9 }));
+    std::vector<uint8_t> code = atWord({}, 105, { 0x13, 0x0C });
+    code = atWord(code, 200, withPointers({ 0xFB, 0x70, 0x01, 0x3E, 0x70, 0x0B, 0x00, 0x22 }, 16));
+    return ended(atWord(code, 400, { 0x70, 0x0B, 0xFE, 0xD9 }));
 }
 
 // FC 81: L 5, T MW 0, then M015 (L MW 2) at word 3; the call of FB 3 with
@@ -94,8 +94,8 @@ const std::vector<uint8_t> kFb3Call = { 0x10, 0x03, 0x41, 0x60, 0x00, 0x04, 0xFB
 std::vector<uint8_t> farLoop()
 {
     std::vector<uint8_t> code = { 0x30, 0x03, 0x00, 0x05, 0x13, 0x00, 0x12, 0x02 };
-    code = at(code, 24, kFb3Call);
-    return ended(at(code, 168, { 0x70, 0x08, 0xFF, 0x5B }));
+    code = atWord(code, 24, kFb3Call);
+    return ended(atWord(code, 168, { 0x70, 0x08, 0xFF, 0x5B }));
 }
 
 // FC 82: the call of FC 96 with the constant 1 at word 10, labelled M030;
@@ -104,7 +104,7 @@ const std::vector<uint8_t> kFc96Call = { 0x10, 0x01, 0x41, 0x60, 0x00, 0x00, 0x3
     0x01, 0x3D, 0x60, 0x70, 0x0B, 0x00, 0x04, 0x87, 0x00, 0x00, 0x08, 0x10, 0x02 };
 std::vector<uint8_t> farSpb()
 {
-    return ended(at(at({}, 10, kFc96Call), 890, { 0xFF, 0xF8, 0xFC, 0x90 }));
+    return ended(atWord(atWord({}, 10, kFc96Call), 890, { 0xFF, 0xF8, 0xFC, 0x90 }));
 }
 
 // FC 84: CALL SFB 9, DB 9 with every parameter: EN_R := M 0.0, ID :=
@@ -184,8 +184,9 @@ const RealCodeCase kRealCodeCases[] = {
         { 'M', '0', '1', '5', 0 } },
     { "FC 82: SPB #M030 FF F8 FC 90, 880 words back to a CALL FC 96", 82, farSpb(), mc7Interface(0x01, 0, {}, {}),
         networkTable(farSpb(), { 890 }), 4, { "M030 :CALL FC    96", ":SPB  #M030" }, false, {}, { 'M', '0', '3', '0', 0 } },
-    // The stores of an ANY built in the instance of an SFB stay (the block
-    // lost them, 320 bytes became 256).
+    // The stores of an ANY built in the instance of an SFB stay (a real
+    // block came back without them, 320 bytes as 256; made of the bytes
+    // given, the call lists and comes back whole).
     { "FC 84: CALL SFB 9, DB 9 with RD_1 built in the instance (30 00 10 02 7E 56 00 0C)", 84, ended(kSfb9Call),
         mc7Interface(0x01, 0, {}, {}), networkTable(ended(kSfb9Call), {}), 6,
         { ":CALL SFB     9, DB     9", "EN_R                      :=   M   0.0", "ID                        :=   W#16#0001",
