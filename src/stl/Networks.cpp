@@ -451,6 +451,13 @@ int PrepareNetworkForGraphic(LineList& list)
     return PrepareNetworkForGraphic(list, engine().settings.editorMode == 2);
 }
 
+bool IsStatementListMark(const TextLine& line)
+{
+    // Read from the code, which is the same in every instruction set.
+    return !engine().settings.s7Mode && IsInstructionLineType(line.lineType) && line.codeLength == 1
+        && line.code[0] == 0x10 && line.code[1] == 0x83;
+}
+
 int PrepareNetworkForGraphic(LineList& list, bool lad)
 {
     Marking m;

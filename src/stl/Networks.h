@@ -29,6 +29,12 @@ int NumberNetworks(TextLine* headerAfter, LineList& list);
 int PrepareNetworkForGraphic(LineList& list);
 int PrepareNetworkForGraphic(LineList& list, bool lad);
 
+// BLD 131 in an S5 network: the network is written to be read as a
+// statement list (the programming package marks networks that way); the
+// graphic editors leave it there. BLD 130, the blank line of the statement
+// list, marks nothing but is kept as written.
+bool IsStatementListMark(const TextLine& line);
+
 // Keeps the network numbers in step after a network was inserted behind, or
 // removed at, the line at a position of the list of the block `key`. The
 // block's documentation file, when it has one, is shifted by the program

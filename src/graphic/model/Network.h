@@ -75,6 +75,14 @@ struct StoreOptions
     bool brackets = true; // "Klammer"
 };
 
+// One output of a grid written as statements (the coils on one wire, or a
+// box whose output feeds nothing): its lines and the cells it was read from.
+struct WrittenOutput
+{
+    stl::LineList lines;
+    std::vector<const NetCell*> cells;
+};
+
 // The first line of network n of any line list (n = 1: its head); end()
 // when there is none, or when it is the list's last line.
 stl::LinePos FindNetworkLine(stl::LineList& list, unsigned n);
@@ -124,16 +132,43 @@ public:
     // runs only the number is taken (the status loop loads it).
     void GotoNetwork(unsigned n);
     // Writes a structurally changed grid back as the network's statement
-    // lines (before its last line) and clears the modified flags. False
-    // when the grid cannot be written as statements: the old lines stay
-    // and the modified flags too.
+    // lines (before its last line) and clears the modified flags. An output
+    // whose written form is still the one it had when the network was
+    // loaded keeps the block's lines it was read from, comments and all;
+    // only the outputs an edit changed are written anew, and the lines the
+    // diagram does not show (display statements, blank lines) stay where
+    // they stood. A grid as loaded writes nothing. False when the grid
+    // cannot be written as statements: the old lines stay and the modified
+    // flags too.
     bool StoreNetwork();
-    // The network's lines written from the grid without touching the
-    // block: the statement lines a store would insert; nullopt when the
-    // grid cannot be written.
+    // The network's lines written anew from the grid without touching the
+    // block, as a store writes the outputs an edit changed; nullopt when
+    // the grid cannot be written.
     std::optional<stl::LineList> GenerateLines() const;
     std::optional<stl::LineList> GenerateKopLines() const;
     std::optional<stl::LineList> GenerateFupLines() const;
+    // An empty statement line of the block's statement type: the line
+    // between rungs ("NOPVKE").
+    stl::TextLine NewEmptyStatement() const;
+    // The lines of a store are gathered in the layer list: a layer for each
+    // output, its lines those kept or written anew, moved with the lines
+    // between the outputs into the root layer (LayerNr 0), whose lines go
+    // into the block.
+    // Every line of the list to the end of the layer's lines, except a line
+    // whose operand is the empty-operand text, which goes; the list empty.
+    static void MoveLinesToLayer(Layer& layer, stl::LineList& list);
+    // The child's lines to the end of the parent's, as MoveLinesToLayer:
+    // the number moved.
+    static int MoveLayerLines(Layer& parent, Layer& child);
+    // The lines of the root layers in front of the last line of the network
+    // shown, with its number, classified.
+    void InsertRootLayerLines();
+    // The statement lines of a box template (its patterns, one per operand
+    // or logic input and per statement of the box); 0 without a template.
+    static int GetTemplateLineCount(const BoxTemplate* tmpl);
+    // The operand text of a slot and the symbol and comment the program's
+    // symbol table gives it; all three empty for a null slot.
+    void GetOperandInfo(const OperandSlot* slot, std::string& operand, std::string& symbol, std::string& comment) const;
     // Loads every network 1 .. count quietly: the first that cannot be
     // shown, 0 when all can. The network shown before is loaded again.
     unsigned FindUndisplayableNetwork();
@@ -482,6 +517,36 @@ private:
 
     // The empty columns and rows before the used part moved out of the grid.
     void dropLeadingEmptyLines();
+    // The outputs of the grid written as statements (NetworkWrite.cpp).
+    std::optional<std::vector<WrittenOutput>> writeOutputs() const;
+    std::optional<std::vector<WrittenOutput>> writeKopOutputs() const;
+    std::optional<std::vector<WrittenOutput>> writeFupOutputs() const;
+    // The outputs' lines one after the other, an empty statement between
+    // them when "NOPVKE" asks for it.
+    std::optional<stl::LineList> joinOutputs(std::optional<std::vector<WrittenOutput>> outputs) const;
+    // The operand of a statement read into a slot; an operand the slot
+    // cannot hold (a formal parameter, an area the diagram has no name
+    // for) sets state flag 1: a diagram that showed it without its operand
+    // could not write it back.
+    void readOperand(OperandSlot& slot, stl::TextLine& line);
+
+    // The network as it was loaded or last stored (NetworkStore.cpp): the
+    // grid's cells, and when its outputs could be told apart in the block's
+    // lines, per output its written form and the lines it stands for, with
+    // the lines between the outputs (gaps[k] before output k, the last one
+    // after them all).
+    struct KeptNetwork
+    {
+        bool known = false;
+        std::string grid;
+        std::vector<std::vector<std::string>> written;
+        std::vector<stl::LineList> outputs;
+        std::vector<stl::LineList> gaps;
+    };
+    // Taken at the end of a load that shows the network.
+    void keepLoadedNetwork();
+    // What the grid holds, without the marks of the online status.
+    std::string gridSignature() const;
     // The layers converted deepest first; layer 0, or null when a layer came
     // out empty.
     Layer* convertLayers(void (GfxNetwork::*convert)(Layer&));
@@ -522,6 +587,7 @@ private:
     int m_drawColour = 16; // the body colour of the last box drawn while area fill is off
     std::function<void(int)> m_poster;
     StoreOptions m_storeOptions;
+    KeptNetwork m_kept;
     // A cell made a row of the box whose top cell is given.
     static void makeBoxCell(NetCell& cell, const NetCell& top);
     // The cell at (row, column) made a row of the box, with its first free

@@ -151,8 +151,7 @@ void GfxNetwork::PlaceBoxParameters(Layer& layer, int after, int before, const s
                 s.SetMarkB();
             }
         } else {
-            s.Parse(m_document, OperandText(*in.start));
-            s.SetLine(&*in.start);
+            readOperand(s, *in.start);
         }
         s.pin = uint8_t(in.parameter);
         target->flags |= uint16_t(FlagSlot1 << slot);
@@ -199,8 +198,7 @@ void GfxNetwork::placeCallParameters(Layer& layer, const std::vector<BoxInput>& 
         }
         OperandSlot& s = target->params[slot];
         s.Clear();
-        s.Parse(m_document, OperandText(*in.start));
-        s.SetLine(&*in.start);
+        readOperand(s, *in.start);
         s.pin = uint8_t(in.parameter);
         s.direction = direction;
         target->flags |= uint16_t(FlagSlot1 << slot);
@@ -335,8 +333,7 @@ std::optional<stl::LinePos> GfxNetwork::placeBox(int& row, int& column, Layer& l
     for (const BoxInput& in : inputs)
         if (in.kind != InputLogicBlock && tmpl->PinLetter(in.parameter) == 'O' && (!call || in.start == statement)) {
             top->flags |= FlagBoxHead | FlagMainSlot;
-            top->main.Parse(m_document, OperandText(*in.start));
-            top->main.SetLine(&*in.start);
+            readOperand(top->main, *in.start);
             top->main.pin = uint8_t(in.parameter);
         }
     const NetCell topCopy = *top;

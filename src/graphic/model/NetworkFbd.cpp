@@ -66,8 +66,7 @@ void GfxNetwork::FillFbdOperandCell(NetCell& cell, const Layer& layer, stl::Text
     } else if (layer.LayerNr == 0xFFFC) {
         cell.main.SetMarkB();
     } else {
-        cell.main.Parse(m_document, OperandText(line));
-        cell.main.SetLine(&line);
+        readOperand(cell.main, line);
     }
     cell.kind = CellOperand;
     cell.flags = negated ? uint16_t(0x8021) : uint16_t(0x0021);

@@ -59,6 +59,17 @@ bool isBoxStartClass(uint32_t cls)
         || (cls >= 2049 && cls <= 2051);
 }
 
+// Whether a ladder layer holds an element other than contacts.
+bool holdsMoreThanContacts(const Layer& layer)
+{
+    for (int r = 0; r < layer.Hoehe; ++r)
+        for (int c = 0; c < layer.Breite; ++c)
+            if (const NetCell* cell = layer.GetCell(r, c);
+                cell && cell->IsBox() && (cell->elementCode < 1 || cell->elementCode > 6))
+                return true;
+    return false;
+}
+
 bool isLogic(const stl::TextLine& line)
 {
     return GetLogicFamily(line.instrClass) != 0;
@@ -159,10 +170,18 @@ Layer* GfxNetwork::childLayer(const Layer& parent, stl::LinePos start) const
     return nullptr;
 }
 
+void GfxNetwork::readOperand(OperandSlot& slot, stl::TextLine& line)
+{
+    const std::string_view text = OperandText(line);
+    slot.Parse(m_document, text);
+    slot.SetLine(&line);
+    if (slot.kind == 0 && !TrimOperand(text, 20).empty())
+        m_stateFlags |= StateUnknownStatement;
+}
+
 void GfxNetwork::FillElementCell(NetCell& cell, const Layer& layer, stl::TextLine& line, stl::LinePos position)
 {
-    cell.main.Parse(m_document, OperandText(line));
-    cell.main.SetLine(&line);
+    readOperand(cell.main, line);
     cell.kind = CellBox;
     cell.flags |= FlagBoxHead | FlagBoxFoot | FlagMainSlot;
     cell.elementCode = GetElementCode(line);
@@ -348,6 +367,13 @@ void GfxNetwork::ConvertLadLayer(Layer& layer)
             if (!child)
                 continue;
             if (cls == ClsAndBracket) {
+                // Behind a contact a ladder shows a bracket of contacts
+                // only: what takes the result of logic inside the bracket
+                // (a box, a coil, a midline output) takes it from the
+                // bracket's first statement, not through the contacts in
+                // front, which only join the bracket's result.
+                if (column > 0 && holdsMoreThanContacts(*child))
+                    m_stateFlags |= StateUnknownStatement;
                 CopyLayerInto(layer, *child, row, column);
                 if (column > 0) {
                     int rows = 0;

@@ -246,10 +246,14 @@ public:
         put(keyword, operand.main.GetText(), &operand);
     }
 
-    void emptyLine() { put(0, "", nullptr); }
-
     bool failed() const { return m_failed; }
-    stl::LineList take() { return std::move(m_lines); }
+    // The lines written since the last take.
+    stl::LineList take()
+    {
+        stl::LineList lines;
+        lines.splice(lines.end(), m_lines);
+        return lines;
+    }
 
 private:
     static uint32_t openingOf(Term::Kind kind)
@@ -259,12 +263,16 @@ private:
 
     // A box fed by a box of its own kind on its first input needs a bracket
     // (one box would take both); a box of another kind starts the box,
-    // unless it is an OR of AND groups.
+    // unless it is an OR of AND groups. A timer or counter does too, in a
+    // bracket (as the programming package writes it): its output read bare
+    // and another input after it do not read back as the box it feeds.
     void fbdFirst(const Term& part, const Term& box)
     {
         if (part.kind == Term::Leaf)
             return first(part);
-        if (part.kind != box.kind && !hasOrOfAndGroups(part))
+        const bool timerOrCounter
+            = part.kind == Term::Box && (IsTimerCode(part.cell->elementCode) || IsCounterCode(part.cell->elementCode));
+        if (part.kind != box.kind && !hasOrOfAndGroups(part) && !timerOrCounter)
             return fbdBox(part);
         put(openingOf(box.kind), "", nullptr);
         fbdBox(part);
@@ -759,34 +767,96 @@ int statementLineType(const stl::LineList* lines)
     return stl::GetBaseLineType(lines->front().lineType);
 }
 
-std::optional<stl::LineList> writeOutputs(const std::vector<Output>& outputs, const GfxNetwork& network, bool lad,
-    const std::vector<std::pair<const NetCell*, const NetCell*>>& operands)
+// The cells an output's term was read from: its operands, contacts and
+// the rows of its boxes.
+void collectCells(const Term& t, const GfxNetwork& network, std::vector<const NetCell*>& cells)
+{
+    if (t.kind == Term::Leaf && t.cell)
+        cells.push_back(t.cell);
+    if (t.kind == Term::Box) {
+        int head = t.row;
+        int foot = t.row;
+        if (network.FindBox(head, t.column, foot))
+            for (int r = head; r <= foot; ++r)
+                if (const NetCell* cell = network.GetCell(r, t.column))
+                    cells.push_back(cell);
+    }
+    for (const Term& p : t.parts)
+        collectCells(p, network, cells);
+}
+
+std::optional<std::vector<WrittenOutput>> writeEachOutput(const std::vector<Output>& outputs, const GfxNetwork& network,
+    bool lad, const std::vector<std::pair<const NetCell*, const NetCell*>>& operands)
 {
     Writer writer(statementLineType(network.GetLineList()), lad, network.GetLineList(),
         network.GetStoreOptions().placeholders, network.GetProgramDoc());
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        if (i > 0 && network.GetStoreOptions().emptyLineBetweenRungs)
-            writer.emptyLine();
+    std::vector<WrittenOutput> written;
+    for (const Output& output : outputs) {
+        WrittenOutput& w = written.emplace_back();
         if (lad)
-            writer.first(outputs[i].term);
+            writer.first(output.term);
         else
-            writer.fbdBox(outputs[i].term);
-        for (const NetCell* coil : outputs[i].coils) {
+            writer.fbdBox(output.term);
+        collectCells(output.term, network, w.cells);
+        for (const NetCell* coil : output.coils) {
             const auto it = std::find_if(operands.begin(), operands.end(), [coil](const auto& p) { return p.first == coil; });
             writer.coil(*coil, *it->second);
+            w.cells.push_back(coil);
+            w.cells.push_back(it->second);
         }
+        w.lines = writer.take();
     }
     if (writer.failed())
         return std::nullopt;
-    return writer.take();
+    return written;
 }
 
 } // namespace
 
 std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
 {
+    return joinOutputs(writeKopOutputs());
+}
+
+std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
+{
+    return joinOutputs(writeFupOutputs());
+}
+
+std::optional<stl::LineList> GfxNetwork::joinOutputs(std::optional<std::vector<WrittenOutput>> outputs) const
+{
+    if (!outputs)
+        return std::nullopt;
+    stl::LineList lines;
+    for (size_t i = 0; i < outputs->size(); ++i) {
+        if (i > 0 && m_storeOptions.emptyLineBetweenRungs)
+            lines.push_back(NewEmptyStatement());
+        lines.splice(lines.end(), (*outputs)[i].lines);
+    }
+    return lines;
+}
+
+stl::TextLine GfxNetwork::NewEmptyStatement() const
+{
+    stl::TextLine line = stl::NewClearedLine();
+    line.lineType = statementLineType(m_lines);
+    stl::PutText(line, stl::GetColonCol(line.lineType), ":");
+    return line;
+}
+
+std::optional<std::vector<WrittenOutput>> GfxNetwork::writeOutputs() const
+{
+    if (IsKop())
+        return writeKopOutputs();
+    if (IsFbd())
+        return writeFupOutputs();
+    return std::nullopt;
+}
+
+std::optional<std::vector<WrittenOutput>> GfxNetwork::writeKopOutputs() const
+{
     if (m_rows <= 0 || m_columns <= 0)
-        return stl::LineList();
+        return std::vector<WrittenOutput>();
     Circuit circuit(m_rows);
     struct BoxPlace
     {
@@ -881,13 +951,13 @@ std::optional<stl::LineList> GfxNetwork::GenerateKopLines() const
         count(o.term);
     if (used != c.edges().size())
         return std::nullopt;
-    return writeOutputs(outputs, *this, true, operands);
+    return writeEachOutput(outputs, *this, true, operands);
 }
 
-std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
+std::optional<std::vector<WrittenOutput>> GfxNetwork::writeFupOutputs() const
 {
     if (m_rows <= 0 || m_columns <= 0)
-        return stl::LineList();
+        return std::vector<WrittenOutput>();
     std::vector<const NetCell*> used;
     bool broken = false;
     // The value at the right edge of a cell, and the cell it comes from.
@@ -1067,7 +1137,7 @@ std::optional<stl::LineList> GfxNetwork::GenerateFupLines() const
             if (cell && (cell->IsOperand() || cell->IsBox()) && std::find(used.begin(), used.end(), cell) == used.end())
                 return std::nullopt;
         }
-    return writeOutputs(outputs, *this, false, operands);
+    return writeEachOutput(outputs, *this, false, operands);
 }
 
 } // namespace tarlon::graphic

@@ -7,6 +7,8 @@
 
 #include "graphic/model/Classify.h"
 #include "graphic/model/Keywords.h"
+#include "graphic/model/LineOps.h"
+#include "graphic/model/Network.h"
 
 #include "stl/Engine.h"
 #include "stl/InstrTable.h"
@@ -37,21 +39,27 @@ inline std::string PlainText(std::string_view text)
     return out;
 }
 
+// A tab parts a statement from its comment.
 inline stl::LineList AssembledLines(int type, std::initializer_list<const char*> statements)
 {
     stl::LineList list;
-    for (const char* s : statements) {
+    for (const char* text : statements) {
+        const std::string_view whole(text);
+        const size_t tab = whole.find('\t');
+        const std::string statement(whole.substr(0, tab));
         stl::TextLine& line = list.emplace_back(stl::NewClearedLine());
         line.lineType = type;
-        stl::PutText(line, stl::GetOpCol(type), s);
-        EXPECT_EQ(stl::AssembleLine(line, nullptr), 1) << s;
+        stl::PutText(line, stl::GetOpCol(type), statement);
+        EXPECT_EQ(stl::AssembleLine(line, nullptr), 1) << statement;
         // The statement as a listing writes it.
-        std::string text;
+        std::string listed;
         uint16_t flags = 0;
         uint32_t instrClass = 0;
-        EXPECT_GT(stl::DisassembleInstruction({ line.code, size_t(line.codeLength) * 2 }, text, flags, instrClass), 0) << s;
+        EXPECT_GT(stl::DisassembleInstruction({ line.code, size_t(line.codeLength) * 2 }, listed, flags, instrClass), 0) << statement;
         stl::PutText(line, stl::GetOpCol(type), std::string(stl::kLineWidth - stl::GetOpCol(type), ' '));
-        stl::PutText(line, stl::GetOpCol(type), text);
+        stl::PutText(line, stl::GetOpCol(type), listed);
+        if (tab != std::string_view::npos)
+            stl::PutText(line, stl::GetCommentCol(type), whole.substr(tab + 1));
     }
     return list;
 }
@@ -69,6 +77,26 @@ inline stl::LineList PbLines(const std::vector<std::string>& statements)
         stl::PutText(line, stl::GetColonCol(line.lineType), ":");
     EXPECT_EQ(stl::SplitIntoNetworks(stl::LtPbStatement, lines), 1);
     return lines;
+}
+
+// The network shown written anew from its grid into the block, as a store
+// writes it when an edit changed every output (a store of a grid as it was
+// loaded keeps the block's lines): false when the grid cannot be written.
+inline bool StoreAnew(GfxNetwork& network)
+{
+    std::optional<stl::LineList> lines = network.GenerateLines();
+    if (!lines || !network.GetLineList())
+        return false;
+    stl::LineList& block = *network.GetLineList();
+    const int n = int(network.GetNetworkNo());
+    RemoveNetworkLines(block, n);
+    for (stl::TextLine& line : *lines) {
+        line.network = uint16_t(n);
+        ClassifyStatementLine(line);
+    }
+    block.splice(NetworkLastLine(block, n), *lines);
+    network.SetModified(0);
+    return true;
 }
 
 // The engine of a pack in an editor mode, its keywords loaded and the

@@ -271,7 +271,7 @@ protected:
     }
 
     // Loads the networks of the block (all, or only one) into a grid of
-    // the mode and stores each that can be shown back, as the editor
+    // the mode and writes each that can be shown back anew, as the editor
     // commits it: the stored lines assembled again and the networks
     // numbered. False when a shown network could not be stored or a stored
     // line does not assemble.
@@ -307,8 +307,9 @@ protected:
                 continue;
             }
             ++count.shown;
-            network.SetModified(ModifiedStructure);
-            if (!network.StoreNetwork()) {
+            // Written anew, as a store writes what an edit changed (a store
+            // of the grid as loaded keeps the lines as they are).
+            if (!test::StoreAnew(network)) {
                 why = "network " + std::to_string(n) + " was shown but cannot be stored";
                 return false;
             }
@@ -372,7 +373,7 @@ public:
     {
         m_out.clear();
         m_read.clear();
-        switch (below(m_rng, 10)) {
+        switch (below(m_rng, 11)) {
         case 0:
         case 1:
             logic();
@@ -399,6 +400,9 @@ public:
             break;
         case 8:
             arithmetic();
+            break;
+        case 9:
+            boxesInBracket();
             break;
         default:
             logic();
@@ -532,9 +536,20 @@ private:
     }
     void timer()
     {
+        const std::string t = timerBody(true);
+        if (chance(m_rng, 70)) {
+            put("U " + t);
+            put("= " + writeBit());
+        }
+    }
+    // A timer's statements without its output; its logic written before
+    // when asked. The timer.
+    std::string timerBody(bool withLogic)
+    {
         const char* starts[] = { "SI", "SV", "SE", "SS", "SA" };
         const std::string t = "T " + std::to_string(1 + pick(6));
-        logic();
+        if (withLogic)
+            logic();
         put("L KT 00" + std::to_string(1 + pick(9)) + "." + std::to_string(pick(2)));
         put(std::string(starts[pick(5)]) + " " + t);
         if (chance(m_rng, 50)) {
@@ -549,12 +564,37 @@ private:
             put("LC " + t);
             put("T " + writeWord());
         }
-        if (chance(m_rng, 70)) {
-            put("U " + t);
+        return t;
+    }
+    // Boxes in a bracket, as the programming package writes a box whose
+    // output feeds an AND box: a contact in front now and then, a timer or
+    // a counter (now and then a timer fed by the first), its output read at
+    // the bracket's end, then more logic and the coils.
+    void boxesInBracket()
+    {
+        if (chance(m_rng, 50))
+            put(std::string(chance(m_rng, 30) ? "UN " : "U ") + readBit());
+        put("U(");
+        std::string box = chance(m_rng, 70) ? timerBody(true) : counterBody();
+        if (chance(m_rng, 40)) {
+            put("U " + box);
+            box = timerBody(false);
+        }
+        put("U " + box);
+        put(")");
+        put(std::string(chance(m_rng, 30) ? "UN " : "U ") + readBit());
+        coils();
+    }
+    void counter()
+    {
+        const std::string z = counterBody();
+        if (chance(m_rng, 60)) {
+            put("U " + z);
             put("= " + writeBit());
         }
     }
-    void counter()
+    // A counter's statements with its logic, without its output.
+    std::string counterBody()
     {
         const std::string z = "Z " + std::to_string(1 + pick(6));
         const bool up = chance(m_rng, 50);
@@ -577,10 +617,7 @@ private:
             put("L " + z);
             put("T " + writeWord());
         }
-        if (chance(m_rng, 60)) {
-            put("U " + z);
-            put("= " + writeBit());
-        }
+        return z;
     }
     void compare()
     {
@@ -713,7 +750,7 @@ TEST_F(LogicKept, GeneratedNetworksRunAlikeBeforeAndAfterTheirRoundTrips)
                 if (!tripAndRun(n, ignored, lines, trace))
                     continue;
                 if (const auto difference = firstDifference(expected, trace))
-                    ADD_FAILURE() << "seed " << seed << " PB 1 network " << n << " " << modeName(mode) << ", "
+                    ADD_FAILURE() << joined(statements) << "seed " << seed << " PB 1 network " << n << " " << modeName(mode) << ", "
                                   << *difference << "\n  lines before:\n"
                                   << joined(lineTexts(before, int(n))) << "  lines after:\n"
                                   << joined(lineTexts(lines, int(n)));

@@ -261,7 +261,10 @@ TEST_F(FbdDelete, ALoneOutputLeavesItsTreeAndTheLastBoxGoesNext)
 }
 
 // The intermediate flag between a timer and an AND box: the timer's output
-// line moves on into the flag's place, beside the AND box.
+// line moves on into the flag's place, beside the AND box. The lines stored
+// load again and are shown: the timer read bare before the AND box's other
+// input did not (the network went to the statement list); it is written in
+// a bracket.
 TEST_F(FbdDelete, AnIntermediateFlagHandsTheTimerOnToTheAndBox)
 {
     ASSERT_NO_FATAL_FAILURE(load({ "UN M 2.0", "L KT 005.1", "SE T 1", "U T 1", "= M 2.0", "U M 2.0", "UN M 2.1", "O",
@@ -275,10 +278,15 @@ TEST_F(FbdDelete, AnIntermediateFlagHandsTheTimerOnToTheAndBox)
         "_ _ oh![M 2.1] B3f> B2 _ _ /\n"
         "_ _ oh![M 2.0] B3 b2 _ _ /\n"
         "_ _ oh[M 2.1] B3f> B2f> B10f> oh[M 2.1] /\n");
-    EXPECT_EQ(written(),
-        (std::vector<std::string> { ":UN M 2.0", ":L KT 005.1", ":SE T 1", ":NOP 0", ":NOP 0", ":NOP 0", ":U T 1",
-            ":UN M 2.1", ":O", ":UN M 2.0", ":U M 2.1", ":= M 2.1" }));
+    const std::vector<std::string> lines { ":U(", ":UN M 2.0", ":L KT 005.1", ":SE T 1", ":NOP 0", ":NOP 0", ":NOP 0",
+        ":U T 1", ":)", ":UN M 2.1", ":O", ":UN M 2.0", ":U M 2.1", ":= M 2.1" };
+    EXPECT_EQ(written(), lines);
     EXPECT_EQ(m_snapshots.size(), 1u);
+    // Read back, the timer's output wire is one cell shorter.
+    ASSERT_TRUE(m_network.StoreNetwork());
+    m_network.LoadNetwork(1);
+    ASSERT_EQ(m_network.GetStateFlags(), 0);
+    EXPECT_EQ(written(), lines);
 }
 
 TEST_F(Delete, RefusedDeletionsChangeAndRecordNothing)

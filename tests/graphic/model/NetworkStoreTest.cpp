@@ -69,14 +69,13 @@ protected:
         m_lines = test::PbLines(statements);
         m_network.SetLineList(&m_lines);
     }
-    // Loads network n, marks it changed and stores it: whether it stored.
+    // Loads network n and writes it anew into the block: whether it could.
     bool roundTrip(unsigned n)
     {
         m_network.LoadNetwork(n);
         EXPECT_EQ(m_network.GetStateFlags(), 0) << "network " << n << " cursor " << m_network.GetCursorRow() << ","
                                                 << m_network.GetCursorColumn() << " " << m_network.IsErrorCursor();
-        m_network.SetModified(ModifiedStructure);
-        return m_network.StoreNetwork();
+        return test::StoreAnew(m_network);
     }
 
     test::GraphicEngine m_engine { "tarlonger.dll", GetParam() };
@@ -260,6 +259,210 @@ TEST_P(Store, ANetworkIsMarkedForItsOwnDiagramWhateverTheNextEditorIs)
     mode = GetParam();
 }
 
+// The place of the contact (LAD) or input operand (FBD) showing the operand.
+std::pair<int, int> operandPlace(const GfxNetwork& n, const std::string& text)
+{
+    for (int r = 0; r < n.GetRowCount(); ++r)
+        for (int c = 0; c < n.GetColumnCount(); ++c)
+            if (const NetCell* x = n.GetCell(r, c);
+                x && (x->IsOperand() || (x->IsBox() && GetContactFamily(x->elementCode) != 0)) && x->main.GetText() == text)
+                return { r, c };
+    ADD_FAILURE() << text;
+    return { 0, 0 };
+}
+
+// Whether every comment of the lines stands in the block.
+bool commentsKept(const std::vector<std::string>& statements, const stl::LineList& lines)
+{
+    for (const std::string& s : statements) {
+        const size_t tab = s.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string comment = s.substr(tab + 1);
+        if (std::none_of(lines.begin(), lines.end(),
+                [&](const stl::TextLine& l) { return stl::LineText(l, 0, stl::kLineWidth).find(comment) != std::string_view::npos; })) {
+            ADD_FAILURE() << "lost: " << comment;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Networks as the programming package of a real S5 program writes them:
+// a network to be read as statement list is marked with BLD 131 (BLD 130
+// lines, the blank lines of the statement list, inside it). They were laid
+// out as diagrams, and a store dropped the BLD 131, made each BLD 130 an
+// empty line and lost the comment of one. Marked so, a network opens in the
+// statement list (the block as it was) whatever diagram was asked for.
+TEST_P(Store, ANetworkMarkedAsStatementListOpensThereAsItIs)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> statements;
+        unsigned marked;
+    };
+    const Case cases[] = {
+        { "the mark and a comment before a call",
+            { "BLD 131", "BLD 130\tEinstellung Zeitintervall fuer", "SPA PB 61", "***", "U E 1.0", "= A 1.0", "BE" }, 1 },
+        // Without the mark this network is shown.
+        { "the mark after a blank line, before a word operation",
+            { "U E 1.0", "= A 1.0", "***", "BLD 130", "BLD 131", "L MW 120", "L KH 0008", "OW", "T MW 120", "BLD 130",
+                "BE" },
+            2 },
+        { "the mark between the statements", { "U E 1.0", "BLD 131", "= A 1.0", "***", "U E 1.1", "= A 1.1", "BE" }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(blockOf(c.statements));
+        const std::vector<std::string> before = blockTexts(m_lines);
+        m_posted.clear();
+        m_network.LoadNetwork(c.marked);
+        EXPECT_EQ(m_network.GetStateFlags(), StateNotDisplayable);
+        EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+        EXPECT_EQ(m_network.FindUndisplayableNetwork(), c.marked);
+        // The other network is shown; nothing of the block changed.
+        m_network.LoadNetwork(3 - c.marked);
+        EXPECT_EQ(m_network.GetStateFlags(), 0);
+        EXPECT_EQ(blockTexts(m_lines), before);
+    }
+    // Without its mark the word operation of the second case is shown,
+    // and written anew as it stands.
+    ASSERT_NO_FATAL_FAILURE(blockOf({ "BLD 130", "L MW 120", "L KH 0008", "OW", "T MW 120", "BLD 130", "BE" }));
+    const std::vector<std::string> before = blockTexts(m_lines);
+    EXPECT_TRUE(roundTrip(1));
+    EXPECT_EQ(blockTexts(m_lines), (std::vector<std::string> { "", ":L MW 120", ":L KH 0008", ":OW", ":T MW 120", ":BE" }));
+    blockOf({ "BLD 130", "L MW 120", "L KH 0008", "OW", "T MW 120", "BLD 130", "BE" });
+    m_network.LoadNetwork(1);
+    m_network.SetModified(ModifiedStructure);
+    EXPECT_TRUE(m_network.StoreNetwork());
+    EXPECT_EQ(blockTexts(m_lines), before);
+}
+
+// A word operation whose operands are the system data (BS in the German
+// set, RS in the international one) was drawn with its operands missing and
+// could not be stored: the cells have no name for the area. Such a network
+// is not shown; the same box with operands the cells name is.
+TEST_P(Store, ABoxWhoseOperandsTheCellsCannotNameIsNotShown)
+{
+    ASSERT_NO_FATAL_FAILURE(blockOf({ "L BS 120", "L KH 0008", "OW", "T BS 120", "***", "L MW 120", "L KH 0008", "OW",
+        "T MW 120", "BE" }));
+    const std::vector<std::string> before = blockTexts(m_lines);
+    m_network.LoadNetwork(1);
+    EXPECT_TRUE(m_network.GetStateFlags() & StateUnknownStatement);
+    EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+    EXPECT_TRUE(roundTrip(2));
+    EXPECT_EQ(blockTexts(m_lines), before);
+}
+
+// The network of the real program as given, in the international set
+// (where the system data are RS): with its mark and without it, it opens in
+// the statement list as it is, in both diagrams.
+TEST(StoreLines, TheWordOperationOnSystemDataOpensInTheStatementList)
+{
+    for (const int mode : { 2, 1 }) {
+        test::GraphicEngine engine { "tarloneng.dll", mode };
+        BoxLibrary library;
+        ASSERT_EQ(library.Load(mode, mode == 1 ? "FDEF.TXT" : "KDEF.TXT"), BoxLoadDone);
+        GfxNetwork network;
+        network.SetBoxLibrary(&library);
+        int posted = 0;
+        network.SetCommandPoster([&posted](int command) { posted += command == kCmdShowStatementList; });
+        for (const bool marked : { true, false }) {
+            std::vector<std::string> statements { "BLD 130", "BLD 131", "L RS 120", "L KH 0008", "OW", "T RS 120",
+                "BLD 130", "BE" };
+            if (!marked)
+                statements.erase(statements.begin() + 1);
+            stl::LineList lines = test::PbLines(statements);
+            network.SetLineList(&lines);
+            const std::vector<std::string> before = blockTexts(lines);
+            posted = 0;
+            network.LoadNetwork(1);
+            EXPECT_NE(network.GetStateFlags(), 0) << mode << marked;
+            EXPECT_EQ(posted, 1) << mode << marked;
+            EXPECT_EQ(blockTexts(lines), before);
+        }
+    }
+}
+
+// A network the programming package wrote in FBD stores back to the same
+// statements: its own forms (an AND box fed by an AND box written without a
+// bracket, a bracket around boxes) read into the grid, but written anew
+// they came back otherwise (U E 0.1 and the bracket in a bracket of their
+// own in FBD; the bracket around the two timers dropped, two words
+// shorter). Where the grid still holds what the block had, its lines stay
+// with their comments; an edit writes anew only the output it changed, and
+// the display statements between the outputs stay where they stood.
+TEST_P(Store, WhatTheGridStillHoldsComesBackAsTheBlockHadIt)
+{
+    const std::vector<std::string> timers = { "U(\tZeitglieder", "UN T 5", "L KT 010.1", "SE T 6", "NOP 0", "NOP 0",
+        "NOP 0", "U T 6", "L KT 020.1", "SA T 7", "U M 1.0\tQuittung", "R T 7", "NOP 0", "NOP 0", "U T 7",
+        ")\tEnde Zeitglieder", "UN M 40.5\tStoerung", "= A 19.4" };
+    struct Case {
+        const char* name;
+        std::vector<std::string> first; // the first output
+        bool ladder; // shown in LAD too
+    };
+    std::vector<std::string> enabled = { "U E 0.1\tFreigabe" };
+    enabled.insert(enabled.end(), timers.begin(), timers.end());
+    // A ladder cannot show the timers behind the contact: it would feed
+    // the first timer, whose start the bracket's first statement is.
+    const Case cases[] = { { "an enable in front of the bracket around two timers", enabled, false },
+        { "a bracket around two timers", timers, true } };
+    const std::vector<std::string> second = { "BLD 130\tnaechster Strompfad", "U E 1.0", "= A 1.0" };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> statements = c.first;
+        statements.insert(statements.end(), second.begin(), second.end());
+        statements.push_back("BE");
+        ASSERT_NO_FATAL_FAILURE(blockOf(statements));
+        const std::vector<std::string> before = blockTexts(m_lines);
+        m_network.LoadNetwork(1);
+        if (GetParam() == 2 && !c.ladder) {
+            EXPECT_EQ(m_network.GetStateFlags(), StateUnknownStatement);
+            EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+            m_posted.clear();
+            continue;
+        }
+        ASSERT_EQ(m_network.GetStateFlags(), 0);
+        m_network.SetModified(ModifiedStructure);
+        ASSERT_TRUE(m_network.StoreNetwork());
+        EXPECT_EQ(blockTexts(m_lines), before);
+
+        // The second output edited: the first and the blank line with its
+        // comment stay as they were.
+        const auto [row, column] = operandPlace(m_network, "E 1.0");
+        ASSERT_EQ(m_network.ToggleNegation(row, column), 1);
+        ASSERT_TRUE(m_network.StoreNetwork());
+        std::vector<std::string> expected = before;
+        expected[expected.size() - 3] = ":UN E 1.0";
+        EXPECT_EQ(blockTexts(m_lines), expected);
+        // Stored again without a change: the same.
+        m_network.SetModified(ModifiedStructure);
+        ASSERT_TRUE(m_network.StoreNetwork());
+        EXPECT_EQ(blockTexts(m_lines), expected);
+
+        // The first output edited: written anew, every comment kept (those
+        // of brackets written otherwise on blank lines); it reads back as
+        // the circuit the edit left.
+        const auto [r, col] = operandPlace(m_network, "M 40.5");
+        ASSERT_EQ(m_network.ToggleNegation(r, col), 1);
+        const std::optional<stl::LineList> edited = m_network.GenerateLines();
+        ASSERT_TRUE(edited);
+        ASSERT_TRUE(m_network.StoreNetwork());
+        EXPECT_TRUE(commentsKept(statements, m_lines));
+        const std::vector<std::string> stored = blockTexts(m_lines);
+        EXPECT_NE(std::find(stored.begin(), stored.end(), ":U M 40.5 Stoerung"), stored.end());
+        EXPECT_EQ(std::vector<std::string>(stored.end() - 4, stored.end()),
+            (std::vector<std::string> { ":BLD 130 naechster Strompfad", ":UN E 1.0", ":= A 1.0", ":BE" }));
+        m_network.LoadNetwork(1);
+        ASSERT_EQ(m_network.GetStateFlags(), 0);
+        const std::optional<stl::LineList> again = m_network.GenerateLines();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(blockTexts(*again), blockTexts(*edited));
+    }
+    EXPECT_TRUE(m_posted.empty());
+}
+
 TEST(StoreLines, RungsAreSeparatedByAnEmptyStatementWhenAsked)
 {
     test::GraphicEngine engine { "tarlonger.dll", 2 };
@@ -309,13 +512,11 @@ TEST_P(LadderBoxes, AVerticalLinkRunsThroughEveryRowOfItsBranches)
     m_network.LoadNetwork(1);
     ASSERT_EQ(m_network.GetStateFlags(), 0);
     EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), "B|B|B/_|B|./.B./");
-    m_network.SetModified(ModifiedStructure);
-    EXPECT_TRUE(m_network.StoreNetwork());
+    EXPECT_TRUE(test::StoreAnew(m_network));
     m_network.LoadNetwork(2);
     ASSERT_EQ(m_network.GetStateFlags(), 0);
     EXPECT_EQ(test::picture(m_network, m_network.GetRowCount(), m_network.GetColumnCount()), "B|--|B/B._|./BBB./");
-    m_network.SetModified(ModifiedStructure);
-    ASSERT_TRUE(m_network.StoreNetwork());
+    ASSERT_TRUE(test::StoreAnew(m_network));
     EXPECT_EQ(blockTexts(m_lines), (std::vector<std::string> { "", ":U E 1.0", ":U(", ":O E 1.1", ":O E 1.2", ":O E 1.3",
                                        ":)", ":= A 1.0", ":***", "", ":O E 1.0", ":O E 1.1", ":O", ":U E 1.2",
                                        ":U E 1.3", ":U E 1.4", ":= A 1.0", ":BE" }));
@@ -376,8 +577,7 @@ TEST_P(LadderBoxes, AnOrAtALaterBoxInputStandsAsParallelContactsAndComesBack)
             EXPECT_NE(pin->inputNumber, kNoInput) << c.name;
             EXPECT_NE(pin->inputNumber, 1) << c.name;
         }
-        m_network.SetModified(ModifiedStructure);
-        ASSERT_TRUE(m_network.StoreNetwork()) << c.name;
+        ASSERT_TRUE(test::StoreAnew(m_network)) << c.name;
         std::vector<std::string> expected = before;
         if (!c.stored.empty()) {
             std::vector<std::string> stored(c.stored.begin(), c.stored.end());
@@ -386,8 +586,7 @@ TEST_P(LadderBoxes, AnOrAtALaterBoxInputStandsAsParallelContactsAndComesBack)
             expected = blockTexts(m_lines);
             ASSERT_NO_FATAL_FAILURE(blockOf(statements));
             m_network.LoadNetwork(1);
-            m_network.SetModified(ModifiedStructure);
-            ASSERT_TRUE(m_network.StoreNetwork()) << c.name;
+            ASSERT_TRUE(test::StoreAnew(m_network)) << c.name;
         }
         EXPECT_EQ(blockTexts(m_lines), expected) << c.name;
     }
@@ -456,8 +655,7 @@ TEST_P(Store, EveryNetworkOfTheDemoComesBackOrStaysAsItWas)
             m_network.LoadNetwork(n);
             if (m_network.GetStateFlags() != 0)
                 continue;
-            m_network.SetModified(ModifiedStructure);
-            stored += m_network.StoreNetwork() ? 1 : 0;
+            stored += test::StoreAnew(m_network) ? 1 : 0;
         }
         EXPECT_EQ(blockTexts(m_lines), before) << entry.path().filename();
     }
@@ -528,8 +726,7 @@ TEST_P(DemoStore, TheCallOfTheBeltBlockStandsAsItsBoxAndComesBackByteForByte)
     }
     EXPECT_TRUE(m_network.GetCell(3, 1)->IsBoxFoot());
     EXPECT_EQ(m_network.GetCell(3, 1)->outputMark, kNoOutputMark);
-    m_network.SetModified(ModifiedStructure);
-    ASSERT_TRUE(m_network.StoreNetwork());
+    ASSERT_TRUE(test::StoreAnew(m_network));
     EXPECT_EQ(blockTexts(m_lines), before);
 }
 
@@ -607,8 +804,43 @@ TEST_P(DemoStore, AConditionalCallStandsBehindItsEnablingLogic)
     EXPECT_EQ(head->UsedSlotCount(), 0);
     ASSERT_TRUE(m_network.GetCell(1, 1));
     EXPECT_EQ(m_network.GetCell(1, 1)->params[0].GetText(), "M 10.1");
-    m_network.SetModified(ModifiedStructure);
-    ASSERT_TRUE(m_network.StoreNetwork());
+    ASSERT_TRUE(test::StoreAnew(m_network));
+    EXPECT_EQ(blockTexts(m_lines), before);
+}
+
+TEST_P(DemoStore, ACallMarkedAsStatementListOpensThereWithItsComment)
+{
+    // The network of a real program: BLD 131, a comment on a BLD 130, the
+    // call of FB 61 with its parameters. It was shown as a call box and
+    // stored as the call alone.
+    auto compile = [this](const char* name, uint8_t type, uint16_t number, std::vector<std::string> rows) {
+        demo::SourceBlock block;
+        block.name = name;
+        block.key.type = type;
+        block.key.number = number;
+        block.rows = std::move(rows);
+        std::vector<demo::SourceError> errors;
+        ASSERT_TRUE(demo::CompileBlock(block, m_program, errors))
+            << (errors.empty() ? std::string() : demo::FormatError(errors.front()));
+    };
+    ASSERT_NO_FATAL_FAILURE(compile("FB61.AWL", BlockType::FB, 61,
+        { "Netzwerk 1 von 1             Zeitintervall", "NAME :ZEIT", "BEZ  :TAKT      E/A/D/B/T/Z: E  BI/BY/W/D: BI",
+            "BEZ  :ZEIT      E/A/D/B/T/Z: A  BI/BY/W/D: BI", "     :U    =TAKT", "     :=    =ZEIT", "     :BE" }));
+    std::string commented = "     :BLD  130";
+    commented.resize(47, ' ');
+    commented += "Einstellung Zeitintervall fuer";
+    ASSERT_NO_FATAL_FAILURE(compile("PB5.AWL", BlockType::PB, 5,
+        { "Netzwerk 1 von 2", "     :BLD  131", commented,
+            "     :SPA  FB  61", "NAME :ZEIT", "TAKT :     M   2.1", "ZEIT :     A   4.1", "     :***", "Netzwerk 2 von 2",
+            "     :U    E   1.0", "     :=    A   1.0", "     :BE" }));
+    ASSERT_NO_FATAL_FAILURE(listed(BlockType::PB, 5));
+    const std::vector<std::string> before = blockTexts(m_lines);
+    ASSERT_NE(std::find(before.begin(), before.end(), ":BLD 130 Einstellung Zeitintervall fuer"), before.end());
+    m_network.LoadNetwork(1);
+    EXPECT_EQ(m_network.GetStateFlags(), StateNotDisplayable);
+    EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+    m_network.LoadNetwork(2);
+    EXPECT_EQ(m_network.GetStateFlags(), 0);
     EXPECT_EQ(blockTexts(m_lines), before);
 }
 
@@ -655,8 +887,7 @@ TEST_P(DemoStore, EveryNetworkOfTheListedDemoComesBackByteForByteOrIsNotShown)
                 refused.push_back(std::to_string(b.type) + "/" + std::to_string(b.number) + "/" + std::to_string(n));
                 continue;
             }
-            m_network.SetModified(ModifiedStructure);
-            stored += m_network.StoreNetwork() ? 1 : 0;
+            stored += test::StoreAnew(m_network) ? 1 : 0;
         }
         EXPECT_EQ(blockTexts(m_lines), before) << int(b.type) << " " << b.number;
     }
