@@ -374,8 +374,8 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
     const int32_t boundType = theSettings.interfaceType;
     // The settings now in force are shown when the program brought its own
     // interface file along and it leaves out what a connection needs; a
-    // complete file, or none, opens the program without the dialog (the
-    // person asks for it with Options, Program interface).
+    // complete file, or none, opens the program without the dialog (Tools,
+    // Interface of the program shows it on request).
     std::error_code ec;
     const bool brought = fs::is_regular_file(file, ec);
     const bool incomplete = brought && !ProfileSettings::InterfaceFileComplete(file, IsS7Mode() != 0);

@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kInterfaceSection = "Schnittstelle";
 constexpr const char* kS7PortKey = "AG-SchnittstelleS7";
 constexpr const char* kTypeKey = "Direkter Schnittstellenzugriff";
-constexpr int32_t kEmulatedPlc = 2; // the interface type of the emulated PLC
 
 // Before "AG-SchnittstelleS7", whose default is the value read here.
 const Key kPortKey[] = {
@@ -132,7 +131,7 @@ bool ProfileSettings::InterfaceFileComplete(const std::filesystem::path& file, b
     };
     if (!has(kTypeKey))
         return false;
-    if (readInt(ini, kInterfaceSection, kTypeKey, 0) == kEmulatedPlc)
+    if (readInt(ini, kInterfaceSection, kTypeKey, 0) == kEmulatedPlcInterface)
         return true;
     if (!has(kPortKey[0].key) && !(s7 && has(kS7PortKey)))
         return false;

@@ -237,6 +237,7 @@ public:
     int32_t retries = 0; // "Wiederholungen"
     int32_t s5Flags = 0; // "S5Flags"
     int32_t interfaceType = 0; // "Direkter Schnittstellenzugriff"
+    static constexpr int32_t kEmulatedPlcInterface = 2; // the interface type of the emulated PLC
     int32_t singleAccess = 0; // "AG-Einzelzugriff"
     int32_t confirmStartStop = 0; // "AG-StartStop Rueckfrage"
 

@@ -14,7 +14,6 @@ constexpr uint32_t kFirstS7Baud = 21200;
 constexpr uint32_t kS5Baud = 21204;
 constexpr uint32_t kS7BaudMasks[4] = { 0x1000000, 0x100000, 0x10000, 0x1000 };
 constexpr int32_t kTickMs = 55;
-constexpr int32_t kEmulatedPlc = 2; // the interface type
 
 int32_t ask(const std::function<int32_t(int32_t)>& f)
 {
@@ -29,7 +28,7 @@ ExtendedInterfaceState loadExtendedInterface(const ProfileSettings& s, bool s7, 
     auto text = [&](uint32_t id) { return env.text ? env.text(id) : std::string(); };
     ExtendedInterfaceState st;
     st.s7 = s7;
-    st.emulated = s.interfaceType == kEmulatedPlc;
+    st.emulated = s.interfaceType == ProfileSettings::kEmulatedPlcInterface;
     const int configured = int(s7 ? s.portS7 : s.port) + 1;
     for (int n = 1; n <= 99; ++n) {
         const std::string name = platform::formatWithInt(text(kComPortName), n);
