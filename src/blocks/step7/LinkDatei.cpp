@@ -103,11 +103,8 @@ bool CLinkDatei::isPage(uint64_t offset) const
         && (word(offset) == offset || word(offset) == kPageLength);
 }
 
-CLinkDatei::Chain CLinkDatei::readChain() const
+void CLinkDatei::followChain(Chain& c) const
 {
-    Chain c;
-    if (m_bytes.size() <= kHeaderLength)
-        return c; // the header alone: no entries yet
     std::set<uint64_t> seen;
     const auto take = [&](uint64_t offset) {
         if (!isPage(offset) || !seen.insert(offset).second)
@@ -128,30 +125,44 @@ CLinkDatei::Chain CLinkDatei::readChain() const
     const uint64_t first = word(8);
     if (!take(first)) {
         c.bad = first;
-        return c;
+        return;
     }
     const uint64_t end = word(16);
     if (word(first + 12) != 0 || end <= first + kPageLength) {
         follow(first, kHeaderLength);
-    } else {
-        // Files whose pages follow each other without a chain: slot 1 tells
-        // where they end, and it must lie inside the file. A page of the run
-        // leads nowhere or to the page after it; pages added behind the run
-        // hang on its last page.
-        if (end % kPageLength != 0 || end > m_bytes.size()) {
-            c.bad = 16;
-            return c;
-        }
-        for (uint64_t at = first + kPageLength; at < end; at += kPageLength) {
-            const uint64_t before = c.pages.back().offset;
-            const uint32_t next = word(before + 12);
-            if ((next != 0 && next != at) || !take(at)) {
-                c.bad = next != 0 && next != at ? before : at;
-                return c;
-            }
-        }
-        follow(c.pages.back().offset, end);
+        return;
     }
+    // Files whose pages follow each other without a chain: slot 1 tells
+    // where they end, and it must lie inside the file. A page of the run
+    // leads nowhere or to the page after it; pages added behind the run hang
+    // on its last page.
+    if (end % kPageLength != 0 || end > m_bytes.size()) {
+        c.bad = 16;
+        return;
+    }
+    for (uint64_t at = first + kPageLength; at < end; at += kPageLength) {
+        const uint64_t before = c.pages.back().offset;
+        const uint32_t next = word(before + 12);
+        if (next != 0 && next != at) {
+            c.bad = before;
+            return;
+        }
+        if (!take(at)) {
+            c.bad = at;
+            return;
+        }
+    }
+    follow(c.pages.back().offset, end);
+}
+
+CLinkDatei::Chain CLinkDatei::readChain() const
+{
+    Chain c;
+    if (m_bytes.size() <= kHeaderLength)
+        return c; // the header alone: no entries yet
+    followChain(c);
+    if (c.pages.empty())
+        return c;
     // A first page that counts more than it can hold counts the entries of
     // all pages.
     if (c.pages[0].count > kEntriesPerPage) {
@@ -257,7 +268,12 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
         m_bytes.resize(at + kPageLength, 0);
         setWord(at, at);
         setWord(uint64_t(last.offset) + 12, at);
-        setWord(16, std::max(word(16), at + kPageLength));
+        // Slot 1 follows the end of the pages; in a file whose pages run one
+        // behind the other without a chain it grows only when the new page
+        // continues the run (else the run would take in what lies between).
+        const bool run = word(uint64_t(pages[0].offset) + 12) == 0;
+        if (!run || at == word(16))
+            setWord(16, std::max(word(16), at + kPageLength));
         last = { at, 0 };
     }
     // Each page counts its own entries from now on.

@@ -95,6 +95,9 @@ private:
         std::optional<uint64_t> bad;
     };
     Chain readChain() const;
+    // The pages of the chain as far as it can be followed, counted as their
+    // pages say.
+    void followChain(Chain& c) const;
     std::vector<Page> chain() const;
     bool isPage(uint64_t offset) const;
     // The offset of the first page the file lacks or that is no page: the
