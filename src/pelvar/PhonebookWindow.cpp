@@ -324,9 +324,12 @@ void PhonebookWindow::help()
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
-void PhonebookWindow::message(uint32_t text, uint32_t caption, bool warning)
+void PhonebookWindow::message(uint32_t text, uint32_t caption, bool warning, const std::string& cause)
 {
-    showMessage(this, warning ? QMessageBox::Warning : QMessageBox::Information, m_pack.text(caption), m_pack.text(text));
+    QString shown = m_pack.text(text);
+    if (!cause.empty())
+        shown += QStringLiteral("\n\n") + QString::fromLocal8Bit(cause);
+    showMessage(this, warning ? QMessageBox::Warning : QMessageBox::Information, m_pack.text(caption), shown);
 }
 
 bool PhonebookWindow::AskYesNo(uint32_t text, uint32_t caption)
@@ -339,9 +342,9 @@ bool PhonebookWindow::AskYesNo(uint32_t text, uint32_t caption)
     return box.exec() == QMessageBox::Yes;
 }
 
-void PhonebookWindow::ShowMessage(uint32_t text, uint32_t caption)
+void PhonebookWindow::ShowMessage(uint32_t text, uint32_t caption, const std::string& cause)
 {
-    message(text, caption, true);
+    message(text, caption, true, cause);
 }
 
 std::optional<std::filesystem::path> PhonebookWindow::ChooseFile(FileChoice choice)

@@ -51,11 +51,12 @@ private:
     void dialEnded(int32_t result);
     void end(PhonebookDialog::Ending ending);
     void help();
-    void message(uint32_t text, uint32_t caption, bool warning);
+    // The cause, when given, below the text.
+    void message(uint32_t text, uint32_t caption, bool warning, const std::string& cause = {});
 
     // PhonebookUi
     bool AskYesNo(uint32_t text, uint32_t caption) override;
-    void ShowMessage(uint32_t text, uint32_t caption) override;
+    void ShowMessage(uint32_t text, uint32_t caption, const std::string& cause) override;
     std::optional<std::filesystem::path> ChooseFile(FileChoice choice) override;
     std::optional<PhonebookRecord> EditEntry(const PhonebookRecord& preset) override;
 

@@ -30,7 +30,7 @@ struct ScriptedUi : PhonebookUi
             answers.pop_front();
         return yes;
     }
-    void ShowMessage(uint32_t text, uint32_t) override { messages.push_back(text); }
+    void ShowMessage(uint32_t text, uint32_t, const std::string&) override { messages.push_back(text); }
     std::optional<std::filesystem::path> ChooseFile(FileChoice) override
     {
         if (files.empty())
@@ -158,6 +158,28 @@ TEST_F(PhonebookRules, NewAndOpenAskToSaveTheChangesFirst)
     dialog.SaveBookAs(ui);
     EXPECT_EQ(ui.messages, std::vector<uint32_t> { 1601 });
     EXPECT_TRUE(dialog.lastPath().empty());
+}
+
+// A save question answered Yes whose save failed went on: "New" and "Open"
+// replaced the book and its unsaved entry. Now they stop, and the book,
+// its path and its changed flag stay.
+TEST_F(PhonebookRules, ABookThatCouldNotBeSavedIsNotReplaced)
+{
+    openBookWith({ { "Alt", "", "", "1" } });
+    ui.entries = { PhonebookRecord { "Neu", "", "", "2" } };
+    dialog.AddEntry(ui);
+    tarlon::test::FileSizeLimit full(16);
+    for (auto command : { &PhonebookDialog::NewBook, &PhonebookDialog::OpenBook }) {
+        ui.answers = { true };
+        ui.files = { std::nullopt, dir / "other.tel" }; // the save-as choice cancelled, then the replacing book
+        (dialog.*command)(ui);
+        EXPECT_EQ(ui.files.size(), 1u) << "no book chosen to replace it";
+        EXPECT_EQ(dialog.book().rowCount(), 2);
+        EXPECT_TRUE(dialog.changed());
+        EXPECT_EQ(dialog.lastPath(), dir / "plant.tel");
+    }
+    EXPECT_EQ(ui.messages, (std::vector<uint32_t> { 1601, 1601 }));
+    EXPECT_EQ(parsePhonebook(tarlon::test::readFile(dir / "plant.tel")).size(), 1u);
 }
 
 TEST(PhonebookEntry, TheFieldsOfAnEntryAreChecked)

@@ -12,6 +12,7 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include "support/FileDialogAnswer.h"
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -65,23 +68,30 @@ protected:
 };
 
 // The windows that come up over the phone book, each answered by the next
-// step of its kind: file dialogs, entry dialogs, message boxes (OK).
+// step of its kind: file dialogs (a file typed, or Cancel for none), entry
+// dialogs, message boxes (OK, or Yes to a question).
 class Helpers
 {
 public:
-    std::deque<std::filesystem::path> files;
+    std::deque<std::optional<std::filesystem::path>> files;
     std::deque<std::function<void(QWidget&)>> entries;
     // Other dialogs by their object name, one step each.
     std::map<QString, std::function<void(QWidget&)>> dialogs;
     QStringList messages;
+    QStringList questions;
 
     DialogClicker::Answer answer()
     {
         return [this](QWidget& modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(&modal); dialog && !files.empty()) {
-                QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                QTest::keyClicks(name, QString::fromStdString(files.front().string()));
+                const std::optional<std::filesystem::path> file = files.front();
                 files.pop_front();
+                if (!file) {
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                    return tarlon::test::clickButton(buttons->button(QDialogButtonBox::Cancel));
+                }
+                QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QTest::keyClicks(name, QString::fromStdString(file->string()));
                 QTest::keyClick(name, Qt::Key_Return);
                 return true;
             }
@@ -104,6 +114,10 @@ public:
                 return true;
             }
             if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                    questions << box->text();
+                    return tarlon::test::clickButton(yes);
+                }
                 messages << box->text();
                 return tarlon::test::clickButton(box->button(QMessageBox::Ok));
             }
@@ -246,6 +260,58 @@ TEST_F(PhonebookWindow, CallingAndModemSettingsAreKeptThroughTheirDialogs)
     EXPECT_EQ(location.outsideLine, "0");
     EXPECT_EQ(loadLineConfiguration(ini, 1).guardMs, 1500);
     EXPECT_EQ(loadLineConfiguration(ini, 2).guardMs, kDefaultGuardMs) << "another port keeps its own";
+}
+
+// An entry added to the last book and saved onto a full disk: the message
+// names the cause (it had none) and the save-as choice follows; closed by
+// the close box, the save question answered Yes and the save failing again,
+// the window stays open with the entry (it closed, and the entry was gone
+// at the next opening). With room again, the save writes the book and the
+// window closes without a question.
+TEST_F(PhonebookWindow, AFailedSaveNamesItsCauseAndKeepsTheWindowWithTheEntry)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    const std::filesystem::path book = dir / "plant.tel";
+    ASSERT_TRUE(writePhonebook(book, { { "Pumpwerk", "", "+49 (30)", "1234567" } }));
+    ASSERT_TRUE(saveSettings(platform::appDataFolder() / "Tarlon" / "Pelvar.ini", book.string(), "1", 0));
+    Helpers helpers;
+    helpers.entries = { [](QWidget& entry) {
+        typeInto(entry, 1015, QStringLiteral("Klärwerk"));
+        EXPECT_TRUE(clickId(entry, 1));
+    } };
+    helpers.files = { std::nullopt, std::nullopt }; // the save-as choices, cancelled
+    bool stayed = false;
+    std::string kept;
+    QStringList shown;
+    DialogClicker person(
+        { [&](QWidget& window) {
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40003));
+            {
+                tarlon::test::FileSizeLimit full(16);
+                EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40014));
+                window.close();
+            }
+            stayed = window.isVisible();
+            kept = tarlon::test::readFile(book);
+            shown = rows(window, kNames);
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40014));
+            window.close();
+            return true;
+        } },
+        helpers.answer());
+    EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 1), modem_result::kCancelled);
+    EXPECT_TRUE(helpers.files.empty());
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(parsePhonebook(kept).size() == 1) << "the book as it was";
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("Klärwerk"), QStringLiteral("Pumpwerk") }));
+    EXPECT_EQ(helpers.questions, QStringList { QStringLiteral("Änderungen im Telefonbuch speichern?") });
+    ASSERT_EQ(helpers.messages.size(), 2);
+    for (const QString& message : helpers.messages) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Datei konnte nicht erzeugt werden"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
+    }
+    EXPECT_EQ(parsePhonebook(tarlon::test::readFile(book)),
+        (std::vector<PhonebookRecord> { { "Kl\xE4rwerk", "", "", "" }, { "Pumpwerk", "", "+49 (30)", "1234567" } }));
 }
 
 class DialFromTheWindow : public PhonebookWindow

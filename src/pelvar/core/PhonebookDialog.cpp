@@ -61,7 +61,7 @@ void PhonebookDialog::Open(int32_t port, int32_t callerLanguage, PhonebookUi& ui
     if (!settings.last.empty()) {
         m_lastPath = settings.last;
         if (!readBook(m_lastPath)) {
-            ui.ShowMessage(texts().openError, addedText(texts(), added::kFileCaption));
+            ui.ShowMessage(texts().openError, addedText(texts(), added::kFileCaption), {});
             m_lastPath.clear();
         }
     }
@@ -91,31 +91,32 @@ bool PhonebookDialog::readBook(const std::filesystem::path& path)
     return true;
 }
 
-bool PhonebookDialog::writeBook()
+platform::WriteResult PhonebookDialog::writeBook()
 {
-    if (m_lastPath.empty() || !writePhonebook(m_lastPath, m_book.rowsInOrder()))
-        return false;
-    m_changed = false;
-    return true;
+    // The changed flag goes once the book is in its file.
+    platform::WriteResult written = writePhonebook(m_lastPath, m_book.rowsInOrder());
+    if (written)
+        m_changed = false;
+    return written;
 }
 
 bool PhonebookDialog::askToSaveChanges(PhonebookUi& ui)
 {
-    if (!m_changed)
-        return false;
-    if (ui.AskYesNo(texts().saveQuestion, addedText(texts(), added::kInfoCaption)))
-        SaveBook(ui);
-    return true;
+    if (!m_changed || !ui.AskYesNo(texts().saveQuestion, addedText(texts(), added::kInfoCaption)))
+        return true;
+    SaveBook(ui);
+    return !m_changed;
 }
 
 void PhonebookDialog::NewBook(PhonebookUi& ui)
 {
-    askToSaveChanges(ui);
+    if (!askToSaveChanges(ui))
+        return;
     const auto path = ui.ChooseFile(PhonebookUi::FileChoice::New);
     if (!path)
         return;
-    if (!writePhonebook(*path, {})) {
-        ui.ShowMessage(texts().createError, addedText(texts(), added::kFileCaption));
+    if (const platform::WriteResult written = writePhonebook(*path, {}); !written) {
+        ui.ShowMessage(texts().createError, addedText(texts(), added::kFileCaption), written.error);
         m_lastPath.clear();
         return;
     }
@@ -126,12 +127,13 @@ void PhonebookDialog::NewBook(PhonebookUi& ui)
 
 void PhonebookDialog::OpenBook(PhonebookUi& ui)
 {
-    askToSaveChanges(ui);
+    if (!askToSaveChanges(ui))
+        return;
     const auto path = ui.ChooseFile(PhonebookUi::FileChoice::Open);
     if (!path)
         return;
     if (!readBook(*path)) {
-        ui.ShowMessage(texts().openError, addedText(texts(), added::kFileCaption));
+        ui.ShowMessage(texts().openError, addedText(texts(), added::kFileCaption), {});
         m_lastPath.clear();
         return;
     }
@@ -141,8 +143,16 @@ void PhonebookDialog::OpenBook(PhonebookUi& ui)
 
 void PhonebookDialog::SaveBook(PhonebookUi& ui)
 {
-    if (!writeBook())
+    if (m_lastPath.empty()) {
         SaveBookAs(ui);
+        return;
+    }
+    // A book that cannot be written to its file says why before the
+    // person chooses another.
+    if (const platform::WriteResult written = writeBook(); !written) {
+        ui.ShowMessage(texts().createError, addedText(texts(), added::kFileCaption), written.error);
+        SaveBookAs(ui);
+    }
 }
 
 void PhonebookDialog::SaveBookAs(PhonebookUi& ui)
@@ -151,8 +161,8 @@ void PhonebookDialog::SaveBookAs(PhonebookUi& ui)
     if (!path)
         return;
     m_lastPath = *path;
-    if (!writeBook()) {
-        ui.ShowMessage(texts().createError, addedText(texts(), added::kFileCaption));
+    if (const platform::WriteResult written = writeBook(); !written) {
+        ui.ShowMessage(texts().createError, addedText(texts(), added::kFileCaption), written.error);
         m_lastPath.clear();
     }
 }
@@ -229,7 +239,7 @@ std::optional<std::string> PhonebookDialog::StartDial(PhonebookUi& ui)
     const PhonebookRecord& entry = m_book.row(m_book.selectedRow());
     const auto number = translateAddress(entry.areaCode + entry.number, location());
     if (!number) {
-        ui.ShowMessage(addedText(texts(), added::kUntranslatable), addedText(texts(), added::kWarningCaption));
+        ui.ShowMessage(addedText(texts(), added::kUntranslatable), addedText(texts(), added::kWarningCaption), {});
         return std::nullopt;
     }
     m_dialling = true;
@@ -258,17 +268,15 @@ PhonebookDialog::Ending PhonebookDialog::DialEnded(int32_t result, PhonebookUi& 
 
 PhonebookDialog::Ending PhonebookDialog::Back(PhonebookUi& ui)
 {
-    if (m_dialling)
+    if (m_dialling || !closeProcedure(ui))
         return Ending::None;
-    closeProcedure(ui);
     return Ending::Cancel;
 }
 
 PhonebookDialog::Ending PhonebookDialog::CloseBox(PhonebookUi& ui)
 {
-    if (m_dialling)
+    if (m_dialling || !closeProcedure(ui))
         return Ending::None;
-    closeProcedure(ui);
     return Ending::Ok;
 }
 
@@ -277,10 +285,11 @@ PhonebookDialog::Ending PhonebookDialog::Escape()
     return m_dialling ? Ending::None : Ending::Cancel;
 }
 
-void PhonebookDialog::closeProcedure(PhonebookUi& ui)
+bool PhonebookDialog::closeProcedure(PhonebookUi& ui)
 {
-    askToSaveChanges(ui);
+    const bool kept = askToSaveChanges(ui);
     saveSettings(m_settingsFile, m_lastPath.string(), m_language, m_selectedModem);
+    return kept;
 }
 
 } // namespace tarlon::pelvar

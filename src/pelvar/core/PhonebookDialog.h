@@ -31,7 +31,9 @@ public:
 
     virtual ~PhonebookUi() = default;
     virtual bool AskYesNo(uint32_t text, uint32_t caption) = 0;
-    virtual void ShowMessage(uint32_t text, uint32_t caption) = 0;
+    // The cause, when given (the file and the system's text), stands below
+    // the text.
+    virtual void ShowMessage(uint32_t text, uint32_t caption, const std::string& cause) = 0;
     // A file of the open or save dialog; none when the person cancelled.
     // New and SaveAs ask before an existing file is replaced.
     virtual std::optional<std::filesystem::path> ChooseFile(FileChoice choice) = 0;
@@ -106,16 +108,20 @@ public:
     // window ends with OK.
     Ending DialEnded(int32_t result, PhonebookUi& ui);
 
-    // The ways the window ends; None while a dial runs.
+    // The ways the window ends; None while a dial runs, and after a save
+    // question answered Yes whose save did not happen.
     Ending Back(PhonebookUi& ui);
     Ending CloseBox(PhonebookUi& ui);
     Ending Escape();
 
 private:
     bool readBook(const std::filesystem::path& path);
-    bool writeBook();
+    platform::WriteResult writeBook();
+    // The save question of a changed book; false when the person wanted it
+    // saved and it was not (the save failed or its choice was cancelled):
+    // what replaces or closes the book then stops, and the edit stays.
     bool askToSaveChanges(PhonebookUi& ui);
-    void closeProcedure(PhonebookUi& ui);
+    bool closeProcedure(PhonebookUi& ui);
     int selectedCom() const;
 
     std::filesystem::path m_settingsFile;
