@@ -198,7 +198,7 @@ bool StatusTables::newBlock(directory::ProgramDoc& doc, const BlockKey& key)
         return false;
     block->SetData(NewStatusBlock(), sized);
     doc.program().RebuildKeyLists();
-    doc.SetModifiedFlag(true);
+    doc.SetContentChanged();
     const BlockKey* listed = doc.program().FindKey(sized);
     OpenBoundTable(doc.program(), listed ? *listed : sized);
     return true;
@@ -250,8 +250,10 @@ void StatusTables::MarkProgramModified(CS5Doc* program)
 {
     if (!program)
         return;
+    // The block changed: the program's close asks whether to save it, also
+    // after a save that failed.
     if (directory::ProgramDoc* doc = m_programDocOf(*program))
-        doc->SetModifiedFlag(true);
+        doc->SetContentChanged();
 }
 
 int StatusTables::SaveProgram(CS5Doc* program)
