@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace tarlon;
@@ -136,4 +138,36 @@ TEST_F(EditorFixture, ThePagesOf132ColumnsKeepTheirEditsAndCancelWritesNothing)
     Edit132(nullptr);
     EXPECT_TRUE(kept.startsWith(QStringLiteral("NORD")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A footer saved onto a full disk: the message names the file and the
+// cause, the file stays as it was, and the editor stays open with the
+// edit, which a save with room writes.
+TEST_F(EditorFixture, AFailedSaveNamesItsCauseAndKeepsTheEditorWithTheEdit)
+{
+    const std::filesystem::path file = dir / "ANLAGEF1.INI";
+    NewFooter(80);
+    ASSERT_EQ(CPrintFooter::Save(file.string(), editingFooter().text.data(), 80, false, false), 1);
+    const std::string before = readFile(file);
+    ASSERT_EQ(OpenFooterFile(file.string(), false, {}), 1);
+    whenModal({ [&](QWidget* dialog) {
+        CFooterLineEdit* first = editOf(dialog, 1020);
+        first->setFocus();
+        QTest::keyClicks(first, "ACME");
+        {
+            FileSizeLimit full(16);
+            click(dialog, footer_cmd::kSave80);
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(first->toPlainText().startsWith(QStringLiteral("ACME")));
+        EXPECT_TRUE(readFile(file) == before) << "the file as it was";
+        click(dialog, footer_cmd::kSave80);
+        click(dialog, 2);
+    } });
+    Edit80(nullptr);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].id, uint32_t(footer_msg::kCannotWrite));
+    EXPECT_NE(app.messages[0].text.find(file.string() + ": " + std::strerror(EFBIG)), std::string::npos)
+        << app.messages[0].text;
+    EXPECT_EQ(readFile(file).substr(81, 4), "ACME");
 }
