@@ -454,13 +454,20 @@ def spelled(ops, pattern):
     return entry
 
 
-# The colour word of a text on a box body: ink 0 (black) on the body colour 2.
-BODY_TEXT = 2 << 8
+# The colours of the drawing: ink 0 (black) for lines and texts, the body of
+# a box white (15); a text on a body is ink on white, a text on the page ink
+# on the page's own background.
+INK = 0
+BODY = 15
+ON_BODY = INK | (BODY << 8)
 
 # The status selectors of a pen (its high four bits).
 IN = 1 << 4
 OPERAND = 2 << 4
 OUT = 3 << 4
+
+# The width of the lines of contacts and coils, in pixels.
+WIRE = 2
 
 
 def elements(b, lad):
@@ -470,44 +477,42 @@ def elements(b, lad):
     # A pen's high four bits pick the online status the element shows: 1 the
     # signal arriving, 2 the operand's state, 3 the signal after the element.
     if lad and kind.startswith('contact'):
-        out += ['L 0,128,80,128,2,%d' % (IN | 1), 'L 176,128,255,128,2,%d' % (OUT | 1),
-                'L 80,64,80,192,2,%d' % (OPERAND | 2), 'L 176,64,176,192,2,%d' % (OPERAND | 2)]
+        # -| |- : the wire in, two bars, the wire out; a normally closed
+        # contact has a slash between its bars: -|/|-.
+        out += ['L 0,128,96,128,%d,%d' % (INK, IN | WIRE), 'L 160,128,255,128,%d,%d' % (INK, OUT | WIRE),
+                'L 96,16,96,240,%d,%d' % (INK, OPERAND | WIRE), 'L 160,16,160,240,%d,%d' % (INK, OPERAND | WIRE)]
         if kind == 'contact-negated':
-            out.append('L 96,192,160,64,2,2')
+            out.append('L 108,232,148,24,%d,%d' % (INK, OPERAND | WIRE))
         out.append('I 96,64,64,128,0 ""')
     elif kind == 'coil' and not lad:
         # Function block outputs are boxes: "=", "S", "R" or "#" on the body.
-        out += ['F 32,0,224,255,2,1', 'T99 40,8,0,0,%d,2 "%s"' % (BODY_TEXT, b['caption'] or '='),
+        out += ['F 32,0,224,255,%d,1' % BODY, 'T99 40,8,0,0,%d,2 "%s"' % (ON_BODY, b['caption'] or '='),
                 'I 64,40,128,96,0 ""']
     elif kind == 'coil':
-        out += ['L 0,128,72,128,2,%d' % (IN | 1), 'L 184,128,255,128,2,%d' % (OUT | 1),
-                'C 128,128,56,72,2,%d' % ((OUT | 2) if lad else 2)]
-        if b['caption'] and b['caption'] != '#':
-            out.append('T99 112,96,0,0,2,1 "%s"' % b['caption'])
-        elif b['caption'] == '#':
-            out.append('T99 116,96,0,0,2,1 "#"')
+        # -( )- : the wire in, the brackets, the wire out; the letter of a
+        # set, reset or midline coil between the brackets.
+        out += ['L 0,128,92,128,%d,%d' % (INK, IN | WIRE), 'L 164,128,255,128,%d,%d' % (INK, OUT | WIRE)]
+        for x0, x1 in ((104, 92), (152, 164)):
+            out += ['L %d,16,%d,64,%d,%d' % (x0, x1, INK, OUT | WIRE), 'L %d,64,%d,192,%d,%d' % (x1, x1, INK, OUT | WIRE),
+                    'L %d,192,%d,240,%d,%d' % (x1, x0, INK, OUT | WIRE)]
+        if b['caption']:
+            out.append('T 128,128,0,0,%d,0 "%s"' % (INK, b['caption']))
         out.append('I 96,64,64,128,0 ""')
     else:
-        # Texts on the filled body: black ink on the body's colour (the
-        # body's own colour as ink would not be seen).
+        # Texts on the white body in ink.
         # A block call's body takes nearly the whole cell: it holds the
         # names of the inputs at its left and of the outputs at its right
         # side by side (four characters each).
-        body = 'F 16,0,240,255,2,1' if b['flags'] & 0x8000 else 'F 32,0,224,255,2,1'
-        out += [body, 'T99 40,8,0,0,%d,0 "%s"' % (BODY_TEXT, b['caption']), 'I 64,40,128,96,0 ""']
+        body = 'F 16,0,240,255,%d,1' if b['flags'] & 0x8000 else 'F 32,0,224,255,%d,1'
+        out += [body % BODY, 'T99 40,8,0,0,%d,0 "%s"' % (ON_BODY, b['caption']), 'I 64,40,128,96,0 ""']
         if b['flags'] & 0x8000:
-            out.append('T96 0,8,0,0,%d,2 ""' % BODY_TEXT)
+            out.append('T96 0,8,0,0,%d,2 ""' % ON_BODY)
     for index, (connector, label, _) in enumerate(b['pins'], 1):
         out.append(('K' if connector[1] != 'O' else 'k') + connector)
         if label:
-            # Both sides' labels stand inside the body: an input's from the
-            # body's left edge (centred on its place it reached out over the
-            # edge, where its pin covered it: "TW" of a timer showed W), an
-            # output's up to the body's right edge (from a place of its own
-            # it ran out of the body).
             x, align = (40, 1) if connector[0] == 'E' else (216, 2)
             y = {'0': 16, '1': 112, '2': 208}[connector[2]]
-            out.append('T%02d %d,%d,0,0,%d,%d "%s"' % (index, x, y, BODY_TEXT, align, label))
+            out.append('T%02d %d,%d,0,0,%d,%d "%s"' % (index, x, y, ON_BODY, align, label))
     assert len(out) <= 70
     return out
 

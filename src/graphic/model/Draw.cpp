@@ -4,6 +4,7 @@
 // need no box template (operands, lines, vertical links).
 
 #include "graphic/model/CellMatrix.h"
+#include "graphic/model/Classify.h"
 #include "graphic/model/Network.h"
 
 #include <algorithm>
@@ -63,9 +64,6 @@ void GfxNetwork::DrawLine(Painter& painter, int x1, int y1, int x2, int y2, int 
 {
     const GfxLayout& layout = layoutOrDefault();
     const bool printing = painter.IsPrinter();
-    const int radius = std::max(layout.cellHeight / 8, 2);
-    if (flags & 1)
-        painter.DrawEllipse({ x1, y1 - radius, x1 + 2 * radius, y1 + radius }, kBlack, 1, PenStyle::Solid, std::nullopt);
 
     int ax = x1;
     int ay = y1;
@@ -108,8 +106,16 @@ void GfxNetwork::DrawLine(Painter& painter, int x1, int y1, int x2, int y2, int 
         }
     }
 
+    // The negation circles over the wire, filled with the background and
+    // drawn as thick as the cell's size asks (a hairline on the printer's
+    // pixels could hardly be seen).
+    const int radius = std::max(layout.cellHeight / 8, 2);
+    const int pen = std::max(1, radius / 4);
+    const Rgb inside = GetElementColor(ColourBackground, printing);
+    if (flags & 1)
+        painter.DrawEllipse({ x1, y1 - radius, x1 + 2 * radius, y1 + radius }, kBlack, pen, PenStyle::Solid, inside);
     if (flags & 2)
-        painter.DrawEllipse({ x2 - 2 * radius, y2 - radius, x2, y2 + radius }, kBlack, 1, PenStyle::Solid, std::nullopt);
+        painter.DrawEllipse({ x2 - 2 * radius, y2 - radius, x2, y2 + radius }, kBlack, pen, PenStyle::Solid, inside);
 }
 
 void GfxNetwork::DrawPlainLine(Painter& painter, int x1, int y1, int x2, int y2, Rgb colour)
@@ -235,6 +241,17 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
         // Inputs and outputs by the pin the operand is wired to.
         const int colour = cell.main.direction == kPinDirectionOutput ? int(ColourOutputText) : int(ColourInputText);
         DrawText(painter, x, wire - textHeight / 2 - 1, text, colour, rect);
+        // In FBD an input is joined to the box it feeds, and the operand of
+        // an assignment, set or reset box to the box (they stood apart).
+        if (IsFbd()) {
+            const NetCell* next = GetCell(row, column + 1);
+            if (next && next->IsBox())
+                DrawLine(painter, x + painter.TextWidth(text) + 2, wire, rect.right - 1, wire, 0,
+                    StatusAt(&cell, row, column, 3));
+            const NetCell* box = GetCell(row, column - 1);
+            if (box && box->IsBox() && IsCoilCode(box->elementCode))
+                DrawLine(painter, rect.left, wire, x - 3, wire, 0, StatusAt(box, row, column - 1, 3));
+        }
     } else if (cell.IsLine()) {
         const int flags = cell.IsNegated() ? 2 : 0;
         const int status = StatusAt(&cell, row, column, 5);

@@ -117,8 +117,14 @@ PixelRect GfxNetwork::InnerRect(const BoxTemplate* tmpl, const PixelRect& cell) 
 
 bool GfxNetwork::usesInset(const BoxTemplate* tmpl, const Painter& painter) const
 {
+    // The frame and its inset belong to a box's body: contacts and coils
+    // are lines on the wire (they were drawn in a frame like buttons).
+    if (!tmpl || std::none_of(tmpl->elements.begin(), tmpl->elements.end(), [](const TemplateElement& e) {
+            return e.kind == 'F';
+        }))
+        return false;
     const GfxLayout& layout = layoutOrDefault();
-    return layout.drawOptions.frames3d[size_t(DrawStyle(painter))] || (tmpl && (tmpl->templateFlags & TemplateFixedInset));
+    return layout.drawOptions.frames3d[size_t(DrawStyle(painter))] || (tmpl->templateFlags & TemplateFixedInset);
 }
 
 void GfxNetwork::DrawBoxFrame(Painter& painter, const PixelRect& box, const NetCell& cell)
@@ -165,11 +171,8 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
     const int style = DrawStyle(painter);
     const bool areaFill = layout.drawOptions.areaFill[size_t(style)];
     const bool printing = painter.IsPrinter();
-    PixelRect rect = box;
-    if (usesInset(tmpl, painter)) {
-        const int inset = (tmpl->templateFlags & TemplateFixedInset) ? 2 : m_boxBevel;
-        rect = { rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset };
-    }
+    const int inset = frameInset(tmpl, painter);
+    const PixelRect rect { box.left + inset, box.top + inset, box.right - inset, box.bottom - inset };
     const Scale s = scaleOf(rect);
     const PixelRect innerRelative = InnerRect(tmpl, rect);
     const PixelRect inner { rect.left + innerRelative.left, rect.top + innerRelative.top,
@@ -177,6 +180,10 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
     auto ink = [&](const TemplateElement& e) {
         return GetElementColor(areaFill ? (e.colour & 0x0F) : int(ColourInk), printing);
     };
+    // The template's pen as wide as the wires' width asks, which grows with
+    // the cells: on the printer's pixels or at a large zoom the lines of a
+    // contact or a coil stayed hairlines beside the wires.
+    auto penWidth = [&](const TemplateElement& e) { return std::max(e.pen & 0x0F, 1) * std::max(1, m_lineWidth / 3); };
     // Under online status an element's selector (the high four bits of its
     // pen) picks the state of the box's input, operand or output.
     int states[3] = { 0, 0, 0 };
@@ -207,7 +214,7 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
             else if (state == 2)
                 painter.DrawEllipse(ellipse, GetElementColor(ColourThickWire, printing), 3, PenStyle::Solid, brush);
             else
-                painter.DrawEllipse(ellipse, ink(e), std::max(e.pen & 0x0F, 1), PenStyle::Solid, brush);
+                painter.DrawEllipse(ellipse, ink(e), penWidth(e), PenStyle::Solid, brush);
             // The middle of the ellipse painted over leaves the brackets.
             painter.FillRect({ cx - rx / 2, cy - ry - 1, cx + rx / 2, cy + ry + 2 }, brush);
             break;
@@ -265,7 +272,7 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
             else if (state == 2)
                 painter.DrawLine(from, to, GetElementColor(ColourThickWire, printing), 3, PenStyle::Solid);
             else
-                painter.DrawLine(from, to, ink(e), std::max(e.pen & 0x0F, 1), PenStyle::Solid);
+                painter.DrawLine(from, to, ink(e), penWidth(e), PenStyle::Solid);
             break;
         }
         case 'R':
@@ -281,7 +288,8 @@ void GfxNetwork::DrawBox(Painter& painter, const PixelRect& box, int column, int
     }
 }
 
-void GfxNetwork::DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect)
+void GfxNetwork::DrawPinLabel(
+    Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect, const PixelRect& room, bool onWire)
 {
     const TemplateElement* label = textOfRole(tmpl, pin);
     if (!label)
@@ -292,19 +300,34 @@ void GfxNetwork::DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin
     const int height = painter.TextHeight();
     const PixelRect inner = InnerRect(&tmpl, rect);
     const int wire = rect.top + GetPinOffset(4);
+    // Clear of the frame: the labels at the top and the foot move in by it,
+    // those on the right move left by it (a label at the foot or the right
+    // side ran into the frame: the timer's "Q").
+    const int inset = frameInset(&tmpl, painter);
     int y = wire - height / 2 - 1;
-    if (tmpl.pinCount() >= pin)
+    if (onWire)
+        y = wire - height / 2;
+    else if (tmpl.pinCount() >= pin)
         if (const TemplateElement* connector = connectorOf(tmpl, pin))
-            y = connector->connector[2] == '0' ? rect.top + inner.top + 1
-                : connector->connector[2] == '2' ? rect.top + inner.bottom - height - 1
+            y = connector->connector[2] == '0' ? rect.top + inner.top + 1 + inset
+                : connector->connector[2] == '2' ? rect.top + inner.bottom - height - 1 - inset
                                                 : wire - height / 2;
+    // Whole within the room it has.
+    y = std::max(room.top, std::min(y, room.bottom - height));
     const Scale s = scaleOf(rect);
     int x = s.x(label->x1);
     if ((label->align & 3) == 0)
         x -= painter.TextWidth(text) / 2;
     else if ((label->align & 3) == 2)
-        x = rect.left + inner.right - 1 - painter.TextWidth(text);
-    DrawText(painter, x, y, text, areaFill ? int(label->colour) : kAreaFillOffText, rect);
+        x = rect.left + inner.right - 1 - inset - painter.TextWidth(text);
+    DrawText(painter, x, y, text, areaFill ? int(label->colour) : kAreaFillOffText, room);
+}
+
+int GfxNetwork::frameInset(const BoxTemplate* tmpl, const Painter& painter) const
+{
+    if (!usesInset(tmpl, painter))
+        return 0;
+    return (tmpl->templateFlags & TemplateFixedInset) ? 2 : m_boxBevel;
 }
 
 void GfxNetwork::drawCallTexts(Painter& painter, int row, int column, int foot, bool head, const PixelRect& box)
@@ -319,6 +342,7 @@ void GfxNetwork::drawCallTexts(Painter& painter, int row, int column, int foot, 
     const PixelRect innerRelative = InnerRect(GetCellTemplate(top), box);
     const int innerLeft = box.left + innerRelative.left;
     const int innerRight = box.left + innerRelative.right;
+    const int frame = frameInset(GetCellTemplate(top), painter);
     const std::vector<const stl::TextLine*> lines = [&] {
         std::vector<const stl::TextLine*> out;
         for (const stl::TextLine& l : *top->callLines)
@@ -356,7 +380,8 @@ void GfxNetwork::drawCallTexts(Painter& painter, int row, int column, int foot, 
                     label.pop_back();
                 // Each name keeps to its half of the box.
                 const int middle = (innerLeft + innerRight) / 2;
-                const int x = output ? std::max(middle + 1, innerRight - 2 - painter.TextWidth(label)) : innerLeft + inset;
+                const int x = output ? std::max(middle + 1, innerRight - 2 - frame - painter.TextWidth(label))
+                                     : innerLeft + inset;
                 const PixelRect half = output ? PixelRect { middle + 1, rowRect.top, innerRight, rowRect.bottom }
                                               : PixelRect { innerLeft, rowRect.top, middle, rowRect.bottom };
                 DrawText(painter, x, y - 1, label, areaFill ? int(ColourParameterName) : 0x1A20, half);
@@ -364,10 +389,22 @@ void GfxNetwork::drawCallTexts(Painter& painter, int row, int column, int foot, 
             const PixelRect place = output ? PixelRect { rowRect.right, rowRect.top, rowRect.right + layout.cellWidth, rowRect.bottom }
                                            : PixelRect { rowRect.left - layout.cellWidth, rowRect.top, rowRect.left, rowRect.bottom };
             const std::string text = slot.GetDisplayText(m_document);
-            DrawText(painter, FitTextX(place.left, place.right, painter.TextWidth(text)), y, text,
-                output ? int(ColourOutputText) : int(ColourInputText), place);
+            const int x = FitTextX(place.left, place.right, painter.TextWidth(text));
+            DrawText(painter, x, y, text, output ? int(ColourOutputText) : int(ColourInputText), place);
+            joinToPin(painter, output, x, painter.TextWidth(text), y + height / 2, innerLeft, innerRight);
         }
     }
+}
+
+void GfxNetwork::joinToPin(Painter& painter, bool output, int textX, int textWidth, int y, int innerLeft, int innerRight)
+{
+    // The operand beside a box, joined to its pin by a wire: from the end of
+    // an input's text to the box, from the box to an output's text.
+    const int gap = 2;
+    if (output)
+        DrawLine(painter, innerRight + 1, y, textX - gap - 2, y, 0, 0);
+    else
+        DrawLine(painter, textX + textWidth + gap, y, innerLeft - 2, y, 0, 0);
 }
 
 void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box)
@@ -414,6 +451,11 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
             const int y = RowToY(foot + 1) - GetPinOffset(3);
             DrawLine(painter, box.left + innerRelative.right + 1, y, box.right - 2, y, 0,
                 StatusAt(GetCell(foot, column), foot, column, 3));
+        } else if (IsFbd() && IsCoilCode(code)) {
+            // An assignment, set or reset box leads to its operand in the
+            // cell to its right (which stood there unjoined).
+            const int y = WireLevel(row);
+            DrawLine(painter, box.left + innerRelative.right + 1, y, box.right, y, 0, StatusAt(&cell, row, column, 3));
         }
     }
 
@@ -460,18 +502,17 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
             if (!part)
                 continue;
             PixelRect rowRect { box.left, RowToY(r), box.right, RowToY(r + 1) };
+            // The labels stay within the body and above its frame's foot.
+            const PixelRect room { rowRect.left, std::max(rowRect.top, body.top), rowRect.right,
+                r == foot ? std::min(rowRect.bottom, body.bottom - frameInset(tmpl, painter)) : rowRect.bottom };
             // The label of the input the row's wire leads to (a timer's S
-            // and R), inside the body (the head row's operand stands above
-            // the body).
-            if (part->inputNumber != kNoInput && part->inputNumber > 0) {
-                PixelRect labelRect = rowRect;
-                labelRect.top = std::max(labelRect.top, body.top);
-                DrawPinLabel(painter, *tmpl, part->inputNumber, labelRect);
-            }
+            // and R), on that wire.
+            if (part->inputNumber != kNoInput && part->inputNumber > 0)
+                DrawPinLabel(painter, *tmpl, part->inputNumber, rowRect, room, true);
             // The label of the result the output wire carries, at the foot.
             if (r == foot && part->outputMark != kNoOutputMark)
                 if (const int pin = resultPinOf(*tmpl))
-                    DrawPinLabel(painter, *tmpl, pin, rowRect);
+                    DrawPinLabel(painter, *tmpl, pin, rowRect, room, true);
             for (int i = 0; i < part->UsedSlotCount(); ++i) {
                 const OperandSlot& slot = part->params[i];
                 const TemplateElement* connector = connectorOf(*tmpl, slot.pin);
@@ -487,13 +528,18 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
                 else if (side == 'R')
                     place = { rowRect.right, rowRect.top, rowRect.right + layout.cellWidth, rowRect.bottom };
                 const int height = painter.TextHeight();
+                // A value in the middle stands on its row's wire, where the
+                // label of its pin stands.
                 const int y = level == '0' ? place.top + 1
                     : level == '2'         ? place.bottom - height - 1
-                                           : place.top + Height(place) / 2 - height / 2;
+                                           : WireLevel(r) - height / 2;
                 const bool input = connector && connector->connector[0] == 'E';
-                DrawText(painter, FitTextX(place.left, place.right, painter.TextWidth(text)), y, text,
-                    input ? int(ColourInputText) : int(ColourOutputText), place);
-                DrawPinLabel(painter, *tmpl, slot.pin, rowRect);
+                const int x = FitTextX(place.left, place.right, painter.TextWidth(text));
+                DrawText(painter, x, y, text, input ? int(ColourInputText) : int(ColourOutputText), place);
+                if (side == 'L' || side == 'R')
+                    joinToPin(painter, side == 'R', x, painter.TextWidth(text), y + height / 2,
+                        box.left + innerRelative.left, box.left + innerRelative.right);
+                DrawPinLabel(painter, *tmpl, slot.pin, rowRect, room, false);
             }
         }
 

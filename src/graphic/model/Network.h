@@ -498,18 +498,27 @@ public:
     PixelRect InnerRect(const BoxTemplate* tmpl, const PixelRect& cell) const;
     void DrawBox(Painter& painter, const PixelRect& box, int column, int row, const NetCell& cell);
     void DrawBoxFrame(Painter& painter, const PixelRect& box, const NetCell& cell);
-    void DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect);
+    // rect: the row of the box the label stands in; room: where the label
+    // may stand (within the body, above the frame's foot). onWire: the label
+    // of the logic input or the result whose wire runs in the row stands on
+    // that wire (an input's label stood at the top or the foot of its row,
+    // away from its wire).
+    void DrawPinLabel(Painter& painter, const BoxTemplate& tmpl, int pin, const PixelRect& rect, const PixelRect& room,
+        bool onWire);
     void DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box);
     // A call box's texts: the called block's name, each parameter's name
     // inside the box and its operand beside it (inputs left, outputs right).
     void drawCallTexts(Painter& painter, int row, int column, int foot, bool head, const PixelRect& box);
+    void joinToPin(Painter& painter, bool output, int textX, int textWidth, int y, int innerLeft, int innerRight);
 
 private:
     // The value brought into 0 .. count - 1; state flag 8 when it moved.
     int clampIndex(int value, int count);
     const GfxLayout& layoutOrDefault() const;
-    // Whether the box's rectangle is drawn smaller for its frame.
+    // Whether the box's rectangle is drawn smaller for its frame, and by how
+    // much on each side (0 when not).
     bool usesInset(const BoxTemplate* tmpl, const Painter& painter) const;
+    int frameInset(const BoxTemplate* tmpl, const Painter& painter) const;
     static bool inGridPlace(int row, int column)
     {
         return row >= 0 && column >= 0 && row < kGridRows && column < kGridColumns;

@@ -81,12 +81,25 @@ TEST_F(PackBoxes, ALadderRungOfContactsAndACoil)
 
     RecordingPainter painter(false, 160, 60);
     network.Draw(painter);
-    // Each contact's bars and its negation stroke come from the template,
-    // scaled into its cell; the coil's brackets are an ellipse.
+    // -| |- -|/|- -( )-, as engineers read them: each contact's bars (and
+    // the negated one's slash) and the coil's brackets are lines of the
+    // template, scaled into the cell, in black; no frame around them (a
+    // contact was two ticks in a button-like bevelled frame), so nothing is
+    // drawn along a cell's top edge.
     EXPECT_TRUE(drewInside(painter, "line", { 0, 0, 40, 30 }));
     EXPECT_TRUE(drewInside(painter, "line", { 40, 0, 80, 30 }));
-    EXPECT_TRUE(drewInside(painter, "ellipse", { 80, 0, 120, 30 }));
-    EXPECT_FALSE(drewInside(painter, "ellipse", { 0, 0, 80, 30 }));
+    EXPECT_TRUE(drewInside(painter, "line", { 80, 0, 120, 30 }));
+    EXPECT_FALSE(drewInside(painter, "ellipse", { 0, 0, 160, 60 }));
+    for (const std::string& call : painter.calls) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        // (The lines of the elements lie on an underlay of the background
+        // for their online status.)
+        if (std::sscanf(call.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && x1 < 120
+            && call.find(" FFFFFF ") == std::string::npos) {
+            EXPECT_FALSE(y1 == y2 && y1 <= 1) << call;
+            EXPECT_NE(call.find(" 000000 "), std::string::npos) << call;
+        }
+    }
     // The operands stand above their elements.
     EXPECT_TRUE(std::find_if(painter.calls.begin(), painter.calls.end(), [](const std::string& call) {
         return call.find("'I 1.1'") != std::string::npos;
@@ -127,6 +140,37 @@ TEST_F(PackBoxes, FunctionBlockOutputsAreBoxesWithTheirCaptions)
                 operandBottom = y + painter.TextHeight();
         }
         EXPECT_GE(captionY, operandBottom);
+    }
+}
+
+// The & and = boxes of a function block diagram read black on white, on
+// the screen and on paper (black text on solid dark green on the screen,
+// dark grey boxes in a black-and-white printout).
+TEST_F(PackBoxes, AndAndAssignmentBoxesReadBlackOnWhiteOnScreenAndPaper)
+{
+    load(1);
+    layout.drawOptions.pictures.fill(false);
+    element(0, 0, 1, FlagBoxHead | FlagBoxFoot, nullptr)->outputMark = kOutputMark;
+    element(0, 1, 10, FlagBoxHead | FlagBoxFoot, nullptr);
+    network.SetUsedSize(1, 2);
+    network.SetCursor(5, 5);
+    for (const bool printer : { false, true }) {
+        SCOPED_TRACE(printer ? "printer" : "screen");
+        RecordingPainter painter(printer, 120, 60);
+        network.Draw(painter);
+        int captions = 0;
+        for (const std::string& call : painter.calls) {
+            // (The cursor stands away, right of the boxes.)
+            int x = 0, y = 0;
+            if (std::sscanf(call.c_str(), "fill %d,%d", &x, &y) == 2 && x < 2 * layout.cellWidth) {
+                EXPECT_NE(call.find(" FFFFFF"), std::string::npos) << call;
+            }
+            if (call.find("'&'") != std::string::npos || call.find("'='") != std::string::npos) {
+                EXPECT_NE(call.find(" 000000"), std::string::npos) << call;
+                ++captions;
+            }
+        }
+        EXPECT_EQ(captions, 2);
     }
 }
 

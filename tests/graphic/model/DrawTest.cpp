@@ -64,13 +64,25 @@ TEST(DrawWire, FlatWiresShowTheSignalState)
         // Signal 0: dots on an underlay of the background.
         { 1, 0, { "line -1,20 42,20 FFFFFF w3", "line -1,20 42,20 0000FF w1 dotted" } },
         { 2, 0, { "line -1,20 42,20 FF0000 w3" } },
+        // The negation circles over the wire, filled with the background
+        // (the wire ran through the one at the start).
         { 0, 3,
-            { "ellipse 0,17 6,23 000000 w1", "line -1,20 42,20 000000 w1", "ellipse 34,17 40,23 000000 w1" } },
+            { "line -1,20 42,20 000000 w1", "ellipse 0,17 6,23 000000 w1 filled",
+                "ellipse 34,17 40,23 000000 w1 filled" } },
     };
     for (const auto& row : rows) {
         RecordingPainter painter;
         d.network.DrawLine(painter, 0, 20, 40, 20, row.flags, row.status);
         EXPECT_EQ(painter.calls, row.calls) << row.status << "/" << row.flags;
+    }
+    // Cells of the printer's size: the circle's line grows with it (a
+    // hairline of the printer's pixels could hardly be seen on paper).
+    {
+        d.layout.cellHeight = 120;
+        RecordingPainter printer(true);
+        d.network.DrawLine(printer, 0, 200, 400, 200, 2, 0);
+        EXPECT_EQ(printer.calls.back(), "ellipse 370,185 400,215 000000 w3 filled");
+        d.layout.cellHeight = 30;
     }
     // A vertical wire grows one pixel at its end.
     RecordingPainter painter;

@@ -610,7 +610,8 @@ bool printInto(GfxEditorView& view, const std::filesystem::path& pdf, uint32_t f
 
 // PB 2 in LAD printed into a PDF file: its five networks with their
 // titles, the page header with the page number, the graphic drawn; a page
-// range prints only its pages; the editor shows its network again.
+// range prints only its pages; the editor shows its network again; then
+// the block in FBD printed too.
 TEST(GfxEditorWindow, TheBlockPrintsItsNetworksPageByPageAndHonoursTheRange)
 {
     StartedProgram program("DEMOST.S5D");
@@ -625,7 +626,7 @@ TEST(GfxEditorWindow, TheBlockPrintsItsNetworksPageByPageAndHonoursTheRange)
     if (text.empty())
         GTEST_SKIP() << "pdftotext is not available";
     if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
-        platform::runProgram("pdftoppm", { "-png", "-r", "60", "-f", "1", "-l", "1", pdf.string(),
+        platform::runProgram("pdftoppm", { "-png", "-r", "150", "-f", "1", "-l", "1", pdf.string(),
                                              (std::filesystem::path(folder) / "gfx-print-pb2-page1").string() });
     for (const char* expected : { "Netzwerk 1", "Netzwerk 5", "Seite 1", "M 10.1", "T 11", "DEMOST.S5D" })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -641,6 +642,21 @@ TEST(GfxEditorWindow, TheBlockPrintsItsNetworksPageByPageAndHonoursTheRange)
     if (pages > 1) {
         EXPECT_NE(two.find("Seite 2"), std::string::npos) << two;
     }
+
+    // The same block in FBD, its & and = boxes and negations on paper.
+    QPointer<GfxEditorView> old = lad;
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als FUP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return old.isNull(); }));
+    auto* fbd = activeView<GfxEditorView>(*program.app->workspace());
+    ASSERT_NE(fbd, nullptr);
+    const std::filesystem::path fbdPdf = program.dir / "pb2-fbd.pdf";
+    ASSERT_TRUE(printInto(*fbd, fbdPdf, 1, 65535)) << program.boxes.last();
+    const std::string fbdText = pdfLayoutText(fbdPdf);
+    for (const char* expected : { "Netzwerk 1", "Netzwerk 5", "M 10.1", "T 11", "&" })
+        EXPECT_NE(fbdText.find(expected), std::string::npos) << expected << "\n" << fbdText;
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+        platform::runProgram("pdftoppm", { "-png", "-r", "150", "-f", "1", "-l", "1", fbdPdf.string(),
+                                             (std::filesystem::path(folder) / "gfx-print-pb2-fbd-page1").string() });
 }
 
 // PB 2 of the demo opened in LAD at network 2, as a person opens it.
@@ -1574,7 +1590,8 @@ bool writtenPb1(const std::filesystem::path& path, const std::vector<std::string
 // Boxes whose later inputs are ORs, in a block of their own: the tool bar
 // chooses LAD, the block opens from the directory and every network stands
 // in the ladder (none is handed to the statement list), the ORs as
-// contacts in parallel in front of the reset and set inputs.
+// contacts in parallel in front of the reset and set inputs; in FBD as OR
+// boxes.
 TEST(GfxEditorWindow, ResetAndSetInputsFedByAnOrStandInLadAsParallelContacts)
 {
     StartedProgram program;
@@ -1618,6 +1635,21 @@ TEST(GfxEditorWindow, ResetAndSetInputsFedByAnOrStandInLadAsParallelContacts)
         ASSERT_NE(first, nullptr) << "network " << n;
         EXPECT_TRUE(first->HasLinkDown()) << "network " << n;
         shoot(*app.workspace()->activeFrame(), shots[n - 1]);
+    }
+    // In FBD the same networks stand as OR boxes in front of the inputs.
+    QPointer<GfxEditorView> old = lad;
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als FUP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return old.isNull(); }));
+    auto* fbd = activeView<GfxEditorView>(*app.workspace());
+    ASSERT_NE(fbd, nullptr);
+    const char* fbdShots[] = { "gfx-fbd-or-counter.png", "gfx-fbd-or-timer.png", "gfx-fbd-or-flipflop.png" };
+    for (unsigned n = 3; n >= 1; --n) {
+        ASSERT_EQ(fbd->editor()->networkNo(), n);
+        EXPECT_EQ(fbd->editor()->network().GetStateFlags(), 0) << "network " << n;
+        EXPECT_TRUE(findBox(fbd->editor()->network(), 2) || findBox(fbd->editor()->network(), 4)) << "network " << n;
+        shoot(*app.workspace()->activeFrame(), fbdShots[n - 1]);
+        if (n > 1)
+            QTest::keyClick(&fbd->canvas(), Qt::Key_PageUp, Qt::ControlModifier);
     }
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
