@@ -254,19 +254,21 @@ framework::SaveResult ProgramDoc::SaveBlock(bool writeFile)
 
 framework::SaveResult ProgramDoc::SaveToFile(bool writeFile)
 {
-    if (!programEditors().compileEditors(*this))
+    // An editor whose block is not in the file counts as changed.
+    if (!programEditors().compileEditors(*this, writeFile)) {
+        programEditors().restoreEditorMarks(*this);
         return framework::SaveResult::NotSaved;
+    }
     if (writeFile) {
         JobGuard job(*this);
         appContext().ShowProgress(5018, 100, 0);
         const bool written = SaveProgramWithBackup(m_program.GetProgramFile(), &m_program);
         appContext().EndProgress();
-        // The editors stay changed until their blocks are in the file.
         if (!written) {
+            programEditors().restoreEditorMarks(*this);
             UpdateAllViews(nullptr);
             return framework::SaveResult::NotSaved;
         }
-        programEditors().markEditorsSaved(*this);
     }
     AfterSave();
     return framework::SaveResult::Saved;
@@ -289,7 +291,7 @@ framework::SaveResult ProgramDoc::SaveToPlc()
         JobGuard job(*this);
         // For an online program the editors check, compile and transfer
         // their blocks; a failed check or transfer, or Cancel, stops it.
-        saved = programEditors().compileEditors(*this);
+        saved = programEditors().compileEditors(*this, true);
     }
     if (openedHere && !app.ClosePlcConnection(app.Connection()))
         app.ShowMessageIdNum(tarlon::msg::kCloseFailed, app.Connection().Fehler);
@@ -297,19 +299,17 @@ framework::SaveResult ProgramDoc::SaveToPlc()
     // The transfer's progress text and wait cursor end with it (they
     // stayed after a block was saved into the PLC).
     app.EndProgress();
+    // The comment blocks and pre-headers of the saved blocks live in the
+    // reference program; it is written without a question. An editor whose
+    // block reached neither counts as changed.
+    if (saved && programEnvironment().referenceHost)
+        if (ReferenceHost* host = programEnvironment().referenceHost())
+            saved = SaveReferenceFile(m_program, *host, false) == 1;
     if (!saved) {
+        programEditors().restoreEditorMarks(*this);
         UpdateAllViews(nullptr);
         return framework::SaveResult::NotSaved;
     }
-    // The comment blocks and pre-headers of the saved blocks live in the
-    // reference program; it is written without a question, and their
-    // editors count as saved once it is.
-    if (programEnvironment().referenceHost)
-        if (ReferenceHost* host = programEnvironment().referenceHost(); host && !SaveReferenceFile(m_program, *host, false)) {
-            UpdateAllViews(nullptr);
-            return framework::SaveResult::NotSaved;
-        }
-    programEditors().markEditorsSaved(*this);
     AfterSave();
     return framework::SaveResult::Saved;
 }

@@ -38,12 +38,15 @@ public:
     virtual bool saveModifiedEditors(ProgramDoc&) { return true; }
     // Checks the lines of the program's editors and compiles them into the
     // program; false when a check failed (that editor shows the place). An
-    // online program's blocks go into the PLC on the way, and an editor
-    // whose block went there counts as saved; every other editor keeps its
-    // mark until markEditorsSaved, after its block was written.
-    virtual bool compileEditors(ProgramDoc&) { return true; }
-    // The compiled editors count as saved.
-    virtual void markEditorsSaved(ProgramDoc&) { }
+    // online program's blocks go into the PLC on the way. With markSaved
+    // each compiled editor counts as saved from then on, so that an edit
+    // made while the program is written marks it again.
+    virtual bool compileEditors(ProgramDoc&, bool /*markSaved*/) { return true; }
+    // The save that followed the last compile with markSaved did not
+    // happen (a later check, the write, the reference file failed): the
+    // editors it counted as saved whose blocks did not reach the PLC count
+    // as changed again.
+    virtual void restoreEditorMarks(ProgramDoc&) { }
     virtual bool anyEditorModified(const ProgramDoc&) { return false; }
     // An editor window of the program is open.
     virtual bool hasEditors(const ProgramDoc&) { return false; }

@@ -158,7 +158,7 @@ bool storeIntoPlc(ProgramDoc& document, int id, TransferHost& host)
         showEmulatorMissing(app);
         return false;
     }
-    bool stored = programEditors().compileEditors(document);
+    bool stored = programEditors().compileEditors(document, false);
     if (stored) {
         ProgramDoc::JobGuard job(document);
         CS5Doc& program = document.program();

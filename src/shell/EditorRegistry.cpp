@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarlon::shell {
@@ -161,13 +162,17 @@ public:
         return true;
     }
 
-    bool compileEditors(directory::ProgramDoc& doc) override
+    bool compileEditors(directory::ProgramDoc& doc, bool markSaved) override
     {
         CS5Doc& program = doc.program();
-        for (EditorDocument* editor : compiledEditors(program)) {
+        std::vector<EditorDocument*>& counted = m_countedSaved[&program];
+        counted.clear();
+        for (EditorDocument* editor : m_registry.editorsOf(&program)) {
             // Every editor goes: a program saved to a new target takes the
             // unchanged blocks of its editors along.
             stl::LineList* lines = editor->GetLineList();
+            if (!lines || editor->IsSymbolTable())
+                continue;
             // The edit line first; a failed check shows its place.
             if (!editor->CommitEditLine()) {
                 m_registry.Activate(editor);
@@ -178,6 +183,7 @@ public:
                 m_registry.Activate(editor);
                 return false;
             }
+            bool inPlc = false;
             if (program.IsOnline() && IsPlcBlockType(key.type, editor->GetEditorKey().mode == 1)) {
                 int yesToAll = 1;
                 int goOn = 1;
@@ -187,17 +193,32 @@ public:
                     m_registry.Activate(editor);
                     return false;
                 }
-                editor->SetModifiedFlag(false);
+                inPlc = true;
             }
             program.SetChangedType(key);
+            // Counted as saved now, so that an edit made while the program
+            // is written marks it again; a changed one whose block is not in
+            // the PLC yet is kept, to count as changed again should the
+            // save fail.
+            if (markSaved) {
+                if (editor->IsModified() && !inPlc)
+                    counted.push_back(editor);
+                editor->SetModifiedFlag(false);
+            }
         }
         return true;
     }
 
-    void markEditorsSaved(directory::ProgramDoc& doc) override
+    void restoreEditorMarks(directory::ProgramDoc& doc) override
     {
-        for (EditorDocument* editor : compiledEditors(doc.program()))
-            editor->SetModifiedFlag(false);
+        const auto counted = m_countedSaved.find(&doc.program());
+        if (counted == m_countedSaved.end())
+            return;
+        // Only editors still open: one closed meanwhile is gone.
+        for (EditorDocument* editor : m_registry.editorsOf(&doc.program()))
+            if (std::find(counted->second.begin(), counted->second.end(), editor) != counted->second.end())
+                editor->SetModifiedFlag(true);
+        m_countedSaved.erase(counted);
     }
 
     bool hasEditors(const directory::ProgramDoc& doc) override
@@ -216,6 +237,7 @@ public:
 
     void closeEditors(directory::ProgramDoc& doc) override
     {
+        m_countedSaved.erase(&doc.program());
         for (EditorDocument* editor : m_registry.editorsOf(&doc.program())) {
             framework::DocTemplate* kind = m_registry.m_workspace.templateOfDocument(editor);
             if (!kind)
@@ -354,15 +376,10 @@ public:
     }
 
 private:
-    // The editors whose lines go into the program's blocks.
-    std::vector<EditorDocument*> compiledEditors(const CS5Doc& program) const
-    {
-        std::vector<EditorDocument*> editors = m_registry.editorsOf(&program);
-        std::erase_if(editors, [](EditorDocument* editor) { return !editor->GetLineList() || editor->IsSymbolTable(); });
-        return editors;
-    }
-
     EditorRegistry& m_registry;
+    // By program: the changed editors its last compile counted as saved
+    // whose blocks still had to be written.
+    std::map<const CS5Doc*, std::vector<EditorDocument*>> m_countedSaved;
 };
 
 // ---- the registry ----

@@ -130,14 +130,14 @@ bool StatusTables::saveModifiedEditors(directory::ProgramDoc& doc)
     return m_editors->saveModifiedEditors(doc);
 }
 
-bool StatusTables::compileEditors(directory::ProgramDoc& doc)
+bool StatusTables::compileEditors(directory::ProgramDoc& doc, bool markSaved)
 {
-    return m_editors->compileEditors(doc);
+    return m_editors->compileEditors(doc, markSaved);
 }
 
-void StatusTables::markEditorsSaved(directory::ProgramDoc& doc)
+void StatusTables::restoreEditorMarks(directory::ProgramDoc& doc)
 {
-    m_editors->markEditorsSaved(doc);
+    m_editors->restoreEditorMarks(doc);
 }
 
 bool StatusTables::hasEditors(const directory::ProgramDoc& doc)

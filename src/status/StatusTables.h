@@ -46,8 +46,8 @@ public:
     // in S5 mode, the program's tables close with it; the rest goes to the
     // editors installed before ----
     bool saveModifiedEditors(directory::ProgramDoc& doc) override;
-    bool compileEditors(directory::ProgramDoc& doc) override;
-    void markEditorsSaved(directory::ProgramDoc& doc) override;
+    bool compileEditors(directory::ProgramDoc& doc, bool markSaved) override;
+    void restoreEditorMarks(directory::ProgramDoc& doc) override;
     bool anyEditorModified(const directory::ProgramDoc& doc) override;
     bool hasEditors(const directory::ProgramDoc& doc) override;
     void closeEditors(directory::ProgramDoc& doc) override;

@@ -51,7 +51,7 @@ public:
     bool refuseOwnQuestion = false;
     int compiled = 0;
     bool saveModifiedEditors(ProgramDoc&) override { return !refuseOwnQuestion; }
-    bool compileEditors(ProgramDoc&) override
+    bool compileEditors(ProgramDoc&, bool) override
     {
         ++compiled;
         return !checkFails;
