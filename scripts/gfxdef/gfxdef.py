@@ -466,8 +466,11 @@ IN = 1 << 4
 OPERAND = 2 << 4
 OUT = 3 << 4
 
-# The width of the lines of contacts and coils, in pixels.
-WIRE = 2
+# The widths of the lines of contacts and coils, in pixels: their wires as
+# wide as the wires between the cells at the usual cell size, their bars and
+# brackets a little thinner.
+WIRE = 3
+STROKE = 2
 
 
 def elements(b, lad):
@@ -480,9 +483,9 @@ def elements(b, lad):
         # -| |- : the wire in, two bars, the wire out; a normally closed
         # contact has a slash between its bars: -|/|-.
         out += ['L 0,128,96,128,%d,%d' % (INK, IN | WIRE), 'L 160,128,255,128,%d,%d' % (INK, OUT | WIRE),
-                'L 96,16,96,240,%d,%d' % (INK, OPERAND | WIRE), 'L 160,16,160,240,%d,%d' % (INK, OPERAND | WIRE)]
+                'L 96,16,96,240,%d,%d' % (INK, OPERAND | STROKE), 'L 160,16,160,240,%d,%d' % (INK, OPERAND | STROKE)]
         if kind == 'contact-negated':
-            out.append('L 108,232,148,24,%d,%d' % (INK, OPERAND | WIRE))
+            out.append('L 108,232,148,24,%d,%d' % (INK, OPERAND | STROKE))
         out.append('I 96,64,64,128,0 ""')
     elif kind == 'coil' and not lad:
         # Function block outputs are boxes: "=", "S", "R" or "#" on the body.
@@ -493,8 +496,9 @@ def elements(b, lad):
         # set, reset or midline coil between the brackets.
         out += ['L 0,128,92,128,%d,%d' % (INK, IN | WIRE), 'L 164,128,255,128,%d,%d' % (INK, OUT | WIRE)]
         for x0, x1 in ((104, 92), (152, 164)):
-            out += ['L %d,16,%d,64,%d,%d' % (x0, x1, INK, OUT | WIRE), 'L %d,64,%d,192,%d,%d' % (x1, x1, INK, OUT | WIRE),
-                    'L %d,192,%d,240,%d,%d' % (x1, x0, INK, OUT | WIRE)]
+            out += ['L %d,16,%d,64,%d,%d' % (x0, x1, INK, OUT | STROKE),
+                    'L %d,64,%d,192,%d,%d' % (x1, x1, INK, OUT | STROKE),
+                    'L %d,192,%d,240,%d,%d' % (x1, x0, INK, OUT | STROKE)]
         if b['caption']:
             out.append('T 128,128,0,0,%d,0 "%s"' % (INK, b['caption']))
         out.append('I 96,64,64,128,0 ""')

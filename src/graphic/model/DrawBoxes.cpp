@@ -399,12 +399,13 @@ void GfxNetwork::drawCallTexts(Painter& painter, int row, int column, int foot, 
 void GfxNetwork::joinToPin(Painter& painter, bool output, int textX, int textWidth, int y, int innerLeft, int innerRight)
 {
     // The operand beside a box, joined to its pin by a wire: from the end of
-    // an input's text to the box, from the box to an output's text.
-    const int gap = 2;
+    // an input's text to the box, from the box to an output's text, a
+    // blank's width short of the text (a wire grows by a pixel at its start
+    // and two at its end).
     if (output)
-        DrawLine(painter, innerRight + 1, y, textX - gap - 2, y, 0, 0);
+        DrawLine(painter, innerRight + 1, y, textX - 4, y, 0, 0);
     else
-        DrawLine(painter, textX + textWidth + gap, y, innerLeft - 2, y, 0, 0);
+        DrawLine(painter, textX + textWidth + 2, y, innerLeft - 2, y, 0, 0);
 }
 
 void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCell& cell, const PixelRect& box)
