@@ -237,6 +237,13 @@ uint32_t Workspace::menuIdForActive() const
 
 void Workspace::rebuildMenus()
 {
+    for (auto& [id, built] : m_built)
+        for (const QPointer<QMenu>& menu : built.menus)
+            if (menu) {
+                menu->setParent(nullptr);
+                menu->deleteLater();
+            }
+    m_built.clear();
     buildMenuBar(menuIdForActive());
 }
 
@@ -250,24 +257,38 @@ void Workspace::setNumberedItems(int firstId, int count, ItemTexts texts)
 void Workspace::buildMenuBar(uint32_t id)
 {
     m_menuId = id;
-    std::string error;
-    std::optional<MenuResource> menu = loadMenuResource(id, &error);
-    m_menu = menu ? std::move(*menu) : MenuResource();
-    if (m_menuFilter)
-        m_menuFilter(m_menu);
-
     QMenuBar* bar = m_frame->menuBar();
     bar->clear();
-    for (const MenuItem& item : m_menu.items) {
-        if (item.kind == MenuItem::Kind::Popup) {
-            QMenu* popup = bar->addMenu(toQString(item.text));
-            fillMenu(popup, item.items);
-        } else if (item.kind == MenuItem::Kind::Command) {
-            QAction* action = m_router.actionFor(item.command);
-            action->setText(toQString(item.text));
-            bar->addAction(action);
+    auto built = m_built.find(id);
+    if (built == m_built.end()) {
+        // A menu made once: the bar's entries take the actions the other
+        // menus share, which otherwise gathered every menu ever made
+        // (each window brought to the front cost more than the one
+        // before).
+        BuiltMenu made;
+        std::string error;
+        std::optional<MenuResource> menu = loadMenuResource(id, &error);
+        made.resource = menu ? std::move(*menu) : MenuResource();
+        if (m_menuFilter)
+            m_menuFilter(made.resource);
+        for (const MenuItem& item : made.resource.items) {
+            if (item.kind == MenuItem::Kind::Popup) {
+                auto* popup = new QMenu(toQString(item.text), bar);
+                fillMenu(popup, item.items);
+                made.menus.emplace_back(popup);
+                made.entries.emplace_back(popup->menuAction());
+            } else if (item.kind == MenuItem::Kind::Command) {
+                made.entries.emplace_back(m_router.actionFor(item.command));
+            }
         }
+        built = m_built.emplace(id, std::move(made)).first;
     }
+    m_menu = built->second.resource;
+    // The texts of the shared actions as this menu names them.
+    showTexts(m_menu.items);
+    for (const QPointer<QAction>& entry : built->second.entries)
+        if (entry)
+            bar->addAction(entry);
 
     // The frame's keys: those of the previous menu are taken back first.
     for (int command : m_keyed) {
@@ -288,6 +309,25 @@ void Workspace::buildMenuBar(uint32_t id)
     }
     updateCommandStates();
     emit menusRebuilt();
+}
+
+void Workspace::showTexts(const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Popup) {
+            showTexts(item.items);
+        } else if (item.kind == MenuItem::Kind::Command) {
+            QAction* action = m_router.actionFor(item.command);
+            const QString text = toQString(item.text);
+            // A numbered run's first entry shows its list while that is
+            // not empty (set when its menu opens).
+            const auto run = m_numbered.find(item.command);
+            if (run != m_numbered.end())
+                run->second.ownText = text;
+            else if (action->text() != text)
+                action->setText(text);
+        }
+    }
 }
 
 void Workspace::fillMenu(QMenu* menu, const std::vector<MenuItem>& items)

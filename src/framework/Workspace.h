@@ -13,8 +13,9 @@
 //
 // The menu bar comes from the resource pack: the main frame's menu (its
 // resource id, 2) while no child window is active, else the menu of the
-// active window's template when the pack has one. rebuildMenus() reads them
-// again after a language change. A run of numbered entries (the recent-file
+// active window's template when the pack has one. Each menu is built once
+// and shown again whenever its window comes to the front; rebuildMenus()
+// reads them again after a language change. A run of numbered entries (the recent-file
 // lists) is filled each time its menu opens, from a function the owner
 // gives for the run's first command id.
 
@@ -122,6 +123,7 @@ private:
     void onActiveChanged();
     uint32_t menuIdForActive() const;
     void buildMenuBar(uint32_t id);
+    void showTexts(const std::vector<MenuItem>& items);
     void fillMenu(QMenu* menu, const std::vector<MenuItem>& items);
     void fillNumberedItems(QMenu* menu);
 
@@ -134,6 +136,16 @@ private:
     uint32_t m_menuId = 0;
     MenuResource m_menu;
     MenuFilter m_menuFilter;
+    // The menus built so far, by resource id: their resource and the
+    // bar's entries (a menu, or a command of the bar itself). The menus
+    // are children of the bar and go with it or with rebuildMenus().
+    struct BuiltMenu
+    {
+        MenuResource resource;
+        std::vector<QPointer<QAction>> entries;
+        std::vector<QPointer<QMenu>> menus;
+    };
+    std::map<uint32_t, BuiltMenu> m_built;
     std::set<int> m_keyed; // commands given keys by the current menu
     struct Numbered
     {

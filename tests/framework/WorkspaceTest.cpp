@@ -231,6 +231,40 @@ TEST(Workspace, CommandsAndMenusFollowTheActiveWindow)
     EXPECT_EQ(f.newCommands, 1);
 }
 
+// Each window brought to the front made its menus anew, and the old ones
+// stayed behind holding the shared actions: every change of an action's
+// state went to every menu ever made, and opening a block from the
+// directory grew from 4 to 22 ms and on over a session. The menus are
+// made once per window kind and shown again.
+TEST(Workspace, WindowsBroughtToTheFrontReuseTheirMenus)
+{
+    Fixture f;
+    f.notes->OpenDocumentFile("/w/a.note");
+    f.plain->OpenDocumentFile("/w/b.txt");
+    QAction* stamp = f.workspace->router().actionFor(kNoteCommand);
+    QAction* fresh = f.workspace->router().actionFor(kNew);
+    const std::vector<ChildFrame*> frames = f.workspace->frames();
+    ASSERT_EQ(frames.size(), 2u);
+    auto switches = [&] {
+        for (int i = 0; i < 40; ++i)
+            frames[size_t(i % 2)]->ActivateFrame();
+    };
+    switches();
+    const qsizetype menus = f.window.menuBar()->findChildren<QMenu*>().size();
+    const qsizetype stampShown = stamp->associatedObjects().size();
+    const qsizetype newShown = fresh->associatedObjects().size();
+    switches();
+    EXPECT_EQ(f.window.menuBar()->findChildren<QMenu*>().size(), menus);
+    EXPECT_EQ(stamp->associatedObjects().size(), stampShown);
+    EXPECT_EQ(fresh->associatedObjects().size(), newShown);
+    // Still the menus of the window in front, with their texts.
+    frames[0]->ActivateFrame();
+    EXPECT_EQ(f.menuTitles(), QStringList { QStringLiteral("N&otiz") });
+    frames[1]->ActivateFrame();
+    EXPECT_EQ(f.menuTitles(), QStringList { QStringLiteral("&Datei") });
+    EXPECT_EQ(fresh->text(), QStringLiteral("&Neu"));
+}
+
 // A language change reads the menus again: the same commands under the
 // other language's texts; a run of numbered entries is filled when its
 // menu opens.

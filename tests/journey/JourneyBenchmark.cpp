@@ -60,10 +60,14 @@ Journey& journey()
     return *theJourney;
 }
 
+// The window closed as the program's event loop takes it: the closed
+// window goes, and the one behind it comes to the front.
 void closeActiveWindow(Journey& j)
 {
     if (framework::ChildFrame* frame = j.workspace().activeFrame())
         frame->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
