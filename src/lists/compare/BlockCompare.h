@@ -1,9 +1,10 @@
 #pragma once
 
-// Two blocks compared: by their bytes, or as statement lines, line by line
-// inside each network. The detail form pairs the lines of both blocks
-// network by network and marks every pair that differs and every line
-// without a partner.
+// Two blocks compared: by their bytes, or as statement lines. The detail
+// form lines the two blocks up as a difference of their lines: the equal
+// lines pair up, a line put in or taken out stands alone, and between two
+// equal pairs the lines pair in order inside each network; every pair that
+// differs and every line without a partner is marked.
 
 #include "lists/compare/CompareRecords.h"
 #include "stl/TextLine.h"

@@ -220,6 +220,9 @@ std::optional<CompareDetail> CompareResultCore::openDetail(size_t row)
     BlockKey copyKey = entry.key;
     stl::LineListPtr sourceLines = stl::BlockToLines(sourceKey, &program, false);
     stl::LineListPtr copyLines = sourceLines ? stl::BlockToLines(copyKey, &copy, false) : nullptr;
+    // The listings draw their progress; it ends with them (the bar stood
+    // where the last statement had left it).
+    app.EndProgress();
     if (!sourceLines || !copyLines) {
         ResetDataBlockFormat();
         return std::nullopt;

@@ -316,4 +316,46 @@ TEST_F(Comparison, DetailPairsLinesNetworkByNetwork)
     EXPECT_TRUE(CompareLineLists(a, same, settings, nullptr));
 }
 
+// A statement put into a network used to shift every later line against
+// its partner, so that the whole rest of the block stood marked: the lines
+// are lined up as a difference now, and only what was put in, taken out or
+// changed is marked.
+TEST_F(Comparison, DetailLinesUpTheStatementsAroundAnInsertion)
+{
+    struct Case
+    {
+        const char* name;
+        stl::LineList target;
+        std::vector<std::pair<std::string, std::string>> rows; // source, target
+        std::vector<bool> differs;
+    };
+    const stl::LineList a { statement(1, "U E 0.0"), statement(1, "U E 0.1"), statement(1, "= A 4.0"),
+        statement(2, "U E 0.2"), statement(2, "= A 4.1") };
+    const Case cases[] = {
+        { "one statement put in",
+            { statement(1, "U E 0.0"), statement(1, "O E 0.5"), statement(1, "U E 0.1"), statement(1, "= A 4.0"),
+                statement(2, "U E 0.2"), statement(2, "= A 4.1") },
+            { { "U E 0.0", "U E 0.0" }, { "", "O E 0.5" }, { "U E 0.1", "U E 0.1" }, { "= A 4.0", "= A 4.0" },
+                { "U E 0.2", "U E 0.2" }, { "= A 4.1", "= A 4.1" } },
+            { false, true, false, false, false, false } },
+        { "one taken out, one changed",
+            { statement(1, "U E 0.0"), statement(1, "= A 4.0"), statement(2, "U E 0.3"), statement(2, "= A 4.1") },
+            { { "U E 0.0", "U E 0.0" }, { "U E 0.1", "" }, { "= A 4.0", "= A 4.0" }, { "U E 0.2", "U E 0.3" },
+                { "= A 4.1", "= A 4.1" } },
+            { false, true, false, true, false } },
+    };
+    CompareSettings settings;
+    settings.binary = false;
+    for (const Case& c : cases) {
+        std::vector<CompareLine> detail;
+        EXPECT_TRUE(CompareLineLists(a, c.target, settings, &detail)) << c.name;
+        ASSERT_EQ(detail.size(), c.rows.size()) << c.name;
+        for (size_t i = 0; i < detail.size(); ++i) {
+            EXPECT_EQ(trimmed(detail[i].line().substr(1, 39)), c.rows[i].first) << c.name << " row " << i;
+            EXPECT_EQ(trimmed(detail[i].line().substr(40)), c.rows[i].second) << c.name << " row " << i;
+            EXPECT_EQ(detail[i].differs, c.differs[i]) << c.name << " row " << i;
+        }
+    }
+}
+
 } // namespace
