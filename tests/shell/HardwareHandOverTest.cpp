@@ -77,12 +77,13 @@ std::string writeProject(const fs::path& dir)
     return (dir / "PLANT" / "Plant.S7P").string();
 }
 
-// The HW code of a slot in the SDB 0 of Tarlon's open S7 program.
-uint32_t slotOfSdb0(shell::CTarlonApp& app, uint8_t slot)
+// The HW code of a slot in an SDB of Tarlon's open S7 program: SDB 0 of
+// this program's projects lists every module, SDB 1 (as in STEP 7's) too.
+uint32_t slotOfSdb(shell::CTarlonApp& app, uint8_t slot, const char* sdb = "SDB 000")
 {
     for (CS5Doc* doc : app.ProgramDocuments(true)) {
         BlockKey key;
-        if (ParseBlockName("SDB 000", key, 1) != 1)
+        if (ParseBlockName(sdb, key, 1) != 1)
             return 0;
         SetFormattedKeyName(key);
         Block* block = doc->FindBlock(key);
@@ -130,7 +131,7 @@ TEST(HardwareHandOver, FromTheSdb0DialogToTessikAndBack)
         shell::CTarlonApp app;
         ASSERT_EQ(app.InitInstance({ "-TESSIK", project }), 1);
         ASSERT_EQ(app.ProgramDocuments(true).size(), 1U) << testing::PrintToString(said);
-        EXPECT_EQ(slotOfSdb0(app, 2), kHandOverCpu314);
+        EXPECT_EQ(slotOfSdb(app, 2), kHandOverCpu314);
         test::Person person(*app.mainFrame());
         test::DialogClicker handOver(std::deque<test::DialogClicker::Answer> { [](QWidget& modal) {
             return test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("57671")));
@@ -190,7 +191,11 @@ TEST(HardwareHandOver, FromTheSdb0DialogToTessikAndBack)
         ASSERT_EQ(app.InitInstance(toTarlon), 1);
         ASSERT_EQ(app.ProgramDocuments(true).size(), 1U);
         EXPECT_EQ(fs::path(app.ProgramDocuments(true).front()->GetPathName()), tarlonsName);
-        EXPECT_EQ(slotOfSdb0(app, 4), kHandOverDi16);
+        // The module added is in the system data the CPU reads (it had been
+        // left out of SDB 0, which was built on the one read).
+        EXPECT_EQ(slotOfSdb(app, 4), kHandOverDi16);
+        EXPECT_EQ(slotOfSdb(app, 4, "SDB 001"), kHandOverDi16);
+        EXPECT_EQ(slotOfSdb(app, 2, "SDB 001"), kHandOverCpu314);
         app.ExitInstance();
     }
     EXPECT_TRUE(said.empty()) << testing::PrintToString(said);

@@ -42,6 +42,16 @@ std::string problemTexts(const std::vector<StationProblem>& problems)
         text += (text.empty() ? "" : "\n") + p.text();
     return text;
 }
+// Whether two project file paths name the same project folder.
+bool sameProject(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return a == b;
+    std::error_code error;
+    const fs::path x = ProjectFolderOf(a);
+    const fs::path y = ProjectFolderOf(b);
+    return x == y || fs::equivalent(x, y, error);
+}
 } // namespace
 
 void SetStationPlc(StationPlc plc)
@@ -87,6 +97,7 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
             return false;
         m_ToolBoxReadAndSave = records;
         m_station.reset();
+        m_project = path;
         BuildFromRecords();
         SetModifiedFlag(false);
         return true;
@@ -132,6 +143,7 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
     }
     m_ToolBoxReadAndSave = std::move(records);
     m_station = station;
+    m_project = existing.string();
     BuildFromRecords();
     SetModifiedFlag(false);
     if (!load.problems.empty())
@@ -154,7 +166,7 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
         if (!exchange(records, 1))
             return false;
         m_ToolBoxReadAndSave = records;
-        m_written = path;
+        m_project = path;
         SetModifiedFlag(false);
         return true;
     }
@@ -167,17 +179,29 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
             host->reportFileError(*this, path, true, PrintText(text::kNoCpuToStore));
         return false;
     }
-    if (const platform::WriteResult written
-        = HWWriteS7P(path, records.m_sTessikCPU, records.m_ulHWCode, records.m_sHWEADef, records.m_sdb0);
-        !written) {
+    if (const CHWActRackEntry* central = rack(0); central && central->pEntry)
+        records.m_ulRackCode = central->pEntry->m_zqdbEntry.m_ulHardwareCode;
+    // Into another project the station goes as the system data of its first
+    // program; in its own project its system data are those of the program
+    // the project links to it, which a project of several stations may not
+    // tell.
+    if (!sameProject(m_project, path))
+        records.m_ulProgram = 1;
+    else if (records.m_ulProgram == 0 && HoldsPrograms(ProjectFolderOf(path))) {
+        if (host)
+            host->reportFileError(*this, path, true,
+                StationProblem{load_text::kNoSystemData, {m_station ? m_station->name : std::string()}}.text());
+        return false;
+    }
+    if (const platform::WriteResult written = HWWriteS7P(path, records); !written) {
         if (host)
             host->reportFileError(*this, path, true, written.error);
         return false;
     }
     m_ToolBoxReadAndSave = records;
-    m_written = ProjectFileOf(path).string();
-    if (!GetPathName().empty() && GetPathName() != m_written)
-        SetPathName(m_written);
+    m_project = ProjectFileOf(path).string();
+    if (!GetPathName().empty() && GetPathName() != m_project)
+        SetPathName(m_project);
     SetModifiedFlag(false);
     return true;
 }
@@ -185,8 +209,8 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
 framework::SaveResult CTessikDoc::DoSaveAs()
 {
     const framework::SaveResult result = Document::DoSaveAs();
-    if (result == framework::SaveResult::Saved && !m_written.empty())
-        SetPathName(m_written);
+    if (result == framework::SaveResult::Saved && !m_project.empty())
+        SetPathName(m_project);
     return result;
 }
 

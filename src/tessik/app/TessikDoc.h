@@ -111,12 +111,11 @@ private:
     bool exchange(CToolBoxReadAndSave& records, int direction);
 
     std::optional<ProjectStation> m_station;
-    std::string m_written; // the project file of the last save
+    // The project file the records were read from or last written to (the
+    // PLC's path after an upload or download).
+    std::string m_project;
     bool m_exchanging = false;
 };
 
-// HW codes of the racks a loaded station starts with.
-constexpr uint32_t kRailS7300 = 0x0014109E;
-constexpr uint32_t kRackS7400 = 0x00141032;
 
 } // namespace tarlon::tessik

@@ -162,7 +162,9 @@ void CToolBoxReadAndSave::Init()
     for (std::string& text : m_sTessikKom)
         text.clear();
     m_sdb0.clear();
+    m_sdb1.clear();
     m_ulRackCode = 0;
+    m_ulProgram = 1;
 }
 
 } // namespace tarlon::tessik

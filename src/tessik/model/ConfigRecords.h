@@ -192,9 +192,15 @@ struct CToolBoxReadAndSave
     // The SDB 0 (file form) the station was read from, the base of the
     // next one built; empty for a station not read from a project.
     std::vector<uint8_t> m_sdb0;
+    // The SDB 1 (file form) the station was read from, the base of the next
+    // one built; empty for a station not read from a project.
+    std::vector<uint8_t> m_sdb1;
     // The HW code of the station's central rack as the project names it;
     // 0 when it does not.
     uint32_t m_ulRackCode = 0;
+    // The S7 program whose system data hold the station (the number the
+    // project's links give it); 0 when the project does not tell.
+    uint32_t m_ulProgram = 1;
 
     CToolBoxReadAndSave() { Init(); }
     // The defaults: no modules, the default CPU record, empty texts.

@@ -22,11 +22,29 @@ constexpr uint8_t ImageDate[6] = {0x00, 0x00, 0x00, 0x00, 0x0E, 0x45};
 constexpr char Author[] = "STEP 7";
 constexpr size_t AuthorWidth = 24;
 constexpr size_t MaxRackCount = 32;
+constexpr size_t Sdb1PreambleSize = SdbFileIoEntriesAt - FileBlocksAt;
 
 void writeAuthor(uint8_t* at)
 {
     std::memset(at, ' ', AuthorWidth);
     std::memcpy(at, Author, sizeof Author - 1);
+}
+
+// The 74-byte header of the file form, its lengths (bytes 8, 12, 20) left
+// to the caller.
+void writeFileHeader(uint8_t* k, uint16_t number, uint32_t cpuId)
+{
+    k[0] = 0x07;
+    k[1] = 0x00;
+    k[2] = 0x0B;
+    storeLe16(k + 4, number);
+    k[6] = 0x02;
+    k[7] = 0x03;
+    std::memcpy(k + 26, ImageDate, sizeof ImageDate);
+    std::memcpy(k + 32, ImageDate, sizeof ImageDate);
+    storeLe32(k + 38, 0x80000000);
+    writeAuthor(k + 42);
+    storeLe32(k + 70, cpuId);
 }
 
 void writeRackEntry(uint8_t* at, uint16_t kind, uint16_t second, uint8_t slot, uint32_t code)
@@ -56,9 +74,10 @@ BlockArea blockArea(std::span<const uint8_t> image, SdbForm form, int number)
 }
 
 // The module entries of an SDB 1 image: first offset and declared count.
-// STEP 7 puts them behind a 26-byte preamble at byte 104, up to the end of
-// the code part (its length at bytes 12-13); this program's earlier saves
-// put them at byte 38, counted from the length at bytes 12-15.
+// STEP 7 puts them behind a 26-byte preamble, from byte 104 up to the end of
+// the code part (its length at bytes 12-13), and its rack entries behind
+// them; this program's earlier saves put them at byte 38, counted from the
+// length at bytes 12-15, with no rack entries.
 struct EntryArea
 {
     size_t at = 0;
@@ -78,7 +97,9 @@ EntryArea moduleEntries(std::span<const uint8_t> image, SdbForm form)
             return {134, (m + 4) / 10 - 7};
         return {42, (m + 4) / 10};
     }
-    if (image.size() >= SdbFileIoEntriesAt + SdbModuleEntrySize && isIoEntry(image.data() + SdbFileIoEntriesAt)) {
+    if (image.size() >= SdbFileIoEntriesAt
+        && (isIoEntry(image.data() + SdbFileIoEntriesAt)
+            || (loadLe32(image.data() + 20) != 0 && loadLe16(image.data() + 12) >= Sdb1PreambleSize))) {
         const size_t end = FileBlocksAt + loadLe16(image.data() + 12);
         return {SdbFileIoEntriesAt, end > SdbFileIoEntriesAt ? (end - SdbFileIoEntriesAt) / SdbModuleEntrySize : 0};
     }
@@ -229,6 +250,66 @@ void writeModuleEntries(std::vector<uint8_t>& out, uint8_t slot, uint32_t code)
     }
 }
 
+// The HW code a rack table gives a slot (sub-slot 0); 0 when none.
+uint32_t codeAt(const std::vector<const uint8_t*>& entries, uint8_t slot, bool marked)
+{
+    for (const uint8_t* e : entries) {
+        if (e[6] == slot && e[7] == 0)
+            return entryCode(e, marked);
+    }
+    return 0;
+}
+
+// The rack entries of a station built on those of the system data block it
+// was read from: a slot's entries stay while its module is the one they name
+// (or it had none, as the entries of sub-slots alone), a changed module gets
+// the entries `write` gives it, an emptied slot loses them, and a module the
+// base does not list gets its entries in slot order where `adds` says so.
+// Entries of no slot (the rack's, a CPU's third) stay where they are.
+template <typename Write, typename Adds>
+std::vector<uint8_t> entriesOnBase(const std::vector<const uint8_t*>& base, bool marked,
+    std::span<const uint32_t, StationSlots> codes, Write write, Adds adds)
+{
+    // A CPU's third entry (kind 0, no slot) belongs to the entries before it.
+    std::vector<uint8_t> slots;
+    uint8_t previous = 0;
+    for (const uint8_t* e : base) {
+        previous = loadLe16(e + 1) == 0 && e[6] == 0 ? previous : e[6];
+        slots.push_back(previous);
+    }
+    std::array<bool, StationSlots + 1> listed{};
+    for (uint8_t slot : slots) {
+        if (slot >= 1 && slot <= StationSlots)
+            listed[slot] = true;
+    }
+    std::vector<uint8_t> entries;
+    uint8_t next = 1;
+    const auto addBelow = [&](size_t below) {
+        for (; next < below; ++next) {
+            if (!listed[next] && codes[next - 1] != 0 && adds(codes[next - 1]))
+                write(entries, next, codes[next - 1]);
+        }
+    };
+    std::array<bool, StationSlots + 1> done{};
+    for (size_t i = 0; i < base.size(); ++i) {
+        const uint8_t* e = base[i];
+        const uint8_t slot = slots[i];
+        if (slot < 1 || slot > StationSlots) {
+            entries.insert(entries.end(), e, e + SdbRackEntrySize);
+            continue;
+        }
+        addBelow(slot);
+        const uint32_t code = codes[slot - 1];
+        if (code == codeAt(base, slot, marked))
+            entries.insert(entries.end(), e, e + SdbRackEntrySize);
+        else if (code != 0 && !done[slot])
+            write(entries, slot, code);
+        done[slot] = true;
+    }
+    addBelow(StationSlots + 1);
+    return entries;
+}
+
 // A file-form SDB 0 taken apart: header, parameter blocks, count word,
 // station entry, rack entries.
 struct Sdb0Parts
@@ -237,14 +318,7 @@ struct Sdb0Parts
     uint16_t count = 0;
     std::span<const uint8_t> station;
     std::vector<const uint8_t*> entries;
-    uint32_t codeAt(uint8_t slot) const
-    {
-        for (const uint8_t* e : entries) {
-            if (e[6] == slot && e[7] == 0)
-                return entryCode(e, !station.empty());
-        }
-        return 0;
-    }
+    uint32_t codeAt(uint8_t slot) const { return tessik::codeAt(entries, slot, !station.empty()); }
     bool listsCpuAt(uint8_t slot) const
     {
         return std::ranges::any_of(entries, [&](const uint8_t* e) {
@@ -302,6 +376,41 @@ Sdb0Result parseSdb0(std::span<const uint8_t> image)
     return parts;
 }
 
+// A file-form SDB 1 as STEP 7 stores it, taken apart: the header and the
+// 26-byte preamble, the I/O entries up to the end of the code part (its
+// length at bytes 12-15), the count word and the rack entries. None for
+// an SDB 1 of another layout or one that does not hold together.
+struct Sdb1Parts
+{
+    std::vector<const uint8_t*> io;
+    std::vector<const uint8_t*> rack;
+};
+
+std::optional<Sdb1Parts> parseSdb1(std::span<const uint8_t> image)
+{
+    if (image.size() < SdbFileIoEntriesAt || SdbNumber(image, SdbForm::File) != 1)
+        return std::nullopt;
+    const size_t total = loadLe32(image.data() + 8);
+    const size_t codeLength = loadLe32(image.data() + 12);
+    if (total > image.size() || codeLength < Sdb1PreambleSize || loadLe32(image.data() + 20) == 0
+        || (codeLength - Sdb1PreambleSize) % SdbModuleEntrySize != 0 || FileBlocksAt + codeLength + 2 > total)
+        return std::nullopt;
+    Sdb1Parts parts;
+    size_t at = SdbFileIoEntriesAt;
+    for (; at < FileBlocksAt + codeLength; at += SdbModuleEntrySize)
+        parts.io.push_back(image.data() + at);
+    const size_t count = size_t(loadBe16(image.data() + at)) + 1;
+    at += 2;
+    if (count > MaxRackCount || at + count * SdbRackEntrySize != total)
+        return std::nullopt;
+    for (; at < total; at += SdbRackEntrySize) {
+        if (image[at] != SdbRackEntrySize)
+            return std::nullopt;
+        parts.rack.push_back(image.data() + at);
+    }
+    return parts;
+}
+
 // SDB 0 in the file form on the base of the one the station was read from.
 std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
     std::span<const uint8_t> baseImage, const Sdb0Parts& base)
@@ -331,31 +440,13 @@ std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t
         }
     }
 
-    std::vector<uint8_t> entries;
-    std::array<bool, StationSlots + 1> done{};
-    uint8_t previous = 0;
-    for (const uint8_t* e : base.entries) {
-        // A CPU's third entry (kind 0, no slot) belongs to the entries
-        // before it.
-        const uint8_t slot = loadLe16(e + 1) == 0 && e[6] == 0 ? previous : e[6];
-        previous = slot;
-        if (slot < 1 || slot > StationSlots) {
-            entries.insert(entries.end(), e, e + SdbRackEntrySize);
-            continue;
-        }
-        // The slot's entries stay while its module is the one they name
-        // (or it had none, as the entries of sub-slots alone).
-        const uint32_t code = codes[slot - 1];
-        if (code == base.codeAt(slot))
-            entries.insert(entries.end(), e, e + SdbRackEntrySize);
-        else if (code != 0 && !done[slot])
-            writeModuleEntries(entries, slot, code);
-        done[slot] = true;
-    }
-    for (uint8_t slot = 1; slot <= StationSlots; ++slot) {
-        if (!done[slot] && IsCPU(codes[slot - 1]) == 1)
-            writeCpuEntries(entries, slot, codes[slot - 1]);
-    }
+    // STEP 7's SDB 0 (the one with a station entry) lists fewer modules than
+    // the station holds: a module it does not list gets entries only when
+    // it is a CPU (the others are in SDB 1). This program's own SDB 0 lists
+    // every module, a new one too.
+    const bool marked = !base.station.empty();
+    const std::vector<uint8_t> entries = entriesOnBase(base.entries, marked, codes, writeModuleEntries,
+        [marked](uint32_t code) { return !marked || IsCPU(code) == 1; });
 
     const long delta = long(entries.size() / SdbRackEntrySize) - long(base.entries.size());
     const size_t total = FileBlocksAt + blocks.size() + 2 + base.station.size() + entries.size();
@@ -427,19 +518,10 @@ std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t
         WriteMc7Header(image, h);
     } else {
         uint8_t* k = image.data();
-        k[0] = 0x07;
-        k[1] = 0x00;
-        k[2] = 0x0B;
-        k[6] = 0x02;
-        k[7] = 0x03;
+        writeFileHeader(k, 0, cpuRow->ulCPUKennung);
         storeLe32(k + 8, uint32_t(total));
         storeLe32(k + 12, uint32_t(p));
         storeLe32(k + 20, uint32_t(rackSpace + 6));
-        std::memcpy(k + 26, ImageDate, sizeof ImageDate);
-        std::memcpy(k + 32, ImageDate, sizeof ImageDate);
-        storeLe32(k + 38, 0x80000000);
-        writeAuthor(k + 42);
-        storeLe32(k + 70, cpuRow->ulCPUKennung);
     }
 
     size_t at = plc ? PlcBlocksAt : FileBlocksAt;
@@ -596,37 +678,96 @@ SdbResult HWSDBGetEAInfo(std::span<const uint8_t> image, std::array<std::array<H
     return copied;
 }
 
-std::vector<uint8_t> HWSDB1Define(const std::array<std::array<HWEADef, 2>, StationSlots>& table)
+std::vector<uint8_t> HWSDB1Define(const HWEADefTable& table, std::span<const uint32_t, StationSlots> codes,
+    uint32_t rackCode, uint32_t cpuId, std::span<const uint8_t> base)
 {
-    std::vector<const HWEADef*> set;
-    for (const auto& slot : table) {
-        for (const HWEADef& def : slot) {
-            if (def.isSet())
-                set.push_back(&def);
+    const std::optional<Sdb1Parts> parts = base.empty() ? std::nullopt : parseSdb1(base);
+
+    // The I/O entries: those of the base in their order while their range
+    // stays, changed in place, gone with their range; a new range behind
+    // those of its kind (the CPU's first, then inputs, then outputs, each
+    // by first address).
+    using Entry = std::array<uint8_t, SdbModuleEntrySize>;
+    std::vector<Entry> io;
+    std::array<std::array<bool, 2>, StationSlots> placed{};
+    const auto direction = [](const uint8_t* e) { return (e[7] & 0x80) ? 1 : 0; };
+    if (parts) {
+        for (const uint8_t* e : parts->io) {
+            const uint8_t slot = uint8_t(e[4] & ~0x20);
+            if (!isIoEntry(e) || slot < 1 || slot > StationSlots) {
+                io.push_back(std::to_array<uint8_t, SdbModuleEntrySize>({e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7],
+                    e[8], e[9]}));
+                continue;
+            }
+            bool& done = placed[slot - 1][size_t(direction(e))];
+            const HWEADef& d = table[slot - 1][size_t(direction(e))];
+            if (d.isSet() && !done)
+                io.push_back(d.bytes);
+            done = true;
         }
     }
-    // The entries' area as the readers locate it: from byte 38, the count
-    // taken from the CPU-length field as (length + 4) / 10.
-    const size_t length = set.empty() ? 0 : set.size() * SdbModuleEntrySize - 4;
-    // At least the size of a ".PG" file that holds an empty block (its
-    // header and trailer, 80 bytes), as the project store reads them.
-    std::vector<uint8_t> image(std::max(SdbPgMinimumSize, 38 + set.size() * SdbModuleEntrySize), 0);
-    uint8_t* k = image.data();
-    k[0] = 0x07;
-    k[1] = 0x00;
-    k[2] = 0x0B;
-    k[4] = 0x01;
-    k[6] = 0x02;
-    k[7] = 0x03;
-    storeLe32(k + 8, uint32_t(image.size()));
-    storeLe32(k + 12, uint32_t(length));
-    std::memcpy(k + 26, ImageDate, sizeof ImageDate);
-    std::memcpy(k + 32, ImageDate, sizeof ImageDate);
-    size_t at = 38;
-    for (const HWEADef* def : set) {
-        std::ranges::copy(def->bytes, image.begin() + at);
-        at += SdbModuleEntrySize;
+    std::vector<const HWEADef*> added;
+    for (size_t i = 0; i < StationSlots; ++i) {
+        for (size_t k = 0; k < 2; ++k) {
+            if (table[i][k].isSet() && !placed[i][k])
+                added.push_back(&table[i][k]);
+        }
     }
+    const auto group = [](const uint8_t* e) {
+        return (e[7] & 0x80) ? 2 : (e[0] == 0x7F && e[1] == 0xFF) ? 0 : 1;
+    };
+    std::ranges::stable_sort(added, [&](const HWEADef* x, const HWEADef* y) {
+        return std::pair(group(x->bytes.data()), x->wAnfAdr()) < std::pair(group(y->bytes.data()), y->wAnfAdr());
+    });
+    for (const HWEADef* d : added) {
+        const int g = group(d->bytes.data());
+        auto at = std::ranges::find_if(io, [&](const Entry& e) { return isIoEntry(e.data()) && group(e.data()) > g; });
+        io.insert(at, d->bytes);
+    }
+
+    // The rack entries: the rack, then one per module, slot by slot.
+    std::vector<uint8_t> rack;
+    const auto moduleEntry = [](std::vector<uint8_t>& out, uint8_t slot, uint32_t code) {
+        out.resize(out.size() + SdbRackEntrySize, 0);
+        writeRackEntry(&out[out.size() - SdbRackEntrySize], RackKindModule, 0, slot, code);
+    };
+    if (parts) {
+        rack = entriesOnBase(parts->rack, false, codes, moduleEntry, [](uint32_t) { return true; });
+    } else {
+        rack.resize(2 * SdbRackEntrySize, 0);
+        writeRackEntry(&rack[0], RackKindRack, 0, 0, rackCode);
+        writeRackEntry(&rack[SdbRackEntrySize], RackKindRackPart, 0, 0, 0);
+        for (size_t i = 0; i < StationSlots; ++i) {
+            if (codes[i] != 0)
+                moduleEntry(rack, uint8_t(i + 1), codes[i]);
+        }
+    }
+
+    const size_t codeLength = Sdb1PreambleSize + io.size() * SdbModuleEntrySize;
+    const size_t total = FileBlocksAt + codeLength + 2 + rack.size();
+    std::vector<uint8_t> image;
+    image.reserve(total);
+    if (parts) {
+        image.assign(base.begin(), base.begin() + FileBlocksAt + Sdb1PreambleSize);
+        // The preamble's count of I/O entries, where it holds one.
+        if (image[FileBlocksAt + 5] == parts->io.size())
+            image[FileBlocksAt + 5] = uint8_t(io.size());
+    } else {
+        image.resize(FileBlocksAt + Sdb1PreambleSize, 0);
+        uint8_t* k = image.data();
+        writeFileHeader(k, 1, cpuId);
+        k[FileBlocksAt] = uint8_t(Sdb1PreambleSize);
+        k[FileBlocksAt + 1] = 0x01;
+        k[FileBlocksAt + 5] = uint8_t(io.size());
+    }
+    for (const Entry& e : io)
+        image.insert(image.end(), e.begin(), e.end());
+    image.resize(image.size() + 2);
+    storeBe16(&image[image.size() - 2], uint16_t(rack.size() / SdbRackEntrySize - 1));
+    image.insert(image.end(), rack.begin(), rack.end());
+    storeLe32(&image[8], uint32_t(total));
+    storeLe32(&image[12], uint32_t(codeLength));
+    storeLe32(&image[20], uint32_t(rack.size() + 6));
     return image;
 }
 

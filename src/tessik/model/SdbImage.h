@@ -12,8 +12,9 @@
 //
 // What STEP 7 itself stores in a project: the rack part of SDB 0 begins with
 // a 26-byte station entry (its bytes 5 to 7 are 0xFF, bytes 8-11 the station
-// code) before the 12-byte entries; SDB 1 holds a 26-byte preamble at byte
-// 78 and its I/O entries from byte 104, and the rack entries behind them.
+// code) before the 12-byte entries and lists fewer modules than the station
+// holds (the CPU); SDB 1 holds a 26-byte preamble at byte 78, its I/O
+// entries from byte 104, and the rack entries of every module behind them.
 
 #include "platform/Result.h"
 #include "tessik/model/ConfigRecords.h"
@@ -58,9 +59,11 @@ using SdbResult = Result<int, SdbFault>;
 // station is built as it was read: a block is taken from the CPU record, a
 // slot the base lists keeps its entries while its module is the same, gets
 // the entries of its new module when that changed and none when the slot
-// was emptied, and a CPU in a slot the base does not list gets its entries;
-// other modules are not added. A base that does not check out is passed
-// over.
+// was emptied; a module in a slot the base does not list gets its entries
+// (in slot order) when the base lists every module, as this program's own
+// SDB 0 does, and only when it is a CPU in STEP 7's SDB 0 (the one with a
+// station entry), which leaves the others to SDB 1. A base that does not
+// check out is passed over.
 std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form,
     std::span<const uint8_t> base = {});
 
@@ -88,9 +91,18 @@ SdbResult HWSDBGetCPUInfo(std::span<const uint8_t> image, TessikCPU& cpu, SdbFor
 SdbResult HWSDBGetEAInfo(std::span<const uint8_t> image, std::array<std::array<HWEADef, 2>, StationSlots>& table,
                          SdbForm form);
 
-// SDB 1 of a station in the file form: the set I/O range definitions as its
-// module entries (inputs, then outputs, slot by slot).
-std::vector<uint8_t> HWSDB1Define(const std::array<std::array<HWEADef, 2>, StationSlots>& table);
+// SDB 1 of a station in the file form, as STEP 7 stores it: the header
+// (CPU identification at bytes 70-73), a 26-byte preamble, the set I/O range
+// definitions as its I/O entries from byte 104 (the CPU's, then the inputs,
+// then the outputs, each by first address), then the rack entries: the rack
+// (kind 0x52, slot 0), kind 0x156, and one entry of kind 0x4D per module.
+// `base`, the SDB 1 the station was read from (when it was one of this
+// layout), gives its header, preamble and the order of its entries: an entry
+// stays while its range or module does, is changed in place, goes with its
+// range or module, and a new one comes behind those of its kind, so that an
+// unchanged station gives the base back byte for byte.
+std::vector<uint8_t> HWSDB1Define(const HWEADefTable& table, std::span<const uint32_t, StationSlots> codes,
+    uint32_t rackCode, uint32_t cpuId, std::span<const uint8_t> base = {});
 
 // Two-digit BCD bytes; nibbles above 9 are taken as they are.
 uint8_t BCDtoDez(uint8_t bcd);

@@ -5,12 +5,15 @@
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
 #include "blocks/step7/SaveTransaction.h"
+#include "platform/ByteOrder.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/SdbImage.h"
 #include "tessik/model/StationTables.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace tarlon::tessik {
@@ -129,6 +132,75 @@ bool appendRecord(CDBASEDatei& table, const std::vector<FieldValue>& values)
     return table.DBASEAddData() == 1 && step7::writeFields(table, values);
 }
 
+// The values of the fields the table has (tables of other writers may
+// lack some).
+std::vector<FieldValue> ownFields(const CDBASEDatei& table, const std::vector<FieldValue>& values)
+{
+    std::vector<FieldValue> own;
+    for (const FieldValue& v : values) {
+        if (step7::fieldNumber(table, v.name) != CDBASEDatei::kNoField)
+            own.push_back(v);
+    }
+    return own;
+}
+
+std::optional<std::vector<uint8_t>> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A system data block into the list entry of its number: its file and the
+// record's size and time stamps when the block changed (the size as the
+// record counts it, moved by the change of length), else a new entry
+// numbered above `last`, which it then is.
+void writeSdbEntry(CDBASEDatei& list, const fs::path& container, uint32_t number, const std::vector<uint8_t>& bytes,
+    uint32_t& last)
+{
+    std::optional<uint32_t> record;
+    for (uint32_t r = 0; r < list.GetAnzDS() && !record; ++r) {
+        if (!list.isDeleted(r) && project::isImageEntry(list, r)
+            && valueOf(step7::BlanksToZeros(list.fieldOf(r, 2))) == number)
+            record = r;
+    }
+    const uint32_t id = record ? valueOf(list.fieldOf(*record, 0)) : last + 1;
+    const fs::path file = platform::resolveComponent(container, project::hex8(id) + ".PG");
+    const std::optional<std::vector<uint8_t>> stored = fileBytes(file);
+    if (stored == bytes)
+        return;
+    (void)step7::writeStoreFile(file, bytes);
+    long long size = static_cast<long long>(bytes.size());
+    if (record && stored) {
+        const uint16_t field = step7::fieldNumber(list, "SIZE");
+        if (field != CDBASEDatei::kNoField)
+            size = step7::AtoL(list.fieldOf(*record, field)) + size - static_cast<long long>(stored->size());
+    }
+    std::vector<FieldValue> values = {
+        {"SIZE", zeroFilled(size, 11)},
+        {"TS1", bytesOf(bytes.data() + 26, 6)},
+        {"TS2", bytesOf(bytes.data() + 32, 6)},
+    };
+    if (record) {
+        values = ownFields(list, step7::changedFields(list, *record, values));
+        if (!values.empty() && list.setCurrent(*record) == 1)
+            step7::writeFields(list, values);
+        return;
+    }
+    values.insert(values.begin(), {
+        {"ID", zeroFilled(id, 11)},
+        {"SDBNAME", blanks(24)},
+        {"NUMBER", zeroFilled(number, 11)},
+        {"TYPE", zeroFilled(number, 11)},
+    });
+    values.push_back({"PRODUCER", "STEP 7  "});
+    values.push_back({"ATTRIBUTE", rightAligned(bytes[3], 11)});
+    values.push_back({"VERSION", rightAligned(0, 11)});
+    appendRecord(list, ownFields(list, values));
+    last = id;
+}
+
 void writeLinks(const fs::path& path, std::initializer_list<std::pair<DataElem, uint32_t>> entries)
 {
     CLinkDatei link;
@@ -159,14 +231,20 @@ fs::path ProjectFileOf(const fs::path& path)
     return ProjectFolderOf(path) / name;
 }
 
+bool HoldsPrograms(const fs::path& folder)
+{
+    return platform::entryExists(under(folder, "HRS\\S7RESOFF.DBF"));
+}
+
 fs::path ErzVerzeichnis(const fs::path& path)
 {
     const fs::path folder = ProjectFolderOf(path);
     std::error_code ec;
     fs::create_directory(folder, ec);
-    for (const char* sub : {"HRS", "OMBSTX", "OMBSTX\\OFFLINE", "OMBSTX\\OFFLINE\\00000001", "SDB", "SDB\\00000001",
-             "SDB\\00000001\\LIST", "SDB\\00000001\\LINK"})
-        fs::create_directory(under(folder, sub), ec);
+    if (!HoldsPrograms(folder)) {
+        for (const char* sub : {"HRS", "OMBSTX", "OMBSTX\\OFFLINE", "OMBSTX\\OFFLINE\\00000001", "SDB"})
+            fs::create_directory(under(folder, sub), ec);
+    }
     return folder;
 }
 
@@ -268,77 +346,85 @@ void CopyBstS7(const fs::path& folder)
     bst.DBASEClose();
 }
 
-bool CopyBstSDB(const fs::path& folder, const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes,
-    const HWEADefTable& definitions, std::span<const uint8_t> base)
+bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint32_t program)
 {
+    std::error_code ec;
+    fs::create_directory(under(folder, "SDB"), ec);
     CDBASEDatei header;
-    CDBASEDatei link;
-    CDBASEDatei list;
-    const TableOpen h = openOrCreate(header, under(folder, "SDB\\S0112001.DBF"), step7::kSdbObjectTable);
-    const TableOpen k = openOrCreate(link, under(folder, "SDB\\00000001\\LINK\\00000001.DBF"), step7::kSdbLinkTable);
-    const TableOpen l = openOrCreate(list, under(folder, "SDB\\00000001\\LIST\\00000001.DBF"), step7::kSdbListTable);
-    if (k != TableOpen::Failed) {
-        appendRecord(link,
-            {
-                {"SOT", rightAligned(0x11610B, 11)},
-                {"SOI", rightAligned(1, 11)},
-                {"TUT", rightAligned(0, 11)},
-                {"TUI", rightAligned(0, 11)},
-                {"TOT", rightAligned(0x116001, 11)},
-                {"TOI", rightAligned(1, 11)},
-                {"RID", rightAligned(29, 11)},
-            });
+    if (openOrCreate(header, under(folder, "SDB\\S0112001.DBF"), step7::kSdbObjectTable) == TableOpen::Failed)
+        return false;
+    std::vector<StationProblem> unread;
+    std::optional<uint32_t> id = project::linkedSdbContainer(folder, program, unread);
+    const bool made = !id;
+    if (made) {
+        uint32_t highest = 0;
+        for (uint32_t r = 0; r < header.GetAnzDS(); ++r)
+            highest = std::max(highest, valueOf(header.fieldOf(r, 0)));
+        id = highest + 1;
     }
-    // Entry 1 is SDB 0; entry 2 SDB 1 with the I/O range definitions, when
-    // the station has any (an entry 2 of an earlier save goes otherwise).
-    const std::vector<uint8_t> image = HWSDB0Define(cpu, codes, SdbForm::File, base);
-    if (!image.empty()) {
-        const bool withRanges = std::ranges::any_of(definitions,
-            [](const auto& slot) { return slot[0].isSet() || slot[1].isSet(); });
-        const auto entry = [&](uint32_t id, uint32_t sdb, const std::vector<uint8_t>& bytes) {
-            (void)step7::writeStoreFile(under(folder, "SDB\\00000001\\" + step7::FormatHex8(std::to_string(id)) + ".PG"), bytes);
-            if (l == TableOpen::Failed || !selectOrAppend(list, {{"ID", zeroFilled(id, 11)}}))
-                return;
-            step7::writeFields(list,
+    const std::string k = project::hex8(*id);
+    const fs::path container = under(folder, "SDB\\" + k);
+    for (const fs::path& sub : {container, under(folder, "SDB\\" + k + "\\LIST"), under(folder, "SDB\\" + k + "\\LINK")})
+        fs::create_directory(sub, ec);
+    if (made) {
+        CDBASEDatei link;
+        if (openOrCreate(link, under(folder, "SDB\\" + k + "\\LINK\\" + k + ".DBF"), step7::kSdbLinkTable) != TableOpen::Failed)
+            appendRecord(link,
                 {
-                    {"ID", zeroFilled(id, 11)},
-                    {"SDBNAME", blanks(24)},
-                    {"NUMBER", zeroFilled(sdb, 11)},
-                    {"TYPE", zeroFilled(sdb, 11)},
-                    {"SIZE", zeroFilled(static_cast<long long>(bytes.size()), 11)},
-                    {"PRODUCER", "STEP 7  "},
-                    {"ATTRIBUTE", rightAligned(bytes[3], 11)},
-                    {"VERSION", rightAligned(0, 11)},
-                    {"TS1", bytesOf(bytes.data() + 26, 6)},
-                    {"TS2", bytesOf(bytes.data() + 32, 6)},
+                    {"SOT", rightAligned(step7::kTypeSdbContainer, 11)},
+                    {"SOI", rightAligned(*id, 11)},
+                    {"TUT", rightAligned(0, 11)},
+                    {"TUI", rightAligned(0, 11)},
+                    {"TOT", rightAligned(step7::kTypeProgram, 11)},
+                    {"TOI", rightAligned(program, 11)},
+                    {"RID", rightAligned(29, 11)},
                 });
-        };
-        entry(1, 0, image);
-        if (withRanges) {
-            entry(2, 1, HWSDB1Define(definitions));
-        } else if (l != TableOpen::Failed) {
-            for (uint32_t r = 0; r < list.GetAnzDS(); ++r) {
-                if (!list.isDeleted(r) && valueOf(list.fieldOf(r, 0)) == 2 && list.setCurrent(r) == 1) {
-                    list.DBASEDeleteData();
-                    step7::removeStoreFile(under(folder, "SDB\\00000001\\00000002.PG"));
-                }
-            }
+        link.DBASEClose();
+    }
+    CDBASEDatei list;
+    const TableOpen l = openOrCreate(list, under(folder, "SDB\\" + k + "\\LIST\\" + k + ".DBF"), step7::kSdbListTable);
+
+    // SDB 0 and SDB 1 in the list entries of their numbers; a new entry
+    // numbered above every entry the container had.
+    const std::vector<uint8_t> sdb0 = HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0);
+    uint32_t last = 0;
+    std::optional<uint32_t> headerRecord;
+    for (uint32_t r = 0; r < header.GetAnzDS(); ++r) {
+        if (!header.isDeleted(r) && valueOf(header.fieldOf(r, 0)) == *id && !headerRecord) {
+            headerRecord = r;
+            last = valueOf(header.fieldOf(r, step7::fieldNumber(header, "LASTID")));
         }
-        const std::string first = zeroFilled(1, 11);
-        if (h != TableOpen::Failed && selectOrAppend(header, {{"ID", first}})) {
-            step7::writeFields(header,
-                {
-                    {"ID", first},
-                    {"SDBHNAME", paddedText("Systemdaten", 24)},
-                    {"MLFB", blanks(20)},
-                    {"LASTID", zeroFilled(withRanges ? 2 : 1, 11)},
-                });
-        }
+    }
+    if (!sdb0.empty() && l != TableOpen::Failed) {
+        for (uint32_t r = 0; r < list.GetAnzDS(); ++r)
+            last = std::max(last, valueOf(list.fieldOf(r, 0)));
+        const uint32_t cpuId = loadLe32(sdb0.data() + 70);
+        const std::vector<uint8_t> sdb1 = HWSDB1Define(records.m_sHWEADef, records.m_ulHWCode, records.m_ulRackCode != 0 ? records.m_ulRackCode : kRailS7300,
+            cpuId, records.m_sdb1);
+        for (const auto& [number, bytes] : {std::pair<uint32_t, const std::vector<uint8_t>&>{0, sdb0}, {1, sdb1}})
+            writeSdbEntry(list, container, number, bytes, last);
+    }
+    const std::string idText = zeroFilled(*id, 11);
+    std::vector<FieldValue> values = {
+        {"ID", idText},
+        {"SDBHNAME", paddedText("Systemdaten", 24)},
+        {"MLFB", blanks(20)},
+        {"LASTID", zeroFilled(last, 11)},
+    };
+    if (!headerRecord) {
+        appendRecord(header, ownFields(header, values));
+    } else if (const auto changed = step7::changedFields(header, *headerRecord, {values.back()}); !changed.empty()) {
+        header.setCurrent(*headerRecord);
+        step7::writeFields(header, ownFields(header, changed));
     }
     list.DBASEClose();
-    link.DBASEClose();
     header.DBASEClose();
-    return !image.empty();
+    // A new container is linked from the program's block container, as the
+    // project's own are.
+    const fs::path programLinks = under(folder, "OMBSTX\\OFFLINE\\" + project::hex8(program) + "\\LINKS.LNK");
+    if (made && platform::entryExists(programLinks))
+        writeLinks(programLinks, {{DataElem{{step7::kTypeProgram, program, step7::kTypeSdbContainer, 0, 28, 2}}, *id}});
+    return !sdb0.empty();
 }
 
 void ErzLinks(const fs::path& folder)
@@ -385,19 +471,35 @@ void ErzLinks(const fs::path& folder)
     cnt.DBASEClose();
 }
 
-platform::WriteResult HWWriteS7P(const fs::path& path, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions, std::span<const uint8_t> base)
+platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave& records)
 {
-    const fs::path folder = ErzVerzeichnis(path);
+    const fs::path folder = ProjectFolderOf(path);
+    const bool fresh = !HoldsPrograms(folder);
+    if (!fresh && records.m_ulProgram == 0)
+        return {false, StationProblem{load_text::kNoSystemData, {}}.text()};
+    ErzVerzeichnis(path);
     // Every file goes beside its old version and all are put in place
     // together: a save that is killed leaves the project as it was.
     step7::SaveTransaction save(folder);
-    WriteS7P(path, folder);
-    CopyBstS7(folder);
-    CopyBstSDB(folder, cpu, codes, definitions, base);
-    ErzLinks(folder);
+    if (!platform::entryExists(platform::resolveComponent(folder, ProjectFileOf(path).filename().string())))
+        WriteS7P(path, folder);
+    if (fresh)
+        CopyBstS7(folder);
+    CopyBstSDB(folder, records, fresh ? 1 : records.m_ulProgram);
+    if (fresh)
+        ErzLinks(folder);
     // A part that could not be written leaves the project as it was.
     return save.commit();
+}
+
+platform::WriteResult HWWriteS7P(const fs::path& path, const TessikCPU& cpu,
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions)
+{
+    CToolBoxReadAndSave records;
+    records.m_sTessikCPU = cpu;
+    std::ranges::copy(codes, records.m_ulHWCode.begin());
+    records.m_sHWEADef = definitions;
+    return HWWriteS7P(path, records);
 }
 
 bool SaveLosesTexts(const CToolBoxReadAndSave& records)

@@ -34,16 +34,26 @@
 
 namespace tarlon::tessik {
 
-// The whole writer: folders, project file, block container, system data,
-// links and resource tables, in this order, as one save of the project
-// store (its files are put in place together). No step reports a failure; a
-// part that cannot be written is skipped. Not ok, with the first failure's
-// file and the system's text, when the save could not be put in place: the
-// project is then as it was.
-// base: the SDB 0 the station was read from, built on (see HWSDB0Define).
+// The whole writer, as one save of the project store (its files are put in
+// place together). Into a folder that holds no S7 program yet (a new
+// project): the project file, one S7 program with its resource tables, an
+// offline block container with one empty OB 1, the station's system data
+// and the link files. Into a project that has programs: the station's system
+// data alone, in the container of the program that holds them
+// (m_ulProgram), so that the project's blocks, containers, symbols, other
+// programs and stations stay as they were; the project file is written only
+// where the path names none. No step reports a failure; a part that cannot
+// be written is skipped. Not ok, with the first failure's file and the
+// system's text, when the save could not be put in place (the project is
+// then as it was), or when the records name no program of a project that
+// has programs.
+platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const CToolBoxReadAndSave& records);
+// The same for a station of a CPU record, slot codes and I/O ranges alone.
 platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {},
-    std::span<const uint8_t> base = {});
+    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
+
+// Whether the project folder holds S7 programs (its resource table).
+bool HoldsPrograms(const std::filesystem::path& folder);
 
 // Whether saving the records into a project would lose texts that the
 // project keeps nowhere: a designation other than the module's catalogue
@@ -51,9 +61,10 @@ platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const Tessik
 // before it saves such a station.
 bool SaveLosesTexts(const CToolBoxReadAndSave& records);
 
-// The project folder of a project file's path, created with its subfolders:
-// the file's own folder when that holds "HRS" (an existing project), else a
-// folder named like the file (upper case, without ".S7P") beside it.
+// The project folder of a project file's path, created: the file's own
+// folder when that holds "HRS" (an existing project), else a folder named
+// like the file (upper case, without ".S7P") beside it; a folder that holds
+// no program gets the subfolders of the program the writer makes.
 std::filesystem::path ErzVerzeichnis(const std::filesystem::path& path);
 // The same folder without creating anything, and the project file a save
 // under that path writes (the name with ".S7P" added when it has none).
@@ -63,13 +74,15 @@ std::filesystem::path ProjectFileOf(const std::filesystem::path& path);
 // when the name has none); false when it cannot be created.
 bool WriteS7P(const std::filesystem::path& path, const std::filesystem::path& folder);
 void CopyBstS7(const std::filesystem::path& folder);
-// SDB 0 as entry 1 and, when a range is set, SDB 1 of the I/O range
-// definitions as entry 2. False when the station gives no SDB 0 (no CPU):
-// the tables are made, one link record appended, but no image, list or
-// header record written.
-bool CopyBstSDB(const std::filesystem::path& folder, const TessikCPU& cpu,
-    std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {},
-    std::span<const uint8_t> base = {});
+// The station's system data in the system-data container linked to the
+// program: SDB 0 and SDB 1 (file form, built on those the station was read
+// from) in the list entries of their numbers, their files and records
+// changed only where the blocks did; a new entry numbered above the
+// container's last. A program without a container gets one (numbered above
+// the project's others) with its link to the program. Entries of other
+// numbers stay as they are. False when the station gives no SDB 0 (no CPU):
+// nothing is written then but a new container's tables.
+bool CopyBstSDB(const std::filesystem::path& folder, const CToolBoxReadAndSave& records, uint32_t program);
 void ErzLinks(const std::filesystem::path& folder);
 
 // The stored SDB images of the system-data container linked to the S7
@@ -106,6 +119,9 @@ struct ProjectStation
 };
 constexpr uint32_t StationS7300 = 0x141099;
 constexpr uint32_t StationS7400 = 0x14109A;
+// HW codes of the racks a station without one starts with.
+constexpr uint32_t kRailS7300 = 0x0014109E;
+constexpr uint32_t kRackS7400 = 0x00141032;
 
 // The S7-300 and S7-400 stations of the project in the folder, in table
 // order; none for a project without station table.

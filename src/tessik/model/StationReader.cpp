@@ -295,37 +295,21 @@ std::optional<std::vector<uint8_t>> readFile(const fs::path& path)
 std::vector<SdbFile> sdbFiles(const fs::path& folder, uint32_t program, std::vector<StationProblem>& problems)
 {
     std::vector<SdbFile> files;
-    CDBASEDatei containers;
-    if (!openTold(containers, under(folder, "SDB\\S0112001.DBF"), problems))
+    const std::optional<uint32_t> id = project::linkedSdbContainer(folder, program, problems);
+    if (!id)
         return files;
-    std::string container;
-    for (uint32_t r = 0; r < containers.GetAnzDS() && container.empty(); ++r) {
-        if (containers.isDeleted(r))
-            continue;
-        const std::string k = step7::FormatHex8(std::to_string(valueOf(containers.fieldOf(r, 0))));
-        CDBASEDatei links;
-        if (!openTold(links, under(folder, "SDB\\" + k + "\\LINK\\" + k + ".DBF"), problems) || links.fieldCount() <= 5)
-            continue;
-        for (uint32_t l = 0; l < links.GetAnzDS(); ++l) {
-            if (!links.isDeleted(l) && valueOf(links.fieldOf(l, 5)) == program)
-                container = k;
-        }
-    }
+    const std::string container = project::hex8(*id);
     CDBASEDatei list;
-    if (container.empty() || !openTold(list, under(folder, "SDB\\" + container + "\\LIST\\" + container + ".DBF"), problems)
+    if (!openTold(list, under(folder, "SDB\\" + container + "\\LIST\\" + container + ".DBF"), problems)
         || list.fieldCount() < 7)
         return files;
     for (uint32_t r = 0; r < list.GetAnzDS(); ++r) {
-        if (list.isDeleted(r))
-            continue;
-        const auto value = [&](unsigned f) { return valueOf(step7::BlanksToZeros(list.fieldOf(r, f))); };
-        const uint32_t attribute = value(6);
-        if (!(attribute >= 1 && attribute <= 3) && !(attribute == 0 && value(3) == value(2)))
+        if (list.isDeleted(r) || !project::isImageEntry(list, r))
             continue;
         const std::string entry = step7::FormatHex8(std::to_string(valueOf(list.fieldOf(r, 0))));
         const fs::path path = under(folder, "SDB\\" + container + "\\" + entry + ".PG");
         if (auto bytes = readFile(path))
-            files.push_back({path, value(2), std::move(*bytes)});
+            files.push_back({path, valueOf(step7::BlanksToZeros(list.fieldOf(r, 2))), std::move(*bytes)});
     }
     return files;
 }
@@ -464,7 +448,9 @@ void readModules(CToolBoxReadAndSave& records, HardwareTables& tables, const Sdb
     }
     if (ranges) {
         const SdbResult r = HWSDBGetEAInfo(ranges->bytes, records.m_sHWEADef, SdbForm::File);
-        if (!r)
+        if (r)
+            records.m_sdb1 = ranges->bytes;
+        else
             load.problems.push_back(damaged(*ranges, r));
     }
     for (size_t i = 0; i < StationSlots; ++i) {
@@ -493,6 +479,43 @@ void readModules(CToolBoxReadAndSave& records, HardwareTables& tables, const Sdb
 }
 
 } // namespace
+
+namespace project {
+
+std::string hex8(uint32_t id)
+{
+    return step7::FormatHex8(std::to_string(id));
+}
+
+std::optional<uint32_t> linkedSdbContainer(const fs::path& folder, uint32_t program, std::vector<StationProblem>& problems)
+{
+    CDBASEDatei containers;
+    if (!openTold(containers, under(folder, "SDB\\S0112001.DBF"), problems))
+        return std::nullopt;
+    for (uint32_t r = 0; r < containers.GetAnzDS(); ++r) {
+        if (containers.isDeleted(r))
+            continue;
+        const uint32_t id = valueOf(containers.fieldOf(r, 0));
+        const std::string k = hex8(id);
+        CDBASEDatei links;
+        if (!openTold(links, under(folder, "SDB\\" + k + "\\LINK\\" + k + ".DBF"), problems) || links.fieldCount() <= 5)
+            continue;
+        for (uint32_t l = 0; l < links.GetAnzDS(); ++l) {
+            if (!links.isDeleted(l) && valueOf(links.fieldOf(l, 5)) == program)
+                return id;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isImageEntry(const CDBASEDatei& list, uint32_t record)
+{
+    const auto value = [&](unsigned f) { return valueOf(step7::BlanksToZeros(list.fieldOf(record, f))); };
+    const uint32_t attribute = value(6);
+    return (attribute >= 1 && attribute <= 3) || (attribute == 0 && value(3) == value(2));
+}
+
+} // namespace project
 
 std::string StationProblem::text() const
 {
@@ -535,7 +558,9 @@ StationLoad ReadStation(CToolBoxReadAndSave& records, const fs::path& folder, co
         else if (!program)
             load.problems.push_back({load_text::kNoSystemData, {station->name}});
     }
-    const std::vector<SdbFile> files = program ? sdbFiles(folder, *program, load.problems) : std::vector<SdbFile>{};
+    // 0: the project does not tell.
+    const uint32_t programNumber = program.value_or(0);
+    const std::vector<SdbFile> files = programNumber ? sdbFiles(folder, programNumber, load.problems) : std::vector<SdbFile>{};
     const SdbFile* image = numbered(files, 0);
     if (image) {
         if (const SdbResult checked = CheckSdb0(image->bytes); !checked) {
@@ -549,6 +574,7 @@ StationLoad ReadStation(CToolBoxReadAndSave& records, const fs::path& folder, co
         ranges = nullptr;
     }
     readModules(records, tables, image, ranges, load);
+    records.m_ulProgram = programNumber;
     load.problems.insert(load.problems.begin(), tables.problems().begin(), tables.problems().end());
     return load;
 }
@@ -618,7 +644,7 @@ void HWKatGetEAInfo(const HardwareTableImages& images, uint8_t slot, uint8_t sub
 void CToolBoxReadAndSave::SerializeDatei(int direction, const fs::path& path)
 {
     if (direction == 1) {
-        HWWriteS7P(path, m_sTessikCPU, m_ulHWCode, m_sHWEADef, m_sdb0);
+        HWWriteS7P(path, *this);
         return;
     }
     ReadStation(*this, path.parent_path());

@@ -1,14 +1,23 @@
 #pragma once
 
 // What the project writer and the station readers share: where a stored
-// path of a project lies, and a number field's value.
+// path of a project lies, a number field's value, the container of a
+// program's system data and its images.
 
 #include "blocks/step7/ProjectTables.h"
 #include "platform/StoredPath.h"
+#include "tessik/model/StationProject.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace tarlon::step7 {
+class CDBASEDatei;
+}
 
 namespace tarlon::tessik::project {
 
@@ -23,5 +32,20 @@ inline uint32_t valueOf(std::string_view text)
 {
     return uint32_t(step7::AtoL(text));
 }
+
+// A container's id as its folder and tables are named ("0000000A").
+std::string hex8(uint32_t id);
+
+// The system-data container linked to the S7 program: the first that
+// "SDB\S0112001.DBF" lists whose link table names the program (field 5,
+// "TOI"); its id, none when no container is linked to it. A table that is
+// there and cannot be read is told.
+std::optional<uint32_t> linkedSdbContainer(const std::filesystem::path& folder, uint32_t program,
+    std::vector<StationProblem>& problems);
+
+// Whether a record of a container's list (field 2 "NUMBER", 3 "TYPE", 6
+// "ATTRIBUTE") stands for a stored image: attribute 1, 2 or 3, or attribute
+// 0 with the type equal to the number.
+bool isImageEntry(const step7::CDBASEDatei& list, uint32_t record);
 
 } // namespace tarlon::tessik::project

@@ -15,6 +15,7 @@
 #include "tessik/model/SdbImage.h"
 
 #include "support/RealStations.h"
+#include "support/StationPerson.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -23,50 +24,6 @@ namespace tarlon::tessik {
 namespace {
 
 namespace fs = std::filesystem;
-
-const CHWKatalog& stationCatalogue()
-{
-    static const CHWKatalog built = [] {
-        CHWKatalog c;
-        c.BuildHWKatalog();
-        return c;
-    }();
-    return built;
-}
-
-// Chooses the station of a name, keeps what the document tells and what
-// it reports as failures.
-struct StationPerson : framework::DocumentHost
-{
-    std::string station;
-    std::vector<std::string> offered;
-    std::vector<std::pair<uint32_t, std::string>> told;
-    std::vector<std::string> failures;
-
-    StationPerson()
-    {
-        framework::setDocumentHost(this);
-        StationDialogs dialogs;
-        dialogs.chooseStation = [this](const std::vector<std::string>& names) {
-            offered = names;
-            const auto at = std::find(names.begin(), names.end(), station);
-            return at == names.end() ? -1 : int(at - names.begin());
-        };
-        dialogs.tell = [this](uint32_t id, const std::string& argument) { told.emplace_back(id, argument); };
-        SetStationDialogs(std::move(dialogs));
-    }
-    ~StationPerson() override
-    {
-        SetStationDialogs({});
-        framework::setDocumentHost(nullptr);
-    }
-    int askSaveChanges(const framework::Document&) override { return 1; }
-    std::optional<std::string> choosePathToSave(const framework::Document&) override { return std::nullopt; }
-    void reportFileError(const framework::Document&, const std::string& path, bool, const std::string& reason) override
-    {
-        failures.push_back(path + "\n" + reason);
-    }
-};
 
 struct Slot
 {

@@ -3,6 +3,7 @@
 #include "platform/ByteOrder.h"
 #include "tessik/model/Password.h"
 #include "tessik/model/SdbImage.h"
+#include "tessik/model/StationProject.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(RecordMapping, StationComesBackThroughItsSdbImages)
     catalogue.BuildHWKatalog();
     for (SdbForm form : {SdbForm::File, SdbForm::Plc}) {
         const std::vector<uint8_t> sdb0 = HWSDB0Define(saved.m_sTessikCPU, saved.m_ulHWCode, form);
-        const std::vector<uint8_t> sdb1 = HWSDB1Define(saved.m_sHWEADef);
+        const std::vector<uint8_t> sdb1 = HWSDB1Define(saved.m_sHWEADef, saved.m_ulHWCode, kRailS7300, 0);
         CToolBoxReadAndSave loaded;
         for (size_t i = 0; i < StationSlots; ++i)
             loaded.m_ulHWCode[i] = HWSDBGetRackHWCode(sdb0, uint8_t(i + 1), 0, form);

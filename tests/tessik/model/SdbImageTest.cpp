@@ -102,6 +102,12 @@ TEST(SdbImage, Sdb2CarriesTheCpuBlocks)
     EXPECT_EQ(HWSDBGetRackHWCode(image, 2, 0, SdbForm::Plc), 0u);
 }
 
+// SDB 1 of the ranges alone, on the S7-300 rail.
+std::vector<uint8_t> sdb1Of(const EaTable& table)
+{
+    return HWSDB1Define(table, Codes{}, 0x14109E, 0);
+}
+
 HWEADef definition(uint16_t start, uint8_t slot, uint16_t length, bool output)
 {
     HWEADef d;
@@ -120,13 +126,13 @@ TEST(SdbImage, IoDefinitionsComeBackUpToSlot18)
     table[3][0] = definition(0, 4, 2, false);
     table[4][1] = definition(4, 5, 2, true);
     table[17][0] = definition(60, 18, 4, false);
-    const std::vector<uint8_t> image = HWSDB1Define(table);
+    const std::vector<uint8_t> image = sdb1Of(table);
     EaTable back{};
     const SdbResult r = HWSDBGetEAInfo(image, back, SdbForm::File);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(*r, 3);
     EXPECT_EQ(back, table);
-    EXPECT_EQ(HWSDBGetEAInfo(std::vector<uint8_t>(HWSDB1Define(EaTable{})), back, SdbForm::File).ok(), true);
+    EXPECT_EQ(HWSDBGetEAInfo(sdb1Of(EaTable{}), back, SdbForm::File).ok(), true);
 }
 
 // Damaged images: a clear fault, nothing read past the image, the record
@@ -184,10 +190,10 @@ TEST(SdbImage, DamagedIoEntries)
     EaTable table{};
     table[0][0] = definition(0, 1, 2, false);
     table[1][0] = definition(8, 2, 2, false);
-    std::vector<uint8_t> image = HWSDB1Define(table);
+    std::vector<uint8_t> image = sdb1Of(table);
     // An entry for a slot number past 18 is passed over, not written
     // outside the table.
-    image[38 + 10 + 4] = 0x20 | 19;
+    image[104 + 10 + 4] = 0x20 | 19;
     EaTable back{};
     const SdbResult r = HWSDBGetEAInfo(image, back, SdbForm::File);
     ASSERT_TRUE(r.ok());
@@ -222,7 +228,7 @@ TEST(SdbImage, RealHeadersNumberTheirBlocksLowByteFirst)
     EXPECT_EQ(SdbNumber(HWSDB0Define(sTessikCPUDefault(), station, SdbForm::File), SdbForm::File), 0);
     EaTable table{};
     table[3][0] = definition(0, 4, 2, false);
-    EXPECT_EQ(SdbNumber(HWSDB1Define(table), SdbForm::File), 1);
+    EXPECT_EQ(SdbNumber(sdb1Of(table), SdbForm::File), 1);
 }
 
 // SDB 0's rack part begins with STEP 7's 26-byte station entry: read in
@@ -332,6 +338,119 @@ TEST(SdbImage, Sdb0BuiltOnTheRealOneAgreesWhereTheStationIsTheSame)
     Bytes cut = base;
     cut.resize(100);
     EXPECT_EQ(HWSDB0Define(cpu, station, SdbForm::File, cut), HWSDB0Define(cpu, station, SdbForm::File));
+}
+
+// This program's own SDB 0 lists every module of the station: a module
+// added to a station read from such a project gets its entries in slot
+// order, as in an SDB 0 built anew (it was left out, and Tarlon found no
+// module in the slot).
+TEST(SdbImage, Sdb0OfThisProgramListsAModuleAdded)
+{
+    const Codes read{0x141001, 0x141380};
+    const std::vector<uint8_t> base = HWSDB0Define(sTessikCPUDefault(), read, SdbForm::File);
+    for (const Codes& now : {Codes{0x141001, 0x141380, 0, 0x141009}, Codes{0, 0x141380, 0x141009}, read}) {
+        const std::vector<uint8_t> built = HWSDB0Define(sTessikCPUDefault(), now, SdbForm::File, base);
+        EXPECT_EQ(built, HWSDB0Define(sTessikCPUDefault(), now, SdbForm::File));
+        EXPECT_EQ(decodeSlots(built, SdbForm::File), now);
+    }
+}
+
+// SDB 1 as STEP 7 stores it: the 26-byte preamble, the I/O entries from
+// byte 104 (the CPU's, then the inputs, then the outputs, each by first
+// address), and the rack entries of every module behind them. It had been
+// written with its entries from byte 38 and no rack entries.
+TEST(SdbImage, Sdb1IsWrittenAsRealFilesHaveIt)
+{
+    using namespace real;
+    const Codes codes{Ps307, Cpu315, 0, Di16, Do16, Ai8};
+    const Bytes cpu = ioEntry(0x7FFF, 2, 0, false, 0x00C0);
+    const Bytes inputs = joined({ioEntry(0, 4, 2, false, 0x9FC2), ioEntry(256, 6, 16, false, 0x15C5)});
+    const Bytes outputs = ioEntry(4, 5, 2, true, 0xAFD0);
+    EaTable table{};
+    const auto set = [&](const Bytes& entries, size_t n) {
+        HWEADef d;
+        std::copy_n(entries.begin() + std::ptrdiff_t(10 * n), 10, d.bytes.begin());
+        table[(d.ucSlot() & ~0x20) - 1][(d.ucFlags() & 0x80) ? 1 : 0] = d;
+    };
+    set(outputs, 0);
+    set(inputs, 1);
+    set(inputs, 0);
+    set(cpu, 0);
+    const Bytes expected = sdb1(joined({cpu, inputs, outputs}),
+        joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps307), rackEntry(0x4D, 2, Cpu315),
+            rackEntry(0x4D, 4, Di16), rackEntry(0x4D, 5, Do16), rackEntry(0x4D, 6, Ai8)}),
+        0x03465231);
+    const std::vector<uint8_t> built = HWSDB1Define(table, codes, Rail, 0x03465231);
+    ASSERT_EQ(built.size(), expected.size());
+    EXPECT_TRUE(std::equal(built.begin() + 78, built.end(), expected.begin() + 78)) << "preamble and entries";
+    for (size_t at : {4u, 8u, 12u, 20u, 70u})
+        EXPECT_EQ(loadLe32(&built[at]), loadLe32(&expected[at])) << at;
+    EaTable back{};
+    ASSERT_TRUE(HWSDBGetEAInfo(built, back, SdbForm::File));
+    EXPECT_EQ(back, table);
+    EXPECT_EQ(decodeSlots(built, SdbForm::File), codes);
+    // Without I/O entries the entries' place is still told by the rack part.
+    const std::vector<uint8_t> bare = HWSDB1Define(EaTable{}, codes, Rail, 0);
+    EXPECT_EQ(bare.size(), 104u + 2 + 12 * 7);
+    EXPECT_EQ(decodeSlots(bare, SdbForm::File), codes);
+    EXPECT_EQ(*HWSDBGetEAInfo(bare, back, SdbForm::File), 0);
+}
+
+// SDB 1 built for a station read from a real project is the one it was
+// read from where the station is the same; a change changes its entries in
+// place, a new range or module comes behind those of its kind.
+TEST(SdbImage, Sdb1BuiltOnTheRealOneAgreesWhereTheStationIsTheSame)
+{
+    using namespace real;
+    const Bytes io = joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(8, 6, 2, false, 0x9FC2),
+        ioEntry(256, 4, 16, false, 0x15C5), ioEntry(16, 8, 2, true, 0xAFD0), ioEntry(272, 5, 8, true, 0x25A8)});
+    const Bytes base = sdb1(io,
+        joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps307), rackEntry(0x4D, 2, Cpu315),
+            rackEntry(0x4D, 4, Ai8), rackEntry(0x4D, 5, Ao4), rackEntry(0x4D, 6, Di16), rackEntry(0x4D, 8, Do16)}),
+        0x03465231);
+    EaTable read{};
+    ASSERT_TRUE(HWSDBGetEAInfo(base, read, SdbForm::File));
+    const Codes station{Ps307, Cpu315, 0, Ai8, Ao4, Di16, 0, Do16};
+    EXPECT_EQ(HWSDB1Define(read, station, Rail, 0, base), base);
+
+    struct Change
+    {
+        const char* name;
+        void (*apply)(EaTable&, Codes&);
+        long length;                  // against the base
+        std::vector<uint16_t> starts; // of the I/O entries, in their order
+    };
+    const Change changes[] = {
+        {"a module more", [](EaTable& t, Codes& k) {
+             k[6] = Di16;
+             t[6][0] = t[5][0];
+             storeBe16(&t[6][0].bytes[0], 12);
+             t[6][0].bytes[4] = 0x27;
+         }, 22, {0x7FFF, 8, 256, 12, 16, 272}},
+        {"a module less", [](EaTable& t, Codes& k) { k[7] = 0, t[7][1] = {}; }, -22, {0x7FFF, 8, 256, 272}},
+        {"another address", [](EaTable& t, Codes&) { storeBe16(&t[5][0].bytes[0], 40); }, 0, {0x7FFF, 40, 256, 16, 272}},
+        {"another module", [](EaTable&, Codes& k) { k[5] = 0x14100A; }, 0, {0x7FFF, 8, 256, 16, 272}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        EaTable table = read;
+        Codes codes = station;
+        c.apply(table, codes);
+        const std::vector<uint8_t> built = HWSDB1Define(table, codes, Rail, 0, base);
+        ASSERT_EQ(long(built.size()), long(base.size()) + c.length);
+        EXPECT_TRUE(std::equal(base.begin(), base.begin() + 8, built.begin())) << "the header as read";
+        EXPECT_TRUE(std::equal(base.begin() + 24, base.begin() + 78 + 5, built.begin() + 24));
+        EXPECT_EQ(loadLe32(&built[8]), built.size());
+        EXPECT_EQ(built[78 + 5], c.starts.size()) << "the preamble's count";
+        std::vector<uint16_t> starts;
+        for (size_t at = 104; at < 78 + loadLe32(&built[12]); at += 10)
+            starts.push_back(loadBe16(&built[at]));
+        EXPECT_EQ(starts, c.starts);
+        EaTable back{};
+        ASSERT_TRUE(HWSDBGetEAInfo(built, back, SdbForm::File));
+        EXPECT_EQ(back, table);
+        EXPECT_EQ(decodeSlots(built, SdbForm::File), codes);
+    }
 }
 
 // Damaged SDB 0 files of a project: each fault found, with where it is.

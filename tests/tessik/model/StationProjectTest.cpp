@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <iterator>
 
 namespace tarlon::tessik {
@@ -136,27 +138,47 @@ TEST(StationProject, SavedStationComesBackFromItsImage)
     EXPECT_EQ(loaded.m_sTessikEA[2], TessikEA{}); // empty slot untouched
 }
 
+// A project saved again keeps its folder and changes only the station's
+// system data: the online program table and the system data's link table
+// had got another record with every save, and the block container and the
+// project file were written anew.
 TEST(StationProject, SavingAgainReusesTheFolderAndItsRecords)
 {
     test::TempDir dir;
     HWEADefTable ranges{};
     ranges[3][0] = ioRange(3, 0, 2, false);
     ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE.S7P", sTessikCPUDefault(), station(), ranges));
-    ASSERT_TRUE(fs::exists(dir / "ANLAGE/SDB/00000001/00000002.PG"));
-    ASSERT_TRUE(HWWriteS7P(dir / "ANLAGE" / "ANLAGE.S7P", sTessikCPUDefault(), station())); // no ranges now
     const fs::path folder = dir / "ANLAGE";
+    ASSERT_TRUE(fs::exists(folder / "SDB/00000001/00000002.PG"));
+    std::map<fs::path, std::vector<uint8_t>> before;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            before[entry.path()] = fileBytes(entry.path());
+    }
+    ASSERT_TRUE(HWWriteS7P(folder / "ANLAGE.S7P", sTessikCPUDefault(), station())); // no ranges now
     EXPECT_FALSE(fs::exists(folder / "ANLAGE"));
     for (const auto& entry : fs::recursive_directory_iterator(folder)) // every save put in place
         EXPECT_EQ(entry.path().filename().string().find("tarlon-save"), std::string::npos) << entry.path();
     struct Case { const char* table; uint32_t records; };
     const Case cases[] = {
         {"OMBSTX/OFFLINE/00000001/BAUSTEIN.DBF", 1}, {"OMBSTX/OFFLINE/00000001/SUBBLK.DBF", 1},
-        {"HRS/S7RESOFF.DBF", 1}, {"HRS/S7RESONL.DBF", 2}, {"OMBSTX/OFFLINE/BSTCNTOF.DBF", 1},
-        {"SDB/S0112001.DBF", 1}, {"SDB/00000001/LIST/00000001.DBF", 1}, {"SDB/00000001/LINK/00000001.DBF", 2},
+        {"HRS/S7RESOFF.DBF", 1}, {"HRS/S7RESONL.DBF", 1}, {"OMBSTX/OFFLINE/BSTCNTOF.DBF", 1},
+        {"SDB/S0112001.DBF", 1}, {"SDB/00000001/LIST/00000001.DBF", 2}, {"SDB/00000001/LINK/00000001.DBF", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(records(folder / c.table), c.records) << c.table;
-    EXPECT_FALSE(fs::exists(folder / "SDB/00000001/00000002.PG"));
+    // SDB 1 lost its I/O range (and its list record its size); nothing
+    // else changed.
+    const std::set<fs::path> changed = {folder / "SDB/00000001/00000002.PG", folder / "SDB/00000001/LIST/00000001.DBF",
+        folder / "SDB/00000001/LIST/00000001.MDX"};
+    for (const auto& [path, bytes] : before) {
+        if (!changed.count(path)) {
+            EXPECT_EQ(fileBytes(path), bytes) << path;
+        }
+    }
+    HWEADefTable back{};
+    ASSERT_TRUE(HWSDBGetEAInfo(fileBytes(folder / "SDB/00000001/00000002.PG"), back, SdbForm::File));
+    EXPECT_EQ(back, HWEADefTable{});
 
     CDBASEDatei blk;
     ASSERT_EQ(blk.DBASEOpen(folder / "OMBSTX/OFFLINE/00000001/SUBBLK.DBF"), 1);
@@ -365,6 +387,71 @@ TEST(StationProject, TablesThatCannotBeReadAreTold)
     EXPECT_EQ(load.problems[0].args.at(0), platform::toStoredPath(table));
     EXPECT_EQ(records.m_ulHWCode[7], real::Do16) << "from the rack entries of SDB 1";
     EXPECT_EQ(records.m_sTessikBez[7], HWKatGetName(real::Do16));
+}
+
+// A station whose CPU holds program 2 is saved into the system data of
+// program 2: every save had written SDB 0 into "SDB\00000001" as entry 1,
+// over the system data of program 1. A program without system data gets a
+// container of its own; a station whose project does not tell its program
+// is not saved.
+TEST(StationProject, SystemDataAreSavedWhereTheStationsProgramKeepsThem)
+{
+    for (const bool withContainer : {true, false}) {
+        SCOPED_TRACE(withContainer ? "program 2 has system data" : "program 2 has none");
+        test::TempDir dir;
+        real::Project project(dir.path());
+        real::rail(project, 1, "Linie 3", 2);
+        project.object("s7hk31ax", 4, real::Cpu315, "CPU 315-2 DP", 2, real::Rail, 2);
+        project.holdsProgram("s7hk31ax", 4, real::Cpu315, 7);
+        project.program(5, "Alt", 1);
+        project.program(7, "S7-Programm(2)", 2);
+        const real::Bytes other = real::sdb0(real::cpuBlocks(9), real::S7300, real::cpuEntries(2, 0x141380), 0x01454131);
+        project.systemData(1, 1, {{0, other}});
+        if (withContainer)
+            project.systemData(2, 2, {{0, real::sdb0(real::cpuBlocks(5), real::S7300, real::cpuEntries(2, real::Cpu315), 0x03465231)}});
+        project.write();
+        std::map<fs::path, std::vector<uint8_t>> program1;
+        for (const auto& e : fs::recursive_directory_iterator(dir / "SDB/00000001")) {
+            if (e.is_regular_file())
+                program1[e.path()] = fileBytes(e.path());
+        }
+
+        CToolBoxReadAndSave records;
+        ReadStation(records, dir.path());
+        EXPECT_EQ(records.m_ulProgram, 2u);
+        records.m_ulHWCode[3] = real::Di16;
+        records.m_sTessikCPU.bytes[cpu::MpiStationsnummer] = 6;
+        ASSERT_TRUE(HWWriteS7P(project.file(), records));
+        for (const auto& [path, bytes] : program1)
+            EXPECT_EQ(fileBytes(path), bytes) << path;
+        EXPECT_EQ(CopySDBImages(dir.path(), 1), std::vector<std::vector<uint8_t>>{other});
+        const std::vector<std::vector<uint8_t>> images = CopySDBImages(dir.path(), 2);
+        ASSERT_EQ(images.size(), 2u);
+        EXPECT_EQ(images[0], HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0));
+        EXPECT_EQ(SdbNumber(images[1], SdbForm::File), 1);
+        EXPECT_TRUE(fs::exists(dir / "SDB/00000002/00000002.PG"));
+        CDBASEDatei header;
+        ASSERT_EQ(header.DBASEOpen(platform::resolveStoredPath("SDB/S0112001.DBF", dir.path())), 1);
+        ASSERT_EQ(header.GetAnzDS(), 2u);
+        EXPECT_EQ(step7::AtoL(header.fieldOf(1, 0)), 2);
+        EXPECT_EQ(step7::AtoL(header.fieldOf(1, header.DBASEGetFeldNummer("LASTID"))), 2);
+        header.DBASEClose();
+        CToolBoxReadAndSave back;
+        ReadStation(back, dir.path());
+        EXPECT_EQ(back.m_ulHWCode[3], real::Di16);
+        EXPECT_EQ(back.m_sTessikCPU.bytes[cpu::MpiStationsnummer], 6);
+
+        const auto files = [&] {
+            std::map<fs::path, std::vector<uint8_t>> all;
+            for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+                all[e.path()] = e.is_regular_file() ? fileBytes(e.path()) : std::vector<uint8_t>{};
+            return all;
+        };
+        const auto saved = files();
+        records.m_ulProgram = 0;
+        EXPECT_FALSE(HWWriteS7P(project.file(), records));
+        EXPECT_EQ(files(), saved);
+    }
 }
 
 TEST(StationProject, TextsTheProjectCannotKeepAreNamedBeforeTheSave)

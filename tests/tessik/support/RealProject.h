@@ -313,7 +313,8 @@ public:
             list);
     }
 
-    void write() const
+    // The hardware tables alone (into a project that has the rest).
+    void writeHardware() const
     {
         const fs::path hw = m_folder / "hOmSave7";
         const std::vector<Field> objectFields = {{"ID", 'N', 11}, {"OBJTYP", 'N', 11}, {"UNITID", 'N', 11},
@@ -332,6 +333,11 @@ public:
             writeTable(hw / folder / "HRELATI1.DBF",
                 {{"SOBJID", 'N', 11}, {"SOBJTYP", 'N', 11}, {"RELID", 'N', 11}, {"TOBJID", 'N', 11}, {"TOBJTYP", 'N', 11}},
                 rows);
+    }
+
+    void write() const
+    {
+        writeHardware();
         if (!m_resources.empty()) {
             writeTable(m_folder / "hrs" / "S7RESOFF.DBF", {{"ID", 'N', 11}, {"NAME", 'C', 24}, {"RSRVD4_L", 'N', 11}},
                 m_resources);

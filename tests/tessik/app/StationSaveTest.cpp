@@ -1,0 +1,276 @@
+// A station saved into a STEP 7 project that holds programs changes the
+// station's own system data and nothing else. Before, every save wrote the
+// project anew as a project of one station: OB 1 (214 bytes) came back as
+// an empty one of 108, the block container "Blocks" was renamed
+// "Bausteine", the project file was replaced, and SDB 0 and SDB 1 went to
+// the system data of program 1 whatever program the station's CPU holds.
+
+#include "tessik/app/Placement.h"
+#include "tessik/app/TessikDoc.h"
+#include "tessik/app/TessikIds.h"
+
+#include "blocks/step7/ProjectImport.h"
+#include "blocks/step7/SymbolTable.h"
+#include "tessik/model/SdbImage.h"
+#include "tessik/model/StationProject.h"
+
+#include "blocks/step7/IndependentReader.h"
+#include "blocks/step7/RealProject.h"
+#include "support/RealStations.h"
+#include "support/StationPerson.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace tarlon::tessik {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<fs::path, std::vector<uint8_t>>;
+
+Files filesOf(const fs::path& folder)
+{
+    Files files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.is_regular_file())
+            files[e.path()] = test::fileBytes(e.path());
+    }
+    return files;
+}
+
+// The memo of a block of a dBASE IV memo file, read from its bytes: the
+// block size at byte 20, at the block 0xFFFF0800 and the length with the
+// 8 bytes of its head.
+std::vector<uint8_t> rawMemo(const fs::path& dbt, std::string_view blockText)
+{
+    const std::vector<uint8_t> b = test::fileBytes(dbt);
+    const long block = std::atol(std::string(blockText).c_str());
+    if (block <= 0 || b.size() < 22)
+        return {};
+    const size_t at = size_t(block) * loadLe16(&b[20]);
+    if (at + 8 > b.size() || loadLe32(&b[at]) != 0x0008FFFF)
+        return {};
+    const size_t length = loadLe32(&b[at + 4]) - 8;
+    if (at + 8 + length > b.size())
+        return {};
+    return {b.begin() + std::ptrdiff_t(at + 8), b.begin() + std::ptrdiff_t(at + 8 + length)};
+}
+
+// The blocks of a container read from the bytes of its tables, with no
+// engine of ours: each sub-block by type and number, its code, interface
+// and additional part; the block list's records as stored.
+std::map<std::string, std::vector<uint8_t>> rawBlocks(const fs::path& container)
+{
+    std::map<std::string, std::vector<uint8_t>> blocks;
+    const fs::path subblk = platform::resolveComponent(container, "SUBBLK.DBF");
+    const test::RawTable t = test::readRawTable(subblk);
+    const std::string number = t.field(0, "BLKNUMBER").empty() ? "BLKNUMMER" : "BLKNUMBER";
+    for (size_t r = 0; r < t.records.size(); ++r) {
+        std::vector<uint8_t> parts;
+        for (const char* memo : {"MC5CODE", "SSBPART", "ADDINFO"}) {
+            const std::vector<uint8_t> part = rawMemo(fs::path(subblk).replace_extension(".DBT"), t.field(r, memo));
+            parts.insert(parts.end(), part.begin(), part.end());
+        }
+        blocks[t.field(r, "SUBBLKTYP") + " " + t.field(r, number)] = std::move(parts);
+    }
+    const test::RawTable list = test::readRawTable(platform::resolveComponent(container, "BAUSTEIN.DBF"));
+    for (size_t r = 0; r < list.records.size(); ++r) {
+        std::string record;
+        for (const std::string& f : list.records[r])
+            record += f + "|";
+        blocks["list " + std::to_string(r)] = std::vector<uint8_t>(record.begin(), record.end());
+    }
+    return blocks;
+}
+
+// What the project holds besides the station, read through the store and
+// through the tables' bytes: every program's blocks (its system data
+// apart from those of `station`), the programs as the store offers them
+// (station, CPU, program, container name), their symbols; the containers'
+// names, blocks and symbol tables as stored.
+struct Held
+{
+    std::vector<std::string> offered;
+    std::vector<step7::ProjectProgram> programs;
+    std::vector<std::vector<step7::SymbolRow>> symbols;
+    std::vector<std::string> containerNames;
+    std::vector<std::map<std::string, std::vector<uint8_t>>> blocks;
+    std::vector<std::vector<std::vector<std::string>>> symbolTables;
+};
+
+Held heldBesides(const test::RealProject& p, uint16_t stationProgram)
+{
+    Held held;
+    for (int n = 0; n < int(p.programs.size()); ++n) {
+        step7::forgetProjectStates();
+        test::RecordingObserver observer;
+        observer.choice = n;
+        step7::ProjectProgram program;
+        EXPECT_EQ(step7::ImportS7Project(p.file, program, observer), 1);
+        for (const auto& m : observer.messages)
+            ADD_FAILURE() << m.text();
+        if (p.programs[size_t(n)].container == stationProgram) {
+            for (step7::ProjectBlockList& list : program.lists) {
+                if (list.type == 247)
+                    list.blocks.clear();
+            }
+        }
+        held.offered = observer.offered;
+        held.programs.push_back(std::move(program));
+        std::vector<step7::SymbolRow> rows;
+        EXPECT_EQ(step7::ReadS7SymbolList(p.file, rows, observer), step7::SymbolReadResult::Read);
+        held.symbols.push_back(std::move(rows));
+        held.blocks.push_back(rawBlocks(p.container(p.programs[size_t(n)].container)));
+        held.symbolTables.push_back(
+            test::readRawTable(p.root / "YDBs" / p.programs[size_t(n)].symbolFolder / "SYMLIST.DBF").records);
+    }
+    const test::RawTable containers = test::readRawTable(p.root / "ombstx" / "offline" / "BSTCNTOF.DBF");
+    for (size_t r = 0; r < containers.records.size(); ++r)
+        held.containerNames.push_back(containers.field(r, "NAME"));
+    return held;
+}
+
+void expectSame(const Held& a, const Held& b)
+{
+    EXPECT_EQ(a.offered, b.offered);
+    ASSERT_EQ(a.programs.size(), b.programs.size());
+    for (size_t n = 0; n < a.programs.size(); ++n) {
+        SCOPED_TRACE(n);
+        test::expectSamePrograms(a.programs[n], b.programs[n]);
+        ASSERT_EQ(a.symbols[n].size(), b.symbols[n].size());
+        for (size_t i = 0; i < a.symbols[n].size(); ++i) {
+            EXPECT_EQ(a.symbols[n][i].operand, b.symbols[n][i].operand);
+            EXPECT_EQ(a.symbols[n][i].symbol, b.symbols[n][i].symbol);
+            EXPECT_EQ(a.symbols[n][i].dataType, b.symbols[n][i].dataType);
+            EXPECT_EQ(a.symbols[n][i].comment, b.symbols[n][i].comment);
+        }
+        EXPECT_EQ(a.blocks[n], b.blocks[n]);
+        EXPECT_EQ(a.symbolTables[n], b.symbolTables[n]);
+    }
+    EXPECT_EQ(a.containerNames, b.containerNames);
+}
+
+TEST(StationSave, IntoAProjectWithProgramsOnlyTheStationsSystemDataChange)
+{
+    using namespace real;
+    // Two programs with blocks and symbols; the station's CPU holds the
+    // first, whose system data lie in container 2 (container 1 is the
+    // second program's). The first block container is named "Blocks".
+    test::RealProject p;
+    const fs::path containers = p.root / "ombstx" / "offline" / "BSTCNTOF.DBF";
+    std::vector<uint8_t> table = test::fileBytes(containers);
+    const std::string german = "Bausteine";
+    const auto at = std::search(table.begin(), table.end(), german.begin(), german.end());
+    ASSERT_NE(at, table.end());
+    std::copy_n("Blocks   ", 9, at);
+    test::writeBytes(containers, table);
+    fs::remove_all(p.root / "homsave7");
+    Project hw(p.root);
+    rail(hw, 1, "SIMATIC 300(1)", 2);
+    hw.object("s7hk30ax", 3, Ps307, "PS 307 5A", 2, Rail, 1);
+    hw.object("s7hk31ax", 4, Cpu315, "CPU 315-2 DP", 2, Rail, 2);
+    hw.object("s7hk32ax", 5, Di16, "Endlagen", 2, Rail, 4);
+    hw.object("s7hk32bx", 6, Do16, "Ventile", 2, Rail, 5);
+    hw.memo("s7hk32bx", 6, Project::AddressAttribute, addressRecord(4, 2));
+    hw.holdsProgram("s7hk31ax", 4, Cpu315, 1);
+    hw.writeHardware();
+    const uint32_t cpuId = 0x03465231;
+    const Bytes sdb0 = real::sdb0(cpuBlocks(2), S7300, cpuEntries(2, Cpu315), cpuId);
+    const Bytes sdb1 = real::sdb1(joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(0, 4, 2, false, 0x9FC2),
+                                      ioEntry(4, 5, 2, true, 0xAFD0)}),
+        joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps307), rackEntry(0x4D, 2, Cpu315),
+            rackEntry(0x4D, 4, Di16), rackEntry(0x4D, 5, Do16)}),
+        cpuId);
+    const fs::path system = p.sdbFolder(2);
+    test::writeBytes(system / "00000001.PG", sdb0);
+    test::writeBytes(system / "00000002.PG", sdb1);
+    const Held before = heldBesides(p, 1);
+    const Files unsaved = filesOf(p.root);
+
+    StationPerson person;
+    CTessikDoc doc(&stationCatalogue());
+    ASSERT_TRUE(doc.OnOpenDocument(p.file.string())) << testing::PrintToString(person.failures);
+    EXPECT_TRUE(person.told.empty()) << testing::PrintToString(person.told);
+    EXPECT_EQ(doc.m_ToolBoxReadAndSave.m_ulProgram, 1u);
+    ASSERT_TRUE(doc.rack(0)->module(5));
+
+    // Saved as it was read: not a byte of the project changes, its system
+    // data included.
+    ASSERT_TRUE(doc.OnSaveDocument(p.file.string())) << testing::PrintToString(person.failures);
+    for (const auto& [path, bytes] : filesOf(p.root))
+        EXPECT_EQ(bytes, unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{}) << path;
+    EXPECT_EQ(filesOf(p.root).size(), unsaved.size());
+
+    // A module added: SDB 1 of the station's own program gets its rack entry
+    // and its addresses; SDB 0 (STEP 7's, listing the CPU) stays; the rest
+    // of the project does not change.
+    StationEditor editor(doc, person, [] { return nullptr; });
+    ASSERT_EQ(editor.PlaceInSlot(0, 6, *stationCatalogue().FindKatalogHWCode(Di16)), 1);
+    ASSERT_TRUE(doc.OnSaveDocument(p.file.string())) << testing::PrintToString(person.failures);
+    const std::set<fs::path> changing = {system / "00000002.PG", system / "LIST" / "00000002.DBF",
+        system / "LIST" / "00000002.MDX"};
+    const Files saved = filesOf(p.root);
+    EXPECT_EQ(saved.size(), unsaved.size());
+    for (const auto& [path, bytes] : saved) {
+        if (!changing.count(path)) {
+            EXPECT_EQ(bytes, unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{}) << path;
+        }
+    }
+    expectSame(heldBesides(p, 1), before);
+    EXPECT_NE(saved.at(system / "00000002.PG"), sdb1);
+    const std::vector<uint8_t>& written = saved.at(system / "00000002.PG");
+    EXPECT_EQ(HWSDBGetRackHWCode(written, 6, 0, SdbForm::File), Di16);
+    EXPECT_EQ(HWSDBGetRackHWCode(sdb0, 6, 0, SdbForm::File), 0u);
+    HWEADefTable ranges{};
+    ASSERT_TRUE(HWSDBGetEAInfo(written, ranges, SdbForm::File));
+    EXPECT_EQ(ranges[5][0].wAnfAdr(), 8);
+    EXPECT_EQ(ranges[5][0].wAnzEA(), 2);
+
+    // Read again, the station has it; the other program's system data are
+    // as they were.
+    CTessikDoc again(&stationCatalogue());
+    ASSERT_TRUE(again.OnOpenDocument(p.file.string()));
+    ASSERT_TRUE(again.rack(0)->module(6));
+    EXPECT_EQ(again.rack(0)->module(6)->m_zqdbEntry.m_ulHardwareCode, Di16);
+    EXPECT_EQ(RowOf(*again.rack(0), 6).inputs, "8 .. 9");
+}
+
+// A station of a project of several whose links name no program for it
+// has no system data of its own to be saved into: the save is refused and
+// says why (it would have gone over another station's); saved into another
+// project it is that project's program 1's.
+TEST(StationSave, AStationWithoutProgramIsNotSavedIntoItsProject)
+{
+    test::TempDir dir;
+    real::Project project(dir.path() / "ZWEI");
+    real::rail(project, 1, "Linie 1", 2);
+    project.object("s7hk31ax", 3, real::Cpu315, "CPU", 2, real::Rail, 2);
+    real::rail(project, 4, "Linie 2", 5);
+    project.program(1, "S7-Programm(1)", 1);
+    const real::Bytes other = real::sdb0(real::cpuBlocks(8), real::S7300, real::cpuEntries(2, real::Cpu315), 0x03465231);
+    project.systemData(1, 1, {{0, other}});
+    project.write();
+    const Files unsaved = filesOf(project.folder());
+
+    StationPerson person;
+    person.station = "Linie 1";
+    CTessikDoc doc(&stationCatalogue());
+    ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
+    ASSERT_EQ(person.told.size(), 1u);
+    EXPECT_EQ(person.told[0].first, text::kOpenedIncomplete);
+    EXPECT_FALSE(doc.OnSaveDocument(project.file().string()));
+    ASSERT_EQ(person.failures.size(), 1u);
+    EXPECT_NE(person.failures[0].find(StationProblem{load_text::kNoSystemData, {"Linie 1"}}.text()), std::string::npos)
+        << person.failures[0];
+    EXPECT_EQ(filesOf(project.folder()), unsaved);
+
+    const fs::path elsewhere = dir.path() / "Neu.S7P";
+    ASSERT_TRUE(doc.OnSaveDocument(elsewhere.string()));
+    EXPECT_EQ(CopySDBImages(dir.path() / "NEU", 1).size(), 2u);
+}
+
+} // namespace
+} // namespace tarlon::tessik
