@@ -299,7 +299,17 @@ bool SaveTransaction::note(const fs::path& target)
     // nothing unlisted.
     std::string entry = relativeTo(m_folder, target);
     entry.push_back('\0');
-    return ::write(m_pendingFd, entry.data(), entry.size()) == ssize_t(entry.size());
+    // A write cut short (the file size limit reached) is followed by one
+    // that tells why.
+    for (size_t done = 0; done < entry.size();) {
+        const ssize_t n = ::write(m_pendingFd, entry.data() + done, entry.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 fs::path SaveTransaction::stage(const fs::path& target, bool copyOld, std::string& error)
