@@ -39,6 +39,7 @@ inline constexpr uint32_t kForceLimit = 10181;
 inline constexpr uint32_t kBlockRowLimit = 10182;
 inline constexpr uint32_t kForceActive = 10183;
 inline constexpr uint32_t kForceFailed = 10184;
+inline constexpr uint32_t kForceOperandsOnly = 10185;
 } // namespace msg
 
 namespace text {

@@ -16,7 +16,12 @@ bool StatusDoc::SaveModified()
             stopRun();
         return false;
     }
-    return true;
+    return framework::Document::SaveModified();
+}
+
+framework::SaveResult StatusDoc::DoFileSave()
+{
+    return saveTable && saveTable() ? framework::SaveResult::Saved : framework::SaveResult::NotSaved;
 }
 
 void StatusDoc::OnCloseDocument()

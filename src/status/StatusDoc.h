@@ -1,8 +1,8 @@
 #pragma once
 
 // The document of one status table window: the table (rows, kind, the
-// block it is bound to) and the rule that a table whose status runs does
-// not close. A status table never asks whether to save.
+// block it is bound to) and the rules of its closing: a table whose status
+// runs does not close, a changed one asks whether to save it.
 
 #include "framework/Document.h"
 #include "status/StatusTable.h"
@@ -29,8 +29,13 @@ public:
     std::function<void()> closing;
     void OnCloseDocument() override;
 
+    // The window's save of the table (into its file or its block): whether
+    // it was saved.
+    std::function<bool()> saveTable;
+    framework::SaveResult DoFileSave() override;
+
     // Refused once while the status runs (message 5066, the run stops);
-    // otherwise the table closes without a question.
+    // otherwise a changed table asks whether to save it.
     bool SaveModified() override;
     // The path, and its file name upper-cased as the title (the block's
     // name for a bound table without a file).

@@ -62,6 +62,22 @@ int areaHigh(const StatusVariable& row)
     return high;
 }
 
+// The rows of a status table of the same mode, for the question whether
+// an operand a force table refuses is an operand at all.
+class StatusTableOf : public StatusRowOwner
+{
+public:
+    explicit StatusTableOf(const StatusRowOwner& table)
+        : m_s7(table.IsS7Mode())
+    {
+    }
+    int GetKind() const override { return kind::kLogger; }
+    bool IsS7Mode() const override { return m_s7; }
+
+private:
+    bool m_s7;
+};
+
 } // namespace
 
 int FormatOfButton(int button)
@@ -224,6 +240,29 @@ bool StatusEditor::StoreCellText(int row, int c, std::string text)
     StatusVariable* r = rowAt(row);
     if (!r)
         return true;
+    const std::string before = CellText(row, c);
+    const bool stored = storeCell(r, c, std::move(text));
+    if (stored && CellText(row, c) != before)
+        changed();
+    return stored;
+}
+
+bool StatusEditor::takenByStatusTable(const std::string& operand) const
+{
+    if (m_table.GetKind() != kind::kForce)
+        return false;
+    const StatusTableOf statusTable(m_table);
+    return StatusVariable(&statusTable).CheckOperandText(operand) != 0;
+}
+
+void StatusEditor::changed()
+{
+    if (edited)
+        edited();
+}
+
+bool StatusEditor::storeCell(StatusVariable* r, int c, std::string text)
+{
     AppContext& app = appContext();
     if (text.size() > kStoredTextLimit)
         text.resize(kStoredTextLimit);
@@ -239,7 +278,7 @@ bool StatusEditor::StoreCellText(int row, int c, std::string text)
                 text = std::string(e->operand, strnlen(e->operand, sizeof e->operand));
         }
         if (!r->CheckOperandText(text)) {
-            app.ShowMessageId(int32_t(msg::kBadOperand));
+            app.ShowMessageId(int32_t(takenByStatusTable(text) ? msg::kForceOperandsOnly : msg::kBadOperand));
             return false;
         }
         r->SetOperandText(text);
@@ -292,6 +331,7 @@ bool StatusEditor::InsertRowBefore(int row)
         return false;
     m_table.InsertRow(size_t(row));
     m_table.MarkAllChanged();
+    changed();
     return true;
 }
 
@@ -301,6 +341,7 @@ bool StatusEditor::RemoveRowAt(int row)
         return false;
     m_table.RemoveRow(size_t(row));
     m_table.MarkAllChanged();
+    changed();
     return true;
 }
 
@@ -341,6 +382,7 @@ void StatusEditor::ApplyDialog(int row, const VariableDialogData& d)
     StatusVariable* r = rowAt(row);
     if (!r)
         return;
+    changed();
     if (d.formatButton >= 0)
         r->SetFormat(FormatOfButton(d.formatButton));
     r->SetOperandText(d.operand);

@@ -14,6 +14,7 @@
 #include "status/StatusHost.h"
 #include "status/StatusTable.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +65,13 @@ public:
     int MaxLength(int row, int column) const;
 
     int ValidateCell(int row, int column, const std::string& text) const;
-    // Takes an edited text into the row; false (reported) when refused.
+    // Takes an edited text into the row; false (reported) when refused: an
+    // operand a force table does not take says which it takes.
     bool StoreCellText(int row, int column, std::string text);
+    // Called when an edit changed what the table holds (a cell's text, a
+    // row inserted, removed or set by the row dialog); a text stored as
+    // it stood, a move or an empty row appended at the end is no change.
+    std::function<void()> edited;
 
     // Keys: Tab or Enter stores the cell and moves (appending a row after
     // the last one); Ctrl+N inserts a row before, Ctrl+Y removes one.
@@ -100,6 +106,10 @@ public:
 
 private:
     StatusVariable* rowAt(int row) const;
+    bool storeCell(StatusVariable* row, int column, std::string text);
+    void changed();
+    // An operand a force table refuses that a status table takes.
+    bool takenByStatusTable(const std::string& operand) const;
     bool symbolsShown() const { return m_table.IsBound() && m_host.IsSymbolicDisplay(); }
 
     StatusTable& m_table;

@@ -66,6 +66,8 @@ bool StatusTableModel::setData(const QModelIndex& index, const QVariant& value, 
     const std::string text = platform::utf8ToCp1252(value.toString().toStdString());
     const bool stored = m_editor.StoreCellText(index.row(), c, text);
     refreshChangedRows();
+    if (!stored)
+        emit storeRefused(index, value.toString());
     return stored;
 }
 

@@ -34,6 +34,10 @@ public:
     // Repaints the cells whose redraw bits are set and clears the bits.
     void refreshChangedRows();
 
+signals:
+    // The rules refused a text (and said why): the cell keeps it to mend.
+    void storeRefused(const QModelIndex& index, const QString& text);
+
 private:
     StatusEditor& m_editor;
 };

@@ -30,9 +30,13 @@ namespace tarlon::status {
 
 namespace {
 
-// Function-key levels of the table: idle and running.
+// Function-key levels of the table: idle (5-7) and running (52-54), and
+// the level of the keys that open a table, where Esc and closing go back.
 constexpr int kIdleLevel = 5;
+constexpr int kLastIdleLevel = 7;
 constexpr int kRunningLevel = 52;
+constexpr int kLastRunningLevel = 54;
+constexpr int kChoiceLevel = 4;
 
 QString qt(const std::string& text)
 {
@@ -108,11 +112,13 @@ private:
     bool m_insert = false;
 };
 
-class CellDelegate : public QStyledItemDelegate
+} // namespace
+
+class StatusCellDelegate : public QStyledItemDelegate
 {
 public:
     // moved: Tab, Backtab or Enter left the cell (backwards for Shift).
-    CellDelegate(StatusEditor& editor, bool umlauts, std::function<void(bool)> moved, QObject* parent)
+    StatusCellDelegate(StatusEditor& editor, bool umlauts, std::function<void(bool)> moved, QObject* parent)
         : QStyledItemDelegate(parent)
         , m_editor(editor)
         , m_umlauts(umlauts)
@@ -146,17 +152,25 @@ public:
     void setEditorData(QWidget* widget, const QModelIndex& index) const override
     {
         auto* edit = static_cast<QLineEdit*>(widget);
+        if (m_nextText) {
+            edit->setText(*std::exchange(m_nextText, std::nullopt));
+            edit->selectAll();
+            return;
+        }
         edit->setText(index.data(Qt::EditRole).toString());
         edit->setCursorPosition(0);
     }
+    // The next editor starts with a text of its own, selected (a text the
+    // rules refused, to be mended).
+    void startNextWith(const QString& text) { m_nextText = text; }
+    bool startsNextWithText() const { return m_nextText.has_value(); }
 
 private:
+    mutable std::optional<QString> m_nextText;
     StatusEditor& m_editor;
     bool m_umlauts;
     std::function<void(bool)> m_moved;
 };
-
-} // namespace
 
 StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* parent)
     : framework::View(document, parent)
@@ -180,8 +194,8 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
     layout->addWidget(m_grid);
     m_grid->setObjectName("statusGrid");
     m_grid->setModel(&m_model);
-    m_grid->setItemDelegate(new CellDelegate(
-        m_editor, windows.umlauts, [this](bool back) { moveFromCurrent(back); }, m_grid));
+    m_delegate = new StatusCellDelegate(m_editor, windows.umlauts, [this](bool back) { moveFromCurrent(back); }, m_grid);
+    m_grid->setItemDelegate(m_delegate);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
@@ -191,6 +205,12 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     m_grid->installEventFilter(this);
     setFocusProxy(m_grid);
+    // A refused text stays in its cell, the caret there: what is typed next
+    // mends it (Tab, Enter or a click had moved on to the next cell).
+    connect(&m_model, &StatusTableModel::storeRefused, this, [this](const QModelIndex& at, const QString& text) {
+        m_refused = { at, text };
+        QTimer::singleShot(0, this, [this] { reopenRefused(); });
+    });
 
     // The document may outlive the window and the window the document:
     // the document asks the window only while it exists.
@@ -206,6 +226,12 @@ StatusView::StatusView(StatusDoc* document, StatusWindows& windows, QWidget* par
         self->m_cycle.stop();
         self->m_run.Shutdown();
         self->updateForceIndicator();
+        self->leaveFunctionKeys();
+    };
+    document->saveTable = [self] { return self && self->OnSaveTable(); };
+    m_editor.edited = [self] {
+        if (self && self->document())
+            self->doc().SetModifiedFlag(true);
     };
     if (windows.seedSettings)
         m_run.settings() = windows.seedSettings();
@@ -339,8 +365,25 @@ bool StatusView::eventFilter(QObject* watched, QEvent* event)
     return framework::View::eventFilter(watched, event);
 }
 
+void StatusView::reopenRefused()
+{
+    const auto [at, text] = std::exchange(m_refused, {});
+    if (!at.isValid())
+        return;
+    const QModelIndex cell = m_model.index(at.row(), at.column());
+    m_grid->setFocus();
+    // Becoming current opens the cell's editor (a click had moved on);
+    // when it was current still, it is opened here.
+    m_delegate->startNextWith(text);
+    m_grid->setCurrentIndex(cell);
+    if (m_delegate->startsNextWithText())
+        m_grid->edit(cell);
+}
+
 void StatusView::moveFromCurrent(bool backwards)
 {
+    if (m_refused.first.isValid())
+        return;
     const QModelIndex at = m_grid->currentIndex();
     const int row = at.isValid() ? at.row() : 0;
     const int c = at.isValid() ? StatusTableModel::gridColumn(at.column()) : column::kOperand;
@@ -349,6 +392,16 @@ void StatusView::moveFromCurrent(bool backwards)
     if (m_table->RowCount() != before)
         afterRowsChanged();
     m_grid->setCurrentIndex(m_model.index(next.row, StatusTableModel::modelColumn(next.column)));
+}
+
+void StatusView::leaveFunctionKeys()
+{
+    framework::FunctionKeyBar& bar = framework::functionKeyBar();
+    const int level = bar.GetFKeyLevel();
+    const bool tableLevel = (level >= kIdleLevel && level <= kLastIdleLevel)
+        || (level >= kRunningLevel && level <= kLastRunningLevel);
+    if (bar.IsFKeyBarVisible() && tableLevel)
+        bar.SetFKeyLevel(kChoiceLevel);
 }
 
 void StatusView::focusInEvent(QFocusEvent* event)
@@ -450,7 +503,7 @@ void StatusView::OnEscape()
     if (bar.IsFKeyBarVisible() && bar.GetFKeyLevel() == kIdleLevel) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             frame->close();
-        bar.SetFKeyLevel(4);
+        bar.SetFKeyLevel(kChoiceLevel);
     }
 }
 
@@ -547,61 +600,74 @@ void StatusView::OnOpenTable(std::optional<std::filesystem::path> path)
     }
     m_run.SetLoadedMarks(true);
     setTitleFor(path->string());
+    markSaved();
     m_editor.currentRow = 0;
     afterRowsChanged();
     if (m_model.rowCount() > 0)
         m_grid->setCurrentIndex(m_model.index(0, StatusTableModel::modelColumn(column::kOperand)));
 }
 
-void StatusView::OnSaveTable()
+bool StatusView::OnSaveTable()
 {
     if (IsAccessLocked(access::kSave))
-        return;
+        return false;
     commitEditor();
     if (m_table->IsBound()) {
-        // A bound table saves into its block, also while its status runs.
-        m_editor.WriteToBlock();
+        // A bound table saves into its block, also while its status runs;
+        // once its rows are there the program holds the change, and asks
+        // for it when its save failed.
+        if (!m_editor.WriteToBlock())
+            return false;
+        markSaved();
         SaveProgram(m_table->GetProgramDoc());
-        return;
+        return true;
     }
     if (m_run.IsStatusRunning()) {
         appContext().ReportError(int32_t(msg::kRunning));
-        return;
+        return false;
     }
     if (!document())
-        return;
-    if (doc().GetPathName().empty()) {
-        OnSaveTableAs();
-        return;
-    }
+        return false;
+    if (doc().GetPathName().empty())
+        return OnSaveTableAs();
     std::string error;
-    if (!m_table->Save(doc().GetPathName(), error))
+    if (!m_table->Save(doc().GetPathName(), error)) {
         appContext().ReportSaveLoadError(doc().GetPathName(), true, 0xF102, error);
+        return false;
+    }
+    markSaved();
+    return true;
 }
 
-void StatusView::OnSaveTableAs(std::optional<std::filesystem::path> path)
+bool StatusView::OnSaveTableAs(std::optional<std::filesystem::path> path)
 {
     if (IsAccessLocked(access::kSave))
-        return;
-    if (m_table->IsBound()) {
-        OnSaveTable();
-        return;
-    }
+        return false;
+    if (m_table->IsBound())
+        return OnSaveTable();
     if (m_run.IsStatusRunning()) {
         appContext().ReportError(int32_t(msg::kRunning));
-        return;
+        return false;
     }
     commitEditor();
     if (!path)
         path = askPath(true, text::kTableFilter, "BLT");
     if (!path)
-        return;
+        return false;
     std::string error;
     if (!m_table->Save(*path, error)) {
         appContext().ReportSaveLoadError(path->string(), true, 0xF102, error);
-        return;
+        return false;
     }
     setTitleFor(path->string());
+    markSaved();
+    return true;
+}
+
+void StatusView::markSaved()
+{
+    if (document())
+        doc().SetModifiedFlag(false);
 }
 
 void StatusView::OnExportSettings(std::optional<std::filesystem::path> path)

@@ -16,11 +16,13 @@
 #include "status/StatusRun.h"
 #include "status/StatusTableModel.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTimer>
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QTableView;
@@ -28,6 +30,7 @@ class QTableView;
 namespace tarlon::status {
 
 class ChartView;
+class StatusCellDelegate;
 class StatusWindows;
 
 class StatusView : public framework::View, public framework::FunctionKeyView, public StatusHost
@@ -65,8 +68,9 @@ public:
     void OnPrintTable();
     // Opening and saving table files: with a path, without the dialog.
     void OnOpenTable(std::optional<std::filesystem::path> path = std::nullopt);
-    void OnSaveTable();
-    void OnSaveTableAs(std::optional<std::filesystem::path> path = std::nullopt);
+    // Whether the table was saved (into its file, or its block and program).
+    bool OnSaveTable();
+    bool OnSaveTableAs(std::optional<std::filesystem::path> path = std::nullopt);
     void OnExportSettings(std::optional<std::filesystem::path> path = std::nullopt);
     void OnImportSettings(std::optional<std::filesystem::path> path = std::nullopt);
     // The "-DATALOG" start with a table file.
@@ -104,11 +108,18 @@ private:
     void afterRowsChanged();
     void updateForceIndicator();
     void setTitleFor(const std::string& path);
+    // The table is as its file or block holds it.
+    void markSaved();
+    // The window closes: a bar on the table's levels goes back to the one
+    // the table's keys were chosen on.
+    void leaveFunctionKeys();
     bool commitEditor();
     // A file dialog with the filter of a text; nullopt when cancelled.
     std::optional<std::filesystem::path> askPath(bool saving, uint32_t filter, const char* extension);
     // Tab, Enter: the cell after the current one (a new row after the last).
     void moveFromCurrent(bool backwards);
+    // The cell whose text was refused, edited again with that text.
+    void reopenRefused();
 
     StatusWindows& m_windows;
     bool m_windowsGone = false;
@@ -117,9 +128,11 @@ private:
     StatusRun m_run;
     StatusTableModel m_model;
     QTableView* m_grid;
+    StatusCellDelegate* m_delegate = nullptr;
     QLabel* m_forceLabel;
     QTimer m_cycle;
     QPointer<QWidget> m_chart;
+    std::pair<QPersistentModelIndex, QString> m_refused;
 };
 
 } // namespace tarlon::status

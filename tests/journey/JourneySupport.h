@@ -78,7 +78,7 @@ struct Words
     const char* test; // the editor's Test menu
     const char* blockStatus;
     const char* tools; // the application's Tools menu
-    const char* dataLogger;
+    const char* dataLogger; // Tools, New status table
     const char* status; // the table's Status menu
     const char* startStatus;
     const char* stopStatus;
@@ -99,15 +99,15 @@ struct Words
 inline const Words& wordsOf(int language)
 {
     static const Words words[] = {
-        { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Datenlogger",
+        { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Neue Statustabelle",
             "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
             "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß", "Ansicht",
             "Symbolik", "Bereit" },
-        { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "Data logger", "Status",
+        { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "New status table", "Status",
             "Start status", "Stop status", "Yes", "OK", "Window", "Cascade", "Block", "Cross-reference list",
             "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer", "View", "Symbols", "Ready" },
         { "Fichier", "Quitter", "Ouvrir un programme", "Automate simulé", "Test", "Visualisation d'état du bloc", "Outils",
-            "Enregistreur de données", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
+            "Nouvelle table d'état", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
             "OK", "Fenêtre", "Cascade", "Bloc", "Références croisées",
             "Copier vers", "Automate simulé", "La cible est le programme lui-même.", "Pied de page", "Affichage",
             "Mnémoniques", "Prêt" },

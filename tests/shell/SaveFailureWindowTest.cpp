@@ -75,8 +75,8 @@ TEST(SaveFailureWindow, ABoundStatusTableSavedOntoAFullDiskLeavesItsProgramChang
     EXPECT_TRUE(tarlon::test::filesBelow(program.dir.path()) == before);
     keepScreenshot(*app.mainFrame(), "status-bound-failed-save.png");
 
-    // The table closes without a question, as it always does; the program
-    // asks.
+    // The table closes without a question (its rows are in the block);
+    // the program asks.
     QPointer<QWidget> shown = table;
     program.boxes.texts.clear();
     ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(table)));

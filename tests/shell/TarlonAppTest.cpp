@@ -20,6 +20,7 @@
 #include "settings/ProfileSettings.h"
 #include "services/ProjectPaths.h"
 #include "services/RecentFiles.h"
+#include "status/StatusView.h"
 #include "directory/core/ProgramFixture.h"
 #include "support/DialogClicker.h"
 #include "support/FileDialogAnswer.h"
@@ -42,6 +43,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -1117,4 +1119,115 @@ TEST(TarlonFileDialogs, OpenStartsInTheWorkFolder)
         EXPECT_TRUE(openPaths(app).empty());
         app.ExitInstance();
     }
+}
+
+// Extras, New status table opened the output force table, which refused
+// "A 5.1" and put the next text typed into the Form column; the changed
+// table closed without a question and left its keys on the bar, which did
+// nothing in the empty frame. The entry opens a status table that takes
+// every operand; the force table has its own entry, says which operands it
+// takes and keeps the refused text in its cell to be mended; a changed
+// table asks at its close button whether to save it, and the bar goes back
+// to the keys that open a table.
+TEST(TarlonStatusTables, ANewStatusTableTakesEveryOperandAndAChangedOneAsksBeforeItCloses)
+{
+    preparedStart();
+    test::writeFile(appSettingsFolder() / "Tarlon.ini",
+        "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n"
+        "Fkt.Tasten.Anzeige=1\r\n");
+    test::TempDir dir;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    CMainFrame& frame = *app.mainFrame();
+    // The start dialog of the function-key bar is not part of this.
+    frame.frameCommands().add(app_command::kStartDialog, [] { });
+    frame.resize(1100, 700);
+    framework::Workspace& ws = *app.workspace();
+    test::Person person(frame);
+    auto table = [&]() -> status::StatusView* {
+        framework::ChildFrame* active = ws.activeFrame();
+        return active ? qobject_cast<status::StatusView*>(active->view()) : nullptr;
+    };
+    // A key's button shows its name below the key ("F1\nÖffnen").
+    auto caption = [&](int key) { return frame.fkeyButton(key)->text().section(QLatin1Char('\n'), 1).trimmed(); };
+    auto typeInto = [&](status::StatusView& view, int column, const char* text) {
+        QTableView& grid = view.grid();
+        ASSERT_TRUE(test::Person::clickCell(grid, view.model().index(0, column)));
+        person.type(QString::fromUtf8(text));
+        person.press(Qt::Key_Tab);
+    };
+
+    ASSERT_TRUE(person.choose({ "Extras", "Neue Statustabelle" })) << person.missing.toStdString();
+    status::StatusView* watch = table();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->table().GetKind(), status::kind::kLogger);
+    EXPECT_EQ(watch->document()->GetTitle(), "Statustabelle");
+    EXPECT_EQ(caption(0), "Öffnen");
+    typeInto(*watch, 1, "A 5.1");
+    EXPECT_EQ(watch->model().index(0, 1).data().toString(), "A    5.1");
+    EXPECT_TRUE(watch->document()->IsModified());
+    std::filesystem::create_directories(TARLON_SHELL_SHOTS);
+    frame.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/status-table-new.png"));
+    // The close button asks; No closes it, and the bar shows the keys that
+    // open a table again.
+    {
+        test::DialogClicker answers({ [](QWidget& box) { return test::clickButton(test::buttonShowing(box, "Nein")); } });
+        ASSERT_TRUE(person.clickCloseButton(qobject_cast<QMdiSubWindow*>(watch->parentWidget())));
+        ASSERT_TRUE(test::waitUntil([&] { return answers.done() && ws.frames().empty(); }));
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_TRUE(answers.seen[0].contains("Statustabelle")) << answers.seen[0].toStdString();
+    }
+    EXPECT_EQ(caption(3), "Rekorder");
+    EXPECT_EQ(caption(4), "Steuern");
+    frame.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/status-table-closed-keys.png"));
+
+    // The force table refuses an output bit and says which operands it
+    // takes; the text stays in its cell, and what is typed next mends it.
+    ASSERT_TRUE(person.choose({ "Extras", "Neue Steuer-/Forcetabelle" })) << person.missing.toStdString();
+    status::StatusView* force = table();
+    ASSERT_NE(force, nullptr);
+    EXPECT_EQ(force->table().GetKind(), status::kind::kForce);
+    QString refusal;
+    {
+        test::DialogClicker answers({ [&](QWidget& box) {
+            box.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/force-table-refusal.png"));
+            return test::clickButton(test::buttonShowing(box, "OK"));
+        } });
+        typeInto(*force, 1, "A 5.1");
+        ASSERT_TRUE(test::waitUntil([&] { return answers.done(); }));
+        refusal = answers.seen.at(0);
+    }
+    EXPECT_TRUE(refusal.contains("nur Ausgangsbytes")) << refusal.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return force->grid().currentIndex().column() == 1; }));
+    person.activate();
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(edit->text(), "A 5.1");
+    person.type("AB 5");
+    person.press(Qt::Key_Tab);
+    EXPECT_EQ(force->model().index(0, 1).data().toString(), "AB   5");
+    EXPECT_EQ(force->model().index(0, 2).data().toString(), "KH");
+    frame.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/force-table-mended.png"));
+    // Cancel keeps the changed table open; Yes saves it under the name
+    // typed into the file dialog.
+    auto* window = qobject_cast<QMdiSubWindow*>(force->parentWidget());
+    {
+        test::DialogClicker answers(
+            { [](QWidget& box) { return test::clickButton(test::buttonShowing(box, "Abbrechen")); } });
+        ASSERT_TRUE(person.clickCloseButton(window));
+        ASSERT_TRUE(test::waitUntil([&] { return answers.done(); }));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ws.frames().size(), 1u);
+    const std::filesystem::path saved = dir / "AUSGANG.BLT";
+    {
+        test::DialogClicker answers({ [](QWidget& box) { return test::clickButton(test::buttonShowing(box, "Ja")); },
+            test::answerFileDialog(saved, test::FileDialogWay::TypeName) });
+        ASSERT_TRUE(person.clickCloseButton(window));
+        ASSERT_TRUE(test::waitUntil([&] { return answers.done() && ws.frames().empty(); }));
+    }
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(std::filesystem::file_size(saved), status::kTableRecordSize);
+    app.ExitInstance();
 }

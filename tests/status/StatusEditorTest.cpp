@@ -56,6 +56,40 @@ TEST_F(StatusEditorTest, RefusedTextsAreReportedAndTheRowKeepsItsContent)
     EXPECT_EQ(editor.CellText(0, column::kComment), "Pumpe");
 }
 
+// Closing a table asks whether to save it once an edit changed it: a text
+// stored as it stood, a refused one or a move is no change.
+TEST_F(StatusEditorTest, OnlyEditsThatChangeTheTableCountAsChanges)
+{
+    addRows(table, { { "MW 2", "KH", "1" }, { "" } });
+    int edits = 0;
+    editor.edited = [&] { ++edits; };
+    EXPECT_TRUE(editor.StoreCellText(0, column::kOperand, "MW 2"));
+    EXPECT_TRUE(editor.StoreCellText(0, column::kFormat, "KH"));
+    EXPECT_TRUE(editor.StoreCellText(0, column::kComment, ""));
+    EXPECT_FALSE(editor.StoreCellText(1, column::kOperand, "XY 9"));
+    editor.NextCell({ 1, column::kComment }, false);
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(editor.StoreCellText(0, column::kOperand, "MW 4"));
+    EXPECT_TRUE(editor.StoreCellText(0, column::kValue, "0002"));
+    EXPECT_TRUE(editor.InsertRowBefore(0));
+    EXPECT_TRUE(editor.RemoveRowAt(0));
+    EXPECT_EQ(edits, 4);
+}
+
+// A force table refused "A 5.1" with the message of a wrong operand: it
+// says which operands it takes when a status table would take the text,
+// and a text that is no operand at all keeps the plain message.
+TEST_F(StatusEditorTest, AForceTableSaysWhichOperandsItTakes)
+{
+    table.SetKind(kind::kForce);
+    addRows(table, { { "" } });
+    EXPECT_FALSE(editor.StoreCellText(0, column::kOperand, "A 5.1"));
+    EXPECT_EQ(app.asked(int32_t(msg::kForceOperandsOnly)), 1);
+    EXPECT_FALSE(editor.StoreCellText(0, column::kOperand, "XY 9"));
+    EXPECT_EQ(app.asked(int32_t(msg::kBadOperand)), 1);
+    EXPECT_TRUE(editor.StoreCellText(0, column::kOperand, "AB 5"));
+}
+
 TEST_F(StatusEditorTest, KeysMoveAddAndRemoveRows)
 {
     addRows(table, { { "MW 2" } });

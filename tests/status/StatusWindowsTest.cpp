@@ -258,7 +258,7 @@ TEST_F(StatusWindowsTest, ChosenNamesTakeTheProgramsStandardExtensions)
     view->OnOpenTable(base);
     ASSERT_EQ(view->model().rowCount(), 1);
     EXPECT_EQ(view->model().index(0, 1).data().toString(), "MW   8");
-    EXPECT_EQ(view->document()->GetTitle(), "Datenlogger-Tabelle - ANLAGE.BLT");
+    EXPECT_EQ(view->document()->GetTitle(), "Statustabelle - ANLAGE.BLT");
 
     // File, Open: Qt's file dialog lists the table under the pack's type,
     // and the table picked there opens (its name kept as chosen).
