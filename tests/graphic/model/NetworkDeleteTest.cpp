@@ -8,6 +8,12 @@
 #include "graphic/model/Classify.h"
 #include "graphic/model/Layer.h"
 
+#ifdef TARLON_DEMO_PROGRAM
+#include "blocks/BlockTypes.h"
+#include "DemoProgram.h"
+#include "stl/FrontDoor.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -190,6 +196,10 @@ TEST_F(Delete, ElementsOfARungGoAndTheGapCloses)
             { "U E 1.0", "= A 1.0" } },
         { "a timer with its reset contact", { "U E 1.0", "L KT 010.2", "SE T 1", "U E 1.3", "R T 1", "U T 1", "= A 1.0" },
             place(0, 1), { "U E 1.0", "= A 1.0" } },
+        { "a counter in the middle of the path", { "U E 1.0", "ZV Z 1", "U Z 1", "= A 1.0" }, place(0, 1),
+            { "U E 1.0", "= A 1.0" } },
+        { "a counter with its reset contact", { "U E 1.0", "ZV Z 1", "U E 1.3", "R Z 1", "U Z 1", "= A 1.0" },
+            place(0, 1), { "U E 1.0", "= A 1.0" } },
         { "the reset contact of a timer", { "U E 1.0", "L KT 010.2", "SE T 1", "U E 1.3", "R T 1", "U T 1", "= A 1.0" },
             place(2, 0), { "U E 1.0", "L KT 010.2", "SE T 1", "U T 1", "= A 1.0" } },
         { "an intermediate flag", { "U E 1.0", "= M 1.0", "U M 1.0", "U E 1.1", "= A 1.0" }, place(0, 1),
@@ -210,6 +220,11 @@ TEST_F(FbdDelete, BoxesAndInputsGoAndTheTreeMovesOn)
             { "O E 1.0", "O E 1.1", "= A 1.0" } },
         { "a timer in the middle of the path", { "U E 1.0", "U E 1.1", "L KT 010.2", "SE T 1", "U T 1", "= A 1.0" },
             operand("E 1.1", 2), { "U E 1.0", "U E 1.1", "= A 1.0" } },
+        { "a counter in the middle of the path", { "U E 1.0", "U E 1.1", "ZV Z 1", "U Z 1", "= A 1.0" },
+            box(36), { "U E 1.0", "U E 1.1", "= A 1.0" } },
+        { "a counter with its reset in the middle of the path",
+            { "U E 1.0", "U E 1.1", "ZV Z 1", "U E 1.3", "R Z 1", "U Z 1", "= A 1.0" }, box(36),
+            { "U E 1.0", "U E 1.1", "= A 1.0" } },
         { "the first box: its first operand feeds the successor", { "U E 1.0", "U E 1.1", "O E 1.2", "= A 1.0" },
             operand("E 1.0", 1), { "O E 1.0", "O E 1.2", "= A 1.0" } },
         { "the first of three stacked outputs", { "U E 1.0", "= A 1.0", "= A 1.1", "= A 1.2" }, operand("A 1.0", -1),
@@ -342,6 +357,88 @@ TEST_F(FbdDelete, RefusedDeletionsChangeAndRecordNothing)
         EXPECT_EQ(m_network.GetModifiedFlags(), 0);
     }
 }
+
+#ifdef TARLON_DEMO_PROGRAM
+// A call of FB 10 of the demo with its parameters, behind its enabling
+// logic or alone, deleted with the delete tool in LAD and FBD. Nothing can
+// stand behind a call box (its output feeds nothing: the tools put nothing
+// there, and a coil after a call is not shown), so a call goes as the last
+// element of its path or as the only one: the enabling logic stays, a
+// network in the making that the store refuses until it has an output
+// again; a call alone takes its network's statements with it.
+TEST(DeleteCall, ACallGoesAsTheLastOrTheOnlyElement)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        std::vector<std::string> statements; // before the parameter rows
+        const char* left; // the grid the deletion leaves
+    };
+    const Case cases[] = {
+        { "LAD: a conditional call behind two contacts", 2, { "     :U    E   1.0", "     :U    E   1.1", "     :SPB  FB  10" },
+            "BB/" },
+        { "FBD: a conditional call behind an AND box", 1, { "     :U    E   1.0", "     :U    E   1.1", "     :SPB  FB  10" },
+            "oB/oB/" },
+        { "LAD: a call alone", 2, { "     :SPA  FB  10" }, "" },
+        { "FBD: a call alone", 1, { "     :SPA  FB  10" }, "" },
+        { "FBD: a conditional call behind its only operand", 1, { "     :U    E   1.0", "     :SPB  FB  10" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::GraphicEngine engine { "tarlonger.dll", c.mode };
+        engine.context().texts.LoadListingTexts();
+        CS5Doc program;
+        ASSERT_NO_FATAL_FAILURE(test::CompileDemoProgram(program));
+        demo::SourceBlock block;
+        block.name = "PB6.AWL";
+        block.key.type = BlockType::PB;
+        block.key.number = 6;
+        block.rows = { "Netzwerk 1 von 1" };
+        block.rows.insert(block.rows.end(), c.statements.begin(), c.statements.end());
+        for (const char* row : { "NAME :BAND", "FREI :     M  10.1", "STOE :     E   0.2", "TAKT :     M   2.1",
+                 "LAUF :     A   4.0", "MELD :     A   4.7", "     :BE" })
+            block.rows.push_back(row);
+        std::vector<demo::SourceError> errors;
+        ASSERT_TRUE(demo::CompileBlock(block, program, errors));
+        stl::LineListPtr lines = stl::BlockToLines(block.key, &program, false);
+        ASSERT_TRUE(lines);
+        BoxLibrary library;
+        ASSERT_EQ(library.Load(c.mode, c.mode == 1 ? "FDEF.TXT" : "KDEF.TXT"), BoxLoadDone);
+        GfxNetwork network;
+        network.SetBoxLibrary(&library);
+        network.SetBlock(block.key);
+        network.SetProgramDoc(&program);
+        network.SetLineList(lines.get());
+        int snapshots = 0;
+        network.SetChangeRecorder([&snapshots] { ++snapshots; });
+        network.LoadNetwork(1);
+        ASSERT_EQ(network.GetStateFlags(), 0);
+        int row = -1;
+        int column = -1;
+        for (int r = 0; r < network.GetRowCount() && row < 0; ++r)
+            for (int k = 0; k < network.GetColumnCount(); ++k)
+                if (const NetCell* cell = network.GetCell(r, k); cell && IsBlockCallCode(cell->elementCode)) {
+                    row = r;
+                    column = k;
+                    break;
+                }
+        ASSERT_GE(row, 0);
+        const size_t count = lines->size();
+        ASSERT_EQ(c.mode == 2 ? network.KopDeleteElement(row, column) : network.FupDeleteElement(row, column), 1);
+        EXPECT_EQ(snapshots, 1);
+        EXPECT_EQ(test::picture(network, network.GetRowCount(), network.GetColumnCount()), c.left);
+        if (*c.left) {
+            EXPECT_FALSE(network.GenerateLines());
+            EXPECT_FALSE(network.StoreNetwork());
+            EXPECT_EQ(lines->size(), count);
+        } else {
+            // The header and the block end stay.
+            ASSERT_TRUE(network.StoreNetwork());
+            EXPECT_EQ(lines->size(), 2u);
+        }
+    }
+}
+#endif
 
 // At the grid's last row and column the walks stop at its edge: the
 // deletions work there and touch no place outside the grid.
