@@ -15,6 +15,7 @@
 #include "stl/InstrTable.h"
 
 #include "platform/ResourcePack.h"
+#include "support/FuzzParts.h"
 #include "support/FuzzTarget.h"
 
 #include <cstdlib>
@@ -37,20 +38,6 @@ struct Setup
     std::unique_ptr<tarlon::platform::ScopedResourcePack> scope;
 };
 
-std::vector<uint8_t> take(const uint8_t*& data, size_t& size)
-{
-    if (size < 2) {
-        data += size;
-        size = 0;
-        return {};
-    }
-    const size_t n = std::min<size_t>(size - 2, size_t((data[0] << 8) | data[1]));
-    std::vector<uint8_t> part(data + 2, data + 2 + n);
-    data += 2 + n;
-    size -= 2 + n;
-    return part;
-}
-
 } // namespace
 
 TARLON_FUZZ_TARGET(stl_listing)(const uint8_t* data, size_t size)
@@ -63,9 +50,9 @@ TARLON_FUZZ_TARGET(stl_listing)(const uint8_t* data, size_t size)
     const bool fb = type == 8 || type == 5;
     ++data;
     --size;
-    const std::vector<uint8_t> code = take(data, size);
-    const std::vector<uint8_t> comments = take(data, size);
-    const std::vector<uint8_t> labels = take(data, size);
+    const std::vector<uint8_t> code = tarlon::test::takeFuzzPart(data, size);
+    const std::vector<uint8_t> comments = tarlon::test::takeFuzzPart(data, size);
+    const std::vector<uint8_t> labels = tarlon::test::takeFuzzPart(data, size);
 
     tarlon::stl::test::MemoryProgram program;
     program.put(type, 1, code);

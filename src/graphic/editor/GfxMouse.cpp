@@ -35,10 +35,10 @@ std::string GfxEditor::CellSymbolText(int row, int column) const
     const NetCell* cell = m_network.GetCell(row, column);
     if (!cell || cell->main.IsEmpty() || !(cell->IsOperand() || cell->UsesMainSlot()))
         return {};
-    const std::string operand = cell->main.GetText();
+    std::string operand;
     std::string symbol;
     std::string comment;
-    LookUpOperand(operand, m_network.GetProgramDoc(), symbol, comment);
+    m_network.GetOperandInfo(&cell->main, operand, symbol, comment);
     const shell::ProfileSettings& settings = shell::theSettings;
     std::string text;
     auto part = [&text](bool shown, const std::string& value, size_t width) {

@@ -151,7 +151,9 @@ int GetSymbolInfo(std::string_view text, stl::BlockSource* document, std::string
         comment.clear();
         return 0;
     }
-    operand = trimmed(found->operand, sizeof found->operand);
+    // By operand the operand stays as given (as the cell shows it).
+    if (bySymbol)
+        operand = trimmed(found->operand, sizeof found->operand);
     comment = trimmed(found->comment, sizeof found->comment);
     if (!bySymbol)
         symbol = trimmed(found->symbol, sizeof found->symbol);

@@ -359,7 +359,8 @@ private:
                 writeInput(*feed);
                 feedWritten = true;
             }
-        for (size_t k = 0; k < patterns.size(); ++k) {
+        const size_t lineCount = size_t(GfxNetwork::GetTemplateLineCount(pins.tmpl));
+        for (size_t k = 0; k < lineCount; ++k) {
             const StatementPattern& p = patterns[k];
             const int n = p.parameter();
             if (p.isLogicBlock()) {
@@ -372,7 +373,7 @@ private:
                     continue;
                 const int a = p.firstGroup();
                 const int b = p.secondGroup() == 98 ? 0 : p.secondGroup();
-                const StatementPattern* next = k + 1 < patterns.size() ? &patterns[k + 1] : nullptr;
+                const StatementPattern* next = k + 1 < lineCount ? &patterns[k + 1] : nullptr;
                 const int a2 = next ? next->firstGroup() : 0;
                 const int b2 = next && next->secondGroup() != 98 ? next->secondGroup() : 0;
                 const auto shared = [&](int g) { return g != 0 && (g == a2 || g == b2); };

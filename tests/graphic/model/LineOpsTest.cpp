@@ -4,6 +4,9 @@
 #include "graphic/model/BoxLibrary.h"
 #include "graphic/model/Keywords.h"
 #include "graphic/model/LineOps.h"
+#include "graphic/model/Network.h"
+
+#include "GraphicTestLines.h"
 
 #include "MemoryProgram.h"
 
@@ -145,7 +148,7 @@ TEST(LineOps, SymbolLookUp)
     std::string symbol = "x";
     std::string comment = "x";
     EXPECT_EQ(GetSymbolInfo("e 1.0", &program, operand, symbol, comment, false), 1);
-    EXPECT_EQ(operand, "E1.0");
+    EXPECT_EQ(operand, "e 1.0") << "by operand the operand stays as given";
     EXPECT_EQ(symbol, "Start");
     EXPECT_EQ(comment, "Start button");
 
@@ -164,6 +167,40 @@ TEST(LineOps, SymbolLookUp)
     EXPECT_EQ(GetSymbolInfo("", &program, operand, symbol, comment, false), 0);
     EXPECT_EQ(GetSymbolInfo("   ", &program, operand, symbol, comment, false), 0);
     EXPECT_EQ(operand, "   ");
+}
+
+// The lines a store gathers: moved from a list into a layer and from a child
+// layer into its parent, a line whose operand is the empty-operand text
+// dropped; the operand information of a cell's slot.
+TEST(LineOps, LinesMoveIntoLayersAndSlotsFindTheirSymbols)
+{
+    test::GraphicEngine engine { "tarlonger.dll", 2 };
+    stl::LineList list = test::AssembledLines(stl::LtPbStatement, { "U E 1.0", "= A 1.0" });
+    stl::TextLine& empty = *list.emplace(std::next(list.begin()), list.front());
+    stl::PutText(empty, stl::GetOperandCol(empty.lineType), std::string(gfxKeywords().text(KwEmptyOperand)));
+    Layer child;
+    GfxNetwork::MoveLinesToLayer(child, list);
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(child.lines.size(), 2u);
+    Layer parent;
+    EXPECT_EQ(GfxNetwork::MoveLayerLines(parent, child), 2);
+    EXPECT_TRUE(child.lines.empty());
+    EXPECT_EQ(test::PlainText(stl::LineText(parent.lines.back(), 0, stl::kLineWidth)), "= A 1.0");
+
+    stl::test::MemoryProgram program;
+    program.addSymbol("E 1.0", "Start", "Start button");
+    GfxNetwork network;
+    network.SetProgramDoc(&program);
+    OperandSlot slot;
+    slot.Parse(nullptr, "E 1.0");
+    std::string operand;
+    std::string symbol;
+    std::string comment;
+    network.GetOperandInfo(&slot, operand, symbol, comment);
+    EXPECT_EQ(operand + "|" + symbol + "|" + comment, "E 1.0|Start|Start button");
+    network.GetOperandInfo(nullptr, operand, symbol, comment);
+    EXPECT_EQ(operand + symbol + comment, "");
+    EXPECT_EQ(GfxNetwork::GetTemplateLineCount(nullptr), 0);
 }
 
 } // namespace

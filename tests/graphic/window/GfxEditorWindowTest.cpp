@@ -1587,6 +1587,51 @@ bool writtenPb1(const std::filesystem::path& path, const std::vector<std::string
 
 } // namespace
 
+// A network that the program marks as statement list (BLD 131, a comment
+// on a BLD 130), in a block of its own: opened in LAD and in FBD from the
+// directory the block shows its first network; paged on with Ctrl+Page
+// Down, the window hands the block to the statement list at the marked
+// network, whose lines are as they were, the mark and the comment too.
+TEST(GfxEditorWindow, ANetworkMarkedAsStatementListOpensInTheStatementList)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    ASSERT_TRUE(writtenPb1(program.path, { "U E 1.0", "= A 1.0", "***", "BLD 131",
+        "BLD 130\tEinstellung Zeitintervall fuer", "U E 1.1", "= A 1.1", "BE" }));
+    frame.resize(1100, 760);
+    for (const char* button : { "Bausteine als KOP", "Bausteine als FUP" }) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QString::fromUtf8(button)));
+        openBlock(app, program.path, 4, 1);
+        QPointer<GfxEditorView> view = activeView<GfxEditorView>(*app.workspace());
+        ASSERT_FALSE(view.isNull());
+        ASSERT_NE(view->editor(), nullptr);
+        EXPECT_EQ(view->editor()->networkNo(), 1u);
+        EXPECT_EQ(view->editor()->network().GetStateFlags(), 0);
+        view->canvas().setFocus();
+        QTest::keyClick(&view->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_TRUE(test::waitUntil([&] { return view.isNull(); }));
+        auto* stl = activeView<editor::StlEditorView>(*app.workspace());
+        ASSERT_NE(stl, nullptr);
+        ASSERT_NE(stl->editor().currentLine(), nullptr);
+        EXPECT_EQ(stl->editor().currentLine()->network, 2);
+        std::vector<std::string> shown;
+        for (const stl::TextLine& line : *stl->editor().document().GetLineList())
+            if (line.network == 2)
+                shown.push_back(graphic::test::PlainText(stl::LineText(line, 0, stl::kLineWidth)));
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), ":BLD 131"), 1);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), ":BLD 130 Einstellung Zeitintervall fuer"), 1);
+        EXPECT_FALSE(stl->editor().document().IsModified());
+        shoot(*app.workspace()->activeFrame(), "gfx-marked-network-in-stl.png");
+        ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->activeFrame()));
+        ASSERT_TRUE(test::waitUntil([&] { return app.workspace()->activeFrame() == nullptr; }));
+    }
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
 // Boxes whose later inputs are ORs, in a block of their own: the tool bar
 // chooses LAD, the block opens from the directory and every network stands
 // in the ladder (none is handed to the statement list), the ORs as

@@ -1,0 +1,127 @@
+// Fuzz target: a block of any code, as a foreign program or an upload may
+// hold it, listed, and each of its networks laid out in LAD and in FBD as
+// the graphic editor does: the layout, the displayability check, the lines
+// written from the grid, a store of the grid as loaded and after an edit,
+// and the stored network loaded again. Nothing may read or write out of
+// bounds or hang; a network that is shown must write as statements (what
+// is shown can be stored), and a store of the grid as loaded changes none
+// of its lines.
+//
+// Input: byte 0 chooses the block type, then the code words behind the
+// block header and a comment block image, each behind a length of two
+// bytes.
+
+#include "graphic/model/BoxLibrary.h"
+#include "graphic/model/Classify.h"
+#include "graphic/model/Keywords.h"
+#include "graphic/model/Network.h"
+
+#include "stl/Engine.h"
+#include "stl/FrontDoor.h"
+#include "stl/InstrTable.h"
+#include "stl/MemoryProgram.h"
+
+#include "platform/ResourcePack.h"
+#include "support/FuzzParts.h"
+#include "support/FuzzTarget.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct NetworkFuzzSetup
+{
+    NetworkFuzzSetup()
+    {
+        pack.load("tarlonger.dll");
+        scope = std::make_unique<tarlon::platform::ScopedResourcePack>(&pack);
+        tarlon::stl::LoadInstrTable("ADEF.TXT");
+        tarlon::stl::engine().texts.LoadListingTexts();
+        tarlon::stl::engine().suppressListingQuestions = true;
+        tarlon::graphic::LoadGfxKeywords();
+        tarlon::graphic::InstallGraphicClassifier();
+        fbd.Load(1, "FDEF.TXT");
+        lad.Load(2, "KDEF.TXT");
+    }
+    tarlon::platform::ResourcePack pack;
+    std::unique_ptr<tarlon::platform::ScopedResourcePack> scope;
+    tarlon::graphic::BoxLibrary fbd;
+    tarlon::graphic::BoxLibrary lad;
+};
+
+std::vector<std::vector<char>> networkLineTexts(const tarlon::stl::LineList& lines)
+{
+    std::vector<std::vector<char>> out;
+    for (const tarlon::stl::TextLine& line : lines)
+        out.emplace_back(line.text, line.text + sizeof line.text);
+    return out;
+}
+
+// The first operand cell or contact of the grid negated, as a person's
+// edit: 1 when there was one.
+int negateFirstInput(tarlon::graphic::GfxNetwork& network)
+{
+    for (int r = 0; r < network.GetRowCount(); ++r)
+        for (int c = 0; c < network.GetColumnCount(); ++c) {
+            const tarlon::graphic::NetCell* cell = network.GetCell(r, c);
+            if (cell && (cell->IsOperand() || (cell->IsBox() && tarlon::graphic::GetContactFamily(cell->elementCode))))
+                return network.ToggleNegation(r, c);
+        }
+    return 0;
+}
+
+} // namespace
+
+TARLON_FUZZ_TARGET(graphic_network_layout)(const uint8_t* data, size_t size)
+{
+    using namespace tarlon;
+    static NetworkFuzzSetup setup;
+    if (size < 1)
+        return 0;
+    static const uint8_t types[] = { 16, 4, 2, 8, 5 };
+    const uint8_t type = types[data[0] % 5];
+    ++data;
+    --size;
+    const std::vector<uint8_t> body = tarlon::test::takeFuzzPart(data, size);
+    const std::vector<uint8_t> comments = tarlon::test::takeFuzzPart(data, size);
+    if (body.size() > 2048)
+        return 0;
+
+    stl::test::MemoryProgram program;
+    program.put(type, 1, stl::test::s5Image(type, 1, body));
+    if (!comments.empty())
+        program.put(type == 16 ? 81 : type == 4 ? 49 : type == 2 ? 33 : type == 8 ? 65 : 90, 1, comments);
+    // The called FBs of the code are this same image.
+    for (uint16_t n = 0; n < 256; n += 17)
+        program.put(8, n, stl::test::s5Image(8, n, body));
+
+    BlockKey key = stl::test::keyOf(type, 1);
+    stl::LineListPtr lines = stl::BlockToLines(key, &program, false);
+    if (!lines)
+        return 0;
+    for (graphic::BoxLibrary* library : { &setup.lad, &setup.fbd }) {
+        stl::engine().settings.editorMode = library == &setup.lad ? 2 : 1;
+        graphic::GfxNetwork network;
+        network.SetBoxLibrary(library);
+        network.SetBlock(key);
+        network.SetProgramDoc(&program);
+        network.SetLineList(lines.get());
+        const unsigned count = network.GetNetworkCount();
+        for (unsigned n = 1; n <= count && n < 64; ++n) {
+            network.LoadNetwork(n);
+            if (network.GetStateFlags() != 0)
+                continue;
+            if (!network.GenerateLines())
+                std::abort(); // shown, but it cannot be stored
+            const std::vector<std::vector<char>> before = networkLineTexts(*lines);
+            network.SetModified(graphic::ModifiedStructure);
+            if (!network.StoreNetwork() || networkLineTexts(*lines) != before)
+                std::abort(); // the grid as loaded stored otherwise
+            if (negateFirstInput(network) && network.CheckDisplayable() == 1 && network.StoreNetwork())
+                network.LoadNetwork(n);
+        }
+    }
+    return 0;
+}
