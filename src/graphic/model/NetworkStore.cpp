@@ -396,18 +396,26 @@ bool GfxNetwork::StoreNetwork()
     if (gaps.empty())
         gaps.emplace_back();
     size_t next = 0; // the first of the old outputs not passed yet
-    bool gapTaken = false; // the lines in front of it already written
-    // Lines into the root layer between the outputs (in front of output
-    // slot); the blank lines that only parted an old output from its
-    // neighbours go with it.
-    const auto put = [&](size_t slot, stl::LineList& lines, bool withBlankLines) {
+    int lastGap = -1; // the last of the old gaps written
+    // Lines into the root layer in front of output slot. The blank lines
+    // that only parted an old output that is gone from its neighbours go
+    // with it.
+    const auto put = [&](size_t slot, const stl::LineList& lines, bool withBlankLines) {
         stl::LineList taken;
-        for (stl::TextLine& line : lines)
+        for (const stl::TextLine& line : lines)
             if (withBlankLines || !squeezedStatement(line).empty() || hasComment(line))
                 taken.push_back(line);
         kept.gaps[slot].insert(kept.gaps[slot].end(), taken.begin(), taken.end());
         MoveLinesToLayer(root, taken);
     };
+    const auto putGap = [&](size_t slot, size_t gap, bool withBlankLines) {
+        if (int(gap) > lastGap && gap < gaps.size()) {
+            put(slot, gaps[gap], withBlankLines);
+            lastGap = int(gap);
+        }
+    };
+    // The old outputs up to (not including) until are gone or written
+    // anew: what outlives them, and the gaps behind them.
     const auto passOver = [&](size_t slot, size_t until) {
         for (; next < until && next < keptCount; ++next) {
             stl::LineList left;
@@ -415,30 +423,27 @@ bool GfxNetwork::StoreNetwork()
                 if (outlivesItsOutput(line))
                     left.push_back(line);
             put(slot, left, false);
-            put(slot, gaps[next + 1], next + 1 == keptCount && until == keptCount);
+            const bool inFrontOfKept = next + 1 == until && until < keptCount && slot > 0;
+            putGap(slot, next + 1, inFrontOfKept || next + 1 == keptCount);
         }
     };
     for (size_t i = 0; i < count; ++i) {
         // The lines in front of an old output go in front of what takes its
         // place; those after the last old output stay at the end.
-        if (!gapTaken && (match[i] >= 0 || next < keptCount))
-            put(i, gaps[next], true);
-        if (match[i] >= 0)
+        if (match[i] >= 0) {
+            putGap(i, next, true);
             passOver(i, size_t(match[i]));
-        gapTaken = match[i] < 0 && next < keptCount;
-        const bool fresh = match[i] < 0 || (i > 0 && match[i - 1] < 0);
-        if (i > 0 && kept.gaps[i].empty() && fresh && m_storeOptions.emptyLineBetweenRungs) {
-            stl::LineList empty;
-            empty.push_back(NewEmptyStatement());
-            put(i, empty, true);
+        } else if (next < keptCount || keptCount == 0) {
+            putGap(i, next, true);
         }
+        const bool fresh = match[i] < 0 || (i > 0 && match[i - 1] < 0);
+        if (i > 0 && kept.gaps[i].empty() && fresh && m_storeOptions.emptyLineBetweenRungs)
+            put(i, stl::LineList { NewEmptyStatement() }, true);
+        if (match[i] < 0)
+            put(i, takeComments((*outputs)[i].lines, keptOutputs, next, nextMatch(match, i, keptCount), NewEmptyStatement()),
+                true);
         auto layer = std::make_unique<Layer>();
         layer->LayerNr = uint16_t(i + 1);
-        if (match[i] < 0) {
-            stl::LineList left = takeComments((*outputs)[i].lines, keptOutputs, next, nextMatch(match, i, keptCount),
-                NewEmptyStatement());
-            put(i, left, true);
-        }
         stl::LineList& lines = match[i] >= 0 ? keptOutputs[size_t(match[i])] : (*outputs)[i].lines;
         kept.outputs.push_back(lines);
         MoveLinesToLayer(*layer, lines);
@@ -447,8 +452,7 @@ bool GfxNetwork::StoreNetwork()
         m_layers.push_back(std::move(layer));
         MoveLayerLines(root, *m_layers.back());
     }
-    if (!gapTaken && next < gaps.size())
-        put(count, gaps[next], next == keptCount);
+    putGap(count, next, next == keptCount);
     passOver(count, keptCount);
     InsertRootLayerLines();
     FreeLayers();

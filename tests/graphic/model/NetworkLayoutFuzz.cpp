@@ -7,9 +7,12 @@
 // is shown can be stored), and a store of the grid as loaded changes none
 // of its lines.
 //
-// Input: byte 0 chooses the block type, then the code words behind the
-// block header and a comment block image, each behind a length of two
-// bytes.
+// Input: byte 0 chooses the block type (bits 0-6) and how the code is
+// given (bit 7): as the code words behind the block header, or as
+// statements, a byte pair each (the statement of a table of those the
+// diagrams show and a number for its operand), so that most networks are
+// laid out; each behind a length of two bytes, and a comment block image
+// behind that.
 
 #include "graphic/model/BoxLibrary.h"
 #include "graphic/model/Classify.h"
@@ -19,6 +22,8 @@
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/InstrTable.h"
+#include "stl/LineAssembly.h"
+#include "stl/LineTypes.h"
 #include "stl/MemoryProgram.h"
 
 #include "platform/ResourcePack.h"
@@ -26,7 +31,9 @@
 #include "support/FuzzTarget.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +66,49 @@ std::vector<std::vector<char>> networkLineTexts(const tarlon::stl::LineList& lin
     return out;
 }
 
+// The code of statements, a byte pair each: the statement of the table, a
+// number for its operand.
+std::vector<uint8_t> statementCode(const std::vector<uint8_t>& tokens)
+{
+    // The operation and the form of its operand: b a bit, n a number, t a
+    // time, z a count, f a fixed-point constant, l a jump label.
+    struct Statement {
+        const char* operation;
+        char operand;
+    };
+    static const Statement table[] = { { "U E", 'b' }, { "UN E", 'b' }, { "O E", 'b' }, { "ON M", 'b' },
+        { "U M", 'b' }, { "U(", 0 }, { "O(", 0 }, { "UN(", 0 }, { ")", 0 }, { "O", 0 }, { "= A", 'b' }, { "S M", 'b' },
+        { "R M", 'b' }, { "= M", 'b' }, { "L KT", 't' }, { "SE T", 'n' }, { "SA T", 'n' }, { "SI T", 'n' },
+        { "SS T", 'n' }, { "SV T", 'n' }, { "R T", 'n' }, { "U T", 'n' }, { "ZV Z", 'n' }, { "ZR Z", 'n' },
+        { "S Z", 'n' }, { "R Z", 'n' }, { "U Z", 'n' }, { "L KZ", 'z' }, { "L MW", 'n' }, { "T MW", 'n' },
+        { "L KF", 'f' }, { "L T", 'n' }, { "L Z", 'n' }, { "!=F", 0 }, { ">F", 0 }, { "<=F", 0 }, { "+F", 0 },
+        { "-F", 0 }, { "OW", 0 }, { "UW", 0 }, { "NOP 0", 0 }, { "BLD 130", 0 }, { "BLD 131", 0 }, { "***", 0 },
+        { "SPA PB", 'n' }, { "SPB PB", 'n' }, { "SPB FB", 'n' }, { "L BS", 'n' }, { "BE", 0 }, { "BEB", 0 },
+        { "SPB", 'l' } };
+    std::vector<uint8_t> code;
+    for (size_t i = 0; i + 1 < tokens.size(); i += 2) {
+        const Statement& s = table[tokens[i] % std::size(table)];
+        const int n = tokens[i + 1] % 64;
+        const std::string number = std::to_string(n);
+        std::string text = s.operation;
+        switch (s.operand) {
+        case 'b': text += " " + number + "." + std::to_string(tokens[i + 1] % 8); break;
+        case 'n': text += " " + number; break;
+        case 't': text += " 0" + std::string(n < 10 ? "0" : "") + number + "." + std::to_string(n % 4); break;
+        case 'z': text += " 0" + std::string(n < 10 ? "0" : "") + number; break;
+        case 'f': text += " +" + number; break;
+        case 'l': text += " =M00" + std::to_string(n % 10); break;
+        default: break;
+        }
+        tarlon::stl::TextLine line = tarlon::stl::NewClearedLine();
+        line.lineType = tarlon::stl::LtPbStatement;
+        tarlon::stl::PutText(line, tarlon::stl::GetOpCol(line.lineType), text);
+        if (tarlon::stl::AssembleLine(line, nullptr) == 1)
+            code.insert(code.end(), line.code, line.code + 2 * line.codeLength);
+    }
+    return code;
+}
+
 // The first operand cell or contact of the grid negated, as a person's
 // edit: 1 when there was one.
 int negateFirstInput(tarlon::graphic::GfxNetwork& network)
@@ -81,10 +131,13 @@ TARLON_FUZZ_TARGET(graphic_network_layout)(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     static const uint8_t types[] = { 16, 4, 2, 8, 5 };
-    const uint8_t type = types[data[0] % 5];
+    const uint8_t type = types[(data[0] & 0x7F) % 5];
+    const bool statements = data[0] & 0x80;
     ++data;
     --size;
-    const std::vector<uint8_t> body = tarlon::test::takeFuzzPart(data, size);
+    std::vector<uint8_t> body = tarlon::test::takeFuzzPart(data, size);
+    if (statements)
+        body = statementCode(body);
     const std::vector<uint8_t> comments = tarlon::test::takeFuzzPart(data, size);
     if (body.size() > 2048)
         return 0;

@@ -354,6 +354,47 @@ TEST_P(Store, ABoxWhoseOperandsTheCellsCannotNameIsNotShown)
     EXPECT_EQ(blockTexts(m_lines), before);
 }
 
+// The display statements between the outputs of a network, with their
+// comments, stay where they stood when an edit writes an output anew or
+// takes one away; the outputs the edit left alone keep their lines.
+TEST_P(Store, TheLinesBetweenTheOutputsStayWhereTheyStood)
+{
+    struct Case {
+        const char* name;
+        const char* operand; // the contact or input edited
+        bool deleted; // deleted with its rung (LAD), else negated
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        { "the last output edited", "E 1.2", false,
+            { ":BLD 130 Anfang", ":U E 1.0", ":= A 1.0", ":BLD 130 zweiter", ":U E 1.1", ":= A 1.1", ":BLD 130",
+                ":UN E 1.2", ":= A 1.2" } },
+        { "the first output edited", "E 1.0", false,
+            { ":BLD 130 Anfang", ":UN E 1.0", ":= A 1.0", ":BLD 130 zweiter", ":U E 1.1", ":= A 1.1", ":BLD 130",
+                ":U E 1.2", ":= A 1.2" } },
+        { "the middle rung deleted", "E 1.1", true,
+            { ":BLD 130 Anfang", ":U E 1.0", ":= A 1.0", ":BLD 130 zweiter", ":BLD 130", ":U E 1.2", ":= A 1.2" } },
+        { "the first rung deleted", "E 1.0", true,
+            { ":BLD 130 Anfang", ":BLD 130 zweiter", ":U E 1.1", ":= A 1.1", ":BLD 130", ":U E 1.2", ":= A 1.2" } },
+    };
+    for (const Case& c : cases) {
+        if (c.deleted && GetParam() != 2)
+            continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(blockOf({ "BLD 130\tAnfang", "U E 1.0", "= A 1.0", "BLD 130\tzweiter", "U E 1.1",
+            "= A 1.1", "BLD 130", "U E 1.2", "= A 1.2", "BE" }));
+        m_network.LoadNetwork(1);
+        ASSERT_EQ(m_network.GetStateFlags(), 0);
+        const auto [row, column] = operandPlace(m_network, c.operand);
+        ASSERT_EQ(c.deleted ? m_network.KopDeleteElement(row, column) : m_network.ToggleNegation(row, column), 1);
+        ASSERT_TRUE(m_network.StoreNetwork());
+        std::vector<std::string> expected { "" };
+        expected.insert(expected.end(), c.stored.begin(), c.stored.end());
+        expected.push_back(":BE");
+        EXPECT_EQ(blockTexts(m_lines), expected);
+    }
+}
+
 // The network of the real program as given, in the international set
 // (where the system data are RS): with its mark and without it, it opens in
 // the statement list as it is, in both diagrams.
