@@ -1113,7 +1113,10 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
         const uint16_t network = it->network;
         const int8_t depth = it->depth;
         for (TextLine& l : scratch) {
-            l.address = address;
+            // The parameter lines keep their parameters' places, where the
+            // next compile copies the actual operands.
+            if (!IsCallParamLineType(l.lineType))
+                l.address = address;
             l.network = network;
             l.depth = depth;
         }

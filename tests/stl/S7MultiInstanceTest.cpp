@@ -63,6 +63,11 @@ protected:
         EXPECT_EQ(std::vector<uint8_t>(is.code.begin(), is.code.end()), std::vector<uint8_t>(was.code.begin(), was.code.end()));
         EXPECT_EQ(after, before);
         EXPECT_EQ(texts(*lines), shown) << "the editor's list shows the CALL line again";
+        // Saved again from the same lines, as an editor that stays open
+        // saves: its parameter lines had taken the call's code address, and
+        // every actual operand went to the first place of the instance.
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        EXPECT_EQ(stored(8, number), before) << "saved twice";
         LineListPtr again = list(8, number);
         ASSERT_TRUE(again);
         EXPECT_EQ(texts(*again), shown);

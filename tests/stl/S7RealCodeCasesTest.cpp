@@ -290,6 +290,8 @@ protected:
         }
         ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
         EXPECT_EQ(hexBytes(stored(244, c.number)), hexBytes(image));
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        EXPECT_EQ(hexBytes(stored(244, c.number)), hexBytes(image)) << "saved twice";
         if (!comments.empty()) {
             EXPECT_EQ(hexBytes(stored(246, c.number)), hexBytes(comments)) << "comment block";
         }

@@ -418,6 +418,10 @@ protected:
         EXPECT_EQ(hexBytes(got.interface), hexBytes(want.interface)) << "interface";
         EXPECT_EQ(hexBytes(got.second), hexBytes(want.second)) << "network table";
         EXPECT_EQ(hexBytes(again), hexBytes(image));
+        // Saved again from the same lines, as an editor that stays open
+        // saves.
+        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(type, number)), 1);
+        EXPECT_EQ(hexBytes(stored(type, number)), hexBytes(image)) << "saved twice";
     }
 
     LineListPtr list(uint8_t type, uint16_t number)
