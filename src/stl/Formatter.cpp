@@ -773,8 +773,10 @@ void FormatS7CallParamLine(LineList& list, TextLine& line)
     }
     PutText(line, 24, line.paramType == 20 ? "P#" : "  :=   ");
     if (!decl) {
+        // No actual operand: nothing behind the "P#" or ":=" (the NOP 0 of
+        // the empty code showed behind the shorter "P#").
         if (line.code[0] == 0 && line.code[1] == 0)
-            BlankColumns(line, 30, 38);
+            BlankColumns(line, line.paramType == 20 ? 26 : 30, 38);
         if (line.code[0] == 0x68 && line.code[1] == 0x1C)
             PutText(line, 31, "FALSE");
         else if (line.code[0] == 0x68 && line.code[1] == 0x1D)

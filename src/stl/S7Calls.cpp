@@ -95,6 +95,25 @@ bool isParameterSection(uint8_t section)
     return s == 1 || s == 2 || s == 3 || s == 6;
 }
 
+// The places of parameters known by their section and type alone (the
+// parameter table of a block without interface, the pointer list of a
+// call), laid out as the declarations of a block are.
+class ParameterPlaces
+{
+public:
+    uint32_t next(uint8_t section, uint8_t type)
+    {
+        TextLine line = NewClearedLine();
+        line.kind = uint8_t(section & 7);
+        line.paramType = type;
+        m_counter.next(line);
+        return DeclAddress(line);
+    }
+
+private:
+    DeclAddressCounter m_counter;
+};
+
 // The byte*8+bit address of a temporary operand ("LW 22", "L 4.1"), read
 // behind the operand column.
 bool temporaryAddress(const TextLine& line, uint32_t& address)
@@ -542,7 +561,7 @@ void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallS
 // against the parameter table.
 void addInstanceParamsInOrder(LineList& list, LinePos at, int paramType, const CallSequence& s, const CalledParameters& p)
 {
-    uint16_t running = 0;
+    ParameterPlaces places;
     size_t next = 0;
     for (const ParamRecord& r : p.records) {
         if (!isParameterSection(r.section))
@@ -554,9 +573,8 @@ void addInstanceParamsInOrder(LineList& list, LinePos at, int paramType, const C
         line->lineType = paramType;
         line->kind = r.section;
         line->paramType = r.type;
-        line->address = running;
+        line->address = uint16_t(places.next(r.section, r.type));
         nameParameterLine(*line, r);
-        running = NextDeclAddress(running, r.type);
     }
 }
 
@@ -621,7 +639,7 @@ bool takeLocalAny(TextLine& line, uint32_t pointer, const std::vector<Pair>& pai
 void addPointerParams(std::span<const uint8_t> code, LineList& list, LinePos at, int paramType, const CallSequence& s,
     const CalledParameters& p)
 {
-    uint16_t running = 0;
+    ParameterPlaces places;
     size_t pointer = s.pointerStart;
     const size_t pointerEnd = std::min(code.size(), s.pointerStart + size_t(s.pointerWords) * 2);
     for (size_t i = 0; i < p.records.size(); ++i) {
@@ -638,8 +656,7 @@ void addPointerParams(std::span<const uint8_t> code, LineList& list, LinePos at,
         line->lineType = paramType;
         line->kind = uint8_t((r.section & 7) | 0x80);
         line->paramType = r.type;
-        line->address = p.interface ? p.declAddresses[i] : running;
-        running = NextDeclAddress(running, r.type);
+        line->address = p.interface ? p.declAddresses[i] : uint16_t(places.next(r.section, r.type));
         PutTextN(*line, 0, r.name, 24);
         const uint32_t value = be32(code.data() + pointer);
         pointer += 4;
@@ -717,15 +734,14 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
 {
     LinePos at = position;
     size_t p = 0;
-    uint16_t running = 0;
+    ParameterPlaces places;
     while (words > 0 && p + 2 <= pointers.size()) {
         TextLine* line = InsertNewLineAfter(list, at);
         ++at;
         line->lineType = LtS7CallParam;
         line->kind = 0x81;
-        line->paramType = 20;
-        line->address = running;
-        running = NextDeclAddress(running, 20);
+        line->paramType = S7Pointer;
+        line->address = uint16_t(places.next(SectionIn, S7Pointer));
         const bool whole = words > 1 && p + 4 <= pointers.size();
         const uint32_t pointer = whole ? be32(pointers.data() + p) : uint32_t(be16(pointers.data() + p)) << 16;
         MakeS7ParamOperand(*line, pointer);
@@ -829,48 +845,6 @@ bool ParseS7AnyActual(std::string_view text, TextLine& line)
     std::memcpy(line.code, loads, sizeof loads);
     line.codeLength = kAnyActualWords;
     return true;
-}
-
-uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode)
-{
-    unsigned byte = address / 16;
-    unsigned bit = address % 16;
-    auto aligned = [&](unsigned size) {
-        if (bit)
-            ++byte;
-        bit = 0;
-        if (byte & 1)
-            ++byte;
-        byte += size;
-    };
-    switch (typeCode) {
-    case 1:
-        if (++bit > 7) {
-            bit = 0;
-            ++byte;
-        }
-        break;
-    case 2:
-    case 3:
-        if (bit)
-            ++byte;
-        bit = 0;
-        byte += 1;
-        break;
-    case 4: case 5: case 9: case 12: case 23: case 24: case 25: case 26: case 28: case 29: aligned(2); break;
-    case 6: case 7: case 8: case 10: case 11: aligned(4); break;
-    case 14: aligned(8); break;
-    case 20: aligned(6); break;
-    case 22: aligned(10); break;
-    case 0:
-        if (bit)
-            ++byte;
-        bit = 0;
-        byte += 5;
-        break;
-    default: break;
-    }
-    return uint16_t(byte * 16 + bit);
 }
 
 void MakeS7ParamOperand(TextLine& line, uint32_t pointer)

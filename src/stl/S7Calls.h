@@ -74,8 +74,4 @@ std::string S7AnyActualText(const TextLine& line);
 // unchanged, when the text is no such ANY.
 bool ParseS7AnyActual(std::string_view text, TextLine& line);
 
-// The declaration address (byte x 16 + bit) behind one of an elementary
-// type; the interface listing steps over compound types itself.
-uint16_t NextDeclAddress(uint16_t address, uint8_t typeCode);
-
 } // namespace tarlon::stl

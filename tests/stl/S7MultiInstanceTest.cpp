@@ -180,6 +180,51 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     };
     putCaller(6, dbCall, {}, "", 6);
 
+    // FB 50 keeps an instance of FB 51 at 2.0 whose members take the
+    // places STEP 7 gives them (a POINTER six bytes at an even byte, a
+    // STRING and an ANY at an even byte, an array filling its last word):
+    // k at 8.0, s at 10.0 (9 bytes), a at 20.0, q at 30.0, 38 bytes of instance, z behind it at
+    // 40.0. A POINTER of five bytes and a STRING of none put q at 18.0.
+    const std::vector<uint8_t> fb51 = { S7Bool, SectionIn, S7Pointer, SectionIn, S7Byte, SectionIn, S7String, SectionIn, 7,
+        S7Any, SectionIn, S7Int, SectionOut, S7Array, SectionStat, 1, 0x01, 0x00, 0x03, 0x00, S7Byte, SectionStat, S7Byte, SectionStat };
+    program.put(8, 51, mc7Image(8, 51, { 0x65, 0x00 }, fb51, {}, { 2 }, {}, 0));
+    program.put(13, 51,
+        documentationImage(13, 51,
+            "\r\nVAR_INPUT\r\n  en : BOOL ;\t\r\n  p : POINTER ;\t\r\n  k : BYTE ;\t\r\n  s : STRING[7] ;\t\r\n  a : ANY ;\t\r\n"
+            "END_VAR\r\nVAR_OUTPUT\r\n  q : INT ;\t\r\nEND_VAR\r\nVAR\r\n  b : ARRAY [1..3] OF BYTE ;\t\r\n"
+            "  x : BYTE ;\t\r\nEND_VAR\r\n"));
+    std::vector<uint8_t> fb50 = { S7Int, SectionStat, S7FbInstance, SectionStat, 51, S7Struct, SectionStat, 8 };
+    fb50.insert(fb50.end(), fb51.begin(), fb51.end());
+    fb50.insert(fb50.end(), { S7Int, SectionStat, S7Int, SectionTemp });
+    const std::vector<uint8_t> memberCall = {
+        0x10, 0x0E, // BLD 14
+        0x41, 0x60, 0x00, 0x02, // = L 2.0
+        0xFB, 0x4D, // L DINO
+        0x7E, 0x66, 0x00, 0x03, // T LW 3
+        0xFB, 0x7C, // TDB
+        0xFB, 0x69, 0x00, 0x03, // AUF DI [LW 3]
+        0xFE, 0x6F, 0x00, 0x05, // TAR2 LD 5
+        0x80, 0x01, // U M 1.0
+        0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en
+        0xFE, 0x0A, 0x00, 0x10, // +AR2 P#2.0
+        0x75, 0x33, // UC FB 51
+        0xFE, 0x6B, 0x00, 0x05, // LAR2 LD 5
+        0xBE, 0x5A, 0x01, 0x00, // L DIW [AR2,P#32.0]: q
+        0x13, 0x0C, // T MW 12
+        0xFB, 0x7C, // TDB
+        0x10, 0x0F, // BLD 15
+        0x65, 0x00, // BE
+    };
+    putCaller(50, memberCall, fb50,
+        "\r\nVAR\r\n  w : INT ;\t\r\n  inst : FB 51 ;\t\r\n  z : INT ;\t\r\nEND_VAR\r\nVAR_TEMP\r\n  t : INT ;\t\r\n"
+        "END_VAR\r\n",
+        10);
+    // Its instance DB 60: 42 bytes, z at 40.0.
+    std::vector<uint8_t> db60(fb50.begin(), fb50.end() - 2);
+    expectListedAndCompiledBack(1, 60,
+        mc7Block(1, 60, std::vector<uint8_t>(42, 0), mc7Interface(kInterfaceFbInstance, 50, db60, {}), {}, 0),
+        { "000.0", "002.0", "FB    51", "040.0" });
+
     struct Case
     {
         uint16_t fb;
@@ -192,6 +237,10 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
         { 6,
             { "     :CALL FB     8, DB     9", "d1                        :=", "d2                        :=",
                 "go                        :=   M   0.2", "     :BE" } },
+        { 50,
+            { "     :CALL #inst", "en                        :=   M   1.0", "p                       P#",
+                "k                         :=", "s                         :=", "a                         :=", "q                         :=   MW  12",
+                "     :BE" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fb);
