@@ -39,12 +39,24 @@ enum class FieldKind {
     Words,
 };
 
+// What the bits of a word stand for, where all CPUs of the families agree
+// (the names of the single bits of a group come from the packs).
+enum class BitGroup {
+    Word, // a system data word whose bits each CPU names its own way
+    ControlBits, // a level's control and interrupt-cause bits
+    ConditionCodes, // a level's condition codes: ERAB, VKE, STA, OR, OS, OV, ANZ0, ANZ1
+    StateAndInterrupts, // BS 6 of the plain family: operating state and interrupt enables
+    StopCauses, // BS 7 of the plain family
+    S7StatusWord, // the S7 status word: /ER .. BIE
+};
+
 struct CheckField {
     int control = 0;
     int32_t value = 0; // 0 clear, 1 set, 2 set and grey
     std::string word; // "BS 5", "+0"
     int bit = 0;
     bool inverted = false; // checked while the bit is clear
+    BitGroup group = BitGroup::Word;
 };
 
 struct TextField {

@@ -5,6 +5,7 @@
 #include "editor/EditorWindowFixture.h"
 
 #include "framework/MessageBoxes.h"
+#include "framework/Texts.h"
 #include "moduleinfo/dialogs/ReadOnlyCheck.h"
 #include "shell/MainFrame.h"
 #include "shell/core/AppCommands.h"
@@ -62,7 +63,24 @@ struct Texts {
 const Texts kTexts[] = {
     { "AG", "Baugruppenzustand...", "Speicherbereiche...", "Speicherinhalt...", "de" },
     { "PLC", "Module information...", "Memory areas...", "Memory contents...", "en" },
+    { "Automate", "Informations sur le module...", "Zones mémoire...", "Contenu mémoire...", "fr" },
 };
+
+QString checkText(QWidget& modal, int control)
+{
+    auto* box = modal.findChild<QCheckBox*>(QString::number(control));
+    return box ? box->text() : QStringLiteral("(none)");
+}
+
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+const char* const kStopState[] = { "Bit 15: STOP-Zustand", "Bit 15: STOP state", "Bit 15 : état STOP" };
+const char* const kBit14OfTheCpu[]
+    = { "Bit 14 (Bedeutung je nach CPU)", "Bit 14 (meaning depends on the CPU)", "Bit 14 (signification selon la CPU)" };
+const char* const kFirstCheck[]
+    = { "Bit 0: ERAB – Erstabfrage", "Bit 0: FC – first check", "Bit 0 : ERAB – première interrogation" };
 
 // The emulated PLC has stopped: its interrupt stack can be read.
 bool waitForStop(shell::CTarlonApp& app)
@@ -81,30 +99,52 @@ bool waitForStop(shell::CTarlonApp& app)
         5000);
 }
 
+// The program started in a language with an emulated PLC of its own, and
+// OB 1 of a program file saved into it.
+struct PlcWithOb1
+{
+    AnsweredBoxes boxes;
+    tarlon::test::TempDir dir;
+    tarlon::test::TempDir plc;
+    tarlon::test::ScopedEnvironment shm;
+    tarlon::test::ScopedEnvironment image { "TARLON_EMULATOR_DIR", plc.path().string() };
+    shell::CTarlonApp app;
+    bool started = false;
+    bool saved = false;
+
+    PlcWithOb1(const std::string& section, const std::vector<uint8_t>& ob1)
+        : shm("TARLON_EMULATOR_SHM", "/tarlon-test-moduleinfo-" + section + std::to_string(::getpid()))
+    {
+        const std::filesystem::path path = dir / "ANLAGE.S5D";
+        writeProgram(path, ob1);
+        started = app.InitInstance({}) == 1;
+        if (!started)
+            return;
+        editor::StlEditorView* view = openOb1(app, path);
+        if (!view)
+            return;
+        shell::theSettings.interfaceType = 2;
+        app.SelectDriver(0, 0);
+        saved = app.SaveEditorBlockAs(view->txtDoc().GetEditorKey(), 0, shell::app_command::kSourcePlc);
+    }
+    ~PlcWithOb1()
+    {
+        if (started)
+            app.ExitInstance();
+    }
+};
+
 TEST(ModuleInfoWindow, TheStoppedEmulatedPlcThroughThePlcMenu)
 {
-    for (int language : { 0, 1 }) {
+    for (int language : { 0, 1, 2 }) {
         const Texts& t = kTexts[language];
         SCOPED_TRACE(t.tag);
         startIn(language);
-        AnsweredBoxes boxes;
-        tarlon::test::TempDir dir;
-        tarlon::test::TempDir plc;
-        tarlon::test::ScopedEnvironment shm(
-            "TARLON_EMULATOR_SHM", "/tarlon-test-moduleinfo-" + std::to_string(::getpid()) + t.tag);
-        tarlon::test::ScopedEnvironment image("TARLON_EMULATOR_DIR", plc.path().string());
-        const std::filesystem::path path = dir / "ANLAGE.S5D";
         // L DW 1, BE: no data block is open, the PLC stops.
-        writeProgram(path, { 0x32, 0x01, 0x65, 0x00 });
-
-        shell::CTarlonApp app;
-        ASSERT_EQ(app.InitInstance({}), 1);
-        editor::StlEditorView* view = openOb1(app, path);
-        ASSERT_NE(view, nullptr);
-        shell::theSettings.interfaceType = 2;
-        app.SelectDriver(0, 0);
-        ASSERT_TRUE(app.SaveEditorBlockAs(view->txtDoc().GetEditorKey(), 0, shell::app_command::kSourcePlc))
-            << boxes.last();
+        PlcWithOb1 run(t.tag, { 0x32, 0x01, 0x65, 0x00 });
+        ASSERT_TRUE(run.saved) << run.boxes.last();
+        shell::CTarlonApp& app = run.app;
+        AnsweredBoxes& boxes = run.boxes;
         ASSERT_TRUE(waitForStop(app));
         app.mainFrame()->activateWindow();
 
@@ -118,11 +158,16 @@ TEST(ModuleInfoWindow, TheStoppedEmulatedPlcThroughThePlcMenu)
         DialogClicker moduleInfo({
             [&](QWidget& modal) {
                 EXPECT_EQ(modal.objectName(), QStringLiteral("166"));
+                // Each bit says what it stands for: BS 6 bit 15 the STOP
+                // state, a bit each CPU names its own way says so.
+                EXPECT_EQ(checkText(modal, 2362), q(kStopState[language]));
+                EXPECT_EQ(checkText(modal, 2348), q(kBit14OfTheCpu[language]));
                 shoot(modal, std::string("tarlon-moduleinfo-166-") + t.tag + ".png");
                 return tarlon::test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
             },
             [&](QWidget& modal) {
                 EXPECT_EQ(modal.objectName(), QStringLiteral("167"));
+                EXPECT_EQ(checkText(modal, 2331), q(kFirstCheck[language]));
                 levelBlock = fieldText(modal, 2325);
                 levelNumber = fieldText(modal, 2369);
                 auto* box = modal.findChild<ReadOnlyCheck*>(QStringLiteral("2314"));
@@ -189,7 +234,40 @@ TEST(ModuleInfoWindow, TheStoppedEmulatedPlcThroughThePlcMenu)
             firstAddresses, (QStringList { QStringLiteral("EA00"), QStringLiteral("EB00"), QStringLiteral("EA00") }));
         EXPECT_EQ(shell::theSettings.memRight, 3) << "the options are kept";
         EXPECT_FALSE(appContext().IsBusy());
-        app.ExitInstance();
+    }
+}
+
+// The module information of a running PLC said only "The PLC does not give
+// out its interrupt stack.": it says why (the stack is read in STOP) and
+// what to do, and shows the status words it could read.
+TEST(ModuleInfoWindow, ARunningPlcSaysItsStackNeedsStop)
+{
+    const char* const stopWords[] = { "AG, Stop", "PLC, Stop", "Automate, Arrêter" };
+    for (int language : { 0, 1, 2 }) {
+        const Texts& t = kTexts[language];
+        SCOPED_TRACE(t.tag);
+        startIn(language);
+        PlcWithOb1 run(std::string("run-") + t.tag, { 0x65, 0x00 }); // BE: the PLC runs
+        ASSERT_TRUE(run.saved) << run.boxes.last();
+        shell::CTarlonApp& app = run.app;
+        AnsweredBoxes& boxes = run.boxes;
+        app.mainFrame()->activateWindow();
+        boxes.texts.clear();
+        bool stopShown = true;
+        DialogClicker words({ [&](QWidget& modal) {
+            EXPECT_EQ(modal.objectName(), QStringLiteral("166"));
+            stopShown = modal.findChild<QCheckBox*>(QStringLiteral("2362"))->isChecked();
+            return tarlon::test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        Person person(*app.mainFrame());
+        ASSERT_TRUE(person.choose({ t.plc, t.moduleInfo })) << person.missing.toStdString();
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return words.done(); })) << boxes.last();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const QString said = framework::toQString(boxes.texts[0]);
+        EXPECT_TRUE(said.contains(QStringLiteral("STOP")) || said.contains(QStringLiteral("arrêt"))) << boxes.texts[0];
+        EXPECT_TRUE(said.contains(q(stopWords[language]))) << boxes.texts[0];
+        EXPECT_FALSE(stopShown) << "the PLC runs";
+        EXPECT_FALSE(appContext().IsBusy());
     }
 }
 

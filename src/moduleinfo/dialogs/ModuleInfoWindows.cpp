@@ -24,7 +24,15 @@ namespace {
 
 // The labels made from a field's kind and source.
 constexpr uint32_t kFieldKindTexts = 24100;
-constexpr uint32_t kBitText = 24120;
+// A bit whose meaning depends on the CPU ("Bit %1 ..."), and a bit named
+// ("Bit %1: %2").
+constexpr uint32_t kBitOfTheCpu = 24121;
+constexpr uint32_t kNamedBit = 24122;
+// The names of the groups of bits (by BitGroup, from ControlBits on), and
+// of the bits of the condition codes and of the S7 status word (by bit).
+constexpr uint32_t kGroupNames = 24140;
+constexpr uint32_t kConditionCodeNames = 24130;
+constexpr uint32_t kS7StatusNames = 24150;
 
 QString packText(uint32_t id)
 {
@@ -32,6 +40,14 @@ QString packText(uint32_t id)
 }
 
 } // namespace
+
+QString WordHeading(const CheckField& check)
+{
+    QString heading = QString::fromStdString(check.word);
+    if (check.group != BitGroup::Word)
+        heading += QStringLiteral(": ") + packText(kGroupNames + uint32_t(check.group) - uint32_t(BitGroup::ControlBits));
+    return heading;
+}
 
 QString FieldLabel(const TextField& field)
 {
@@ -43,8 +59,14 @@ QString FieldLabel(const TextField& field)
 
 QString CheckLabel(const CheckField& check)
 {
-    QString label = QString::fromStdString(check.word) + QLatin1Char(' ') + packText(kBitText) + QLatin1Char(' ')
-        + QString::number(check.bit);
+    const QString bit = QString::number(check.bit);
+    QString label;
+    if (check.group == BitGroup::ConditionCodes && check.bit < 8)
+        label = packText(kNamedBit).arg(bit, packText(kConditionCodeNames + uint32_t(check.bit)));
+    else if (check.group == BitGroup::S7StatusWord && check.bit < 9)
+        label = packText(kNamedBit).arg(bit, packText(kS7StatusNames + uint32_t(check.bit)));
+    else
+        label = packText(kBitOfTheCpu).arg(bit);
     if (check.inverted)
         label = QStringLiteral("¬ ") + label;
     return label;
@@ -87,9 +109,15 @@ ModuleInfoDialog::ModuleInfoDialog(const ModuleDialog& d, QWidget* parent)
     for (const CheckField& c : d.checks) {
         const auto [it, added] = wordColumns.emplace(c.word, int(wordColumns.size()));
         const int column = it->second;
-        if (added)
-            grid->addWidget(
-                new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromStdString(c.word)), this), 0, column);
+        if (added) {
+            auto* heading = new QLabel(this);
+            heading->setTextFormat(Qt::PlainText);
+            heading->setText(WordHeading(c));
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            grid->addWidget(heading, 0, column);
+        }
         const QString text = framework::dialogText(id, uint32_t(c.control), CheckLabel(c));
         QCheckBox* box = nullptr;
         if (d.plainChecks) {

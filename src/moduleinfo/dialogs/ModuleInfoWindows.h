@@ -28,8 +28,12 @@ private:
     QWidget* m_parent;
 };
 
-// The label of a text field and of a check box where the pack has none.
+// The label of a text field and of a check box where the pack has none:
+// the bit with its name where every CPU of the family names it alike, else
+// the bit as one whose meaning depends on the CPU; the heading of a word's
+// column names what its bits stand for.
 QString FieldLabel(const TextField& field);
 QString CheckLabel(const CheckField& check);
+QString WordHeading(const CheckField& check);
 
 } // namespace tarlon::moduleinfo
