@@ -185,13 +185,22 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
     // program; in its own project its system data are those of the program
     // the project links to it, which a project of several stations may not
     // tell.
-    if (!sameProject(m_project, path))
+    if (!sameProject(m_project, path)) {
         records.m_ulProgram = 1;
+        records.m_objects.fill(TableObject{});
+    }
     else if (records.m_ulProgram == 0 && HoldsPrograms(ProjectFolderOf(path))) {
         if (host)
             host->reportFileError(*this, path, true,
                 StationProblem{load_text::kNoSystemData, {m_station ? m_station->name : std::string()}}.text());
         return false;
+    }
+    if (const std::vector<std::string> lost = lostBySave(records, slots); !lost.empty() && stationDialogs().ask) {
+        std::string lines;
+        for (const std::string& line : lost)
+            lines += (&line == &lost.front() ? "" : "\n") + line;
+        if (!stationDialogs().ask(text::kSaveLoses, lines))
+            return false;
     }
     if (const platform::WriteResult written = HWWriteS7P(path, records); !written) {
         if (host)
@@ -204,6 +213,31 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
         SetPathName(m_project);
     SetModifiedFlag(false);
     return true;
+}
+
+std::vector<std::string> CTessikDoc::lostBySave(const CToolBoxReadAndSave& records,
+    const std::vector<const CHWKatalogEntry*>& slots) const
+{
+    std::vector<std::pair<size_t, std::string>> lines; // by slot
+    const auto name = [&](size_t slot) {
+        const CHWKatalogEntry* module = slot <= slots.size() ? slots[slot - 1] : nullptr;
+        return module ? module->m_zqdbEntry.m_cstrName : std::string(HWKatGetName(records.m_ulHWCode[slot - 1]));
+    };
+    for (const LostText& t : SaveLosesTexts(records)) {
+        lines.emplace_back(t.slot, PrintFormat(t.comment ? text::kLosesComment : text::kLosesDesignation,
+            {std::to_string(t.slot), name(t.slot), t.text}));
+    }
+    for (size_t i = 0; i < slots.size() && m_catalogue; ++i) {
+        const CHWKatalogEntry* module = slots[i];
+        const CHWKatalogEntry* known = module ? m_catalogue->FindKatalogHWCode(module->m_zqdbEntry.m_ulHardwareCode) : nullptr;
+        if (known && SignalParametersSet(*module, *known->Clone()))
+            lines.emplace_back(i + 1, PrintFormat(text::kLosesParameters, {std::to_string(i + 1), name(i + 1)}));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> texts;
+    for (auto& [slot, line] : lines)
+        texts.push_back(std::move(line));
+    return texts;
 }
 
 framework::SaveResult CTessikDoc::DoSaveAs()

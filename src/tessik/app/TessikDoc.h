@@ -10,7 +10,9 @@
 // and modules from them: a project of several stations asks which one.
 // What could not be read is told; a project of which nothing could be read
 // is not opened, and says why. Save takes the central rack (rack 0) into the
-// records and writes the project. The project lands in the folder the
+// records and writes the project; where the project cannot keep a module's
+// designation or comment, or the parameters set on a signal module's pages,
+// it asks first and saves only when the answer is OK. The project lands in the folder the
 // writer chooses (beside the file in a new folder named like it, unless the
 // file's folder is a project already); the document's path becomes the
 // project file actually written. A save that fails is reported, keeps the
@@ -51,6 +53,8 @@ struct StationDialogs
     // A message after an open or before a save: the id of a text of the
     // packs and its argument.
     std::function<void(uint32_t id, const std::string& argument)> tell;
+    // A question before a save, answered OK (true) or Cancel.
+    std::function<bool(uint32_t id, const std::string& argument)> ask;
 };
 void SetStationDialogs(StationDialogs dialogs);
 
@@ -107,6 +111,10 @@ public:
 
 private:
     const CHWKatalog* m_catalogue;
+    // What the save of the records with the central rack's modules cannot
+    // keep, a line each; none when it keeps everything.
+    std::vector<std::string> lostBySave(const CToolBoxReadAndSave& records,
+        const std::vector<const CHWKatalogEntry*>& slots) const;
     // The exchange with the PLC; false when none could start.
     bool exchange(CToolBoxReadAndSave& records, int direction);
 

@@ -40,6 +40,12 @@ constexpr uint32_t kOpenFailed = 5521;
 constexpr uint32_t kPrintFailed = 5522;
 constexpr uint32_t kNoCpuToStore = 5523;
 constexpr uint32_t kOpenedIncomplete = 5544; // %1 what could not be read
+// A save that cannot keep everything: the question (%1 the lines) and its
+// lines (%1 slot, %2 module, %3 the text).
+constexpr uint32_t kSaveLoses = 5545;
+constexpr uint32_t kLosesDesignation = 5546;
+constexpr uint32_t kLosesComment = 5547;
+constexpr uint32_t kLosesParameters = 5548;
 constexpr uint32_t kSlotHeader = 6000; // to 6005: slot, module, MPI, inputs, outputs, description
 constexpr uint32_t kCatalogueTitle = 6006;
 constexpr uint32_t kToolBarTitle = 6034;

@@ -161,6 +161,7 @@ void CToolBoxReadAndSave::Init()
         text.clear();
     for (std::string& text : m_sTessikKom)
         text.clear();
+    m_objects.fill(TableObject{});
     m_sdb0.clear();
     m_sdb1.clear();
     m_ulRackCode = 0;

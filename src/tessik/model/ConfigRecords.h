@@ -178,6 +178,20 @@ struct HardwareTableImage
 };
 using HardwareTableImages = std::map<std::pair<std::string, std::string>, HardwareTableImage>;
 
+// The object of a slot's module in the project's hardware tables, where
+// its designation and comment are kept: its folder, its number and HW code,
+// the width of its designation field and, when it has a comment record,
+// the width of the comment's field (0: none).
+struct TableObject
+{
+    std::string folder;
+    uint32_t object = 0;
+    uint32_t code = 0;
+    size_t nameWidth = 0;
+    size_t commentWidth = 0;
+    bool operator==(const TableObject&) const = default;
+};
+
 struct CToolBoxReadAndSave
 {
     std::array<uint32_t, StationSlots> m_ulHWCode{};
@@ -188,6 +202,9 @@ struct CToolBoxReadAndSave
     std::array<bool, StationSlots> m_bTessikEARead{};
     std::array<std::string, StationSlots> m_sTessikBez;
     std::array<std::string, StationSlots> m_sTessikKom;
+    // The table object each slot's module was read from; none (object 0)
+    // for a module the project's hardware tables do not hold.
+    std::array<TableObject, StationSlots> m_objects{};
     HWEADefTable m_sHWEADef{};
     // The SDB 0 (file form) the station was read from, the base of the
     // next one built; empty for a station not read from a project.

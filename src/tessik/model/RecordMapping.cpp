@@ -253,6 +253,20 @@ uint16_t IoKindCode(uint32_t code)
     return 0;
 }
 
+bool SignalParametersSet(const CHWKatalogEntry& module, const CHWKatalogEntry& fresh)
+{
+    const auto differs = [](const auto& a, const auto& b) { return bool(a) != bool(b) || (a && !(*a == *b)); };
+    const CHWObjectProperties& m = module.m_Properties;
+    const CHWObjectProperties& f = fresh.m_Properties;
+    return differs(m.m_peinstAIEingaenge, f.m_peinstAIEingaenge)
+        || differs(m.m_peinstUniversalEingaenge, f.m_peinstUniversalEingaenge)
+        || differs(m.m_peinstAIEingaenge1, f.m_peinstAIEingaenge1)
+        || differs(m.m_peinstAIEingaenge2, f.m_peinstAIEingaenge2)
+        || differs(m.m_peinstDIEingaenge, f.m_peinstDIEingaenge)
+        || differs(m.m_peinstAOAusgaenge, f.m_peinstAOAusgaenge)
+        || differs(m.m_peinstDOAusgaenge, f.m_peinstDOAusgaenge);
+}
+
 bool CopyData(CToolBoxReadAndSave& r, std::span<const CHWKatalogEntry* const> slots)
 {
     bool dropped = false;

@@ -35,6 +35,11 @@ EntryPtr InitEntry(const CToolBoxReadAndSave& records, int index, const CHWKatal
 // (m_bAsRead, m_bDisableAllControls); null for an empty slot.
 EntryPtr EntryAsRead(const CToolBoxReadAndSave& records, int index);
 
+// Whether the parameters on a signal module's pages (the analog and
+// digital inputs and outputs) differ from those of the same module fresh
+// from the catalogue: no system data block a save writes holds them.
+bool SignalParametersSet(const CHWKatalogEntry& module, const CHWKatalogEntry& fresh);
+
 // The digital modules' kind code of an I/O definition; 0 for other codes.
 uint16_t IoKindCode(uint32_t code);
 

@@ -3,6 +3,7 @@
 #include "tessik/model/PrintFile.h"
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace tarlon::tessik {
@@ -37,6 +38,16 @@ void CEinstAIEingaenge2::Copy(const CEinstAIEingaenge2* source)
     *this = *source;
     m_ptrAIEingaenge = link;
     m_cstrRefTemp = std::move(reference);
+}
+
+bool CEinstAIEingaenge2::operator==(const CEinstAIEingaenge2& o) const
+{
+    const auto settings = [](const CEinstAIEingaenge2& r) {
+        return std::tie(r.m_ulHWCode, r.m_iDisplayEingaenge, r.m_cstrObergrenze, r.m_cstrUntergrenze, r.m_bZyklusEnde,
+            r.m_bDrahtbruchprf, r.m_iMessart, r.m_iMessbereich, r.m_iIntegrationszeit, r.m_iStoerfrequenz, r.m_iGlaettung,
+            r.m_iVergleich, r.m_iTempkoeff, r.m_iTempeinheit, r.m_iBetriebsart, r.m_cstrRefTemp);
+    };
+    return settings(*this) == settings(o);
 }
 
 namespace {

@@ -43,6 +43,7 @@ struct CEinstAIEingaenge
 
     void Copy(const CEinstAIEingaenge* source);
     void Print2File(PrintFile& file) const;
+    bool operator==(const CEinstAIEingaenge&) const = default;
 };
 
 // Universal inputs (four inputs).
@@ -56,6 +57,7 @@ struct CEinstUniversalEingaenge
 
     void Copy(const CEinstUniversalEingaenge* source) { *this = *source; }
     void Print2File(PrintFile& file) const;
+    bool operator==(const CEinstUniversalEingaenge&) const = default;
 };
 
 // Analog inputs, channel diagnostics (8 or 16 channels).
@@ -79,6 +81,7 @@ struct CEinstAIEingaenge1
 
     void Copy(const CEinstAIEingaenge1* source);
     void Print2File(PrintFile& file) const;
+    bool operator==(const CEinstAIEingaenge1&) const = default;
 };
 
 // Analog inputs, channel grid (8 or 16 channels). The link to the module's
@@ -107,6 +110,8 @@ struct CEinstAIEingaenge2
     CEinstAIEingaenge2();
     void Copy(const CEinstAIEingaenge2* source);
     void Print2File(PrintFile& file) const;
+    // The settings alike; the link to the analog input record does not count.
+    bool operator==(const CEinstAIEingaenge2& other) const;
 };
 
 // Digital inputs (32 channels).
@@ -122,6 +127,7 @@ struct CEinstDIEingaenge
 
     void Copy(const CEinstDIEingaenge* source) { *this = *source; }
     void Print2File(PrintFile& file) const;
+    bool operator==(const CEinstDIEingaenge&) const = default;
 };
 
 // Analog outputs (up to 8 channels).
@@ -138,6 +144,7 @@ struct CEinstAOAusgaenge
 
     void Copy(const CEinstAOAusgaenge* source) { *this = *source; }
     void Print2File(PrintFile& file) const;
+    bool operator==(const CEinstAOAusgaenge&) const = default;
 };
 
 // Digital outputs (32 channels).
@@ -155,6 +162,7 @@ struct CEinstDOAusgaenge
 
     void Copy(const CEinstDOAusgaenge* source) { *this = *source; }
     void Print2File(PrintFile& file) const;
+    bool operator==(const CEinstDOAusgaenge&) const = default;
 };
 
 } // namespace tarlon::tessik

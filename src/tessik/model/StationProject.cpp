@@ -488,6 +488,8 @@ platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave
     CopyBstSDB(folder, records, fresh ? 1 : records.m_ulProgram);
     if (fresh)
         ErzLinks(folder);
+    else
+        project::WriteModuleTexts(folder, records);
     // A part that could not be written leaves the project as it was.
     return save.commit();
 }
@@ -502,21 +504,25 @@ platform::WriteResult HWWriteS7P(const fs::path& path, const TessikCPU& cpu,
     return HWWriteS7P(path, records);
 }
 
-bool SaveLosesTexts(const CToolBoxReadAndSave& records)
+std::vector<LostText> SaveLosesTexts(const CToolBoxReadAndSave& records)
 {
-    const auto trimmed = [](std::string_view text) {
-        const size_t end = text.find_last_not_of(' ');
-        return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-    };
+    std::vector<LostText> lost;
     for (size_t i = 0; i < StationSlots; ++i) {
         const uint32_t code = records.m_ulHWCode[i];
         if (code == 0)
             continue;
-        const std::string_view designation = trimmed(records.m_sTessikBez[i]);
-        if (!trimmed(records.m_sTessikKom[i]).empty() || (!designation.empty() && designation != HWKatGetName(code)))
-            return true;
+        const TableObject& o = records.m_objects[i];
+        const bool kept = o.object != 0 && o.code == code;
+        const std::string_view designation = project::fieldText(records.m_sTessikBez[i]);
+        const std::string_view comment = project::fieldText(records.m_sTessikKom[i]);
+        const bool designationLost = kept ? designation.size() > o.nameWidth
+                                          : !designation.empty() && designation != HWKatGetName(code);
+        if (designationLost)
+            lost.push_back({i + 1, false, std::string(designation)});
+        if (!comment.empty() && (!kept || comment.size() > o.commentWidth))
+            lost.push_back({i + 1, true, std::string(comment)});
     }
-    return false;
+    return lost;
 }
 
 } // namespace tarlon::tessik

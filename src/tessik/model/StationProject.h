@@ -55,11 +55,21 @@ platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const Tessik
 // Whether the project folder holds S7 programs (its resource table).
 bool HoldsPrograms(const std::filesystem::path& folder);
 
-// Whether saving the records into a project would lose texts that the
-// project keeps nowhere: a designation other than the module's catalogue
-// name, or a comment (trailing blanks do not count). The station editor asks
-// before it saves such a station.
-bool SaveLosesTexts(const CToolBoxReadAndSave& records);
+// A text of a slot's module that a save cannot keep.
+struct LostText
+{
+    size_t slot = 0;      // 1 to 18
+    bool comment = false; // else the designation
+    std::string text;     // without trailing blanks
+    bool operator==(const LostText&) const = default;
+};
+// The texts a save of the records into a project cannot keep, slot by slot:
+// a module the project's hardware tables hold keeps what fits their fields,
+// a comment only where the tables have a comment record for it; any other
+// keeps neither a comment nor a designation but its catalogue name (the
+// system data blocks hold no texts). Trailing blanks do not count. The
+// station editor asks before it saves such a station.
+std::vector<LostText> SaveLosesTexts(const CToolBoxReadAndSave& records);
 
 // The project folder of a project file's path, created: the file's own
 // folder when that holds "HRS" (an existing project), else a folder named

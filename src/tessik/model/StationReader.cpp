@@ -39,11 +39,9 @@ constexpr uint32_t AddressAttribute = 110983;
 // The relation of a CPU to the S7 program it holds ("HRELATI1.DBF").
 constexpr uint32_t HoldsProgram = 16;
 
-std::string trimmed(std::string text)
+std::string trimmed(std::string_view text)
 {
-    const size_t end = text.find_last_not_of(std::string(" \0", 2));
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
+    return std::string(project::fieldText(text));
 }
 
 std::string displayName(const fs::path& path)
@@ -216,16 +214,33 @@ public:
         return std::nullopt;
     }
 
-    std::string comment(const ModuleObject& o)
+    // The comment record of an object in its folder's "HATTRIB1.DBF"
+    // (field 0 the object, field 1 the attribute, field 4 the text).
+    std::optional<uint32_t> commentRecord(const ModuleObject& o)
     {
         CDBASEDatei* t = table(o.folder, "HATTRIB1");
         if (!t || t->fieldCount() < 5)
-            return {};
+            return std::nullopt;
         for (uint32_t r = 0; r < t->GetAnzDS(); ++r) {
             if (!t->isDeleted(r) && valueOf(t->fieldOf(r, 0)) == o.object && valueOf(t->fieldOf(r, 1)) == CommentAttribute)
-                return t->fieldOf(r, 4);
+                return r;
         }
-        return {};
+        return std::nullopt;
+    }
+    std::string comment(const ModuleObject& o)
+    {
+        const std::optional<uint32_t> r = commentRecord(o);
+        return r ? table(o.folder, "HATTRIB1")->fieldOf(*r, 4) : std::string();
+    }
+    // Where the object's texts are kept, for a save that changes them.
+    TableObject keeping(const ModuleObject& o)
+    {
+        TableObject kept{o.folder, o.object, o.code, 0, 0};
+        if (CDBASEDatei* t = table(o.folder, "HOBJECT1"))
+            kept.nameWidth = t->DBASEGetFeldSize(ObjectFields(*t).name);
+        if (commentRecord(o))
+            kept.commentWidth = table(o.folder, "HATTRIB1")->DBASEGetFeldSize(4);
+        return kept;
     }
 
     // The target of an object's relation in its folder's "HRELATI1.DBF"
@@ -468,6 +483,8 @@ void readModules(CToolBoxReadAndSave& records, HardwareTables& tables, const Sdb
         load.modules = true;
         records.m_sTessikBez[i] = object ? object->designation : std::string(HWKatGetName(code));
         records.m_sTessikKom[i] = object ? tables.comment(*object) : std::string();
+        if (object)
+            records.m_objects[i] = tables.keeping(*object);
         const uint32_t kind = HWKatGetTyp(code) & HwTypeKindMask;
         if (kind == HwTypeCpu) {
             if (object)
@@ -506,6 +523,53 @@ std::optional<uint32_t> linkedSdbContainer(const fs::path& folder, uint32_t prog
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A text into the field of the first record (not deleted) the test picks,
+// where it differs.
+template <typename Pick>
+void writeText(const fs::path& path, Pick pick, std::optional<unsigned> field, std::string_view text)
+{
+    CDBASEDatei t;
+    if (t.DBASEOpen(path) != 1)
+        return;
+    for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
+        if (t.isDeleted(r) || !pick(t, r))
+            continue;
+        const unsigned f = field.value_or(ObjectFields(t).name);
+        if (fieldText(t.fieldOf(r, f)) != text && t.setCurrent(r) == 1)
+            t.DBASESetData(step7::paddedText(text, t.DBASEGetFeldSize(f)), f);
+        break;
+    }
+    t.DBASEClose();
+}
+
+} // namespace
+
+void WriteModuleTexts(const fs::path& folder, const CToolBoxReadAndSave& records)
+{
+    for (size_t i = 0; i < StationSlots; ++i) {
+        const TableObject& o = records.m_objects[i];
+        if (o.object == 0 || records.m_ulHWCode[i] != o.code)
+            continue;
+        const std::string_view designation = fieldText(records.m_sTessikBez[i]);
+        const std::string_view comment = fieldText(records.m_sTessikKom[i]);
+        const std::string tables = "HOMSAVE7\\" + o.folder + "\\";
+        if (designation.size() <= o.nameWidth) {
+            writeText(under(folder, tables + "HOBJECT1.DBF"),
+                [&](const CDBASEDatei& t, uint32_t r) { return valueOf(t.fieldOf(r, 0)) == o.object; }, std::nullopt,
+                designation);
+        }
+        if (o.commentWidth != 0 && comment.size() <= o.commentWidth) {
+            writeText(under(folder, tables + "HATTRIB1.DBF"),
+                [&](const CDBASEDatei& t, uint32_t r) {
+                    return valueOf(t.fieldOf(r, 0)) == o.object && valueOf(t.fieldOf(r, 1)) == CommentAttribute;
+                },
+                4u, comment);
+        }
+    }
 }
 
 bool isImageEntry(const CDBASEDatei& list, uint32_t record)

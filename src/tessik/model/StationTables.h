@@ -33,6 +33,19 @@ inline uint32_t valueOf(std::string_view text)
     return uint32_t(step7::AtoL(text));
 }
 
+// A text field's text: without the blanks and zero bytes that fill it.
+inline std::string_view fieldText(std::string_view field)
+{
+    const size_t end = field.find_last_not_of(std::string_view(" \0", 2));
+    return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+}
+
+// The designations and comments of the station's modules into the records
+// of their objects in the hardware tables, where they changed and fit the
+// fields (a comment only where its object has a comment record); a module
+// whose slot now holds another does not count.
+void WriteModuleTexts(const std::filesystem::path& folder, const CToolBoxReadAndSave& records);
+
 // A container's id as its folder and tables are named ("0000000A").
 std::string hex8(uint32_t id);
 

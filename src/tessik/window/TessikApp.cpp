@@ -74,6 +74,9 @@ bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
         return dialog.exec() == QDialog::Accepted ? dialog.m_nStation : -1;
     };
     dialogs.tell = [](uint32_t id, const std::string& argument) { framework::ShowMessageIdStr(id, argument); };
+    dialogs.ask = [](uint32_t id, const std::string& argument) {
+        return framework::AskOkCancelIdStr(id, argument) == framework::answer::kOk;
+    };
     SetStationDialogs(std::move(dialogs));
 
     TessikMainFrame::Hooks hooks;

@@ -12,7 +12,10 @@
 #include "blocks/step7/ProjectImport.h"
 #include "blocks/step7/SymbolTable.h"
 #include "tessik/model/SdbImage.h"
+#include "platform/ResourcePack.h"
+#include "tessik/model/PrintFile.h"
 #include "tessik/model/StationProject.h"
+#include "tessik/model/StationTables.h"
 
 #include "blocks/step7/IndependentReader.h"
 #include "blocks/step7/RealProject.h"
@@ -201,7 +204,7 @@ TEST(StationSave, IntoAProjectWithProgramsOnlyTheStationsSystemDataChange)
     // data included.
     ASSERT_TRUE(doc.OnSaveDocument(p.file.string())) << testing::PrintToString(person.failures);
     for (const auto& [path, bytes] : filesOf(p.root))
-        EXPECT_EQ(bytes, unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{}) << path;
+        EXPECT_TRUE(bytes == (unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{})) << path;
     EXPECT_EQ(filesOf(p.root).size(), unsaved.size());
 
     // A module added: SDB 1 of the station's own program gets its rack entry
@@ -216,7 +219,7 @@ TEST(StationSave, IntoAProjectWithProgramsOnlyTheStationsSystemDataChange)
     EXPECT_EQ(saved.size(), unsaved.size());
     for (const auto& [path, bytes] : saved) {
         if (!changing.count(path)) {
-            EXPECT_EQ(bytes, unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{}) << path;
+            EXPECT_TRUE(bytes == (unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{})) << path;
         }
     }
     expectSame(heldBesides(p, 1), before);
@@ -265,11 +268,72 @@ TEST(StationSave, AStationWithoutProgramIsNotSavedIntoItsProject)
     ASSERT_EQ(person.failures.size(), 1u);
     EXPECT_NE(person.failures[0].find(StationProblem{load_text::kNoSystemData, {"Linie 1"}}.text()), std::string::npos)
         << person.failures[0];
-    EXPECT_EQ(filesOf(project.folder()), unsaved);
+    EXPECT_TRUE(filesOf(project.folder()) == unsaved);
 
     const fs::path elsewhere = dir.path() / "Neu.S7P";
     ASSERT_TRUE(doc.OnSaveDocument(elsewhere.string()));
     EXPECT_EQ(CopySDBImages(dir.path() / "NEU", 1).size(), 2u);
+}
+
+// What a project cannot keep is asked before the save: a designation or
+// comment of a module its hardware tables do not hold (or of one they hold
+// without a comment record), the parameters set on a signal module's pages.
+// Cancel saves nothing; OK saves the rest. (The records had lost them
+// without a word.)
+TEST(StationSave, WhatTheProjectCannotKeepIsAskedBeforeTheSave)
+{
+    platform::ResourcePack english;
+    ASSERT_EQ(english.load("tessikeng.dll"), platform::ResourcePack::Status::Loaded);
+    const platform::ScopedResourcePack texts(&english);
+    test::TempDir dir;
+    StationPerson person;
+    CTessikDoc doc(&stationCatalogue());
+    doc.BuildFromRecords();
+    StationEditor editor(doc, person, [] { return nullptr; });
+    constexpr uint32_t Di16WithRecord = 0x14100D;
+    for (const auto& [slot, code] : {std::pair{1, real::Ps307}, {2, uint32_t(0x141380)}, {4, Di16WithRecord}})
+        ASSERT_EQ(editor.PlaceInSlot(0, slot, *stationCatalogue().FindKatalogHWCode(code)), 1) << slot;
+    ASSERT_TRUE(doc.OnSaveDocument((dir / "Anlage.S7P").string()));
+    EXPECT_TRUE(person.asked.empty()) << "a station as the catalogue gives it is kept whole";
+    const fs::path file = dir / "ANLAGE" / "Anlage.S7P";
+
+    CHWKatalogEntry& di = *doc.rack(0)->module(4);
+    di.m_Properties.m_peinstAllgemein->m_cstrName = "Endlagen";
+    di.m_Properties.m_peinstAllgemein->m_cstrKommentar = "Presse 3";
+    di.m_Properties.m_peinstDIEingaenge->m_bDiagnoseAlarm = 1;
+    const Files unsaved = filesOf(dir / "ANLAGE");
+    person.answer = false;
+    EXPECT_FALSE(doc.OnSaveDocument(file.string()));
+    const std::string module = di.m_zqdbEntry.m_cstrName;
+    const std::string lines = PrintFormat(text::kLosesDesignation, {"4", module, "Endlagen"}) + "\n"
+        + PrintFormat(text::kLosesComment, {"4", module, "Presse 3"}) + "\n"
+        + PrintFormat(text::kLosesParameters, {"4", module});
+    EXPECT_EQ(person.asked, (std::vector<std::pair<uint32_t, std::string>>{{text::kSaveLoses, lines}}));
+    EXPECT_EQ(lines.substr(0, 39), "Slot 4 (DI16xDC24V, Alarm): the designa");
+    EXPECT_TRUE(person.failures.empty());
+    EXPECT_TRUE(filesOf(dir / "ANLAGE") == unsaved);
+    person.answer = true;
+    EXPECT_TRUE(doc.OnSaveDocument(file.string()));
+    EXPECT_EQ(person.asked.size(), 2u);
+
+    // A real station keeps a comment where its module has a comment record.
+    real::Project project(dir.path() / "REAL");
+    real::analogStation(project);
+    project.write();
+    CTessikDoc station(&stationCatalogue());
+    ASSERT_TRUE(station.OnOpenDocument(project.file().string()));
+    station.rack(0)->module(6)->m_Properties.m_peinstAllgemein->m_cstrKommentar = "Presse 4";
+    person.asked.clear();
+    ASSERT_TRUE(station.OnSaveDocument(project.file().string()));
+    EXPECT_TRUE(person.asked.empty());
+    station.rack(0)->module(8)->m_Properties.m_peinstAllgemein->m_cstrKommentar = "links";
+    ASSERT_TRUE(station.OnSaveDocument(project.file().string()));
+    ASSERT_EQ(person.asked.size(), 1u);
+    EXPECT_EQ(person.asked[0].second,
+        PrintFormat(text::kLosesComment, {"8", station.rack(0)->module(8)->m_zqdbEntry.m_cstrName, "links"}));
+    CToolBoxReadAndSave back;
+    ReadStation(back, project.folder());
+    EXPECT_EQ(project::fieldText(back.m_sTessikKom[5]), "Presse 4");
 }
 
 } // namespace

@@ -454,23 +454,64 @@ TEST(StationProject, SystemDataAreSavedWhereTheStationsProgramKeepsThem)
     }
 }
 
+// What a save cannot keep: a module the project's tables hold keeps the
+// texts that fit its fields (a comment where it has a comment record); any
+// other only its catalogue name and no comment.
 TEST(StationProject, TextsTheProjectCannotKeepAreNamedBeforeTheSave)
 {
-    struct Case { size_t slot; std::string designation; std::string comment; bool lost; };
+    const std::string name(HWKatGetName(Cpu315DP));
+    const TableObject none;
+    const TableObject withoutComment{"S7HK31AX", 4, Cpu315DP, 24, 0};
+    const TableObject withComment{"S7HK31AX", 4, Cpu315DP, 24, 24};
+    const TableObject ofAnother{"S7HK31AX", 4, 0x141380, 24, 24};
+    struct Case { size_t index; TableObject object; std::string designation; std::string comment; std::vector<LostText> lost; };
     const Case cases[] = {
-        {1, std::string(HWKatGetName(Cpu315DP)) + "   ", "", false}, // as read back
-        {1, "", "  ", false},
-        {1, "Presse 3", "", true},
-        {1, "", "Halle 2", true},
-        {2, "Presse 3", "Halle 2", false}, // an empty slot's texts are not saved
+        {1, none, name + "   ", "", {}}, // as read back
+        {1, none, "", "  ", {}},
+        {1, none, "Presse 3", "", {{2, false, "Presse 3"}}},
+        {1, none, "", "Halle 2  ", {{2, true, "Halle 2"}}},
+        {2, none, "Presse 3", "Halle 2", {}}, // an empty slot's texts are not saved
+        {1, withoutComment, "CPU der Presse 3", "", {}},
+        {1, withoutComment, "", "Halle 2", {{2, true, "Halle 2"}}},
+        {1, withComment, std::string(25, 'x'), "Halle 2", {{2, false, std::string(25, 'x')}}},
+        {1, withComment, "", std::string(24, 'y') + "  ", {}},
+        {1, ofAnother, "Presse 3", "", {{2, false, "Presse 3"}}}, // the slot holds another module now
     };
     for (const Case& c : cases) {
         CToolBoxReadAndSave records;
         records.m_ulHWCode = station();
-        records.m_sTessikBez[c.slot] = c.designation;
-        records.m_sTessikKom[c.slot] = c.comment;
+        records.m_objects[c.index] = c.object;
+        records.m_sTessikBez[c.index] = c.designation;
+        records.m_sTessikKom[c.index] = c.comment;
         EXPECT_EQ(SaveLosesTexts(records), c.lost) << c.designation << "|" << c.comment;
     }
+}
+
+// Designations and comments changed go into the records of the modules'
+// objects in the hardware tables, and nothing else of the tables changes.
+TEST(StationProject, DesignationsAndCommentsGoWhereTheProjectKeepsThem)
+{
+    test::TempDir dir;
+    real::Project project(dir.path());
+    real::analogStation(project);
+    project.write();
+    CToolBoxReadAndSave records;
+    ReadStation(records, dir.path());
+    ASSERT_EQ(records.m_objects[5], (TableObject{"S7HK32AX", 8, real::Di16, 24, 24}));
+    EXPECT_EQ(records.m_objects[7], (TableObject{"S7HK32BX", 10, real::Do16, 24, 0}));
+    const fs::path others = platform::resolveStoredPath("hOmSave7/s7hk32bx/HOBJECT1.DBF", dir.path());
+    const std::vector<uint8_t> before = fileBytes(others);
+    records.m_sTessikBez[5] = "Endlagen Presse 4";
+    records.m_sTessikKom[5] = "Presse 4";
+    records.m_sTessikBez[6] = "DI16xDC24V             "; // as read
+    ASSERT_TRUE(HWWriteS7P(project.file(), records));
+    EXPECT_TRUE(SaveLosesTexts(records).empty());
+    EXPECT_EQ(fileBytes(others), before);
+    CToolBoxReadAndSave back;
+    ReadStation(back, dir.path());
+    EXPECT_EQ(back.m_sTessikBez[5], "Endlagen Presse 4" + std::string(7, ' '));
+    EXPECT_EQ(back.m_sTessikKom[5], "Presse 4" + std::string(16, ' '));
+    EXPECT_EQ(back.m_sTessikBez[7], records.m_sTessikBez[7]);
 }
 
 TEST(StationProject, MainProgramAndStationReadEachOthersProjects)

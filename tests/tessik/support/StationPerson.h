@@ -1,8 +1,9 @@
 #pragma once
 
 // A person before a station document: chooses the station of a name when a
-// project offers several (none without a name), keeps what the document tells and what it
-// reports as failures, and answers the station's questions with OK.
+// project offers several (none without a name), keeps what the document
+// tells, asks and reports as failures, and answers the questions as set
+// (OK unless told otherwise).
 
 #include "tessik/app/StationUi.h"
 #include "tessik/app/TessikDoc.h"
@@ -33,6 +34,8 @@ struct StationPerson : framework::DocumentHost, StationUi
     std::vector<std::string> offered;
     std::vector<std::pair<uint32_t, std::string>> told;
     std::vector<std::string> failures;
+    std::vector<std::pair<uint32_t, std::string>> asked;
+    bool answer = true; // OK to every question
 
     StationPerson()
     {
@@ -44,6 +47,10 @@ struct StationPerson : framework::DocumentHost, StationUi
             return at == names.end() ? -1 : int(at - names.begin());
         };
         dialogs.tell = [this](uint32_t id, const std::string& argument) { told.emplace_back(id, argument); };
+        dialogs.ask = [this](uint32_t id, const std::string& argument) {
+            asked.emplace_back(id, argument);
+            return answer;
+        };
         SetStationDialogs(std::move(dialogs));
     }
     ~StationPerson() override
