@@ -297,7 +297,7 @@ uint16_t GfxEditor::CheckBlockDisplayable()
 
 void GfxEditor::SwitchEditorMode(int mode)
 {
-    if (mode == m_editorMode || mode < 0 || mode > 2)
+    if (m_handedOver || mode == m_editorMode || mode < 0 || mode > 2)
         return;
     const RectL window = m_host.windowRect();
     if (!CommitNetwork())
@@ -308,17 +308,36 @@ void GfxEditor::SwitchEditorMode(int mode)
     if (app)
         app->m_editorMode = uint8_t(mode);
     const bool reopened = editor::ReopenInEditorMode(m_document, int(networkNo()), window);
-    if (app && (!reopened || m_network.GetStateFlags() != 0))
+    // A block sent back because its network cannot be shown leaves the
+    // mode the person chose for the next blocks.
+    if (app && (!reopened || m_sendingBack))
         app->m_editorMode = previous;
-    if (reopened)
+    if (reopened) {
+        m_handedOver = true;
         m_host.closeWindow();
+    }
 }
 
 void GfxEditor::RunPostedCommand(int id)
 {
-    if (id == command::kShowStl && (m_network.GetStateFlags() == 0 || m_printedForOthers))
+    if (id != command::kShowStl) {
+        m_commands.onCommand(id);
         return;
+    }
+    // Each load of the opening asks for the statement list: the block goes
+    // there once, and the person is told why, unless the network was marked
+    // to be shown as statement list.
+    if (m_handedOver || m_sendingBack || m_network.GetStateFlags() == 0 || m_printedForOthers)
+        return;
+    m_sendingBack = true;
+    const NotShown why = m_network.WhyNotShown();
+    if (why != NotShown::MarkedStatementList) {
+        const uint32_t text = why == NotShown::Parameters ? kMsgParametersNotShown : kMsgStatementsNotShown;
+        stl::engine().ui().message(
+            MessageRequest::ofIdNumber(MessageKind::ShowMessageIdNum, text, int64_t(networkNo())));
+    }
     m_commands.onCommand(id);
+    m_sendingBack = false;
 }
 
 void GfxEditor::StartStatus()

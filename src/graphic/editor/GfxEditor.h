@@ -193,6 +193,9 @@ inline constexpr uint32_t kMsgCannotStore = 5528;
 inline constexpr uint32_t kMsgCutsThroughBox = 5650;
 inline constexpr uint32_t kMsgDeleteNetwork = 5171;
 inline constexpr uint32_t kMsgSaveBeforeStatus = 5059;
+// Why a network goes to the statement list ("%d": the network).
+inline constexpr uint32_t kMsgParametersNotShown = 5069;
+inline constexpr uint32_t kMsgStatementsNotShown = 5070;
 
 // The frame's save, undo and redo commands.
 inline constexpr int kSaveCommand = 57603;
@@ -459,6 +462,10 @@ private:
     // begun the window stays graphic until it closes.
     shell::RemotePrintJob* m_remotePrint = nullptr;
     bool m_printedForOthers = false;
+    // The block went into another editor: this one is closing, and the
+    // further loads of the opening ask for no second switch.
+    bool m_handedOver = false;
+    bool m_sendingBack = false;
     // Calls posted to the user-interface thread run only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -40,6 +40,14 @@ enum NetworkState : uint16_t {
     StateClamped = 8, // an index was brought back into the grid or a layer
 };
 
+// Why the network loaded last cannot be shown.
+enum class NotShown {
+    Shown,
+    Parameters, // network 1 of an S5 function block: its parameter declarations
+    MarkedStatementList, // the programming package marked it as statement list
+    Statements, // statements the diagram cannot show or store
+};
+
 enum NetworkModified : uint16_t {
     ModifiedOperands = 1, // statement lines rewritten in place
     ModifiedStructure = 2, // the lines must be generated anew
@@ -222,6 +230,7 @@ public:
     // Flags.
     uint16_t GetStateFlags() const { return m_stateFlags; }
     void SetStateFlags(uint16_t flags) { m_stateFlags = flags; }
+    NotShown WhyNotShown() const;
     uint16_t GetModifiedFlags() const { return m_modifiedFlags; }
     void SetModified(uint16_t flags);
 
@@ -583,6 +592,7 @@ private:
     int m_columns = 1;
     unsigned m_networkNo = 1;
     uint16_t m_stateFlags = 0;
+    NotShown m_notShown = NotShown::Shown;
     int m_lineWidth = 1;
     int m_boxBevel = 1;
     bool m_selectionShown = false;

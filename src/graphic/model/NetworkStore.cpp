@@ -32,6 +32,7 @@ void GfxNetwork::LoadNetwork(unsigned n)
     m_networkNo = n;
     m_errorCursor = false;
     m_kept = KeptNetwork();
+    m_notShown = NotShown::Shown;
     auto report = [this] {
         if (!GfxQuietLoad && m_poster)
             m_poster(kCmdShowStatementList);
@@ -40,6 +41,7 @@ void GfxNetwork::LoadNetwork(unsigned n)
     // graphic shows.
     if (!stl::engine().settings.s7Mode && n == 1 && (m_block.type == 5 || m_block.type == 8)) {
         m_stateFlags = StateNotDisplayable;
+        m_notShown = NotShown::Parameters;
         report();
         return;
     }
@@ -60,6 +62,7 @@ void GfxNetwork::LoadNetwork(unsigned n)
     const stl::LinePos end = next ? *next : m_lines->end();
     if (std::any_of(*start, end, [](const stl::TextLine& line) { return stl::IsStatementListMark(line); })) {
         m_stateFlags = StateNotDisplayable;
+        m_notShown = NotShown::MarkedStatementList;
         report();
         return;
     }
@@ -86,6 +89,13 @@ void GfxNetwork::LoadNetwork(unsigned n)
     keepLoadedNetwork();
     if (m_stateFlags & (StateUnknownStatement | StateNotDisplayable | StateClamped))
         report();
+}
+
+NotShown GfxNetwork::WhyNotShown() const
+{
+    if (m_notShown == NotShown::Shown && (m_stateFlags & (StateUnknownStatement | StateNotDisplayable | StateClamped)))
+        return NotShown::Statements;
+    return m_notShown;
 }
 
 void GfxNetwork::GotoNetwork(unsigned n)

@@ -201,6 +201,7 @@ editor::StlEditorView* savedAndReopenedAsStatements(StartedProgram& program, tes
     if (!test::Person::clickCloseButton(*app.workspace()->activeFrame())
         || !test::waitUntil([&] { return app.workspace()->activeFrame() == nullptr; }))
         return nullptr;
+    for (auto& t : program.boxes.texts) std::cerr << "DBG box " << t << "\n";
     openBlock(app, program.path, type, number);
     return activeView<editor::StlEditorView>(*app.workspace());
 }
@@ -383,7 +384,9 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
 
     // Saved, switched to the statement list, closed and opened again from
     // the file: network 2 holds UN E 1.0 behind U T 11, network 3 its own
-    // rung and the copy.
+    // rung and the copy (the blank line the store put between them is no
+    // statement of the code; a second statement-list window of the block,
+    // which the switch had opened, still showed it).
     auto* stl = savedAndReopenedAsStatements(program, person, *lad, 4, 2);
     ASSERT_NE(stl, nullptr) << person.missing.toStdString();
     std::vector<std::string> networks;
@@ -392,7 +395,7 @@ TEST(GfxEditorWindow, ContactPlacedTypedUndoneCopiedSavedAndSeenInTheStatementLi
             networks.push_back(graphic::test::PlainText(stl::LineText(line, 0, 40)));
     EXPECT_EQ(networks,
         (std::vector<std::string> { "Netzwerk 2 von 5 Schritt 2:", ":U M 10.1", ":U T 11", ":UN E 1.0", ":S M 10.2",
-            ":R M 10.1", ":***", "Netzwerk 3 von 5 Schritt 3:", ":U M 10.2", ":U T 12", ":S M 10.3", ":R M 10.2", ":",
+            ":R M 10.1", ":***", "Netzwerk 3 von 5 Schritt 3:", ":U M 10.2", ":U T 12", ":S M 10.3", ":R M 10.2",
             ":U M 10.1", ":U T 11", ":UN E 1.0", ":S M 10.2", ":R M 10.1", ":***" }));
     EXPECT_EQ(program.boxes.texts.size(), 1u) << program.boxes.last();
 }
@@ -2121,4 +2124,70 @@ TEST(GfxS7Online, AnFcAndAnFbEditedSavedAndWatchedInLadAndFbd)
         }
     }
     EXPECT_TRUE(s.boxes.texts.empty()) << s.boxes.last();
+}
+
+namespace {
+
+// The windows of a block: its editors of any kind.
+int windowsOfBlock(shell::CTarlonApp& app, uint8_t type, uint16_t number)
+{
+    int count = 0;
+    for (framework::ChildFrame* frame : app.workspace()->frames()) {
+        const shell::EditorKey* key = nullptr;
+        if (auto* stl = dynamic_cast<editor::StlEditorView*>(frame->view()))
+            key = &stl->txtDoc().GetEditorKey();
+        else if (auto* gfx = dynamic_cast<GfxEditorView*>(frame->view()); gfx && gfx->editor())
+            key = &gfx->editor()->document().GetEditorKey();
+        if (key && key->block.type == type && key->block.number == number)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// F7 (LAD) on FB 10 of the demo, none of whose networks a ladder can show
+// (its parameters are named): each press opened one more statement-list
+// window of the block, without a word. Now the block stays in its one
+// window and a message says why.
+TEST(GfxEditorWindow, F7OnABlockNoLadderCanShowSaysWhyAndKeepsItsOneWindow)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    shell::theSettings.functionKeyBar = 1;
+    frame.ShowFKeyBar(true);
+    frame.resize(1100, 760);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    test::Person person(frame);
+    auto* stl = dynamic_cast<editor::StlEditorView*>(openDemoBlock(program, 8, 10));
+    ASSERT_NE(stl, nullptr);
+    for (int press = 0; press < 3; ++press) {
+        program.boxes.texts.clear();
+        person.press(Qt::Key_F7);
+        ASSERT_TRUE(test::waitUntil([&] { return !program.boxes.texts.empty(); })) << press;
+        QTest::qWait(50);
+        EXPECT_EQ(windowsOfBlock(app, 8, 10), 1) << press;
+        EXPECT_EQ(program.boxes.texts,
+            std::vector<std::string> { "Netzwerk 1 eines Funktionsbausteins enth\xE4lt die Deklarationen seiner "
+                                       "Parameter, die KOP und FUP nicht zeigen: der Baustein wird in AWL gezeigt." })
+            << press;
+    }
+    ASSERT_NE(activeView<editor::StlEditorView>(*app.workspace()), nullptr);
+    // The message as a person sees it, answered with its OK button.
+    {
+        framework::ScopedMessageBoxAnswerer shown({});
+        test::DialogClicker ok({ [](QWidget& box) {
+            shoot(box, "gfx-fb10-f7-message.png");
+            return test::clickButton(test::buttonShowing(box, "OK"));
+        } });
+        person.press(Qt::Key_F7);
+        ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(windowsOfBlock(app, 8, 10), 1);
+    shoot(frame, "gfx-fb10-f7.png");
 }
