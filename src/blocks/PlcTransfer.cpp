@@ -649,6 +649,12 @@ int ProgramFile::DownloadBlock(
         answer = 2;
         return 0;
     }
+    // Where the PLC put the block, for the windows that show its address
+    // (a directory showed the old place until it was opened again).
+    S7BST placed {};
+    uint16_t placedAt = 0;
+    if (!s7 && driver.S5BstInfo && driver.S5BstInfo(&record, &placed, driverIndex, key.number, &placedAt))
+        block->plcAddress = placedAt;
     return 1;
 }
 

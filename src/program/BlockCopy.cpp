@@ -68,16 +68,6 @@ void reopenEditors(ProgramDoc& target, const std::vector<BlockKey>& reopen)
         programEditors().editBlock(target, key);
 }
 
-// The name a person reads in a message: "PB 1", a named block by its name.
-std::string shownName(const BlockKey& key)
-{
-    if (key.type == BlockType::Named)
-        return nameOf(key);
-    const std::string name = FormatBlockName(key);
-    const size_t blank = name.find(' ');
-    return blank == std::string::npos ? name : name.substr(0, blank) + " " + std::to_string(key.number);
-}
-
 BlockKey withType(BlockKey key, int type)
 {
     key.type = uint8_t(type);
@@ -85,6 +75,15 @@ BlockKey withType(BlockKey key, int type)
 }
 
 } // namespace
+
+std::string ShownBlockName(const BlockKey& key)
+{
+    if (key.type == BlockType::Named)
+        return nameOf(key);
+    const std::string name = FormatBlockName(key);
+    const size_t blank = name.find(' ');
+    return blank == std::string::npos ? name : name.substr(0, blank) + " " + std::to_string(key.number);
+}
 
 int CopyBlockWithCompanions(ProgramFile& source, ProgramFile& target, const BlockKey& sourceKey, BlockKey targetKey,
     int& yesToAll, bool withComment, bool withPreHeader, const ProgramDocument* targetDocument)
@@ -227,7 +226,7 @@ bool TransferBlockToPlc(CS5Doc& source, const BlockKey& key)
     end(done);
     reopenEditors(*plc, reopen);
     if (done)
-        app.ShowMessageIdStr(msg::kCopiedToPlc, shownName(key));
+        app.ShowMessageIdStr(msg::kCopiedToPlc, ShownBlockName(key));
     return done;
 }
 
@@ -282,7 +281,7 @@ int TransferSelectedBlocks(ProgramDoc& sourceDoc, ProgramDoc& targetDoc, const T
             target.AddChangedType(pass);
             copiedToFile = copiedToFile || !online;
             if (copied)
-                copied->push_back(shownName(to));
+                copied->push_back(ShownBlockName(to));
         }
         return true;
     };

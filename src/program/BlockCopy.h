@@ -33,6 +33,9 @@ inline constexpr int kYes = 15069;
 inline constexpr int kNo = 15088;
 } // namespace copy
 
+// The name a person reads in a message: "PB 1", a named block by its name.
+std::string ShownBlockName(const BlockKey& key);
+
 int CopyBlockWithCompanions(ProgramFile& source, ProgramFile& target, const BlockKey& sourceKey, BlockKey targetKey,
     int& yesToAll, bool withComment, bool withPreHeader, const ProgramDocument* targetDocument);
 

@@ -3,11 +3,15 @@
 #include "program/ProgramDoc.h"
 
 #include "blocks/AppContext.h"
+#include "blocks/BlockNames.h"
+#include "program/BlockCopy.h"
+#include "blocks/BlockTypes.h"
 #include "blocks/Messages.h"
 #include "program/ProgramEnvironment.h"
 #include "program/ReferenceProgram.h"
 #include "blocks/SectorIo.h"
 #include "platform/AtomicFile.h"
+#include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
 #include "services/ControlBinding.h"
 #include "settings/ProfileSettings.h"
@@ -254,6 +258,7 @@ framework::SaveResult ProgramDoc::SaveBlock(bool writeFile)
 
 framework::SaveResult ProgramDoc::SaveToFile(bool writeFile)
 {
+    const std::vector<BlockKey> changed = writeFile ? programEditors().changedBlocks(*this) : std::vector<BlockKey>();
     // An editor whose block is not in the file counts as changed.
     if (!programEditors().compileEditors(*this, writeFile)) {
         programEditors().restoreEditorMarks(*this);
@@ -271,12 +276,15 @@ framework::SaveResult ProgramDoc::SaveToFile(bool writeFile)
         }
     }
     AfterSave();
+    if (writeFile)
+        tellSaved(changed);
     return framework::SaveResult::Saved;
 }
 
 framework::SaveResult ProgramDoc::SaveToPlc()
 {
     AppContext& app = appContext();
+    const std::vector<BlockKey> changed = programEditors().changedBlocks(*this);
     m_program.GetProgramFile().askBeforeOverwrite = 1;
     if (!app.TryEnterBusy())
         return framework::SaveResult::NotSaved;
@@ -311,7 +319,29 @@ framework::SaveResult ProgramDoc::SaveToPlc()
         return framework::SaveResult::NotSaved;
     }
     AfterSave();
+    tellSaved(changed);
     return framework::SaveResult::Saved;
+}
+
+void ProgramDoc::tellSaved(const std::vector<BlockKey>& blocks)
+{
+    std::string names;
+    for (const BlockKey& key : blocks)
+        if (!m_program.IsOnline() || IsPlcBlockType(key.type, m_program.s7Mode))
+            names += (names.empty() ? "" : ", ") + ShownBlockName(key);
+    AppContext& app = appContext();
+    std::string text;
+    if (m_program.IsOnline()) {
+        if (names.empty())
+            return;
+        const int32_t id = m_program.IsSimulator() ? msg::kSavedToEmulator : msg::kSavedToPlc;
+        text = platform::FormatString1(app.LoadString(uint32_t(id)).value_or(std::string()), names);
+    } else {
+        const std::string file = std::filesystem::path(GetPathName()).filename().string();
+        text = names.empty() ? app.FormatString(msg::kProgramSavedToFile, { file })
+                             : app.FormatString(msg::kBlocksSavedToFile, { file, names });
+    }
+    app.SetStatusText(text);
 }
 
 void ProgramDoc::AfterSave()

@@ -48,6 +48,9 @@ public:
     // as changed again.
     virtual void restoreEditorMarks(ProgramDoc&) { }
     virtual bool anyEditorModified(const ProgramDoc&) { return false; }
+    // The blocks of the program's changed editors (the symbol table's
+    // not), in the order of the editors.
+    virtual std::vector<BlockKey> changedBlocks(const ProgramDoc&) { return {}; }
     // An editor window of the program is open.
     virtual bool hasEditors(const ProgramDoc&) { return false; }
     virtual void closeEditors(ProgramDoc&) { }
@@ -82,6 +85,13 @@ inline constexpr int32_t kBackupFolder = 5568; // the program path names a folde
 inline constexpr int32_t kBackupReadOnly = 5569; // the program file is write-protected
 inline constexpr int32_t kSaveOnlineChanges = 5586;
 inline constexpr int32_t kSaveFileChanges = 5547;
+// What a save did, for the status line: the blocks into the PLC ("%1"),
+// into the emulated PLC, into the program file ("%s" the file, "%s" the
+// blocks), the program into its file ("%s").
+inline constexpr int32_t kSavedToPlc = 5760;
+inline constexpr int32_t kSavedToEmulator = 5761;
+inline constexpr int32_t kBlocksSavedToFile = 5765;
+inline constexpr int32_t kProgramSavedToFile = 5766;
 } // namespace msg
 
 // The backup of a program path: its extension replaced by ".BAK".
@@ -143,6 +153,8 @@ private:
     framework::SaveResult SaveToFile(bool writeFile);
     framework::SaveResult SaveToPlc();
     void AfterSave();
+    // The status line says what the save put where.
+    void tellSaved(const std::vector<BlockKey>& blocks);
 
     CS5Doc m_program;
     int m_jobs = 0;

@@ -209,6 +209,15 @@ public:
         return true;
     }
 
+    std::vector<BlockKey> changedBlocks(const directory::ProgramDoc& doc) override
+    {
+        std::vector<BlockKey> blocks;
+        for (EditorDocument* editor : m_registry.editorsOf(&doc.program()))
+            if (editor->IsModified() && editor->GetLineList() && !editor->IsSymbolTable())
+                blocks.push_back(editor->GetEditorKey().block);
+        return blocks;
+    }
+
     void restoreEditorMarks(directory::ProgramDoc& doc) override
     {
         const auto counted = m_countedSaved.find(&doc.program());

@@ -140,6 +140,11 @@ void StatusTables::restoreEditorMarks(directory::ProgramDoc& doc)
     m_editors->restoreEditorMarks(doc);
 }
 
+std::vector<BlockKey> StatusTables::changedBlocks(const directory::ProgramDoc& doc)
+{
+    return m_editors->changedBlocks(doc);
+}
+
 bool StatusTables::hasEditors(const directory::ProgramDoc& doc)
 {
     return m_editors->hasEditors(doc);

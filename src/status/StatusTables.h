@@ -48,6 +48,7 @@ public:
     bool saveModifiedEditors(directory::ProgramDoc& doc) override;
     bool compileEditors(directory::ProgramDoc& doc, bool markSaved) override;
     void restoreEditorMarks(directory::ProgramDoc& doc) override;
+    std::vector<BlockKey> changedBlocks(const directory::ProgramDoc& doc) override;
     bool anyEditorModified(const directory::ProgramDoc& doc) override;
     bool hasEditors(const directory::ProgramDoc& doc) override;
     void closeEditors(directory::ProgramDoc& doc) override;

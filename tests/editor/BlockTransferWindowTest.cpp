@@ -13,6 +13,7 @@
 #include "EditorFixture.h"
 #include "EditorWindowFixture.h"
 
+#include "blocks/BlockNames.h"
 #include "directory/DirectoryView.h"
 #include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
@@ -21,6 +22,7 @@
 #include "framework/Workspace.h"
 #include "shell/MainFrame.h"
 #include "shell/TarlonApp.h"
+#include "shell/frame/ProgressPane.h"
 #include "support/Person.h"
 #include "support/TestEnvironment.h"
 
@@ -111,27 +113,50 @@ void doubleClickRow(directory::DirectoryView& view, uint8_t type, uint16_t numbe
     QApplication::processEvents();
 }
 
+// The program started with its window shown, OB 1 and PB 1 in its file,
+// and an emulated PLC of the test's own.
+struct ProgramAndEmulatedPlc
+{
+    StartedProgram started;
+    tarlon::test::TempDir plcFolder;
+    tarlon::test::ScopedEnvironment shm;
+    tarlon::test::ScopedEnvironment image { "TARLON_EMULATOR_DIR", plcFolder.path().string() };
+    bool shown = false;
+
+    explicit ProgramAndEmulatedPlc(const std::string& section)
+        : shm("TARLON_EMULATOR_SHM", "/tarlon-test-" + section + "-" + std::to_string(::getpid()))
+    {
+        if (!started.started)
+            return;
+        ProgramFile program;
+        program.SetPath(started.path.string());
+        if (!program.Load())
+            return;
+        putCode(program, keyOf(4, 1), pb1Code());
+        if (program.Save() != 1)
+            return;
+        shell::CMainFrame& frame = *started.app->mainFrame();
+        frame.show();
+        frame.activateWindow();
+        shown = QTest::qWaitForWindowActive(&frame);
+    }
+    ~ProgramAndEmulatedPlc()
+    {
+        if (started.started)
+            started.app->ExitInstance();
+        started.started = false;
+    }
+};
+
 } // namespace
 
 TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAndRefreshesThePlcWindows)
 {
-    StartedProgram started;
-    ASSERT_TRUE(started.started);
-    tarlon::test::TempDir plcFolder;
-    tarlon::test::ScopedEnvironment shm("TARLON_EMULATOR_SHM", "/tarlon-test-transfer-" + std::to_string(::getpid()));
-    tarlon::test::ScopedEnvironment image("TARLON_EMULATOR_DIR", plcFolder.path().string());
-    {
-        ProgramFile program;
-        program.SetPath(started.path.string());
-        ASSERT_TRUE(program.Load());
-        putCode(program, keyOf(4, 1), pb1Code());
-        ASSERT_EQ(program.Save(), 1);
-    }
+    ProgramAndEmulatedPlc program("transfer");
+    ASSERT_TRUE(program.shown);
+    StartedProgram& started = program.started;
     shell::CTarlonApp& app = *started.app;
     shell::CMainFrame& frame = *app.mainFrame();
-    frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     framework::Workspace& ws = *app.workspace();
     AnsweredBoxes& boxes = started.boxes;
     // The PLC's program asks for a reference file: the person cancels.
@@ -208,6 +233,84 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     ASSERT_NE(plcPb1, nullptr);
     EXPECT_EQ(squeezedStatements(plcPb1->txtDoc()), (std::vector<std::string> { "U E 1.0", "= A 5.1", "BE" }));
     keepScreenshot(frame, "transfer-plc-editor.png");
-    app.ExitInstance();
-    started.started = false;
+}
+
+// A save said nothing but took the "*" away, and the emulated PLC's
+// directory kept a block's old address until it was opened again: the
+// status line says what went where, and the PLC's directory shows the
+// block where the PLC put it.
+TEST(BlockTransferWindow, ASaveSaysWhatWentWhereAndThePlcDirectoryShowsTheNewPlace)
+{
+    ProgramAndEmulatedPlc program("saved");
+    ASSERT_TRUE(program.shown);
+    StartedProgram& started = program.started;
+    shell::CTarlonApp& app = *started.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    framework::Workspace& ws = *app.workspace();
+    AnsweredBoxes& boxes = started.boxes;
+    framework::ScopedFileDialogAnswerer files([](const framework::FileDialogRequest&) { return std::nullopt; });
+    tarlon::test::Person person(frame);
+    auto statusLine = [&] { return frame.progressPane()->text().toStdString(); };
+    auto changeSecondStatement = [&](StlEditorView& view, const char* statement) {
+        LineGridWidget& grid = view.grid();
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(&grid, Qt::Key_Home);
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(&grid, statement);
+        QTest::keyClick(&grid, Qt::Key_Up);
+    };
+
+    // PB 1 of the file changed and saved with Ctrl+S: the status line names
+    // the block and the file.
+    ASSERT_NE(app.OpenDocumentFile(started.path.string()), nullptr);
+    directory::DirectoryView* file = directoryOf(ws, false);
+    ASSERT_NE(file, nullptr);
+    doubleClickRow(*file, 4, 1);
+    StlEditorView* pb1 = editorOf(ws, 4, 1, false);
+    ASSERT_NE(pb1, nullptr);
+    changeSecondStatement(*pb1, "= A 5.1");
+    person.press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(pb1->txtDoc().IsModified()) << boxes.last();
+    EXPECT_EQ(statusLine(), "In ANLAGE.S5D gespeichert: PB 1.");
+    keepScreenshot(frame, "saved-to-file.png");
+
+    // Copied into the emulated PLC; its directory through File, Open from,
+    // Simulator, and its PB 1 opened there.
+    goToRow(*file, 4, 1);
+    ASSERT_TRUE(person.choose({ "Baustein", "Kopieren nach", "Simuliertes AG" })) << boxes.last();
+    ASSERT_TRUE(person.choose({ "Datei", "\xC3\x96" "ffnen aus", "Simulator" })) << person.missing.toStdString();
+    directory::DirectoryView* plc = directoryOf(ws, true);
+    ASSERT_NE(plc, nullptr) << boxes.last();
+    const int row = tarlon::test::Person::rowShowing(plc->table(), 1, QStringLiteral("PB   001"));
+    ASSERT_GE(row, 0);
+    const QModelIndex addressCell = plc->model().index(row, int(directory::Column::Address));
+    const QString before = addressCell.data().toString().trimmed();
+    doubleClickRow(*plc, 4, 1);
+    StlEditorView* plcPb1 = editorOf(ws, 4, 1, true);
+    ASSERT_NE(plcPb1, nullptr) << boxes.last();
+
+    // A longer statement in its place, saved into the PLC with Ctrl+S: the
+    // status line says so, and the PLC's directory shows the address the
+    // PLC gives for the block now.
+    changeSecondStatement(*plcPb1, "L KF +1000");
+    boxes.texts.clear();
+    boxes.reply = 15069;
+    person.press(Qt::Key_S, Qt::ControlModifier);
+    boxes.reply = framework::answer::kOk;
+    EXPECT_FALSE(plcPb1->txtDoc().IsModified()) << boxes.last();
+    EXPECT_EQ(statusLine(), "In das simulierte AG \xC3\xBC" "bertragen: PB 1.");
+    S7& ag = app.AG;
+    ASSERT_EQ(app.OpenPlcConnection(ag, true), 1);
+    S7BST header {};
+    uint16_t placed = 0;
+    ASSERT_EQ(app.Driver().S5BstInfo(&ag, &header, BlockTypeSlot(4), 1, &placed), 1);
+    app.ClosePlcConnection(ag);
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%05X", unsigned(placed));
+    EXPECT_EQ(addressCell.data().toString().trimmed().toStdString(), expected);
+    EXPECT_NE(addressCell.data().toString().trimmed(), before) << "the longer block lies elsewhere";
+    keepScreenshot(frame, "saved-to-plc.png");
+    keepScreenshot(*frameOf(plc), "saved-plc-directory.png");
 }

@@ -10,6 +10,7 @@
 #include "demo/DemoCompiler.h"
 #include "blocks/BlockNames.h"
 #include "common/ControlApi.h"
+#include "framework/Texts.h"
 #include "platform/ResourceStrings.h"
 #include "services/ControlBinding.h"
 #include "stl/TextLine.h"
@@ -395,9 +396,14 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         if (language == 0)
             j.screenshot("journey-edit");
 
-        // Saved into the program file with Ctrl+S.
+        // Saved into the program file with Ctrl+S; the status line says
+        // what went where.
+        auto said = [](uint32_t id, const std::string& what) {
+            return framework::toQString(platform::FormatString1(platform::LoadResString(id), what));
+        };
         j.person().press(Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(pb1->txtDoc().IsModified()) << testing::PrintToString(j.messages);
+        EXPECT_TRUE(j.statusLine().contains(QStringLiteral("DEMOST.S5D"))) << j.statusLine().toStdString();
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) == 0x01; })) << "the PLC has the old PB 1 yet";
 
         // Into the emulated PLC: the same change in the PLC program's own
@@ -410,8 +416,9 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             changeLamp(*plcPb1, ""); // the PLC keeps no comments
             j.person().press(Qt::Key_S, Qt::ControlModifier);
             EXPECT_FALSE(plcPb1->txtDoc().IsModified());
-            // The transfer's progress text and wait cursor ended with it.
-            EXPECT_EQ(j.statusLine(), q(w.ready));
+            // The transfer's progress text and wait cursor ended with it;
+            // the status line says what went into the PLC.
+            EXPECT_EQ(j.statusLine(), said(5761, "PB 1"));
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         }
         // (A 5.0 keeps its last state: nothing writes it any more.)
