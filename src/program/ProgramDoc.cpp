@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ResourceStrings.h"
 #include "platform/StoredPath.h"
+#include "services/AppCore.h"
 #include "services/ControlBinding.h"
 #include "settings/ProfileSettings.h"
 #include "services/ProjectPaths.h"
@@ -241,14 +242,22 @@ framework::SaveResult ProgramDoc::DoFileSave()
 {
     if (IsJobRunning())
         return framework::SaveResult::NotSaved;
-    if (GetPathName().empty()) {
-        const std::optional<std::string> path
-            = framework::documentHost() ? framework::documentHost()->choosePathToSave(*this) : std::nullopt;
-        if (!path || path->empty())
-            return framework::SaveResult::NotSaved;
-        SetPathName(*path);
-    }
-    return SaveBlock(true);
+    if (!GetPathName().empty())
+        return SaveBlock(true);
+    // A new program gets its target first; a save that does not happen
+    // leaves it new.
+    std::optional<shell::SaveTargetChoice> choice;
+    if (shell::TarlonAppCore* app = shell::tarlonApp())
+        choice.emplace(*app, m_program);
+    const std::optional<std::string> path
+        = framework::documentHost() ? framework::documentHost()->choosePathToSave(*this) : std::nullopt;
+    if (!path || path->empty())
+        return framework::SaveResult::NotSaved;
+    SetPathName(*path);
+    const framework::SaveResult saved = SaveBlock(true);
+    if (saved == framework::SaveResult::Saved && choice)
+        choice->keep();
+    return saved;
 }
 
 framework::SaveResult ProgramDoc::SaveBlock(bool writeFile)

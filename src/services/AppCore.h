@@ -196,6 +196,11 @@ public:
     virtual std::vector<CS5Doc*> ProgramDocuments(bool s7Kind) const;
     // Gives a document its path with the recent-file lists.
     virtual void SetDocumentPath(CS5Doc& document, const std::string& path);
+    // The title of a document's window, and the path and title it gets back
+    // after a save to a new target that did not happen (the recent-file
+    // lists untouched).
+    virtual std::string DocumentTitle(CS5Doc& document);
+    virtual void RestoreDocumentPath(CS5Doc& document, const std::string& path, const std::string& title);
     // Writes an editor's block into the document's program; 1 done.
     virtual int SaveBlock(CS5Doc& document, const EditorKey& key, int option);
     // Ends the program from the event queue (the frame's exit command).
@@ -263,6 +268,31 @@ private:
 
 // The application object, while one exists.
 TarlonAppCore* tarlonApp();
+
+// A save that begins with the choice of a target: what the choice changes
+// before the save (the program's path with its window's title, the recent
+// programs, the switches of an online target) goes back as it was when it
+// ends without keep(), so that a save that was cancelled or failed leaves
+// the program named and bound as before.
+class SaveTargetChoice
+{
+public:
+    SaveTargetChoice(TarlonAppCore& app, CS5Doc& document);
+    ~SaveTargetChoice();
+    SaveTargetChoice(const SaveTargetChoice&) = delete;
+    SaveTargetChoice& operator=(const SaveTargetChoice&) = delete;
+    void keep() { m_kept = true; }
+
+private:
+    TarlonAppCore& m_app;
+    CS5Doc& m_document;
+    std::string m_path;
+    std::string m_title;
+    RecentFileLists m_recent;
+    int32_t m_transferLoad;
+    int32_t m_modemMode;
+    bool m_kept = false;
+};
 
 // The S7 CPU password in the form the CPU takes: the first 8 characters,
 // blank-padded, each XOR 0x55 and from the third on also XOR the encoded

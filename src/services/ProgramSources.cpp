@@ -78,6 +78,39 @@ void TarlonAppCore::SetDocumentPath(CS5Doc& document, const std::string& path)
     AddToRecentFileList(*recentFiles(), path, isS7Mode());
 }
 
+std::string TarlonAppCore::DocumentTitle(CS5Doc& document)
+{
+    return document.GetTitle();
+}
+
+void TarlonAppCore::RestoreDocumentPath(CS5Doc& document, const std::string& path, const std::string& title)
+{
+    document.SetPathName(path);
+    document.SetTitle(title);
+}
+
+SaveTargetChoice::SaveTargetChoice(TarlonAppCore& app, CS5Doc& document)
+    : m_app(app)
+    , m_document(document)
+    , m_path(document.GetPathName())
+    , m_title(app.DocumentTitle(document))
+    , m_recent(*app.recentFiles())
+    , m_transferLoad(app.m_bTransferLoad)
+    , m_modemMode(app.m_bModemMode)
+{
+}
+
+SaveTargetChoice::~SaveTargetChoice()
+{
+    if (m_kept)
+        return;
+    if (m_document.GetPathName() != m_path || m_app.DocumentTitle(m_document) != m_title)
+        m_app.RestoreDocumentPath(m_document, m_path, m_title);
+    *m_app.recentFiles() = m_recent;
+    m_app.m_bTransferLoad = m_transferLoad;
+    m_app.m_bModemMode = m_modemMode;
+}
+
 int TarlonAppCore::SaveBlock(CS5Doc& document, const EditorKey&, int)
 {
     // Without windows the whole program is written.
@@ -290,20 +323,30 @@ int TarlonAppCore::SaveEditorBlock(const EditorKey& key, int option)
     CS5Doc* document = key.document;
     if (!document)
         return 0;
+    if (!document->GetPathName().empty())
+        return SaveBlock(*document, key, option);
     // A program without a target gets one first; without one nothing is
     // saved, and the caller hears so.
-    if (document->GetPathName().empty() && ChooseSaveTarget(*document, 0) == 2)
+    SaveTargetChoice choice(*this, *document);
+    if (ChooseSaveTarget(*document, 0) == 2)
         return 0;
-    return SaveBlock(*document, key, option);
+    const int saved = SaveBlock(*document, key, option);
+    if (saved)
+        choice.keep();
+    return saved;
 }
 
 int TarlonAppCore::SaveEditorBlockAs(const EditorKey& key, int option, int preset)
 {
     if (!key.document)
         return 0;
+    SaveTargetChoice choice(*this, *key.document);
     if (ChooseSaveTarget(*key.document, preset) == 2)
         return 0;
-    return SaveEditorBlock(key, option);
+    const int saved = SaveEditorBlock(key, option);
+    if (saved)
+        choice.keep();
+    return saved;
 }
 
 } // namespace tarlon::shell

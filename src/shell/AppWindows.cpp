@@ -833,6 +833,23 @@ void CTarlonApp::SetDocumentPath(CS5Doc& document, const std::string& path)
     AddToRecentFileList(*recentFiles(), path, IsS7Mode() != 0);
 }
 
+std::string CTarlonApp::DocumentTitle(CS5Doc& document)
+{
+    const directory::ProgramDoc* doc = ProgramDocOf(document);
+    return doc ? doc->GetTitle() : document.GetTitle();
+}
+
+void CTarlonApp::RestoreDocumentPath(CS5Doc& document, const std::string& path, const std::string& title)
+{
+    directory::ProgramDoc* doc = ProgramDocOf(document);
+    if (!doc) {
+        TarlonAppCore::RestoreDocumentPath(document, path, title);
+        return;
+    }
+    doc->SetPathName(path);
+    doc->SetTitle(title);
+}
+
 bool CTarlonApp::IsActiveDocSimulator() const
 {
     framework::Workspace* ws = workspace();

@@ -135,6 +135,8 @@ public:
     std::optional<std::string> ChooseProgramPath(int kind, bool saving) override;
     std::vector<CS5Doc*> ProgramDocuments(bool s7Kind) const override;
     void SetDocumentPath(CS5Doc& document, const std::string& path) override;
+    std::string DocumentTitle(CS5Doc& document) override;
+    void RestoreDocumentPath(CS5Doc& document, const std::string& path, const std::string& title) override;
     int SaveBlock(CS5Doc& document, const EditorKey& key, int option) override;
     int OpenBlockDocumentation(const EditorKey& key, int network) override;
     int TransferBlockToPlc(const EditorKey& key) override;

@@ -167,17 +167,26 @@ inline QMdiSubWindow* subWindowOf(QWidget* widget)
     return nullptr;
 }
 
+// The save a person makes of the editor in front: File, Save, unless a
+// test gives another way (File, Save as, with its file dialog).
+using EditorSave = std::function<void(tarlon::test::Person&)>;
+
+inline void saveThroughTheMenu(tarlon::test::Person& person)
+{
+    ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+}
+
 // An edited block (or symbol table) of the started program saved with File,
-// Save onto a full disk, as a person meets it: a message names the cause,
-// the files of the program's folder stay as they were, and the edit is not
-// lost: the close buttons of the editor's window and of the program's
-// window ask whether to save it (Cancel keeps both open). With room on the
-// disk again, File, Save writes the file and the editor's window closes
-// without a question. (The failed save had counted the editor as saved, and
-// closing it asked nothing.) The picture after the failed save is kept
-// under the name given.
-inline void expectFailedSaveKeepsTheEdit(
-    StartedProgram& program, framework::Document& editor, QWidget& editorView, const char* picture)
+// Save (or the save given) onto a full disk, as a person meets it: a message
+// names the cause, the files of the program's folder stay as they were, and
+// the edit is not lost: the close buttons of the editor's window and of the
+// program's window ask whether to save it (Cancel keeps both open). With
+// room on the disk again, File, Save writes the file and the editor's
+// window closes without a question. (The failed save had counted the
+// editor as saved, and closing it asked nothing.) The picture after the
+// failed save is kept under the name given.
+inline void expectFailedSaveKeepsTheEdit(StartedProgram& program, framework::Document& editor, QWidget& editorView,
+    const char* picture, const EditorSave& save = saveThroughTheMenu)
 {
     shell::CTarlonApp& app = *program.app;
     tarlon::test::Person person(*app.mainFrame());
@@ -188,7 +197,7 @@ inline void expectFailedSaveKeepsTheEdit(
     program.boxes.texts.clear();
     {
         tarlon::test::FileSizeLimit full(16);
-        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+        save(person);
     }
     const auto namesCause = [](const std::string& text) { return text.find(std::strerror(EFBIG)) != std::string::npos; };
     EXPECT_TRUE(std::any_of(program.boxes.texts.begin(), program.boxes.texts.end(), namesCause)) << program.boxes.last();

@@ -25,7 +25,9 @@
 #include "platform/Folders.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
+#include "services/RecentFiles.h"
 #include "settings/ProfileSettings.h"
+#include "support/FileDialogAnswer.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -373,6 +375,16 @@ void typeOverCaretLine(StlEditorView& view, const char* text)
     QTest::keyClick(&grid, Qt::Key_Down);
 }
 
+// OB 1 of the started program opened with its first line typed over as
+// "UN E 1.0"; null when it did not open.
+StlEditorView* editedOb1(StartedProgram& program)
+{
+    StlEditorView* view = program.started ? openOb1(*program.app, program.path) : nullptr;
+    if (view)
+        typeOverCaretLine(*view, "UN E 1.0");
+    return view;
+}
+
 // The main window's own undo: a block changed and saved, its editor and
 // its program closed by their close buttons; Edit > Undo of the main
 // window opens the program of that change again, so that its editor can
@@ -380,11 +392,9 @@ void typeOverCaretLine(StlEditorView& view, const char* text)
 TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
 {
     StartedProgram program;
-    ASSERT_TRUE(program.started);
-    shell::CTarlonApp& app = *program.app;
-    StlEditorView* view = openOb1(app, program.path);
+    StlEditorView* view = editedOb1(program);
     ASSERT_NE(view, nullptr);
-    typeOverCaretLine(*view, "UN E 1.0");
+    shell::CTarlonApp& app = *program.app;
     tarlon::test::Person person(*app.mainFrame());
     ASSERT_TRUE(person.chooseCommand(framework::command::kFileSave)) << person.missing.toStdString();
     ASSERT_FALSE(view->txtDoc().IsModified());
@@ -456,6 +466,41 @@ TEST(StlEditorWindow, AFailedSaveKeepsTheEditAndItsQuestion)
         typeOverCaretLine(*view, "UN E 1.0");
         expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, c.picture);
     }
+}
+
+// A line changed and the block saved with File, Save as under a new name
+// onto a full disk: the program had taken the new name (its window's title,
+// the recent programs) and the next File, Save wrote the new file. Now the
+// program keeps its name and file, and the edit and its question stay.
+TEST(StlEditorWindow, AFailedSaveAsKeepsTheProgramsNameAndTheEdit)
+{
+    StartedProgram program;
+    StlEditorView* view = editedOb1(program);
+    ASSERT_NE(view, nullptr);
+    shell::CTarlonApp& app = *program.app;
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    const std::string titles[] = { subWindowOf(directory)->windowTitle().toStdString(),
+        subWindowOf(view)->windowTitle().toStdString() };
+    const shell::RecentFileLists recent = *shell::settingsHost()->recentFiles();
+    const auto saveAs = [&](tarlon::test::Person& person) {
+        tarlon::test::DialogClicker files(
+            { tarlon::test::answerFileDialog(program.dir / "NEU.S5D", tarlon::test::FileDialogWay::TypeName) });
+        ASSERT_TRUE(person.choose({ "Datei", "Speichern unter..." })) << person.missing.toStdString();
+        EXPECT_TRUE(tarlon::test::waitUntil([&] { return files.done(); }));
+        EXPECT_EQ(subWindowOf(directory)->windowTitle().toStdString(), titles[0]);
+        EXPECT_EQ(subWindowOf(view)->windowTitle().toStdString(), titles[1]);
+        EXPECT_TRUE(*shell::settingsHost()->recentFiles() == recent);
+    };
+    expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, "editor-failed-save-as.png", saveAs);
+    // The save with room again went into the program's own file.
+    for (const auto& [name, bytes] : tarlon::test::filesBelow(program.dir.path()))
+        EXPECT_EQ(name.find("NEU"), std::string::npos) << name;
+    CS5Doc reread;
+    reread.GetProgramFile().SetPath(program.path.string());
+    ASSERT_TRUE(reread.GetProgramFile().Load());
+    reread.RebuildKeyLists();
+    EXPECT_EQ(listedOb1(reread).front(), "UN E 1.0");
 }
 
 } // namespace

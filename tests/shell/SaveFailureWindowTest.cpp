@@ -1,14 +1,17 @@
 // What a save that fails leaves, where the program window holds what was
 // saved: a status table bound to a block of the program, saved onto a full
-// disk.
+// disk; a new program saved onto a full disk.
 
 #include "editor/EditorWindowFixture.h"
 
 #include "blocks/BlockTypes.h"
+#include "settings/SettingsHost.h"
 #include "status/StatusBlock.h"
 #include "status/StatusView.h"
+#include "support/DialogClicker.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
@@ -87,4 +90,54 @@ TEST(SaveFailureWindow, ABoundStatusTableSavedOntoAFullDiskLeavesItsProgramChang
     EXPECT_EQ(program.boxes.texts,
         std::vector<std::string> { platform::FormatString1(platform::LoadResString(5547), program.path.string()) });
     EXPECT_TRUE(directory->isVisible());
+}
+
+// A new program saved onto a full disk had taken the name chosen for it (its
+// window's title, the recent programs), and the next save wrote there
+// without a choice. Now it stays new: its title stays, and the next File,
+// Save asks for its target again.
+TEST(SaveFailureWindow, ANewProgramSavedOntoAFullDiskStaysNew)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    tarlon::test::Person person(*app.mainFrame());
+    ASSERT_TRUE(person.choose({ "Datei", "Neu" })) << person.missing.toStdString();
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    const QString title = subWindowOf(directory)->windowTitle();
+    const shell::RecentFileLists recent = *shell::settingsHost()->recentFiles();
+    const std::filesystem::path chosen = program.dir / "NEUANLST.S5D";
+    auto saveWithChoice = [&] {
+        tarlon::test::DialogClicker choices({ [](QWidget& sources) {
+                                                  return tarlon::test::clickButton(
+                                                      sources.findChild<QAbstractButton*>(QStringLiteral("15450")));
+                                              },
+            [&](QWidget& files) {
+                // The path typed into the name box of the save dialog.
+                auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!name)
+                    return false;
+                QTest::keyClicks(name, QString::fromStdString(chosen.string()));
+                QTest::keyClick(name, Qt::Key_Return);
+                return true;
+            } });
+        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+        EXPECT_TRUE(tarlon::test::waitUntil([&] { return choices.done(); }));
+    };
+    program.boxes.texts.clear();
+    {
+        tarlon::test::FileSizeLimit full(16);
+        saveWithChoice();
+    }
+    ASSERT_FALSE(program.boxes.texts.empty());
+    EXPECT_NE(program.boxes.last().find(std::strerror(EFBIG)), std::string::npos) << program.boxes.last();
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(subWindowOf(directory)->windowTitle().toStdString(), title.toStdString());
+    EXPECT_TRUE(*shell::settingsHost()->recentFiles() == recent);
+    keepScreenshot(*app.mainFrame(), "new-program-failed-save.png");
+
+    saveWithChoice();
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_NE(subWindowOf(directory)->windowTitle().toStdString(), title.toStdString());
 }

@@ -551,7 +551,8 @@ TEST(TarlonSources, FakePlcOpenAndSave)
             EXPECT_EQ(saved, refused ? framework::SaveResult::NotSaved : framework::SaveResult::Saved);
         }
         EXPECT_EQ(doc->IsModified(), refused);
-        EXPECT_EQ(program->GetPathName(), "AG");
+        // A save the PLC refused leaves the program new, without a target.
+        EXPECT_EQ(program->GetPathName(), refused ? "" : "AG");
         EXPECT_EQ(plc.callCount("S5Init"), 1);
         EXPECT_EQ(plc.callCount("S5Exit"), refused ? 0 : 1) << "the connection opened for the save is closed";
         plc.clearFailures();
