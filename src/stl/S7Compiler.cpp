@@ -16,6 +16,7 @@
 #include "stl/S7Blocks.h"
 #include "stl/S7Calls.h"
 #include "stl/S7LineChecks.h"
+#include "stl/S7Messages.h"
 #include "stl/TextScan.h"
 
 #include "blocks/BlockNames.h"
@@ -493,7 +494,7 @@ struct Expansion
     LineList& list;
     LinePos at; // the generated lines go before it
     BlockSource* document;
-    bool failed = false;
+    std::optional<std::string> failed; // the first statement that does not compile
     TextLine* first = nullptr; // the first line generated
 
     TextLine* insert()
@@ -521,8 +522,9 @@ struct Expansion
         std::vector<uint8_t> bytes;
         uint16_t flags = 0;
         uint32_t cls = 0;
+        const std::string wanted = text;
         if (Assemble(text, bytes, flags, cls) != -1) {
-            failed = true;
+            fail(wanted);
             return line;
         }
         std::memcpy(line->code, bytes.data(), std::min(bytes.size(), sizeof line->code));
@@ -532,6 +534,11 @@ struct Expansion
         return line;
     }
     TextLine* bld(uint8_t n) { return code({ op::kBld, n }); }
+    void fail(const std::string& statement)
+    {
+        if (!failed)
+            failed = statement;
+    }
 };
 
 enum class Width { None, Bit, Byte, Word, Dword };
@@ -782,8 +789,15 @@ bool isCopySlot(const LineList& list, const TextLine& p)
 }
 
 // One CALL line with its parameter lines at `call`; the result is the end
-// of the temporary data it uses (bytes).
-uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_t tempStart, ExpandedCall* saved = nullptr)
+// of the temporary data it uses (bytes), or the statement of its sequence
+// that does not compile, the CALL and its parameter lines then left as they
+// are.
+struct ExpandResult
+{
+    uint32_t used = 0;
+    std::optional<std::string> failed;
+};
+ExpandResult expandCall(LineList& list, LinePos call, BlockSource* document, uint32_t tempStart, ExpandedCall* saved = nullptr)
 {
     const TextLine head = *call;
     std::vector<TextLine> params;
@@ -923,6 +937,11 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
         }
         x.bld(uint8_t(bld + 1));
     }
+    if (x.failed) {
+        if (x.first)
+            list.erase(FindLine(list, x.first), call);
+        return { used, x.failed };
+    }
     // A label of the CALL line goes to the statement that opens its
     // sequence: the jumps to it take their distance from there.
     if (x.first) {
@@ -936,7 +955,7 @@ uint32_t expandCall(LineList& list, LinePos call, BlockSource* document, uint32_
     }
     for (LinePos it = call; it != end;)
         it = list.erase(it);
-    return used;
+    return { used, std::nullopt };
 }
 
 // The jump behind a UC or CC of an FC or SFC goes over the parameter
@@ -1001,7 +1020,8 @@ bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, 
         FormatS7CallParamLine(scratch, scratch.back());
     }
     const LinePos at = std::next(scratch.begin(), long(declarations));
-    expandCall(scratch, at, document, (walk.tempEnd + 15) / 16);
+    if (expandCall(scratch, at, document, (walk.tempEnd + 15) / 16).failed)
+        return false;
     std::vector<uint8_t> expanded;
     for (LinePos p = std::next(scratch.begin(), long(declarations)); p != scratch.end(); ++p) {
         if (!isCodeLine(p->lineType))
@@ -1011,25 +1031,40 @@ bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, 
     return std::equal(expanded.begin(), expanded.end(), code.begin(), code.end());
 }
 
-int ExpandS7Calls(LineList& list, BlockSource* document, std::vector<ExpandedCall>* expanded)
+int ExpandS7Calls(LineList& list, BlockSource* document, std::vector<ExpandedCall>* expanded, CallCompileFailure* failure)
 {
     const DeclWalk walk = walkDeclarations(list);
     const uint32_t tempStart = (walk.tempEnd + 15) / 16;
     uint32_t top = 0;
+    // The line of the list as it stood before, from 1 as the editor counts.
+    size_t line = 1;
     for (LinePos it = list.begin(); it != list.end();) {
         if (!isCallLine(*it)) {
             ++it;
+            ++line;
             continue;
         }
+        size_t lines = 1;
         const LinePos next = [&] {
             LinePos n = std::next(it);
-            while (n != list.end() && IsCallParamLineType(n->lineType))
+            while (n != list.end() && IsCallParamLineType(n->lineType)) {
                 ++n;
+                ++lines;
+            }
             return n;
         }();
         ExpandedCall* kept = expanded ? &expanded->emplace_back() : nullptr;
-        top = std::max(top, expandCall(list, it, document, tempStart, kept));
+        const ExpandResult r = expandCall(list, it, document, tempStart, kept);
+        if (r.failed) {
+            if (kept)
+                expanded->pop_back();
+            if (failure)
+                *failure = { line, *r.failed };
+            return -1;
+        }
+        top = std::max(top, r.used);
         it = next;
+        line += lines;
     }
     return int((top + 1) / 2 * 2);
 }
@@ -1134,13 +1169,15 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
 }
 
 std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key,
-    std::vector<ExpandedCall>* expanded)
+    std::vector<ExpandedCall>* expanded, CallCompileFailure* failure)
 {
     const bool mc7 = UsesMc7Form(document);
     const bool db = key.type == 1;
     setParameterJumps(list);
     const int direct = directLocalData(list);
-    const int calls = ExpandS7Calls(list, document, expanded);
+    const int calls = ExpandS7Calls(list, document, expanded, failure);
+    if (calls < 0)
+        return std::nullopt;
     RenumberS7Lines(list, mc7);
     setLabelJumps(list);
     const DeclWalk walk = walkDeclarations(list);
@@ -1590,6 +1627,25 @@ std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, Bl
     return image;
 }
 
+namespace {
+
+// "In FB 1, line 12: the call does not compile; its statement T DIW [AR2,
+// P#9000.0] cannot be assembled."
+void reportCallFailure(const BlockKey& key, const CallCompileFailure& failure)
+{
+    std::string text = engine().languageText(MsgCallDoesNotCompile);
+    if (text.empty())
+        text = "%1, %2: %3";
+    const std::pair<const char*, std::string> fills[] = { { "%1", FormatBlockName(key) },
+        { "%2", formatDecimal(long(failure.line)) }, { "%3", failure.statement } };
+    for (const auto& [mark, value] : fills)
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, 2, value);
+    engine().ui().message(MessageRequest::ofText(MessageKind::ShowMessageText, text));
+}
+
+} // namespace
+
 int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
 {
     if (!document)
@@ -1604,10 +1660,16 @@ int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
     // The calls are shown as CALL lines again, with the comments their
     // lines had (the comment block is written from the list).
     std::vector<ExpandedCall> expanded;
-    auto image = BuildS7CodeImage(list, document, code, &expanded);
+    CallCompileFailure failure;
+    auto image = BuildS7CodeImage(list, document, code, &expanded, &failure);
     RecogniseExpandedCalls(list, document, expanded);
     if (!image) {
-        engine().ui().reportError(MsgBlockTooLong, FormatBlockName(key));
+        // Nothing is stored: a block without the statements of a call would
+        // do less than its lines say.
+        if (failure.line)
+            reportCallFailure(key, failure);
+        else
+            engine().ui().reportError(MsgBlockTooLong, FormatBlockName(key));
         FormatLineList(list, document, key);
         return 0;
     }

@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tarlon::stl {
@@ -31,13 +32,24 @@ class BlockSource;
 // project.
 int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key);
 
+// A CALL whose statements do not all compile: the CALL line's place in the
+// list (from 1, as the editor counts the block's lines) and the first
+// statement of its sequence that does not assemble.
+struct CallCompileFailure
+{
+    size_t line = 0;
+    std::string statement;
+};
+
 // The images with the header fields this compiler owns; the program writes
 // the rest of the header. Nothing when the image would pass the 16-bit
-// lengths of a block (and, for declarations and comments, when there is
-// nothing to write).
+// lengths of a block, or when a call does not compile (told in `failure`;
+// the calls are left partly expanded, RecogniseExpandedCalls shows them
+// again); for declarations and comments also when there is nothing to
+// write.
 struct ExpandedCall;
 std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource* document, BlockKey& key,
-    std::vector<ExpandedCall>* expanded = nullptr);
+    std::vector<ExpandedCall>* expanded = nullptr, CallCompileFailure* failure = nullptr);
 std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list, BlockSource* document);
 std::optional<std::vector<uint8_t>> BuildS7CommentImage(const LineList& list, BlockSource* document, const BlockKey& key);
 
@@ -51,8 +63,11 @@ struct ExpandedCall
 
 // Replaces every CALL line and its parameter lines by the statements that
 // perform the call; the result is the local data the calls need (bytes).
-// With `expanded`, each call's lines are kept there.
-int ExpandS7Calls(LineList& list, BlockSource* document, std::vector<ExpandedCall>* expanded = nullptr);
+// With `expanded`, each call's lines are kept there. A call that does not
+// compile ends the expansion: it stays a CALL line, the result is -1 and
+// `failure` tells where.
+int ExpandS7Calls(LineList& list, BlockSource* document, std::vector<ExpandedCall>* expanded = nullptr,
+    CallCompileFailure* failure = nullptr);
 // The expanded call sequences of a list back into CALL lines; those of
 // `expanded` take back the comments their lines had.
 void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::vector<ExpandedCall>& expanded = {});

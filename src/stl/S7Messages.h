@@ -14,6 +14,7 @@ enum S7MessageId : uint32_t {
     MsgCallParamIncomplete = 5537, // a block parameter has no actual operand
     MsgFbParamIncomplete = 5550, // an FB parameter declaration is incomplete
     MsgDuplicateLabel = 5551, // the jump label is used by another line
+    MsgCallDoesNotCompile = 5555, // in %1, line %2: the call does not compile, its statement %3 does not assemble
     MsgLabelNotFound = 5552, // the jump label %1 does not exist
     MsgJumpTooFar = 5553, // the jump target lies beyond -128..127 words
     MsgLabelStatement = 5560, // the statement does not take the label or parameter

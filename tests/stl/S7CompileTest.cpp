@@ -468,3 +468,60 @@ TEST_F(S7Compile, AnInstanceDataBlockListsBehindItsInstanceHeader)
         std::vector<std::string>({ "000.0 TEMP000                  INT                                          7",
             "002.0 TEMP001                  BOOL" }));
 }
+
+namespace {
+
+// The message boxes the compiler shows, with their texts from the English
+// pack.
+class ShownMessages : public EngineUi
+{
+public:
+    int message(const MessageRequest& request) override
+    {
+        texts.push_back(request.text);
+        return 2;
+    }
+    std::vector<std::string> texts;
+};
+
+} // namespace
+
+// A statement of a call's sequence that does not assemble was left without
+// code and the block was stored without it, nothing said: a block that did
+// less than its lines. The compile stops and names the block, the CALL's
+// line and the statement; the block stays as it was, the list shows the
+// CALL again.
+TEST_F(S7Compile, ACallWhoseStatementDoesNotAssembleStopsTheCompile)
+{
+    putFb2(program);
+    const BlockKey key = keyOf(244, 1);
+    LineList lines = buildList(key,
+        { { 'D', "TEMP", "t", "INT", "", "" }, { 'N', "" }, { 'B', "3", "2", "5" }, { 'P', "x", "1", "5", "MW 10", "0" },
+            { 'S', "", "BE", "" } },
+        &program);
+    ASSERT_EQ(LinesToBlock(lines, &program, key), 1);
+    const std::vector<uint8_t> before = stored(244, 1);
+    const std::vector<std::string> shown = texts(lines);
+    auto param = std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return l.lineType == LtS7CallParam; });
+    ASSERT_NE(param, lines.end());
+    // An operand the assembler does not take, as the line holds it before
+    // it is formatted from its code again (a temporary variable by its
+    // name: the line check refuses it, a line that came otherwise can hold
+    // it).
+    BlankColumns(*param, 31, GetStatementEndCol(param->lineType));
+    PutText(*param, 31, "#t");
+    platform::ResourcePack english;
+    ASSERT_EQ(english.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
+    platform::ScopedResourcePack texts(&english);
+    ShownMessages ui;
+    engine.context().setUi(&ui);
+    EXPECT_EQ(LinesToBlock(lines, &program, key), 0);
+    engine.context().setUi(nullptr);
+    EXPECT_EQ(stored(244, 1), before);
+    EXPECT_EQ(ui.texts,
+        std::vector<std::string>({ "In FC   001, line 4: the call does not compile, its statement L #t cannot be assembled." }));
+    // The lines from the CALL on (the network header speaks English now).
+    const std::vector<std::string> again = tarlon::stl::test::texts(lines);
+    ASSERT_EQ(again.size(), shown.size());
+    EXPECT_EQ(std::vector<std::string>(again.begin() + 3, again.end()), std::vector<std::string>(shown.begin() + 3, shown.end()));
+}
