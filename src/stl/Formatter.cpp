@@ -6,6 +6,7 @@
 #include "stl/LineTypes.h"
 #include "stl/ListingTexts.h"
 #include "stl/S5DataLines.h"
+#include "stl/S7Blocks.h"
 #include "stl/S7Calls.h"
 #include "stl/Symbols.h"
 #include "stl/TextScan.h"
@@ -541,7 +542,7 @@ TextLine* findS7DeclByAddress(LineList& list, uint32_t address, int minimumSecti
     if (list.empty())
         return nullptr;
     for (auto it = std::next(list.begin()); it != list.end(); ++it)
-        if (isS7Decl(it->lineType) && it->address == address && sectionOf(*it) >= minimumSection)
+        if (isS7Decl(it->lineType) && DeclAddress(*it) == address && sectionOf(*it) >= minimumSection)
             return &*it;
     return nullptr;
 }
@@ -569,11 +570,11 @@ TextLine* FindParamDecl(LineList& list, const TextLine& line)
     const uint8_t* c = line.code;
     const int t = line.lineType;
     if (t == LtS7Call) {
-        const uint32_t address = uint32_t(c[6] | (c[7] << 8));
+        const uint32_t address = CallInstanceOffset(line);
         if (list.empty())
             return nullptr;
         for (auto it = std::next(list.begin()); it != list.end(); ++it)
-            if (isS7Decl(it->lineType) && (it->paramType == 27 || it->paramType == 21) && it->address == address)
+            if (isS7Decl(it->lineType) && (it->paramType == 27 || it->paramType == 21) && DeclAddress(*it) == address)
                 return &*it;
         return nullptr;
     }
@@ -610,7 +611,7 @@ TextLine* FindParamDecl(LineList& list, const TextLine& line)
             const TextLine* byOrdinal = findS7DeclByOrdinal(list, s / 2);
             if (!byOrdinal)
                 return nullptr;
-            wanted = byOrdinal->address;
+            wanted = DeclAddress(*byOrdinal);
             minimum = sectionOf(*byOrdinal);
         }
     } else {
@@ -628,7 +629,7 @@ TextLine* FindParamDecl(LineList& list, const TextLine& line)
             wanted = s * 16 + (c[1] & 7);
         }
     }
-    return findS7DeclByAddress(list, wanted & 0xFFFF, minimum);
+    return findS7DeclByAddress(list, wanted, minimum);
 }
 
 void FormatParamReference(LineList& list, TextLine& line)

@@ -118,9 +118,10 @@ int StringDeclaredLength(const TextLine& line);
 std::string S7SectionName(int section);
 std::string S7TypeName(int code);
 
-// The declaration address of a declaration line, byte x 16 + bit. Its bits
-// 16-23 stand in the byte behind the label field (declaration lines have no
-// label), so that a data block or an instance may pass 4 KiB.
+// The declaration address of a declaration line or of a call's parameter
+// line, byte x 16 + bit. Its bits 16-23 stand in the byte behind the label
+// field (neither line has a label), so that a data block or an instance
+// may pass 4 KiB.
 uint32_t DeclAddress(const TextLine& line);
 constexpr uint32_t kMaxDeclAddress = 0xFFFFFF;
 void SetDeclAddress(TextLine& line, uint32_t address);
@@ -158,6 +159,12 @@ private:
     std::vector<Frame> m_frames;
     bool m_lastTopLevel = false;
 };
+
+// Whether each declaration line of a list is a member of its block's
+// outermost level (a parameter or variable of its own, not an array's
+// element line nor a member of a STRUCT): one flag per declaration line, in
+// order.
+std::vector<bool> TopLevelDeclarations(const LineList& list);
 
 // The entries of an MC7 parameter list. An entry is its type code and kind
 // byte and what belongs to it: a STRING's declared length; an ARRAY's

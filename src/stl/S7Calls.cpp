@@ -114,6 +114,13 @@ private:
     DeclAddressCounter m_counter;
 };
 
+// The place that additions to AR2 (+AR2 P#byte.bit, their operands byte x
+// 8 + bit added up) move on by, byte x 16 + bit.
+uint32_t ar2Place(uint32_t added)
+{
+    return added / 8 * 16 + (added & 7);
+}
+
 // The byte*8+bit address of a temporary operand ("LW 22", "L 4.1"), read
 // behind the operand column.
 bool temporaryAddress(const TextLine& line, uint32_t& address)
@@ -184,7 +191,7 @@ struct CallSequence
     TextLine callStatement = NewClearedLine();
     bool haveCall = false;
     bool haveInstanceDb = false;
-    uint16_t multiOffset = 0;
+    uint32_t ar2Added = 0; // the operands of the additions to AR2, byte x 8 + bit
     int dbNumber = 0;
     bool dbPending = false;
     std::vector<Collected> collected;
@@ -234,10 +241,9 @@ void takeActualOperand(CallSequence& s, const TextLine& statement, BlockSource* 
 {
     const bool fresh = s.pending < 0;
     Collected& p = s.pendingLine();
-    const uint16_t keptAddress = p.line.address;
+    const uint32_t keptAddress = DeclAddress(p.line);
     p.line = statement;
-    if (p.hasAddress)
-        p.line.address = keptAddress;
+    SetDeclAddress(p.line, p.hasAddress ? keptAddress : 0);
     const std::string_view operand = operandField(p.line);
     if (s.dbPending && operand.substr(0, 2) == "DI") {
         const std::string rest(operand.substr(2));
@@ -272,7 +278,7 @@ void takeParameterAddress(CallSequence& s, const TextLine& statement)
         address = uint32_t(o) * 16 + (c1 & 0x07);
     else
         address = uint32_t(o / 8) * 16 + (o & 7);
-    p.line.address = uint16_t(address);
+    SetDeclAddress(p.line, address);
     p.hasAddress = true;
     if (!fresh)
         s.pending = -1;
@@ -309,7 +315,7 @@ void stepInstanceCall(CallSequence& s, const TextLine& statement, BlockSource* d
         if (op::matches(code, op::kLar2Pointer)) {
             s.state = AwaitCall;
         } else if (op::matches(code, op::kAddAr2Pointer)) {
-            s.multiOffset = uint16_t(o * 2);
+            s.ar2Added = o;
             s.state = AwaitCall;
         } else if (c0 == op::kBld && op::isFbCallEnd(c1)) {
             s.ended = true;
@@ -332,7 +338,10 @@ void stepInstanceCall(CallSequence& s, const TextLine& statement, BlockSource* d
         }
         break;
     case AwaitCall:
-        if (c0 == op::kUcFbShort || op::matches(code, op::kUcSfb) || op::matches(code, op::kUcFbLong)) {
+        // An instance beyond 4 KiB is reached by more than one addition.
+        if (op::matches(code, op::kAddAr2Pointer))
+            s.ar2Added += o;
+        else if (c0 == op::kUcFbShort || op::matches(code, op::kUcSfb) || op::matches(code, op::kUcFbLong)) {
             s.callStatement = statement;
             s.haveCall = true;
             s.state = AwaitLar2;
@@ -430,8 +439,7 @@ void writeCallRecord(TextLine& call, const BlockKey& key, const CallSequence& s)
         call.code[4] = s.instanceDb.code[2];
         call.code[5] = s.instanceDb.code[3];
     }
-    call.code[6] = uint8_t(s.multiOffset & 0xFF);
-    call.code[7] = uint8_t(s.multiOffset >> 8);
+    SetCallInstanceOffset(call, ar2Place(s.ar2Added));
     call.code[8] = uint8_t(key.number >> 8);
     call.code[9] = uint8_t(key.number);
     if (s.rloBit >= 0) {
@@ -455,7 +463,7 @@ void writeCallRecord(TextLine& call, const BlockKey& key, const CallSequence& s)
 struct CalledParameters
 {
     std::vector<ParamRecord> records;
-    std::vector<uint16_t> declAddresses;
+    std::vector<uint32_t> declAddresses;
     std::unique_ptr<LineList> interface;
 };
 
@@ -471,11 +479,17 @@ CalledParameters calledParameters(const BlockKey& key, BlockSource* document, st
     if (document && engine().hooks.interfaceLister)
         p.interface = engine().hooks.interfaceLister(key, document);
     if (p.interface) {
+        // An array's element line and a structure's members are no
+        // parameters of their own.
+        const std::vector<bool> top = TopLevelDeclarations(*p.interface);
+        size_t k = 0;
         for (const TextLine& d : *p.interface) {
             if (d.lineType != LtS7DeclObDb && d.lineType != LtS7DeclFb)
                 continue;
+            if (!top[k++])
+                continue;
             p.records.push_back({ d.kind, d.paramType, LineText(d, GetParamNameCol(d.lineType), 24) });
-            p.declAddresses.push_back(d.address);
+            p.declAddresses.push_back(DeclAddress(d));
         }
     } else {
         p.records = parameterTable(image);
@@ -519,7 +533,7 @@ bool takeAnyActual(TextLine& line, const std::vector<Collected>& collected, size
         return false;
     const TextLine* words[4] = { &line, &collected[next].line, &collected[next + 1].line, &collected[next + 2].line };
     for (int k = 1; k < 4; ++k)
-        if (!collected[next + size_t(k) - 1].hasAddress || words[k]->address != wanted + unsigned(k) * 32)
+        if (!collected[next + size_t(k) - 1].hasAddress || DeclAddress(*words[k]) != wanted + unsigned(k) * 32)
             return false;
     return keepAnyLoads(line, words);
 }
@@ -530,21 +544,21 @@ void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallS
 {
     std::vector<Collected>& collected = s.collected;
     std::stable_sort(collected.begin(), collected.end(),
-        [](const Collected& a, const Collected& b) { return a.line.address < b.line.address; });
+        [](const Collected& a, const Collected& b) { return DeclAddress(a.line) < DeclAddress(b.line); });
     collected.erase(std::unique(collected.begin(), collected.end(),
-                        [](const Collected& a, const Collected& b) { return a.line.address == b.line.address; }),
+                        [](const Collected& a, const Collected& b) { return DeclAddress(a.line) == DeclAddress(b.line); }),
         collected.end());
     size_t next = 0;
     for (size_t i = 0; i < p.records.size(); ++i) {
         const ParamRecord& r = p.records[i];
         if (!isParameterSection(r.section))
             continue;
-        const unsigned wanted = unsigned(p.declAddresses[i]) + unsigned(s.multiOffset);
-        while (next < collected.size() && collected[next].line.address < wanted)
+        const uint32_t wanted = p.declAddresses[i] + ar2Place(s.ar2Added);
+        while (next < collected.size() && DeclAddress(collected[next].line) < wanted)
             ++next;
         TextLine* line = InsertNewLineAfter(list, at);
         ++at;
-        if (next < collected.size() && collected[next].line.address == wanted) {
+        if (next < collected.size() && DeclAddress(collected[next].line) == wanted) {
             *line = collected[next++].line;
             if (r.type == S7Any && takeAnyActual(*line, collected, next, wanted))
                 next += 3;
@@ -552,7 +566,7 @@ void addInstanceParamsByAddress(LineList& list, LinePos at, int paramType, CallS
         line->lineType = paramType;
         line->kind = uint8_t(r.section & 7);
         line->paramType = r.type;
-        line->address = p.declAddresses[i];
+        SetDeclAddress(*line, p.declAddresses[i]);
         nameParameterLine(*line, r);
     }
 }
@@ -573,7 +587,7 @@ void addInstanceParamsInOrder(LineList& list, LinePos at, int paramType, const C
         line->lineType = paramType;
         line->kind = r.section;
         line->paramType = r.type;
-        line->address = uint16_t(places.next(r.section, r.type));
+        SetDeclAddress(*line, places.next(r.section, r.type));
         nameParameterLine(*line, r);
     }
 }
@@ -656,7 +670,7 @@ void addPointerParams(std::span<const uint8_t> code, LineList& list, LinePos at,
         line->lineType = paramType;
         line->kind = uint8_t((r.section & 7) | 0x80);
         line->paramType = r.type;
-        line->address = p.interface ? p.declAddresses[i] : uint16_t(places.next(r.section, r.type));
+        SetDeclAddress(*line, p.interface ? p.declAddresses[i] : places.next(r.section, r.type));
         PutTextN(*line, 0, r.name, 24);
         const uint32_t value = be32(code.data() + pointer);
         pointer += 4;
@@ -741,7 +755,7 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
         line->lineType = LtS7CallParam;
         line->kind = 0x81;
         line->paramType = S7Pointer;
-        line->address = uint16_t(places.next(SectionIn, S7Pointer));
+        SetDeclAddress(*line, places.next(SectionIn, S7Pointer));
         const bool whole = words > 1 && p + 4 <= pointers.size();
         const uint32_t pointer = whole ? be32(pointers.data() + p) : uint32_t(be16(pointers.data() + p)) << 16;
         MakeS7ParamOperand(*line, pointer);
@@ -752,6 +766,18 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
 }
 
 } // namespace
+
+uint32_t CallInstanceOffset(const TextLine& call)
+{
+    return uint32_t(call.code[6]) | (uint32_t(call.code[7]) << 8) | (uint32_t(call.code[kCallOffsetHighAt]) << 16);
+}
+
+void SetCallInstanceOffset(TextLine& call, uint32_t offset)
+{
+    call.code[6] = uint8_t(offset);
+    call.code[7] = uint8_t(offset >> 8);
+    call.code[kCallOffsetHighAt] = uint8_t(offset >> 16);
+}
 
 bool IsS7AnyActual(const TextLine& line)
 {

@@ -12,7 +12,8 @@
 //   3     the low byte of the block number
 //   4-5   BLD 3 and 9: the operand word of the statement that opens the
 //         instance DB; else 0
-//   6-7   the multi-instance offset, low byte first
+//   6-7   the multi-instance offset (byte x 16 + bit: twice the operand of
+//         the additions to AR2), low byte first; its bits 16-23 in byte 17
 //   8-9   the block number, big-endian
 //   10-11 a listed call: the bit address (byte x 8 + bit) of the local bit
 //         that keeps the result of logic operation, big-endian
@@ -21,6 +22,10 @@
 //   14    1 when bytes 10-13 hold the places the listed block had
 //   15-16 a listed multi-instance call: the byte of the local word that
 //         keeps the number of the calling FB's instance DB, big-endian
+//   17    bits 16-23 of the multi-instance offset
+//
+// Its parameter lines keep their parameter's place (byte x 16 + bit) as a
+// declaration line does (DeclAddress, S7Blocks.h), up to 64 KiB.
 
 #include "stl/Decoder.h"
 
@@ -32,6 +37,12 @@ constexpr size_t kCallRloAt = 10;
 constexpr size_t kCallAr2At = 12;
 constexpr size_t kCallKeptFlag = 14;
 constexpr size_t kCallDiNumberAt = 15;
+constexpr size_t kCallOffsetHighAt = 17;
+
+// The offset of a multi-instance in the calling FB's instance (byte x 16 +
+// bit), of a CALL line.
+uint32_t CallInstanceOffset(const TextLine& call);
+void SetCallInstanceOffset(TextLine& call, uint32_t offset);
 
 // Steps of the decoding that follow the first statement in S7 mode; words
 // is what the first statement took. The result is the number of words the

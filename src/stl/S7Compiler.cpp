@@ -670,6 +670,9 @@ void anyCopy(Expansion& x, const TextLine& param, unsigned at, uint8_t wordForm,
     const uint8_t* c = param.code;
     auto transfer = [&](uint8_t form, unsigned offset) {
         const unsigned a = transferOp == op::kLoadTransferWide ? at + offset : (at + offset) * 8;
+        if (a > 0xFFFF)
+            x.fail(std::string(transferOp == op::kLoadTransferWide ? "T DIW " : "T DIW [AR2,P#")
+                + formatDecimal(at + offset) + (transferOp == op::kLoadTransferWide ? "" : ".0]"));
         x.code({ transferOp, form, uint8_t(a >> 8), uint8_t(a) });
     };
     x.code({ c[0], c[1], c[2], c[3] });
@@ -693,9 +696,23 @@ struct InstancePlace
     uint32_t offset = 0; // a multi-instance's declaration address in the caller
 };
 
+// The statement text of an instance operand that the code cannot reach:
+// "T DIW 70000", "= DIX [AR2,P#9000.1]".
+std::string unreachedOperand(Width w, bool load, bool relative, uint32_t address)
+{
+    const char* widths[] = { "", "X", "B", "W", "D" };
+    const std::string op = w == Width::Bit ? (load ? word(TxtTestBit, "U") : "=") : (load ? word(TxtTestWord, "L") : "T");
+    std::string place = formatDecimal(address / 16);
+    if (w == Width::Bit)
+        place += "." + formatDecimal(address & 7);
+    else if (relative)
+        place += ".0";
+    return op + " DI" + widths[int(w)] + " " + (relative ? "[AR2,P#" + place + "]" : place);
+}
+
 void instanceCopy(Expansion& x, const TextLine& param, const InstancePlace& place, bool copyIn)
 {
-    const uint32_t address = place.offset + param.address;
+    const uint32_t address = place.offset + DeclAddress(param);
     if (IsS7AnyActual(param)) {
         if (copyIn && place.multi)
             anyCopy(x, param, address / 16u, 0x5E, 0x5F, 0xBE);
@@ -719,12 +736,22 @@ void instanceCopy(Expansion& x, const TextLine& param, const InstancePlace& plac
             open(place.db);
     };
     auto instance = [&](bool load) {
+        // The instance DB's own operands take a byte of 16 bits, those
+        // relative to AR2 byte x 8 + bit in 16 bits (up to P#8191.7).
         if (!place.multi) {
+            if (address / 16 > 0xFFFF) {
+                x.fail(unreachedOperand(w, load, false, address));
+                return;
+            }
             const std::string own = addressOperand("DI", w, address);
             x.statement(load ? loadFrom(own, w) : storeActual(own, w));
             return;
         }
         const uint32_t pointer = (address / 16) * 8 + (address & 7);
+        if (pointer > 0xFFFF) {
+            x.fail(unreachedOperand(w, load, true, address));
+            return;
+        }
         const uint8_t hi = uint8_t(pointer >> 8);
         const uint8_t lo = uint8_t(pointer);
         switch (w) {
@@ -827,7 +854,7 @@ ExpandResult expandCall(LineList& list, LinePos call, BlockSource* document, uin
         uint32_t rloByte = 0;
         uint32_t saveAt = ar2At;
         if (multi) {
-            place.offset = uint32_t(head.code[6] | (head.code[7] << 8));
+            place.offset = CallInstanceOffset(head);
             rloByte = kept ? rloBit / 8 : tempStart;
             place.db = uint16_t(kept ? (head.code[kCallDiNumberAt] << 8) | head.code[kCallDiNumberAt + 1] : rloByte + 1);
             saveAt = kept ? ar2At : place.db + 2u;
@@ -849,8 +876,14 @@ ExpandResult expandCall(LineList& list, LinePos call, BlockSource* document, uin
             if (sectionCopiesIn(p.kind & 7))
                 instanceCopy(x, p, place, true);
         if (multi) {
-            const uint32_t pointer = (place.offset / 16) * 8 + (place.offset & 7);
-            x.code({ 0xFE, 0x0A, uint8_t(pointer >> 8), uint8_t(pointer) }); // +AR2 P#
+            // +AR2 P#: one addition takes up to P#4095.7 (its operand is
+            // signed), an instance beyond in more than one.
+            uint32_t pointer = (place.offset / 16) * 8 + (place.offset & 7);
+            do {
+                const uint32_t step = std::min<uint32_t>(pointer, 0x7FFF);
+                x.code({ 0xFE, 0x0A, uint8_t(step >> 8), uint8_t(step) });
+                pointer -= step;
+            } while (pointer > 0);
         } else {
             x.code({ 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00 }); // LAR2 P#DBX 0.0
         }

@@ -684,8 +684,7 @@ int typedMultiInstanceCall(BlockSource* document, LineList& list, TextLine& edit
     edited.code[1] = sfb ? op::kBldCallMultiInstanceSfb : op::kBldCallMultiInstance;
     edited.code[2] = sfb ? 10 : 3;
     edited.code[3] = uint8_t(number);
-    edited.code[6] = uint8_t(decl->address);
-    edited.code[7] = uint8_t(decl->address >> 8);
+    SetCallInstanceOffset(edited, DeclAddress(*decl));
     edited.code[8] = uint8_t(number >> 8);
     edited.code[9] = uint8_t(number);
     edited.codeLength = 5;

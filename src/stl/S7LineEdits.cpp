@@ -285,16 +285,21 @@ int BuildS7CallParamLines(const FormatContext& context, LineList& list, LinePos 
     if (call->lineType != LtS7Call && call->lineType != LtS7BlockCall)
         call->lineType = LtS7Call;
     LinePos at = call;
+    // An array's element line and a structure's members are no parameters
+    // of their own.
+    const std::vector<bool> top = TopLevelDeclarations(*interface);
+    size_t k = 0;
     for (const TextLine& d : *interface) {
         const int section = d.kind & 7;
-        if (!IsDeclarationLine(d) || !(section == SectionIn || section == SectionOut || section == SectionInOut || section == SectionReturn))
+        if (!IsDeclarationLine(d) || !top[k++]
+            || !(section == SectionIn || section == SectionOut || section == SectionInOut || section == SectionReturn))
             continue;
         TextLine* p = InsertNewLineAfter(list, at);
         ++at;
         p->lineType = GetCallParamLineType(call->lineType);
         p->kind = uint8_t(section | (pointers ? 0x80 : 0));
         p->paramType = d.paramType;
-        p->address = d.address;
+        SetDeclAddress(*p, DeclAddress(d));
         p->network = call->network;
         p->depth = call->depth;
         p->flags = LineFirstFlag;

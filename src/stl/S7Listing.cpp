@@ -617,6 +617,20 @@ uint32_t DeclAddressCounter::next(TextLine& line)
     return m_address = memberDone(std::min<uint32_t>(after, kMaxDeclAddress));
 }
 
+std::vector<bool> TopLevelDeclarations(const LineList& list)
+{
+    std::vector<bool> top;
+    DeclAddressCounter counter;
+    for (const TextLine& line : list) {
+        if (!IsDeclarationLine(line))
+            continue;
+        TextLine copy = line;
+        counter.next(copy);
+        top.push_back(counter.lastWasTopLevel());
+    }
+    return top;
+}
+
 bool IsDeclarationLine(const TextLine& line)
 {
     return line.lineType == LtS7DeclObDb || line.lineType == LtS7DeclFb;

@@ -4,6 +4,7 @@
 #include "S7TestSupport.h"
 
 #include "stl/BlockChecks.h"
+#include "stl/LineEdits.h"
 #include "stl/S7Messages.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,24 @@ TEST_F(S7Checks, ACallLineShowsAndTakesItsCall)
     EXPECT_EQ(GetCalledBlockKey(typed).type, 8);
     EXPECT_EQ(GetCalledBlockKey(typed).number, 2);
     EXPECT_EQ(typed.code[4] << 8 | typed.code[5], 5);
+}
+
+// A call of a block with an ARRAY parameter got a parameter line for the
+// array's element line too, and the call one pointer more than the block
+// takes; each parameter gets one line.
+TEST_F(S7Checks, ACallGetsOneParameterLinePerParameter)
+{
+    program.put(244, 7,
+        mc7Image(244, 7, { 0x65, 0x00 }, { S7Array, SectionIn, 1, 0x01, 0x00, 0x03, 0x00, S7Int, SectionIn, S7Int, SectionIn },
+            {}, { 2 }, {}, 0));
+    program.put(245, 7,
+        documentationImage(245, 7, "\r\nVAR_INPUT\r\n  arr : ARRAY [1..3] OF INT ;\t\r\n  x : INT ;\t\r\nEND_VAR\r\n"));
+    const BlockKey key = keyOf(244, 1);
+    LineList lines = buildList(key, { { 'N', "" }, { 'F', "7", "7" }, { 'S', "", "BE", "" } }, &program);
+    const LinePos call = std::next(lines.begin(), 2);
+    ASSERT_EQ(BuildCallParamLines(lines, *call, call, &program), 1);
+    std::vector<std::pair<std::string, int>> params;
+    for (auto p = std::next(call); p != lines.end() && p->lineType == LtS7CallParam; ++p)
+        params.emplace_back(field(*p, 0, 24), int(DeclAddress(*p)));
+    EXPECT_EQ(params, (std::vector<std::pair<std::string, int>> { { "arr", 0 }, { "x", 6 * 16 } }));
 }

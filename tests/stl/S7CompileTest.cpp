@@ -469,23 +469,6 @@ TEST_F(S7Compile, AnInstanceDataBlockListsBehindItsInstanceHeader)
             "002.0 TEMP001                  BOOL" }));
 }
 
-namespace {
-
-// The message boxes the compiler shows, with their texts from the English
-// pack.
-class ShownMessages : public EngineUi
-{
-public:
-    int message(const MessageRequest& request) override
-    {
-        texts.push_back(request.text);
-        return 2;
-    }
-    std::vector<std::string> texts;
-};
-
-} // namespace
-
 // A statement of a call's sequence that does not assemble was left without
 // code and the block was stored without it, nothing said: a block that did
 // less than its lines. The compile stops and names the block, the CALL's
@@ -510,16 +493,9 @@ TEST_F(S7Compile, ACallWhoseStatementDoesNotAssembleStopsTheCompile)
     // it).
     BlankColumns(*param, 31, GetStatementEndCol(param->lineType));
     PutText(*param, 31, "#t");
-    platform::ResourcePack english;
-    ASSERT_EQ(english.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
-    platform::ScopedResourcePack texts(&english);
-    ShownMessages ui;
-    engine.context().setUi(&ui);
-    EXPECT_EQ(LinesToBlock(lines, &program, key), 0);
-    engine.context().setUi(nullptr);
-    EXPECT_EQ(stored(244, 1), before);
-    EXPECT_EQ(ui.texts,
+    EXPECT_EQ(messagesOfCompile(lines, key),
         std::vector<std::string>({ "In FC   001, line 4: the call does not compile, its statement L #t cannot be assembled." }));
+    EXPECT_EQ(stored(244, 1), before);
     // The lines from the CALL on (the network header speaks English now).
     const std::vector<std::string> again = tarlon::stl::test::texts(lines);
     ASSERT_EQ(again.size(), shown.size());

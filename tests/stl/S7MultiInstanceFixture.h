@@ -29,33 +29,45 @@ inline std::vector<uint8_t> fb1Entries()
 inline const char* const kFb1Text
     = "\r\nVAR\r\n  w : INT ;\t\r\n  inst : FB 2 ;\t\r\nEND_VAR\r\nVAR_TEMP\r\n  t : INT ;\t\r\nEND_VAR\r\n";
 
-// CALL #inst (en := M 1.0, a := MW 10, b := MW 12, c := MW 14) as one
-// network: the instance at 2.0 of FB 1, the temporary area from byte 2 on.
-inline const std::vector<uint8_t> kCallCode = {
-    0x10, 0x0E, // BLD 14
-    0x41, 0x60, 0x00, 0x02, // = L 2.0: the result of logic operation kept
-    0xFB, 0x4D, // L DINO: the number of the own instance DB
-    0x7E, 0x66, 0x00, 0x03, // T LW 3
-    0xFB, 0x7C, // TDB
-    0xFB, 0x69, 0x00, 0x03, // AUF DI [LW 3]: the own instance DB again
-    0xFE, 0x6F, 0x00, 0x05, // TAR2 LD 5
-    0x80, 0x01, // U M 1.0
-    0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en
-    0x12, 0x0A, // L MW 10
-    0xBE, 0x5E, 0x00, 0x20, // T DIW [AR2,P#4.0]: a
-    0x12, 0x0E, // L MW 14
-    0xBE, 0x5E, 0x00, 0x40, // T DIW [AR2,P#8.0]: c in
-    0xFE, 0x0A, 0x00, 0x10, // +AR2 P#2.0: the instance
-    0x75, 0x02, // UC FB 2
-    0xFE, 0x6B, 0x00, 0x05, // LAR2 LD 5
-    0xBE, 0x5A, 0x00, 0x30, // L DIW [AR2,P#6.0]: b
-    0x13, 0x0C, // T MW 12
-    0xBE, 0x5A, 0x00, 0x40, // L DIW [AR2,P#8.0]: c out
-    0x13, 0x0E, // T MW 14
-    0xFB, 0x7C, // TDB
-    0x10, 0x0F, // BLD 15
-    0x65, 0x00, // BE
-};
+// The code of CALL #name in an FB whose temporary variables take two bytes,
+// as one network: BLD 14, the result of logic operation kept in L 2.0, the
+// number of the own instance DB in LW 3 (L DINO, T LW 3), TDB, AUF DI [LW
+// 3], AR2 kept in LD 5; the copies in, the additions to AR2 and the UC
+// (`call`); LAR2 LD 5, the copies out; TDB, BLD 15 and the block's BE.
+inline std::vector<uint8_t> memberCallCode(
+    std::initializer_list<uint8_t> in, std::initializer_list<uint8_t> call, std::initializer_list<uint8_t> out)
+{
+    std::vector<uint8_t> code = { 0x10, 0x0E, 0x41, 0x60, 0x00, 0x02, 0xFB, 0x4D, 0x7E, 0x66, 0x00, 0x03, 0xFB, 0x7C, 0xFB, 0x69,
+        0x00, 0x03, 0xFE, 0x6F, 0x00, 0x05 };
+    code.insert(code.end(), in);
+    code.insert(code.end(), call);
+    code.insert(code.end(), { 0xFE, 0x6B, 0x00, 0x05 });
+    code.insert(code.end(), out);
+    code.insert(code.end(), { 0xFB, 0x7C, 0x10, 0x0F, 0x65, 0x00 });
+    return code;
+}
+
+// CALL #inst (en := M 1.0, a := MW 10, b := MW 12, c := MW 14) of FB 1: the
+// instance at 2.0.
+inline const std::vector<uint8_t> kCallCode = memberCallCode(
+    {
+        0x80, 0x01, // U M 1.0
+        0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en
+        0x12, 0x0A, // L MW 10
+        0xBE, 0x5E, 0x00, 0x20, // T DIW [AR2,P#4.0]: a
+        0x12, 0x0E, // L MW 14
+        0xBE, 0x5E, 0x00, 0x40, // T DIW [AR2,P#8.0]: c in
+    },
+    {
+        0xFE, 0x0A, 0x00, 0x10, // +AR2 P#2.0: the instance
+        0x75, 0x02, // UC FB 2
+    },
+    {
+        0xBE, 0x5A, 0x00, 0x30, // L DIW [AR2,P#6.0]: b
+        0x13, 0x0C, // T MW 12
+        0xBE, 0x5A, 0x00, 0x40, // L DIW [AR2,P#8.0]: c out
+        0x13, 0x0E, // T MW 14
+    });
 
 // FB 2 with its declaration text.
 inline void putFb2(MemoryProgram& program)

@@ -196,25 +196,19 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     std::vector<uint8_t> fb50 = { S7Int, SectionStat, S7FbInstance, SectionStat, 51, S7Struct, SectionStat, 8 };
     fb50.insert(fb50.end(), fb51.begin(), fb51.end());
     fb50.insert(fb50.end(), { S7Int, SectionStat, S7Int, SectionTemp });
-    const std::vector<uint8_t> memberCall = {
-        0x10, 0x0E, // BLD 14
-        0x41, 0x60, 0x00, 0x02, // = L 2.0
-        0xFB, 0x4D, // L DINO
-        0x7E, 0x66, 0x00, 0x03, // T LW 3
-        0xFB, 0x7C, // TDB
-        0xFB, 0x69, 0x00, 0x03, // AUF DI [LW 3]
-        0xFE, 0x6F, 0x00, 0x05, // TAR2 LD 5
-        0x80, 0x01, // U M 1.0
-        0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en
-        0xFE, 0x0A, 0x00, 0x10, // +AR2 P#2.0
-        0x75, 0x33, // UC FB 51
-        0xFE, 0x6B, 0x00, 0x05, // LAR2 LD 5
-        0xBE, 0x5A, 0x01, 0x00, // L DIW [AR2,P#32.0]: q
-        0x13, 0x0C, // T MW 12
-        0xFB, 0x7C, // TDB
-        0x10, 0x0F, // BLD 15
-        0x65, 0x00, // BE
-    };
+    const std::vector<uint8_t> memberCall = memberCallCode(
+        {
+            0x80, 0x01, // U M 1.0
+            0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en
+        },
+        {
+            0xFE, 0x0A, 0x00, 0x10, // +AR2 P#2.0
+            0x75, 0x33, // UC FB 51
+        },
+        {
+            0xBE, 0x5A, 0x01, 0x00, // L DIW [AR2,P#32.0]: q
+            0x13, 0x0C, // T MW 12
+        });
     putCaller(50, memberCall, fb50,
         "\r\nVAR\r\n  w : INT ;\t\r\n  inst : FB 51 ;\t\r\n  z : INT ;\t\r\nEND_VAR\r\nVAR_TEMP\r\n  t : INT ;\t\r\n"
         "END_VAR\r\n",
@@ -224,6 +218,68 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     expectListedAndCompiledBack(1, 60,
         mc7Block(1, 60, std::vector<uint8_t>(42, 0), mc7Interface(kInterfaceFbInstance, 50, db60, {}), {}, 0),
         { "000.0", "002.0", "FB    51", "040.0" });
+
+    // Beyond 4 KiB: FB 52 keeps 5,000 bytes before its instance of FB 2,
+    // which lies at 5000.0; the additions to AR2 take up to P#4095.7 each.
+    // FB 55 calls FB 53, whose input go lies at 5000.0, with its DB 54. The
+    // places were kept in 16 bits of 1/16 byte: beyond 4 KiB they wrapped
+    // round.
+    const std::vector<uint8_t> bigArray = { S7Array, SectionStat, 1, 0x01, 0x00, 0x88, 0x13, S7Byte, SectionStat };
+    std::vector<uint8_t> fb52 = bigArray;
+    fb52.insert(fb52.end(), { S7FbInstance, SectionStat, 2, S7Struct, SectionStat, 5 });
+    fb52.insert(fb52.end(), kFb2Entries.begin(), kFb2Entries.end());
+    fb52.insert(fb52.end(), { S7Int, SectionTemp });
+    const std::vector<uint8_t> farMemberCall = memberCallCode(
+        {
+            0x80, 0x01, // U M 1.0
+            0x79, 0xDA, 0x9C, 0x40, // = DIX [AR2,P#5000.0]: en
+            0x12, 0x0A, // L MW 10
+            0xBE, 0x5E, 0x9C, 0x50, // T DIW [AR2,P#5002.0]: a
+            0x12, 0x0E, // L MW 14
+            0xBE, 0x5E, 0x9C, 0x70, // T DIW [AR2,P#5006.0]: c in
+        },
+        {
+            0xFE, 0x0A, 0x7F, 0xFF, // +AR2 P#4095.7
+            0xFE, 0x0A, 0x1C, 0x41, // +AR2 P#904.1: the instance at 5000.0
+            0x75, 0x02, // UC FB 2
+        },
+        {
+            0xBE, 0x5A, 0x9C, 0x60, // L DIW [AR2,P#5004.0]: b
+            0x13, 0x0C, // T MW 12
+            0xBE, 0x5A, 0x9C, 0x70, // L DIW [AR2,P#5006.0]: c out
+            0x13, 0x0E, // T MW 14
+        });
+    putCaller(52, farMemberCall, fb52,
+        "\r\nVAR\r\n  big : ARRAY [1..5000] OF BYTE ;\t\r\n  inst : FB 2 ;\t\r\nEND_VAR\r\nVAR_TEMP\r\n  t : INT ;\t\r\n"
+        "END_VAR\r\n",
+        10);
+    std::vector<uint8_t> fb53 = bigArray;
+    fb53[1] = fb53[8] = SectionIn;
+    fb53.insert(fb53.end(), { S7Bool, SectionIn, S7Int, SectionOut });
+    program.put(8, 53, mc7Image(8, 53, { 0x65, 0x00 }, fb53, {}, { 2 }, {}, 0));
+    program.put(13, 53,
+        documentationImage(13, 53,
+            "\r\nVAR_INPUT\r\n  big : ARRAY [1..5000] OF BYTE ;\t\r\n  go : BOOL ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
+            "  n : INT ;\t\r\nEND_VAR\r\n"));
+    program.put(1, 54, mc7Block(1, 54, std::vector<uint8_t>(5004, 0), mc7Interface(kInterfaceFbInstance, 53, fb53, {}), {}, 0));
+    const std::vector<uint8_t> farDbCall = {
+        0x10, 0x03, // BLD 3
+        0x41, 0x60, 0x00, 0x04, // = L 4.0
+        0xFB, 0x7C, // TDB
+        0xFB, 0x79, 0x00, 0x36, // AUF DI 54
+        0xFE, 0x6F, 0x00, 0x00, // TAR2 LD 0
+        0x82, 0x00, // U M 0.2
+        0x41, 0x50, 0x13, 0x88, // = DIX 5000.0: go
+        0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, // LAR2 P#DBX 0.0
+        0x75, 0x35, // UC FB 53
+        0xFE, 0x6B, 0x00, 0x00, // LAR2 LD 0
+        0x7E, 0x52, 0x13, 0x8A, // L DIW 5002: n
+        0x13, 0x14, // T MW 20
+        0xFB, 0x7C, // TDB
+        0x10, 0x04, // BLD 4
+        0x65, 0x00, // BE
+    };
+    putCaller(55, farDbCall, {}, "", 6);
 
     struct Case
     {
@@ -241,6 +297,12 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
             { "     :CALL #inst", "en                        :=   M   1.0", "p                       P#",
                 "k                         :=", "s                         :=", "a                         :=", "q                         :=   MW  12",
                 "     :BE" } },
+        { 52,
+            { "     :CALL #inst", "en                        :=   M   1.0", "a                         :=   MW  10",
+                "b                         :=   MW  12", "c                         :=   MW  14", "     :BE" } },
+        { 55,
+            { "     :CALL FB    53, DB    54", "big                       :=", "go                        :=   M   0.2",
+                "n                         :=   MW  20", "     :BE" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fb);
@@ -454,4 +516,22 @@ TEST_F(S7MultiInstance, ACallOfAMultiInstanceTypedInTheStatementList)
     BlankColumns(wrong, GetOpCol(LtS7Statement), GetStatementEndCol(LtS7Statement));
     PutText(wrong, GetOpCol(LtS7Statement), "CALL #w");
     EXPECT_EQ(CheckLine(&program, *lines, wrong, before, 0), -(GetOpCol(LtS7Statement) + 5));
+}
+
+// An instance beyond the 8 KiB the operands relative to AR2 reach cannot
+// take its actual operands (the places were cut to 16 bits and the copies
+// went elsewhere in the instance): the save stops and says so.
+TEST_F(S7MultiInstance, AnInstanceBeyondWhatAr2ReachesIsNotCompiled)
+{
+    putFb1(program);
+    const std::vector<uint8_t> before = stored(8, 1);
+    LineListPtr lines = list(8, 1);
+    ASSERT_TRUE(lines);
+    auto call = std::find_if(lines->begin(), lines->end(), [](const TextLine& l) { return l.lineType == LtS7Call; });
+    ASSERT_NE(call, lines->end());
+    SetCallInstanceOffset(*call, 9000 * 16);
+    EXPECT_EQ(messagesOfCompile(*lines, keyOf(8, 1)),
+        std::vector<std::string>(
+            { "In FB   001, line 6: the call does not compile, its statement = DIX [AR2,P#9000.0] cannot be assembled." }));
+    EXPECT_EQ(stored(8, 1), before);
 }

@@ -381,7 +381,7 @@ inline LineList buildList(const BlockKey& key, const std::vector<Row>& rows, Blo
             line->network = uint16_t(network);
             line->kind = uint8_t(std::stoi(r.b) | (pointers ? 0x80 : 0));
             line->paramType = uint8_t(std::stoi(r.c));
-            line->address = uint16_t(r.e.empty() ? 0 : std::stoi(r.e));
+            SetDeclAddress(*line, uint32_t(r.e.empty() ? 0 : std::stoi(r.e)));
             PutText(*line, 0, r.a);
             PutText(*line, 31, r.d);
             EXPECT_EQ(CheckS7CallParamLine(document, *line), 1) << r.a << " := " << r.d;
@@ -422,6 +422,28 @@ protected:
         // saves.
         ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(type, number)), 1);
         EXPECT_EQ(hexBytes(stored(type, number)), hexBytes(image)) << "saved twice";
+    }
+
+    // The texts of the message boxes a compile of the lines shows (in
+    // English), the compile failing.
+    std::vector<std::string> messagesOfCompile(LineList& lines, const BlockKey& key)
+    {
+        struct Shown : EngineUi
+        {
+            int message(const MessageRequest& request) override
+            {
+                texts.push_back(request.text);
+                return 2;
+            }
+            std::vector<std::string> texts;
+        } shown;
+        platform::ResourcePack english;
+        EXPECT_EQ(english.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
+        platform::ScopedResourcePack texts(&english);
+        engine.context().setUi(&shown);
+        EXPECT_EQ(LinesToBlock(lines, &program, key), 0);
+        engine.context().setUi(nullptr);
+        return shown.texts;
     }
 
     LineListPtr list(uint8_t type, uint16_t number)
