@@ -44,7 +44,8 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/LogoBitmap.h"
-#include "shell/frame/ToolIcons.h"
+#include "framework/LogoImage.h"
+#include "framework/ToolIcons.h"
 #include "shell/frame/core/FrameCommandIds.h"
 #include "shell/frame/core/InterfaceRules.h"
 #include "shell/frame/core/InterfaceCommands.h"
@@ -122,13 +123,7 @@ public:
             framework::ShowMessageId(refused);
             return;
         }
-        if (!logo.loaded())
-            return;
-        m_logo = QImage(platform::LogoBitmap::kDrawWidth, platform::LogoBitmap::kDrawHeight, QImage::Format_RGB32);
-        m_logo.fill(Qt::white);
-        for (int y = 0; y < std::min(logo.height(), m_logo.height()); ++y)
-            for (int x = 0; x < std::min(logo.width(), m_logo.width()); ++x)
-                m_logo.setPixel(x, y, 0xFF000000u | logo.colour(logo.pixel(x, y)));
+        m_logo = framework::logoImage(logo);
     }
     bool hasLogo() const { return !m_logo.isNull(); }
 
@@ -1095,7 +1090,7 @@ void CMainFrame::layoutToolBar()
             continue;
         QAction* action = m_workspace->router().actionFor(b.command);
         if (action->icon().isNull())
-            action->setIcon(toolBarIcon(b.image));
+            action->setIcon(framework::toolBarIcon(b.image));
         const QString tip = framework::loadQString(uint32_t(b.command));
         if (!tip.isEmpty() && action->toolTip() != tip)
             action->setToolTip(tip);

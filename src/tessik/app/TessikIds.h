@@ -20,6 +20,7 @@ constexpr int kOpenPlc = 32781; // the station of the PLC (upload)
 constexpr int kLoadIntoModule = 32785; // download into the PLC
 constexpr int kLoadIntoPg = 32786; // the same as kOpenPlc
 constexpr int kMemoryReset = 32789;
+constexpr int kPrintPreview = 57609;
 } // namespace command
 
 // Resource ids: the main frame's menu, and the station's menu, window

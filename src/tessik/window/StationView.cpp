@@ -82,8 +82,7 @@ void StationView::addCommands()
         if (rack >= 0)
             m_tabs->setCurrentIndex(rack);
     }, [this] { return m_editor->CanPaste(activeRack()); });
-    commands().add(command::kObjectProperties, [this] { openProperties(activeRack(), currentRow()); },
-        [this] { return moduleAt(activeRack(), currentRow()) != nullptr; });
+    commands().add(command::kObjectProperties, [this] { openProperties(activeRack(), currentRow()); }, hasRack);
     commands().add(command::kProjectProperties, [this] { openProjectProperties(); },
         [this] { return station() != nullptr; });
     commands().add(command::kAddressOverview, [this] {
@@ -92,6 +91,8 @@ void StationView::addCommands()
     }, hasRack);
     if (m_hooks.print)
         commands().add(kFilePrint, [this] { m_hooks.print(station(), activeRack()); }, hasRack);
+    if (m_hooks.printPreview)
+        commands().add(command::kPrintPreview, [this] { m_hooks.printPreview(station(), activeRack()); }, hasRack);
 }
 
 void StationView::closeIfGone(bool closeStation)
@@ -172,13 +173,19 @@ CHWKatalogEntry* StationView::moduleAt(int rack, int row) const
     return entry && row > 0 ? ModuleCovering(*entry, row) : nullptr;
 }
 
-// The object-properties sheet of the module: its records change only when
-// the sheet is left with OK (the inner network sheets write theirs on
-// their own OK); a module as the project holds it, which the catalogue
-// does not know, shows its pages without letting them change.
+// The object-properties sheet of the module, or of the rack itself where
+// the row holds none: its records change only when the sheet is left with
+// OK (the inner network sheets write theirs on their own OK); a module as
+// the project holds it, which the catalogue does not know, shows its pages
+// without letting them change.
 void StationView::openProperties(int rack, int row)
 {
     CHWKatalogEntry* module = moduleAt(rack, row);
+    if (!module) {
+        const CTessikDoc* document = station();
+        const CHWActRackEntry* entry = document && rack >= 0 ? document->rack(size_t(rack)) : nullptr;
+        module = entry ? entry->pEntry.get() : nullptr;
+    }
     if (!module)
         return;
     CEinstellungen sheet(CEinstellungen::CaptionFor(*module), *module,

@@ -3,7 +3,8 @@
 // The window of a station: a tab per rack, each a table of the rack's slots
 // (RackModel). A double click on a slot row places the catalogue's
 // selection there (or where it fits) or opens the properties of the module
-// standing there, the space bar in the catalogue goes
+// standing there (object properties on an empty row edit the rack's own),
+// the space bar in the catalogue goes
 // to the current row of the active tab; delete, copy, cut and paste work on
 // the module of the current row, and each tab has its own clipboard. The
 // rules are the station editor's (tessik/app/Placement.h); this class
@@ -37,6 +38,7 @@ public:
         std::function<void(CTessikDoc*)> closeStation;      // without a question
         std::function<void(CTessikDoc*, int)> addressOverview;
         std::function<void(CTessikDoc*, int)> print;
+        std::function<void(CTessikDoc*, int)> printPreview;
     };
     StationView(CTessikDoc* document, Hooks hooks);
     ~StationView() override;

@@ -5,6 +5,7 @@
 #include "tessik/app/RackPrint.h"
 #include "tessik/app/TessikDoc.h"
 #include "tessik/app/TessikIds.h"
+#include "tessik/window/AboutDlg.h"
 #include "tessik/window/AddressOverviewDlg.h"
 #include "tessik/window/CatalogueBar.h"
 #include "tessik/window/CpuSelectionDlg.h"
@@ -25,7 +26,9 @@
 #include "tessik/model/Templates.h"
 
 #include <QApplication>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTreeWidget>
 
@@ -36,6 +39,8 @@ namespace tarlon::tessik {
 
 namespace {
 constexpr int kFileMruFirst = 57616; // the four recent files, 57616 to 57619
+// Why the logo was refused.
+constexpr platform::LogoMessages kLogoMessages{1000, 1001, 1002, 1003, 1004, 1005};
 } // namespace
 
 TessikApp::TessikApp()
@@ -63,6 +68,8 @@ bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
         framework::showMessageBox(message, framework::style::kOk | framework::style::kIconStop);
         return false;
     }
+    if (const uint32_t refused = m_logo.Load(platform::programFolder() / "OEM.BMP", kLogoMessages))
+        framework::ShowMessageId(refused);
     SetTemplateLanguage(m_core.language());
     framework::installQtTranslations(m_core.language());
     framework::setProgramIcon(framework::programIcon(QLatin1Char('T'), QColor(0x1F, 0x5F, 0xA8)));
@@ -131,6 +138,7 @@ framework::View* TessikApp::makeView(framework::Document* document)
     };
     hooks.addressOverview = [this](CTessikDoc* station, int rack) { addressOverview(station, rack); };
     hooks.print = [this](CTessikDoc* station, int rack) { printRack(station, rack); };
+    hooks.printPreview = [this](CTessikDoc* station, int rack) { previewRack(station, rack); };
     return new StationView(static_cast<CTessikDoc*>(document), hooks);
 }
 
@@ -165,6 +173,28 @@ void TessikApp::addCommands()
             OpenStation(m_core.recentFiles()[n]);
     });
     m_commands.add(command::kInsertEntry, [this] { OnInsertHWEntry(); }, [this] { return m_core.selection() != nullptr; });
+    m_commands.add(kFilePrintSetup, [this] { OnFilePrintSetup(); }, idle);
+    m_commands.add(kAppAbout, [this] { OnAppAbout(); });
+}
+
+void TessikApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_logo, m_frame);
+    dialog.exec();
+}
+
+QPrinter& TessikApp::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TessikApp::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(&printer(), m_frame);
+    dialog.setObjectName(QStringLiteral("PrintSetup"));
+    dialog.exec();
 }
 
 CTessikDoc* TessikApp::OpenStation(const std::string& path)
@@ -247,23 +277,39 @@ bool TessikApp::printRack(CTessikDoc* document, int rack)
     const CHWActRackEntry* entry = document ? document->rack(size_t(rack)) : nullptr;
     if (!entry)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, m_frame);
+    QPrintDialog dialog(&printer(), m_frame);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    return printPages(printer(), *document, *entry);
+}
+
+void TessikApp::previewRack(CTessikDoc* document, int rack)
+{
+    const CHWActRackEntry* entry = document ? document->rack(size_t(rack)) : nullptr;
+    if (!entry)
+        return;
+    QPrintPreviewDialog dialog(&printer(), m_frame);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+        [&](QPrinter* target) { printPages(*target, *document, *entry); });
+    dialog.exec();
+}
+
+bool TessikApp::printPages(QPrinter& target, const CTessikDoc& document, const CHWActRackEntry& rack)
+{
     // The text goes through a file of this job's own, gone when it ends.
     PrivatePrintFile file;
-    if (!file.write(RackPrintText(*entry))) {
+    if (!file.write(RackPrintText(rack))) {
         framework::ShowMessageIdStr(text::kPrintFailed, file.path().string());
         return false;
     }
-    lists::PrinterSurface surface(printer);
+    lists::PrinterSurface surface(target);
     if (!surface.begin()) {
-        framework::ShowMessageIdStr(text::kPrintFailed, printer.outputFileName().toStdString());
+        framework::ShowMessageIdStr(text::kPrintFailed, target.outputFileName().toStdString());
         return false;
     }
-    const std::string title = std::filesystem::path(document->GetTitle()).filename().string();
+    const std::string title = std::filesystem::path(document.GetTitle()).filename().string();
     const int pages = PrintRackPages(surface, file.lines(), title, std::time(nullptr));
     if (pages == 0) {
         surface.abort();

@@ -1,9 +1,10 @@
 #pragma once
 
 // Tessik's application object with windows: the start (shared settings,
-// language pack, main frame with the catalogue bar, the station handed
-// over on the command line), the station windows of the one document kind,
-// the file commands with the recent files, the insert command's rules, the
+// language pack, the logo, main frame with the catalogue bar, the station
+// handed over on the command line), the station windows of the one
+// document kind, the file commands with the recent files, print, print
+// preview and print set-up, the About box, the insert command's rules, the
 // questions of the documents, and the end (settings written back, the
 // caller started again with the project).
 
@@ -13,12 +14,16 @@
 
 #include "framework/CommandTable.h"
 #include "framework/Document.h"
+#include "platform/LogoBitmap.h"
 #include "platform/ResourcePack.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QPrinter;
 
 namespace tarlon::framework {
 class DocTemplate;
@@ -68,6 +73,15 @@ private:
     void addressOverview(CTessikDoc* document, int rack);
     // The rack through the print dialog's printer; false when not printed.
     bool printRack(CTessikDoc* document, int rack);
+    // The rack's pages in the print preview, from where they may be printed.
+    void previewRack(CTessikDoc* document, int rack);
+    // The rack's pages onto the printer; false (told) when they could not be
+    // printed.
+    bool printPages(QPrinter& printer, const CTessikDoc& document, const CHWActRackEntry& rack);
+    // The printer of print, print preview and print set-up.
+    QPrinter& printer();
+    void OnFilePrintSetup();
+    void OnAppAbout();
     void saveActive(bool as);
     // The station's exchange with the PLC through the linked driver, with
     // its windows; 1 when it ran through.
@@ -82,6 +96,8 @@ private:
     framework::DocTemplate* m_stations = nullptr; // the workspace's
     std::optional<CallerRestart> m_restarted;
     bool m_exchanging = false;
+    platform::LogoBitmap m_logo; // "OEM.BMP" of the program's folder, for the About box
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace tarlon::tessik

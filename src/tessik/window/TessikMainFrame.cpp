@@ -6,12 +6,12 @@
 
 #include "framework/CommandIds.h"
 #include "framework/Texts.h"
+#include "framework/ToolIcons.h"
 #include "framework/Workspace.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace tarlon::tessik {
@@ -21,19 +21,24 @@ namespace {
 struct ToolButton
 {
     int command;
-    QStyle::StandardPixmap icon;
+    int image;
 };
 // 0 stands for a gap.
 constexpr ToolButton kToolBar[] = {
-    { framework::command::kFileNew, QStyle::SP_FileIcon },
-    { framework::command::kFileOpen, QStyle::SP_DialogOpenButton },
-    { framework::command::kFileSave, QStyle::SP_DialogSaveButton },
-    { 0, {} },
-    { framework::command::kEditCut, QStyle::SP_DialogDiscardButton },
-    { framework::command::kEditCopy, QStyle::SP_FileDialogContentsView },
-    { framework::command::kEditPaste, QStyle::SP_DialogApplyButton },
-    { 0, {} },
-    { framework::command::kFilePrint, QStyle::SP_FileDialogDetailedView },
+    { framework::command::kFileNew, framework::tool_image::kNew },
+    { framework::command::kFileOpen, framework::tool_image::kOpen },
+    { framework::command::kFileSave, framework::tool_image::kSave },
+    { 0, 0 },
+    { framework::command::kEditCut, framework::tool_image::kCut },
+    { framework::command::kEditCopy, framework::tool_image::kCopy },
+    { framework::command::kEditPaste, framework::tool_image::kPaste },
+    { 0, 0 },
+    { framework::command::kFilePrint, framework::tool_image::kPrint },
+    { 0, 0 },
+    { command::kLoadIntoPg, framework::tool_image::kFromPlc },
+    { command::kLoadIntoModule, framework::tool_image::kIntoPlc },
+    { 0, 0 },
+    { framework::command::kAppAbout, framework::tool_image::kHelp },
 };
 
 } // namespace
@@ -94,7 +99,7 @@ void TessikMainFrame::createToolBar()
             continue;
         }
         QAction* action = router.actionFor(button.command);
-        action->setIcon(style()->standardIcon(button.icon));
+        action->setIcon(framework::toolBarIcon(button.image));
         m_toolBar->addAction(action);
     }
     retranslate();

@@ -8,6 +8,7 @@
 #include "tessik/window/TessikApp.h"
 
 #include "tessik/app/TessikDoc.h"
+#include "tessik/window/AboutDlg.h"
 #include "tessik/window/AddressOverviewDlg.h"
 #include "tessik/window/CpuSelectionDlg.h"
 #include "tessik/window/CatalogueBar.h"
@@ -17,6 +18,7 @@
 
 #include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
+#include "platform/LogoBitmap.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/KatalogTree.h"
 
@@ -31,8 +33,11 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QDialogButtonBox>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -308,6 +313,201 @@ TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
     for (const auto& file : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(file.path().filename().string().rfind("tessik-print-", 0), std::string::npos) << file.path();
     EXPECT_FALSE(fs::exists("PrnFile.tmp"));
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// The rack's printout in the print preview from the File menu, page by
+// page; the printer's page set up beforehand from File, Print setup,
+// answered through Qt's own dialog.
+TEST_F(TessikProgram, ShowsTheRackInThePrintPreview)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    for (const uint32_t code : { kPs307, kCpu314, kDi16, kDo16 }) {
+        pick(frame, person, code);
+        clickSlot(frame, 3, true);
+    }
+    {
+        DialogClicker setup(std::deque<DialogClicker::Answer> { [](QWidget& modal) {
+            EXPECT_EQ(modal.objectName(), QStringLiteral("PrintSetup"));
+            screenshot(modal, QStringLiteral("tessik-print-setup"));
+            auto* box = modal.findChild<QDialogButtonBox*>();
+            return box && test::clickButton(box->button(QDialogButtonBox::Ok));
+        } });
+        ASSERT_TRUE(person.choose({ "File", "Print setup..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return setup.done(); }));
+    }
+    int pages = 0;
+    DialogClicker preview(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        auto* view = modal.findChild<QPrintPreviewWidget*>();
+        if (!view || !test::waitUntil([&] { return view->pageCount() > 0; }))
+            return false;
+        pages = view->pageCount();
+        modal.resize(900, 700);
+        QApplication::processEvents();
+        screenshot(modal, QStringLiteral("tessik-print-preview"));
+        QTest::keyClick(&modal, Qt::Key_Escape);
+        return true;
+    } });
+    ASSERT_TRUE(person.choose({ "File", "Print preview" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return preview.done(); }));
+    EXPECT_GE(pages, 2) << "the CPU's parameters take more than a page";
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// The About box from the Help menu: the program's name, closed with OK; with
+// a logo in the program's folder it stands at (80, 35).
+TEST_F(TessikProgram, HelpShowsTheAboutBox)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    QString text;
+    DialogClicker about(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        text = test::modalText(modal);
+        screenshot(modal, QStringLiteral("tessik-about"));
+        return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+    } });
+    ASSERT_TRUE(person.choose({ "Help", "About Tessik..." })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return about.done(); }));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("About Tessik | Tessik | Hardware configuration"))) << text.toStdString();
+
+    // A logo of 16 colours, 190 x 102: stripes of its colours.
+    test::TempDir dir;
+    std::vector<uint8_t> bmp(118 + 96 * 102, 0);
+    const auto le = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            bmp[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    le(2, uint32_t(bmp.size()), 4), le(10, 118, 4), le(14, 40, 4), le(18, 190, 4), le(22, 102, 4), le(26, 1, 2), le(28, 4, 2);
+    for (uint32_t c = 0; c < 16; ++c)
+        le(54 + 4 * c, (c * 0x0F) | (0xFF - c * 0x10) << 8 | 0x40 << 16, 4);
+    for (size_t at = 118; at < bmp.size(); ++at)
+        bmp[at] = uint8_t(((at - 118) % 96 / 6) * 0x11);
+    std::ofstream(dir / "OEM.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    platform::LogoBitmap logo;
+    ASSERT_EQ(logo.Load(dir / "OEM.BMP"), 0u);
+    CAboutDlg box(logo, frame);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage shown = box.grab().toImage();
+    screenshot(box, QStringLiteral("tessik-about-logo"));
+    EXPECT_EQ(shown.pixel(CAboutDlg::kLogoX + 2, CAboutDlg::kLogoY + 2) & 0xFFFFFF, logo.colour(logo.pixel(2, 2)));
+    box.close();
+    frame->close();
+}
+
+// The tool bar's buttons show what they do: each its own picture and its
+// tip (cut had shown a waste bin, paste a check mark); the PLC's upload and
+// download and the About box are on it.
+TEST_F(TessikProgram, ToolBarButtonsShowWhatTheyDo)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    pick(frame, person, kPs307);
+    clickSlot(frame, 1, true);
+    clickSlot(frame, 1);
+    ASSERT_TRUE(person.choose({ "Edit", "Copy" })) << person.missing.toStdString();
+    QToolBar* bar = frame->toolBar();
+    std::vector<QString> tips;
+    std::vector<QImage> pictures;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        tips.push_back(action->toolTip());
+        pictures.push_back(action->icon().pixmap(16, 16).toImage());
+        EXPECT_FALSE(action->icon().isNull()) << tips.back().toStdString();
+    }
+    EXPECT_EQ(tips, (std::vector<QString> { QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+                        QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Print"),
+                        QStringLiteral("Upload to PG"), QStringLiteral("Download to module"), QStringLiteral("About") }));
+    for (size_t a = 0; a < pictures.size(); ++a) {
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << tips[a].toStdString() << " " << tips[b].toStdString();
+    }
+    bar->setIconSize(QSize(32, 32));
+    QApplication::processEvents();
+    screenshot(*bar, QStringLiteral("tessik-toolbar"));
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// Object properties on an empty slot edit the rack's own properties.
+TEST_F(TessikProgram, ObjectPropertiesOfAnEmptySlotAreTheRacks)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    clickSlot(frame, 7);
+    QString caption;
+    DialogClicker sheet(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+        caption = modal.windowTitle();
+        screenshot(modal, QStringLiteral("tessik-rack-properties"));
+        return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+    } });
+    ASSERT_TRUE(person.choose({ "Edit", "Object properties..." })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return sheet.done(); }));
+    const CZQDB& rail = station(frame)->station()->rack(0)->pEntry->m_zqdbEntry;
+    EXPECT_EQ(caption.toStdString(), rail.m_cstrName + " - " + rail.m_cstrBeschreibung);
+    EXPECT_EQ(cell(frame, 7), QString()) << "the slot stays empty";
+    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// A comment typed into the properties of a module whose project has no
+// comment record for it: File, Save names the slot and the comment and asks
+// before it writes; Cancel keeps the project as it was and the station
+// changed.
+TEST_F(TessikProgram, ASaveAsksBeforeItLosesAComment)
+{
+    test::TempDir dir;
+    real::Project analog(dir / "Analog");
+    real::analogStation(analog);
+    analog.write();
+    recentFiles({ analog.file() });
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", QString::fromStdString(analog.file().string()) })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    {
+        DialogClicker sheet(std::deque<DialogClicker::Answer> { [](QWidget& modal) {
+            auto* comment = modal.findChild<QLineEdit*>(QStringLiteral("1005"));
+            if (!comment)
+                return false;
+            comment->selectAll();
+            QTest::keyClicks(comment, QStringLiteral("links"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+        clickSlot(frame, 8, true);
+        ASSERT_TRUE(test::waitUntil([&] { return sheet.done(); }));
+    }
+    ASSERT_TRUE(station(frame)->station()->IsModified());
+    const auto before = test::filesBelow(dir.path());
+    DialogClicker question(std::deque<DialogClicker::Answer> { [](QWidget& modal) {
+        screenshot(modal, QStringLiteral("tessik-save-loses-eng"));
+        return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kCancel)));
+    } });
+    ASSERT_TRUE(person.choose({ "File", "Save" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return question.done(); }));
+    ASSERT_EQ(question.seen.size(), 1U);
+    EXPECT_TRUE(question.seen[0].contains(QStringLiteral("Slot 8 (DO16xDC24V/0.5A): the comment \"links\"")))
+        << question.seen[0].toStdString();
+    EXPECT_TRUE(test::filesBelow(dir.path()) == before);
+    EXPECT_TRUE(station(frame)->station()->IsModified());
     DialogClicker no(std::deque<std::vector<int>> { { 7 } });
     frame->close();
     ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));

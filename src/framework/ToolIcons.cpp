@@ -1,10 +1,10 @@
-#include "shell/frame/ToolIcons.h"
+#include "framework/ToolIcons.h"
 
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace tarlon::shell {
+namespace tarlon::framework {
 
 namespace {
 
@@ -82,6 +82,28 @@ void arrow(QPainter& p, bool left)
         p.setBrush(kInk);
         p.drawPolygon(head);
     }
+}
+
+// A PLC (a module with its LED) at the right and a straight arrow: into it,
+// or out of it to the left.
+void plcTransfer(QPainter& p, bool into)
+{
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(9.5, 1.5, 5, 13));
+    p.setBrush(kGreen);
+    p.drawRect(QRectF(11, 3, 2, 2));
+    p.drawLine(QPointF(10.5, 8.5), QPointF(13.5, 8.5));
+    p.drawLine(QPointF(10.5, 11.5), QPointF(13.5, 11.5));
+    p.setPen(QPen(kBlue, 1.5));
+    p.drawLine(QPointF(into ? 1 : 3.5, 8), QPointF(into ? 5.5 : 8.5, 8));
+    QPolygonF head;
+    if (into)
+        head << QPointF(5, 4.5) << QPointF(8.5, 8) << QPointF(5, 11.5);
+    else
+        head << QPointF(4, 4.5) << QPointF(0.5, 8) << QPointF(4, 11.5);
+    p.setPen(QPen(kBlue, 1));
+    p.setBrush(kBlue);
+    p.drawPolygon(head);
 }
 
 void paintImage(QPainter& p, int image)
@@ -203,6 +225,12 @@ void paintImage(QPainter& p, int image)
     case 45:
         letters(p, QStringLiteral("IO"), kInk);
         break;
+    case tool_image::kFromPlc:
+        plcTransfer(p, false);
+        break;
+    case tool_image::kIntoPlc:
+        plcTransfer(p, true);
+        break;
     default:
         if (image >= 36 && image <= 44) {
             letters(p, QString::number(image - 35), QColor(120, 60, 160));
@@ -266,4 +294,4 @@ QPixmap toolBarPixmap(int image, int size, qreal ratio)
     return pm;
 }
 
-} // namespace tarlon::shell
+} // namespace tarlon::framework
