@@ -277,7 +277,10 @@ void PhonebookWindow::dialEnded(int32_t result)
     if (m_worker.joinable())
         m_worker.join();
     showState();
-    end(m_core.DialEnded(result, *this));
+    // A window that stays (its book could not be saved) works again.
+    const PhonebookDialog::Ending ending = m_core.DialEnded(result, *this);
+    showState();
+    end(ending);
 }
 
 void PhonebookWindow::end(PhonebookDialog::Ending ending)
@@ -290,7 +293,7 @@ void PhonebookWindow::end(PhonebookDialog::Ending ending)
 
 void PhonebookWindow::reject()
 {
-    end(m_core.Escape());
+    end(m_core.Escape(*this));
 }
 
 void PhonebookWindow::closeEvent(QCloseEvent* event)

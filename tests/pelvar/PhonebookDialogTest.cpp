@@ -75,7 +75,7 @@ TEST_F(PhonebookRules, AClosingWithoutADialAnswersNoEarlierResult)
     ASSERT_EQ(dialog.StartDial(ui), std::optional<std::string>("T030123"));
     EXPECT_EQ(dialog.Back(ui), Ending::None) << "no closing while a dial runs";
     EXPECT_EQ(dialog.CloseBox(ui), Ending::None);
-    EXPECT_EQ(dialog.Escape(), Ending::None);
+    EXPECT_EQ(dialog.Escape(ui), Ending::None);
     EXPECT_FALSE(dialog.dialEnabled());
     dialog.Stop();
     EXPECT_TRUE(dialog.stopFlag());
@@ -180,6 +180,41 @@ TEST_F(PhonebookRules, ABookThatCouldNotBeSavedIsNotReplaced)
     }
     EXPECT_EQ(ui.messages, (std::vector<uint32_t> { 1601, 1601 }));
     EXPECT_EQ(parsePhonebook(tarlon::test::readFile(dir / "plant.tel")).size(), 1u);
+}
+
+// Esc ended the window without the save question, and a dial's end closed
+// it after a save that failed: the changed book was gone either way. Now
+// both ask, a book that was to be saved and was not keeps the window open,
+// and once a dial has ended the window answers its result however it is
+// closed (Back and Esc had answered "cancelled", and Tarlon took the
+// connected line for none).
+TEST_F(PhonebookRules, EscAndTheDialsEndAskAndKeepABookThatCouldNotBeSaved)
+{
+    openBookWith({ { "Pumpwerk", "", "+49 (30)", "123" } });
+    ui.entries = { PhonebookRecord { "Neu", "", "", "2" } };
+    dialog.AddEntry(ui);
+    {
+        tarlon::test::FileSizeLimit full(16);
+        ui.answers = { true };
+        EXPECT_EQ(dialog.Escape(ui), Ending::None) << "the save failed and its save-as choice was cancelled";
+        dialog.SelectRow(1);
+        ASSERT_TRUE(dialog.StartDial(ui).has_value());
+        ui.answers = { true };
+        EXPECT_EQ(dialog.DialEnded(modem_result::kConnected, ui), Ending::None);
+    }
+    EXPECT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(ui.messages, (std::vector<uint32_t> { 1601, 1601 }));
+    EXPECT_TRUE(dialog.changed());
+    EXPECT_EQ(dialog.book().rowCount(), 2);
+    EXPECT_EQ(dialog.Escape(ui), Ending::Ok) << "the question answered No";
+    EXPECT_EQ(dialog.result(), modem_result::kConnected);
+
+    // Without a dial, Esc of a changed book answered No ends with Cancel.
+    dialog.Open(5, 1, ui);
+    dialog.AddEntry(ui);
+    ui.questions.clear();
+    EXPECT_EQ(dialog.Escape(ui), Ending::Cancel);
+    EXPECT_EQ(ui.questions.size(), 1u);
 }
 
 TEST(PhonebookEntry, TheFieldsOfAnEntryAreChecked)

@@ -376,5 +376,57 @@ TEST_F(DialFromTheWindow, TheResultOfTheCallIsWhatTheWindowAnswers)
     EXPECT_EQ(pelvar.hangup(modem.terminalFd()), modem_result::kHangupFailed);
 }
 
+// An entry added, then the window left by Esc and, after a call, by the
+// dial's end, both onto a full disk: Esc had closed the window without the
+// save question, and the dial's end closed it after the failed save; the
+// entry was gone. Now each asks, the failed save keeps the window open with
+// the entry, and the window left by Back with room again saves the book and
+// answers the call.
+TEST_F(DialFromTheWindow, EscAndTheCallsEndKeepAChangedBookThatCouldNotBeSaved)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    modem.setDefault({ HayesModem::Answer::Connect, "9600", 50 });
+    const std::filesystem::path book = dir / "plant.tel";
+    Helpers helpers;
+    helpers.entries = { [](QWidget& entry) {
+        typeInto(entry, 1015, QStringLiteral("Klärwerk"));
+        EXPECT_TRUE(clickId(entry, 1));
+    } };
+    helpers.files = { std::nullopt, std::nullopt }; // the save-as choices, cancelled
+    bool stayedAfterEsc = false;
+    bool stayedAfterCall = false;
+    QStringList shown;
+    DialogClicker person(
+        { [&](QWidget& window) {
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40003));
+            {
+                tarlon::test::FileSizeLimit full(16);
+                QTest::keyClick(&window, Qt::Key_Escape);
+                stayedAfterEsc = window.isVisible();
+                clickRow(window, kNames, 1);
+                EXPECT_TRUE(clickId(window, 1024));
+                // The call's end asks, its save fails as well, and the
+                // window works again.
+                QPushButton* back = window.findChild<QPushButton*>(QStringLiteral("1025"));
+                EXPECT_TRUE(tarlon::test::waitUntil([&] { return helpers.files.empty() && back->isEnabled(); }, 8000));
+                stayedAfterCall = window.isVisible();
+                shown = rows(window, kNames);
+            }
+            keepPicture(window, "phonebook-kept-after-call.png");
+            return clickId(window, 1025);
+        } },
+        helpers.answer());
+    EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 1), modem_result::kConnected);
+    EXPECT_TRUE(stayedAfterEsc);
+    EXPECT_TRUE(stayedAfterCall);
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("Klärwerk"), QStringLiteral("Pumpwerk") }));
+    EXPECT_EQ(helpers.questions.size(), 3);
+    ASSERT_EQ(helpers.messages.size(), 2) << helpers.messages.join('|').toStdString();
+    for (const QString& message : helpers.messages)
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
+    EXPECT_EQ(parsePhonebook(tarlon::test::readFile(book)).size(), 2u);
+    EXPECT_EQ(pelvar.hangup(modem.terminalFd()), modem_result::kHungUp);
+}
+
 } // namespace
 } // namespace tarlon::pelvar::test

@@ -52,6 +52,7 @@ void PhonebookDialog::Open(int32_t port, int32_t callerLanguage, PhonebookUi& ui
     // A window closed without a dial answers "cancelled", never the result
     // of an earlier dial of this load.
     m_result = 0;
+    m_dialled = false;
     m_dialling = false;
     m_status = Status::Hidden;
     m_stop = false;
@@ -262,27 +263,33 @@ PhonebookDialog::Ending PhonebookDialog::DialEnded(int32_t result, PhonebookUi& 
     m_result = result;
     m_dialling = false;
     m_status = Status::Hidden;
-    closeProcedure(ui);
-    return Ending::Ok;
+    m_dialled = true;
+    return closeProcedure(ui) ? Ending::Ok : Ending::None;
 }
 
 PhonebookDialog::Ending PhonebookDialog::Back(PhonebookUi& ui)
 {
-    if (m_dialling || !closeProcedure(ui))
-        return Ending::None;
-    return Ending::Cancel;
+    return endWith(Ending::Cancel, ui);
 }
 
 PhonebookDialog::Ending PhonebookDialog::CloseBox(PhonebookUi& ui)
 {
-    if (m_dialling || !closeProcedure(ui))
-        return Ending::None;
-    return Ending::Ok;
+    return endWith(Ending::Ok, ui);
 }
 
-PhonebookDialog::Ending PhonebookDialog::Escape()
+PhonebookDialog::Ending PhonebookDialog::Escape(PhonebookUi& ui)
 {
-    return m_dialling ? Ending::None : Ending::Cancel;
+    return endWith(Ending::Cancel, ui);
+}
+
+PhonebookDialog::Ending PhonebookDialog::endWith(Ending ending, PhonebookUi& ui)
+{
+    if (m_dialling || !closeProcedure(ui))
+        return Ending::None;
+    // A window that a dial's end left open answers that dial however it
+    // is closed: Tarlon takes a "cancelled" for no connection, and the
+    // modem's line would stay as the dial left it.
+    return m_dialled ? Ending::Ok : ending;
 }
 
 bool PhonebookDialog::closeProcedure(PhonebookUi& ui)

@@ -105,14 +105,16 @@ public:
     std::atomic<bool>& stopFlag() { return m_stop; }
     void Stop();
     // The dial's end, on the window's thread: the close procedure, then the
-    // window ends with OK.
+    // window ends with OK, unless the book was to be saved and was not.
     Ending DialEnded(int32_t result, PhonebookUi& ui);
 
-    // The ways the window ends; None while a dial runs, and after a save
-    // question answered Yes whose save did not happen.
+    // The ways the window ends, each through the close procedure (Esc too,
+    // so that a changed book is never dropped without its question); None
+    // while a dial runs, and after a save question answered Yes whose save
+    // did not happen. After a dial's end every way ends with OK.
     Ending Back(PhonebookUi& ui);
     Ending CloseBox(PhonebookUi& ui);
-    Ending Escape();
+    Ending Escape(PhonebookUi& ui);
 
 private:
     bool readBook(const std::filesystem::path& path);
@@ -122,6 +124,7 @@ private:
     // what replaces or closes the book then stops, and the edit stays.
     bool askToSaveChanges(PhonebookUi& ui);
     bool closeProcedure(PhonebookUi& ui);
+    Ending endWith(Ending ending, PhonebookUi& ui);
     int selectedCom() const;
 
     std::filesystem::path m_settingsFile;
@@ -131,6 +134,7 @@ private:
     bool m_changed = false;
     int32_t m_port = -1;
     int32_t m_result = 0;
+    bool m_dialled = false; // a dial of this opening ended
     std::vector<ModemDevice> m_modems;
     int m_selectedModem = -1;
     bool m_dialling = false;
