@@ -28,6 +28,17 @@ bool IsNetworkSeparatorLine(const TextLine& line)
     return op::matches(line.code, op::kNetworkEnd);
 }
 
+std::string NetworkEndStatement()
+{
+    const uint8_t code[2] = { op::kNetworkEnd.first, op::kNetworkEnd.second };
+    std::string text;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+    if (!DisassembleInstruction(code, text, flags, cls))
+        return {};
+    return text;
+}
+
 int AssembleLine(TextLine& line, BlockSource* document)
 {
     EngineContext& e = engine();

@@ -26,4 +26,9 @@ std::string messageWith(uint32_t id, const std::string& argument);
 // The S7 network separator (BLD 255 with code length 0).
 bool IsNetworkSeparatorLine(const TextLine& line);
 
+// The statement that ends a network, as the current instruction set writes
+// it ("***" in the S5 sets, "BLD 255" in the S7 sets): what the editors put
+// on a line of their own to insert a network.
+std::string NetworkEndStatement();
+
 } // namespace tarlon::stl

@@ -380,9 +380,23 @@ bool ImportStlSource(ProgramDoc& document, const std::string& path)
         if (!block.lines)
             continue; // rows before the first block
         if (IsNetworkRow(row)) {
-            // The network stays a network, with its title.
-            stl::TextLine* header = stl::AddNewLineTail(*block.lines);
-            header->lineType = stl::LtFbNetwork;
+            // The network stays a network, with its title. The network end
+            // in front of it (the row of its separator) has made its header
+            // as it was committed; a network row behind statements that no
+            // network end closes gets one, as a person types it, so that
+            // the block has the network in its code and in its table alike.
+            if (network > 0 && !stl::IsNetworkLineType(block.lines->back().lineType)) {
+                stl::TextLine* closing = stl::AddNewLineTail(*block.lines);
+                closing->lineType = stl::GetBaseLineType(stl::LtS7Statement);
+                closing->network = network;
+                if (!commitStatementRow(program, block, *closing, StatementText("      " + stl::NetworkEndStatement())))
+                    block.lines->pop_back();
+            }
+            stl::TextLine* header = &block.lines->back();
+            if (network == 0 || !stl::IsNetworkLineType(header->lineType)) {
+                header = stl::AddNewLineTail(*block.lines);
+                header->lineType = stl::LtFbNetwork;
+            }
             header->network = ++network;
             stl::PutText(*header, 0, row.substr(3));
             continue;

@@ -42,22 +42,25 @@ struct Language
 };
 
 // A program of an OB with two networks, titles and comments, and an FC, in
-// the mnemonics of a language.
+// the mnemonics of a language. The network end is the statement BLD 255, as
+// the editor writes it (the rows of BLD 255 and of the network behind it
+// had read back as two headers: the second network lost its title and its
+// comments, and in a STEP 7 project an empty network came in).
 const std::vector<Language>& languages()
 {
     static const std::vector<Language> all {
         { "tarlons7g.dll",
-            { { 'N', "Start" }, { 'S', "", "U    E 0.0", "Taster" }, { 'S', "", "=    A 4.0", "" },
+            { { 'N', "Start" }, { 'S', "", "U    E 0.0", "Taster" }, { 'S', "", "=    A 4.0", "" }, { 'S', "", "BLD 255", "" },
                 { 'N', "Zweites" }, { 'S', "", "L    MW 10", "" },
                 { 'S', "", "T    MW 12", "Ziel" }, { 'S', "", "BE", "" } },
             { { 'N', "" }, { 'S', "", "L    MW 20", "" }, { 'S', "", "T    MW 22", "" }, { 'S', "", "BE", "" } } },
         { "tarlons7e.dll",
-            { { 'N', "Start" }, { 'S', "", "A    I 0.0", "Button" }, { 'S', "", "=    Q 4.0", "" },
+            { { 'N', "Start" }, { 'S', "", "A    I 0.0", "Button" }, { 'S', "", "=    Q 4.0", "" }, { 'S', "", "BLD 255", "" },
                 { 'N', "Second" }, { 'S', "", "L    MW 10", "" },
                 { 'S', "", "T    MW 12", "target" }, { 'S', "", "BE", "" } },
             { { 'N', "" }, { 'S', "", "L    MW 20", "" }, { 'S', "", "T    MW 22", "" }, { 'S', "", "BE", "" } } },
         { "tarlons7f.dll",
-            { { 'N', "Debut" }, { 'S', "", "A    I 0.0", "Bouton" }, { 'S', "", "=    Q 4.0", "" },
+            { { 'N', "Debut" }, { 'S', "", "A    I 0.0", "Bouton" }, { 'S', "", "=    Q 4.0", "" }, { 'S', "", "BLD 255", "" },
                 { 'N', "Deuxieme" }, { 'S', "", "L    MW 10", "" },
                 { 'S', "", "T    MW 12", "cible" }, { 'S', "", "BE", "" } },
             { { 'N', "" }, { 'S', "", "L    MW 20", "" }, { 'S', "", "T    MW 22", "" }, { 'S', "", "BE", "" } } },
@@ -157,7 +160,7 @@ TEST(StlSource, EveryBlockRoundTripsInEveryLanguage)
         EXPECT_TRUE(target.doc.IsModified());
         // The blocks as the source holds them, and the file the imported
         // program writes is the file it was read from.
-        for (auto [type, number] : { std::pair<uint8_t, uint16_t> { 16, 1 }, { 244, 2 } }) {
+        for (auto [type, number] : { std::pair<uint8_t, uint16_t> { 16, 1 }, { 81, 1 }, { 244, 2 }, { 246, 2 } }) {
             SCOPED_TRACE(int(type));
             ASSERT_FALSE(source.image(type, number).empty());
             EXPECT_EQ(target.image(type, number), source.image(type, number));
@@ -389,6 +392,47 @@ TEST_F(StlSourceCalls, AFileWithoutParameterRowsStillReads)
     EXPECT_EQ(lines,
         std::vector<std::string>({ "     :CALL FC     5", "p1                        :=",
             "ret                       :=", "io                        :=", "     :L    MW  20", "     :BE" }));
+}
+
+// The networks of a block come back from the file with their titles and
+// comments, in a program file and in a STEP 7 project: the row of the
+// network end (BLD 255) made the header of the next network as it was
+// committed, and the network row behind it a second one. A file whose
+// network row follows statements that no network end closes (written by
+// hand) gets the network end, so that the network is in the code of a
+// program file as in the network table of a project.
+TEST_F(StlSourceCalls, NetworksComeBackWithTheirTitles)
+{
+    for (const std::string form : { ".S7D", ".S7P" }) {
+        SCOPED_TRACE(form);
+        S7Doc source((dir / ("ANLAGE" + form)).string());
+        source.compile(16, 1,
+            { { 'N', "Start" }, { 'S', "", "U    E 0.0", "Taster" }, { 'S', "", "=    A 4.0", "" },
+                { 'S', "", "BLD 255", "" }, { 'N', "Zweites" }, { 'S', "", "L    MW 10", "" },
+                { 'S', "", "T    MW 12", "Ziel" }, { 'S', "", "BE", "" } });
+        const std::string file = (dir / ("ANLAGE" + form + ".ASC")).string();
+        ASSERT_TRUE(ExportStlSource(source.doc, file, false));
+        S7Doc target((dir / ("NEU" + form)).string());
+        ASSERT_TRUE(ImportStlSource(target.doc, file));
+        for (const uint8_t type : { 16, 81 })
+            EXPECT_EQ(target.image(type, 1), source.image(type, 1)) << int(type);
+
+        const std::string written = (dir / ("HAND" + form + ".ASC")).string();
+        std::ofstream(written, std::ios::binary)
+            << SeparatorRow(keyOf(244, 3)) << "\r\n// Netzwerk 1 von 2             Eins\r\n      L    MW  10\r\n"
+            << "// Netzwerk 2 von 2             Zwei\r\n      T    MW  12\r\n      BE\r\n";
+        ASSERT_TRUE(ImportStlSource(target.doc, written));
+        BlockKey key = keyOf(244, 3);
+        stl::LineListPtr lines = stl::BlockToLines(key, &target.program(), false);
+        ASSERT_TRUE(lines);
+        std::vector<std::string> shown;
+        for (const stl::TextLine& line : *lines)
+            if (!stl::IsDeclarationPartLine(line))
+                shown.push_back(stl::test::field(line, 0, 36));
+        EXPECT_EQ(shown,
+            std::vector<std::string>({ "Netzwerk 1 von 2             Eins", "     :L    MW  10", "     :BLD   255",
+                "Netzwerk 2 von 2             Zwei", "     :T    MW  12", "     :BE" }));
+    }
 }
 
 // Rows committed as typed lines keep what rows assembled on their own gave:
