@@ -8,6 +8,7 @@
 #include "stl/Formatter.h"
 #include "stl/InstrTable.h"
 #include "stl/LineTypes.h"
+#include "stl/S7Blocks.h"
 #include "stl/SymbolTableLines.h"
 #include "symbols/SymbolEntry.h"
 
@@ -180,9 +181,11 @@ void fillSymbolLine(stl::TextLine& line, const symbols::SymbolEntry& entry)
 bool TxtDoc::NetworkLineRange(int network, int& from, int& to) const
 {
     const int count = GetLineCount();
+    // The declaration part of an S7 block counts to no network: a deletion
+    // of the first network leaves the block's interface as it is.
     int first = -1;
     for (int i = 0; i < count; ++i) {
-        if (GetLineAt(i)->network == network) {
+        if (GetLineAt(i)->network == network && !stl::IsDeclarationPartLine(*GetLineAt(i))) {
             first = i;
             break;
         }

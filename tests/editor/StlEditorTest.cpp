@@ -155,6 +155,17 @@ TEST(StlEditor, UndoAndRedoEveryEditKind)
             { "UN M 1.1", "U E 1.0", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }, 2 },
         { "delete line", [](Editor& e) { e.ed->CmdDeleteLine(); },
             { "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" } },
+        // The network end goes in front of the caret line, which begins
+        // the new network behind its header (the header had been missing
+        // until the block was listed again).
+        { "insert network",
+            [](Editor& e) {
+                e.ed->GotoPos(2, 6);
+                ASSERT_TRUE(e.ed->InsertNetwork());
+                EXPECT_EQ(e.doc->GetLineAt(3)->lineType, stl::LtObNetwork);
+                EXPECT_EQ(e.ed->caretLine(), 3);
+            },
+            { "U E 1.0", "***", "= A 2.0", "***", "U E 2.0", "= A 3.0", "BE" }, 2 },
         { "delete first network", [](Editor& e) { ASSERT_TRUE(e.ed->DeleteNetwork()); },
             { "U E 2.0", "= A 3.0", "BE" } },
         { "delete last network",

@@ -8,6 +8,7 @@
 #include "EditorWindowFixture.h"
 
 #include "blocks/AppContext.h"
+#include "blocks/BlockNames.h"
 #include "blocks/ProgramFile.h"
 #include "blocks/step7/ProjectExport.h"
 #include "blocks/step7/ProjectModel.h"
@@ -415,6 +416,19 @@ TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
     EXPECT_EQ(std::filesystem::path(reopened->GetPathName()), program.path);
 }
 
+// A STEP 7 project of the blocks at the path, in a folder of the project's
+// name.
+void writeProjectFile(const std::filesystem::path& project, const step7::ProjectProgram& blocks)
+{
+    struct : step7::ProjectObserver
+    {
+        void report(const step7::StoreMessage& m) override { ADD_FAILURE() << m.text(); }
+    } observer;
+    step7::forgetProjectStates();
+    ASSERT_EQ(step7::WriteS7Project(project.parent_path().parent_path() / project.filename(), blocks, {}, observer), 1);
+    step7::forgetProjectStates();
+}
+
 // A STEP 7 project whose OB 1 reads U E 1.0, = A 2.0, as the S7 engine
 // compiles it; the project file at the path, in a folder of the project's
 // name.
@@ -428,13 +442,7 @@ void writeProject(const std::filesystem::path& project)
     ASSERT_EQ(stl::LinesToBlock(lines, &program, key), 1);
     step7::ProjectProgram blocks;
     blocks.insertSorted(16, step7::ProjectBlock { 1, *program.get(16, 1), "" });
-    struct : step7::ProjectObserver
-    {
-        void report(const step7::StoreMessage& m) override { ADD_FAILURE() << m.text(); }
-    } observer;
-    step7::forgetProjectStates();
-    ASSERT_EQ(step7::WriteS7Project(project.parent_path().parent_path() / project.filename(), blocks, {}, observer), 1);
-    step7::forgetProjectStates();
+    writeProjectFile(project, blocks);
 }
 
 // A line changed in the statement-list editor and saved onto a full disk,
@@ -501,6 +509,120 @@ TEST(StlEditorWindow, AFailedSaveAsKeepsTheProgramsNameAndTheEdit)
     ASSERT_TRUE(reread.GetProgramFile().Load());
     reread.RebuildKeyLists();
     EXPECT_EQ(listedOb1(reread).front(), "UN E 1.0");
+}
+
+// FC 1 of an S7 program with a parameter and three networks with titles,
+// written by the S7 engine: into a program file (".S7D"), or into a STEP 7
+// project at the path (in a folder of the project's name).
+void writeFc1WithNetworks(const std::filesystem::path& path)
+{
+    stl::test::S7Engine engine;
+    const std::vector<stl::test::Row> rows { { 'D', "IN", "x", "INT", "", "" }, { 'N', "Eins" },
+        { 'S', "", "L    MW 10", "" }, { 'S', "", "T    MW 12", "" }, { 'S', "", "BLD 255", "" }, { 'N', "Zwei" },
+        { 'S', "", "L    MW 14", "" }, { 'S', "", "T    MW 16", "" }, { 'S', "", "BLD 255", "" }, { 'N', "Drei" },
+        { 'S', "", "L    MW 18", "" }, { 'S', "", "BE", "" } };
+    BlockKey key = keyOf(244, 1);
+    SetFormattedKeyName(key);
+    if (path.extension() != ".S7P") {
+        CS5Doc doc;
+        doc.s7Mode = true;
+        doc.SetPathName(path.string());
+        stl::LineList lines = stl::test::buildList(key, rows, &doc);
+        ASSERT_EQ(stl::LinesToBlock(lines, &doc, key), 1);
+        doc.GetProgramFile().SetPath(path.string());
+        ASSERT_EQ(doc.GetProgramFile().Save(), 1);
+        return;
+    }
+    stl::test::S7Program program;
+    stl::LineList lines = stl::test::buildList(key, rows, &program);
+    ASSERT_EQ(stl::LinesToBlock(lines, &program, key), 1);
+    step7::ProjectProgram blocks;
+    for (const uint8_t type : { 244, 245, 246 }) {
+        ASSERT_TRUE(program.get(type, 1)) << int(type);
+        blocks.insertSorted(type, step7::ProjectBlock { 1, *program.get(type, 1), "" });
+    }
+    writeProjectFile(path, blocks);
+}
+
+// The block as the editor shows it behind its head line: declarations and
+// network headers (number and title) as they stand, the statements.
+std::vector<std::string> shownFc1(const TxtDoc& doc)
+{
+    std::vector<std::string> out;
+    for (int i = 1; i < doc.GetLineCount(); ++i) {
+        const stl::TextLine& line = *doc.GetLineAt(i);
+        if (stl::IsNetworkLineType(line.lineType))
+            out.push_back(squeezed(stl::test::field(line, 0, stl::GetCommentCol(line.lineType) + 32)));
+        else if (stl::IsDeclarationPartLine(line))
+            out.push_back(squeezed(stl::test::field(line, 0, 60)));
+        else
+            out.push_back(squeezed(statementOf(line)));
+    }
+    return out;
+}
+
+// The caret moved to a line with the cursor keys.
+void caretTo(StlEditorView& view, int line)
+{
+    for (int k = 0; k < 100 && view.editor().caretLine() != line; ++k)
+        QTest::keyClick(&view.grid(), view.editor().caretLine() < line ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// An S7 block's networks edited in the statement-list editor, saved, closed
+// and opened again from the program file and from the STEP 7 project, as a
+// person does it: Edit, Insert network on a statement (it did nothing in S7:
+// the editor put the S5 network end "***" there, which no S7 set knows),
+// Edit, Delete network on the first network (it took the block's
+// declarations with it: the parameter was gone once the block was saved), a
+// statement changed and one typed in front of a network's end. Each network
+// keeps its boundary and its title.
+TEST(StlEditorWindow, NetworksOfAnS7BlockKeepTheirBoundariesAndTitles)
+{
+    for (const char* file : { "ANLAGE.S7D", "ANLAGE/ANLAGE.S7P" }) {
+        SCOPED_TRACE(file);
+        StartedProgram program(file, writeFc1WithNetworks, "Sprache=0\r\nBefehlssatz=4\r\n");
+        ASSERT_TRUE(program.started);
+        shell::CTarlonApp& app = *program.app;
+        tarlon::test::Person person(*app.mainFrame());
+        StlEditorView* view = openBlock(app, program.path, 244, 1);
+        ASSERT_NE(view, nullptr);
+        const std::vector<std::string> listed { "000.0 IN x INT", "Netzwerk 1 von 3 Eins", "L MW 10", "T MW 12",
+            "BLD 255", "Netzwerk 2 von 3 Zwei", "L MW 14", "T MW 16", "BLD 255", "Netzwerk 3 von 3 Drei", "L MW 18", "BE" };
+        ASSERT_EQ(shownFc1(view->txtDoc()), listed);
+
+        // A network begins at T MW 16; the caret goes to its header, where
+        // the title is typed.
+        caretTo(*view, 8);
+        ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk einfügen" })) << person.missing.toStdString();
+        EXPECT_EQ(view->editor().caretLine(), 9);
+        QTest::keyClicks(&view->grid(), "Neu");
+        QTest::keyClick(&view->grid(), Qt::Key_Down);
+        // The first network goes, the declaration stays.
+        caretTo(*view, 3);
+        ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk löschen" })) << person.missing.toStdString();
+        // L MW 18 changed; NOP 0 typed in front of the end of network Zwei.
+        caretTo(*view, 9);
+        typeOverCaretLine(*view, "L    MW 20");
+        caretTo(*view, 4);
+        ASSERT_TRUE(person.choose({ "Bearbeiten", "Zeile einfügen" })) << person.missing.toStdString();
+        typeOverCaretLine(*view, "NOP 0");
+        const std::vector<std::string> edited { "000.0 IN x INT", "Netzwerk 1 von 3 Zwei", "L MW 14", "NOP 0",
+            "BLD 255", "Netzwerk 2 von 3 Neu", "T MW 16", "BLD 255", "Netzwerk 3 von 3 Drei", "L MW 20", "BE" };
+        EXPECT_EQ(shownFc1(view->txtDoc()), edited);
+        keepScreenshot(*app.mainFrame(), "editor-s7-networks.png");
+
+        // Saved, the program closed by its window's close button and opened
+        // again from its file.
+        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+        ASSERT_FALSE(view->txtDoc().IsModified());
+        ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(view)));
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return !findView<StlEditorView>(*app.workspace()); }));
+        ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(findView<directory::DirectoryView>(*app.workspace()))));
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
+        StlEditorView* reopened = openBlock(app, program.path, 244, 1);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(shownFc1(reopened->txtDoc()), edited);
+    }
 }
 
 } // namespace

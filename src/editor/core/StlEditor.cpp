@@ -706,52 +706,29 @@ bool StlEditor::DeleteNetwork()
     const stl::LinePos end = to < count ? m_doc.PositionAt(to) : list->end();
     recordChange('L', from, std::vector<stl::TextLine>(begin, end), {});
     list->erase(begin, end);
+    // The networks behind count anew, their headers with them.
     stl::NumberNetworks(nullptr, *list);
+    if (!list->empty())
+        stl::RenumberLines(*list, list->front());
     afterListChange(from, caretColumn());
     return true;
 }
 
 bool StlEditor::InsertNetwork()
 {
-    stl::LineList* list = m_doc.GetLineList();
-    if (!list || !m_current || !CommitCaretLine())
+    if (accessLocked(136) || !m_doc.GetLineList() || !m_current || !CommitCaretLine())
         return false;
-    // The network end and an empty statement line behind the caret line.
-    const int type = m_current->lineType;
-    if (!(stl::IsCodeAreaLineType(type) || stl::IsNetworkLineType(type)))
+    // The network end typed on a line of its own in front of the caret line
+    // (behind a network header, in front of its first statement): committed
+    // as a typed line is, it gets the header of the network it begins, the
+    // networks behind move up by one, and the program's comments of them
+    // with them.
+    const std::string end = stl::NetworkEndStatement();
+    if (end.empty() || !PasteText("     :" + end + "\r\n"))
         return false;
-    stl::TextLine* anchor = m_current;
-    if (stl::IsNetworkLineType(type)) {
-        stl::TextLine* next = stl::GetNextLine(*list, anchor);
-        if (next)
-            anchor = next;
-    }
-    stl::TextLine end;
-    stl::ClearTextLine(end);
-    end.lineType = stl::GetBaseLineType(anchor->lineType);
-    stl::PutText(end, stl::GetColonCol(end.lineType), ":***");
-    {
-        stl::ScopedSwitch<bool> quiet(stl::engine().lineCheckMessages, false);
-        if (stl::AssembleLine(end, m_doc.source()) <= 0)
-            return false;
-    }
-    stl::TextLine* inserted = stl::InsertNewLineAfterLine(*list, anchor);
-    if (!inserted)
-        return false;
-    *inserted = end;
-    const int position = [&] {
-        m_doc.LinesChanged();
-        return m_doc.IndexOf(inserted);
-    }();
-    stl::NumberNetworks(nullptr, *list);
-    m_doc.LinesChanged();
-    // The header the numbering put behind the network end belongs to the
-    // same entry.
-    std::vector<stl::TextLine> added { *m_doc.GetLineAt(position) };
-    if (stl::TextLine* header = m_doc.GetLineAt(position + 1); header && stl::IsNetworkLineType(header->lineType))
-        added.push_back(*header);
-    recordChange('E', position, added, added);
-    afterListChange(position + int(added.size()), stl::GetCaretStartCol(end.lineType) + m_prefix);
+    setCaretColumn(stl::GetCaretStartCol(m_current->lineType) + m_prefix);
+    SelectFieldAt(textColumn());
+    repaint();
     return true;
 }
 

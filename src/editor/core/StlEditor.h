@@ -97,7 +97,10 @@ public:
     // Deletes the network of the caret line (one undo entry for all its
     // lines); false when nothing was deleted.
     bool DeleteNetwork();
-    // Inserts an empty network behind the caret line's network.
+    // Ends the caret line's network in front of the caret line (behind a
+    // network header: in front of its first statement), as the network end
+    // typed there does: the caret line begins a network of its own, with
+    // its header, the caret on it.
     bool InsertNetwork();
 
     // ---- commands ----

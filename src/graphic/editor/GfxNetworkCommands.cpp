@@ -41,7 +41,7 @@ bool GfxEditor::InsertNetwork()
     stl::TextLine end;
     stl::ClearTextLine(end);
     end.lineType = stl::GetBaseLineType(lines->front().lineType);
-    stl::PutText(end, stl::GetColonCol(end.lineType), ":***");
+    stl::PutText(end, stl::GetColonCol(end.lineType), ":" + stl::NetworkEndStatement());
     {
         stl::ScopedSwitch<bool> quiet(stl::engine().lineCheckMessages, false);
         if (stl::AssembleLine(end, m_document.source()) <= 0)

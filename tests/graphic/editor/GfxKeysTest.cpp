@@ -4,6 +4,7 @@
 // deletion of the shown network.
 
 #include "GfxEditorFixture.h"
+#include "../../stl/S7TestSupport.h"
 #include "graphic/model/GraphicTestLines.h"
 
 #include "graphic/editor/GfxCommandIds.h"
@@ -438,6 +439,63 @@ TEST_F(KeysOnPb2, ANetworkIsInsertedBehindTheShownOneAndTheBlockEndStaysLast)
             headers.push_back(test::PlainText(stl::LineText(line, 0, 16)));
     EXPECT_EQ(headers.size(), 7u);
     EXPECT_EQ(headers.back(), "Netzwerk 7 von 7");
+}
+
+// An S7 FC with a parameter and three networks with titles, in LAD and in
+// FBD, in a program file and in a STEP 7 project: a network inserted behind
+// the second and the first one deleted, the block compiled and listed
+// again. Insert network put the S5 network end "***" on its line, which no
+// S7 set knows, and did nothing; Delete network on the first network took
+// the block's declarations with it.
+TEST(GfxS7Networks, InsertedAndDeletedNetworksKeepTheirBoundariesTitlesAndTheDeclarations)
+{
+    for (const bool project : { false, true })
+        for (const int mode : { 2, 1 }) {
+            SCOPED_TRACE(std::string(project ? "project " : "program file ") + (mode == 2 ? "LAD" : "FBD"));
+            stl::test::S7Engine engine;
+            test::RecordingUi ui;
+            stl::engine().setUi(&ui);
+            ForgetGfxDefinitions();
+            stl::test::S7Program program;
+            program.project = project;
+            const BlockKey key = stl::test::keyOf(244, 5);
+            stl::LineList lines = stl::test::buildList(key,
+                { { 'D', "IN", "x", "BOOL", "", "" }, { 'N', "Eins" }, { 'S', "", "U    E 1.0", "" },
+                    { 'S', "", "=    A 2.0", "" }, { 'S', "", "BLD 255", "" }, { 'N', "Zwei" }, { 'S', "", "U    E 2.0", "" },
+                    { 'S', "", "=    A 3.0", "" }, { 'S', "", "BLD 255", "" }, { 'N', "Drei" }, { 'S', "", "U    E 3.0", "" },
+                    { 'S', "", "=    A 4.0", "" }, { 'S', "", "BE", "" } },
+                &program);
+            ASSERT_EQ(stl::LinesToBlock(lines, &program, key), 1);
+            editor::TxtDoc doc;
+            shell::EditorKey editorKey;
+            editorKey.mode = 1;
+            editorKey.block = key;
+            doc.SetEditorKey(editorKey);
+            BlockKey listed = key;
+            doc.SetTextLines(stl::BlockToLines(listed, &program, false));
+            test::FakeWindow window;
+            GfxEditor ed(doc, mode, GfxBoxLibrary(mode), window);
+            ed.OnInitialUpdate();
+            ASSERT_EQ(ed.networkCount(), 3u);
+            ASSERT_TRUE(ed.ShowNetwork(2));
+            ASSERT_TRUE(ed.InsertNetwork());
+            EXPECT_EQ(ed.networkNo(), 3u);
+            ASSERT_TRUE(ed.ShowNetwork(1));
+            ASSERT_TRUE(ed.DeleteNetwork());
+            ASSERT_TRUE(ed.CommitNetwork());
+            ASSERT_EQ(stl::LinesToBlock(*doc.GetLineList(), &program, listed), 1);
+
+            BlockKey again = key;
+            stl::LineListPtr relisted = stl::BlockToLines(again, &program, false);
+            ASSERT_TRUE(relisted);
+            std::vector<std::string> shown;
+            for (const stl::TextLine& line : *relisted)
+                if (line.lineType != stl::LtS7HeadFb)
+                    shown.push_back(test::PlainText(stl::LineText(line, 0, stl::GetCommentCol(line.lineType) + 4)));
+            EXPECT_EQ(shown,
+                (std::vector<std::string> { "000.0 IN x BOOL", "Netzwerk 1 von 3 Zwei", ":U E 2.0", ":= A 3.0",
+                    ":BLD 255", "Netzwerk 2 von 3", ":BLD 255", "Netzwerk 3 von 3 Drei", ":U E 3.0", ":= A 4.0", ":BE" }));
+        }
 }
 
 TEST_F(KeysOnPb2, TheSelectionCommandsBeginExtendAndEndAtTheCursor)
