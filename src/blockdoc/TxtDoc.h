@@ -64,8 +64,8 @@ public:
     // The lines a deletion of a network removes, [from, to): the only
     // network of a block keeps its header and the block end; the last one
     // takes the network end in front of it along; an S7 block keeps its
-    // declarations. False when the block has
-    // no such network or nothing would go.
+    // declarations. False when the block has no such network or nothing
+    // would go.
     bool NetworkLineRange(int network, int& from, int& to) const;
     // After lines were inserted or removed: the index is built again.
     void LinesChanged();

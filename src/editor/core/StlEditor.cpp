@@ -719,10 +719,9 @@ bool StlEditor::InsertNetwork()
     if (accessLocked(136) || !m_doc.GetLineList() || !m_current || !CommitCaretLine())
         return false;
     // The network end typed on a line of its own in front of the caret line
-    // (behind a network header, in front of its first statement): committed
-    // as a typed line is, it gets the header of the network it begins, the
-    // networks behind move up by one, and the program's comments of them
-    // with them.
+    // (behind a network header, in front of its first statement) and
+    // committed as a typed line is: it gets the header of the network it
+    // begins, and the networks behind move up by one with their comments.
     const std::string end = stl::NetworkEndStatement();
     if (end.empty() || !PasteText("     :" + end + "\r\n"))
         return false;
