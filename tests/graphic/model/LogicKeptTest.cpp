@@ -750,7 +750,7 @@ TEST_F(LogicKept, GeneratedNetworksRunAlikeBeforeAndAfterTheirRoundTrips)
                 if (!tripAndRun(n, ignored, lines, trace))
                     continue;
                 if (const auto difference = firstDifference(expected, trace))
-                    ADD_FAILURE() << joined(statements) << "seed " << seed << " PB 1 network " << n << " " << modeName(mode) << ", "
+                    ADD_FAILURE() << "seed " << seed << " PB 1 network " << n << " " << modeName(mode) << ", "
                                   << *difference << "\n  lines before:\n"
                                   << joined(lineTexts(before, int(n))) << "  lines after:\n"
                                   << joined(lineTexts(lines, int(n)));
