@@ -561,8 +561,9 @@ private:
         std::vector<stl::LineList> outputs;
         std::vector<stl::LineList> gaps;
     };
-    // Taken at the end of a load that shows the network.
-    void keepLoadedNetwork();
+    // Taken at the end of a load that shows the network; false when the
+    // grid cannot be written as statements.
+    bool keepLoadedNetwork();
     // What the grid holds, without the marks of the online status.
     std::string gridSignature() const;
     // The layers converted deepest first; layer 0, or null when a layer came

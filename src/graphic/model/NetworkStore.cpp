@@ -86,7 +86,10 @@ void GfxNetwork::LoadNetwork(unsigned n)
             m_stateFlags |= StateNotDisplayable;
     }
     FreeLayers();
-    keepLoadedNetwork();
+    // What is shown can be stored: a grid the statements cannot be written
+    // from (logic that drives nothing, say) is not shown.
+    if (!keepLoadedNetwork() && !GfxSkipDisplayCheck)
+        m_stateFlags |= StateNotDisplayable;
     if (m_stateFlags & (StateUnknownStatement | StateNotDisplayable | StateClamped))
         report();
 }
@@ -269,11 +272,11 @@ std::string GfxNetwork::gridSignature() const
     return out;
 }
 
-void GfxNetwork::keepLoadedNetwork()
+bool GfxNetwork::keepLoadedNetwork()
 {
     m_kept = KeptNetwork();
     if (m_stateFlags != 0 || !m_lines)
-        return;
+        return true;
     m_kept.known = true;
     m_kept.grid = gridSignature();
     const std::vector<stl::TextLine*> statements = networkStatements(*m_lines, int(m_networkNo));
@@ -296,7 +299,7 @@ void GfxNetwork::keepLoadedNetwork()
     std::optional<std::vector<WrittenOutput>> outputs = writeOutputs();
     if (!outputs) {
         leadingOnly();
-        return;
+        return false;
     }
     // Each output stands for the run of lines from the first to the last
     // statement its cells were read from.
@@ -328,7 +331,7 @@ void GfxNetwork::keepLoadedNetwork()
         }
         if (last < 0 || (!runs.empty() && first <= runs.back().second)) {
             leadingOnly();
-            return;
+            return true;
         }
         runs.emplace_back(first, last);
     }
@@ -356,6 +359,7 @@ void GfxNetwork::keepLoadedNetwork()
         at = size_t(runs[o].second) + 1;
     }
     m_kept.gaps.push_back(copyOf(at, statements.size()));
+    return true;
 }
 
 bool GfxNetwork::StoreNetwork()

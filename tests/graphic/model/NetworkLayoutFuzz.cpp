@@ -42,15 +42,18 @@ struct NetworkFuzzSetup
 {
     NetworkFuzzSetup()
     {
-        pack.load("tarlonger.dll");
+        // Without the pack (its instruction table and box definitions)
+        // nothing would be laid out at all.
+        if (pack.load("tarlonger.dll") != tarlon::platform::ResourcePack::Status::Loaded)
+            std::abort();
         scope = std::make_unique<tarlon::platform::ScopedResourcePack>(&pack);
         tarlon::stl::LoadInstrTable("ADEF.TXT");
         tarlon::stl::engine().texts.LoadListingTexts();
         tarlon::stl::engine().suppressListingQuestions = true;
         tarlon::graphic::LoadGfxKeywords();
         tarlon::graphic::InstallGraphicClassifier();
-        fbd.Load(1, "FDEF.TXT");
-        lad.Load(2, "KDEF.TXT");
+        if (fbd.Load(1, "FDEF.TXT") != tarlon::graphic::BoxLoadDone || lad.Load(2, "KDEF.TXT") != tarlon::graphic::BoxLoadDone)
+            std::abort();
     }
     tarlon::platform::ResourcePack pack;
     std::unique_ptr<tarlon::platform::ScopedResourcePack> scope;

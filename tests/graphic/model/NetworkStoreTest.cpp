@@ -217,6 +217,19 @@ TEST_P(Store, LoadsOnlyWhatCanBeShownAndSaysWhenNot)
     block({ "U E 1.0", "= A 1.0", "BE" });
     EXPECT_EQ(m_network.FindUndisplayableNetwork(), 0u);
 
+    // Contacts that drive nothing (the move after them takes no result of
+    // logic) were shown in LAD but could not be stored (the fuzz target
+    // found it): what is shown can be stored.
+    block({ "U E 1.0", "U E 1.1", "L MW 12", "T MW 14", "BE" });
+    m_posted.clear();
+    m_network.LoadNetwork(1);
+    EXPECT_EQ(m_network.GetStateFlags(), StateNotDisplayable);
+    EXPECT_EQ(m_posted, std::vector<int> { kCmdShowStatementList });
+    GfxSkipDisplayCheck = true;
+    m_network.LoadNetwork(1);
+    GfxSkipDisplayCheck = false;
+    EXPECT_EQ(m_network.GetStateFlags(), 0);
+
     // Network 1 of an S5 function block holds its parameters.
     BlockKey fb;
     fb.type = 5;
