@@ -229,7 +229,8 @@ std::vector<std::string> CTessikDoc::lostBySave(const CToolBoxReadAndSave& recor
     }
     for (size_t i = 0; i < slots.size() && m_catalogue; ++i) {
         const CHWKatalogEntry* module = slots[i];
-        const CHWKatalogEntry* known = module ? m_catalogue->FindKatalogHWCode(module->m_zqdbEntry.m_ulHardwareCode) : nullptr;
+        const CHWKatalogEntry* known
+            = module ? m_catalogue->FindKatalogHWCode(module->m_zqdbEntry.m_ulHardwareCode) : nullptr;
         if (known && SignalParametersSet(*module, *known->Clone()))
             lines.emplace_back(i + 1, PrintFormat(text::kLosesParameters, {std::to_string(i + 1), name(i + 1)}));
     }

@@ -695,8 +695,9 @@ std::vector<uint8_t> HWSDB1Define(const HWEADefTable& table, std::span<const uin
         for (const uint8_t* e : parts->io) {
             const uint8_t slot = uint8_t(e[4] & ~0x20);
             if (!isIoEntry(e) || slot < 1 || slot > StationSlots) {
-                io.push_back(std::to_array<uint8_t, SdbModuleEntrySize>({e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7],
-                    e[8], e[9]}));
+                Entry kept;
+                std::copy_n(e, SdbModuleEntrySize, kept.begin());
+                io.push_back(kept);
                 continue;
             }
             bool& done = placed[slot - 1][size_t(direction(e))];

@@ -399,8 +399,8 @@ bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint
         for (uint32_t r = 0; r < list.GetAnzDS(); ++r)
             last = std::max(last, valueOf(list.fieldOf(r, 0)));
         const uint32_t cpuId = loadLe32(sdb0.data() + 70);
-        const std::vector<uint8_t> sdb1 = HWSDB1Define(records.m_sHWEADef, records.m_ulHWCode, records.m_ulRackCode != 0 ? records.m_ulRackCode : kRailS7300,
-            cpuId, records.m_sdb1);
+        const uint32_t rack = records.m_ulRackCode != 0 ? records.m_ulRackCode : kRailS7300;
+        const std::vector<uint8_t> sdb1 = HWSDB1Define(records.m_sHWEADef, records.m_ulHWCode, rack, cpuId, records.m_sdb1);
         for (const auto& [number, bytes] : {std::pair<uint32_t, const std::vector<uint8_t>&>{0, sdb0}, {1, sdb1}})
             writeSdbEntry(list, container, number, bytes, last);
     }

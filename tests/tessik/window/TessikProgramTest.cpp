@@ -905,11 +905,13 @@ TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
         const char* insertMenu;
         const char* overview;
         const char* title; // the catalogue bar's
+        const char* helpMenu;
+        const char* about;
     };
     const Language languages[] = {
-        { 0, "ger", "Einfügen", "Adressübersicht...", "Hardware-Katalog" },
-        { 1, "eng", "Insert", "Address overview...", "Hardware catalogue" },
-        { 2, "fra", "Insertion", "Vue d'ensemble des adresses...", "Catalogue du matériel" },
+        { 0, "ger", "Einfügen", "Adressübersicht...", "Hardware-Katalog", "Hilfe", "Info über Tessik..." },
+        { 1, "eng", "Insert", "Address overview...", "Hardware catalogue", "Help", "About Tessik..." },
+        { 2, "fra", "Insertion", "Vue d'ensemble des adresses...", "Catalogue du matériel", "Aide", "À propos de Tessik..." },
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.suffix);
@@ -939,6 +941,11 @@ TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
         } });
         ASSERT_TRUE(person.choose({ language.insertMenu, language.overview })) << person.missing.toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return overview.done(); }));
+        DialogClicker about(std::deque<std::vector<int>> { { kOk } });
+        ASSERT_TRUE(person.choose({ QString::fromUtf8(language.helpMenu), QString::fromUtf8(language.about) }))
+            << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return about.done(); }));
+        EXPECT_TRUE(about.seen.at(0).contains(QStringLiteral("Tessik"))) << about.seen[0].toStdString();
         // Closed without saving: the question answered No.
         DialogClicker no(std::deque<std::vector<int>> { { 7 } });
         frame->close();
