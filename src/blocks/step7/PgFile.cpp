@@ -14,6 +14,12 @@ constexpr size_t kMc7Trailer = 36;
 constexpr size_t kMaxImage = 65535;
 } // namespace
 
+bool IsSdbSubBlockOnly(const std::vector<uint8_t>& image)
+{
+    const std::optional<S7BSTKopf> head = HasMc7Signature(image) ? ReadMc7Header(image) : std::nullopt;
+    return head && head->GesLen.value() < kMc7HeaderSize + kMc7Trailer;
+}
+
 std::optional<std::vector<uint8_t>> pgFileFromImage(const std::vector<uint8_t>& image, const std::string& blockName,
     StoreMessage& message)
 {

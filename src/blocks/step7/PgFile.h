@@ -28,6 +28,11 @@ namespace tarlon::step7 {
 
 constexpr size_t kPgHeaderLength = 78;
 
+// Whether an image is an MC7 image whose total length leaves no room for
+// the header and the trailer of the file form: a block container may hold
+// such an SDB as a sub-block, and it stays there.
+bool IsSdbSubBlockOnly(const std::vector<uint8_t>& image);
+
 // The file form of an MC7 image (beginning 0x70 0x70); an image already in
 // the file form is returned as it is. Nothing, with the message, for an
 // image that cannot be stored (shorter than its header and trailer, or

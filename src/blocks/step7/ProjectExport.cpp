@@ -48,9 +48,12 @@ std::vector<uint8_t> groupOrder(uint8_t type)
     }
 }
 
-// Every type code the block tables hold.
+// Every type code the block tables hold (SDBs: those the system-data
+// container cannot take, see writeSdbSubBlocks).
 bool writtenToBlockTables(uint8_t type)
 {
+    if (type == 247)
+        return true;
     for (uint8_t main : { 1, 8, 16, 244, 250, 253, 100, 242 }) {
         const auto order = groupOrder(main);
         if (std::find(order.begin(), order.end(), type) != order.end())
@@ -111,6 +114,7 @@ public:
     uint32_t counter() const { return m_counter; }
 
     int writeGroup(const ProjectProgram& program, uint8_t mainType);
+    int writeSdbSubBlocks(const ProjectProgram& program);
     int markRemoved();
     int close()
     {
@@ -442,6 +446,33 @@ int BlockTableWriter::writeGroup(const ProjectProgram& program, uint8_t mainType
     return failures;
 }
 
+// The SDBs of the program whose image leaves no room for the file form of
+// the system-data container are sub-blocks of the block container, as
+// STEP 7 may keep them, and go there as they are; the others go to the
+// system-data container (CopyBstSDB). The sub-block record of an SDB that
+// left the program is removed with the others.
+int BlockTableWriter::writeSdbSubBlocks(const ProjectProgram& program)
+{
+    const ProjectBlockList* sdbs = program.find(247);
+    if (!sdbs)
+        return 0;
+    int failures = 0;
+    const unsigned sub = SubBlockTypeOf(247);
+    for (const ProjectBlock& b : sdbs->blocks) {
+        const std::string key = subKey(sub, b.number);
+        m_present.insert(key);
+        if (!IsSdbSubBlockOnly(b.image))
+            continue;
+        m_observer.pump();
+        const auto it = m_bstRecords.find(key);
+        const uint32_t id
+            = it != m_bstRecords.end() ? uint32_t(AtoL(m_bst.fieldOf(it->second, fieldNumber(m_bst, "ID")))) : m_counter++;
+        if (!writeBlock(247, b, id))
+            ++failures;
+    }
+    return failures;
+}
+
 int BlockTableWriter::markRemoved()
 {
     int failures = 0;
@@ -470,7 +501,8 @@ int CopyBstS7(const ProjectState& state, const ProjectProgram& program, ProjectO
     if (!writer.open()) {
         int blocks = 0;
         for (const ProjectBlockList& l : program.lists)
-            blocks += writtenToBlockTables(l.type) ? int(l.blocks.size()) : 0;
+            for (const ProjectBlock& b : l.blocks)
+                blocks += writtenToBlockTables(l.type) && (l.type != 247 || IsSdbSubBlockOnly(b.image)) ? 1 : 0;
         return std::max(blocks, 1);
     }
     const fs::path idFile = platform::resolveComponent(folder, "baustein.id");
@@ -498,6 +530,7 @@ int CopyBstS7(const ProjectState& state, const ProjectProgram& program, ProjectO
                 failures += writer.writeGroup(orphans, main);
         }
     }
+    failures += writer.writeSdbSubBlocks(program);
     failures += writer.markRemoved();
     failures += writer.close();
 
@@ -613,6 +646,9 @@ int CopyBstSDB(const ProjectState& state, const ProjectProgram& program, Project
         for (const ProjectBlock& b : sdbs->blocks) {
             observer.pump();
             present.insert(b.number);
+            // An SDB that only a block container can hold went there.
+            if (IsSdbSubBlockOnly(b.image))
+                continue;
             const std::string name = projectBlockName(247, b.number);
             StoreMessage why;
             const auto file = pgFileFromImage(b.image, name, why);

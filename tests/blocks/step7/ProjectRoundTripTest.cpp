@@ -275,6 +275,40 @@ TEST(ProjectRoundTrip, SubBlocksOfTypesTheStoreDoesNotTake)
     EXPECT_EQ(column(s.container() / "SUBBLK.DBF", "SUBBLKTYP")[1], "00002");
 }
 
+// An SDB that a block container holds as a sub-block of kind 11 with
+// fewer bytes than the header and trailer of the system-data file form
+// (56 here) made the whole save fail ("too short"). It stays a sub-block,
+// as it is: saved back, its record does not change; in a new project it
+// comes back from there; an SDB that left the program takes its record
+// along.
+TEST(ProjectRoundTrip, AnSdbThatOnlyABlockContainerHoldsStaysThere)
+{
+    Saved s;
+    ProjectProgram p;
+    p.insertSorted(16, block(1, mc7Image(0x08, 1, 4, 0, 0, 1)));
+    p.insertSorted(247, block(4, mc7Image(0x0B, 4, 20, 0, 0, 2)));
+    p.insertSorted(247, block(5, test::sdbImage(5, 64, 3)));
+    ASSERT_EQ(s.save(p), 1);
+    EXPECT_TRUE(s.observer.messages.empty()) << s.observer.messages[0].text();
+    EXPECT_EQ(column(s.root / "SDB" / "00000001" / "LIST" / "00000001.DBF", "NUMBER"),
+        std::vector<std::string> { "00000000005" });
+    const auto types = column(s.container() / "SUBBLK.DBF", "SUBBLKTYP");
+    EXPECT_EQ(std::count(types.begin(), types.end(), "00011"), 1);
+    const ProjectProgram back = s.load();
+    expectSamePrograms(back, p);
+
+    const auto records = test::rawRecords(s.container() / "SUBBLK.DBF");
+    ASSERT_EQ(WriteS7Project(s.root / "Anlage.S7P", back, {}, s.observer), 1);
+    EXPECT_TRUE(s.observer.messages.empty()) << s.observer.messages[0].text();
+    EXPECT_EQ(test::rawRecords(s.container() / "SUBBLK.DBF"), records);
+    expectSamePrograms(s.load(), p);
+
+    ProjectProgram without = back;
+    without.getOrCreate(247).blocks.erase(without.getOrCreate(247).blocks.begin());
+    ASSERT_EQ(WriteS7Project(s.root / "Anlage.S7P", without, {}, s.observer), 1);
+    expectSamePrograms(s.load(), without);
+}
+
 TEST(ProjectRoundTrip, LargeBlocksAndKindsTheWorkbenchDoesNotShowComeBackWhole)
 {
     // Data blocks of 12,500 and 65,535 bytes, an FB whose interface and
