@@ -281,6 +281,38 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     };
     putCaller(55, farDbCall, {}, "", 6);
 
+    // FB 56 keeps SFB 9 at 0.0 and builds the ANY of RD_1 in the instance,
+    // relative to AR2 (T DIW [AR2,P#12.0] .. T DID [AR2,P#18.0]).
+    putSfb9AndDb9(program);
+    std::vector<uint8_t> fb56 = { S7SfbInstance, SectionStat, 9, S7Struct, SectionStat, 7 };
+    fb56.insert(fb56.end(), { 0x01, 0x01, 0x04, 0x01, 0x06, 0x01, 0x01, 0x02, 0x01, 0x02, 0x04, 0x02, 0x16, 0x03 });
+    const std::vector<uint8_t> anyCall = {
+        0x10, 0x10, // BLD 16
+        0x41, 0x60, 0x00, 0x00, // = L 0.0
+        0xFB, 0x4D, // L DINO
+        0x7E, 0x66, 0x00, 0x01, // T LW 1
+        0xFB, 0x7C, // TDB
+        0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
+        0xFE, 0x6F, 0x00, 0x03, // TAR2 LD 3
+        0x80, 0x00, // U M 0.0
+        0x79, 0xDA, 0x00, 0x00, // = DIX [AR2,P#0.0]: EN_R
+        0x30, 0x00, 0x10, 0x02, // L W#16#1002
+        0xBE, 0x5E, 0x00, 0x60, // T DIW [AR2,P#12.0]
+        0x30, 0x03, 0x00, 0x14, // L 20
+        0xBE, 0x5E, 0x00, 0x70, // T DIW [AR2,P#14.0]
+        0x30, 0x03, 0x00, 0x0A, // L 10
+        0xBE, 0x5E, 0x00, 0x80, // T DIW [AR2,P#16.0]
+        0x38, 0x04, 0x84, 0x00, 0x00, 0x00, // L P#DBX 0.0
+        0xBE, 0x5F, 0x00, 0x90, // T DID [AR2,P#18.0]: RD_1
+        0xFE, 0x0A, 0x00, 0x00, // +AR2 P#0.0
+        0xFB, 0x76, 0x00, 0x09, // UC SFB 9
+        0xFE, 0x6B, 0x00, 0x03, // LAR2 LD 3
+        0xFB, 0x7C, // TDB
+        0x10, 0x11, // BLD 17
+        0x65, 0x00, // BE
+    };
+    putCaller(56, anyCall, fb56, "\r\nVAR\r\n  urcv : SFB 9 ;\t\r\nEND_VAR\r\n", 8);
+
     struct Case
     {
         uint16_t fb;
@@ -303,6 +335,10 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
         { 55,
             { "     :CALL FB    53, DB    54", "big                       :=", "go                        :=   M   0.2",
                 "n                         :=   MW  20", "     :BE" } },
+        { 56,
+            { "     :CALL #urcv", "EN_R                      :=   M   0.0", "ID                        :=",
+                "R_ID                      :=", "NDR                       :=", "ERROR                     :=",
+                "STATUS                    :=", "RD_1                      :=   P#DB 10.DBX 0.0 BYTE 20", "     :BE" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fb);
