@@ -29,27 +29,31 @@ inline std::vector<uint8_t> fb1Entries()
 inline const char* const kFb1Text
     = "\r\nVAR\r\n  w : INT ;\t\r\n  inst : FB 2 ;\t\r\nEND_VAR\r\nVAR_TEMP\r\n  t : INT ;\t\r\nEND_VAR\r\n";
 
-// The code of CALL #name in an FB whose temporary variables take two bytes,
-// as one network: BLD 14, the result of logic operation kept in L 2.0, the
-// number of the own instance DB in LW 3 (L DINO, T LW 3), TDB, AUF DI [LW
-// 3], AR2 kept in LD 5; the copies in, the additions to AR2 and the UC
-// (`call`); LAR2 LD 5, the copies out; TDB, BLD 15 and the block's BE.
-inline std::vector<uint8_t> memberCallCode(
-    std::initializer_list<uint8_t> in, std::initializer_list<uint8_t> call, std::initializer_list<uint8_t> out)
+// The code of CALL #name as one network, its local data from byte `local`
+// on (behind the FB's temporary variables): BLD `bld` (14 for an FB, 16
+// for an SFB), the result of logic operation kept in L local.0, the number
+// of the own instance DB in LW local+1 (L DINO, T LW), TDB, AUF DI [LW],
+// AR2 kept in LD local+3; the copies in, the additions to AR2 and the UC
+// (`call`); LAR2 LD local+3, the copies out; TDB, BLD `bld` + 1 and the
+// block's BE.
+inline std::vector<uint8_t> memberCallCode(uint8_t bld, uint8_t local, std::initializer_list<uint8_t> in,
+    std::initializer_list<uint8_t> call, std::initializer_list<uint8_t> out)
 {
-    std::vector<uint8_t> code = { 0x10, 0x0E, 0x41, 0x60, 0x00, 0x02, 0xFB, 0x4D, 0x7E, 0x66, 0x00, 0x03, 0xFB, 0x7C, 0xFB, 0x69,
-        0x00, 0x03, 0xFE, 0x6F, 0x00, 0x05 };
+    const uint8_t dino = uint8_t(local + 1);
+    const uint8_t ar2 = uint8_t(local + 3);
+    std::vector<uint8_t> code = { 0x10, bld, 0x41, 0x60, 0x00, local, 0xFB, 0x4D, 0x7E, 0x66, 0x00, dino, 0xFB, 0x7C, 0xFB, 0x69,
+        0x00, dino, 0xFE, 0x6F, 0x00, ar2 };
     code.insert(code.end(), in);
     code.insert(code.end(), call);
-    code.insert(code.end(), { 0xFE, 0x6B, 0x00, 0x05 });
+    code.insert(code.end(), { 0xFE, 0x6B, 0x00, ar2 });
     code.insert(code.end(), out);
-    code.insert(code.end(), { 0xFB, 0x7C, 0x10, 0x0F, 0x65, 0x00 });
+    code.insert(code.end(), { 0xFB, 0x7C, 0x10, uint8_t(bld + 1), 0x65, 0x00 });
     return code;
 }
 
 // CALL #inst (en := M 1.0, a := MW 10, b := MW 12, c := MW 14) of FB 1: the
 // instance at 2.0.
-inline const std::vector<uint8_t> kCallCode = memberCallCode(
+inline const std::vector<uint8_t> kCallCode = memberCallCode(14, 2,
     {
         0x80, 0x01, // U M 1.0
         0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en

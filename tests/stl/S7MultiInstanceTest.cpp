@@ -130,31 +130,25 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     // word of DB 7, Q to M 0.1, ET to MD 20.
     std::vector<uint8_t> fb5 = { 0x1B, 0x04, 0x04, 0x11, 0x04, 0x04 };
     fb5.insert(fb5.end(), kSfb4Entries.begin(), kSfb4Entries.end());
-    const std::vector<uint8_t> sfbCall = {
-        0x10, 0x10, // BLD 16
-        0x41, 0x60, 0x00, 0x00, // = L 0.0
-        0xFB, 0x4D, // L DINO
-        0x7E, 0x66, 0x00, 0x01, // T LW 1
-        0xFB, 0x7C, // TDB
-        0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
-        0xFE, 0x6F, 0x00, 0x03, // TAR2 LD 3
-        0x80, 0x00, // U M 0.0
-        0x79, 0xDA, 0x00, 0x00, // = DIX [AR2,P#0.0]: IN
-        0xFB, 0x79, 0x00, 0x07, // AUF DI 7
-        0x7E, 0x53, 0x00, 0x04, // L DID 4: DB 7.DBD 4
-        0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
-        0xBE, 0x5F, 0x00, 0x10, // T DID [AR2,P#2.0]: PT
-        0xFE, 0x0A, 0x00, 0x00, // +AR2 P#0.0
-        0xFB, 0x76, 0x00, 0x04, // UC SFB 4
-        0xFE, 0x6B, 0x00, 0x03, // LAR2 LD 3
-        0x79, 0x58, 0x00, 0x30, // U DIX [AR2,P#6.0]: Q
-        0x99, 0x00, // = M 0.1
-        0xBE, 0x5B, 0x00, 0x40, // L DID [AR2,P#8.0]: ET
-        0x1B, 0x14, // T MD 20
-        0xFB, 0x7C, // TDB
-        0x10, 0x11, // BLD 17
-        0x65, 0x00, // BE
-    };
+    const std::vector<uint8_t> sfbCall = memberCallCode(16, 0,
+        {
+            0x80, 0x00, // U M 0.0
+            0x79, 0xDA, 0x00, 0x00, // = DIX [AR2,P#0.0]: IN
+            0xFB, 0x79, 0x00, 0x07, // AUF DI 7
+            0x7E, 0x53, 0x00, 0x04, // L DID 4: DB 7.DBD 4
+            0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
+            0xBE, 0x5F, 0x00, 0x10, // T DID [AR2,P#2.0]: PT
+        },
+        {
+            0xFE, 0x0A, 0x00, 0x00, // +AR2 P#0.0
+            0xFB, 0x76, 0x00, 0x04, // UC SFB 4
+        },
+        {
+            0x79, 0x58, 0x00, 0x30, // U DIX [AR2,P#6.0]: Q
+            0x99, 0x00, // = M 0.1
+            0xBE, 0x5B, 0x00, 0x40, // L DID [AR2,P#8.0]: ET
+            0x1B, 0x14, // T MD 20
+        });
     putCaller(5, sfbCall, fb5, "\r\nVAR\r\n  timer : SFB 4 ;\t\r\nEND_VAR\r\n", 8);
 
     // FB 6 calls FB 8 with its instance DB 9; FB 8's BOOL input lies in
@@ -196,7 +190,7 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     std::vector<uint8_t> fb50 = { S7Int, SectionStat, S7FbInstance, SectionStat, 51, S7Struct, SectionStat, 8 };
     fb50.insert(fb50.end(), fb51.begin(), fb51.end());
     fb50.insert(fb50.end(), { S7Int, SectionStat, S7Int, SectionTemp });
-    const std::vector<uint8_t> memberCall = memberCallCode(
+    const std::vector<uint8_t> memberCall = memberCallCode(14, 2,
         {
             0x80, 0x01, // U M 1.0
             0x79, 0xDA, 0x00, 0x10, // = DIX [AR2,P#2.0]: en
@@ -229,7 +223,7 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     fb52.insert(fb52.end(), { S7FbInstance, SectionStat, 2, S7Struct, SectionStat, 5 });
     fb52.insert(fb52.end(), kFb2Entries.begin(), kFb2Entries.end());
     fb52.insert(fb52.end(), { S7Int, SectionTemp });
-    const std::vector<uint8_t> farMemberCall = memberCallCode(
+    const std::vector<uint8_t> farMemberCall = memberCallCode(14, 2,
         {
             0x80, 0x01, // U M 1.0
             0x79, 0xDA, 0x9C, 0x40, // = DIX [AR2,P#5000.0]: en
@@ -285,32 +279,25 @@ TEST_F(S7MultiInstance, TheCallFormsOfInstancesListAndCompileBackUnchanged)
     // relative to AR2 (T DIW [AR2,P#12.0] .. T DID [AR2,P#18.0]).
     putSfb9AndDb9(program);
     std::vector<uint8_t> fb56 = { S7SfbInstance, SectionStat, 9, S7Struct, SectionStat, 7 };
-    fb56.insert(fb56.end(), { 0x01, 0x01, 0x04, 0x01, 0x06, 0x01, 0x01, 0x02, 0x01, 0x02, 0x04, 0x02, 0x16, 0x03 });
-    const std::vector<uint8_t> anyCall = {
-        0x10, 0x10, // BLD 16
-        0x41, 0x60, 0x00, 0x00, // = L 0.0
-        0xFB, 0x4D, // L DINO
-        0x7E, 0x66, 0x00, 0x01, // T LW 1
-        0xFB, 0x7C, // TDB
-        0xFB, 0x69, 0x00, 0x01, // AUF DI [LW 1]
-        0xFE, 0x6F, 0x00, 0x03, // TAR2 LD 3
-        0x80, 0x00, // U M 0.0
-        0x79, 0xDA, 0x00, 0x00, // = DIX [AR2,P#0.0]: EN_R
-        0x30, 0x00, 0x10, 0x02, // L W#16#1002
-        0xBE, 0x5E, 0x00, 0x60, // T DIW [AR2,P#12.0]
-        0x30, 0x03, 0x00, 0x14, // L 20
-        0xBE, 0x5E, 0x00, 0x70, // T DIW [AR2,P#14.0]
-        0x30, 0x03, 0x00, 0x0A, // L 10
-        0xBE, 0x5E, 0x00, 0x80, // T DIW [AR2,P#16.0]
-        0x38, 0x04, 0x84, 0x00, 0x00, 0x00, // L P#DBX 0.0
-        0xBE, 0x5F, 0x00, 0x90, // T DID [AR2,P#18.0]: RD_1
-        0xFE, 0x0A, 0x00, 0x00, // +AR2 P#0.0
-        0xFB, 0x76, 0x00, 0x09, // UC SFB 9
-        0xFE, 0x6B, 0x00, 0x03, // LAR2 LD 3
-        0xFB, 0x7C, // TDB
-        0x10, 0x11, // BLD 17
-        0x65, 0x00, // BE
-    };
+    fb56.insert(fb56.end(), kSfb9Entries.begin(), kSfb9Entries.end());
+    const std::vector<uint8_t> anyCall = memberCallCode(16, 0,
+        {
+            0x80, 0x00, // U M 0.0
+            0x79, 0xDA, 0x00, 0x00, // = DIX [AR2,P#0.0]: EN_R
+            0x30, 0x00, 0x10, 0x02, // L W#16#1002
+            0xBE, 0x5E, 0x00, 0x60, // T DIW [AR2,P#12.0]
+            0x30, 0x03, 0x00, 0x14, // L 20
+            0xBE, 0x5E, 0x00, 0x70, // T DIW [AR2,P#14.0]
+            0x30, 0x03, 0x00, 0x0A, // L 10
+            0xBE, 0x5E, 0x00, 0x80, // T DIW [AR2,P#16.0]
+            0x38, 0x04, 0x84, 0x00, 0x00, 0x00, // L P#DBX 0.0
+            0xBE, 0x5F, 0x00, 0x90, // T DID [AR2,P#18.0]: RD_1
+        },
+        {
+            0xFE, 0x0A, 0x00, 0x00, // +AR2 P#0.0
+            0xFB, 0x76, 0x00, 0x09, // UC SFB 9
+        },
+        {});
     putCaller(56, anyCall, fb56, "\r\nVAR\r\n  urcv : SFB 9 ;\t\r\nEND_VAR\r\n", 8);
 
     struct Case

@@ -283,15 +283,13 @@ protected:
         // SFB 8 (USEND: IN REQ BOOL, ID WORD, R_ID DWORD, OUT DONE BOOL,
         // ERROR BOOL, STATUS WORD, IN_OUT SD_1 ANY at 12.0, SD_2 ANY at
         // 22.0) with its declaration text and its instance DB 8.
-        const std::vector<uint8_t> entries
-            = { 0x01, 0x01, 0x04, 0x01, 0x06, 0x01, 0x01, 0x02, 0x01, 0x02, 0x04, 0x02, 0x16, 0x03, 0x16, 0x03 };
-        program.put(253, 8, mc7Block(253, 8, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
-        program.put(255, 8,
-            documentationImage(255, 8,
-                "\r\nVAR_INPUT\r\n  REQ : BOOL ;\t\r\n  ID : WORD ;\t\r\n  R_ID : DWORD ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
-                "  DONE : BOOL ;\t\r\n  ERROR : BOOL ;\t\r\n  STATUS : WORD ;\t\r\nEND_VAR\r\nVAR_IN_OUT\r\n  SD_1 : ANY ;\t\r\n"
-                "  SD_2 : ANY ;\t\r\nEND_VAR\r\n"));
-        program.put(1, 8, mc7Block(1, 8, std::vector<uint8_t>(32, 0), mc7Interface(0x0B, 8, entries, {}), {}, 0));
+        std::vector<uint8_t> entries = kSfb9Entries;
+        entries.insert(entries.end(), { 0x16, 0x03 });
+        putSfbAndDb(program, 8, entries,
+            "\r\nVAR_INPUT\r\n  REQ : BOOL ;\t\r\n  ID : WORD ;\t\r\n  R_ID : DWORD ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
+            "  DONE : BOOL ;\t\r\n  ERROR : BOOL ;\t\r\n  STATUS : WORD ;\t\r\nEND_VAR\r\nVAR_IN_OUT\r\n  SD_1 : ANY ;\t\r\n"
+            "  SD_2 : ANY ;\t\r\nEND_VAR\r\n",
+            32);
     }
 
     // What is done to the listed lines before they are compiled.

@@ -216,20 +216,27 @@ inline void putFc96(MemoryProgram& program)
     program.put(244, 96, mc7Block(244, 96, { 0x65, 0x00 }, mc7Interface(0x01, 0, { 0x05, 0x01 }, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
 }
 
+// An SFB with its entries as its offline copy holds them, its declaration
+// text and its instance DB of the same number, `size` bytes.
+inline void putSfbAndDb(MemoryProgram& program, uint16_t number, const std::vector<uint8_t>& entries, const char* text,
+    size_t size)
+{
+    program.put(253, number, mc7Block(253, number, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
+    program.put(255, number, documentationImage(255, number, text));
+    program.put(1, number, mc7Block(1, number, std::vector<uint8_t>(size, 0), mc7Interface(0x0B, number, entries, {}), {}, 0));
+}
+
 // SFB 9 (URCV: IN EN_R BOOL, ID WORD, R_ID DWORD, OUT NDR BOOL, ERROR
-// BOOL, STATUS WORD, IN_OUT RD_1 ANY at 12.0) as its offline copy holds
-// it, with its declaration text and its instance DB 9.
+// BOOL, STATUS WORD, IN_OUT RD_1 ANY at 12.0) and its instance DB 9.
+inline const std::vector<uint8_t> kSfb9Entries
+    = { 0x01, 0x01, 0x04, 0x01, 0x06, 0x01, 0x01, 0x02, 0x01, 0x02, 0x04, 0x02, 0x16, 0x03 };
 inline void putSfb9AndDb9(MemoryProgram& program)
 {
-    const std::vector<uint8_t> entries
-        = { 0x01, 0x01, 0x04, 0x01, 0x06, 0x01, 0x01, 0x02, 0x01, 0x02, 0x04, 0x02, 0x16, 0x03 };
-    program.put(253, 9, mc7Block(253, 9, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0x00, 0x00, 0x00, 0x00 }, 0));
-    program.put(255, 9,
-        documentationImage(255, 9,
-            "\r\nVAR_INPUT\r\n  EN_R : BOOL ;\t\r\n  ID : WORD ;\t\r\n  R_ID : DWORD ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
-            "  NDR : BOOL ;\t\r\n  ERROR : BOOL ;\t\r\n  STATUS : WORD ;\t\r\nEND_VAR\r\nVAR_IN_OUT\r\n  RD_1 : ANY ;\t\r\n"
-            "END_VAR\r\n"));
-    program.put(1, 9, mc7Block(1, 9, std::vector<uint8_t>(22, 0), mc7Interface(0x0B, 9, entries, {}), {}, 0));
+    putSfbAndDb(program, 9, kSfb9Entries,
+        "\r\nVAR_INPUT\r\n  EN_R : BOOL ;\t\r\n  ID : WORD ;\t\r\n  R_ID : DWORD ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
+        "  NDR : BOOL ;\t\r\n  ERROR : BOOL ;\t\r\n  STATUS : WORD ;\t\r\nEND_VAR\r\nVAR_IN_OUT\r\n  RD_1 : ANY ;\t\r\n"
+        "END_VAR\r\n",
+        22);
 }
 
 // SFC 20 (IN SRCBLK ANY, OUT RET_VAL INT, OUT DSTBLK ANY) with its
