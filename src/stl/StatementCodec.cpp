@@ -8,6 +8,7 @@
 #include "stl/TextScan.h"
 #include "stl/TimeFormats.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -725,6 +726,14 @@ bool InstrTable::encodeOperand(const InstrDef& def, const OperandDesc& desc, std
     default:
         o.refuse(MsgOperandUnreadable);
         break;
+    }
+    // An unsigned number checks its ranges by its low 16 bits: one that
+    // its bits in the code do not hold (L MW 99999 became L MW 34463, L MW
+    // -1 L MW 65535) is out of range.
+    if (encoded && desc.kind == KindDecimal32) {
+        const int count = int(std::count(bits, bits + def.codeLength * 8, letter));
+        if (count < 32 && o.value >> count != 0)
+            encoded = o.refuse(MsgOperandRange);
     }
     if (!encoded) {
         if (o.errorId)

@@ -261,7 +261,8 @@ TEST(InstrTable, AssemblerMessagesAndPositions)
     EngineContext context;
     ScopedEngineContext scope(context);
     context.instructions.loadText("LMB|L    MB @A[d]|0-255 |00001010 AAAAAAAA|0|0\n"
-                                  "TNB|TNB  @A[e]|0-255 |00000011 AAAAAAAA|0|0\n");
+                                  "TNB|TNB  @A[e]|0-255 |00000011 AAAAAAAA|0|0\n"
+                                  "LMW|L    MW @A[D]|256-65535 |01111110 00110010 AAAAAAAA AAAAAAAA|0|0\n");
     std::vector<uint8_t> code;
     uint16_t flags = 0;
     uint32_t cls = 0;
@@ -277,6 +278,14 @@ TEST(InstrTable, AssemblerMessagesAndPositions)
     text = "L MB 300";
     EXPECT_EQ(Assemble(text, code, flags, cls), 5);
     EXPECT_EQ(context.asmErrorId, MsgOperandRange);
+
+    // A number its 16 bits do not hold, though its low 16 bits lie in
+    // the range (it came out as L MW 34463, and -1 as L MW 65535).
+    for (const char* beyond : { "L MW 99999", "L MW -1" }) {
+        text = beyond;
+        EXPECT_EQ(Assemble(text, code, flags, cls), 5) << beyond;
+        EXPECT_EQ(context.asmErrorId, MsgOperandRange) << beyond;
+    }
 
     text = "TNB X";
     EXPECT_EQ(Assemble(text, code, flags, cls), 4) << "no digits is no number";
