@@ -7,6 +7,7 @@
 #include "symbols/SymbolFile.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace tarlon {
 
@@ -139,7 +140,21 @@ bool IsSameFilePath(std::string_view a, std::string_view b, bool s7Mode)
     }
     const std::string ea = g_expander ? g_expander(pa, s7Mode) : pa;
     const std::string eb = g_expander ? g_expander(pb, s7Mode) : pb;
-    return upper(ea) == upper(eb);
+    if (ea == eb)
+        return true;
+    // The file system decides: one file in another spelling (another
+    // letter case, a relative path, "..", a link) is the same file; two
+    // files whose names differ in case only are two. Paths of no file yet
+    // are the same when they name one place, whatever the case.
+    const std::filesystem::path fa = platform::resolveStoredPath(ea);
+    const std::filesystem::path fb = platform::resolveStoredPath(eb);
+    std::error_code error;
+    const bool aExists = std::filesystem::exists(fa, error);
+    const bool bExists = std::filesystem::exists(fb, error);
+    if (aExists || bExists)
+        return aExists && bExists && std::filesystem::equivalent(fa, fb, error);
+    return upper(std::filesystem::absolute(fa, error).lexically_normal().string())
+        == upper(std::filesystem::absolute(fb, error).lexically_normal().string());
 }
 
 bool BlockKeyEquals(const BlockKey& a, const BlockKey& b)

@@ -39,6 +39,9 @@ bool IsS7Path(std::string_view path, bool s7Mode);
 // installs its file-name convention, the default keeps the path.
 using ProgramPathExpander = std::function<std::string(std::string_view path, bool s7Mode)>;
 void SetProgramPathExpander(ProgramPathExpander expander);
+// Whether two paths name one program: the PLC and emulator names by their
+// base names, files as the file system finds them (another spelling of one
+// file counts once, two files stay two).
 bool IsSameFilePath(std::string_view a, std::string_view b, bool s7Mode);
 
 // Same block: same type and, for named blocks and when the first key is a

@@ -9,9 +9,11 @@
 #include "stl/InstrTable.h"
 
 #include "platform/ResourcePack.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace tarlon;
@@ -85,6 +87,36 @@ TEST(DocumentPaths, WhatAPathNames)
     SetProgramPathExpander([](std::string_view p, bool) { return std::string(p) + ".S5D"; });
     EXPECT_TRUE(IsSameFilePath("C:\\a\\prog", "c:\\a\\PROG", false));
     SetProgramPathExpander(nullptr);
+}
+
+// Files are compared as the file system finds them: one file in other
+// spellings is one program (the recent files listed it twice), two files
+// whose names differ in case only are two.
+TEST(Document, PathsOfOneFileAreTheSameProgram)
+{
+    tarlon::test::TempDir dir;
+    std::filesystem::create_directories(dir / "progs");
+    for (const char* name : { "anlage.s5d", "ANLAGE.S5D" })
+        tarlon::test::writeFile(dir / "progs" / name, "x");
+    std::filesystem::create_symlink(dir / "progs" / "anlage.s5d", dir / "link.s5d");
+    const std::string file = (dir / "progs" / "anlage.s5d").string();
+    struct Case
+    {
+        std::string other;
+        bool same;
+    };
+    const Case cases[] = {
+        { (dir / "PROGS" / "anlage.s5d").string(), true },
+        { (dir / "progs" / "." / "anlage.s5d").string(), true },
+        { (dir / "progs" / ".." / "progs" / "anlage.s5d").string(), true },
+        { (dir / "link.s5d").string(), true },
+        { (dir / "progs" / "ANLAGE.S5D").string(), false },
+        { (dir / "progs" / "other.s5d").string(), false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSameFilePath(file, c.other, false), c.same) << c.other;
+    // No file yet: one place, whatever the case.
+    EXPECT_TRUE(IsSameFilePath((dir / "neu" / "a.s5d").string(), (dir / "NEU" / "." / "A.S5D").string(), false));
 }
 
 TEST(Document, ChangedTypesNameWhatTheDirectoryNeedNotReadAgain)

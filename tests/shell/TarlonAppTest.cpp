@@ -41,6 +41,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QDir>
+#include <QMenu>
 #include <QPointer>
 #include <QMenuBar>
 #include <QTableView>
@@ -1004,6 +1005,60 @@ TEST(TarlonRecentFiles, SurviveRestartAndLeaveWhenTheFileIsGone)
         EXPECT_EQ(openPaths(app).size(), 1u);
         app.ExitInstance();
     }
+}
+
+// The recent programs listed the same program twice when it was opened in
+// another spelling (a folder in other letters, a "..") and stood in the
+// middle of the File menu: a program counts once where the file system
+// finds one file, and the list stands at the foot of the menu, before Exit.
+TEST(TarlonRecentFiles, OneFileInTwoSpellingsIsListedOnceAtTheFootOfTheFileMenu)
+{
+    preparedStart();
+    Boxes boxes;
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "programs");
+    const std::filesystem::path alpha = dir / "programs" / "alpha.s5d";
+    writeProgram(alpha);
+    writeProgram(dir / "programs" / "beta.s5d");
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.mainFrame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    test::Person person(*app.mainFrame());
+    // Each through File, Open from, Program file, and closed again by the
+    // close button of its window.
+    const std::vector<std::string> spellings = { alpha.string(), (dir / "programs" / "beta.s5d").string(),
+        (dir / "PROGRAMS" / "." / "ALPHA.S5D").string(), (dir / "programs" / ".." / "Programs" / "alpha.s5d").string() };
+    for (const std::string& path : spellings) {
+        framework::ScopedFileDialogAnswerer file([&](const framework::FileDialogRequest&) { return path; });
+        ASSERT_TRUE(person.choose({ "Datei", "\xC3\x96" "ffnen aus", "Programmdatei..." })) << person.missing.toStdString();
+        ASSERT_EQ(app.workspace()->frames().size(), 1u) << path << " " << boxes.texts.size();
+        QPointer<QMdiSubWindow> window = app.workspace()->frames().front();
+        ASSERT_TRUE(test::clickCloseButton(window.data()));
+        ASSERT_TRUE(test::waitUntil([&] { return window.isNull(); }));
+    }
+
+    QMenu* fileMenu = person.openMenu(QStringLiteral("Datei"));
+    ASSERT_NE(fileMenu, nullptr);
+    QStringList entries;
+    for (QAction* a : fileMenu->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : test::shownText(a->text()));
+    test::closeMenus();
+    // The newest first: alpha (in its last spelling), beta; then the
+    // separator and Exit.
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_EQ(entries.mid(entries.size() - 4).join(QLatin1Char('|')).toStdString(),
+        (QStringList { QStringLiteral("1 ") + QString::fromStdString(spellings[3]),
+            QStringLiteral("2 ") + QString::fromStdString(spellings[1]), QStringLiteral("-"), QStringLiteral("Beenden") })
+            .join(QLatin1Char('|'))
+            .toStdString());
+    if (const char* folder = std::getenv("TARLON_SCREENSHOTS")) {
+        QMenu* shown = person.openMenu(QStringLiteral("Datei"));
+        if (shown)
+            shown->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/recent-files-menu.png"));
+        test::closeMenus();
+    }
+    app.ExitInstance();
 }
 
 // The main window's menus in the three languages: the same commands, each
