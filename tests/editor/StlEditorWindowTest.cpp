@@ -3,15 +3,13 @@
 // typed lines are checked when the caret leaves them, and a save writes the
 // block back into the program file.
 
-#include "../stl/S7TestSupport.h"
 #include "EditorFixture.h"
+#include "EditorProjectFixture.h"
 #include "EditorWindowFixture.h"
 
 #include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "blocks/ProgramFile.h"
-#include "blocks/step7/ProjectExport.h"
-#include "blocks/step7/ProjectModel.h"
 #include "directory/DirectoryView.h"
 #include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
@@ -32,15 +30,19 @@
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
+#include "symbols/SymbolEntry.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
@@ -416,35 +418,6 @@ TEST(StlEditorWindow, TheFramesUndoOpensTheProgramOfTheNewestChange)
     EXPECT_EQ(std::filesystem::path(reopened->GetPathName()), program.path);
 }
 
-// A STEP 7 project of the blocks at the path, in a folder of the project's
-// name.
-void writeProjectFile(const std::filesystem::path& project, const step7::ProjectProgram& blocks)
-{
-    struct : step7::ProjectObserver
-    {
-        void report(const step7::StoreMessage& m) override { ADD_FAILURE() << m.text(); }
-    } observer;
-    step7::forgetProjectStates();
-    ASSERT_EQ(step7::WriteS7Project(project.parent_path().parent_path() / project.filename(), blocks, {}, observer), 1);
-    step7::forgetProjectStates();
-}
-
-// A STEP 7 project whose OB 1 reads U E 1.0, = A 2.0, as the S7 engine
-// compiles it; the project file at the path, in a folder of the project's
-// name.
-void writeProject(const std::filesystem::path& project)
-{
-    stl::test::S7Engine engine;
-    stl::test::S7Program program;
-    const BlockKey key = keyOf(16, 1);
-    stl::LineList lines = stl::test::buildList(key,
-        { { 'N', "" }, { 'S', "", "U    E 1.0", "" }, { 'S', "", "=    A 2.0", "" }, { 'S', "", "BE", "" } }, &program);
-    ASSERT_EQ(stl::LinesToBlock(lines, &program, key), 1);
-    step7::ProjectProgram blocks;
-    blocks.insertSorted(16, step7::ProjectBlock { 1, *program.get(16, 1), "" });
-    writeProjectFile(project, blocks);
-}
-
 // A line changed in the statement-list editor and saved onto a full disk,
 // in an S5 program file and in a STEP 7 project: the editor had counted as
 // saved after the failed write.
@@ -461,7 +434,7 @@ TEST(StlEditorWindow, AFailedSaveKeepsTheEditAndItsQuestion)
     const Case cases[] = {
         { "ANLAGE.S5D", [](const std::filesystem::path& at) { writeProgram(at, ob1Code()); }, "Sprache=0\r\n", 0,
             "editor-failed-save.png" },
-        { "ANLAGE/ANLAGE.S7P", writeProject, "Sprache=0\r\nBefehlssatz=4\r\n", 1, "editor-failed-save-s7p.png" },
+        { "ANLAGE/ANLAGE.S7P", writeProject, kS7Settings, 1, "editor-failed-save-s7p.png" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -474,6 +447,67 @@ TEST(StlEditorWindow, AFailedSaveKeepsTheEditAndItsQuestion)
         typeOverCaretLine(*view, "UN E 1.0");
         expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, c.picture);
     }
+}
+
+// A symbol given to an operand of OB 1 in a STEP 7 project (View, Symbol of
+// the operand), whose symbol table the project keeps, and the project saved
+// onto a full disk: the project's files stay byte for byte, the symbol
+// stays, and the program's close asks whether to save it (the program had
+// not counted as changed, and its close dropped the symbol with or without
+// a save); saved with room again, the project holds the symbol.
+TEST(StlEditorWindow, AnS7SymbolIsKeptAfterAFailedProjectSave)
+{
+    StartedProgram program("ANLAGE/ANLAGE.S7P", writeProject, kS7Settings);
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    StlEditorView* view = openOb1(app, program.path);
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(&view->grid(), Qt::Key_Down);
+    tarlon::test::Person person(*app.mainFrame());
+    {
+        tarlon::test::DialogClicker entry({ [](QWidget& dialog) {
+            auto* symbol = dialog.findChild<QLineEdit*>(QStringLiteral("1525"));
+            if (!symbol)
+                return false;
+            QTest::keyClicks(symbol, QStringLiteral("Start"));
+            return tarlon::test::clickButton(tarlon::test::buttonShowing(dialog, QStringLiteral("OK")));
+        } });
+        ASSERT_TRUE(person.choose({ "Ansicht", "Symbol des Operanden..." })) << person.missing.toStdString();
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return entry.done(); }));
+    }
+    ASSERT_EQ(view->txtDoc().GetEditorKey().document->GetSymbolTable().list.size(), 1u);
+    const auto before = tarlon::test::filesBelow(program.dir.path());
+    program.boxes.texts.clear();
+    {
+        tarlon::test::FileSizeLimit full(16);
+        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+    }
+    ASSERT_FALSE(program.boxes.texts.empty());
+    EXPECT_NE(program.boxes.texts.front().find(std::strerror(EFBIG)), std::string::npos) << program.boxes.texts.front();
+    EXPECT_TRUE(tarlon::test::filesBelow(program.dir.path()) == before);
+    keepScreenshot(*app.mainFrame(), "s7-symbol-failed-save.png");
+
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    program.boxes.texts.clear();
+    program.boxes.reply = framework::answer::kCancel;
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
+    EXPECT_EQ(program.boxes.texts,
+        std::vector<std::string> { platform::FormatString1(platform::LoadResString(5547), program.path.string()) });
+    EXPECT_TRUE(directory->isVisible());
+
+    program.boxes.reply = framework::answer::kOk;
+    ASSERT_TRUE(tarlon::test::Person::clickTitle(*subWindowOf(view)));
+    ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+    CS5Doc saved;
+    saved.s7Mode = true;
+    ASSERT_TRUE(saved.ReadProjectSymbols(program.path.string()));
+    ASSERT_EQ(saved.GetSymbolTable().list.size(), 1u);
+    EXPECT_EQ(symbols::SymbolOf(*saved.GetSymbolTable().list.front()), "Start");
+    program.boxes.texts.clear();
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
 
 // A line changed and the block saved with File, Save as under a new name

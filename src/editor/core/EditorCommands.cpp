@@ -575,6 +575,10 @@ void EditorCommands::CmdEditSymbol()
         }
     }
     program->symbolsChanged = true;
+    // A STEP 7 project keeps its symbol table: the change is one of the
+    // program, whose close asks whether to save it.
+    if (program->s7Mode)
+        program->SetContentChanged(true);
 
     for (StlEditor* editor : editorsOf(program)) {
         TxtDoc& other = editor->document();
