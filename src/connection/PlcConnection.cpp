@@ -371,6 +371,13 @@ int PlcConnection::checkS7Station(S7& record, int retry, bool& again)
         }
         return 1;
     }
+    // The adapter is open without a station behind it: its line is closed
+    // (also where the connection is kept open), so that the next job opens
+    // anew; the record had stayed connected, and the next command took the
+    // adapter for the PLC. The status stays the failure's.
+    const uint16_t status = record.Fehler;
+    api().S5Exit(&record, m_host.ModemConnected() ? 1 : 0);
+    record.Fehler = status;
     if (!retry)
         return 0;
     m_host.ReportErrorNumber(msg::kNoStationAt, record.PGNr);

@@ -329,6 +329,49 @@ void TarlonAppCore::ReportErrorOf(const S7& record, int32_t id, const ReportArg&
         m_plcPassword = {};
 }
 
+namespace {
+
+constexpr int32_t kEmulatorInterface = 2;
+
+// The words of a message, as its box shows them.
+std::string textOf(const ErrorMessage& m)
+{
+    switch (m.form) {
+    case ErrorMessage::Form::None:
+        return {};
+    case ErrorMessage::Form::Id:
+        return platform::LoadResString(m.id);
+    case ErrorMessage::Form::IdNumber:
+        return platform::formatWithInt(platform::LoadResString(m.id), m.number);
+    case ErrorMessage::Form::IdText:
+        return platform::FormatString1(platform::LoadResString(m.id), m.text);
+    case ErrorMessage::Form::Text:
+        return m.text;
+    case ErrorMessage::Form::IdTwoNumbers:
+        return FormatText(platform::LoadResString(m.id), { (long long)m.number, (long long)m.number2 });
+    }
+    return {};
+}
+
+} // namespace
+
+void TarlonAppCore::ReportCommandFailure(uint32_t command, uint32_t refused)
+{
+    const CommandFailure failure
+        = DecideCommandFailure(AG, IsS7Mode() != 0, theSettings.interfaceType == kEmulatorInterface, refused);
+    if (failure.clearErrorDetail)
+        AG.FehlerZeichen = 0;
+    if (failure.forgetPassword)
+        m_plcPassword = {};
+    const std::string reason = textOf(failure.reason);
+    if (reason.empty())
+        return;
+    std::string text = platform::LoadResString(command) + "\n" + reason;
+    if (failure.advice)
+        text += " " + platform::LoadResString(failure.advice);
+    ShowBox({ BoxRequest::Kind::ShowMessageText, 0, text, 0, 0 });
+}
+
 // ---- INI access to an explicit file ----
 
 std::string TarlonAppCore::GetFileProfileString(

@@ -103,6 +103,10 @@ public:
     void ReportError(int32_t id, const ReportArg& arg = {});
     // The same on a connection record other than AG (the station scan's).
     void ReportErrorOf(const S7& record, int32_t id, const ReportArg& arg = {});
+    // A command of the PLC menu failed on AG: the command's message (what
+    // could not be done), why and what the person can do (see
+    // DecideCommandFailure; refused: the command's own refusal message).
+    void ReportCommandFailure(uint32_t command, uint32_t refused = 0);
 
     // ---- INI access to an explicit file ----
     static std::string GetFileProfileString(

@@ -1,6 +1,7 @@
 #include "services/ErrorDisplay.h"
 
 #include "blocks/BlockNames.h"
+#include "common/DriverStandby.h"
 #include "platform/TextFormat.h"
 
 #include <cerrno>
@@ -387,6 +388,64 @@ ErrorReport DecideReportError(int32_t id, const ReportArg& arg, const S7& record
         break;
     }
     return result;
+}
+
+namespace {
+
+constexpr uint32_t kNoAnswer = 5887; // "%04Xh"
+constexpr uint32_t kDriverLacksJob = 5888; // "%04Xh"
+constexpr uint32_t kStatusUnknown = 5889; // "%04Xh"
+constexpr uint32_t kCheckLine = 5890;
+constexpr uint32_t kEmulatorIsS5 = 5891;
+constexpr uint32_t kChooseInterface = 5892;
+
+// The status words of a PLC or line that does not answer: nothing or no
+// telegram in time, a broken procedure, a silent or refusing bus, a line
+// or bus path that did not open or send.
+bool noAnswer(uint16_t status, bool s7Mode)
+{
+    return status == 0x0001 || status == 0x0002 || status == 0x0010 || status == 0x1000
+        || (status >= 0x2000 && status <= 0x2002) || (status >= 0x8000 && status <= 0x8005)
+        || (s7Mode && status == 0x0008);
+}
+
+// Messages of the connection's error that speak of a block or ask whether
+// a transfer goes on: no reason for a command of the PLC menu.
+bool blockOrTransferMessage(const ErrorMessage& m, bool s7Mode)
+{
+    return m.form == ErrorMessage::Form::None || m.id == UnknownStatusMessage(s7Mode) || m.id == 5523
+        || m.id == 5654 || m.id == kUnknownAnswer;
+}
+
+} // namespace
+
+CommandFailure DecideCommandFailure(const S7& record, bool s7Mode, bool emulatorInterface, uint32_t refused)
+{
+    CommandFailure out;
+    const uint16_t status = record.Fehler;
+    if (status == kStatusEntryMissing) {
+        out.reason = withNumber(kDriverLacksJob, status);
+        out.advice = s7Mode && emulatorInterface ? kEmulatorIsS5 : kChooseInterface;
+        return out;
+    }
+    if (refused) {
+        out.reason = byId(refused);
+        return out;
+    }
+    if (noAnswer(status, s7Mode)) {
+        out.reason = withNumber(kNoAnswer, status);
+        out.advice = kCheckLine;
+        return out;
+    }
+    const ErrorReport report = DecideReportError(report::kConnection, {}, record, s7Mode);
+    out.clearErrorDetail = report.clearErrorDetail;
+    out.forgetPassword = report.forgetPassword;
+    out.reason = report.message;
+    if (blockOrTransferMessage(out.reason, s7Mode) && !(s7Mode && status == kS7ErrorStatus && record.FehlerZeichen)) {
+        out.reason = withNumber(kStatusUnknown, status);
+        out.advice = kCheckLine;
+    }
+    return out;
 }
 
 int FileCauseOfErrno(int error)

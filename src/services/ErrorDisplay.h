@@ -69,6 +69,24 @@ ErrorReport DecideReportError(int32_t id, const ReportArg& arg, const S7& record
 // (S5) or 5648 (S7).
 uint32_t UnknownStatusMessage(bool s7Mode);
 
+// A command of the PLC menu that failed (information, memory reset, start,
+// stop, compress, RAM to ROM, diagnostic buffer): why, as its message says
+// below the command's own, and what the person can do. A refusal of the
+// PLC gives the command's own refusal message (refused, where the command
+// has one) or the S7 CPU's or the S5 PLC's answer; a PLC or a line that
+// does not answer, a driver that does not offer the job (the emulated PLC
+// in S7 mode among them) and a status the program does not know say what
+// to check, with the status word beside the words. The status word alone
+// is never the message.
+struct CommandFailure
+{
+    ErrorMessage reason;
+    uint32_t advice = 0; // a text after the reason; 0 none
+    bool clearErrorDetail = false;
+    bool forgetPassword = false;
+};
+CommandFailure DecideCommandFailure(const S7& record, bool s7Mode, bool emulatorInterface, uint32_t refused = 0);
+
 // ---- exceptions that leave an event handler ----
 
 // The kinds of exception the program tells apart, with the cause numbers

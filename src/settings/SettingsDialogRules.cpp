@@ -124,6 +124,11 @@ bool LibraryEnabled(const SettingsDialogData& data)
     return !data.s7;
 }
 
+bool FKeyBarEnabled(const SettingsDialogData& data)
+{
+    return !data.s7;
+}
+
 std::string TrimWorkFolder(std::string folder)
 {
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))

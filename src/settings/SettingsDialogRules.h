@@ -77,6 +77,8 @@ bool CompareCommentsEnabled(const SettingsDialogData& data);
 // on in S7 mode.
 bool WorkFolderEnabled(const SettingsDialogData& data);
 bool LibraryEnabled(const SettingsDialogData& data);
+// The function-key bar is offered in S5 mode only: S7 mode never shows it.
+bool FKeyBarEnabled(const SettingsDialogData& data);
 // The working folder as stored: trailing backslashes (and slashes) taken
 // off while it is longer than one character.
 std::string TrimWorkFolder(std::string folder);

@@ -437,6 +437,21 @@ TEST(TarlonSave, CancelledTargetKeepsTheEdit)
     app.ExitInstance();
 }
 
+namespace {
+
+// The emulated PLC of a test: its shared section and its program folder,
+// the section removed at the end.
+struct OwnEmulatedPlc
+{
+    test::TempDir folder;
+    std::string section = "/tarlon-test-app-" + std::to_string(::getpid());
+    test::ScopedEnvironment shm { "TARLON_EMULATOR_SHM", section };
+    test::ScopedEnvironment image { "TARLON_EMULATOR_DIR", folder.path().string() };
+    ~OwnEmulatedPlc() { ::shm_unlink(section.c_str()); }
+};
+
+} // namespace
+
 // The emulated PLC opens through DornakE as the document "SIMUL"; the
 // configured driver is bound again after, and the end of the program
 // leaves no client of the engine's shared memory behind.
@@ -444,10 +459,8 @@ TEST(TarlonSources, EmulatedPlcThroughDornakE)
 {
     preparedStart();
     Boxes boxes;
-    test::TempDir plc;
-    const std::string section = "/tarlon-test-app-" + std::to_string(::getpid());
-    test::ScopedEnvironment shm("TARLON_EMULATOR_SHM", section);
-    test::ScopedEnvironment image("TARLON_EMULATOR_DIR", plc.path().string());
+    OwnEmulatedPlc plc;
+    const std::string& section = plc.section;
     {
         CTarlonApp app;
         ASSERT_EQ(app.InitInstance({}), 1);
@@ -1177,6 +1190,33 @@ TEST(TarlonFileDialogs, OpenStartsInTheWorkFolder)
     }
 }
 
+namespace {
+
+// The settings of a program that ran before with the function-key bar
+// shown, and further sections.
+void preparedStartWithKeys(const std::string& more = {})
+{
+    preparedStart();
+    test::writeFile(appSettingsFolder() / "Tarlon.ini",
+        "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n"
+        "Fkt.Tasten.Anzeige=1\r\n"
+            + more);
+}
+
+// The program started, its window 1100 x 700; the start dialog of the
+// function-key bar is not part of the tests that use it.
+bool startWithKeys(CTarlonApp& app)
+{
+    if (app.InitInstance({}) != 1)
+        return false;
+    app.EndSplash();
+    app.mainFrame()->frameCommands().add(app_command::kStartDialog, [] { });
+    app.mainFrame()->resize(1100, 700);
+    return true;
+}
+
+} // namespace
+
 // Extras, New status table opened the output force table, which refused
 // "A 5.1" and put the next text typed into the Form column; the changed
 // table closed without a question and left its keys on the bar, which did
@@ -1187,18 +1227,11 @@ TEST(TarlonFileDialogs, OpenStartsInTheWorkFolder)
 // to the keys that open a table.
 TEST(TarlonStatusTables, ANewStatusTableTakesEveryOperandAndAChangedOneAsksBeforeItCloses)
 {
-    preparedStart();
-    test::writeFile(appSettingsFolder() / "Tarlon.ini",
-        "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n"
-        "Fkt.Tasten.Anzeige=1\r\n");
+    preparedStartWithKeys();
     test::TempDir dir;
     CTarlonApp app;
-    ASSERT_EQ(app.InitInstance({}), 1);
-    app.EndSplash();
+    ASSERT_TRUE(startWithKeys(app));
     CMainFrame& frame = *app.mainFrame();
-    // The start dialog of the function-key bar is not part of this.
-    frame.frameCommands().add(app_command::kStartDialog, [] { });
-    frame.resize(1100, 700);
     framework::Workspace& ws = *app.workspace();
     test::Person person(frame);
     auto table = [&]() -> status::StatusView* {
@@ -1286,4 +1319,57 @@ TEST(TarlonStatusTables, ANewStatusTableTakesEveryOperandAndAChangedOneAsksBefor
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(std::filesystem::file_size(saved), status::kTableRecordSize);
     app.ExitInstance();
+}
+
+// S7 mode on the demo's emulated PLC: the function-key bar goes (S7 mode
+// has none), and the settings' choice of it says that it is S5 only (the
+// bar had vanished without a word); PLC, Diagnostic buffer said "Das AG
+// konnte nicht gestoppt werden (Status 8006h)": it names the command and
+// says that the emulated PLC is an S5 PLC and how an S7 CPU is reached.
+TEST(TarlonS7Mode, TheBarIsS5OnlyAndTheEmulatedPlcHasNoDiagnosticBuffer)
+{
+    preparedStartWithKeys("[Schnittstelle]\r\nDirekter Schnittstellenzugriff=2\r\n");
+    OwnEmulatedPlc plc;
+    {
+        CTarlonApp app;
+        ASSERT_TRUE(startWithKeys(app));
+        CMainFrame& frame = *app.mainFrame();
+        test::Person person(frame);
+        ASSERT_TRUE(frame.fkeyBar()->isVisible());
+        ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("S7-Betrieb")));
+        ASSERT_TRUE(test::waitUntil([&] { return app.IsS7Mode() != 0; }));
+        EXPECT_FALSE(frame.fkeyBar()->isVisible());
+        std::filesystem::create_directories(TARLON_SHELL_SHOTS);
+
+        bool offered = true;
+        QString choice;
+        {
+            test::DialogClicker settings({ [&](QWidget& d) {
+                auto* bar = d.findChild<QCheckBox*>(QStringLiteral("1412"));
+                if (!bar)
+                    return false;
+                offered = bar->isEnabled();
+                choice = bar->text();
+                d.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/settings-s7-fkeybar.png"));
+                return test::clickButton(test::buttonShowing(d, "Abbrechen"));
+            } });
+            ASSERT_TRUE(person.choose({ "Extras", "Einstellungen..." })) << person.missing.toStdString();
+            ASSERT_TRUE(test::waitUntil([&] { return settings.done(); }));
+        }
+        EXPECT_FALSE(offered);
+        EXPECT_EQ(choice, "Funktionstastenleiste (nur im S5-Betrieb)");
+
+        test::DialogClicker message({ [](QWidget& box) {
+            box.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/s7-diagnostic-buffer-emulated.png"));
+            return test::clickButton(test::buttonShowing(box, "OK"));
+        } });
+        ASSERT_TRUE(person.choose({ "AG", "Diagnosepuffer..." })) << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return message.done(); }, 10000));
+        ASSERT_EQ(message.seen.size(), 1u);
+        const QString said = message.seen[0];
+        EXPECT_TRUE(said.contains("Der Diagnosepuffer der CPU konnte nicht gelesen werden.")) << said.toStdString();
+        EXPECT_TRUE(said.contains("ein S5-AG")) << said.toStdString();
+        EXPECT_FALSE(said.contains("gestoppt")) << said.toStdString();
+        app.ExitInstance();
+    }
 }

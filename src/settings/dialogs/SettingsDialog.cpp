@@ -32,6 +32,9 @@ constexpr int kToolbarSizeMin = 7;
 constexpr int kToolbarSizeMax = 112;
 constexpr int kPasswordLength = 32;
 
+// The function-key bar's choice in S7 mode.
+constexpr uint32_t kFKeyBarS5Only = 5894;
+
 QString text(uint32_t control, const char* fallback)
 {
     return framework::dialogText(CSettingsDlg::kTemplate, control, QString::fromUtf8(fallback));
@@ -178,6 +181,10 @@ void CSettingsDlg::applyRules()
     m_checks[ctl::kCompareBinary]->setEnabled(settings_dialog::CompareBinaryEnabled(m_data));
     m_checks[ctl::kCompareComments]->setEnabled(settings_dialog::CompareCommentsEnabled(m_data));
     m_workFolder->setEnabled(settings_dialog::WorkFolderEnabled(m_data));
+    // In S7 mode the bar is not shown: the choice says so.
+    m_fkeyBar->setEnabled(settings_dialog::FKeyBarEnabled(m_data));
+    if (!m_fkeyBar->isEnabled())
+        m_fkeyBar->setText(framework::loadQString(kFKeyBarS5Only));
     QCheckBox* library = m_checks[ctl::kLibrary];
     library->setEnabled(settings_dialog::LibraryEnabled(m_data));
     if (m_data.s7 && !library->isChecked()) {

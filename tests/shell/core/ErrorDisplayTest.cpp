@@ -263,6 +263,72 @@ TEST(ReportError, ApplicationShowsAndForgets)
     EXPECT_EQ(app.boxes.size(), 2u);
 }
 
+// A failed command of the PLC menu said "Das AG konnte nicht gestoppt
+// werden (Status 8006h)" for the diagnostic buffer of the emulated PLC in S7
+// mode, or a block message for a start: the reason names what went wrong
+// and the advice what to do; the status word is never the whole message.
+TEST(CommandFailure, ReasonAndAdvice)
+{
+    struct Case
+    {
+        uint16_t status;
+        uint16_t detail;
+        bool s7;
+        bool emulator;
+        uint32_t refused;
+        ErrorMessage reason;
+        uint32_t advice;
+    } cases[] = {
+        // The driver of the interface lacks the job: in S7 mode on the
+        // emulated PLC, that PLC is an S5 PLC.
+        { 0x8006, 0, true, true, 0, message(Form::IdNumber, 5888, 0x8006), 5891 },
+        { 0x8006, 0, true, false, 0, message(Form::IdNumber, 5888, 0x8006), 5892 },
+        { 0x8006, 0, false, true, 5641, message(Form::IdNumber, 5888, 0x8006), 5892 },
+        // No answer, no line: check the PLC and the interface.
+        { 0x0001, 0, true, false, 0, message(Form::IdNumber, 5887, 0x0001), 5890 },
+        { 0x0001, 0, false, false, 0, message(Form::IdNumber, 5887, 0x0001), 5890 },
+        { 0x8003, 0, false, false, 0, message(Form::IdNumber, 5887, 0x8003), 5890 },
+        { 0x2000, 0, true, false, 0, message(Form::IdNumber, 5887, 0x2000), 5890 },
+        { 0x0008, 0, true, false, 0, message(Form::IdNumber, 5887, 0x0008), 5890 },
+        // A refusal the command has its own message for.
+        { 0x4001, 0, false, false, 5641, message(Form::Id, 5641), 0 },
+        // The CPU's error code and the S5 PLC's answer are reasons of their own.
+        { 0x4000, 0xD401, true, false, 0, message(Form::Id, 5705), 0 },
+        { 0x0008, 8, false, false, 0, message(Form::Id, 5246), 0 },
+        // A status that would have read as a block or transfer message.
+        { 0x0071, 0, false, false, 0, message(Form::IdNumber, 5889, 0x0071), 5890 },
+        { 0x7777, 0, true, false, 0, message(Form::IdNumber, 5889, 0x7777), 5890 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.status << " " << c.detail << " s7 " << c.s7);
+        const CommandFailure f = DecideCommandFailure(record(c.status, c.detail), c.s7, c.emulator, c.refused);
+        EXPECT_EQ(f.reason, c.reason);
+        EXPECT_EQ(f.advice, c.advice);
+    }
+}
+
+TEST(CommandFailure, TheApplicationShowsTheCommandTheReasonAndTheAdvice)
+{
+    test::ShellTestApp app;
+    app.setModeWord(4);
+    app.AG.Fehler = 0x0001;
+    app.ReportCommandFailure(5886);
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].text,
+        "Der Diagnosepuffer der CPU konnte nicht gelesen werden.\nDas AG antwortet nicht, oder die Leitung zu ihm "
+        "ist gest\xF6rt (Status 0001h). Bitte pr\xFC" "fen, ob das AG angeschlossen und eingeschaltet ist, und die "
+        "Schnittstelle w\xE4hlen, an der es h\xE4ngt (Extras, Schnittstelle).");
+    // A wrong password: the stored one is forgotten, as by every report.
+    app.m_plcPassword = EncodePlcPassword("geheim");
+    app.AG.Fehler = 0x4000;
+    app.AG.FehlerZeichen = 0xD602;
+    app.ReportCommandFailure(5882);
+    ASSERT_EQ(app.boxes.size(), 2u);
+    EXPECT_EQ(app.boxes[1].text, "Das AG konnte nicht gestartet werden.\nDieser Dienst ist im Betriebszustand RUN nicht m\xF6glich.");
+    EXPECT_EQ(app.m_plcPassword, (std::array<uint8_t, 8> {}));
+    EXPECT_EQ(app.AG.FehlerZeichen, 0);
+}
+
 TEST(WndProcException, Decisions)
 {
     using Box = ExceptionDecision::Box;

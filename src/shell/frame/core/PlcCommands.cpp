@@ -97,8 +97,10 @@ bool ask(TarlonAppCore& app, uint32_t id)
 class PlcCommands::Job
 {
 public:
-    explicit Job(TarlonAppCore& app)
+    // failed: the command's message when it cannot be done.
+    Job(TarlonAppCore& app, uint32_t failed)
         : m_app(app)
+        , m_failed(failed)
     {
     }
     ~Job()
@@ -137,7 +139,10 @@ public:
             return true;
         }
         if (!m_app.OpenPlcConnection(ag, true)) {
-            m_app.ReportError(0);
+            // An open that failed without a status has said why itself (no
+            // station on the bus, a driver that did not load).
+            if (ag.Fehler != 0)
+                m_app.ReportCommandFailure(m_failed);
             return false;
         }
         m_opened = true;
@@ -162,6 +167,7 @@ public:
 
 private:
     TarlonAppCore& m_app;
+    uint32_t m_failed;
     bool m_busy = false;
     bool m_opened = false;
 };
@@ -172,13 +178,11 @@ PlcCommands::PlcCommands(TarlonAppCore& app, PlcCommandHost& host)
 {
 }
 
-void PlcCommands::reportStatus(uint32_t refusedMessage, bool missingAreaToo)
+void PlcCommands::reportStatus(uint32_t failed, uint32_t refusedMessage, bool missingAreaToo)
 {
     const uint16_t status = m_app.AG.Fehler;
-    if (isRefusal(status) || (missingAreaToo && isMissingArea(status)))
-        m_app.ReportError(int32_t(refusedMessage));
-    else
-        m_app.ReportError(0);
+    const bool refused = isRefusal(status) || (missingAreaToo && isMissingArea(status));
+    m_app.ReportCommandFailure(failed, refused ? refusedMessage : 0);
 }
 
 // ---- information ----
@@ -220,14 +224,14 @@ bool PlcCommands::s5Info(Job& job)
 {
     S7& ag = m_app.AG;
     if (!m_app.Driver().S5AGTest || !m_app.Driver().S5AGTest(&ag)) {
-        m_app.ReportError(int32_t(msg::kReadFailed), ReportArg::forNumber(ag.Fehler));
+        m_app.ReportCommandFailure(msg::kInfoFailed);
         return false;
     }
     int pcU9 = 2;
     if (ag.Sys.BstKopfLaenge != 5) {
         pcU9 = IsPcU9Cpu(ag);
         if (pcU9 == 0) {
-            m_app.ReportError(int32_t(msg::kCloseFailed), ReportArg::forNumber(ag.Fehler));
+            m_app.ReportCommandFailure(msg::kInfoFailed);
             return false;
         }
     }
@@ -245,7 +249,7 @@ bool PlcCommands::s7Info(Job& job)
     auto request = [&](uint32_t id) {
         std::fill(std::begin(answer), std::end(answer), uint8_t(0));
         if (!d.S7GetCPUName || !d.S7GetCPUName(&ag, id, answer, kInfoBufferSize)) {
-            m_app.ReportError(int32_t(msg::kReadFailed), ReportArg::forNumber(ag.Fehler));
+            m_app.ReportCommandFailure(msg::kInfoFailed);
             return false;
         }
         return true;
@@ -327,7 +331,7 @@ bool PlcCommands::s7Info(Job& job)
     for (System& kind : kinds) {
         std::fill(list.begin(), list.end(), uint16_t(0));
         if (!d.S5RdDir || !d.S5RdDir(&ag, kind.index, list.data(), nullptr)) {
-            m_app.ReportError(int32_t(msg::kReadFailed), ReportArg::forNumber(ag.Fehler));
+            m_app.ReportCommandFailure(msg::kInfoFailed);
             return false;
         }
         const int max = std::min(GetPlcMaxBlockNumber(ag, kind.index), 65535);
@@ -354,7 +358,7 @@ bool PlcCommands::s7Info(Job& job)
 
 void PlcCommands::OnPlcInfo()
 {
-    Job job(m_app);
+    Job job(m_app, msg::kInfoFailed);
     if (!job.enterBusy() || !job.connect(msg::kProgressInfo))
         return;
     if (m_app.IsS7Mode())
@@ -369,16 +373,13 @@ void PlcCommands::OnMemoryReset()
 {
     if (m_app.IsAccessLocked(kPlcAccessClass) || !ask(m_app, msg::kAskReset))
         return;
-    Job job(m_app);
+    Job job(m_app, msg::kResetFailed);
     if (!job.enterBusy() || !job.connect(msg::kProgressReset))
         return;
     S7& ag = m_app.AG;
     if (!m_app.Driver().S5ClearAll || !m_app.Driver().S5ClearAll(&ag)) {
         m_app.EndProgress();
-        if (isRefusal(ag.Fehler))
-            m_app.ReportError(int32_t(msg::kResetRefused));
-        else
-            m_app.ReportError(0);
+        reportStatus(msg::kResetFailed, msg::kResetRefused, false);
         return;
     }
     job.closeIfOpened();
@@ -398,7 +399,7 @@ bool PlcCommands::checkStopped(bool withMessage, bool& failed)
     const int32_t count = shortHeader ? 5 : 1;
     if (!m_app.Driver().S5RdBSW || !m_app.Driver().S5RdBSW(&ag, start, count, words)) {
         failed = true;
-        reportStatus(msg::kRefused, false);
+        reportStatus(msg::kStartFailed, msg::kRefused, false);
         return false;
     }
     if (!IsStopped(be16(words)))
@@ -412,7 +413,7 @@ void PlcCommands::OnPlcStart()
 {
     if (m_app.IsAccessLocked(kPlcAccessClass))
         return;
-    Job job(m_app);
+    Job job(m_app, msg::kStartFailed);
     if (!job.enterBusy())
         return;
     if (theSettings.confirmStartStop && !ask(m_app, msg::kAskStart))
@@ -422,7 +423,7 @@ void PlcCommands::OnPlcStart()
     S7& ag = m_app.AG;
     const DriverApi& d = m_app.Driver();
     if (ag.Sys.ZweiteCPUKennung == 9) {
-        m_app.ReportError(int32_t(msg::kRefused));
+        m_app.ReportCommandFailure(msg::kStartFailed, msg::kRefused);
         return;
     }
     if (usesStartStopEx(ag) || needsLongBlockPause(ag)) {
@@ -438,23 +439,23 @@ void PlcCommands::OnPlcStart()
         const uint16_t status = ag.Fehler;
         const bool stopped = (status == 8 || (status >= 24 && status <= 30)) && (ag.Sys.ZweiteCPUKennung & 0xF) == 8;
         if (isRefusal(status))
-            m_app.ReportError(int32_t(msg::kRefused));
+            m_app.ReportCommandFailure(msg::kStartFailed, msg::kRefused);
         else if (stopped && mode == 1)
             m_app.ReportError(int32_t(msg::kStillStopped));
         else if (stopped && ag.FehlerZeichen == 38)
             m_app.ReportError(int32_t(msg::kColdRestartRefused));
         else
-            m_app.ReportError(0);
+            m_app.ReportCommandFailure(msg::kStartFailed);
         return;
     }
     if (!d.S5AGStart || !d.S5AGStart(&ag)) {
-        reportStatus(msg::kRefused, true);
+        reportStatus(msg::kStartFailed, msg::kRefused, true);
         return;
     }
     bool failed = false;
     if (checkStopped(false, failed)) {
         if (!d.S5AGStart(&ag)) {
-            reportStatus(msg::kRefused, true);
+            reportStatus(msg::kStartFailed, msg::kRefused, true);
             return;
         }
     }
@@ -466,7 +467,7 @@ void PlcCommands::OnPlcStop()
 {
     if (m_app.IsAccessLocked(kPlcAccessClass))
         return;
-    Job job(m_app);
+    Job job(m_app, msg::kStopFailed);
     if (!job.enterBusy())
         return;
     if (theSettings.confirmStartStop && !ask(m_app, msg::kAskStop))
@@ -476,7 +477,7 @@ void PlcCommands::OnPlcStop()
     S7& ag = m_app.AG;
     const DriverApi& d = m_app.Driver();
     if (ag.Sys.ZweiteCPUKennung == 9) {
-        m_app.ReportError(int32_t(msg::kRefused));
+        m_app.ReportCommandFailure(msg::kStopFailed, msg::kRefused);
         return;
     }
     if (usesStartStopEx(ag) || needsLongBlockPause(ag)) {
@@ -486,29 +487,29 @@ void PlcCommands::OnPlcStop()
         if ((status == 8 || (status >= 24 && status <= 30)) && (ag.Sys.ZweiteCPUKennung & 0xF) == 8)
             m_app.ReportError(int32_t(msg::kStillStopped));
         else
-            m_app.ReportError(0);
+            m_app.ReportCommandFailure(msg::kStopFailed);
         return;
     }
     if (!d.S5AGStop || !d.S5AGStop(&ag))
-        reportStatus(msg::kRefused, true);
+        reportStatus(msg::kStopFailed, msg::kRefused, true);
 }
 
 void PlcCommands::OnCompress()
 {
     if (m_app.IsAccessLocked(kPlcAccessClass))
         return;
-    Job job(m_app);
+    Job job(m_app, msg::kCompressFailed);
     if (!job.enterBusy() || !job.connect(msg::kProgressCompress))
         return;
     if (!m_app.Driver().S5Compress || !m_app.Driver().S5Compress(&m_app.AG))
-        reportStatus(msg::kCompressRefused, false);
+        reportStatus(msg::kCompressFailed, msg::kCompressRefused, false);
 }
 
 void PlcCommands::OnRamToRom()
 {
     if (!m_app.IsS7Mode())
         return;
-    Job job(m_app);
+    Job job(m_app, msg::kRomFailed);
     if (!job.enterBusy() || !job.connect(msg::kProgressRom))
         return;
     int32_t result = 1;
@@ -520,6 +521,10 @@ void PlcCommands::OnRamToRom()
             : code == 0x8301                    ? msg::kRomBase + 3
                                                 : msg::kRomBase + 2;
         m_app.ReportError(int32_t(message));
+    } else if (!ok) {
+        // A job that failed without a result of the CPU (no answer, no
+        // such entry of the driver) is told of all the same.
+        m_app.ReportCommandFailure(msg::kRomFailed);
     }
     m_app.EndProgress();
     if (!ok)
@@ -528,14 +533,14 @@ void PlcCommands::OnRamToRom()
 
 void PlcCommands::OnDiagnosticBuffer()
 {
-    Job job(m_app);
+    Job job(m_app, msg::kDiagnosticFailed);
     if (!job.enterBusy() || !job.connect(0))
         return;
     uint8_t answer[kDiagBufferSize + 1] = {};
     if (!m_app.Driver().S7GetCPUName
         || !m_app.Driver().S7GetCPUName(&m_app.AG, kRequestDiagBuffer, answer, kDiagBufferSize)) {
         // The connection the command opened is closed by the job as well.
-        m_app.ReportError(int32_t(msg::kReadFailed), ReportArg::forNumber(m_app.AG.Fehler));
+        m_app.ReportCommandFailure(msg::kDiagnosticFailed);
         return;
     }
     job.closeIfOpened();

@@ -60,9 +60,16 @@ public:
 namespace plc_message {
 inline constexpr uint32_t kStillStopped = 5172;
 inline constexpr uint32_t kCloseFailed = 5512;
-inline constexpr uint32_t kReadFailed = 5524;
+// What a command could not do, the first line of its failure.
+inline constexpr uint32_t kInfoFailed = 5880;
+inline constexpr uint32_t kResetFailed = 5881;
+inline constexpr uint32_t kStartFailed = 5882;
+inline constexpr uint32_t kStopFailed = 5883;
+inline constexpr uint32_t kCompressFailed = 5884;
+inline constexpr uint32_t kRomFailed = 5885;
+inline constexpr uint32_t kDiagnosticFailed = 5886;
 inline constexpr uint32_t kResetRefused = 5582;
-inline constexpr uint32_t kRefused = 5637;
+inline constexpr uint32_t kRefused = 5893; // the PLC refused the job
 inline constexpr uint32_t kColdRestartRefused = 5639;
 inline constexpr uint32_t kCompressRefused = 5641;
 inline constexpr uint32_t kRomBase = 5694; // 5694-5697
@@ -102,7 +109,10 @@ private:
     bool s7Info(Job& job);
     // The run state after a start; true when the PLC still stops.
     bool checkStopped(bool withMessage, bool& failed);
-    void reportStatus(uint32_t refusedMessage, bool missingAreaToo);
+    // The failure of a job with the command's message (failed); a refusal
+    // of the PLC (and with missingAreaToo a missing area) with the
+    // command's own refusal message.
+    void reportStatus(uint32_t failed, uint32_t refusedMessage, bool missingAreaToo);
 
     TarlonAppCore& m_app;
     PlcCommandHost& m_host;

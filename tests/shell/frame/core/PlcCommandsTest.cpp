@@ -2,17 +2,24 @@
 // an engine of the test's own), and their connection frame against a
 // driver that fails on request.
 
+#include "ConnectionTestSupport.h"
 #include "EmulatorTestSupport.h"
+#include "LineTestSupport.h"
+#include "PtyPair.h"
+#include "support/PcAdapterPeer.h"
 #include "ShellTestApp.h"
 
 #include "connection/PlcConnection.h"
 #include "platform/ResourcePack.h"
+#include "platform/ResourceStrings.h"
 #include "settings/ProfileSettings.h"
 #include "shell/frame/core/DiagnosticText.h"
 #include "shell/frame/core/PlcCommands.h"
 #include "support/fakeplc/FakePlc.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace tarlon;
 using namespace tarlon::shell;
@@ -182,13 +189,17 @@ TEST_F(PlcCommandsOnTheEmulator, AnOpenConnectionIsKeptAndABusyProgramDoesNothin
     app.ClosePlcConnection(app.AG);
 }
 
-// The diagnostic buffer: the emulated S5 CPU has none, so the read fails;
-// the connection the command opened is closed all the same.
+// The diagnostic buffer: the emulated S5 CPU has none (its driver offers no
+// such job), so the read fails, and the message says so; the connection
+// the command opened is closed all the same.
 TEST_F(PlcCommandsOnTheEmulator, FailedDiagnosticReadClosesTheConnection)
 {
     commands.OnDiagnosticBuffer();
     EXPECT_TRUE(ui.diagnostics.empty());
-    EXPECT_EQ(app.shownIds().back(), plcMsg::kReadFailed);
+    ASSERT_FALSE(app.boxes.empty());
+    const std::string text = app.textOf(app.boxes.back());
+    EXPECT_EQ(text.rfind(platform::LoadResString(plcMsg::kDiagnosticFailed) + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find("bietet diesen Auftrag nicht an (Status 8006h)"), std::string::npos) << text;
     expectClosed();
 }
 
@@ -285,6 +296,85 @@ TEST(PlcCommandsOnAnS7Cpu, InformationAndDiagnosticBufferAskForTheirLists)
     EXPECT_EQ(asked,
         (std::vector<std::pair<int, int>> { { 0x0111, 0x0001 }, { 0x0014, 0 }, { 0x0015, 0 }, { 0x0021, 0 },
             { 0x01A0, 0x0030 } }));
+}
+
+// The diagnostic buffer of an S7 CPU behind the PC adapter (Tivrel on a
+// pseudo terminal with the scripted adapter on its far end) when the
+// adapter finds no CPU, and of the emulated PLC in S7 mode: the message
+// names the command, says what went wrong and what the person can do (the
+// emulated PLC's case had said "Das AG konnte nicht gestoppt werden (Status
+// 8006h)").
+class PlcCommandsInS7Mode : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.s7Mode = true;
+        host.settings.dynamicAccessS7 = 1;
+        host.settings.slaveNumber = 2;
+        app.setModeWord(4);
+        app.setPlcAccess(&access);
+        app.AG.Code = kCallerCode;
+        app.AG.Com = 0;
+        app.AG.PGNr = 2;
+    }
+    void TearDown() override
+    {
+        app.setPlcAccess(nullptr);
+        theSettings.interfaceType = 0;
+    }
+    // The diagnostic buffer asked for on an interface: what was shown.
+    std::string diagnosticBufferOn(int32_t interfaceType)
+    {
+        host.settings.interfaceType = interfaceType;
+        theSettings.interfaceType = interfaceType;
+        EXPECT_EQ(binding.LoadDefaultDriver(), 1);
+        app.boxes.clear();
+        commands.OnDiagnosticBuffer();
+        EXPECT_TRUE(ui.diagnostics.empty());
+        EXPECT_FALSE(app.AG.AGIstInitialisiert);
+        EXPECT_EQ(app.IsBusy(), 0);
+        return app.boxes.empty() ? std::string() : app.textOf(app.boxes.back());
+    }
+    static std::string text(uint32_t id) { return platform::LoadResString(id); }
+
+    connection::test::ScriptedHost host;
+    connection::DriverBinding binding { host };
+    connection::PlcConnection plc { host, binding };
+    ConnectionAccess access { plc, binding };
+    TestApp app;
+    RecordingHost ui;
+    PlcCommands commands { app, ui };
+};
+
+// No CPU behind the adapter: the connection says that no station answers,
+// searches the bus and says that it found none and what to check; the
+// command adds no "Status 0000h" of its own, and the adapter is closed
+// again (the record had stayed connected, and the next command took the
+// adapter for the CPU).
+TEST_F(PlcCommandsInS7Mode, AnAdapterWithoutACpuSaysWhatToCheck)
+{
+    test::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    test::bindComPort(0, pty.slavePath());
+    test::PcAdapterPeer peer { pty.master(), [&pty] { pty.hangUp(); } };
+    peer.stations = { 0 };
+    peer.start();
+    const std::string shown = diagnosticBufferOn(0);
+    peer.stop();
+    EXPECT_EQ(shown, "");
+    const std::vector<connection::test::ScriptedHost::Report> said = {
+        { 5204, "", 2 }, { 5180, "", 0 } };
+    EXPECT_EQ(host.reports, said);
+    EXPECT_EQ(host.scans, 1);
+}
+
+TEST_F(PlcCommandsInS7Mode, TheEmulatedPlcSaysItIsAnS5Plc)
+{
+    const std::string shown = diagnosticBufferOn(2);
+    EXPECT_EQ(shown.rfind(text(plcMsg::kDiagnosticFailed) + "\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("bietet diesen Auftrag nicht an (Status 8006h)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(text(5891)), std::string::npos) << shown;
 }
 
 TEST(DiagnosticText, StampsYearsAndClassKeys)
