@@ -352,6 +352,22 @@ void LineGrid::keyDown(GridKey key, bool shift, int repeat)
     repaint();
 }
 
+void LineGrid::keyToEdge(bool last)
+{
+    const GridKey key = last ? GridKey::PageDown : GridKey::PageUp;
+    m_lastKey = int(key) + 0x100;
+    const int target = last ? m_lineCount - 1 : 0;
+    if (target >= 0 && target != m_caretLine)
+        moveToLine(target, key);
+    if (m_selectionExists) {
+        m_selectionExists = false;
+        m_selStart = {};
+        m_selEnd = {};
+    }
+    keepColumnVisible();
+    repaint();
+}
+
 void LineGrid::typeChar(int ch)
 {
     m_lastKey = ch;

@@ -133,6 +133,9 @@ public:
 
     // ---- input ----
     void keyDown(GridKey key, bool shift = false, int repeat = 1);
+    // Ctrl+Home and Ctrl+End: the caret to the first or the last line, as
+    // the page keys move it.
+    void keyToEdge(bool last);
     // A key released with Shift up ends keyboard selecting.
     void keyUpWithoutShift() { m_keyboardSelecting = false; }
     // A typed character (Windows-1252 code).

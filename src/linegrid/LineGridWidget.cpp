@@ -320,6 +320,11 @@ void LineGridWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool control = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        m_grid.keyToEdge(event->key() == Qt::Key_End);
+        event->accept();
+        return;
+    }
     if (const std::optional<GridKey> key = gridKeyOf(event->key()); key && !control) {
         m_grid.keyDown(*key, shift, event->count());
         event->accept();

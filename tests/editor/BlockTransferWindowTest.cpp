@@ -254,7 +254,9 @@ TEST(BlockTransferWindow, ASaveSaysWhatWentWhereAndThePlcDirectoryShowsTheNewPla
     auto changeSecondStatement = [&](StlEditorView& view, const char* statement) {
         LineGridWidget& grid = view.grid();
         grid.setFocus();
+        // From the network's head: its first statement, then the second.
         QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_Down);
         QTest::keyClick(&grid, Qt::Key_Down);
         QTest::keyClick(&grid, Qt::Key_Home);
         QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier);

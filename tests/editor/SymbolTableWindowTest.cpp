@@ -205,3 +205,63 @@ TEST(SymbolTableWindow, AFailedSaveKeepsTheEditAndItsQuestion)
     QTest::keyClick(&grid, Qt::Key_Return);
     expectFailedSaveKeepsTheEdit(program, view->txtDoc(), *view, "symbols-failed-save.png");
 }
+
+// A symbol table of a file: Ctrl+End and Return gave no new row, so that
+// the next entry typed overwrote the operand of the last one, and Undo and
+// Redo stayed disabled in the Edit menu. Ctrl+End, Return and the new entry
+// typed give a new row after the others; Edit, Undo takes it back and Edit,
+// Redo brings it again.
+TEST(SymbolTableWindow, ANewRowAfterTheLastAndItsUndoAndRedoThroughTheMenu)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    const std::filesystem::path symbols = program.dir / "ANLAGEZ0.SEQ";
+    tarlon::test::writeFile(symbols, "\tE 1.0\tStart\tTaster\r\n\tA 4.0\tMotor\tBand\r\n\tM 2.0\tMerker\tHilfe\r\n\x1a");
+    shell::CTarlonApp& app = *program.app;
+    app.mainFrame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    ASSERT_NE(app.OpenDocumentFile(program.path.string()), nullptr);
+    tarlon::test::Person person(*app.mainFrame());
+    {
+        tarlon::test::DialogClicker clicker({ tarlon::test::answerFileDialog(symbols) });
+        ASSERT_TRUE(person.choose({ "Extras", "Symboldatei laden..." })) << person.missing.toStdString();
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return clicker.done(); }));
+    }
+    StlEditorView* view = symbolEditor(*app.workspace());
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> loaded { "Start", "Motor", "Merker" };
+    ASSERT_EQ(symbolsOf(view->txtDoc()), loaded);
+    view->grid().setFocus();
+    // Typed into the first entry's symbol and taken back with Edit, Undo
+    // while the caret is still in its line.
+    person.press(Qt::Key_Home, Qt::ControlModifier);
+    person.press(Qt::Key_Down);
+    person.press(Qt::Key_Home);
+    person.press(Qt::Key_Tab);
+    person.type(QStringLiteral("Neuer"));
+    auto typedSymbol = [&] { return field(view->editor().editBuffer(), stl::kSymbolNameCol, stl::kSymbolCommentCol); };
+    EXPECT_EQ(typedSymbol(), "NeuerStart");
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(typedSymbol(), "Start");
+    EXPECT_EQ(symbolsOf(view->txtDoc()), loaded);
+
+    person.press(Qt::Key_End, Qt::ControlModifier);
+    person.press(Qt::Key_Return);
+    person.type(QStringLiteral("E 9.7"));
+    person.press(Qt::Key_Tab);
+    person.type(QStringLiteral("Neu"));
+    person.press(Qt::Key_Tab);
+    person.type(QStringLiteral("Neuer Taster"));
+    person.press(Qt::Key_Return);
+    const std::vector<std::string> added { "Start", "Motor", "Merker", "Neu" };
+    EXPECT_EQ(symbolsOf(view->txtDoc()), added);
+    keepScreenshot(*app.mainFrame(), "symbols-new-row.png");
+
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Rückgängig" })) << person.missing.toStdString();
+    EXPECT_EQ(symbolsOf(view->txtDoc()), loaded);
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Wiederherstellen" })) << person.missing.toStdString();
+    EXPECT_EQ(symbolsOf(view->txtDoc()), added);
+    view->txtDoc().SetModifiedFlag(false);
+    app.ExitInstance();
+    program.started = false;
+}

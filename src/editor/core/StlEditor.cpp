@@ -854,8 +854,12 @@ void StlEditor::onPendingCommand(int id)
 
 bool StlEditor::CanUndo() const
 {
+    if (accessLocked(8))
+        return false;
+    // What was typed into the caret line is undone too (Undo stayed
+    // disabled while a line was being typed and nothing else had changed).
     const UndoEntry* entry = UndoList::instance().GetLastUndo();
-    return entry && UndoList::Belongs(*entry, m_doc.GetEditorKey()) && !accessLocked(8);
+    return edited() || (entry && UndoList::Belongs(*entry, m_doc.GetEditorKey()));
 }
 
 bool StlEditor::CanRedo() const
@@ -868,10 +872,17 @@ void StlEditor::CmdUndo()
 {
     if (accessLocked(136) || !CanUndo())
         return;
-    // The edit line's own changes go first.
+    // The edit line's own changes go first; they alone, when the list holds
+    // no change of this editor.
     if (edited())
         LoadEditLine();
-    const int line = UndoList::instance().GetLastUndo()->position;
+    const UndoEntry* entry = UndoList::instance().GetLastUndo();
+    if (!entry || !UndoList::Belongs(*entry, m_doc.GetEditorKey())) {
+        SelectFieldAt(textColumn());
+        repaint();
+        return;
+    }
+    const int line = entry->position;
     UndoList::instance().UndoText(*this);
     afterListChange(line, caretColumn());
 }
