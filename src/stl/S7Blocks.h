@@ -177,6 +177,7 @@ struct InterfaceExtent
 {
     size_t bytes = 0; // of the parameter list
     size_t values = 0; // of the value area
+    bool whole = true; // false when the list ends inside the entry or its members
 };
 // The extent of the entry at `at`, cut to the list.
 InterfaceExtent MeasureInterfaceEntry(std::span<const uint8_t> params, size_t at);

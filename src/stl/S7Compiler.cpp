@@ -121,6 +121,7 @@ struct StoredBlock
         uint16_t number;
         std::span<const uint8_t> structure;
         std::span<const uint8_t> values;
+        size_t valueCount; // as the structure's entries say
         bool taken = false;
     };
 
@@ -138,14 +139,14 @@ struct StoredBlock
         size_t value = 0;
         for (size_t at = 0; at + 2 <= p.size();) {
             const InterfaceExtent e = MeasureInterfaceEntry(p, at);
-            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3) {
+            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3 && e.whole) {
                 const bool wide = p[at + 2] == 0xFB && e.bytes >= 5;
                 const size_t head = wide ? 5 : 3;
                 const uint16_t number = wide ? uint16_t(p[at + 3] | (p[at + 4] << 8)) : p[at + 2];
                 const size_t from = std::min(value, interface.values.size());
                 const size_t n = std::min(e.values, interface.values.size() - from);
-                instances.push_back(
-                    { p[at], number, p.subspan(at + head, e.bytes - head), interface.values.subspan(from, n) });
+                instances.push_back({ p[at], number, p.subspan(at + head, e.bytes - head),
+                    interface.values.subspan(from, n), e.values });
             }
             at += std::max<size_t>(e.bytes, 1);
             value += e.values;
@@ -161,8 +162,9 @@ struct StoredBlock
             if (i.taken || i.type != type || i.number != number || i.structure.empty())
                 continue;
             i.taken = true;
-            return { std::vector<uint8_t>(i.structure.begin(), i.structure.end()),
-                std::vector<uint8_t>(i.values.begin(), i.values.end()) };
+            std::vector<uint8_t> values(i.values.begin(), i.values.end());
+            values.resize(i.valueCount, 0); // a value area cut short
+            return { std::vector<uint8_t>(i.structure.begin(), i.structure.end()), std::move(values) };
         }
         return InstanceStructure(document, type, number);
     }
@@ -252,9 +254,11 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
     if (kind == kInterfaceGlobalDb) {
         // The outer structure of a global data block counts its members:
         // an array with its element line is one, a structure's members are
-        // its own.
+        // its own, and an empty row (type 0), which gets no entry, none.
         size_t count = 0;
-        forEachDeclaration(list, [&](const TextLine&, uint32_t, bool topLevel) { count += topLevel ? 1 : 0; });
+        forEachDeclaration(list, [&](const TextLine& line, uint32_t, bool topLevel) {
+            count += topLevel && line.paramType != 0 ? 1 : 0;
+        });
         params.push_back(S7Struct);
         params.push_back(SectionStat);
         if (count < 0xFF) {

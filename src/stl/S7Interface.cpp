@@ -27,18 +27,26 @@ InterfaceExtent measure(std::span<const uint8_t> p, size_t at, int depth)
 {
     InterfaceExtent e;
     if (at + 2 > p.size() || depth > kMaxEntryDepth)
-        return { std::min<size_t>(2, p.size() - std::min(at, p.size())), 0 };
+        return { std::min<size_t>(2, p.size() - std::min(at, p.size())), 0, false };
     const uint8_t type = p[at];
     const uint8_t kind = p[at + 1];
     size_t pos = at + 2;
     auto members = [&](size_t count) {
-        for (size_t i = 0; i < count && pos + 2 <= p.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
+            if (pos + 2 > p.size()) {
+                e.whole = false;
+                return;
+            }
             const InterfaceExtent m = measure(p, pos, depth + 1);
             pos += m.bytes;
             e.values += m.values;
+            e.whole = e.whole && m.whole;
         }
     };
-    auto has = [&](size_t n) { return pos + n <= p.size(); };
+    auto has = [&](size_t n) {
+        e.whole = e.whole && pos + n <= p.size();
+        return pos + n <= p.size();
+    };
     switch (type) {
     case S7String:
         if (has(1)) {
@@ -50,8 +58,11 @@ InterfaceExtent measure(std::span<const uint8_t> p, size_t at, int depth)
     case S7Array:
         if (has(1)) {
             const size_t dims = p[pos];
-            pos = std::min(pos + 1 + dims * 4, p.size());
-            members(1);
+            if (has(1 + dims * 4)) {
+                pos += 1 + dims * 4;
+                members(1);
+            }
+            pos = std::min(pos, p.size());
         }
         break;
     case S7Struct:
@@ -68,10 +79,11 @@ InterfaceExtent measure(std::span<const uint8_t> p, size_t at, int depth)
     case S7SfbInstance:
         if (has(1)) {
             pos += p[pos] == 0xFB && has(3) ? 3 : 1;
-            if (has(3) && p[pos] == S7Struct) {
+            if (pos + 3 <= p.size() && p[pos] == S7Struct) {
                 const InterfaceExtent s = measure(p, pos, depth + 1);
                 pos += s.bytes;
                 e.values += s.values;
+                e.whole = e.whole && s.whole;
             }
         }
         break;
@@ -175,11 +187,18 @@ InstanceImage InstanceStructure(BlockSource* document, uint8_t type, uint16_t nu
     size_t value = 0;
     for (size_t at = 0; at + 2 <= parts.params.size();) {
         const InterfaceExtent e = MeasureInterfaceEntry(parts.params, at);
+        // An entry cut by the list's end would take what follows it for
+        // its members where it is put.
+        if (!e.whole)
+            break;
         const size_t values = std::min(e.values, parts.values.size() - std::min(value, parts.values.size()));
         if (!isTemporary(parts.params[at + 1])) {
             out.structure.insert(out.structure.end(), parts.params.begin() + long(at), parts.params.begin() + long(at + e.bytes));
             out.values.insert(out.values.end(), parts.values.begin() + long(std::min(value, parts.values.size())),
                 parts.values.begin() + long(std::min(value, parts.values.size()) + values));
+            // A value area shorter than its entries say: zeros for the rest,
+            // so that the values of the entries behind stay theirs.
+            out.values.resize(out.values.size() + (e.values - values), 0);
             ++count;
         }
         at += std::max<size_t>(e.bytes, 1);

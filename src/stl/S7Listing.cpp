@@ -160,6 +160,10 @@ public:
     {
     }
 
+    // An instance whose entry carries no structure takes its size from its
+    // block in the document, as the compiler takes the structure from it.
+    void takeInstanceSizesFrom(BlockSource* document) { m_document = document; }
+
     // The entries from `from` to the end of the list; false when the
     // listing stops at an unknown type.
     bool readEntries(size_t from)
@@ -272,6 +276,8 @@ private:
             size = InstanceSizeOf(m_params.subspan(m_pos, structure.bytes));
             m_pos += structure.bytes;
             m_value += structure.values;
+        } else if (m_document) {
+            size = InstanceSize(m_document, line.paramType, number);
         }
         line.code[4] = uint8_t(size);
         line.code[5] = uint8_t(size >> 8);
@@ -322,6 +328,7 @@ private:
     int m_declType;
     bool m_db;
     NameSource* m_names;
+    BlockSource* m_document = nullptr;
     DeclAddressCounter m_counter;
     size_t m_pos = 0;
     size_t m_value = 0;
@@ -331,7 +338,7 @@ private:
 // Reads an MC7 interface: its kind and bytes 1-2 and its padding byte into
 // the head line, its entries into declaration lines.
 bool readInterface(std::span<const uint8_t> interface, std::span<const uint8_t> data, LineList& list, TextLine& head,
-    int declType, bool db, NameSource& names)
+    int declType, bool db, NameSource& names, BlockSource* document)
 {
     if (interface.size() < 3)
         return true;
@@ -347,6 +354,7 @@ bool readInterface(std::span<const uint8_t> interface, std::span<const uint8_t> 
     if (padAt + 1 == interface.size())
         head.code[3] = interface[padAt];
     InterfaceReader reader(SplitInterface(interface), data, list, declType, db, &names);
+    reader.takeInstanceSizesFrom(document);
     // An instance data block holds the entries of its FB as they are; a
     // global one holds them in an outer structure.
     const size_t from = db && !IsInstanceInterfaceKind(interface[0]) ? reader.dbEntriesStart() : 0;
@@ -807,7 +815,7 @@ int S7DeclarationsToLines(std::span<const uint8_t> block, BlockImage documentati
         const Mc7Segments parts = SplitMc7Image(block);
         NameSource names(documentation);
         const std::span<const uint8_t> data = blockKind == 1 ? parts.code : std::span<const uint8_t>();
-        if (!readInterface(parts.interface, data, list, *head, declType, blockKind == 1, names))
+        if (!readInterface(parts.interface, data, list, *head, declType, blockKind == 1, names, document))
             return 0;
     }
     if (blockKind != 1) {

@@ -2,7 +2,7 @@
 // 200-entry interface: each should take well under 10 ms. The compile is
 // timed only when it stores the bytes the block was listed from.
 
-#include "MemoryProgram.h"
+#include "S7Program.h"
 #include "TimedCompile.h"
 
 #include "stl/Engine.h"
@@ -22,37 +22,10 @@ using namespace tarlon::stl;
 
 namespace {
 
-// A program that keeps its blocks as a STEP 7 project does.
-class ProjectProgram : public test::MemoryProgram
-{
-public:
-    bool isS7Project() const override { return true; }
-    bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override
-    {
-        Block block(key.number);
-        block.type = key.type;
-        block.setImage(std::move(image));
-        block.BuildHeader(key.type, HeaderForm::S7);
-        const auto bytes = block.image();
-        put(key.type, key.number, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        ++stores;
-        return true;
-    }
-};
-
-struct Setup
+struct Setup : test::S7EngineSetup
 {
     Setup()
-        : scope(context)
     {
-        pack.load("tarlons7g.dll");
-        packScope = std::make_unique<platform::ScopedResourcePack>(&pack);
-        LoadInstrTable("ADEF.TXT");
-        context.texts.LoadListingTexts();
-        context.settings.s7Mode = true;
-        context.suppressListingQuestions = true;
-        InstallS7Engine(context.hooks);
-
         LineList lines;
         AddNewLineTail(lines)->lineType = LtS7HeadFb;
         const uint8_t types[] = { S7Bool, S7Int, S7Word, S7Real, S7Dint, S7Byte };
@@ -89,11 +62,7 @@ struct Setup
         LinesToBlock(lines, &program, test::keyOf(8, 1));
     }
 
-    EngineContext context;
-    ScopedEngineContext scope;
-    platform::ResourcePack pack;
-    std::unique_ptr<platform::ScopedResourcePack> packScope;
-    ProjectProgram program;
+    test::S7Program program;
 };
 
 Setup& setup()

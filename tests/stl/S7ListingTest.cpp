@@ -193,6 +193,77 @@ TEST_F(S7Listing, AnUnknownTypeCodeIsListedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(GetListingStatus(), 4);
 }
 
+// A foreign data block whose interface holds entries of type 0 (found by
+// the s7_listing fuzz target): they list as rows, but a row of type 0 is an
+// empty one and gets no entry; the outer structure still counted it, so
+// the block saved had a structure of four members with two entries behind
+// it. It counts the entries written.
+TEST_F(S7Listing, TheOuterStructureOfADataBlockCountsOnlyTheEntriesWritten)
+{
+    const std::vector<uint8_t> entries = { S7Struct, SectionStat, 4, S7Int, SectionStat, 0, 0, S7Bool, SectionStat, 0, 0 };
+    program.put(1, 3, mc7Block(1, 3, std::vector<uint8_t>(4, 0), mc7Interface(kInterfaceGlobalDb, 3, entries, {}), {}, 0));
+    LineListPtr lines = list(1, 3);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(1, 3)), 1);
+    const Mc7Segments written = SplitMc7Image(stored(1, 3));
+    EXPECT_EQ(hexBytes(written.interface), hexBytes(mc7Interface(kInterfaceGlobalDb, 3,
+        { S7Struct, SectionStat, 2, S7Int, SectionStat, S7Bool, SectionStat }, {})));
+}
+
+// The structure an instance takes from its FB when saved (found by the
+// s7_listing fuzz target, a foreign block growing with every save): an
+// entry cut by the end of the FB's interface was taken whole, and where the
+// structure was put it took the entries behind it for its members; a value
+// area shorter than its entries say gave the instance too few values, and
+// the next block's values slid into its place. Only whole entries are
+// taken, and the missing values are zeros.
+TEST_F(S7Listing, AnInstanceTakesOnlyWholeEntriesAndAllTheirValuesFromItsBlock)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> entries;
+        std::vector<uint8_t> structure;
+        std::vector<uint8_t> values;
+    };
+    const Case cases[] = {
+        { "a structure cut by the list's end", { S7Int, SectionIn, S7Struct, SectionStat, 3, S7Int, SectionStat },
+            { S7Struct, SectionStat, 1, S7Int, SectionIn }, {} },
+        { "an INT whose start value is missing", { S7Int, SectionStat | kKindHasValue },
+            { S7Struct, SectionStat, 1, S7Int, SectionStat | kKindHasValue }, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.put(8, 5, mc7Block(8, 5, { 0x65, 0x00 }, mc7Interface(0x01, 0, c.entries, {}), { 0, 0, 0, 0 }, 0));
+        const InstanceImage instance = InstanceStructure(&program, S7FbInstance, 5);
+        EXPECT_EQ(hexBytes(instance.structure), hexBytes(c.structure));
+        EXPECT_EQ(hexBytes(instance.values), hexBytes(c.values));
+    }
+}
+
+// An instance entry may stand without the structure of its FB (found by the
+// s7_listing fuzz target): it listed with no room, the compiler wrote the
+// FB's structure behind it, and every variable after it moved on the next
+// listing, the local data with them. It lists with the size of its FB.
+TEST_F(S7Listing, AnInstanceWithoutItsStructureTakesTheRoomOfItsFb)
+{
+    putFb3AndDb5(program);
+    program.put(8, 7, mc7Block(8, 7, { 0x65, 0x00 },
+        mc7Interface(0x01, 0, { S7FbInstance, SectionStat, 3, S7Int, SectionStat }, {}), { 0, 0, 0, 0 }, 0));
+    auto addressOfInt = [&] {
+        LineListPtr lines = list(8, 7);
+        EXPECT_TRUE(lines);
+        for (const TextLine& l : *lines)
+            if (IsDeclarationLine(l) && l.paramType == S7Int)
+                return field(l, 0, 5);
+        return std::string();
+    };
+    EXPECT_EQ(addressOfInt(), "008.0") << "behind the 8 bytes of FB 3's instance";
+    LineListPtr lines = list(8, 7);
+    ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(8, 7)), 1);
+    EXPECT_EQ(addressOfInt(), "008.0");
+}
+
 TEST_F(S7Listing, WithSymbolAndAbsoluteOperandCommentsStandElevenColumnsFurther)
 {
     const BlockKey key = keyOf(244, 3);

@@ -5,7 +5,7 @@
 // S7 parts of the engine installed, and a program in memory that keeps its
 // blocks as a STEP 7 project does (MC7 header) or as an S7 program file.
 
-#include "MemoryProgram.h"
+#include "S7Program.h"
 #include "StlTestSupport.h"
 
 #include "stl/Formatter.h"
@@ -25,55 +25,16 @@
 
 namespace tarlon::stl::test {
 
-class S7Engine
+class S7Engine : private S7EngineSetup
 {
 public:
-    explicit S7Engine(const char* pack = "tarlons7g.dll")
-        : m_scope(m_context)
+    explicit S7Engine(const char* library = "tarlons7g.dll")
+        : S7EngineSetup(library)
     {
-        EXPECT_EQ(m_pack.load(pack), platform::ResourcePack::Status::Loaded) << m_pack.error();
-        m_packScope = std::make_unique<platform::ScopedResourcePack>(&m_pack);
-        EXPECT_EQ(LoadInstrTable("ADEF.TXT"), 0) << m_context.instructions.lastError();
-        m_context.texts.LoadListingTexts();
-        m_context.settings.s7Mode = true;
-        m_context.suppressListingQuestions = true;
-        InstallS7Engine(m_context.hooks);
+        EXPECT_EQ(loaded, platform::ResourcePack::Status::Loaded) << pack.error();
+        EXPECT_EQ(tableError, 0) << S7EngineSetup::context.instructions.lastError();
     }
-    EngineContext& context() { return m_context; }
-
-private:
-    EngineContext m_context;
-    ScopedEngineContext m_scope;
-    platform::ResourcePack m_pack;
-    std::unique_ptr<platform::ScopedResourcePack> m_packScope;
-};
-
-// The image with the MC7 header the program writes for the type.
-inline std::vector<uint8_t> withMc7Header(uint8_t type, uint16_t number, std::vector<uint8_t> image)
-{
-    Block block(number);
-    block.type = type;
-    block.setImage(std::move(image));
-    block.BuildHeader(type, HeaderForm::S7);
-    const auto bytes = block.image();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-// A program that keeps S7 blocks with their MC7 header (a STEP 7 project),
-// or, with project off, as an S7 program file does.
-class S7Program : public MemoryProgram
-{
-public:
-    bool isS7Project() const override { return project; }
-    bool storeBlock(const BlockKey& key, std::vector<uint8_t> image) override
-    {
-        if (!project)
-            return MemoryProgram::storeBlock(key, std::move(image));
-        put(key.type, key.number, withMc7Header(key.type, key.number, std::move(image)));
-        ++stores;
-        return true;
-    }
-    bool project = true;
+    EngineContext& context() { return S7EngineSetup::context; }
 };
 
 // Bytes as hexadecimal pairs, for messages that show where two images
