@@ -403,27 +403,41 @@ const std::vector<int>& AssignmentPlan::fieldStarts()
     return starts;
 }
 
-bool AssignmentPlan::WriteBlg(const std::string& path)
+std::string AssignmentPlan::BlgBytes() const
 {
-    return WriteRecordFile<BlgRecord>(path, m_plan, *m_host, 5142,
+    return EncodeRecords<BlgRecord>(m_plan, *m_host, 5142,
         [](const BlgRecord& r, std::span<uint8_t, BlgRecord::kSize> out) { r.encode(out); });
 }
 
-bool AssignmentPlan::ReadBlg(const std::string& path)
+bool AssignmentPlan::WriteBlg(const std::string& path)
+{
+    if (m_plan.empty())
+        return true; // an empty plan leaves the old file alone
+    return WriteListFile(path, BlgBytes());
+}
+
+bool AssignmentPlan::ReadBlgBytes(std::span<const uint8_t> bytes)
 {
     if (!m_plan.empty())
         return false;
-    return ReadRecordFile<BlgRecord::kSize>(path, [this](std::span<const uint8_t, BlgRecord::kSize> bytes) {
+    ReadRecords<BlgRecord::kSize>(bytes, [this](std::span<const uint8_t, BlgRecord::kSize> record) {
         if (int64_t(m_plan.size()) >= m_lineLimit) {
             m_host->message(list_text::kTooManyLines, {});
             return false;
         }
-        m_plan.push_back(BlgRecord::decode(bytes));
+        m_plan.push_back(BlgRecord::decode(record));
         for (int a = 0; a < kPlanAreaCount; ++a)
             if (m_plan.back().kind == kAreas[size_t(a)].dataKind + 0x80)
                 m_jump[size_t(a)] = int(m_plan.size());
         return true;
     });
+    return true;
+}
+
+bool AssignmentPlan::ReadBlg(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    return m_plan.empty() && ReadListFile(path, bytes) && ReadBlgBytes(bytes);
 }
 
 } // namespace tarlon::lists

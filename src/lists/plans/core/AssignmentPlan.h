@@ -125,6 +125,9 @@ public:
     bool WriteBlg(const std::string& path);
     // Only into an empty plan; a short tail is dropped.
     bool ReadBlg(const std::string& path);
+    // The file's bytes, and the plan from them (as ReadBlg).
+    std::string BlgBytes() const;
+    bool ReadBlgBytes(std::span<const uint8_t> bytes);
 
     void setLineLimit(int32_t limit) { m_lineLimit = limit; }
     void Clear();

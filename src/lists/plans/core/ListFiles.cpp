@@ -23,6 +23,15 @@ bool WriteListFile(const std::string& path, const std::string& bytes)
     return bool(platform::writeFileAtomically(path, std::string_view(bytes)));
 }
 
+bool ReadListFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    if (!platform::readWholeFile(path, text))
+        return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+
 std::string ListClipboardText(int from, int to, int lineCount, const std::function<std::string(int)>& line)
 {
     std::string out;

@@ -8,7 +8,6 @@
 #include "lists/plans/core/ListHost.h"
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <span>
 #include <string>
@@ -22,12 +21,10 @@ void ShowListProgress(ListHost& host, uint32_t text, size_t done, size_t count);
 
 bool WriteListFile(const std::string& path, const std::string& bytes);
 
+// The records one after the other, with the progress after each.
 template <typename Record, typename Encode>
-bool WriteRecordFile(const std::string& path, const std::vector<Record>& records, ListHost& host, uint32_t text,
-    Encode encode)
+std::string EncodeRecords(const std::vector<Record>& records, ListHost& host, uint32_t text, Encode encode)
 {
-    if (records.empty())
-        return true; // an empty list leaves the old file alone
     std::string bytes(records.size() * Record::kSize, '\0');
     for (size_t i = 0; i < records.size(); ++i) {
         encode(records[i],
@@ -35,23 +32,21 @@ bool WriteRecordFile(const std::string& path, const std::vector<Record>& records
                 Record::kSize));
         ShowListProgress(host, text, i + 1, records.size());
     }
-    return WriteListFile(path, bytes);
+    return bytes;
 }
 
-// Calls take for each whole record until it answers false; false when the
-// file cannot be opened.
+// Calls take for each whole record until it answers false; a short tail is
+// dropped.
 template <size_t Size>
-bool ReadRecordFile(const std::string& path, const std::function<bool(std::span<const uint8_t, Size>)>& take)
+void ReadRecords(std::span<const uint8_t> bytes, const std::function<bool(std::span<const uint8_t, Size>)>& take)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    uint8_t record[Size];
-    while (in.read(reinterpret_cast<char*>(record), Size) && in.gcount() == std::streamsize(Size))
-        if (!take(std::span<const uint8_t, Size>(record, Size)))
+    for (size_t at = 0; at + Size <= bytes.size(); at += Size)
+        if (!take(std::span<const uint8_t, Size>(bytes.data() + at, Size)))
             break;
-    return true;
 }
+
+// A whole list file; false when it cannot be read.
+bool ReadListFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Lines from to to (either order): each line's 80 characters, a blank, CR
 // and LF.

@@ -305,10 +305,8 @@ struct PapRecord
 };
 } // namespace
 
-bool ProgramStructure::WritePap(const std::string& path)
+std::string ProgramStructure::PapBytes() const
 {
-    if (m_lines.empty())
-        return true;
     std::string bytes;
     bytes.reserve(m_lines.size() * PapRecord::kSize);
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -316,17 +314,31 @@ bool ProgramStructure::WritePap(const std::string& path)
         bytes += '\0';
         ShowListProgress(*m_host, structure_text::kWriting, i + 1, m_lines.size());
     }
-    return WriteListFile(path, bytes);
+    return bytes;
+}
+
+bool ProgramStructure::WritePap(const std::string& path)
+{
+    if (m_lines.empty())
+        return true;
+    return WriteListFile(path, PapBytes());
+}
+
+bool ProgramStructure::ReadPapBytes(std::span<const uint8_t> bytes)
+{
+    if (!m_lines.empty())
+        return false;
+    ReadRecords<PapRecord::kSize>(bytes, [this](std::span<const uint8_t, PapRecord::kSize> record) {
+        m_lines.emplace_back(reinterpret_cast<const char*>(record.data()), 80);
+        return true;
+    });
+    return true;
 }
 
 bool ProgramStructure::ReadPap(const std::string& path)
 {
-    if (!m_lines.empty())
-        return false;
-    return ReadRecordFile<PapRecord::kSize>(path, [this](std::span<const uint8_t, PapRecord::kSize> bytes) {
-        m_lines.emplace_back(reinterpret_cast<const char*>(bytes.data()), 80);
-        return true;
-    });
+    std::vector<uint8_t> bytes;
+    return m_lines.empty() && ReadListFile(path, bytes) && ReadPapBytes(bytes);
 }
 
 } // namespace tarlon::lists

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ public:
     bool WritePap(const std::string& path);
     // Only into an empty structure; a short tail is dropped.
     bool ReadPap(const std::string& path);
+    // The file's bytes, and the structure from them (as ReadPap).
+    std::string PapBytes() const;
+    bool ReadPapBytes(std::span<const uint8_t> bytes);
     void Clear() { m_lines.clear(); }
 
 private:
