@@ -30,6 +30,12 @@ constexpr size_t kCpuAt = 9;
 constexpr size_t kHighestPlus8At = 27;
 constexpr size_t kRecordNeeds = kHighestPlus8At + 1;
 
+bool inRanges(const Sdb0Numbers& numbers)
+{
+    return numbers.cpuAddress >= 1 && numbers.cpuAddress <= kSdb0MaxCpuAddress
+        && numbers.highestAddress <= kSdb0MaxHighestAddress;
+}
+
 // The hand-over, with its refusals; true when it was requested.
 bool handOver(ProgramDoc& document, SystemDataHost& host)
 {
@@ -66,22 +72,28 @@ std::optional<size_t> FindSdb0Record(std::span<const uint8_t> image)
     return std::nullopt;
 }
 
-std::optional<Sdb0Numbers> ReadSdb0Numbers(std::span<const uint8_t> image)
+Result<Sdb0Numbers, Sdb0Refusal> ReadSdb0Numbers(std::span<const uint8_t> image)
 {
+    using Read = Result<Sdb0Numbers, Sdb0Refusal>;
     const std::optional<size_t> at = FindSdb0Record(image);
     if (!at)
-        return std::nullopt;
+        return Read::fail({ msg::kNoDb254, 0 });
     Sdb0Numbers numbers;
     numbers.cpuAddress = image[*at + kCpuAt];
     numbers.highestAddress = image[*at + kHighestAt];
+    if (!inRanges(numbers)) {
+        const bool cpu = numbers.cpuAddress < 1 || numbers.cpuAddress > kSdb0MaxCpuAddress;
+        return Read::fail({ cpu ? msg::kSdb0CpuAddressOutOfRange : msg::kSdb0HighestAddressOutOfRange,
+                              int32_t(cpu ? numbers.cpuAddress : numbers.highestAddress) },
+            Location::at({}, *at + (cpu ? kCpuAt : kHighestAt)));
+    }
     return numbers;
 }
 
 bool WriteSdb0Numbers(std::vector<uint8_t>& image, const Sdb0Numbers& numbers)
 {
     const std::optional<size_t> at = FindSdb0Record(image);
-    if (!at || numbers.cpuAddress < 1 || numbers.cpuAddress > kSdb0MaxCpuAddress
-        || numbers.highestAddress > kSdb0MaxHighestAddress)
+    if (!at || !inRanges(numbers))
         return false;
     image[*at + kCpuAt] = uint8_t(numbers.cpuAddress);
     image[*at + kHighestAt] = uint8_t(numbers.highestAddress);
@@ -120,12 +132,16 @@ bool RunSdb0Command(ProgramDoc& document, SystemDataHost& host)
         return false;
     std::vector<uint8_t> image(block->length, 0);
     std::copy_n(data->begin(), std::min(data->size(), image.size()), image.begin());
-    std::optional<Sdb0Numbers> numbers = ReadSdb0Numbers(image);
-    if (!numbers) {
-        app.ShowMessageId(msg::kNoDb254);
+    const Result<Sdb0Numbers, Sdb0Refusal> read = ReadSdb0Numbers(image);
+    if (!read) {
+        if (read.message().message == msg::kNoDb254)
+            app.ShowMessageId(msg::kNoDb254);
+        else
+            app.ShowMessageIdNum(read.message().message, read.message().number);
         return false;
     }
-    switch (host.editSdb0(*numbers, document)) {
+    Sdb0Numbers numbers = *read;
+    switch (host.editSdb0(numbers, document)) {
     case SystemDataHost::Answer::Cancel:
         return false;
     case SystemDataHost::Answer::HardwareConfiguration:
@@ -133,7 +149,7 @@ bool RunSdb0Command(ProgramDoc& document, SystemDataHost& host)
     case SystemDataHost::Answer::Ok:
         break;
     }
-    if (!WriteSdb0Numbers(image, *numbers))
+    if (!WriteSdb0Numbers(image, numbers))
         return false;
     BlockKey sized = key;
     sized.length = block->length;

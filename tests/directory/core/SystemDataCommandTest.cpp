@@ -7,6 +7,7 @@
 #include "directory/core/ParameterBlocks.h"
 #include "program/ProgramDoc.h"
 #include "program/ProgramTransfers.h"
+#include "platform/ResourcePack.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
 
@@ -90,7 +91,8 @@ TEST(Sdb0Records, TheBusRecordIsFoundOnlyWholeInsideTheImage)
 {
     const std::vector<uint8_t> image = sdb0Image();
     EXPECT_EQ(FindSdb0Record(image), std::optional<size_t>(40));
-    EXPECT_EQ(ReadSdb0Numbers(image), (Sdb0Numbers { 2, 31 }));
+    ASSERT_TRUE(ReadSdb0Numbers(image));
+    EXPECT_EQ(*ReadSdb0Numbers(image), (Sdb0Numbers { 2, 31 }));
     // The long form starts its records at byte 78.
     std::vector<uint8_t> longForm(78, 0);
     longForm.insert(longForm.end(), image.begin() + 36, image.end());
@@ -120,6 +122,7 @@ TEST(Sdb0Records, TheBusRecordIsFoundOnlyWholeInsideTheImage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(FindSdb0Record(c.image));
+        EXPECT_EQ(ReadSdb0Numbers(c.image).message(), (Sdb0Refusal { msg::kNoDb254, 0 }));
         std::vector<uint8_t> unchanged = c.image;
         EXPECT_FALSE(WriteSdb0Numbers(unchanged, { 3, 15 }));
         EXPECT_EQ(unchanged, c.image);
@@ -178,6 +181,58 @@ TEST_F(Sdb0Fixture, AnSdb0WithoutAWholeBusRecordIsRefused)
     EXPECT_FALSE(host.shown);
     EXPECT_EQ(app.asked(msg::kNoDb254), 1);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// A foreign SDB 0 gave the CPU address 237: the dialog showed it and its
+// OK could not save it, so the edit went nowhere. Numbers outside the
+// dialog's ranges are refused when read, with a message naming the number,
+// and the block stays as it was.
+TEST_F(Sdb0Fixture, NumbersOutsideTheirRangesAreRefusedWhenReadAndTheBlockStays)
+{
+    struct Case
+    {
+        const char* name;
+        size_t at; // in sdb0Image()
+        uint8_t value;
+        int32_t message;
+    };
+    const Case cases[] = {
+        { "CPU address 237", 49, 237, msg::kSdb0CpuAddressOutOfRange },
+        { "CPU address 0", 49, 0, msg::kSdb0CpuAddressOutOfRange },
+        { "highest address 248", 48, 248, msg::kSdb0HighestAddressOutOfRange },
+    };
+    BlockKey key = keyOf(247, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> image = sdb0Image();
+        image[c.at] = c.value;
+        const auto read = ReadSdb0Numbers(image);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.message(), (Sdb0Refusal { c.message, c.value }));
+        EXPECT_EQ(read.where().offset, std::optional<uint64_t>(c.at));
+
+        putRaw(doc.program().GetProgramFile(), key, image);
+        doc.program().RebuildKeyLists();
+        host.shown.reset();
+        app.messages.clear();
+        EXPECT_FALSE(RunSdb0Command(doc, host));
+        EXPECT_FALSE(host.shown) << "no dialog";
+        ASSERT_EQ(app.messages.size(), 1u);
+        EXPECT_EQ(app.messages[0].id, uint32_t(c.message));
+        EXPECT_EQ(app.messages[0].number, c.value);
+        EXPECT_EQ(imageOf(doc.program().GetProgramFile(), key), image);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    // The messages name the number and the range, in each language.
+    for (const char* library : { "tarlonger.dll", "tarloneng.dll", "tarlonfra.dll" }) {
+        platform::ResourcePack other;
+        ASSERT_EQ(other.load(library), platform::ResourcePack::Status::Loaded) << other.error();
+        const platform::ScopedResourcePack current(&other);
+        const std::string cpu = app.FormatString(uint32_t(msg::kSdb0CpuAddressOutOfRange), { 237 });
+        const std::string highest = app.FormatString(uint32_t(msg::kSdb0HighestAddressOutOfRange), { 250 });
+        EXPECT_TRUE(cpu.find("237") != std::string::npos && cpu.find("126") != std::string::npos) << cpu;
+        EXPECT_TRUE(highest.find("250") != std::string::npos && highest.find("247") != std::string::npos) << highest;
+    }
 }
 
 TEST_F(Sdb0Fixture, AMissingBlockGoesToTheHardwareConfiguration)
