@@ -711,7 +711,7 @@ int recognizeS7Call(std::span<const uint8_t> code, LineList& list, LinePos posit
     if (!found) {
         if (s.haveCall)
             addMissing(missing, FormatBlockName(key));
-        return 1;
+        return firstWords;
     }
     if (!image) {
         addMissing(missing, FormatBlockName(key));

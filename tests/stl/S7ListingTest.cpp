@@ -264,6 +264,17 @@ TEST_F(S7Listing, AnInstanceWithoutItsStructureTakesTheRoomOfItsFb)
     EXPECT_EQ(addressOfInt(), "008.0");
 }
 
+// A statement of five words that opens like an SFC call's BLD 7 (found by
+// the s7_listing fuzz target): with no call behind it the listing went on
+// one word after it, its last four words listed again as statements of
+// their own and were written twice by the compiler. It goes on behind it.
+TEST_F(S7Listing, AStatementOpeningLikeACallThatIsNoneListsOnce)
+{
+    expectListedAndCompiledBack(244, 9,
+        mc7Image(244, 9, { 0x10, 0x07, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x65, 0x00 }, {}, {}, { 12 }, {}, 0),
+        { "CALL SFC     0\n     :BE" });
+}
+
 TEST_F(S7Listing, WithSymbolAndAbsoluteOperandCommentsStandElevenColumnsFurther)
 {
     const BlockKey key = keyOf(244, 3);
