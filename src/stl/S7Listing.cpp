@@ -160,8 +160,9 @@ public:
     {
     }
 
-    // An instance whose entry carries no structure takes its size from its
-    // block in the document, as the compiler takes the structure from it.
+    // An instance whose entry carries no whole structure takes its size
+    // from its block in the document, as the compiler takes the structure
+    // from it.
     void takeInstanceSizesFrom(BlockSource* document) { m_document = document; }
 
     // The entries from `from` to the end of the list; false when the
@@ -271,14 +272,19 @@ private:
         line.code[3] = uint8_t(number >> 8);
         line.kind = SectionStat | (kind & kKindHasValue);
         uint16_t size = 0;
+        bool own = false;
         if (m_pos + 3 <= m_params.size() && m_params[m_pos] == S7Struct) {
+            // A structure cut by the end of the list is passed over; the
+            // compiler writes the block's in its place.
             const InterfaceExtent structure = MeasureInterfaceEntry(m_params, m_pos);
-            size = InstanceSizeOf(m_params.subspan(m_pos, structure.bytes));
+            own = structure.whole;
+            if (own)
+                size = InstanceSizeOf(m_params.subspan(m_pos, structure.bytes));
             m_pos += structure.bytes;
             m_value += structure.values;
-        } else if (m_document) {
-            size = InstanceSize(m_document, line.paramType, number);
         }
+        if (!own && m_document)
+            size = InstanceSize(m_document, line.paramType, number);
         line.code[4] = uint8_t(size);
         line.code[5] = uint8_t(size >> 8);
         line.codeLength = 3;

@@ -241,27 +241,36 @@ TEST_F(S7Listing, AnInstanceTakesOnlyWholeEntriesAndAllTheirValuesFromItsBlock)
     }
 }
 
-// An instance entry may stand without the structure of its FB (found by the
-// s7_listing fuzz target): it listed with no room, the compiler wrote the
-// FB's structure behind it, and every variable after it moved on the next
-// listing, the local data with them. It lists with the size of its FB.
-TEST_F(S7Listing, AnInstanceWithoutItsStructureTakesTheRoomOfItsFb)
+// An instance entry may stand without the structure of its FB, or with one
+// cut by the end of the interface (found by the s7_listing fuzz target):
+// it listed with no room, or the room of the cut structure, while the
+// compiler wrote its FB's structure behind it, so every variable after it
+// moved on the next listing, the local data with them. It lists with the
+// size of its FB.
+TEST_F(S7Listing, AnInstanceWithoutItsWholeStructureTakesTheRoomOfItsFb)
 {
     putFb3AndDb5(program);
-    program.put(8, 7, mc7Block(8, 7, { 0x65, 0x00 },
-        mc7Interface(0x01, 0, { S7FbInstance, SectionStat, 3, S7Int, SectionStat }, {}), { 0, 0, 0, 0 }, 0));
-    auto addressOfInt = [&] {
-        LineListPtr lines = list(8, 7);
-        EXPECT_TRUE(lines);
-        for (const TextLine& l : *lines)
-            if (IsDeclarationLine(l) && l.paramType == S7Int)
-                return field(l, 0, 5);
-        return std::string();
+    const std::vector<uint8_t> interfaces[] = {
+        { S7FbInstance, SectionStat, 3, S7Int, SectionStat },
+        // ARRAY[0..4095] OF BYTE, the first of 40 members
+        { S7FbInstance, SectionStat, 3, S7Struct, SectionStat, 40, S7Array, SectionStat, 1, 0x00, 0x00, 0xFF, 0x0F,
+            S7Byte, SectionStat },
     };
-    EXPECT_EQ(addressOfInt(), "008.0") << "behind the 8 bytes of FB 3's instance";
-    LineListPtr lines = list(8, 7);
-    ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(8, 7)), 1);
-    EXPECT_EQ(addressOfInt(), "008.0");
+    for (const std::vector<uint8_t>& entries : interfaces) {
+        SCOPED_TRACE(hexBytes(entries));
+        program.put(8, 7, mc7Block(8, 7, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0, 0, 0, 0 }, 0));
+        LineListPtr lines = list(8, 7);
+        ASSERT_TRUE(lines);
+        const TextLine& instance = *std::next(lines->begin());
+        EXPECT_EQ(instance.code[4] | (instance.code[5] << 8), 8) << "the 8 bytes of FB 3's instance";
+        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(8, 7)), 1);
+        const std::vector<uint8_t> saved = stored(8, 7);
+        LineListPtr again = list(8, 7);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(texts(*again), texts(*lines));
+        ASSERT_EQ(LinesToBlock(*again, &program, keyOf(8, 7)), 1);
+        EXPECT_EQ(hexBytes(stored(8, 7)), hexBytes(saved));
+    }
 }
 
 // A statement of five words that opens like an SFC call's BLD 7 (found by
