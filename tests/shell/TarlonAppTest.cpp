@@ -15,6 +15,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
+#include "shell/frame/core/PlcDataDialogs.h"
 #include "services/AccessLock.h"
 #include "services/DriverChoice.h"
 #include "settings/ProfileSettings.h"
@@ -25,6 +26,7 @@
 #include "support/DialogClicker.h"
 #include "support/FileDialogAnswer.h"
 #include "support/Person.h"
+#include "support/PrintDialogAnswer.h"
 #include "support/QtTestApp.h"
 #include "support/fakeplc/FakePlc.h"
 #include "support/fakeplc/FakePlcLink.h"
@@ -1372,4 +1374,253 @@ TEST(TarlonS7Mode, TheBarIsS5OnlyAndTheEmulatedPlcHasNoDiagnosticBuffer)
         EXPECT_FALSE(said.contains("gestoppt")) << said.toStdString();
         app.ExitInstance();
     }
+}
+
+// ---- the PLC data and the diagnostic buffer as a person reads them: the
+// entries chosen in the menu bar against the scripted PLC, the values read
+// from the fields of the dialogs, lines marked in their lists by clicks,
+// the buffer printed through the print dialog, each window closed with its
+// OK button.
+
+namespace {
+
+void putBe16(std::vector<uint8_t>& out, size_t at, uint16_t v)
+{
+    out[at] = uint8_t(v >> 8);
+    out[at + 1] = uint8_t(v);
+}
+
+// A CPU 315-2 DP: its module, its areas, its block limits, OB 1, 35 and 100,
+// SFC 0 and 1 and SFB 4 present.
+void scriptS7Cpu(test::FakePlc& plc)
+{
+    std::vector<uint8_t> module = { 0x00, 0x01 };
+    const std::string order = "6ES7 315-2AF03-0AB0";
+    module.insert(module.end(), order.begin(), order.end());
+    module.resize(28, 0);
+    plc.setSystemStatusList(0x0111, 0x0001, test::FakePlc::systemStatusList(0x0111, 0x0001, 28, module));
+    // The areas' records of 8 bytes: inputs and outputs (bytes / 8), flags,
+    // timers, counters, and local data in the sixth record at answer byte 64.
+    std::vector<uint8_t> areas(64, 0);
+    putBe16(areas, 16 - 12, 128);
+    putBe16(areas, 24 - 12, 128);
+    putBe16(areas, 32 - 12, 2048);
+    putBe16(areas, 40 - 12, 128);
+    putBe16(areas, 48 - 12, 64);
+    putBe16(areas, 64 - 12, 1536);
+    plc.setSystemStatusList(0x0014, 0, test::FakePlc::systemStatusList(0x0014, 0, 8, areas));
+    std::vector<uint8_t> limits;
+    for (const auto& [code, count, size] : { std::tuple<uint8_t, uint16_t, uint32_t> { 0x08, 12, 65536 },
+             { 0x0A, 1023, 65536 }, { 0x0C, 2048, 65536 }, { 0x0E, 2048, 65536 } }) {
+        std::vector<uint8_t> r(10, 0);
+        r[0] = code;
+        putBe16(r, 2, count);
+        putBe16(r, 6, uint16_t(size >> 16));
+        putBe16(r, 8, uint16_t(size));
+        limits.insert(limits.end(), r.begin(), r.end());
+    }
+    plc.setSystemStatusList(0x0015, 0, test::FakePlc::systemStatusList(0x0015, 0, 10, limits));
+    std::vector<uint8_t> obs;
+    for (uint8_t ob : { 1, 35, 100 })
+        obs.insert(obs.end(), { 0x00, 0x00, 0x00, ob });
+    plc.setSystemStatusList(0x0021, 0, test::FakePlc::systemStatusList(0x0021, 0, 4, obs));
+    std::vector<uint16_t> sfcs(65536, 0);
+    sfcs[0] = sfcs[1] = 1;
+    plc.setDirectory(2, sfcs);
+    std::vector<uint16_t> sfbs(65536, 0);
+    sfbs[4] = 1;
+    plc.setDirectory(6, sfbs);
+    // The diagnostic buffer: two entries, the newest first.
+    std::vector<uint8_t> entries;
+    for (const auto& [id, minute] : { std::pair<uint16_t, uint8_t> { 0x4302, 0x31 }, { 0x4301, 0x30 } }) {
+        std::vector<uint8_t> e(20, 0);
+        putBe16(e, 0, id);
+        e[2] = 0x03;
+        const std::array<uint8_t, 8> stamp = { 0x26, 0x12, 0x19, 0x17, minute, 0x05, 0x12, 0x34 };
+        std::copy(stamp.begin(), stamp.end(), e.begin() + 12);
+        entries.insert(entries.end(), e.begin(), e.end());
+    }
+    plc.setSystemStatusList(0x01A0, 0x0030, test::FakePlc::systemStatusList(0x01A0, 0x0030, 20, entries));
+}
+
+QString fieldText(QWidget& dialog, int control)
+{
+    auto* field = dialog.findChild<QLineEdit*>(QString::number(control));
+    return field ? field->text() : QStringLiteral("(no field %1)").arg(control);
+}
+
+QStringList linesOf(QListWidget& list)
+{
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i)
+        lines << list.item(i)->text();
+    return lines;
+}
+
+void clickLine(QListWidget& list, int row)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
+
+std::vector<int> markedRows(QListWidget& list)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->isSelected())
+            rows.push_back(i);
+    return rows;
+}
+
+void savePicture(QWidget& window, const char* name)
+{
+    std::filesystem::create_directories(TARLON_SHELL_SHOTS);
+    window.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/") + QString::fromLatin1(name));
+}
+
+// The program against a scripted PLC, started and shown.
+struct StartedAgainst
+{
+    explicit StartedAgainst(test::FakePlc::Family family)
+        : plc(family)
+    {
+        preparedStart();
+        // An S7 PLC: the program was left in S7 mode.
+        if (family == test::FakePlc::Family::S7)
+            test::writeFile(appSettingsFolder() / "Tarlon.ini",
+                "[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\nReferenzdatei verwenden=0\r\n"
+                "Befehlssatz=4\r\n");
+        app.setPlcAccess(&link);
+        EXPECT_EQ(app.InitInstance({}), 1);
+        app.EndSplash();
+    }
+    ~StartedAgainst() { app.ExitInstance(); }
+
+    Boxes boxes;
+    test::FakePlc plc;
+    test::FakePlcLink link { plc };
+    CTarlonApp app;
+};
+
+} // namespace
+
+// The S7 CPU data: order number, areas and block limits in the fields of
+// their template, the organisation blocks and the system blocks in marking
+// lists, in which a click marks a line and a second click takes the mark
+// off, the marks made before staying.
+TEST(PlcDataWindows, TheS7CpuDataStandInTheirFieldsAndTheirListsMarkLineByLine)
+{
+    StartedAgainst s(test::FakePlc::Family::S7);
+    scriptS7Cpu(s.plc);
+    test::Person person(*s.app.mainFrame());
+    ASSERT_EQ(s.app.IsS7Mode(), 1);
+
+    QStringList fields;
+    QStringList obs;
+    QStringList systemBlocks;
+    std::vector<std::vector<int>> marks;
+    test::DialogClicker answer({ [&](QWidget& d) {
+        if (d.objectName() != QStringLiteral("PlcData%1").arg(plc_dialog::kS7CpuData))
+            return false;
+        for (int control : { 1588, 1738, 1737, 1595, 2437, 2435, 2976, 1591, 1587, 2974, 1589, 2975, 2977 })
+            fields << fieldText(d, control);
+        auto* ob = d.findChild<QListWidget*>(QString::number(plc_dialog::kOrganisationBlocks));
+        auto* system = d.findChild<QListWidget*>(QString::number(plc_dialog::kSystemBlocks));
+        if (!ob || !system)
+            return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+        obs = linesOf(*ob);
+        systemBlocks = linesOf(*system);
+        clickLine(*ob, 0);
+        clickLine(*ob, 2);
+        marks.push_back(markedRows(*ob));
+        clickLine(*ob, 0);
+        marks.push_back(markedRows(*ob));
+        ob->setFocus();
+        QTest::keyClick(ob, Qt::Key_Space);
+        QTest::keyClick(ob, Qt::Key_Up);
+        marks.push_back(markedRows(*ob));
+        clickLine(*system, 3);
+        marks.push_back(markedRows(*system));
+        savePicture(d, "plc-data-30724.png");
+        return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+    } });
+    ASSERT_TRUE(person.choose({ "AG", "AG-Info" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.done(); }));
+    EXPECT_EQ(fields,
+        (QStringList { QStringLiteral("6ES7 315-2AF03-0AB0"), QStringLiteral("01024"), QStringLiteral("01024"),
+            QStringLiteral("02048"), QStringLiteral("00128"), QStringLiteral("00064"), QStringLiteral("01536"),
+            QStringLiteral("00012 (65536)"), QStringLiteral("01023 (65536)"), QStringLiteral("02048 (65536)"),
+            QStringLiteral("02048 (65536)"), QStringLiteral("00002        "), QStringLiteral("00001        ") }))
+        << fields.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(obs.size(), 3);
+    EXPECT_TRUE(obs[0].startsWith(QStringLiteral("OB 001 "))) << obs[0].toStdString();
+    EXPECT_TRUE(obs[2].startsWith(QStringLiteral("OB 100 "))) << obs[2].toStdString();
+    ASSERT_EQ(systemBlocks.size(), 4) << systemBlocks.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(systemBlocks[0].startsWith(QStringLiteral("SFB 004 ")));
+    EXPECT_EQ(systemBlocks[1], QStringLiteral(" "));
+    EXPECT_TRUE(systemBlocks[2].startsWith(QStringLiteral("SFC 000 ")));
+    EXPECT_EQ(marks, (std::vector<std::vector<int>> { { 0, 2 }, { 2 }, { 2 }, { 3 } }));
+    EXPECT_EQ(s.plc.callCount("S5Init"), s.plc.callCount("S5Exit")) << "the connection the command opened is closed";
+    EXPECT_TRUE(s.boxes.texts.empty()) << s.boxes.texts.front();
+}
+
+// The diagnostic buffer's lines in a marking list; printed through the
+// print dialog, and closed with OK.
+TEST(PlcDataWindows, TheDiagnosticBufferListsItsEntriesAndPrintsThem)
+{
+    StartedAgainst s(test::FakePlc::Family::S7);
+    scriptS7Cpu(s.plc);
+    test::TempDir dir;
+    test::Person person(*s.app.mainFrame());
+    QStringList lines;
+    std::vector<int> marked;
+    const std::filesystem::path pdf = dir / "buffer.pdf";
+    bool printed = false;
+    test::DialogClicker answer({ [&](QWidget& d) {
+                                    auto* list = d.findChild<QListWidget*>(QString::number(plc_dialog::kDiagnosticLines));
+                                    if (!list)
+                                        return false;
+                                    lines = linesOf(*list);
+                                    clickLine(*list, 0);
+                                    marked = markedRows(*list);
+                                    savePicture(d, "diagnostic-buffer-220.png");
+                                    test::clickButton(d.findChild<QAbstractButton*>(
+                                        QString::number(plc_dialog::kPrint)));
+                                    return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+                                },
+        test::printToFile(pdf, &printed) });
+    ASSERT_TRUE(person.choose({ "AG", "Diagnosepuffer..." })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.done(); }));
+    ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("19.12.2026 17:31:05.123 Typ:4302"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("19.12.2026 17:30:05.123 Typ:4301")));
+    EXPECT_EQ(marked, std::vector<int> { 0 });
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0);
+}
+
+// The S5 system data: every value in the field of its control.
+TEST(PlcDataWindows, TheS5SystemDataStandInTheFieldsOfTheirTemplate)
+{
+    StartedAgainst s(test::FakePlc::Family::S5);
+    S7SYSDATEN& sys = s.plc.systemData();
+    sys.LaengeDerBstListe[0] = 512;
+    sys.LaengeDesDB0 = 2560;
+    sys.AdrBS = 0xEA00;
+    test::Person person(*s.app.mainFrame());
+    QStringList fields;
+    test::DialogClicker answer({ [&](QWidget& d) {
+        if (d.objectName() != QStringLiteral("PlcData%1").arg(plc_dialog::kS5SystemData))
+            return false;
+        for (int control : { 1587, 1571, 1125, 1869 })
+            fields << fieldText(d, control);
+        savePicture(d, "plc-data-106.png");
+        return test::clickButton(d.findChild<QAbstractButton*>(QStringLiteral("1")));
+    } });
+    ASSERT_TRUE(person.choose({ "AG", "AG-Info" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.done(); }));
+    const QString header = QString::number(sys.BstKopfLaenge);
+    const QString db = QString::number(sys.BstKopfLaenge == 5 ? 512 : 256);
+    EXPECT_EQ(fields, (QStringList { db, QStringLiteral("2560"), header, QStringLiteral("EA00") }))
+        << fields.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(s.boxes.texts.empty()) << s.boxes.texts.front();
 }

@@ -1,16 +1,18 @@
 #pragma once
 
-// The windows of the PLC commands: the system data and block lists of the
-// PLC information, the diagnostic buffer and the restart choice. Each list
-// window shows the lines the commands' core made, one per row.
+// The windows of the PLC commands: the PLC data (the S5 system data, 106;
+// the S7 CPU data with its block lists, 30724), the diagnostic buffer (220)
+// and the restart choice. Each data window shows a PlcDataDialog of the
+// core: its fields by control id, read-only, and its lists in marking list
+// boxes.
 
 #include "shell/frame/core/PlcCommands.h"
-
-#include <QString>
 
 class QWidget;
 
 namespace tarlon::shell {
+
+class PlcDataDialog;
 
 class PlcWindows : public PlcCommandHost
 {
@@ -25,19 +27,8 @@ public:
     void showDiagnosticBuffer(const std::vector<std::string>& lines) override;
     int askRestartKind() override;
 
-    // The rows of the two information windows (label TAB value), also for
-    // tests.
-    static std::vector<std::string> S5InfoLines(const S5PlcInfo& info);
-    static std::vector<std::string> S7InfoLines(const S7PlcInfo& info);
-    // A row as the window shows it: its tab as blanks up to the value
-    // column, one past the longest label of the rows (the list's own tab
-    // stops put the values in two columns, by the label's length). The
-    // rows keep their tabs for printing, which lays tab fields in columns.
-    static int valueColumn(const std::vector<std::string>& lines);
-    static QString shownRow(const QString& line, int valueColumn);
-
 private:
-    void showLines(uint32_t titleId, const std::vector<std::string>& lines);
+    void show(const PlcDataDialog& dialog);
 
     QWidget* m_parent;
 };

@@ -22,7 +22,6 @@
 #include "shell/frame/PaletteIcons.h"
 #include "shell/frame/MainToolBar.h"
 #include "shell/frame/PaletteWindow.h"
-#include "shell/frame/PlcWindows.h"
 #include "platform/ResourcePack.h"
 #include "framework/ElementPalette.h"
 #include "shell/frame/ProgressPane.h"
@@ -1336,36 +1335,5 @@ TEST(NetworkTitle, TheDialog)
         EXPECT_EQ(line.libFlags, 0x02);
         ASSERT_EQ(shownTexts.size(), 1u);
         EXPECT_EQ(shownTexts[0], "Bitte geben Sie eine ganze Zahl zwischen 0 und 999999 ein.");
-    }
-}
-
-// The PLC information's rows showed their values in two columns, by the
-// label's length ("Länge DB 0 2560", "Adresse Systemspeicher0000"): in each
-// language every value starts at one column, a blank after the longest
-// label.
-TEST(PlcInformation, TheValuesStandInOneColumnInEachLanguage)
-{
-    S5PlcInfo info;
-    info.blockListLengths = { 256, 256, 256, 256, 256, 0, 0 };
-    info.headerLength = 10;
-    info.db0Length = 2560;
-    info.secondCpuId = "EF04";
-    info.softwareVersion = "8B02";
-    info.cpuId = "0200";
-    info.addresses.fill("F000");
-    for (const char* library : { "tarlonger.dll", "tarloneng.dll", "tarlonfra.dll" }) {
-        SCOPED_TRACE(library);
-        platform::ResourcePack pack;
-        ASSERT_EQ(pack.load(library), platform::ResourcePack::Status::Loaded) << pack.error();
-        const platform::ScopedResourcePack current(&pack);
-        const std::vector<std::string> lines = PlcWindows::S5InfoLines(info);
-        const int column = PlcWindows::valueColumn(lines);
-        for (const std::string& line : lines) {
-            const QString row = QString::fromStdString(line);
-            const QString value = row.section(QLatin1Char('\t'), 1);
-            const QString shown = PlcWindows::shownRow(row, column);
-            EXPECT_EQ(shown.mid(column), value) << shown.toStdString();
-            EXPECT_EQ(shown.at(column - 1), QLatin1Char(' ')) << shown.toStdString();
-        }
     }
 }

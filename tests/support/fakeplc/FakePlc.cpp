@@ -357,6 +357,17 @@ int FakePlc::callCount(std::string_view entry) const
     return int(std::count_if(m_calls.begin(), m_calls.end(), [&](const Call& c) { return c.entry == entry; }));
 }
 
+std::vector<uint8_t> FakePlc::systemStatusList(
+    uint16_t listId, uint16_t index, uint16_t recordLength, const std::vector<uint8_t>& records)
+{
+    const uint16_t length = uint16_t(8 + records.size());
+    std::vector<uint8_t> a = { 0xFF, 0x09, uint8_t(length >> 8), uint8_t(length), uint8_t(listId >> 8), uint8_t(listId),
+        uint8_t(index >> 8), uint8_t(index), uint8_t(recordLength >> 8), uint8_t(recordLength), 0x00,
+        uint8_t(recordLength ? records.size() / recordLength : 0) };
+    a.insert(a.end(), records.begin(), records.end());
+    return a;
+}
+
 void FakePlc::setSystemStatusList(uint16_t listId, uint16_t index, std::vector<uint8_t> answer)
 {
     m_statusLists[SystemStatusListRequest(listId, index)] = std::move(answer);

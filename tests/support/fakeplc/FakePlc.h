@@ -135,6 +135,10 @@ public:
     // The answer of S7GetCPUName for a list id and index (its call is
     // logged with the list id as type and the index as number).
     void setSystemStatusList(uint16_t listId, uint16_t index, std::vector<uint8_t> answer);
+    // Such an answer as a CPU gives it: the data part's head, the list's
+    // head (id, index, record length, record count), the records.
+    static std::vector<uint8_t> systemStatusList(
+        uint16_t listId, uint16_t index, uint16_t recordLength, const std::vector<uint8_t>& records);
 
     struct Call
     {

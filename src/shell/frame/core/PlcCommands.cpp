@@ -207,7 +207,7 @@ S5PlcInfo PlcCommands::S5InfoOf(const S7& r, int pcU9Cpu)
     info.softwareVersion = fmt("%4.4X", unsigned(r.Sys.AGSoftwareStand));
     info.cpuId = fmt("%4.4X", unsigned(r.Sys.CPUKennung));
     const uint16_t values[10] = { r.Sys.AdrM, r.Sys.AdrPE, r.Sys.AdrPA, r.Sys.AdrPAA, r.Sys.AdrPAE, r.Sys.AdrSysMem,
-        r.SysErw.AdrS, r.Sys.AdrZ, r.Sys.AdrT, r.Sys.AdrProgEnd };
+        r.Sys.AdrBS, r.Sys.AdrZ, r.Sys.AdrT, r.Sys.AdrProgEnd };
     const bool extended = IsExtendedAddressCpu(r);
     for (int i = 0; i < 10; ++i) {
         if (extended) {

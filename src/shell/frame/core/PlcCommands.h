@@ -28,7 +28,7 @@ struct S5PlcInfo
     std::string secondCpuId; // "%4.4X"
     std::string softwareVersion;
     std::string cpuId;
-    // M, PE, PA, PAA, PAE, system memory, S flags, Z, T, program end.
+    // M, PE, PA, PAA, PAE, system memory, system data BS, Z, T, program end.
     std::array<std::string, 10> addresses;
 };
 

@@ -15,6 +15,8 @@
 #include "settings/ProfileSettings.h"
 #include "shell/frame/core/DiagnosticText.h"
 #include "shell/frame/core/PlcCommands.h"
+#include "shell/frame/core/PlcDataDialogs.h"
+#include "platform/ResourceStrings.h"
 #include "support/fakeplc/FakePlc.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,77 @@ TEST(PlcInfo, S5LengthsAndAddressesByCpu)
     EXPECT_EQ(info.secondCpuId, "0006");
 }
 
+// The PLC data stand in the fields of their templates, each value in its
+// control beside its label (the system data were a list of lines, the
+// values in two columns by the length of the labels); every label has its
+// text in each language. Field 1869 shows the system data address BS of
+// the system data; it showed the S-flag address, which they do not hold.
+TEST(PlcDataDialogs, EachValueStandsInItsControlWithItsLabel)
+{
+    S7 r {};
+    for (int i = 0; i < 7; ++i)
+        r.Sys.LaengeDerBstListe[i] = uint16_t(10 * (i + 1));
+    r.Sys.BstKopfLaenge = 5;
+    r.Sys.LaengeDesDB0 = 2560;
+    r.Sys.ZweiteCPUKennung = 0xEF04;
+    r.Sys.AGSoftwareStand = 0x8B02;
+    r.Sys.CPUKennung = 0x0200;
+    r.Sys.AdrM = 0x0A00;
+    r.Sys.AdrBS = 0x0B00;
+    r.SysErw.AdrS = 0x0C00;
+    r.Sys.AdrProgEnd = 0x1234;
+    const PlcDataDialog s5 = PlcDataDialog::S5SystemData(PlcCommands::S5InfoOf(r, 2));
+    S7PlcInfo s7info;
+    s7info.orderNumber = "6ES7 315-2AF03-0AB0";
+    s7info.areas = { "01024", "01024", "02048", "00128", "00064", "01536" };
+    s7info.ob = "00010 (65536)";
+    s7info.sfb = "00002        ";
+    s7info.obList = { "OB 001 Main program cycle" };
+    s7info.systemBlocks = { "SFB 000 CTU", " ", "SFC 000 SET_CLK" };
+    const PlcDataDialog s7 = PlcDataDialog::S7CpuData(s7info);
+    const std::pair<int, const char*> s5Fields[] = { { 1587, "10" }, { 1593, "20" }, { 1592, "30" }, { 1589, "40" },
+        { 1591, "50" }, { 1590, "60" }, { 1588, "70" }, { 1125, "5" }, { 1571, "2560" }, { 1019, "EF04" },
+        { 1061, "8B02" }, { 1446, "0200" }, { 1595, "0A00" }, { 1869, "0B00" }, { 1739, "1234" } };
+    for (const auto& [control, text] : s5Fields) {
+        ASSERT_NE(s5.field(control), nullptr) << control;
+        EXPECT_EQ(s5.field(control)->text, text) << control;
+    }
+    const std::pair<int, const char*> s7Fields[] = { { 1588, "6ES7 315-2AF03-0AB0" }, { 1738, "01024" },
+        { 2976, "01536" }, { 1591, "00010 (65536)" }, { 2977, "00002        " } };
+    for (const auto& [control, text] : s7Fields) {
+        ASSERT_NE(s7.field(control), nullptr) << control;
+        EXPECT_EQ(s7.field(control)->text, text) << control;
+    }
+    ASSERT_EQ(s7.lists().size(), 2u);
+    EXPECT_EQ(s7.lists()[0].control, plc_dialog::kOrganisationBlocks);
+    EXPECT_EQ(s7.lists()[0].lines, s7info.obList);
+    EXPECT_EQ(s7.lists()[1].control, plc_dialog::kSystemBlocks);
+    EXPECT_EQ(s7.lists()[1].lines, s7info.systemBlocks);
+    EXPECT_FALSE(s7.printable());
+    const PlcDataDialog buffer = PlcDataDialog::DiagnosticBuffer({ "one", "two" });
+    EXPECT_TRUE(buffer.printable());
+    ASSERT_EQ(buffer.lists().size(), 1u);
+    EXPECT_EQ(buffer.lists()[0].control, plc_dialog::kDiagnosticLines);
+
+    for (const char* library : { "tarlonger.dll", "tarloneng.dll", "tarlonfra.dll" }) {
+        platform::ResourcePack pack;
+        ASSERT_EQ(pack.load(library), platform::ResourcePack::Status::Loaded) << pack.error();
+        const platform::ScopedResourcePack current(&pack);
+        for (const PlcDataDialog* d : { &s5, &s7, &buffer }) {
+            std::vector<uint32_t> texts { d->title() };
+            for (const PlcDataDialog::Group& g : d->groups()) {
+                texts.push_back(g.caption ? g.caption : d->title());
+                for (const PlcDataDialog::Field& f : g.fields)
+                    texts.push_back(f.label);
+            }
+            for (const PlcDataDialog::List& l : d->lists())
+                texts.push_back(l.caption ? l.caption : d->title());
+            for (uint32_t id : texts)
+                EXPECT_FALSE(platform::LoadResString(id).empty()) << library << " " << id;
+        }
+    }
+}
+
 namespace {
 
 std::vector<uint8_t> entry(uint16_t id, std::initializer_list<uint8_t> details, std::array<uint8_t, 8> stamp)
@@ -262,16 +335,7 @@ TEST(PlcCommandsOnAnS7Cpu, InformationAndDiagnosticBufferAskForTheirLists)
     app.setPlcAccess(&access);
     app.AG.Code = kCallerCode;
     app.setModeWord(4);
-    // Answers as a CPU gives them: the data part's head, the list's head
-    // (id, index, record length, record count), the records.
-    auto list = [](uint16_t id, uint16_t index, uint16_t recordLength, const std::vector<uint8_t>& records) {
-        const uint16_t length = uint16_t(8 + records.size());
-        std::vector<uint8_t> a = { 0xFF, 0x09, uint8_t(length >> 8), uint8_t(length), uint8_t(id >> 8), uint8_t(id),
-            uint8_t(index >> 8), uint8_t(index), uint8_t(recordLength >> 8), uint8_t(recordLength), 0x00,
-            uint8_t(recordLength ? records.size() / recordLength : 0) };
-        a.insert(a.end(), records.begin(), records.end());
-        return a;
-    };
+    const auto list = &test::FakePlc::systemStatusList;
     std::vector<uint8_t> module = { 0x00, 0x01 };
     const std::string order = "6ES7 315-2AF03-0AB0 ";
     module.insert(module.end(), order.begin(), order.end());
