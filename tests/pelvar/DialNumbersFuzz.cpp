@@ -18,7 +18,7 @@ using namespace tarlon::pelvar;
 
 namespace {
 
-std::string field(std::string_view& rest)
+std::string nextNumberField(std::string_view& rest)
 {
     const size_t end = std::min(rest.find('\0'), rest.size());
     std::string text(rest.substr(0, end));
@@ -26,7 +26,7 @@ std::string field(std::string_view& rest)
     return text;
 }
 
-bool digits(const std::string& text)
+bool onlyDigits(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -36,22 +36,22 @@ bool digits(const std::string& text)
 TARLON_FUZZ_TARGET(dial_numbers)(const uint8_t* data, size_t size)
 {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    const std::string address = field(rest);
+    const std::string address = nextNumberField(rest);
     DiallingLocation location;
-    location.countryCode = field(rest);
-    location.areaCode = field(rest);
-    location.outsideLine = field(rest);
-    location.trunkPrefix = field(rest);
-    location.internationalPrefix = field(rest);
-    location.cancelCallWaiting = field(rest);
+    location.countryCode = nextNumberField(rest);
+    location.areaCode = nextNumberField(rest);
+    location.outsideLine = nextNumberField(rest);
+    location.trunkPrefix = nextNumberField(rest);
+    location.internationalPrefix = nextNumberField(rest);
+    location.cancelCallWaiting = nextNumberField(rest);
     location.pulse = !rest.empty() && (rest[0] & 1);
 
     const std::optional<CanonicalNumber> parsed = parseAddress(address);
     if (parsed) {
         const bool canonical = !parsed->country.empty();
         if (canonical
-                ? !digits(parsed->country) || parsed->country.size() > 3 || !digits(parsed->area)
-                    || !digits(parsed->subscriber) || parsed->subscriber.empty()
+                ? !onlyDigits(parsed->country) || parsed->country.size() > 3 || !onlyDigits(parsed->area)
+                    || !onlyDigits(parsed->subscriber) || parsed->subscriber.empty()
                 : !std::all_of(parsed->subscriber.begin(), parsed->subscriber.end(), isDialCharacter))
             std::abort();
     }

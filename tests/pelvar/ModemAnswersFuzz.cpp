@@ -21,10 +21,10 @@ namespace modem_result = tarlon::modem_result;
 
 namespace {
 
-class ScriptedPort final : public ModemPort
+class ScriptedModemPort final : public ModemPort
 {
 public:
-    ScriptedPort(const uint8_t* data, size_t size, int stopAfter, std::atomic<bool>& stop)
+    ScriptedModemPort(const uint8_t* data, size_t size, int stopAfter, std::atomic<bool>& stop)
         : m_stopAfter(stopAfter)
         , m_stop(stop)
     {
@@ -93,7 +93,7 @@ TARLON_FUZZ_TARGET(modem_answers)(const uint8_t* data, size_t size)
     const bool hangup = data[0] & 1;
     const int stopAfter = (data[0] >> 1) & 15;
     std::atomic<bool> stop { false };
-    ScriptedPort port(data + 1, size - 1, stopAfter, stop);
+    ScriptedModemPort port(data + 1, size - 1, stopAfter, stop);
     DialTimings timings;
     timings.dialPolls = 8;
     Dialler dialler(port, timings);

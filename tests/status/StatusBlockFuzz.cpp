@@ -22,9 +22,9 @@ using namespace tarlon::status;
 
 namespace {
 
-struct PackSetup
+struct StatusBlockPack
 {
-    PackSetup()
+    StatusBlockPack()
     {
         pack.load("tarlonger.dll");
         scope = std::make_unique<platform::ScopedResourcePack>(&pack);
@@ -33,23 +33,24 @@ struct PackSetup
     std::unique_ptr<platform::ScopedResourcePack> scope;
 };
 
-class QuietHost : public StatusHost
+class StatusBlockHost : public StatusHost
 {
 public:
     int32_t IsStatusRunning() const override { return 0; }
     void SetStatusRunning(int32_t) override { }
 };
 
-struct Row
+struct BlockRow
 {
     std::string operand;
     int format;
-    bool operator==(const Row&) const = default;
+    bool operator==(const BlockRow&) const = default;
 };
 
 // The rows a table bound to the block reads from it, written back into the
 // block when asked.
-std::vector<Row> readRows(CS5Doc& program, const BlockKey& key, QuietHost& host, bool writeBack = false)
+std::vector<BlockRow> readBlockRows(
+    CS5Doc& program, const BlockKey& key, StatusBlockHost& host, bool writeBack = false)
 {
     StatusTable table;
     table.SetS7Mode(false);
@@ -60,7 +61,7 @@ std::vector<Row> readRows(CS5Doc& program, const BlockKey& key, QuietHost& host,
     editor.ReadFromBlock();
     if (writeBack)
         editor.WriteToBlock();
-    std::vector<Row> rows;
+    std::vector<BlockRow> rows;
     for (size_t i = 0; i < table.RowCount(); ++i)
         rows.push_back({ table.Row(i).OperandText(), table.Row(i).Format() });
     return rows;
@@ -70,11 +71,11 @@ std::vector<Row> readRows(CS5Doc& program, const BlockKey& key, QuietHost& host,
 
 TARLON_FUZZ_TARGET(status_block)(const uint8_t* data, size_t size)
 {
-    static PackSetup setup;
+    static StatusBlockPack setup;
     if (size == 0 || size > 0xFFFF)
         return 0;
     tarlon::test::FakeAppContext app;
-    QuietHost host;
+    StatusBlockHost host;
     CS5Doc program;
     BlockKey key;
     key.type = BlockType::Further;
@@ -84,7 +85,7 @@ TARLON_FUZZ_TARGET(status_block)(const uint8_t* data, size_t size)
     if (!block)
         return 0;
     block->SetData(std::vector<uint8_t>(data, data + size), key);
-    const std::vector<Row> first = readRows(program, key, host, true);
+    const std::vector<BlockRow> first = readBlockRows(program, key, host, true);
     const std::optional<std::span<uint8_t>> written = program.FindBlock(key)->GetData(false);
     if (!written || written->size() != size)
         std::abort();
@@ -94,7 +95,7 @@ TARLON_FUZZ_TARGET(status_block)(const uint8_t* data, size_t size)
             std::abort();
     // The row that crosses the item limit and all after it are written
     // empty, with a message.
-    if (app.messages.empty() && readRows(program, key, host) != first)
+    if (app.messages.empty() && readBlockRows(program, key, host) != first)
         std::abort();
     return 0;
 }

@@ -21,9 +21,9 @@ using namespace tarlon::lists;
 
 namespace {
 
-struct PackSetup
+struct ListFilesPack
 {
-    PackSetup()
+    ListFilesPack()
     {
         pack.load("tarlonger.dll");
         scope = std::make_unique<platform::ScopedResourcePack>(&pack);
@@ -33,7 +33,7 @@ struct PackSetup
     std::unique_ptr<platform::ScopedResourcePack> scope;
 };
 
-void checkPlan(std::span<const uint8_t> file, bool limited)
+void checkPlanFile(std::span<const uint8_t> file, bool limited)
 {
     AssignmentPlan plan;
     if (limited)
@@ -63,7 +63,7 @@ void checkPlan(std::span<const uint8_t> file, bool limited)
         std::abort();
 }
 
-void checkStructure(std::span<const uint8_t> file)
+void checkStructureFile(std::span<const uint8_t> file)
 {
     ProgramStructure structure;
     if (!structure.ReadPapBytes(file))
@@ -92,13 +92,13 @@ void checkStructure(std::span<const uint8_t> file)
 
 TARLON_FUZZ_TARGET(list_files)(const uint8_t* data, size_t size)
 {
-    static PackSetup setup;
+    static ListFilesPack setup;
     if (size < 1)
         return 0;
     const std::span<const uint8_t> file(data + 1, size - 1);
     if (data[0] & 1)
-        checkStructure(file);
+        checkStructureFile(file);
     else
-        checkPlan(file, (data[0] & 2) != 0);
+        checkPlanFile(file, (data[0] & 2) != 0);
     return 0;
 }
