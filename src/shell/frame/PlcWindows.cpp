@@ -47,9 +47,18 @@ QWidget* groupWidget(const PlcDataDialog::Group& group, QWidget* parent)
     return box;
 }
 
+// A list of the template: its lines in a marking list box named by its
+// control id, under its caption when it has one.
 moduleinfo::MarkListBox* listWidget(const PlcDataDialog::List& list, QWidget* parent, QLayout& into)
 {
-    auto* box = new moduleinfo::MarkListBox(parent);
+    QWidget* holder = parent;
+    if (list.caption) {
+        auto* group = new QGroupBox(framework::loadQString(list.caption), parent);
+        new QVBoxLayout(group);
+        into.addWidget(group);
+        holder = group;
+    }
+    auto* box = new moduleinfo::MarkListBox(holder);
     box->setObjectName(controlName(list.control));
     QFont fixed = box->font();
     fixed.setFamily(QStringLiteral("Monospace"));
@@ -57,14 +66,7 @@ moduleinfo::MarkListBox* listWidget(const PlcDataDialog::List& list, QWidget* pa
     box->setFont(fixed);
     for (const std::string& line : list.lines)
         box->addItem(framework::toQString(line));
-    if (!list.caption) {
-        into.addWidget(box);
-        return box;
-    }
-    auto* group = new QGroupBox(framework::loadQString(list.caption), parent);
-    (new QVBoxLayout(group))->addWidget(box);
-    box->setParent(group);
-    into.addWidget(group);
+    (list.caption ? holder->layout() : &into)->addWidget(box);
     return box;
 }
 
