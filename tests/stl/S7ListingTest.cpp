@@ -205,7 +205,8 @@ TEST_F(S7Listing, TheOuterStructureOfADataBlockCountsOnlyTheEntriesWritten)
     LineListPtr lines = list(1, 3);
     ASSERT_TRUE(lines);
     ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(1, 3)), 1);
-    const Mc7Segments written = SplitMc7Image(stored(1, 3));
+    const std::vector<uint8_t> image = stored(1, 3);
+    const Mc7Segments written = SplitMc7Image(image);
     EXPECT_EQ(hexBytes(written.interface), hexBytes(mc7Interface(kInterfaceGlobalDb, 3,
         { S7Struct, SectionStat, 2, S7Int, SectionStat, S7Bool, SectionStat }, {})));
 }
