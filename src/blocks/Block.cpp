@@ -182,11 +182,11 @@ Block::Block(std::string_view blockName)
 
 bool Block::setImage(std::vector<uint8_t> image)
 {
-    if (image.size() > 0xFFFF)
+    if (image.size() > kMaxS7BlockImage)
         return false;
     m_data = std::move(image);
     m_hasData = true;
-    length = uint16_t(m_data.size());
+    length = KeyLengthOf(m_data.size());
     return true;
 }
 
@@ -198,7 +198,11 @@ void Block::SetData(std::optional<std::vector<uint8_t>> buffer, const BlockKey& 
     libFlags = key.libFlags;
     if (!buffer)
         return;
-    buffer->resize(key.length, 0);
+    // An image longer than a key can tell stays whole.
+    if (buffer->size() <= 0xFFFF)
+        buffer->resize(key.length, 0);
+    else
+        length = KeyLengthOf(buffer->size());
     m_data = std::move(*buffer);
     m_hasData = true;
     loaded = 1;
@@ -368,7 +372,7 @@ void Block::BuildHeader(uint8_t typeCode, HeaderForm form)
     if (size < kMc7HeaderSize || HasMc7Signature(image))
         return;
     const S7BSTKopf old = *ReadMc7Header(image);
-    S7BSTKopf h = MakeMc7Header(Mc7TypeOf(typeCode), number, length);
+    S7BSTKopf h = MakeMc7Header(Mc7TypeOf(typeCode), number, uint32_t(size));
     h.Flag[0] = 1;
     h.Flag[1] = 1;
     h.Flag[2] = 1;
@@ -379,7 +383,7 @@ void Block::BuildHeader(uint8_t typeCode, HeaderForm form)
     switch (group) {
     case StoredKind::Block:
     case StoredKind::PreHeader:
-        h.MC7Len.set(uint16_t(length - kMc7HeaderSize - old.SSBLen.value() - old.ADDLen.value()));
+        h.MC7Len.set(uint16_t(size - kMc7HeaderSize - old.SSBLen.value() - old.ADDLen.value()));
         if (group == StoredKind::PreHeader) {
             h.SSBLen.set(0);
             h.ADDLen.set(0);

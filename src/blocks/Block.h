@@ -10,8 +10,10 @@
 // 10-byte S5 block header, the short headers of pre-header and comment
 // blocks, or the 36-byte MC7 header of S7 blocks.
 //
-// The image always holds exactly `length` bytes while the block has one;
-// every operation that trims or replaces it keeps the two in step.
+// The image always holds exactly `length` bytes while the block has one
+// (an S7 image beyond 65,535 bytes: `length` is 65,535, as in its key, and
+// image() holds it whole); every operation that trims or replaces it keeps
+// the two in step.
 
 #include "common/SharedTypes.h"
 
@@ -47,7 +49,7 @@ public:
     uint8_t loaded = 0; // the block holds the image
     uint16_t number = 0;
     char name[9] = {}; // named blocks (type 32): 8 characters and a zero
-    uint16_t length = 0; // of the image, header included
+    uint16_t length = 0; // of the image, header included (KeyLengthOf)
     uint8_t libNumber[3] = { 0, 0, 0 }; // S5 header bytes 5-7
     uint8_t libFlags = 0x80; // S5 header byte 4, the PG identification
     uint16_t plcAddress = 0; // from the PLC's block address list
@@ -69,7 +71,8 @@ public:
     std::optional<std::span<uint8_t>> GetData(bool useCached = true);
 
     // Takes length, library number and flags from the key and, when given,
-    // the buffer as the new image (cut or zero-filled to the key's length);
+    // the buffer as the new image (cut or zero-filled to the key's length;
+    // a buffer beyond 65,535 bytes, which no key tells, stays whole);
     // with a buffer the block is loaded, takes its type from the key and the
     // image is checked as it arrives (CheckBody).
     void SetData(std::optional<std::vector<uint8_t>> buffer, const BlockKey& key);
@@ -98,8 +101,8 @@ public:
 
     // Installs an image (ownership passes), keeping length in step; does not
     // touch loaded or run any check. For readers that build images. An image
-    // beyond the 16 bits of the length is refused (false) and the block
-    // keeps what it had.
+    // beyond what an S7 block can hold (kMaxS7BlockImage) is refused (false)
+    // and the block keeps what it had.
     bool setImage(std::vector<uint8_t> image);
 
 private:

@@ -59,6 +59,8 @@ inline constexpr int32_t kNumberTooHighForFile = 5740; // list of block names
 inline constexpr int32_t kFileTooLarge = 5741;
 inline constexpr int32_t kNoProjectSupport = 5742;
 inline constexpr int32_t kUnknownTypeAreas = 5743; // file name and type codes
+inline constexpr int32_t kTooLongForFile = 5744; // list of block names
+inline constexpr int32_t kTooLongForPlc = 5745; // block name
 
 // The framework's default file messages.
 inline constexpr int32_t kFileLoadError = 0xF101;

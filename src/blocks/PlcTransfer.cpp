@@ -561,6 +561,15 @@ int ProgramFile::DownloadBlock(
     S7& record = app.Connection();
     const DriverApi& driver = app.Driver();
 
+    // The drivers take a block of up to 65,535 bytes; a longer one (from a
+    // STEP 7 project) is told and passed over, the others go on.
+    if (const Block* whole = FindBlock(key); whole && whole->image().size() > 0xFFFF) {
+        if (!askOnly)
+            app.ShowMessageIdStr(msg::kTooLongForPlc, keyName(key));
+        m_blockGivenUp = true;
+        return 0;
+    }
+
     const int highest = GetPlcMaxBlockNumber(record, driverIndex);
     if (highest < 0)
         return 0;

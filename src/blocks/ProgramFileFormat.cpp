@@ -55,14 +55,16 @@ uint32_t fileDirectorySectors(size_t entries)
 
 // The names of the blocks whose numbers do not fit the one-byte number of a
 // directory entry.
-std::string blocksBeyondEntryRange(const ProgramFile& program)
+// The names of the blocks of numbered entries for which `beyond` holds.
+template <typename F>
+std::string blocksBeyond(const ProgramFile& program, F beyond)
 {
     std::string names;
     for (const auto& list : program.typeLists()) {
         if (!BlockList::HasNumberedEntries(list->typeCode()))
             continue;
         for (const auto& block : list->blocks()) {
-            if (block->number <= 255)
+            if (!beyond(*block))
                 continue;
             if (!names.empty())
                 names += ", ";
@@ -190,9 +192,15 @@ int ProgramFile::LoadImage(std::span<const uint8_t> bytes)
 
 int ProgramFile::SaveImage(std::vector<uint8_t>& bytes)
 {
-    const std::string beyond = blocksBeyondEntryRange(*this);
+    // An entry keeps a block's number in one byte and its length in two.
+    const std::string beyond = blocksBeyond(*this, [](const Block& b) { return b.number > 255; });
     if (!beyond.empty()) {
         appContext().ShowMessageIdStr(msg::kNumberTooHighForFile, beyond);
+        return 0;
+    }
+    const std::string longer = blocksBeyond(*this, [](const Block& b) { return b.image().size() > 0xFFFF; });
+    if (!longer.empty()) {
+        appContext().ShowMessageIdStr(msg::kTooLongForFile, longer);
         return 0;
     }
 

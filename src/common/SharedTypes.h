@@ -9,6 +9,7 @@
 #include "platform/ByteOrder.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -131,11 +132,16 @@ static_assert(offsetof(S7BSTKopf, NameLen) == 32);
 
 // The key by which every part of the main program names a block; copied,
 // compared and stored as raw bytes. Multi-byte fields in host order.
+//
+// Its length tells an image of up to 65,535 bytes; a longer one (an S7
+// block of a STEP 7 project: its code, interface and additional part are of
+// up to 65,535 bytes each) has 65,535 there, and the block holds its whole
+// image (KeyLengthOf).
 struct BlockKey
 {
     uint8_t type = 0; // block-type code; 32 = named object
     uint16_t number = 0;
-    uint16_t length = 0; // image length in bytes, header included
+    uint16_t length = 0; // image length in bytes, header included; 65,535 for a longer one
     uint8_t libNumber[3] = { 0, 0, 0 };
     uint8_t libFlags = 0x80; // the header's PG identification byte
     char name[9] = {}; // named block's name, or the formatted block name
@@ -143,6 +149,17 @@ struct BlockKey
     uint8_t selected = 0;
 };
 static_assert(sizeof(BlockKey) == 28);
+
+// The length field of a key (and of a block) for an image of `bytes`.
+constexpr uint16_t KeyLengthOf(size_t bytes)
+{
+    return bytes > 0xFFFF ? uint16_t(0xFFFF) : uint16_t(bytes);
+}
+
+// The longest image an S7 block can have: the 36-byte header, code,
+// interface and additional part of up to 65,535 bytes each, and the 36-byte
+// trailer of an image the PLC gives.
+constexpr size_t kMaxS7BlockImage = 36 + 3 * size_t(0xFFFF) + 36;
 
 // One status item of the drivers' status entries; lists of 1 to 45 lie back
 // to back. Multi-byte fields in host order.

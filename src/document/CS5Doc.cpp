@@ -388,7 +388,7 @@ bool CS5Doc::storeBlock(const BlockKey& key, std::vector<uint8_t> image)
     if (!block)
         return false;
     BlockKey sized = key;
-    sized.length = uint16_t(image.size());
+    sized.length = KeyLengthOf(image.size());
     block->SetData(std::move(image), sized);
     block->BuildHeader(key.type, this);
     return true;
@@ -406,7 +406,7 @@ void CS5Doc::copyToReference(const BlockKey& key)
         return;
     const auto bytes = from->image();
     BlockKey sized = key;
-    sized.length = uint16_t(bytes.size());
+    sized.length = KeyLengthOf(bytes.size());
     std::memcpy(sized.libNumber, from->libNumber, 3);
     sized.libFlags = from->libFlags;
     to->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()), sized);

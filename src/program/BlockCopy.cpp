@@ -37,7 +37,7 @@ bool copyImage(const Block& from, ProgramFile& target, BlockKey key, const Progr
     if (!from.hasData())
         return false;
     const std::span<const uint8_t> image = from.image();
-    key.length = uint16_t(image.size());
+    key.length = KeyLengthOf(image.size());
     std::memcpy(key.libNumber, from.libNumber, sizeof key.libNumber);
     key.libFlags = from.libFlags;
     Block* to = target.GetOrCreateBlock(key);
@@ -155,7 +155,7 @@ int CopyBlock(ProgramFile& source, ProgramFile& target, const BlockKey& sourceKe
     const std::optional<std::span<uint8_t>> image = from ? from->GetData(true) : std::nullopt;
     if (!image)
         return copy::kStop;
-    targetKey.length = uint16_t(image->size());
+    targetKey.length = KeyLengthOf(image->size());
     Block* to = target.GetOrCreateBlock(targetKey);
     if (!to)
         return copy::kStop;

@@ -131,7 +131,7 @@ void keepCompanions(CS5Doc& program)
         if (!block || !block->hasData())
             continue;
         BlockKey sized = key;
-        sized.length = uint16_t(block->image().size());
+        sized.length = KeyLengthOf(block->image().size());
         if (Block* copy = to.GetOrCreateBlock(sized))
             copy->SetData(std::vector<uint8_t>(block->image().begin(), block->image().end()), sized);
     }

@@ -495,7 +495,7 @@ std::vector<uint8_t> ControlBlockRecord(CS5Doc& document, const BlockKey& key)
     // The key's length field is the size of the bytes behind it, whatever
     // the editor's key held: the add-on reads that many.
     BlockKey head = key;
-    head.length = uint16_t(data->size());
+    head.length = KeyLengthOf(data->size());
     std::vector<uint8_t> record(sizeof head + data->size());
     std::memcpy(record.data(), &head, sizeof head);
     std::copy(data->begin(), data->end(), record.begin() + sizeof head);

@@ -1279,8 +1279,9 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
                 putLe16(table, j);
             table.insert(table.end(), own.behindJumps.begin(), own.behindJumps.end());
         }
-        const size_t total = kMc7HeaderSize + code.size() + interface.size() + table.size();
-        if (total > kMaxImage)
+        // Each part's length has 16 bits in the header; the whole may pass
+        // 65,535 bytes (a data block of 64 KiB with its interface).
+        if (code.size() > kMaxImage || interface.size() > kMaxImage || table.size() > kMaxImage)
             return std::nullopt;
         image.assign(kMc7HeaderSize, 0);
         image.insert(image.end(), code.begin(), code.end());
@@ -1320,7 +1321,7 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
         if (image.size() > kMaxImage)
             return std::nullopt;
     }
-    key.length = uint16_t(image.size());
+    key.length = KeyLengthOf(image.size());
     return image;
 }
 
@@ -1718,13 +1719,13 @@ int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
     if (auto declarations = BuildS7DeclarationImage(list, document)) {
         BlockKey k = code;
         k.type = kinds->documentation;
-        k.length = uint16_t(declarations->size());
+        k.length = KeyLengthOf(declarations->size());
         document->storeBlock(k, std::move(*declarations));
     }
     if (auto comments = BuildS7CommentImage(list, document, key)) {
         BlockKey k = code;
         k.type = kinds->comment;
-        k.length = uint16_t(comments->size());
+        k.length = KeyLengthOf(comments->size());
         document->storeBlock(k, std::move(*comments));
         return 1;
     }

@@ -535,6 +535,27 @@ TEST_F(S7Transfer, DownloadBuildsTheRecordFromTheMc7Header)
     EXPECT_EQ(*plc.block(5, 12), image);
 }
 
+// A data block of a STEP 7 project beyond 65,535 bytes would have gone to
+// the driver with the low 16 bits of its length; it is told and passed
+// over, the other blocks go.
+TEST_F(S7Transfer, ABlockBeyond64KiBIsNotDownloaded)
+{
+    const Bytes big = mc7Image(0x0A, 7, 65500, 64);
+    BlockKey key = keyOf(BlockType::DB, 7);
+    key.length = KeyLengthOf(big.size());
+    container.GetOrCreateBlock(key)->SetData(big, key);
+    key = keyOf(BlockType::FC, 12);
+    const Bytes image = mc7Image(0x0C, 12, 30, 6);
+    key.length = uint16_t(image.size());
+    container.GetOrCreateBlock(key)->SetData(image, key);
+    container.BuildKeyList();
+    EXPECT_EQ(container.DownloadAll(), 0);
+    EXPECT_FALSE(plc.hasBlock(BlockTypeSlot(BlockType::DB), 7));
+    EXPECT_TRUE(plc.hasBlock(5, 12));
+    ASSERT_EQ(app.asked(msg::kTooLongForPlc), 1);
+    EXPECT_EQ(app.messages.back().text, "DB   007");
+}
+
 // The S7 drivers read as much of a downloaded image as its MC7 header
 // claims: code, additional and interface part, each rounded up to even,
 // and a trailer of up to 36 bytes. An image from a file whose header claims

@@ -29,7 +29,7 @@ Block* put(ProgramFile& p, uint8_t type, uint16_t number, Bytes image, uint8_t l
     k.number = number;
     if (type == BlockType::Named)
         std::memcpy(k.name, "TEXT1   ", 8);
-    k.length = uint16_t(image.size());
+    k.length = KeyLengthOf(image.size());
     k.libFlags = libFlags;
     Block* b = p.GetOrCreateBlock(k);
     b->SetData(std::move(image), k);
@@ -237,23 +237,35 @@ TEST(ProgramFileFormat, S7ProgramRoundTripIsByteIdentical)
     EXPECT_EQ(saved(back), first);
 }
 
-// The entry of a program file holds the block number in one byte: an S7
-// block above 255 would come back as another block.
-TEST(ProgramFileFormat, NumbersAbove255AreRefusedAndTheOldFileStays)
+// The entry of a program file holds the block number in one byte and the
+// length in two: an S7 block above 255 would come back as another block,
+// one of a STEP 7 project beyond 65,535 bytes cut.
+TEST(ProgramFileFormat, BlocksTheEntriesCannotTellAreRefusedAndTheOldFileStays)
 {
-    TempDir dir;
-    FakeAppContext app;
-    app.s7Mode = true;
-    const std::string path = (dir / "PROG.S7D").string();
-    test::writeFile(path, "old contents");
-    ProgramFile p;
-    p.SetPath(path);
-    put(p, BlockType::FC, 1, mc7Image(0x0C, 1, 10), 0x84);
-    put(p, BlockType::DB, 300, mc7Image(0x0A, 300, 10), 0x84);
-    EXPECT_EQ(p.Save(), 0);
-    ASSERT_EQ(app.asked(msg::kNumberTooHighForFile), 1);
-    EXPECT_EQ(app.messages.back().text, "DB   300");
-    EXPECT_EQ(test::readFile(path), "old contents");
+    struct Case
+    {
+        uint16_t number;
+        size_t code;
+        int32_t message;
+        const char* named;
+    };
+    const Case cases[] = { { 300, 10, msg::kNumberTooHighForFile, "DB   300" }, { 5, 65500, msg::kTooLongForFile, "DB   005" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        TempDir dir;
+        FakeAppContext app;
+        app.s7Mode = true;
+        const std::string path = (dir / "PROG.S7D").string();
+        test::writeFile(path, "old contents");
+        ProgramFile p;
+        p.SetPath(path);
+        put(p, BlockType::FC, 1, mc7Image(0x0C, 1, 10), 0x84);
+        put(p, BlockType::DB, c.number, mc7Image(0x0A, c.number, c.code), 0x84);
+        EXPECT_EQ(p.Save(), 0);
+        ASSERT_EQ(app.asked(c.message), 1);
+        EXPECT_EQ(app.messages.back().text, c.named);
+        EXPECT_EQ(test::readFile(path), "old contents");
+    }
 }
 
 // A block that still lives in the PLC is uploaded while its type area is

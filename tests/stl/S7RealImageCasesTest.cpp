@@ -147,13 +147,25 @@ std::vector<ImageCase> imageCases()
                 S7Byte, SectionStat, S7String, SectionStat | kKindHasValue, 8 },
             { 0x08, 0x08, 'H', 'e', 'l', 'l', 'o', '!', '!', '!' }),
         {}, { "012.0", "014.0", "'Hello!!!'" } });
+    // Data blocks of an ARRAY OF INT: DB 23 of 12,500 bytes, DB 25 of
+    // 65,500 bytes and its interface, each part within the 16 bits of its
+    // length, the whole block beyond (it was refused).
+    const struct
     {
-        std::vector<uint8_t> data(12500);
+        const char* name;
+        uint16_t number;
+        uint16_t elements;
+    } arrays[] = { { "DB 23 of 12,500 bytes keeps all of them", 23, 6250 },
+        { "DB 25 of 65,556 bytes keeps all of them", 25, 32750 } };
+    for (const auto& a : arrays) {
+        std::vector<uint8_t> data(size_t(a.elements) * 2);
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = uint8_t(i * 13 + 5);
-        cases.push_back({ "DB 23 of 12,500 bytes keeps all of them", 1, 23, data,
-            mc7Interface(kInterfaceGlobalDb, 23,
-                { S7Struct, SectionStat, 1, S7Array, SectionStat, 1, 0x01, 0x00, 0x6A, 0x18, S7Int, SectionStat }, {}),
+        cases.push_back({ a.name, 1, a.number, data,
+            mc7Interface(kInterfaceGlobalDb, a.number,
+                { S7Struct, SectionStat, 1, S7Array, SectionStat, 1, 0x01, 0x00, uint8_t(a.elements), uint8_t(a.elements >> 8),
+                    S7Int, SectionStat },
+                {}),
             {}, { "000.0", "000.0" } });
     }
     cases.push_back({ "DB 24 of 216 bytes whose declarations take 200 keeps its length", 1, 24, std::vector<uint8_t>(216, 0x5A),

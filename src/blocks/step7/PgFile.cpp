@@ -11,7 +11,7 @@ namespace tarlon::step7 {
 
 namespace {
 constexpr size_t kMc7Trailer = 36;
-constexpr size_t kMaxImage = 65535;
+constexpr size_t kMaxImage = kMaxS7BlockImage;
 } // namespace
 
 bool IsSdbSubBlockOnly(const std::vector<uint8_t>& image)

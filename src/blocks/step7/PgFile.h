@@ -49,8 +49,9 @@ struct PgBlock
 // The MC7 image of a file; the message, with the byte offset where the file
 // goes wrong (its end, or its length field), for a file shorter than its
 // header or than its length field says, or whose image would have no room
-// for the MC7 header and trailer or exceed 65,535 bytes. The message's
-// arguments are the file name and that offset.
+// for the MC7 header and trailer or exceed what an S7 block can hold
+// (kMaxS7BlockImage). The message's arguments are the file name and that
+// offset.
 Result<PgBlock, StoreMessage> imageFromPgFile(const std::vector<uint8_t>& file, const std::string& fileName);
 
 // The creation and change dates of an image in either form (12 bytes).

@@ -216,9 +216,8 @@ bool BlockTableWriter::writeBlock(uint8_t listType, const ProjectBlock& block, u
     const std::optional<S7BSTKopf> head = ReadMc7Header(image);
     if (!head || !HasMc7Signature(image))
         return refuse(StoreMessageId::BlockImageTooShort);
-    // The import takes blocks of up to 65,535 bytes; a longer one would not
-    // come back.
-    if (image.size() > 0xFFFF)
+    // The import takes no longer block; it would not come back.
+    if (image.size() > kMaxS7BlockImage)
         return refuse(StoreMessageId::BlockTooLong);
     const S7BSTKopf& h = *head;
     // Blocks without the flag of a complete image are not stored.

@@ -384,9 +384,9 @@ std::optional<ProjectBlock> ReadFromSubblk(CDBASEDatei& table, uint8_t format, S
         parts[2].length = value("ADDLEN", 0);
         total = value("BLKTOTLEN", 0);
     }
-    // The header must fit, and no length may be negative or leave the 16
-    // bits of the header fields.
-    const bool lengthsFit = total >= 36 && total <= 0xFFFF
+    // The header must fit, no length may be negative and no part leave the
+    // 16 bits of its header field (the whole may pass 65,535 bytes).
+    const bool lengthsFit = total >= 36 && total <= long(kMaxS7BlockImage)
         && std::all_of(std::begin(parts), std::end(parts), [](const Part& p) { return p.length >= 0 && p.length <= 0xFFFF; });
     if (!lengthsFit) {
         message = { StoreMessageId::SubblkLengths, { projectBlockName(uint8_t(SubBlockTypeMap(unsigned(subType))), uint16_t(number)), platform::toStoredPath(table.path()) } };

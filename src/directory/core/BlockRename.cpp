@@ -65,7 +65,7 @@ std::optional<std::vector<uint8_t>> dataOf(Block* block)
 void placeBlock(CS5Doc& program, BlockKey key, std::vector<uint8_t> image)
 {
     program.RemoveBlock(key);
-    key.length = uint16_t(image.size());
+    key.length = KeyLengthOf(image.size());
     Block* block = program.GetOrCreateBlock(key);
     if (!block)
         return;

@@ -221,7 +221,7 @@ void ProgramComparison::copyMarkedBlocks()
             continue;
         BlockKey sized = key;
         sized.selected = 0;
-        sized.length = uint16_t(data->size());
+        sized.length = KeyLengthOf(data->size());
         if (Block* into = copy->GetOrCreateBlock(sized))
             into->SetData(std::vector<uint8_t>(data->begin(), data->end()), sized);
     }

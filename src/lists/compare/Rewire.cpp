@@ -145,7 +145,7 @@ public:
             Saved saved { k, std::nullopt };
             if (const Block* block = m_target.FindBlock(k); block && block->hasData()) {
                 saved.image.emplace(block->image().begin(), block->image().end());
-                saved.key.length = uint16_t(saved.image->size());
+                saved.key.length = KeyLengthOf(saved.image->size());
                 std::copy_n(block->libNumber, 3, saved.key.libNumber);
                 saved.key.libFlags = block->libFlags;
             }

@@ -125,9 +125,11 @@ void expectSameBlocks(const ProgramFile& got, const ProgramFile& want)
 
 TEST(ProgramFileBridge, LargeBlocksAndKindsNotShownPassThroughTheProgramsStore)
 {
-    // The largest data block and SDB a block holds, a data block of 12,500
-    // bytes and a UDT and a variable table: from a project into the
-    // program, back into a new project and into an S7 program file, whole.
+    // The largest data block and SDB a program file holds, a data block of
+    // 12,500 bytes, one of 65,600 (its data area and interface each within
+    // their 16 bits, the whole beyond) and a UDT and a variable table: from
+    // a project into the program, back into a new project and, but the one
+    // of 65,600 bytes, into an S7 program file, whole.
     RecordingContext context;
     ScopedAppContext scoped(&context);
     installS7ProjectStore();
@@ -137,6 +139,7 @@ TEST(ProgramFileBridge, LargeBlocksAndKindsNotShownPassThroughTheProgramsStore)
     program.SetPath((dir / "Gross.s7p").string());
     addBlock(program, 1, 3, test::mc7Image(0x0A, 3, 12500, 24, 0, 1));
     addBlock(program, 1, 4, test::mc7Image(0x0A, 4, 65535 - 36 - 40, 40, 0, 2));
+    addBlock(program, 1, 5, test::mc7Image(0x0A, 5, 65500, 64, 0, 6));
     addBlock(program, 247, 3, test::sdbImage(3, 65535 - 72, 3));
     addBlock(program, 225, 1, test::mc7Image(0x01, 1, 300, 40, 0, 4));
     addBlock(program, 242, 2, test::mc7Image(0x1B, 2, 200, 0, 0, 5));
@@ -162,33 +165,41 @@ TEST(ProgramFileBridge, LargeBlocksAndKindsNotShownPassThroughTheProgramsStore)
     s7d.SetPath((dir / "gross.s7d").string());
     for (const auto& list : again.typeLists())
         for (const auto& b : list->blocks())
-            addBlock(s7d, list->typeCode(), b->number, std::vector<uint8_t>(b->image().begin(), b->image().end()));
+            if (b->image().size() <= 0xFFFF)
+                addBlock(s7d, list->typeCode(), b->number, std::vector<uint8_t>(b->image().begin(), b->image().end()));
     ASSERT_EQ(s7d.SaveImage(file), 1);
     ProgramFile read;
     read.SetPath((dir / "gross.s7d").string());
     ASSERT_EQ(read.LoadImage(file), 1);
+    program.FindTypeList(1)->Remove(5);
     expectSameBlocks(read, program);
     EXPECT_TRUE(context.reports.empty()) << context.reports.front();
 }
 
-TEST(ProgramFileBridge, ABlockBeyondWhatTheProgramHoldsIsToldNotCut)
+TEST(ProgramFileBridge, ABlockBeyond64KiBGoesInWholeOneBeyondAnS7BlockIsTold)
 {
-    // A block of 65,600 bytes was cut to 65,535 as it went into the
-    // program; it is told by its name and left out, the others go in.
+    // A data block of 65,600 bytes was cut to 65,535 as it went into the
+    // program, then left out; it goes in whole, its length 65,535 as its
+    // key tells it. An image longer than an S7 block can be is told by its
+    // name and left out.
     RecordingContext context;
     ScopedAppContext scoped(&context);
     ProjectProgram read;
-    read.insertSorted(1, test::block(5, test::mc7Image(0x0A, 5, 65500, 64, 0, 1)));
-    read.insertSorted(1, test::block(6, test::mc7Image(0x0A, 6, 100, 10, 0, 2)));
+    const std::vector<uint8_t> big = test::mc7Image(0x0A, 5, 65500, 64, 0, 1);
+    read.insertSorted(1, test::block(5, big));
+    read.insertSorted(1, test::block(6, std::vector<uint8_t>(kMaxS7BlockImage + 1, 0x70)));
     ProgramFile program;
     test::RecordingObserver observer;
     addToProgramFile(read, program, observer);
     ASSERT_EQ(observer.messages.size(), 1u);
     EXPECT_EQ(observer.messages[0].id, StoreMessageId::BlockTooLong);
-    EXPECT_EQ(observer.messages[0].args.at(0), projectBlockName(1, 5));
+    EXPECT_EQ(observer.messages[0].args.at(0), projectBlockName(1, 6));
     ASSERT_EQ(program.typeLists().size(), 1u);
     ASSERT_EQ(program.typeLists()[0]->count(), 1u);
-    EXPECT_EQ(program.typeLists()[0]->blocks()[0]->number, 6);
+    const Block& in = *program.typeLists()[0]->blocks()[0];
+    EXPECT_EQ(in.number, 5);
+    EXPECT_EQ(in.length, 0xFFFF);
+    EXPECT_TRUE(std::equal(in.image().begin(), in.image().end(), big.begin(), big.end()));
 }
 
 TEST(ProgramFileBridge, ProgramChoiceAndMessagesGoThroughTheApplication)

@@ -467,7 +467,7 @@ TEST(ProjectRoundTrip, DamagedInputGivesMessages)
     const struct {
         uint32_t stored;
         uint64_t offset;
-    } lengths[] = { { 0, 8 }, { 77, 8 }, { 300, 200 }, { 70000, 8 } };
+    } lengths[] = { { 0, 8 }, { 77, 8 }, { 300, 200 }, { 70000, 200 }, { 300000, 8 } };
     for (const auto& c : lengths) {
         storeLe32(&pg[8], c.stored);
         const auto read = imageFromPgFile(pg, "B.PG");
