@@ -13,7 +13,7 @@
 // first, the frame otherwise) from the pair (level, key). flags bit 0: not
 // while an online status or force job runs; bit 1: disabled at this level.
 //
-// How a view takes part (see ARCHITECTURE.md, "Function keys"):
+// How a view takes part (see src/framework/README.md, "How a view joins the function-key bar"):
 //   class MyView : public framework::View, public framework::FunctionKeyView
 //   - in its constructor: framework::addFunctionKeyCommands(commands(), *this);
 //   - override functionKeyLevel(current) to name the level it wants when it

@@ -8,7 +8,7 @@
 // (a new table) and 16101-16110 (a recent symbol file) work on the program
 // of the active window, or on the application's own table without one.
 
-#include "symbols/commands/SymbolCommands.h"
+#include "symbolcommands/SymbolCommands.h"
 
 #include "framework/CommandTable.h"
 

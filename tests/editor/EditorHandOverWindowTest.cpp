@@ -19,7 +19,7 @@
 #include "shell/EditorRegistry.h"
 #include "shell/TarlonApp.h"
 #include "services/PendingCommand.h"
-#include "symbols/commands/SymbolCommands.h"
+#include "symbolcommands/SymbolCommands.h"
 #include "stl/LineTypes.h"
 #include "stl/SymbolTableLines.h"
 #include "support/DialogClicker.h"

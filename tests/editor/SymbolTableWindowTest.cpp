@@ -17,7 +17,7 @@
 #include "platform/Folders.h"
 #include "shell/TarlonApp.h"
 #include "settings/ProfileSettings.h"
-#include "symbols/commands/SymbolCommands.h"
+#include "symbolcommands/SymbolCommands.h"
 #include "stl/SymbolTableLines.h"
 #include "support/FileDialogAnswer.h"
 #include "support/QtTestApp.h"

@@ -1,5 +1,5 @@
 #include "document/CS5Doc.h"
-#include "symbols/commands/SymbolCommands.h"
+#include "symbolcommands/SymbolCommands.h"
 #include "stl/LineTypes.h"
 #include "stl/SymbolTableLines.h"
 #include "support/TestEnvironment.h"

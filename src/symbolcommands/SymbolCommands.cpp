@@ -1,4 +1,4 @@
-#include "symbols/commands/SymbolCommands.h"
+#include "symbolcommands/SymbolCommands.h"
 
 #include "document/CS5Doc.h"
 #include "services/AppCore.h"
