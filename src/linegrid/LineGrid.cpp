@@ -359,13 +359,8 @@ void LineGrid::keyToEdge(bool last)
     const int target = last ? m_lineCount - 1 : 0;
     if (target >= 0 && target != m_caretLine)
         moveToLine(target, key);
-    if (m_selectionExists) {
-        m_selectionExists = false;
-        m_selStart = {};
-        m_selEnd = {};
-    }
     keepColumnVisible();
-    repaint();
+    ClearSelection();
 }
 
 void LineGrid::typeChar(int ch)

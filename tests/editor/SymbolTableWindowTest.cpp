@@ -81,6 +81,16 @@ std::string readAll(const std::filesystem::path& path)
     return s.str();
 }
 
+// A symbol file loaded through Extras, Symbol file, its file chosen in the
+// file dialog; the symbol table's editor, or null.
+StlEditorView* loadSymbolFile(shell::CTarlonApp& app, tarlon::test::Person& person, const std::filesystem::path& file)
+{
+    tarlon::test::DialogClicker clicker({ tarlon::test::answerFileDialog(file) });
+    if (!person.choose({ "Extras", "Symboldatei laden..." }) || !tarlon::test::waitUntil([&] { return clicker.done(); }))
+        return nullptr;
+    return symbolEditor(*app.workspace());
+}
+
 } // namespace
 
 TEST(SymbolTableWindow, TypeSortUndoExportAndImport)
@@ -188,12 +198,7 @@ TEST(SymbolTableWindow, AFailedSaveKeepsTheEditAndItsQuestion)
     shell::CTarlonApp& app = *program.app;
     ASSERT_NE(app.OpenDocumentFile(program.path.string()), nullptr);
     tarlon::test::Person person(*app.mainFrame());
-    {
-        tarlon::test::DialogClicker clicker({ tarlon::test::answerFileDialog(symbols) });
-        ASSERT_TRUE(person.choose({ "Extras", "Symboldatei laden..." })) << person.missing.toStdString();
-        ASSERT_TRUE(tarlon::test::waitUntil([&] { return clicker.done(); }));
-    }
-    StlEditorView* view = symbolEditor(*app.workspace());
+    StlEditorView* view = loadSymbolFile(app, person, symbols);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(symbolsOf(view->txtDoc()), std::vector<std::string> { "Start" });
     StlEditor& ed = view->editor();
@@ -222,12 +227,7 @@ TEST(SymbolTableWindow, ANewRowAfterTheLastAndItsUndoAndRedoThroughTheMenu)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
     ASSERT_NE(app.OpenDocumentFile(program.path.string()), nullptr);
     tarlon::test::Person person(*app.mainFrame());
-    {
-        tarlon::test::DialogClicker clicker({ tarlon::test::answerFileDialog(symbols) });
-        ASSERT_TRUE(person.choose({ "Extras", "Symboldatei laden..." })) << person.missing.toStdString();
-        ASSERT_TRUE(tarlon::test::waitUntil([&] { return clicker.done(); }));
-    }
-    StlEditorView* view = symbolEditor(*app.workspace());
+    StlEditorView* view = loadSymbolFile(app, person, symbols);
     ASSERT_NE(view, nullptr);
     const std::vector<std::string> loaded { "Start", "Motor", "Merker" };
     ASSERT_EQ(symbolsOf(view->txtDoc()), loaded);
