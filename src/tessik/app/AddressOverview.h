@@ -15,7 +15,7 @@ namespace tarlon::tessik {
 
 struct IoRow
 {
-    std::string kind; // "E" or "A"
+    std::string kind; // "E" or "A"; the window shows it in the person's language
     int from = 0;
     int to = 0;
     std::string name;

@@ -52,6 +52,7 @@ constexpr uint32_t kCatalogueTitle = 6006;
 constexpr uint32_t kToolBarTitle = 6034;
 constexpr uint32_t kProjectPropertiesCaption = 6087;
 constexpr uint32_t kIoColumns = 6165; // to 6168: kind, from, to, module
+constexpr uint32_t kIoMarks = 6169; // the kind of an input row, \n, of an output row
 
 // The exchange with the PLC: messages, questions and status texts.
 constexpr uint32_t kStopRefused = 5004; // also: start refused

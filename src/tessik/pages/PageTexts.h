@@ -15,5 +15,9 @@ constexpr uint32_t kAddressClamped = 7003;     // the address list got shorter
 constexpr uint32_t kObjectPropertiesCaption = 7004;
 constexpr uint32_t kEnterNumber = 7005; // "Please enter a number."
 constexpr uint32_t kChooseCounter = 7006; // parallel counters without a counter
+// The printout's date and time (strftime's %d %m %Y, %H %M %S), which the
+// pages' date and time fields show too.
+constexpr uint32_t kDateFormat = 6094;
+constexpr uint32_t kTimeFormat = 6095;
 
 } // namespace tarlon::tessik::pagetext

@@ -1,6 +1,7 @@
 #include "tessik/pages/PageWidget.h"
 
 #include "tessik/pages/ChoiceList.h"
+#include "tessik/pages/PageTexts.h"
 
 #include "framework/Texts.h"
 
@@ -25,12 +26,24 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarlon::tessik {
 
 namespace {
 
 constexpr int kRowsPerColumn = 12;
+
+// A date or time shown as the pack writes it in a printout (its strftime
+// form turned into Qt's), with no month name of the desktop's language.
+QString packDateTimeFormat(uint32_t text)
+{
+    QString format = framework::loadQString(text);
+    for (const auto& [from, to] : { std::pair { "%d", "dd" }, { "%m", "MM" }, { "%Y", "yyyy" }, { "%H", "HH" },
+             { "%M", "mm" }, { "%S", "ss" } })
+        format.replace(QLatin1String(from), QLatin1String(to));
+    return format;
+}
 
 QString name(int control)
 {
@@ -261,6 +274,8 @@ QWidget* PageWidget::makeField(const PageField& field)
     case FieldKind::Time: {
         QDateTimeEdit* edit = field.kind == FieldKind::Date ? static_cast<QDateTimeEdit*>(new QDateEdit(this))
                                                              : static_cast<QDateTimeEdit*>(new QTimeEdit(this));
+        edit->setDisplayFormat(
+            packDateTimeFormat(field.kind == FieldKind::Date ? pagetext::kDateFormat : pagetext::kTimeFormat));
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, &page, control](const QDateTime& moment) {
             if (!m_filling)
                 page.setValue(control, (long long)moment.toSecsSinceEpoch());

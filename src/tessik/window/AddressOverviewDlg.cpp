@@ -110,8 +110,10 @@ void CAdressUebersicht::SetupListBoxes()
         return;
     const AddressOverview overview = tessik::SetupListBoxes(*m_pActRackEntry, m_inputs->isChecked(),
         m_outputs->isChecked());
+    // The marks of an input and an output row in the person's language.
+    const QStringList marks = framework::loadQString(text::kIoMarks).split(QLatin1Char('\n'));
     for (const IoRow& row : overview.io) {
-        new QTreeWidgetItem(m_io, { framework::toQString(row.kind), QString::number(row.from),
+        new QTreeWidgetItem(m_io, { marks.value(row.kind == "A" ? 1 : 0), QString::number(row.from),
                                       QString::number(row.to), framework::toQString(row.name) });
     }
     for (const CpuRow& cpu : overview.cpus) {

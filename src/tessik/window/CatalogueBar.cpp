@@ -50,12 +50,16 @@ CatalogueBar::CatalogueBar(QWidget* parent, Hooks hooks)
 void CatalogueBar::retranslate()
 {
     setWindowTitle(framework::loadQString(text::kCatalogueTitle));
+    if (QTreeWidgetItem* root = m_tree->topLevelItem(0))
+        root->setText(0, windowTitle());
 }
 
 uintptr_t CatalogueBar::insertItem(uintptr_t parent, const std::string& text, bool bold)
 {
     auto* item = parent ? new QTreeWidgetItem(itemFrom(parent)) : new QTreeWidgetItem(m_tree);
-    item->setText(0, framework::toQString(text));
+    // The root is the catalogue itself, named in the person's language (the
+    // catalogue's own name for it is its German stand-by name).
+    item->setText(0, parent ? framework::toQString(text) : windowTitle());
     if (bold) {
         QFont font = item->font(0);
         font.setBold(true);

@@ -33,6 +33,7 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -42,6 +43,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -234,7 +236,7 @@ TEST_F(TessikProgram, BuildsAStationFromTheCatalogueSavesItAndOpensItAgain)
         } });
         ASSERT_TRUE(person.choose({ "Insert", "Address overview..." })) << person.missing.toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return overview.done(); }));
-        EXPECT_EQ(rows, (QStringList { QStringLiteral("E 0-1 DI16xDC24V"), QStringLiteral("E 8-9 DI16xDC24V") }));
+        EXPECT_EQ(rows, (QStringList { QStringLiteral("I 0-1 DI16xDC24V"), QStringLiteral("I 8-9 DI16xDC24V") }));
         EXPECT_EQ(cpus, QStringList { QStringLiteral("CPU 314 AE04") });
     }
 
@@ -907,17 +909,26 @@ TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
         const char* title; // the catalogue bar's
         const char* helpMenu;
         const char* about;
+        const char* marks; // of the overview's rows: input, output, input
+        const char* date; // the CPU's first time-of-day interrupt's start
     };
+    // The catalogue's root and the marks of the overview's rows had been
+    // German in every language ("Hardware-Katalog", "E" and "A"), and a
+    // date named its month in the desktop's language ("1 Jan 1994").
     const Language languages[] = {
-        { 0, "ger", "Einfügen", "Adressübersicht...", "Hardware-Katalog", "Hilfe", "Info über Tessik..." },
-        { 1, "eng", "Insert", "Address overview...", "Hardware catalogue", "Help", "About Tessik..." },
-        { 2, "fra", "Insertion", "Vue d'ensemble des adresses...", "Catalogue du matériel", "Aide", "À propos de Tessik..." },
+        { 0, "ger", "Einfügen", "Adressübersicht...", "Hardware-Katalog", "Hilfe", "Info über Tessik...", "EAE",
+            "01.01.1994" },
+        { 1, "eng", "Insert", "Address overview...", "Hardware catalogue", "Help", "About Tessik...", "IQI",
+            "01/01/1994" },
+        { 2, "fra", "Insertion", "Vue d'ensemble des adresses...", "Catalogue du matériel", "Aide", "À propos de Tessik...",
+            "ESE", "01/01/1994" },
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.suffix);
         TessikApp app;
         TessikMainFrame* frame = start(app, language.number);
         EXPECT_EQ(frame->catalogueBar().windowTitle(), QString::fromUtf8(language.title));
+        EXPECT_EQ(frame->catalogueBar().tree()->topLevelItem(0)->text(0), QString::fromUtf8(language.title));
         Person person(*frame);
         ASSERT_TRUE(frame->toolBar());
         // A new station from the tool bar's first button: a power supply, a
@@ -935,12 +946,40 @@ TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
             RackModel::unsupportedColour());
         EXPECT_FALSE(rack(frame)->model()->index(4, 0).data(Qt::BackgroundRole).isValid());
         screenshot(*frame, QStringLiteral("tessik-station-") + QLatin1String(language.suffix));
+        QString marks;
         DialogClicker overview(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
             screenshot(modal, QStringLiteral("tessik-overview-") + QLatin1String(language.suffix));
+            if (auto* dialog = qobject_cast<CAdressUebersicht*>(&modal))
+                for (int r = 0; r < dialog->ioList()->topLevelItemCount(); ++r)
+                    marks += dialog->ioList()->topLevelItem(r)->text(0);
             return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
         } });
         ASSERT_TRUE(person.choose({ language.insertMenu, language.overview })) << person.missing.toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return overview.done(); }));
+        EXPECT_EQ(marks, QLatin1String(language.marks));
+        // The CPU's properties, their pages gone through from the first
+        // tab by the arrow key up to the first date.
+        QString date;
+        DialogClicker properties(std::deque<DialogClicker::Answer> { [&](QWidget& sheet) {
+            auto* pages = sheet.findChild<QTabWidget*>();
+            if (!pages)
+                return false;
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            for (int page = 0; page < pages->count() && date.isEmpty(); ++page) {
+                for (QDateEdit* edit : pages->currentWidget()->findChildren<QDateEdit*>())
+                    if (date.isEmpty() && edit->isVisible())
+                        date = edit->text();
+                if (date.isEmpty())
+                    QTest::keyClick(tabs, Qt::Key_Right);
+            }
+            screenshot(sheet, QStringLiteral("tessik-date-") + QLatin1String(language.suffix));
+            return test::clickButton(sheet.findChild<QAbstractButton*>(QString::number(kCancel)));
+        } });
+        clickSlot(frame, 2);
+        person.press(Qt::Key_Return, Qt::AltModifier);
+        ASSERT_TRUE(test::waitUntil([&] { return properties.done(); }));
+        EXPECT_EQ(date, QLatin1String(language.date));
         DialogClicker about(std::deque<std::vector<int>> { { kOk } });
         ASSERT_TRUE(person.choose({ QString::fromUtf8(language.helpMenu), QString::fromUtf8(language.about) }))
             << person.missing.toStdString();
