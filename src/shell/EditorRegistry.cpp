@@ -20,6 +20,7 @@
 #include "shell/SymbolWindows.h"
 #include "services/AppCore.h"
 #include "services/PendingCommand.h"
+#include "stl/BlockChecks.h"
 #include "stl/DocLines.h"
 #include "stl/FrontDoor.h"
 #include "stl/SearchState.h"
@@ -179,6 +180,15 @@ public:
                 return false;
             }
             const BlockKey& key = editor->GetEditorKey().block;
+            // The block as a whole: a code block without its block end, an
+            // open bracket at a network's end, a jump to no label, is not
+            // stored; its editor shows the place.
+            uint32_t position = 0;
+            if (stl::CheckBlockLines(*lines, key, false, position) != 1) {
+                m_registry.Activate(editor);
+                m_registry.symbols().placeCaret(editor->GetEditorKey(), int(position >> 16), int(position & 0xFFFF));
+                return false;
+            }
             if (stl::LinesToBlock(*lines, &program, key) != 1) {
                 m_registry.Activate(editor);
                 return false;

@@ -602,6 +602,22 @@ void caretTo(StlEditorView& view, int line)
         QTest::keyClick(&view.grid(), view.editor().caretLine() < line ? Qt::Key_Down : Qt::Key_Up);
 }
 
+// The editor's block saved with File, Save, the editor's window and the
+// program's closed by their close buttons and the block opened again from
+// the file: its editor, null when a step failed.
+StlEditorView* savedAndOpenedAgain(StartedProgram& program, StlEditorView* view, uint8_t type, uint16_t number)
+{
+    shell::CTarlonApp& app = *program.app;
+    tarlon::test::Person person(*app.mainFrame());
+    if (!person.choose({ "Datei", "Speichern" }) || view->txtDoc().IsModified()
+        || !tarlon::test::clickCloseButton(subWindowOf(view))
+        || !tarlon::test::waitUntil([&] { return !findView<StlEditorView>(*app.workspace()); })
+        || !tarlon::test::clickCloseButton(subWindowOf(findView<directory::DirectoryView>(*app.workspace())))
+        || !tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }))
+        return nullptr;
+    return openBlock(app, program.path, type, number);
+}
+
 // An S7 block's networks edited in the statement-list editor, saved, closed
 // and opened again from the program file and from the STEP 7 project, as a
 // person does it: Edit, Insert network on a statement (it did nothing in S7:
@@ -647,16 +663,83 @@ TEST(StlEditorWindow, NetworksOfAnS7BlockKeepTheirBoundariesAndTitles)
 
         // Saved, the program closed by its window's close button and opened
         // again from its file.
-        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
-        ASSERT_FALSE(view->txtDoc().IsModified());
-        ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(view)));
-        ASSERT_TRUE(tarlon::test::waitUntil([&] { return !findView<StlEditorView>(*app.workspace()); }));
-        ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(findView<directory::DirectoryView>(*app.workspace()))));
-        ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
-        StlEditorView* reopened = openBlock(app, program.path, 244, 1);
-        ASSERT_NE(reopened, nullptr);
+        StlEditorView* reopened = savedAndOpenedAgain(program, view, 244, 1);
+        ASSERT_NE(reopened, nullptr) << program.boxes.last();
         EXPECT_EQ(shownFc1(reopened->txtDoc()), edited);
     }
+}
+
+
+// A code block whose block end was typed over or deleted is not stored, as
+// a person meets it: File, Save names the missing block end, puts the caret
+// on the block's last line and leaves the program's files as they were;
+// with the block end typed on a line of its own behind, the block is saved
+// and comes back so. (It was stored without its end, BE 65 00, which a PLC
+// runs past.) An S5 OB of a program file; an S7 FC of a program file and
+// of a STEP 7 project.
+TEST(StlEditorWindow, ACodeBlockWithoutItsBlockEndIsNotSaved)
+{
+    struct Case
+    {
+        const char* file;
+        uint8_t type;
+        std::vector<std::string> statements; // as listed, the BE behind them
+    };
+    const Case cases[] = {
+        { "ANLAGE.S5D", 16, { "U E 1.0", "= A 2.0", "***", "U E 2.0", "= A 3.0" } },
+        { "ANLAGE.S7D", 244, { "L MW 10", "T MW 12", "BLD 255", "L MW 14", "T MW 16", "BLD 255", "L MW 18" } },
+        { "ANLAGE/ANLAGE.S7P", 244, { "L MW 10", "T MW 12", "BLD 255", "L MW 14", "T MW 16", "BLD 255", "L MW 18" } },
+    };
+    for (const Case& c : cases)
+        for (const bool deleted : { false, true }) {
+            SCOPED_TRACE(std::string(c.file) + (deleted ? ", BE deleted" : ", BE typed over"));
+            const bool s7 = c.type == 244;
+            StartedProgram program(c.file,
+                s7 ? writeFc1WithNetworks : [](const std::filesystem::path& at) { writeProgram(at, ob1Code()); },
+                s7 ? "Sprache=0\r\nBefehlssatz=4\r\n" : "Sprache=0\r\n");
+            ASSERT_TRUE(program.started);
+            shell::CTarlonApp& app = *program.app;
+            tarlon::test::Person person(*app.mainFrame());
+            StlEditorView* view = openBlock(app, program.path, c.type, 1);
+            ASSERT_NE(view, nullptr);
+            std::vector<std::string> listed = c.statements;
+            listed.push_back("BE");
+            ASSERT_EQ(squeezedStatements(view->txtDoc()), listed);
+            caretTo(*view, view->txtDoc().GetLineCount() - 1);
+            if (deleted)
+                ASSERT_TRUE(person.choose({ "Bearbeiten", "Zeile löschen" })) << person.missing.toStdString();
+            else
+                typeOverCaretLine(*view, "NOP 0");
+            ASSERT_TRUE(view->txtDoc().IsModified());
+            const auto before = tarlon::test::filesBelow(program.dir.path());
+            program.boxes.texts.clear();
+            ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+            ASSERT_EQ(program.boxes.texts.size(), 1u);
+            EXPECT_NE(program.boxes.texts.front().find("Der Baustein endet nicht mit einem Bausteinende (BE)."),
+                std::string::npos)
+                << program.boxes.last();
+            EXPECT_TRUE(view->txtDoc().IsModified());
+            EXPECT_EQ(tarlon::test::filesBelow(program.dir.path()), before);
+            const int last = view->txtDoc().GetLineCount() - 1;
+            EXPECT_TRUE(tarlon::test::waitUntil([&] { return view->editor().caretLine() == last; }));
+            keepScreenshot(*app.mainFrame(), (std::string("editor-no-block-end-") + (s7 ? "s7" : "s5") + ".png").c_str());
+            if (deleted)
+                continue;
+
+            // Enter on the last line gives a line behind it, where the block
+            // end is typed; saved, closed and opened again.
+            QTest::keyClick(&view->grid(), Qt::Key_Return);
+            ASSERT_EQ(view->editor().caretLine(), last + 1);
+            typeOverCaretLine(*view, "BE");
+            program.boxes.texts.clear();
+            StlEditorView* reopened = savedAndOpenedAgain(program, view, c.type, 1);
+            ASSERT_NE(reopened, nullptr) << program.boxes.last();
+            EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+            std::vector<std::string> saved = c.statements;
+            saved.push_back("NOP 0");
+            saved.push_back("BE");
+            EXPECT_EQ(squeezedStatements(reopened->txtDoc()), saved);
+        }
 }
 
 } // namespace

@@ -250,7 +250,9 @@ void GfxEditor::mergeLineCopy()
         return;
     *lines = m_lineCopy;
     // A call's parameter lines take the code of their operands too: the
-    // operands typed into a call box are in their texts only. The
+    // operands typed into a call box are in their texts only; a parameter
+    // whose operand passes is no longer one without (the block check
+    // refused the save of a call with all its operands given). The
     // statements of S7 blocks are assembled as well (they were left without
     // code, and the saved block lost the network's statements).
     for (stl::TextLine& line : *lines) {
@@ -258,8 +260,9 @@ void GfxEditor::mergeLineCopy()
             continue;
         if (stl::IsStatementLineType(line.lineType) || line.lineType == stl::LtS7Statement)
             stl::AssembleLine(line, m_document.source());
-        else if (stl::IsCallParamLineType(line.lineType) && !stl::engine().settings.s7Mode)
-            stl::CheckCallParamLine(line, m_document.source());
+        else if (stl::IsCallParamLineType(line.lineType) && !stl::engine().settings.s7Mode
+            && stl::CheckCallParamLine(line, m_document.source()) > 0)
+            line.flags &= uint8_t(~stl::LineFirstFlag);
     }
     if (!lines->empty()) {
         stl::NumberNetworks(nullptr, *lines);

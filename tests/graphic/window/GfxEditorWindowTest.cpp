@@ -201,7 +201,6 @@ editor::StlEditorView* savedAndReopenedAsStatements(StartedProgram& program, tes
     if (!test::Person::clickCloseButton(*app.workspace()->activeFrame())
         || !test::waitUntil([&] { return app.workspace()->activeFrame() == nullptr; }))
         return nullptr;
-    for (auto& t : program.boxes.texts) std::cerr << "DBG box " << t << "\n";
     openBlock(app, program.path, type, number);
     return activeView<editor::StlEditorView>(*app.workspace());
 }
@@ -1452,7 +1451,7 @@ TEST_P(PlacedBoxes, ATimerAndAnFbCallPlacedTypedSavedAndSeenAsStatements)
 
     // Saved, switched to the statement list: the new networks' statements.
     auto* stl = savedAndReopenedAsStatements(program, person, *view, 16, 1);
-    ASSERT_NE(stl, nullptr) << person.missing.toStdString();
+    ASSERT_NE(stl, nullptr) << person.missing.toStdString() << program.boxes.last();
     const std::vector<std::string> lines = networkLines(*stl, { 2, 3 });
     const std::vector<std::string> expected { "Netzwerk 2 von 7", ":U E 1.0", ":L KT 010.2", ":SE T 5", ":U E 1.1",
         ":R T 5", ":NOP 0", ":NOP 0", ":U T 5", ":= A 2.0", ":***", "Netzwerk 3 von 7", ":SPA FB 10", "NAME :BAND",
