@@ -178,14 +178,24 @@ void fillSymbolLine(stl::TextLine& line, const symbols::SymbolEntry& entry)
 
 } // namespace
 
-bool TxtDoc::NetworkLineRange(int network, int& from, int& to) const
+namespace {
+
+// A line of a block's interface: the declaration part of an S7 block, the
+// name and parameter lines of an S5 FB.
+bool isInterfaceLine(const stl::TextLine& line)
 {
+    return stl::IsDeclarationPartLine(line) || line.lineType == stl::LtFbName || stl::IsFbParamDeclLineType(line.lineType);
+}
+
+} // namespace
+
+bool TxtDoc::NetworkDeletion(int network, int& from, int& to, std::vector<stl::TextLine>& kept) const
+{
+    kept.clear();
     const int count = GetLineCount();
-    // The declaration part of an S7 block counts to no network: a deletion
-    // of the first network leaves the block's interface as it is.
     int first = -1;
     for (int i = 0; i < count; ++i) {
-        if (GetLineAt(i)->network == network && !stl::IsDeclarationPartLine(*GetLineAt(i))) {
+        if (GetLineAt(i)->network == network && !isInterfaceLine(*GetLineAt(i))) {
             first = i;
             break;
         }
@@ -198,21 +208,37 @@ bool TxtDoc::NetworkLineRange(int network, int& from, int& to) const
     if (network == 1 && last.network == 1) {
         if (stl::IsNetworkLineType(GetLineAt(from)->lineType))
             ++from;
+        while (from < count && isInterfaceLine(*GetLineAt(from)))
+            ++from;
         to = from;
         while (to < count && !isEnd(*GetLineAt(to)) && !stl::IsNetworkLineType(GetLineAt(to)->lineType))
             ++to;
-    } else {
-        if (last.network == network && from > 0)
-            --from;
-        to = from;
-        while (to < count) {
-            const stl::TextLine& l = *GetLineAt(to);
-            if (isEnd(l) || (stl::IsNetworkLineType(l.lineType) && l.network > network))
-                break;
-            ++to;
-        }
+        return to > from;
     }
-    return to > from;
+    if (last.network == network && from > 0)
+        --from;
+    to = from;
+    while (to < count) {
+        const stl::TextLine& l = *GetLineAt(to);
+        if (isEnd(l) || (stl::IsNetworkLineType(l.lineType) && l.network > network))
+            break;
+        ++to;
+    }
+    if (network != 1 || to >= count || !stl::IsNetworkLineType(GetLineAt(to)->lineType))
+        return to > from;
+    for (int i = from; i < to; ++i)
+        if (isInterfaceLine(*GetLineAt(i)))
+            kept.push_back(*GetLineAt(i));
+    if (from > 0 && kept.empty())
+        return to > from;
+    // The second network's header goes along and comes back in front.
+    stl::TextLine header = *GetLineAt(to++);
+    if (from == 0) {
+        header.libFlags = GetLineAt(0)->libFlags;
+        std::memcpy(header.libNumber, GetLineAt(0)->libNumber, sizeof header.libNumber);
+    }
+    kept.insert(kept.begin(), header);
+    return true;
 }
 
 void TxtDoc::UpdateSymbolLine(const symbols::SymbolEntry& entry)

@@ -61,12 +61,16 @@ public:
     int IndexOf(const stl::TextLine* line) const;
     // The list position of an index; end() outside.
     stl::LinePos PositionAt(int index) const;
-    // The lines a deletion of a network removes, [from, to): the only
-    // network of a block keeps its header and the block end; the last one
-    // takes the network end in front of it along; an S7 block keeps its
-    // declarations. False when the block has no such network or nothing
-    // would go.
-    bool NetworkLineRange(int network, int& from, int& to) const;
+    // What a deletion of a network does: the lines [from, to) go and the
+    // kept lines take their place. The only network of a block keeps its
+    // header and the block end; the last one takes the network end in front
+    // of it along; the block's interface stays (the declarations of an S7
+    // block, the name and parameters of an S5 FB behind the first header),
+    // and so does the library number of the block's first line: the first
+    // network of an S5 block goes with the header of the second, which
+    // comes back in front with them. False when the block has no such
+    // network or nothing would go.
+    bool NetworkDeletion(int network, int& from, int& to, std::vector<stl::TextLine>& kept) const;
     // After lines were inserted or removed: the index is built again.
     void LinesChanged();
 

@@ -62,6 +62,23 @@ inline std::vector<uint8_t> ob1Code()
     };
 }
 
+// FB 7 "ZEIT" with the parameters TAKT (E BI) and SPUL (A BI), one or two
+// networks.
+inline std::vector<uint8_t> fb7Code(bool twoNetworks)
+{
+    std::vector<uint8_t> code {
+        0x2D, 0x0B, 'Z', 'E', 'I', 'T', ' ', ' ', ' ', ' ', // jump over name and 2 parameters
+        0x02, 0x80, 'T', 'A', 'K', 'T', //
+        0x08, 0x80, 'S', 'P', 'U', 'L', //
+        0xC0, 0x01, // U E 1.0
+        0xD8, 0x82, // = A 2.0
+    };
+    if (twoNetworks)
+        code.insert(code.end(), { 0x10, 0xFF, 0xC0, 0x02, 0xD8, 0x83 }); // ***, U E 2.0, = A 3.0
+    code.insert(code.end(), { 0x65, 0x00 });
+    return code;
+}
+
 // The statement text of a line (operation and operand, blanks at the end
 // left out).
 inline std::string statementOf(const stl::TextLine& line)

@@ -198,6 +198,65 @@ TEST(StlEditor, UndoAndRedoEveryEditKind)
     }
 }
 
+// The lines of a document as the editor shows them, blanks squeezed.
+std::vector<std::string> shownLines(const TxtDoc& doc, int width = 60)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < doc.GetLineCount(); ++i)
+        out.push_back(squeezed(std::string(stl::LineText(*doc.GetLineAt(i), 0, width))));
+    return out;
+}
+
+// Delete network on the first network of an S5 FB, whether more follow or
+// not, keeps the FB's name and parameters behind the first header, and the
+// block's library number on its first line (they went with the network: the
+// FB lost its interface once it was saved, the block its library number);
+// saved and listed again, the FB has both; undo brings the network back.
+TEST(StlEditor, DeletingTheFirstNetworkOfAnFbKeepsItsNameParametersAndLibraryNumber)
+{
+    const std::vector<std::string> head { "NAME :ZEIT", "BEZ :TAKT E/A/D/B/T/Z: E BI/BY/W/D: BI",
+        "BEZ :SPUL E/A/D/B/T/Z: A BI/BY/W/D: BI" };
+    for (const bool two : { true, false }) {
+        SCOPED_TRACE(two ? "two networks" : "one network");
+        S5Program p;
+        putCode(p.program, keyOf(8, 7), fb7Code(two));
+        std::unique_ptr<TxtDoc> doc = p.open(keyOf(8, 7));
+        StlEditor ed(*doc);
+        ed.setClientSize(20, 100);
+        ed.OnInitialUpdate();
+        stl::TextLine& first = *doc->GetLineAt(0);
+        first.libFlags |= 0x02;
+        first.libNumber[0] = 0x00;
+        first.libNumber[1] = 0x30;
+        first.libNumber[2] = 0x39;
+        const std::vector<std::string> before = shownLines(*doc);
+        ASSERT_EQ(std::vector<std::string>(before.begin() + 1, before.begin() + 4), head);
+
+        ASSERT_TRUE(ed.GotoPos(two ? 5 : 4, 6));
+        ASSERT_TRUE(ed.DeleteNetwork());
+        std::vector<std::string> after { "Netzwerk 1 von 1" };
+        after.insert(after.end(), head.begin(), head.end());
+        if (two)
+            after.insert(after.end(), { ":U E 2.0", ":= A 3.0" });
+        after.push_back(":BE");
+        EXPECT_EQ(shownLines(*doc), after);
+        auto libraryNumber = [](const TxtDoc& d) {
+            const stl::TextLine& l = *d.GetLineAt(0);
+            return (l.libFlags & 0x02) ? l.libNumber[0] << 16 | l.libNumber[1] << 8 | l.libNumber[2] : -1;
+        };
+        EXPECT_EQ(libraryNumber(*doc), 12345);
+
+        BlockKey key = keyOf(8, 7);
+        ASSERT_EQ(stl::LinesToBlock(*doc->GetLineList(), &p.program, key), 1);
+        std::unique_ptr<TxtDoc> relisted = p.open(keyOf(8, 7));
+        EXPECT_EQ(shownLines(*relisted), after);
+        EXPECT_EQ(libraryNumber(*relisted), 12345);
+
+        ed.CmdUndo();
+        EXPECT_EQ(shownLines(*doc), before);
+    }
+}
+
 // The lists keep 100 entries; a change after an undo empties the redo
 // list; an undo step never lands on lines the change did not touch.
 TEST(StlEditor, UndoListKeepsAHundredStepsAndDropsRedoOnANewChange)

@@ -742,5 +742,40 @@ TEST(StlEditorWindow, ACodeBlockWithoutItsBlockEndIsNotSaved)
         }
 }
 
+// Edit, Delete network on the first network of an S5 FB of a program
+// file: the network goes, the FB's name and parameters stay; saved, closed
+// and opened again, the FB declares them still. (They went with the
+// network: a plain edit lost the FB's interface.)
+TEST(StlEditorWindow, TheFirstNetworkOfAnS5FbDeletedLeavesTheFbsParameters)
+{
+    StartedProgram program("ANLAGE.S5D", [](const std::filesystem::path& at) {
+        CS5Doc doc;
+        putCode(doc, keyOf(8, 7), fb7Code(true));
+        doc.GetProgramFile().SetPath(at.string());
+        ASSERT_EQ(doc.GetProgramFile().Save(), 1);
+    });
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    tarlon::test::Person person(*app.mainFrame());
+    StlEditorView* view = openBlock(app, program.path, 8, 7);
+    ASSERT_NE(view, nullptr);
+    caretTo(*view, 4);
+    ASSERT_EQ(squeezed(statementOf(*view->editor().currentLine())), "U E 1.0");
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Netzwerk löschen" })) << person.missing.toStdString();
+    const std::vector<std::string> edited { "Netzwerk 1 von 1", "NAME :ZEIT", "BEZ :TAKT E/A/D/B/T/Z: E BI/BY/W/D: BI",
+        "BEZ :SPUL E/A/D/B/T/Z: A BI/BY/W/D: BI", ":U E 2.0", ":= A 3.0", ":BE" };
+    auto shown = [](const TxtDoc& doc) {
+        std::vector<std::string> out;
+        for (int i = 0; i < doc.GetLineCount(); ++i)
+            out.push_back(squeezed(std::string(stl::LineText(*doc.GetLineAt(i), 0, 60))));
+        return out;
+    };
+    EXPECT_EQ(shown(view->txtDoc()), edited);
+    keepScreenshot(*app.mainFrame(), "editor-s5-fb-network1-deleted.png");
+    StlEditorView* reopened = savedAndOpenedAgain(program, view, 8, 7);
+    ASSERT_NE(reopened, nullptr) << program.boxes.last();
+    EXPECT_EQ(shown(reopened->txtDoc()), edited);
+}
+
 } // namespace
 } // namespace tarlon::editor::test

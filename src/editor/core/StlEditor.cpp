@@ -699,13 +699,18 @@ bool StlEditor::DeleteNetwork()
         return false;
     int from = 0;
     int to = 0;
-    if (!m_doc.NetworkLineRange(m_current->network, from, to))
+    std::vector<stl::TextLine> kept;
+    if (!m_doc.NetworkDeletion(m_current->network, from, to, kept))
         return false;
     const int count = m_doc.GetLineCount();
     const stl::LinePos begin = m_doc.PositionAt(from);
     const stl::LinePos end = to < count ? m_doc.PositionAt(to) : list->end();
-    recordChange('L', from, std::vector<stl::TextLine>(begin, end), {});
-    list->erase(begin, end);
+    std::vector<stl::TextLine> gone(begin, end);
+    list->insert(list->erase(begin, end), kept.begin(), kept.end());
+    if (kept.empty())
+        recordChange('L', from, std::move(gone), {});
+    else
+        recordChange('X', from, std::move(gone), std::move(kept));
     // The networks behind count anew, their headers with them.
     stl::NumberNetworks(nullptr, *list);
     if (!list->empty())

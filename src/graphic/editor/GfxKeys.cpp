@@ -374,10 +374,11 @@ bool GfxEditor::DeleteNetwork()
     const unsigned n = networkNo();
     int from = 0;
     int to = 0;
-    if (!lines || !m_document.NetworkLineRange(int(n), from, to))
+    std::vector<stl::TextLine> kept;
+    if (!lines || !m_document.NetworkDeletion(int(n), from, to, kept))
         return false;
     const stl::LinePos end = to < m_document.GetLineCount() ? m_document.PositionAt(to) : lines->end();
-    lines->erase(m_document.PositionAt(from), end);
+    lines->insert(lines->erase(m_document.PositionAt(from), end), kept.begin(), kept.end());
     stl::NumberNetworks(nullptr, *lines);
     if (!lines->empty())
         stl::RenumberLines(*lines, lines->front());

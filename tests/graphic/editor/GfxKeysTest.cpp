@@ -498,6 +498,33 @@ TEST(GfxS7Networks, InsertedAndDeletedNetworksKeepTheirBoundariesTitlesAndTheDec
         }
 }
 
+// Delete network on the first network of an S5 FB, in LAD and in FBD (no
+// diagram shows that network, whose parameters the FB declares there):
+// the FB's name and parameters stay behind the first header, in front of
+// what was the second network (they went with the network, and the FB lost
+// its interface once it was saved).
+TEST(GfxS5Networks, DeletingTheFirstNetworkOfAnFbKeepsItsNameAndParameters)
+{
+    for (const int mode : { 2, 1 }) {
+        SCOPED_TRACE(mode == 2 ? "LAD" : "FBD");
+        DemoProgram demo;
+        editor::test::putCode(demo.program, editor::test::keyOf(8, 7), editor::test::fb7Code(true));
+        std::unique_ptr<editor::TxtDoc> doc = demo.open(8, 7);
+        test::FakeWindow window;
+        GfxEditor ed(*doc, mode, GfxBoxLibrary(mode), window);
+        ed.OnInitialUpdate();
+        ASSERT_EQ(ed.networkCount(), 2u);
+        ASSERT_EQ(ed.networkNo(), 1u);
+        ASSERT_TRUE(ed.DeleteNetwork());
+        std::vector<std::string> shown;
+        for (const stl::TextLine& line : *doc->GetLineList())
+            shown.push_back(test::PlainText(stl::LineText(line, 0, 60)));
+        EXPECT_EQ(shown,
+            (std::vector<std::string> { "Netzwerk 1 von 1", "NAME :ZEIT", "BEZ :TAKT E/A/D/B/T/Z: E BI/BY/W/D: BI",
+                "BEZ :SPUL E/A/D/B/T/Z: A BI/BY/W/D: BI", ":U E 2.0", ":= A 3.0", ":BE" }));
+    }
+}
+
 TEST_F(KeysOnPb2, TheSelectionCommandsBeginExtendAndEndAtTheCursor)
 {
     GfxEditor& ed = *editor;
