@@ -12,8 +12,9 @@
 //   3     the low byte of the block number
 //   4-5   BLD 3 and 9: the operand word of the statement that opens the
 //         instance DB; else 0
-//   6-7   the multi-instance offset (byte x 16 + bit: twice the operand of
-//         the additions to AR2), low byte first; its bits 16-23 in byte 17
+//   6-7   the multi-instance offset, byte x 16 + bit (the additions to
+//         AR2 take it as byte x 8 + bit), low byte first; its bits 16-23 in
+//         byte 17
 //   8-9   the block number, big-endian
 //   10-11 a listed call: the bit address (byte x 8 + bit) of the local bit
 //         that keeps the result of logic operation, big-endian

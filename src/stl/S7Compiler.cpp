@@ -663,6 +663,20 @@ bool dbQualified(const std::string& operand, int& number, std::string& rest)
     return true;
 }
 
+// The statement text of an instance operand that the code cannot reach:
+// "T DIW 70000", "= DIX [AR2,P#9000.1]".
+std::string unreachedOperand(Width w, bool load, bool relative, uint32_t address)
+{
+    const char* widths[] = { "", "X", "B", "W", "D" };
+    const std::string op = w == Width::Bit ? (load ? word(TxtTestBit, "U") : "=") : (load ? word(TxtTestWord, "L") : "T");
+    std::string place = formatDecimal(address / 16);
+    if (w == Width::Bit)
+        place += "." + formatDecimal(address & 7);
+    else if (relative)
+        place += ".0";
+    return op + " DI" + widths[int(w)] + " " + (relative ? "[AR2,P#" + place + "]" : place);
+}
+
 // An ANY built from constants into four words at a byte of the instance
 // (T DIW, T DID), of a multi-instance (T DIW [AR2,P#], T DID [AR2,P#]) or of
 // the local data (T LW, T LD): its loads as the line keeps them, each with
@@ -675,8 +689,8 @@ void anyCopy(Expansion& x, const TextLine& param, unsigned at, uint8_t wordForm,
     auto transfer = [&](uint8_t form, unsigned offset) {
         const unsigned a = transferOp == op::kLoadTransferWide ? at + offset : (at + offset) * 8;
         if (a > 0xFFFF)
-            x.fail(std::string(transferOp == op::kLoadTransferWide ? "T DIW " : "T DIW [AR2,P#")
-                + formatDecimal(at + offset) + (transferOp == op::kLoadTransferWide ? "" : ".0]"));
+            x.fail(unreachedOperand(form == dwordForm ? Width::Dword : Width::Word, false,
+                transferOp != op::kLoadTransferWide, (at + offset) * 16));
         x.code({ transferOp, form, uint8_t(a >> 8), uint8_t(a) });
     };
     x.code({ c[0], c[1], c[2], c[3] });
@@ -699,20 +713,6 @@ struct InstancePlace
     uint16_t db = 0; // the instance DB; for a multi-instance the local word with the number of the caller's
     uint32_t offset = 0; // a multi-instance's declaration address in the caller
 };
-
-// The statement text of an instance operand that the code cannot reach:
-// "T DIW 70000", "= DIX [AR2,P#9000.1]".
-std::string unreachedOperand(Width w, bool load, bool relative, uint32_t address)
-{
-    const char* widths[] = { "", "X", "B", "W", "D" };
-    const std::string op = w == Width::Bit ? (load ? word(TxtTestBit, "U") : "=") : (load ? word(TxtTestWord, "L") : "T");
-    std::string place = formatDecimal(address / 16);
-    if (w == Width::Bit)
-        place += "." + formatDecimal(address & 7);
-    else if (relative)
-        place += ".0";
-    return op + " DI" + widths[int(w)] + " " + (relative ? "[AR2,P#" + place + "]" : place);
-}
 
 void instanceCopy(Expansion& x, const TextLine& param, const InstancePlace& place, bool copyIn)
 {
