@@ -2,7 +2,10 @@
 
 #include "framework/Texts.h"
 
+#include <QApplication>
 #include <QFileDialog>
+
+#include <cstring>
 
 namespace tarlon::framework {
 
@@ -36,6 +39,47 @@ QStringList qtNameFilters(const std::string& filter)
     return filters;
 }
 
+KeysIntoDialog::KeysIntoDialog(QWidget& dialog)
+    : m_dialog(dialog)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+KeysIntoDialog::~KeysIntoDialog()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool KeysIntoDialog::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    // An xcb key press or release (response type 2 or 3, the top bit marks
+    // an event sent by a client): 32 bytes, the window at byte 12.
+    constexpr size_t kWindowAt = 12;
+    if (eventType != "xcb_generic_event_t" || !message || !m_dialog.isVisible())
+        return false;
+    auto* bytes = static_cast<uint8_t*>(message);
+    const uint8_t kind = bytes[0] & 0x7F;
+    if (kind != 2 && kind != 3)
+        return false;
+    uint32_t window = 0;
+    std::memcpy(&window, bytes + kWindowAt, sizeof window);
+    const auto dialogWindow = uint32_t(m_dialog.winId());
+    if (window == dialogWindow)
+        return false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->internalWinId() || uint32_t(top->internalWinId()) != window)
+            continue;
+        // A window of the dialog's own (a list of its combo box) keeps its
+        // keys.
+        for (const QObject* o = top; o; o = o->parent())
+            if (o == &m_dialog)
+                return false;
+        std::memcpy(bytes + kWindowAt, &dialogWindow, sizeof dialogWindow);
+        return false;
+    }
+    return false;
+}
+
 std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& request)
 {
     if (g_answer)
@@ -51,6 +95,7 @@ std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& 
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
     if (!request.fileName.empty())
         dialog.selectFile(toQString(request.fileName));
+    const KeysIntoDialog typedAtOnce(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return fromQString(dialog.selectedFiles().constFirst());

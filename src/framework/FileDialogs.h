@@ -7,6 +7,7 @@
 // Alle Dateien (*.*)|*.*||"). A pattern matches a name in any case.
 // Tests answer them in place of a person.
 
+#include <QAbstractNativeEventFilter>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,27 @@ QStringList qtNameFilters(const std::string& filter);
 
 // The chosen path in Windows-1252; nullopt when cancelled.
 std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& request);
+
+// Keys typed while a dialog comes up go into it. The X server sends a key
+// to the window that had the focus when it was typed; until the window
+// manager has given it to the new dialog, that is the window the dialog
+// blocks, and the keys were lost (the first letters of a name typed at
+// once: "NEU1.S5D" saved as "U1..."). While it is installed, a key event
+// of the X server (xcb) for a window of the program that is not the
+// dialog's, nor one the dialog opened, is delivered to the dialog, whose
+// focus takes it. Other platforms and events pass unchanged.
+class KeysIntoDialog : public QAbstractNativeEventFilter
+{
+public:
+    explicit KeysIntoDialog(QWidget& dialog);
+    ~KeysIntoDialog() override;
+    KeysIntoDialog(const KeysIntoDialog&) = delete;
+    KeysIntoDialog& operator=(const KeysIntoDialog&) = delete;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    QWidget& m_dialog;
+};
 
 class ScopedFileDialogAnswerer
 {

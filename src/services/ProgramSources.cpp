@@ -29,6 +29,10 @@ constexpr int32_t kS7FileInS7Mode = 5207;
 constexpr int32_t kS7FileInS5Mode = 5209;
 constexpr int32_t kNoEpromProgrammer = 5240;
 constexpr uint32_t kEmulatorFiles = 10153;
+// "%1": the name a program file is saved under when it is not the name
+// typed: by the STEP 5 naming, or by the program's own rule.
+constexpr uint32_t kNamedAsStep5 = 5895;
+constexpr uint32_t kNamedSo = 5896;
 } // namespace msg
 
 const char* const kPlcPath = "AG";
@@ -267,6 +271,14 @@ int TarlonAppCore::ChooseSaveTarget(CS5Doc& document, int preset)
         // A confirmed dialog that gives no name still saves nothing.
         if (path.empty())
             return 2;
+        // The file never takes another name than the one typed without a
+        // word: the person is told the name and why, and may go back.
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (name != std::filesystem::path(*chosen).filename().string()) {
+            const bool step5 = !s7 && theSettings.conformingFileNames != 0;
+            if (ShowBox({ BoxRequest::Kind::AskYesNoIdStr, step5 ? msg::kNamedAsStep5 : msg::kNamedSo, name, 0, 0 }) != 2)
+                return 2;
+        }
         if (openElsewhere(path)) {
             ReportError(msg::kOpenElsewhere, ReportArg::forText(path));
             return 2;

@@ -3,7 +3,12 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QDialog>
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
 
 using namespace tarlon;
 using tarlon::test::FileDialogSeen;
@@ -71,4 +76,56 @@ TEST(FileDialogs, RealDialogListsFilesOfEveryCase)
     EXPECT_TRUE(seen.accepted) << seen.title.toStdString();
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::filesystem::path(*chosen), dir / "NEU.seq");
+}
+
+// The first letters of a name typed at once into the save dialog were lost:
+// the X server sent them to the main window, which the dialog blocks, until
+// the window manager had given the dialog the focus. A key event of the X
+// server for another window of the program goes to the dialog; the
+// dialog's own windows (its combo box's list) and other events keep theirs.
+TEST(FileDialogs, KeysTypedWhileTheDialogComesUpGoIntoIt)
+{
+    test::qtApp();
+    QWidget main;
+    main.show();
+    QDialog dialog(&main);
+    dialog.show();
+    QWidget list(&dialog, Qt::Popup);
+    list.show();
+    framework::KeysIntoDialog keys(dialog);
+    auto event = [](uint8_t kind, WId window) {
+        std::array<uint8_t, 32> e {};
+        e[0] = kind;
+        const auto id = uint32_t(window);
+        std::memcpy(e.data() + 12, &id, 4);
+        return e;
+    };
+    auto windowOf = [](const std::array<uint8_t, 32>& e) {
+        uint32_t id = 0;
+        std::memcpy(&id, e.data() + 12, 4);
+        return id;
+    };
+    const auto dialogId = uint32_t(dialog.winId());
+    const struct
+    {
+        uint8_t kind;
+        WId window;
+        uint32_t after;
+    } cases[] = {
+        { 2, main.winId(), dialogId }, // a key pressed, for the main window
+        { 3, main.winId(), dialogId }, // and released
+        { 0x82, main.winId(), dialogId }, // sent by a client
+        { 2, list.winId(), uint32_t(list.winId()) },
+        { 2, dialog.winId(), dialogId },
+        { 4, main.winId(), uint32_t(main.winId()) }, // a button press
+        { 2, 0x7FFFFFF, 0x7FFFFFF }, // no window of the program
+    };
+    for (const auto& c : cases) {
+        auto e = event(c.kind, c.window);
+        EXPECT_FALSE(keys.nativeEventFilter("xcb_generic_event_t", e.data(), nullptr));
+        EXPECT_EQ(windowOf(e), c.after) << int(c.kind);
+    }
+    auto other = event(2, main.winId());
+    keys.nativeEventFilter("windows_generic_MSG", other.data(), nullptr);
+    EXPECT_EQ(windowOf(other), uint32_t(main.winId()));
 }

@@ -1624,3 +1624,44 @@ TEST(PlcDataWindows, TheS5SystemDataStandInTheFieldsOfTheirTemplate)
         << fields.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(s.boxes.texts.empty()) << s.boxes.texts.front();
 }
+
+// A new program saved as "NEU1.S5D" became "U1@@@@ST.S5D" without a word:
+// the name typed goes whole into the dialog, and the STEP 5 naming asks,
+// naming the file it gives and why, before it saves under it.
+TEST(TarlonSave, ANewProgramSavedUnderTheStep5NameAfterTheQuestion)
+{
+    preparedStart();
+    test::TempDir dir;
+    CTarlonApp app;
+    ASSERT_EQ(app.InitInstance({}), 1);
+    app.EndSplash();
+    CMainFrame& frame = *app.mainFrame();
+    frame.resize(1100, 700);
+    test::Person person(frame);
+    ASSERT_TRUE(person.choose({ "Datei", "Neu" })) << person.missing.toStdString();
+    QString typed;
+    test::DialogClicker answers({ [](QWidget& d) { return test::clickButton(d.findChild<QAbstractButton*>("15450")); },
+        [&](QWidget& d) {
+            auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+            if (!name)
+                return false;
+            QTest::keyClicks(d.focusWidget(), QString::fromStdString((dir / "NEU1.S5D").string()));
+            typed = name->text();
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            return true;
+        },
+        [](QWidget& box) {
+            std::filesystem::create_directories(TARLON_SHELL_SHOTS);
+            box.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/save-step5-name.png"));
+            return test::clickButton(test::buttonShowing(box, "Ja"));
+        } });
+    ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return answers.done(); }));
+    EXPECT_EQ(typed, QString::fromStdString((dir / "NEU1.S5D").string()));
+    ASSERT_EQ(answers.seen.size(), 3u);
+    EXPECT_TRUE(answers.seen[2].contains("NEU1@@ST.S5D")) << answers.seen[2].toStdString();
+    EXPECT_TRUE(answers.seen[2].contains("STEP-5-konforme Dateinamen")) << answers.seen[2].toStdString();
+    EXPECT_TRUE(std::filesystem::exists(dir / "NEU1@@ST.S5D"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEU1.S5D"));
+    app.ExitInstance();
+}

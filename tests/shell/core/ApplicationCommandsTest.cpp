@@ -221,6 +221,46 @@ TEST(SaveBySource, CancelledOrRefusedChoiceSavesNothing)
     EXPECT_EQ(fresh.GetPathName(), "AG");
 }
 
+// "NEU1.S5D" was saved as "NEU1@@ST.S5D" without a word: a program file
+// whose name the STEP 5 naming changes is saved under that name only once
+// the person has read it and said Yes; No saves nothing. A name that
+// follows the naming, or the naming off, asks nothing.
+TEST(SaveBySource, TheStep5NamingAsksBeforeItRenames)
+{
+    struct App : test::ShellTestApp
+    {
+        std::string path;
+        int ChooseSource(bool) override { return 15450; }
+        std::optional<std::string> ChooseProgramPath(int, bool) override { return path; }
+    } app;
+    const int conforming = theSettings.conformingFileNames;
+    theSettings.conformingFileNames = 1;
+    CS5Doc doc;
+    app.path = (app.dir() / "NEU1.S5D").string();
+    app.answers = { 1 };
+    EXPECT_EQ(app.ChooseSaveTarget(doc, 0), 2);
+    EXPECT_TRUE(doc.GetPathName().empty());
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].kind, BoxRequest::Kind::AskYesNoIdStr);
+    EXPECT_EQ(app.boxes[0].text, "NEU1@@ST.S5D");
+    EXPECT_NE(app.textOf(app.boxes[0]).find("sechs Zeichen (mit @ aufgef\xFCllt), dann ST"), std::string::npos);
+    app.answers = { 2 };
+    EXPECT_EQ(app.ChooseSaveTarget(doc, 0), 1);
+    EXPECT_EQ(doc.GetPathName(), (app.dir() / "NEU1@@ST.S5D").string());
+
+    app.boxes.clear();
+    CS5Doc named;
+    app.path = (app.dir() / "ANLAGEST.S5D").string();
+    EXPECT_EQ(app.ChooseSaveTarget(named, 0), 1);
+    theSettings.conformingFileNames = 0;
+    CS5Doc free;
+    app.path = (app.dir() / "neu1.s5d").string();
+    EXPECT_EQ(app.ChooseSaveTarget(free, 0), 1);
+    EXPECT_EQ(free.GetPathName(), app.path);
+    EXPECT_TRUE(app.boxes.empty());
+    theSettings.conformingFileNames = conforming;
+}
+
 // The idle pass gives the activation back to the main window from a
 // floating window of its own that holds it, only while nothing holds the
 // mouse and no program comparison runs; never from a dialog, and once per
