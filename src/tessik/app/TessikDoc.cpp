@@ -172,11 +172,15 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
     }
     // The modules are stored in the CPU's system data: without a CPU (one
     // of the catalogue, or the one of the SDB 0 read) a save would keep
-    // none of them.
+    // none of them. Nor can it empty a station of its own project: the
+    // system data the project holds would bring the modules back.
     const bool anyModule = std::any_of(slots.begin(), slots.end(), [](const CHWKatalogEntry* m) { return m; });
-    if (anyModule && HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0).empty()) {
+    const bool ownProject = sameProject(m_project, path);
+    const bool storedBefore = ownProject && !records.m_sdb0.empty();
+    if ((anyModule || storedBefore)
+        && HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0).empty()) {
         if (host)
-            host->reportFileError(*this, path, true, PrintText(text::kNoCpuToStore));
+            host->reportFileError(*this, path, true, PrintText(anyModule ? text::kNoCpuToStore : text::kNoCpuToEmpty));
         return false;
     }
     if (const CHWActRackEntry* central = rack(0); central && central->pEntry)
@@ -185,14 +189,21 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
     // program; in its own project its system data are those of the program
     // the project links to it, which a project of several stations may not
     // tell.
-    if (!sameProject(m_project, path)) {
+    if (!ownProject) {
         records.m_ulProgram = 1;
         records.m_objects.fill(TableObject{});
+        records.m_rackObject = {};
     }
     else if (records.m_ulProgram == 0 && HoldsPrograms(ProjectFolderOf(path))) {
         if (host)
             host->reportFileError(*this, path, true,
                 StationProblem{load_text::kNoSystemData, {m_station ? m_station->name : std::string()}}.text());
+        return false;
+    }
+    if (const std::optional<size_t> holder = RemovedProgramHolder(records)) {
+        if (host)
+            host->reportFileError(*this, path, true,
+                StationProblem{load_text::kProgramHolderRemoved, {std::to_string(*holder + 1)}}.text());
         return false;
     }
     if (const std::vector<std::string> lost = lostBySave(records, slots); !lost.empty() && stationDialogs().ask) {
@@ -207,6 +218,9 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
             host->reportFileError(*this, path, true, written.error);
         return false;
     }
+    // The tables no longer hold the modules removed.
+    for (size_t i : RemovedModules(records))
+        records.m_objects[i] = {};
     m_ToolBoxReadAndSave = records;
     m_project = ProjectFileOf(path).string();
     if (!GetPathName().empty() && GetPathName() != m_project)
@@ -223,6 +237,8 @@ std::vector<std::string> CTessikDoc::lostBySave(const CToolBoxReadAndSave& recor
         const CHWKatalogEntry* module = slot <= slots.size() ? slots[slot - 1] : nullptr;
         return module ? module->m_zqdbEntry.m_cstrName : std::string(HWKatGetName(records.m_ulHWCode[slot - 1]));
     };
+    for (size_t i : ModulesOutsideTables(m_ToolBoxReadAndSave, records))
+        lines.emplace_back(i + 1, PrintFormat(text::kLosesTableRecords, {std::to_string(i + 1), name(i + 1)}));
     for (const LostText& t : SaveLosesTexts(records)) {
         lines.emplace_back(t.slot, PrintFormat(t.comment ? text::kLosesComment : text::kLosesDesignation,
             {std::to_string(t.slot), name(t.slot), t.text}));

@@ -47,6 +47,9 @@ constexpr uint32_t kSaveLoses = 5545;
 constexpr uint32_t kLosesDesignation = 5546;
 constexpr uint32_t kLosesComment = 5547;
 constexpr uint32_t kLosesParameters = 5548;
+constexpr uint32_t kLosesTableRecords = 5549; // %1 slot, %2 module
+// A station of its own project emptied of its CPU and every module.
+constexpr uint32_t kNoCpuToEmpty = 5550;
 constexpr uint32_t kSlotHeader = 6000; // to 6005: slot, module, MPI, inputs, outputs, description
 constexpr uint32_t kCatalogueTitle = 6006;
 constexpr uint32_t kToolBarTitle = 6034;

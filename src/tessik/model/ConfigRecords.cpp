@@ -162,6 +162,7 @@ void CToolBoxReadAndSave::Init()
     for (std::string& text : m_sTessikKom)
         text.clear();
     m_objects.fill(TableObject{});
+    m_rackObject = {};
     m_sdb0.clear();
     m_sdb1.clear();
     m_ulRackCode = 0;

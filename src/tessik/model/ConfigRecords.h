@@ -181,7 +181,8 @@ using HardwareTableImages = std::map<std::pair<std::string, std::string>, Hardwa
 // The object of a slot's module in the project's hardware tables, where
 // its designation and comment are kept: its folder, its number and HW code,
 // the width of its designation field and, when it has a comment record,
-// the width of the comment's field (0: none).
+// the width of the comment's field (0: none); whether the project links
+// the station's S7 program to it (the CPU's relation 16).
 struct TableObject
 {
     std::string folder;
@@ -189,6 +190,7 @@ struct TableObject
     uint32_t code = 0;
     size_t nameWidth = 0;
     size_t commentWidth = 0;
+    bool holdsProgram = false;
     bool operator==(const TableObject&) const = default;
 };
 
@@ -205,6 +207,9 @@ struct CToolBoxReadAndSave
     // The table object each slot's module was read from; none (object 0)
     // for a module the project's hardware tables do not hold.
     std::array<TableObject, StationSlots> m_objects{};
+    // The station's central rack in those tables (its folder, object and
+    // HW code); none (object 0) when the tables do not hold the station.
+    TableObject m_rackObject{};
     HWEADefTable m_sHWEADef{};
     // The SDB 0 (file form) the station was read from, the base of the
     // next one built; empty for a station not read from a project.

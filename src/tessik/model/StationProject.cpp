@@ -477,6 +477,8 @@ platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave
     const bool fresh = !HoldsPrograms(folder);
     if (!fresh && records.m_ulProgram == 0)
         return {false, StationProblem{load_text::kNoSystemData, {}}.text()};
+    if (const std::optional<size_t> holder = RemovedProgramHolder(records); holder && !fresh)
+        return {false, StationProblem{load_text::kProgramHolderRemoved, {std::to_string(*holder + 1)}}.text()};
     ErzVerzeichnis(path);
     // Every file goes beside its old version and all are put in place
     // together: a save that is killed leaves the project as it was.
@@ -488,8 +490,10 @@ platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave
     CopyBstSDB(folder, records, fresh ? 1 : records.m_ulProgram);
     if (fresh)
         ErzLinks(folder);
-    else
+    else {
+        project::RemoveModuleRecords(folder, records);
         project::WriteModuleTexts(folder, records);
+    }
     // A part that could not be written leaves the project as it was.
     return save.commit();
 }
@@ -502,6 +506,40 @@ platform::WriteResult HWWriteS7P(const fs::path& path, const TessikCPU& cpu,
     std::ranges::copy(codes, records.m_ulHWCode.begin());
     records.m_sHWEADef = definitions;
     return HWWriteS7P(path, records);
+}
+
+std::vector<size_t> RemovedModules(const CToolBoxReadAndSave& records)
+{
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < StationSlots; ++i) {
+        if (records.m_objects[i].object != 0 && records.m_ulHWCode[i] != records.m_objects[i].code)
+            slots.push_back(i);
+    }
+    return slots;
+}
+
+std::optional<size_t> RemovedProgramHolder(const CToolBoxReadAndSave& records)
+{
+    for (size_t i : RemovedModules(records)) {
+        if (records.m_objects[i].holdsProgram)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<size_t> ModulesOutsideTables(const CToolBoxReadAndSave& before, const CToolBoxReadAndSave& records)
+{
+    std::vector<size_t> slots;
+    const bool held = records.m_rackObject.object != 0
+        || std::any_of(records.m_objects.begin(), records.m_objects.end(),
+            [](const TableObject& o) { return o.object != 0; });
+    for (size_t i = 0; held && i < StationSlots; ++i) {
+        const uint32_t code = records.m_ulHWCode[i];
+        const TableObject& o = records.m_objects[i];
+        if (code != 0 && code != before.m_ulHWCode[i] && !(o.object != 0 && o.code == code))
+            slots.push_back(i);
+    }
+    return slots;
 }
 
 std::vector<LostText> SaveLosesTexts(const CToolBoxReadAndSave& records)

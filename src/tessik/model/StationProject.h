@@ -71,6 +71,26 @@ struct LostText
 // station editor asks before it saves such a station.
 std::vector<LostText> SaveLosesTexts(const CToolBoxReadAndSave& records);
 
+// The slots (index 0 to 17) whose module a save into the station's own
+// project takes out of the project's hardware tables: the module read there
+// from the tables no longer stands in its slot (it is empty or holds
+// another module). Its records go, as dBASE deletes records.
+std::vector<size_t> RemovedModules(const CToolBoxReadAndSave& records);
+// The slot (index) of a removed module to which the project links the
+// station's S7 program: its records cannot go without the link, so a save
+// into the station's own project refuses (kProgramHolderRemoved).
+std::optional<size_t> RemovedProgramHolder(const CToolBoxReadAndSave& records);
+// The slots whose module a save into the station's own project puts into
+// the system data alone, not into the project's hardware tables that hold
+// the station: a module placed since `before` (the station as read or last
+// saved) of which the tables have no object. The next open reads it from
+// SDB 1's rack entries. The tables' records of a module hold more than the
+// fields known here (its version, status, time stamps and owner, its
+// parameters, its relations), and one built without them would give the
+// project's own tools an object they may not read; the station editor asks
+// before it saves such a station.
+std::vector<size_t> ModulesOutsideTables(const CToolBoxReadAndSave& before, const CToolBoxReadAndSave& records);
+
 // The project folder of a project file's path, created: the file's own
 // folder when that holds "HRS" (an existing project), else a folder named
 // like the file (upper case, without ".S7P") beside it; a folder that holds
@@ -153,6 +173,7 @@ namespace load_text {
 constexpr uint32_t kSdbDamaged = 5540;   // %1 file, %2 byte offset
 constexpr uint32_t kNoSystemData = 5541; // %1 station
 constexpr uint32_t kNoRack = 5542;       // %1 station
+constexpr uint32_t kProgramHolderRemoved = 5551; // %1 slot
 } // namespace load_text
 
 struct StationLoad

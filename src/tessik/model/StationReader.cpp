@@ -240,6 +240,7 @@ public:
             kept.nameWidth = t->DBASEGetFeldSize(ObjectFields(*t).name);
         if (commentRecord(o))
             kept.commentWidth = table(o.folder, "HATTRIB1")->DBASEGetFeldSize(4);
+        kept.holdsProgram = relation(o, HoldsProgram).has_value();
         return kept;
     }
 
@@ -572,6 +573,101 @@ void WriteModuleTexts(const fs::path& folder, const CToolBoxReadAndSave& records
     }
 }
 
+namespace {
+
+// A module object a save takes out of the hardware tables.
+struct RemovedObject
+{
+    std::string folder;
+    uint32_t object = 0;
+    uint32_t code = 0;
+};
+
+// Marks deleted every record (not deleted yet) of a table that the test
+// picks; the index is rebuilt without them when the table closes.
+template <typename Pick>
+void deleteRecords(const fs::path& path, unsigned fields, Pick pick)
+{
+    CDBASEDatei t;
+    if (t.DBASEOpen(path) != 1)
+        return;
+    for (uint32_t r = 0; t.fieldCount() >= fields && r < t.GetAnzDS(); ++r) {
+        if (!t.isDeleted(r) && pick(t, r) && t.setCurrent(r) == 1)
+            t.DBASEDeleteData();
+    }
+    t.DBASEClose();
+}
+
+// The objects of the removed modules, with the sub-modules of their slots
+// in the station's rack.
+std::vector<RemovedObject> removedObjects(const fs::path& folder, const CToolBoxReadAndSave& records)
+{
+    std::vector<RemovedObject> removed;
+    const std::vector<size_t> slots = RemovedModules(records);
+    for (size_t i : slots)
+        removed.push_back({records.m_objects[i].folder, records.m_objects[i].object, records.m_objects[i].code});
+    const TableObject& rack = records.m_rackObject;
+    if (slots.empty() || rack.object == 0)
+        return removed;
+    HardwareTables tables(folder);
+    ModuleObject central;
+    central.object = rack.object;
+    central.code = rack.code;
+    tables.setRack(central);
+    for (const char* hw : HardwareFolders) {
+        for (const ModuleObject& o : tables.objects(hw)) {
+            const bool inRemovedSlot = std::find(slots.begin(), slots.end(), size_t(o.slot) - 1) != slots.end();
+            if (o.subSlot != 0 && inRemovedSlot && tables.inStation(o))
+                removed.push_back({hw, o.object, o.code});
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+void RemoveModuleRecords(const fs::path& folder, const CToolBoxReadAndSave& records)
+{
+    const std::vector<RemovedObject> removed = removedObjects(folder, records);
+    if (removed.empty())
+        return;
+    const auto named = [&](const std::string& hw, const char* table) {
+        return under(folder, "HOMSAVE7\\" + hw + "\\" + table + ".DBF");
+    };
+    std::vector<std::string> folders;
+    for (const RemovedObject& o : removed) {
+        if (std::find(folders.begin(), folders.end(), o.folder) == folders.end())
+            folders.push_back(o.folder);
+    }
+    // Its object record and the records of the folder that are its own
+    // (field 0 names the object: its attributes, memos and relations).
+    for (const std::string& hw : folders) {
+        const auto ownedBy = [&](bool typed) {
+            return [&, typed](const CDBASEDatei& t, uint32_t r) {
+                const uint32_t id = valueOf(t.fieldOf(r, 0));
+                return std::any_of(removed.begin(), removed.end(), [&](const RemovedObject& o) {
+                    return o.folder == hw && o.object == id && (!typed || o.code == valueOf(t.fieldOf(r, 1)));
+                });
+            };
+        };
+        deleteRecords(named(hw, "HOBJECT1"), 2, ownedBy(true));
+        deleteRecords(named(hw, "HATTRIB1"), 1, ownedBy(false));
+        deleteRecords(named(hw, "HATTRME1"), 1, ownedBy(false));
+        deleteRecords(named(hw, "HRELATI1"), 1, ownedBy(false));
+    }
+    // The relations of other objects to it (field 3 the target, field 4 its
+    // HW code), wherever they are kept.
+    const auto toRemoved = [&](const CDBASEDatei& t, uint32_t r) {
+        const uint32_t target = valueOf(t.fieldOf(r, 3));
+        const uint32_t code = valueOf(t.fieldOf(r, 4));
+        return std::any_of(removed.begin(), removed.end(),
+            [&](const RemovedObject& o) { return o.object == target && o.code == code; });
+    };
+    for (const char* hw : HardwareFolders)
+        deleteRecords(named(hw, "HRELATI1"), 5, toRemoved);
+    deleteRecords(named(StationFolder, "HRELATI1"), 5, toRemoved);
+}
+
 bool isImageEntry(const CDBASEDatei& list, uint32_t record)
 {
     const auto value = [&](unsigned f) { return valueOf(step7::BlanksToZeros(list.fieldOf(record, f))); };
@@ -610,6 +706,7 @@ StationLoad ReadStation(CToolBoxReadAndSave& records, const fs::path& folder, co
         if (const ModuleObject* rack = centralRack(tables, *station)) {
             tables.setRack(*rack);
             records.m_ulRackCode = rack->code;
+            records.m_rackObject = {rack->folder, rack->object, rack->code};
             program = stationProgram(tables, folder, load.problems);
         } else {
             load.problems.push_back({load_text::kNoRack, {station->name}});

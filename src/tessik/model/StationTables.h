@@ -46,6 +46,13 @@ inline std::string_view fieldText(std::string_view field)
 // whose slot now holds another does not count.
 void WriteModuleTexts(const std::filesystem::path& folder, const CToolBoxReadAndSave& records);
 
+// The records of the modules the station no longer holds (RemovedModules)
+// marked deleted in the hardware tables, the sub-modules of their slots
+// with them: the object's record, the attribute, memo and relation records
+// of its folder that are its own (field 0 names it) and the relations of
+// other objects to it; nothing else of the tables changes.
+void RemoveModuleRecords(const std::filesystem::path& folder, const CToolBoxReadAndSave& records);
+
 // A container's id as its folder and tables are named ("0000000A").
 std::string hex8(uint32_t id);
 

@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace tarlon::tessik {
 namespace {
@@ -334,6 +336,170 @@ TEST(StationSave, WhatTheProjectCannotKeepIsAskedBeforeTheSave)
     CToolBoxReadAndSave back;
     ReadStation(back, project.folder());
     EXPECT_EQ(project::fieldText(back.m_sTessikKom[5]), "Presse 4");
+}
+
+// The bytes of a table with the records the test picks (fields as stored)
+// marked deleted, as dBASE marks them; the table holds no deleted record.
+std::vector<uint8_t> withDeleted(const fs::path& table, const std::function<bool(const test::RawTable&, size_t)>& pick)
+{
+    std::vector<uint8_t> b = test::fileBytes(table);
+    const test::RawTable t = test::readRawTable(table);
+    EXPECT_EQ(t.records.size(), loadLe32(&b[4])) << table;
+    for (size_t r = 0; r < t.records.size(); ++r) {
+        if (pick(t, r))
+            b[loadLe16(&b[8]) + r * loadLe16(&b[10])] = '*';
+    }
+    return b;
+}
+
+// A module removed from a real station came back at the next open: the
+// project's hardware tables, which win over the system data, still held
+// it, and the save said nothing. One added reached the system data alone,
+// without a word. Now the removed module's records are marked deleted
+// (nothing else of the tables changes), and the save asks before it puts
+// an added one into the system data alone; the next open shows the station
+// as it was saved.
+TEST(StationSave, AModuleRemovedFromARealStationLeavesItsTablesAndOneAddedIsAskedFor)
+{
+    using namespace real;
+    platform::ResourcePack english;
+    ASSERT_EQ(english.load("tessikeng.dll"), platform::ResourcePack::Status::Loaded);
+    const platform::ScopedResourcePack texts(&english);
+    test::TempDir dir;
+    Project project(dir.path() / "REAL");
+    analogStation(project);
+    // The DO16 of slot 9 (object 11, its address record in HATTRME1) with a
+    // comment and relations, one of its own and one of the rail to it, as
+    // the rail has to the DO16 of slot 8 (the kind of a signal module's
+    // relations is not known from real files; these stand for any).
+    project.comment("s7hk32bx", 11, "Ventile rechts");
+    constexpr uint32_t Kind = 1315838;
+    project.relation("s7hk32bx", 11, Do16, Kind, 2, Rail);
+    project.relation("s7hss30x", 2, Rail, Kind, 10, Do16);
+    project.relation("s7hss30x", 2, Rail, Kind, 11, Do16);
+    project.write();
+    const Files unsaved = filesOf(project.folder());
+    // What the tables are to hold: the same bytes, the DO16's records
+    // marked deleted.
+    const fs::path hw = project.folder() / "hOmSave7";
+    const auto itsOwn = [](const char* field, uint32_t code = 0) {
+        return [field, code](const test::RawTable& t, size_t r) {
+            return std::atol(t.field(r, field).c_str()) == 11
+                && (!code || std::atol(t.field(r, "TOBJTYP").c_str()) == long(code));
+        };
+    };
+    Files expected;
+    for (const auto& [table, pick] : std::vector<std::pair<fs::path, std::function<bool(const test::RawTable&, size_t)>>>{
+             {hw / "s7hk32bx" / "HOBJECT1.DBF", itsOwn("ID")},
+             {hw / "s7hk32bx" / "HATTRIB1.DBF", itsOwn("IDM")},
+             {hw / "s7hk32bx" / "HATTRME1.DBF", itsOwn("IDM")},
+             {hw / "s7hk32bx" / "HRELATI1.DBF", itsOwn("SOBJID")},
+             {hw / "s7hss30x" / "HRELATI1.DBF", itsOwn("TOBJID", Do16)},
+         })
+        expected[table] = withDeleted(table, pick);
+
+    StationPerson person;
+    CTessikDoc doc(&stationCatalogue());
+    ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
+    StationEditor editor(doc, person, [] { return nullptr; });
+    ASSERT_TRUE(editor.DeleteModule(0, 9));
+    ASSERT_EQ(editor.PlaceInSlot(0, 10, *stationCatalogue().FindKatalogHWCode(Di16)), 1);
+    const std::string added = doc.rack(0)->module(10)->m_zqdbEntry.m_cstrName;
+    const std::vector<std::pair<uint32_t, std::string>> question
+        = {{text::kSaveLoses, PrintFormat(text::kLosesTableRecords, {"10", added})}};
+
+    // Asked before anything is written: Cancel leaves the project as it was.
+    person.answer = false;
+    EXPECT_FALSE(doc.OnSaveDocument(project.file().string()));
+    EXPECT_EQ(person.asked, question);
+    EXPECT_TRUE(filesOf(project.folder()) == unsaved);
+    person.answer = true;
+    ASSERT_TRUE(doc.OnSaveDocument(project.file().string())) << testing::PrintToString(person.failures);
+    EXPECT_EQ(person.asked.size(), 2u);
+
+    // Read from the tables' bytes: the DO16's records are gone, the other
+    // objects' stay byte for byte; outside the station's system data nothing
+    // else changed.
+    const fs::path system = project.folder() / "SDB" / "00000001";
+    const Files saved = filesOf(project.folder());
+    EXPECT_EQ(saved.size(), unsaved.size());
+    for (const auto& [path, bytes] : saved) {
+        if (path.parent_path() == system || path.parent_path() == system / "LIST")
+            continue;
+        const std::vector<uint8_t>& wanted = expected.count(path) ? expected.at(path) : unsaved.at(path);
+        EXPECT_TRUE(bytes == wanted) << path;
+    }
+    for (const char* table : {"HOBJECT1", "HATTRIB1", "HATTRME1", "HRELATI1"}) {
+        const test::RawTable t = test::readRawTable(hw / "s7hk32bx" / (std::string(table) + ".DBF"));
+        for (size_t r = 0; r < t.records.size(); ++r)
+            EXPECT_NE(std::atol(t.records[r][0].c_str()), 11) << table;
+    }
+
+    // Opened again, the rack is the one saved: the DO16 gone, the DI16 read
+    // from the system data with its addresses; a save of it asks nothing
+    // and changes nothing.
+    CTessikDoc again(&stationCatalogue());
+    ASSERT_TRUE(again.OnOpenDocument(project.file().string()));
+    for (int slot = 1; slot <= 11; ++slot) {
+        SCOPED_TRACE(slot);
+        const CHWKatalogEntry* was = doc.rack(0)->module(slot);
+        const CHWKatalogEntry* is = again.rack(0)->module(slot);
+        ASSERT_EQ(was != nullptr, is != nullptr);
+        if (!was)
+            continue;
+        EXPECT_EQ(is->m_zqdbEntry.m_ulHardwareCode, was->m_zqdbEntry.m_ulHardwareCode);
+        const SlotRow a = RowOf(*again.rack(0), slot);
+        const SlotRow b = RowOf(*doc.rack(0), slot);
+        EXPECT_EQ(std::tie(a.name, a.inputs, a.outputs), std::tie(b.name, b.inputs, b.outputs));
+    }
+    EXPECT_FALSE(again.rack(0)->module(9));
+    EXPECT_EQ(RowOf(*again.rack(0), 10).inputs, "24 .. 25");
+    ASSERT_TRUE(again.OnSaveDocument(project.file().string()));
+    ASSERT_TRUE(doc.OnSaveDocument(project.file().string()));
+    EXPECT_EQ(person.asked.size(), 2u);
+    EXPECT_TRUE(filesOf(project.folder()) == saved);
+    // A DO16 placed in slot 9 again is a new module: the tables no longer
+    // hold the old one's records.
+    ASSERT_EQ(editor.PlaceInSlot(0, 9, *stationCatalogue().FindKatalogHWCode(Do16)), 1);
+    ASSERT_TRUE(doc.OnSaveDocument(project.file().string()));
+    ASSERT_EQ(person.asked.size(), 3u);
+    EXPECT_EQ(person.asked[2].second,
+        PrintFormat(text::kLosesTableRecords, {"9", doc.rack(0)->module(9)->m_zqdbEntry.m_cstrName}));
+    EXPECT_TRUE(person.failures.empty()) << testing::PrintToString(person.failures);
+}
+
+// A real station's CPU, to which the project links the station's program,
+// cannot leave the project's tables: replaced, the save is refused and
+// says why (its records would have gone with the link). A station emptied
+// of every module, its CPU too, is refused as well: no system data can be
+// built without a CPU, and those the project holds would bring the modules
+// back.
+TEST(StationSave, AStationWhoseCpuGoesIsNotSavedIntoItsProject)
+{
+    test::TempDir dir;
+    real::Project project(dir.path() / "REAL");
+    real::analogStation(project);
+    project.write();
+    const Files unsaved = filesOf(project.folder());
+    StationPerson person;
+    CTessikDoc doc(&stationCatalogue());
+    ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
+    StationEditor editor(doc, person, [] { return nullptr; });
+    ASSERT_EQ(editor.PlaceInSlot(0, 2, *stationCatalogue().FindKatalogHWCode(0x141380)), 1);
+    const auto refused = [&](const std::string& why) {
+        EXPECT_FALSE(doc.OnSaveDocument(project.file().string()));
+        ASSERT_FALSE(person.failures.empty());
+        EXPECT_NE(person.failures.back().find(why), std::string::npos) << person.failures.back();
+        EXPECT_TRUE(filesOf(project.folder()) == unsaved);
+    };
+    refused(StationProblem{load_text::kProgramHolderRemoved, {"2"}}.text());
+    for (int slot = 1; slot <= 11; ++slot)
+        editor.DeleteModule(0, slot);
+    refused(PrintText(text::kNoCpuToEmpty));
+    EXPECT_EQ(person.failures.size(), 2u);
+    EXPECT_TRUE(person.asked.empty());
+    // Into another project it goes as an empty station.
+    EXPECT_TRUE(doc.OnSaveDocument((dir.path() / "Leer.S7P").string()));
 }
 
 } // namespace

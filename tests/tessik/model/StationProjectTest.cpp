@@ -514,6 +514,55 @@ TEST(StationProject, DesignationsAndCommentsGoWhereTheProjectKeepsThem)
     EXPECT_EQ(back.m_sTessikBez[7], records.m_sTessikBez[7]);
 }
 
+// A module removed from a station of the tables takes its records with it,
+// and those of the sub-modules of its slot in the station's rack (the
+// CPU's interface in the CPU's slot, a sub-module of another rack stay).
+// The CPU, to which the project links the station's program, cannot go:
+// a save that would take it out is refused and writes nothing.
+TEST(StationProject, RemovedModulesLeaveTheTablesWithTheSubModulesOfTheirSlot)
+{
+    test::TempDir dir;
+    real::Project project(dir.path());
+    real::analogStation(project);
+    // Sub-modules in slot 9 (their kind is made up: real files show those
+    // of CPUs), one in the station's rail, one in another rack.
+    project.object("s7hk31ax", 12, 0x1412F8, "Teil", 2, real::Rail, 9, 1);
+    project.object("s7hk32bx", 13, real::Do16, "anderswo", 99, real::Rail, 9, 1);
+    project.write();
+    const auto objects = [&](const char* folder) {
+        CDBASEDatei t;
+        std::set<uint32_t> ids;
+        EXPECT_EQ(t.DBASEOpen(platform::resolveStoredPath(std::string("hOmSave7/") + folder + "/HOBJECT1.DBF", dir.path())), 1);
+        for (uint32_t r = 0; r < t.GetAnzDS(); ++r) {
+            if (!t.isDeleted(r))
+                ids.insert(uint32_t(step7::AtoL(t.fieldOf(r, 0))));
+        }
+        return ids;
+    };
+    CToolBoxReadAndSave records;
+    ReadStation(records, dir.path());
+    EXPECT_EQ(records.m_rackObject, (TableObject{"S7HSS30X", 2, real::Rail}));
+    EXPECT_TRUE(records.m_objects[1].holdsProgram);
+    EXPECT_FALSE(records.m_objects[8].holdsProgram);
+    records.m_ulHWCode[8] = 0;
+    EXPECT_EQ(RemovedModules(records), std::vector<size_t>{8});
+    ASSERT_TRUE(HWWriteS7P(project.file(), records));
+    EXPECT_EQ(objects("s7hk31ax"), (std::set<uint32_t>{4, 5}));
+    EXPECT_EQ(objects("s7hk32bx"), (std::set<uint32_t>{10, 13}));
+    CToolBoxReadAndSave back;
+    ReadStation(back, dir.path());
+    EXPECT_EQ(back.m_ulHWCode[8], 0u);
+    EXPECT_EQ(back.m_ulHWCode[7], real::Do16);
+
+    back.m_ulHWCode[1] = 0x141380;
+    EXPECT_EQ(RemovedProgramHolder(back), 1u);
+    const std::vector<uint8_t> cpus = fileBytes(platform::resolveStoredPath("hOmSave7/s7hk31ax/HOBJECT1.DBF", dir.path()));
+    const platform::WriteResult refused = HWWriteS7P(project.file(), back);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, (StationProblem{load_text::kProgramHolderRemoved, {"2"}}.text()));
+    EXPECT_EQ(fileBytes(platform::resolveStoredPath("hOmSave7/s7hk31ax/HOBJECT1.DBF", dir.path())), cpus);
+}
+
 TEST(StationProject, MainProgramAndStationReadEachOthersProjects)
 {
     step7::forgetProjectStates();

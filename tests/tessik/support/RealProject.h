@@ -272,10 +272,17 @@ public:
     {
         m_memos[folder].push_back({text(id), text(attribute), "0", bytes});
     }
+    // A relation of an object (its number and code) to another, kept in
+    // the folder of the first.
+    void relation(const std::string& folder, uint32_t source, uint32_t sourceCode, uint32_t kind, uint32_t target,
+        uint32_t targetCode)
+    {
+        m_relations[folder].push_back({text(source), text(sourceCode), text(kind), text(target), text(targetCode)});
+    }
     // The CPU holds the program of a resource (relation 16).
     void holdsProgram(const std::string& folder, uint32_t cpu, uint32_t cpuCode, uint32_t resource)
     {
-        m_relations[folder].push_back({text(cpu), text(cpuCode), "16", text(resource), text(0x144101)});
+        relation(folder, cpu, cpuCode, 16, resource, 0x144101);
     }
     // An S7 program: its resource record and its page of LINKHRS.LNK,
     // which names its block container.
