@@ -81,9 +81,8 @@ bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
         return dialog.exec() == QDialog::Accepted ? dialog.m_nStation : -1;
     };
     dialogs.tell = [](uint32_t id, const std::string& argument) { framework::ShowMessageIdStr(id, argument); };
-    dialogs.ask = [](uint32_t id, const std::string& argument) {
-        return framework::AskOkCancelIdStr(id, argument) == framework::answer::kOk;
-    };
+    // The boxes answer OK with the code 2 (MapMsgBoxResult).
+    dialogs.ask = [](uint32_t id, const std::string& argument) { return framework::AskOkCancelIdStr(id, argument) == 2; };
     SetStationDialogs(std::move(dialogs));
 
     TessikMainFrame::Hooks hooks;

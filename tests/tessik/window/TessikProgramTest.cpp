@@ -148,6 +148,20 @@ protected:
         saved.rack(0)->cptrarrSlotEntries[1] = catalogue.FindKatalogHWCode(kCpu314)->Clone();
         ASSERT_TRUE(saved.OnSaveDocument(path.string()));
     }
+    // The real analog station of a project in the folder, opened from the
+    // File menu's recent files.
+    TessikMainFrame* openAnalogStation(TessikApp& app, real::Project& analog)
+    {
+        real::analogStation(analog);
+        analog.write();
+        recentFiles({ analog.file() });
+        TessikMainFrame* frame = start(app, 1);
+        Person person(*frame);
+        EXPECT_TRUE(person.choose({ "File", QString::fromStdString(analog.file().string()) }))
+            << person.missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+        return frame;
+    }
     static void clickSlot(TessikMainFrame* frame, int slot, bool twice = false)
     {
         ASSERT_TRUE(Person::clickCell(*rack(frame), rack(frame)->model()->index(slot - 1, 0), twice));
@@ -477,14 +491,10 @@ TEST_F(TessikProgram, ASaveAsksBeforeItLosesAComment)
 {
     test::TempDir dir;
     real::Project analog(dir / "Analog");
-    real::analogStation(analog);
-    analog.write();
-    recentFiles({ analog.file() });
     TessikApp app;
-    TessikMainFrame* frame = start(app, 1);
+    TessikMainFrame* frame = openAnalogStation(app, analog);
+    ASSERT_TRUE(station(frame));
     Person person(*frame);
-    ASSERT_TRUE(person.choose({ "File", QString::fromStdString(analog.file().string()) })) << person.missing.toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
     {
         DialogClicker sheet(std::deque<DialogClicker::Answer> { [](QWidget& modal) {
             auto* comment = modal.findChild<QLineEdit*>(QStringLiteral("1005"));
@@ -513,6 +523,54 @@ TEST_F(TessikProgram, ASaveAsksBeforeItLosesAComment)
     DialogClicker no(std::deque<std::vector<int>> { { 7 } });
     frame->close();
     ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+}
+
+// A module deleted from a real station and one put into an empty slot:
+// File, Save names the slot whose module reaches the system data alone and
+// asks; after OK the station opened again shows what was saved (the
+// deleted module had come back from the project's tables).
+TEST_F(TessikProgram, ARealStationOpensAgainAsItWasSaved)
+{
+    test::TempDir dir;
+    real::Project analog(dir / "Analog");
+    TessikApp app;
+    TessikMainFrame* frame = openAnalogStation(app, analog);
+    ASSERT_TRUE(station(frame));
+    Person person(*frame);
+    const QString project = QString::fromStdString(analog.file().string());
+    ASSERT_EQ(cell(frame, 9), QStringLiteral("DO16xDC24V/0.5A"));
+    clickSlot(frame, 9);
+    ASSERT_TRUE(person.choose({ "Edit", "Delete module" })) << person.missing.toStdString();
+    clickSlot(frame, 10);
+    doubleClickInCatalogue(frame, kDi16);
+    ASSERT_EQ(cell(frame, 10), QStringLiteral("DI16xDC24V"));
+    DialogClicker question(std::deque<DialogClicker::Answer> { [](QWidget& modal) {
+        screenshot(modal, QStringLiteral("tessik-save-outside-tables-eng"));
+        return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+    } });
+    ASSERT_TRUE(person.choose({ "File", "Save" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return question.done(); }));
+    ASSERT_EQ(question.seen.size(), 1U);
+    EXPECT_TRUE(question.seen[0].contains(
+        QStringLiteral("Slot 10 (DI16xDC24V): the module's place in the project's hardware tables")))
+        << question.seen[0].toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !station(frame)->station()->IsModified(); })) << "saved";
+    const std::vector<QString> names = column(frame, 0);
+    const std::vector<QString> inputs = column(frame, 2);
+    const std::vector<QString> outputs = column(frame, 3);
+    ASSERT_TRUE(test::clickCloseButton(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+    ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().empty(); }));
+
+    ASSERT_TRUE(person.choose({ "File", project })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    EXPECT_EQ(column(frame, 0), names);
+    EXPECT_EQ(column(frame, 2), inputs);
+    EXPECT_EQ(column(frame, 3), outputs);
+    EXPECT_EQ(cell(frame, 9), QString());
+    EXPECT_EQ(cell(frame, 10, 2), QStringLiteral("24 .. 25"));
+    screenshot(*frame, QStringLiteral("tessik-real-station-saved-eng"));
+    frame->close();
+    app.ExitInstance(0);
 }
 
 // The module and its MPI address stay at the left edge when a narrow rack
