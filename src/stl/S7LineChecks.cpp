@@ -733,7 +733,13 @@ int check30(BlockSource* document, LineList& list, TextLine& edited, TextLine& s
             return r;
         }
     }
-    return AssembleLine(edited, document);
+    // A statement shows as the listing shows it: behind its colon, in the
+    // engine's form (it kept its typed form without the colon until the
+    // block was listed again).
+    const int assembled = AssembleLine(edited, document);
+    if (assembled > 0 && edited.lineType == LtS7Statement)
+        FormatLine(list, edited, MakeFormatContext(document, BlockKey {}));
+    return assembled;
 }
 
 int check31(BlockSource*, LineList& list, TextLine& edited, TextLine& stored, int)

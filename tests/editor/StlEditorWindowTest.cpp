@@ -777,5 +777,40 @@ TEST(StlEditorWindow, TheFirstNetworkOfAnS5FbDeletedLeavesTheFbsParameters)
     EXPECT_EQ(shown(reopened->txtDoc()), edited);
 }
 
+// Statements typed into an S7 block, on a line inserted from the menu and
+// over a statement, show as the listing shows them: behind the colon, in
+// the engine's form, the rows the same as those of the block saved and
+// opened again. (They showed as typed, without the colon, until the block
+// was listed again.)
+TEST(StlEditorWindow, StatementsTypedIntoAnS7BlockShowAsTheListingShowsThem)
+{
+    StartedProgram program("ANLAGE.S7D", writeFc1WithNetworks, "Sprache=0\r\nBefehlssatz=4\r\n");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    tarlon::test::Person person(*app.mainFrame());
+    StlEditorView* view = openBlock(app, program.path, 244, 1);
+    ASSERT_NE(view, nullptr);
+    // In front of T MW 12: NOP 0; over L MW 18: L MW 20.
+    caretTo(*view, 4);
+    ASSERT_TRUE(person.choose({ "Bearbeiten", "Zeile einfügen" })) << person.missing.toStdString();
+    typeOverCaretLine(*view, "nop 0");
+    caretTo(*view, 12);
+    typeOverCaretLine(*view, "l mw 20");
+    const int typed[] = { 4, 12 };
+    std::vector<std::string> rows;
+    for (const int line : typed) {
+        const RowView row = view->editor().rowAt(line);
+        EXPECT_EQ(row.text[size_t(row.prefix + stl::GetColonCol(stl::LtS7Statement))], ':') << row.text;
+        rows.push_back(row.text);
+    }
+    EXPECT_EQ(squeezed(rows[0]), ":NOP 0");
+    EXPECT_EQ(squeezed(rows[1]), ":L MW 20");
+    keepScreenshot(*app.mainFrame(), "editor-s7-typed-statements.png");
+    StlEditorView* reopened = savedAndOpenedAgain(program, view, 244, 1);
+    ASSERT_NE(reopened, nullptr) << program.boxes.last();
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(reopened->editor().rowAt(typed[i]).text, rows[i]);
+}
+
 } // namespace
 } // namespace tarlon::editor::test
