@@ -2127,6 +2127,90 @@ TEST(GfxS7Online, AnFcAndAnFbEditedSavedAndWatchedInLadAndFbd)
 
 namespace {
 
+// FC 1 of an S7 program file: a parameter and three networks with titles,
+// contacts and coils, the networks ended by BLD 255.
+void writeFc1WithContacts(const std::filesystem::path& path)
+{
+    stl::test::S7Engine engine;
+    BlockKey key = stl::test::keyOf(244, 1);
+    SetFormattedKeyName(key);
+    CS5Doc doc;
+    doc.s7Mode = true;
+    doc.SetPathName(path.string());
+    stl::LineList lines = stl::test::buildList(key,
+        { { 'D', "IN", "x", "BOOL", "", "" }, { 'N', "Eins" }, { 'S', "", "U    E 1.0" }, { 'S', "", "=    A 2.0" },
+            { 'S', "", "BLD  255" }, { 'N', "Zwei" }, { 'S', "", "U    E 2.0" }, { 'S', "", "U    E 2.1" },
+            { 'S', "", "=    A 3.0" }, { 'S', "", "BLD  255" }, { 'N', "Drei" }, { 'S', "", "U    E 3.0" },
+            { 'S', "", "=    A 4.0" }, { 'S', "", "BE" } },
+        &doc);
+    ASSERT_EQ(stl::LinesToBlock(lines, &doc, key), 1);
+    doc.GetProgramFile().SetPath(path.string());
+    ASSERT_EQ(doc.GetProgramFile().Save(), 1);
+}
+
+} // namespace
+
+// An edit inside a network of an S7 FC of a program file, in LAD and in
+// FBD: a contact of network 2 negated with the palette's tool, File, Save,
+// the windows closed by their close buttons, the block opened again: the
+// contact is negated and every network has its header, its title and its
+// end (BLD 255) as before.
+TEST(GfxEditorWindow, AnEditInsideANetworkOfAnS7FcKeepsTheNetworksOfTheProgramFile)
+{
+    for (const int mode : { 2, 1 }) {
+        SCOPED_TRACE(mode == 2 ? "LAD" : "FBD");
+        StartedProgram program("ANLAGE.S7D", writeFc1WithContacts, "Sprache=0\r\nBefehlssatz=4\r\n");
+        ASSERT_TRUE(program.started);
+        shell::CTarlonApp& app = *program.app;
+        shell::CMainFrame& frame = *app.mainFrame();
+        frame.resize(1100, 760);
+        test::Person person(frame);
+        auto open = [&] {
+            openBlock(app, program.path, 244, 1);
+            return test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; })
+                ? activeView<GfxEditorView>(*app.workspace())
+                : nullptr;
+        };
+        ASSERT_TRUE(person.clickToolButton(
+            *frame.toolBar(), tipOf(app, mode == 2 ? graphic::command::kShowLad : graphic::command::kShowFbd)));
+        GfxEditorView* view = open();
+        ASSERT_NE(view, nullptr) << program.boxes.last();
+        view->canvas().setFocus();
+        QTest::keyClick(&view->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(view->editor()->networkNo(), 2u);
+        const graphic::GfxNetwork& net = view->editor()->network();
+        ASSERT_EQ(net.GetStateFlags(), 0);
+        int row = 0;
+        int column = 0;
+        ASSERT_TRUE(findOperand(net, "E 2.0", row, column));
+        ASSERT_TRUE(clickPalette(frame, mode == 2 ? 18345 : 18044));
+        clickCell(*view, row, column);
+        ASSERT_TRUE(view->editor()->document().IsModified());
+        shoot(*app.workspace()->activeFrame(), mode == 2 ? "gfx-s7d-fc-lad-negated.png" : "gfx-s7d-fc-fbd-negated.png");
+        ASSERT_TRUE(person.choose({ "Datei", "Speichern" })) << person.missing.toStdString();
+        ASSERT_FALSE(view->editor()->document().IsModified()) << program.boxes.last();
+
+        ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->activeFrame()));
+        ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) == nullptr; }));
+        for (framework::ChildFrame* f : app.workspace()->frames())
+            ASSERT_TRUE(test::Person::clickCloseButton(*f));
+        ASSERT_TRUE(test::waitUntil([&] { return app.workspace()->documents().empty(); }));
+        GfxEditorView* reopened = open();
+        ASSERT_NE(reopened, nullptr) << program.boxes.last();
+        std::vector<std::string> lines;
+        for (const stl::TextLine& line : *reopened->editor()->document().GetLineList())
+            if (line.lineType != stl::LtS7HeadFb)
+                lines.push_back(graphic::test::PlainText(stl::LineText(line, 0, stl::GetCommentCol(line.lineType) + 4)));
+        EXPECT_EQ(lines,
+            (std::vector<std::string> { "000.0 IN x BOOL", "Netzwerk 1 von 3 Eins", ":U E 1.0", ":= A 2.0", ":BLD 255",
+                "Netzwerk 2 von 3 Zwei", ":UN E 2.0", ":U E 2.1", ":= A 3.0", ":BLD 255", "Netzwerk 3 von 3 Drei",
+                ":U E 3.0", ":= A 4.0", ":BE" }));
+        EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+    }
+}
+
+namespace {
+
 // The windows of a block: its editors of any kind.
 int windowsOfBlock(shell::CTarlonApp& app, uint8_t type, uint16_t number)
 {
