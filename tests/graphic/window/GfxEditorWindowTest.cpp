@@ -81,18 +81,28 @@ T* activeView(framework::Workspace& ws)
     return frame ? dynamic_cast<T*>(frame->view()) : nullptr;
 }
 
-// The demo program in the test's folder, a block chosen in the directory
-// and opened with Enter; the window in front.
-framework::View* openDemoBlock(StartedProgram& program, uint8_t type, uint16_t number)
+// A block of the program chosen in the directory and opened with Enter, its
+// window in front once it has come, as a person waits for it (the window
+// comes to the front when the main window is active again, which may take
+// a moment): its editor of the kind asked for, null when none came. (The
+// opener looks for a statement-list editor, which does not come in LAD or
+// FBD.)
+template <typename T>
+T* openedInFront(shell::CTarlonApp& app, const std::filesystem::path& path, uint8_t type, uint16_t number)
+{
+    openBlock(app, path, type, number);
+    test::waitUntil([&] { return activeView<T>(*app.workspace()) != nullptr; });
+    return activeView<T>(*app.workspace());
+}
+
+// The demo program in the test's folder, a block of it opened from the
+// directory; its editor of the kind asked for in front.
+template <typename T>
+T* openDemoBlock(StartedProgram& program, uint8_t type, uint16_t number)
 {
     std::filesystem::copy_file(platform::programFolder() / "demo" / "DEMOST.S5D", program.path,
         std::filesystem::copy_options::overwrite_existing);
-    // The opener looks for a statement-list editor, which does not come:
-    // the block's window is the one in front.
-    shell::CTarlonApp& app = *program.app;
-    openBlock(app, program.path, type, number);
-    framework::ChildFrame* frame = app.workspace()->activeFrame();
-    return frame ? frame->view() : nullptr;
+    return openedInFront<T>(*program.app, program.path, type, number);
 }
 
 // The picture of a window, for a person to look at.
@@ -156,7 +166,7 @@ GfxEditorView* openPb2InLad(StartedProgram& program, test::Person& person)
     frame.resize(1100, 760);
     if (!person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")))
         return nullptr;
-    auto* lad = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 4, 2));
+    auto* lad = openDemoBlock<GfxEditorView>(program, 4, 2);
     if (!lad || !lad->editor())
         return nullptr;
     program.app->workspace()->activeFrame()->resize(820, 520);
@@ -201,8 +211,7 @@ editor::StlEditorView* savedAndReopenedAsStatements(StartedProgram& program, tes
     if (!test::Person::clickCloseButton(*app.workspace()->activeFrame())
         || !test::waitUntil([&] { return app.workspace()->activeFrame() == nullptr; }))
         return nullptr;
-    openBlock(app, program.path, type, number);
-    return activeView<editor::StlEditorView>(*app.workspace());
+    return openedInFront<editor::StlEditorView>(app, program.path, type, number);
 }
 
 } // namespace
@@ -1243,7 +1252,7 @@ GfxEditorView* openOb1From(StartedProgram& program, test::Person& person, const 
     program.app->mainFrame()->resize(1100, 760);
     if (!person.clickToolButton(*program.app->mainFrame()->toolBar(), QString::fromUtf8(modeButton)))
         return nullptr;
-    auto* view = dynamic_cast<GfxEditorView*>(openDemoBlock(program, 16, 1));
+    auto* view = openDemoBlock<GfxEditorView>(program, 16, 1);
     return view && view->editor() ? view : nullptr;
 }
 
@@ -1607,8 +1616,7 @@ TEST(GfxEditorWindow, ANetworkMarkedAsStatementListOpensInTheStatementList)
     for (const char* button : { "Bausteine als KOP", "Bausteine als FUP" }) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QString::fromUtf8(button)));
-        openBlock(app, program.path, 4, 1);
-        QPointer<GfxEditorView> view = activeView<GfxEditorView>(*app.workspace());
+        QPointer<GfxEditorView> view = openedInFront<GfxEditorView>(app, program.path, 4, 1);
         ASSERT_FALSE(view.isNull());
         ASSERT_NE(view->editor(), nullptr);
         EXPECT_EQ(view->editor()->networkNo(), 1u);
@@ -1652,8 +1660,7 @@ TEST(GfxEditorWindow, ResetAndSetInputsFedByAnOrStandInLadAsParallelContacts)
         "O E 2.3", "R M 1.0", "U M 1.0", "= A 1.2", "BE" }));
     frame.resize(1100, 760);
     ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), QStringLiteral("Bausteine als KOP")));
-    openBlock(app, program.path, 4, 1);
-    auto* lad = activeView<GfxEditorView>(*app.workspace());
+    auto* lad = openedInFront<GfxEditorView>(app, program.path, 4, 1);
     ASSERT_NE(lad, nullptr);
     ASSERT_NE(lad->editor(), nullptr);
     app.workspace()->activeFrame()->resize(820, 520);
@@ -1807,8 +1814,7 @@ std::string openedInLadAndFbd(StartedProgram& program, test::Person& person, con
         const int command = mode == 2 ? graphic::command::kShowLad : graphic::command::kShowFbd;
         if (!person.clickToolButton(*app.mainFrame()->toolBar(), tipOf(app, command)))
             return "no tool bar button " + std::to_string(command);
-        openBlock(app, path, type, number);
-        auto* view = activeView<GfxEditorView>(*app.workspace());
+        auto* view = openedInFront<GfxEditorView>(app, path, type, number);
         if (!view || view->editorMode() != mode) {
             framework::View* other = app.workspace()->activeView();
             return (mode == 2 ? "LAD" : "FBD") + std::string(": no graphic editor came")
@@ -2165,15 +2171,9 @@ TEST(GfxEditorWindow, AnEditInsideANetworkOfAnS7FcKeepsTheNetworksOfTheProgramFi
         shell::CMainFrame& frame = *app.mainFrame();
         frame.resize(1100, 760);
         test::Person person(frame);
-        auto open = [&] {
-            openBlock(app, program.path, 244, 1);
-            return test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; })
-                ? activeView<GfxEditorView>(*app.workspace())
-                : nullptr;
-        };
         ASSERT_TRUE(person.clickToolButton(
             *frame.toolBar(), tipOf(app, mode == 2 ? graphic::command::kShowLad : graphic::command::kShowFbd)));
-        GfxEditorView* view = open();
+        GfxEditorView* view = openedInFront<GfxEditorView>(app, program.path, 244, 1);
         ASSERT_NE(view, nullptr) << program.boxes.last();
         view->canvas().setFocus();
         QTest::keyClick(&view->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
@@ -2195,7 +2195,7 @@ TEST(GfxEditorWindow, AnEditInsideANetworkOfAnS7FcKeepsTheNetworksOfTheProgramFi
         for (framework::ChildFrame* f : app.workspace()->frames())
             ASSERT_TRUE(test::Person::clickCloseButton(*f));
         ASSERT_TRUE(test::waitUntil([&] { return app.workspace()->documents().empty(); }));
-        GfxEditorView* reopened = open();
+        GfxEditorView* reopened = openedInFront<GfxEditorView>(app, program.path, 244, 1);
         ASSERT_NE(reopened, nullptr) << program.boxes.last();
         std::vector<std::string> lines;
         for (const stl::TextLine& line : *reopened->editor()->document().GetLineList())
@@ -2246,7 +2246,7 @@ TEST(GfxEditorWindow, F7OnABlockNoLadderCanShowSaysWhyAndKeepsItsOneWindow)
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     test::Person person(frame);
-    auto* stl = dynamic_cast<editor::StlEditorView*>(openDemoBlock(program, 8, 10));
+    auto* stl = openDemoBlock<editor::StlEditorView>(program, 8, 10);
     ASSERT_NE(stl, nullptr);
     for (int press = 0; press < 3; ++press) {
         program.boxes.texts.clear();
