@@ -1,5 +1,6 @@
 #include "blockdoc/UndoList.h"
 
+#include "blocks/AppContext.h"
 #include "blocks/BlockTypes.h"
 #include "document/CS5Doc.h"
 #include "stl/LineEdits.h"
@@ -18,6 +19,30 @@ std::string fileOf(const shell::EditorKey& key, char kind)
         return shell::GetSymbolFileName(key.document);
     return key.document ? key.document->GetPathName() : std::string();
 }
+
+// While a change is recorded, undone or redone, the status line says so
+// with an empty bar (text 5065), unless a longer job shows its own.
+class ChangeProgress
+{
+public:
+    ChangeProgress()
+        : m_shown(!appContext().IsShowingProgress())
+    {
+        if (m_shown)
+            appContext().ShowProgress(kChangeText, 100, 0);
+    }
+    ~ChangeProgress()
+    {
+        if (m_shown)
+            appContext().EndProgress();
+    }
+    ChangeProgress(const ChangeProgress&) = delete;
+    ChangeProgress& operator=(const ChangeProgress&) = delete;
+
+private:
+    static constexpr int32_t kChangeText = 5065;
+    bool m_shown;
+};
 
 stl::LinePos positionAt(stl::LineList& list, int index)
 {
@@ -122,6 +147,7 @@ void UndoList::AddLineChange(const shell::EditorKey& key, char action, int posit
 {
     if (m_undoState == 1 || m_redoState == 1)
         return;
+    const ChangeProgress shown;
     UndoEntry entry;
     entry.kind = IsSymbolTableKey(key.block) ? 'S' : 'A';
     entry.action = action;
@@ -161,6 +187,7 @@ bool UndoList::UndoText(UndoTarget& target)
 {
     if (m_undo.empty())
         return false;
+    const ChangeProgress shown;
     m_undoState = 1;
     UndoEntry entry = std::move(m_undo.back());
     m_undo.pop_back();
@@ -174,6 +201,7 @@ bool UndoList::RedoText(UndoTarget& target)
 {
     if (m_redo.empty())
         return false;
+    const ChangeProgress shown;
     m_redoState = 1;
     UndoEntry entry = std::move(m_redo.back());
     m_redo.pop_back();
@@ -187,6 +215,7 @@ void UndoList::AddGraphicChange(const shell::EditorKey& key, int editorMode, uns
 {
     if (m_undoState == 1 || m_redoState == 1)
         return;
+    const ChangeProgress shown;
     UndoEntry entry;
     entry.kind = editorMode == 1 ? '1' : '2';
     entry.action = 'G';
@@ -212,6 +241,7 @@ bool UndoList::moveGraphic(GraphicUndoTarget& target, bool undo)
     std::deque<UndoEntry>& to = undo ? m_redo : m_undo;
     if (from.empty() || from.back().action != 'G')
         return false;
+    const ChangeProgress shown;
     int& state = undo ? m_undoState : m_redoState;
     state = 1;
     UndoEntry& entry = from.back();

@@ -106,6 +106,8 @@ public:
     virtual void SetStatusText(const std::string& text);
     virtual void EndProgress() { }
     virtual void UpdateClock() { }
+    // A progress display runs (a short one inside it leaves it alone).
+    virtual bool IsShowingProgress() const { return false; }
 
     // Long jobs: dispatch pending window messages (false when a quit
     // message came), and the Esc key pressed now or since the last test.

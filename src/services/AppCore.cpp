@@ -110,6 +110,7 @@ public:
         }
         void SetStatusText(const std::string& text) override { m_app.SetStatusText(text); }
         void EndProgress() override { m_app.EndProgress(); }
+        bool IsShowingProgress() const override { return m_app.IsShowingProgress(); }
         void UpdateClock() override { m_app.UpdateClock(); }
         bool PumpMessages() override { return m_app.PumpMessages(); }
         bool TakeEscapePressed() override { return m_app.TakeEscapePressed(); }

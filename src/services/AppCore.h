@@ -241,6 +241,7 @@ public:
     virtual void ShowProgressText(const std::string& text, int maximum, int position);
     virtual void EndProgress() { }
     virtual void UpdateClock() { }
+    virtual bool IsShowingProgress() const { return false; }
     virtual bool PumpMessages() { return true; }
     virtual bool TakeEscapePressed() { return false; }
     virtual void ClearEscapeState() { }

@@ -174,6 +174,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_toolBar->setFloatable(false);
     // The buttons wrap into rows when the frame is narrower than the bar.
     m_buttonBar = new CMainToolBar(m_toolBar);
+    m_buttonBar->setTipRule([this] { return theSettings.toolTips != 0 && !isStatusRunning(); });
     m_toolBar->addWidget(m_buttonBar);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->setVisible(theSettings.toolBar != 0);
@@ -1186,11 +1187,15 @@ void CMainFrame::ShowProgress(uint32_t stringId, uint32_t maximum, uint32_t posi
 
 void CMainFrame::ShowProgressText(const QString& text, int maximum, int position)
 {
+    const bool newText = text != m_pane0->text();
     m_pane0->setText(text);
-    ShowProgressBar(maximum, position);
+    // A new text shows at once, also where the bar is not drawn anew (a
+    // short job's text went before the pane was painted).
+    if (!ShowProgressBar(maximum, position) && newText)
+        m_pane0->repaint();
 }
 
-void CMainFrame::ShowProgressBar(int maximum, int position)
+bool CMainFrame::ShowProgressBar(int maximum, int position)
 {
     const QRect inner = m_pane0->innerRect();
     const StatusPanes::ProgressStep step = m_panes.ShowProgressText(std::time(nullptr), inner.left(), inner.width(),
@@ -1203,6 +1208,7 @@ void CMainFrame::ShowProgressBar(int maximum, int position)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_waitCursor = true;
     }
+    return step.draw;
 }
 
 void CMainFrame::DrawProgressBar(uint32_t maximum, uint32_t position)

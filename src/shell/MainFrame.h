@@ -98,11 +98,13 @@ public:
     // progress starts the wait cursor, EndProgress restores it.
     void ShowProgress(uint32_t stringId, uint32_t maximum, uint32_t position);
     void ShowProgressText(const QString& text, int maximum, int position);
-    // A progress step that keeps the text of pane 0.
-    void ShowProgressBar(int maximum, int position);
+    // A progress step that keeps the text of pane 0; true when the bar was
+    // drawn anew.
+    bool ShowProgressBar(int maximum, int position);
     // The bar alone, with the present text; nothing for position 0.
     void DrawProgressBar(uint32_t maximum, uint32_t position);
     void EndProgress();
+    bool IsShowingProgress() const { return m_panes.inProgress(); }
     // The status text was set now (held for 20 seconds).
     void UpdateClock();
     QString statusText() const;

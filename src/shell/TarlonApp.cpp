@@ -353,6 +353,11 @@ void CTarlonApp::ShowProgressText(const std::string& text, int maximum, int posi
         m_mainFrame->ShowProgressText(framework::toQString(text), maximum, position);
 }
 
+bool CTarlonApp::IsShowingProgress() const
+{
+    return m_mainFrame && m_mainFrame->IsShowingProgress();
+}
+
 void CTarlonApp::EndProgress()
 {
     if (m_mainFrame)

@@ -175,6 +175,7 @@ public:
     void ShowProgress(uint32_t stringId, int maximum, int position) override;
     void ShowProgressText(const std::string& text, int maximum, int position) override;
     void EndProgress() override;
+    bool IsShowingProgress() const override;
     bool PumpMessages() override;
     // The main frame's function-key bar is shown (never in S7 mode).
     bool IsFunctionKeyBarVisible() const override;

@@ -351,15 +351,18 @@ TEST(SymbolTableSort, ByOperandInTheOrderAskedFirst)
         EXPECT_EQ(std::count(results.back().begin(), results.back().end(), "E0.1"), 1);
     }
     groups = defaults;
-    EXPECT_EQ(progress.shown, (std::vector<int32_t> { 15194, 15194 }));
-    EXPECT_EQ(progress.ended, 2);
+    // Each sort shows its progress; recording its undo step says so too.
+    auto sortsShown = [&] { return std::count(progress.shown.begin(), progress.shown.end(), 15194); };
+    EXPECT_EQ(sortsShown(), 2);
+    EXPECT_EQ(std::count(progress.shown.begin(), progress.shown.end(), 5065), 2);
+    EXPECT_EQ(progress.ended, int(progress.shown.size()));
     EXPECT_EQ(results[0], (std::vector<std::string> { "E0.1", "E1.0", "A1.0", "M1.0" }));
     EXPECT_NE(results[0], results[1]) << "the sort follows the order set in the dialog";
 
     dialogs.ordersAsked = 0;
     ASSERT_TRUE(cmd.CmdSortSymbols(true));
     EXPECT_EQ(dialogs.ordersAsked, 0);
-    EXPECT_EQ(progress.shown.size(), 2u);
+    EXPECT_EQ(sortsShown(), 2);
     EXPECT_EQ(operands(doc), (std::vector<std::string> { "M1.0", "E0.1", "A1.0", "E1.0" }));
 }
 

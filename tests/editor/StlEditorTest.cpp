@@ -283,6 +283,40 @@ TEST(StlEditor, UndoListKeepsAHundredStepsAndDropsRedoOnANewChange)
     EXPECT_TRUE(UndoList::instance().IsRedoEmpty());
 }
 
+// The status line never said that the undo list was being worked on: each
+// change recorded, undone or redone shows text 5065 with an empty bar and
+// ends it again, unless a longer job shows its own progress, which stays.
+TEST(StlEditor, RecordingUndoingAndRedoingSayTheUndoListIsWorkedOn)
+{
+    struct ProgressLog : AppContext
+    {
+        std::vector<int32_t> shown;
+        int ends = 0;
+        bool outer = false;
+        void ShowProgress(int32_t id, int, int) override { shown.push_back(id); }
+        void EndProgress() override { ++ends; }
+        bool IsShowingProgress() const override { return outer; }
+    } log;
+    const ScopedAppContext installed(&log);
+    Editor e;
+    e.ed->setInsertMode(false);
+    e.ed->GotoPos(1, 6);
+    type(*e.ed, "O ");
+    e.ed->keyDown(GridKey::Down);
+    ASSERT_EQ(UndoList::instance().undoCount(), 1u);
+    e.ed->CmdUndo();
+    e.ed->CmdRedo();
+    EXPECT_EQ(log.shown, std::vector<int32_t>(3, 5065));
+    EXPECT_EQ(log.ends, 3);
+    // Inside a job with a progress bar of its own.
+    log.shown.clear();
+    log.ends = 0;
+    log.outer = true;
+    e.ed->CmdUndo();
+    EXPECT_TRUE(log.shown.empty());
+    EXPECT_EQ(log.ends, 0);
+}
+
 // Copy gives the selected lines as text; a cut whose deletion fails leaves
 // the clipboard as it was; pasted lines are checked like typed ones.
 TEST(StlEditor, ClipboardCopyCutAndPaste)

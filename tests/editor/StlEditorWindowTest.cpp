@@ -7,6 +7,8 @@
 #include "EditorProjectFixture.h"
 #include "EditorWindowFixture.h"
 
+#include "shell/frame/ProgressPane.h"
+
 #include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "blocks/ProgramFile.h"
@@ -386,6 +388,58 @@ StlEditorView* editedOb1(StartedProgram& program)
     if (view)
         typeOverCaretLine(*view, "UN E 1.0");
     return view;
+}
+
+// The texts the status line's first pane showed, as each was painted.
+class PaneTexts : public QObject
+{
+public:
+    explicit PaneTexts(shell::ProgressPane& pane)
+        : m_pane(pane)
+    {
+        pane.installEventFilter(this);
+    }
+    ~PaneTexts() override { m_pane.removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.back() != m_pane.text()))
+            texts << m_pane.text();
+        return false;
+    }
+
+private:
+    shell::ProgressPane& m_pane;
+};
+
+// The status text of the undo list (5065) was never shown: a statement
+// typed over and left, then Edit, Undo and Edit, Redo: the status line
+// says each time that the undo list is worked on, and is idle again after.
+TEST(StlEditorWindow, TheStatusLineSaysWhenTheUndoListIsWorkedOn)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    app.mainFrame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainFrame()));
+    StlEditorView* view = openOb1(app, program.path);
+    ASSERT_NE(view, nullptr);
+    const QString working = QStringLiteral("R\u00fcckg\u00e4ngig-Liste wird bearbeitet ...");
+    tarlon::test::Person person(*app.mainFrame());
+    for (int step = 0; step < 3; ++step) {
+        PaneTexts pane(*app.mainFrame()->progressPane());
+        if (step == 0)
+            typeOverCaretLine(*view, "UN E 1.0");
+        else
+            ASSERT_TRUE(person.choose({ "Bearbeiten", step == 1 ? "Rückgängig" : "Wiederherstellen" }))
+                << person.missing.toStdString();
+        EXPECT_TRUE(pane.texts.contains(working)) << step << ": " << pane.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(app.mainFrame()->progressPane()->barShown()) << step;
+    }
+    EXPECT_EQ(squeezedStatements(view->txtDoc()).front(), "UN E 1.0");
+    view->txtDoc().SetModifiedFlag(false);
 }
 
 // The main window's own undo: a block changed and saved, its editor and

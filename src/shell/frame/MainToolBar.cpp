@@ -61,6 +61,7 @@ void CMainToolBar::setButtons(const std::vector<ToolButton>& buttons, const std:
         button->setIconSize(QSize(kIconSize, kIconSize));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setDefaultAction(actionFor(b.command));
+        button->installEventFilter(this);
         button->show();
         m_toolButtons.push_back(button);
     }
@@ -133,6 +134,16 @@ QAction* CMainToolBar::actionOf(uint32_t command) const
         if (uint32_t(m_buttons[i].command) == command && m_toolButtons[i])
             return m_toolButtons[i]->defaultAction();
     return nullptr;
+}
+
+bool CMainToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tips showed with the setting off and while a status job ran.
+    if (event->type() == QEvent::ToolTip && m_tipsAllowed && !m_tipsAllowed()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CMainToolBar::resizeEvent(QResizeEvent* event)

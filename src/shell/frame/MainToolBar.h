@@ -25,6 +25,9 @@ public:
 
     // The buttons of a mode; actionFor gives each command's action.
     void setButtons(const std::vector<ToolButton>& buttons, const std::function<QAction*(int)>& actionFor);
+    // Whether a button's tip may show now (the tips setting on and no
+    // online status job running); without a rule they always may.
+    void setTipRule(std::function<bool()> allowed) { m_tipsAllowed = std::move(allowed); }
     const CButtonBar& core() const { return m_core; }
     const std::vector<QToolButton*>& toolButtons() const { return m_toolButtons; }
 
@@ -44,6 +47,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Wraps the buttons to the bar's width and places them.
@@ -54,6 +58,7 @@ private:
     std::vector<ToolButton> m_buttons;
     std::vector<QToolButton*> m_toolButtons; // nullptr for a separator
     int m_height = 0;
+    std::function<bool()> m_tipsAllowed;
 };
 
 } // namespace tarlon::shell
