@@ -224,7 +224,7 @@ std::string MakeDocTitle(std::string_view path, const DocTitleRules& rules)
 {
     if (IsOnlinePath(path)) {
         const platform::StoredPathParts parts = platform::splitStoredPathParts(path);
-        std::string title = parts.name + parts.ext;
+        std::string title = IsSimulatorPath(path) ? EmulatedPlcName(parts.name + parts.ext) : parts.name + parts.ext;
         if (rules.l1BusAccess || rules.s7Mode)
             title += "[" + std::to_string(rules.slaveNumber) + "]";
         return title;
@@ -242,7 +242,16 @@ std::string MakeDocTitle(std::string_view path, const DocTitleRules& rules)
         title += "...";
         title += path.substr(separators[separators.size() - 2]);
     }
-    return platform::cp1252ToUpper(title);
+    // The path as it is written: on a file system where letter case
+    // matters, the upper-cased path named no file.
+    return title;
+}
+
+std::string EmulatedPlcName(std::string_view fallback)
+{
+    static constexpr uint32_t kEmulatedPlcName = 21410;
+    const std::string name = platform::LoadResString(kEmulatedPlcName);
+    return name.empty() ? std::string(fallback) : name;
 }
 
 std::string MakeDocTitle(std::string_view path)

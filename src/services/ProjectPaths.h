@@ -7,7 +7,7 @@
 //   and a two-letter kind suffix, and the STEP 7 rule that a project lives in
 //   a folder of its own (with its subfolder "HRS");
 // - MakeDocTitle shortens a document path for captions and shows the PLC and
-//   the emulator with the station number;
+//   the emulated PLC (by its name in the language) with the station number;
 // - CheckFileAccess tests a file for existence, folder and write access;
 // - ReportSaveLoadError turns a failed load or save into its message;
 // - ReplaceExtension changes the extension of a path.
@@ -80,6 +80,9 @@ struct DocTitleRules
 };
 std::string MakeDocTitle(std::string_view path, const DocTitleRules& rules);
 std::string MakeDocTitle(std::string_view path);
+// The name of the emulated PLC in the language shown, where a person reads
+// its target "SIMUL"; the fallback without a language pack.
+std::string EmulatedPlcName(std::string_view fallback);
 
 // Test modes of CheckFileAccess.
 namespace access_test {

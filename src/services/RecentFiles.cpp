@@ -93,7 +93,8 @@ std::vector<std::string> RecentMenuTexts(
         if (!prefix.empty() && entry.substr(0, prefix.size()) == prefix)
             entry.remove_prefix(prefix.size());
         if (IsOnlinePath(entry))
-            text += platform::splitStoredPathParts(entry).name;
+            text += IsSimulatorPath(entry) ? EmulatedPlcName(platform::splitStoredPathParts(entry).name)
+                                           : platform::splitStoredPathParts(entry).name;
         else
             text += std::string(entry.substr(0, 258));
         texts.push_back(std::move(text));

@@ -108,7 +108,9 @@ directory::ProgramDoc* programDocOf(framework::Document* document)
     return dynamic_cast<directory::ProgramDoc*>(document);
 }
 
-// The source choice: six buttons named by their ids, and Cancel.
+// The source choice: its question, six buttons named by their ids, all of
+// one width and always in their places (the disabled ones too), and Cancel
+// at the foot.
 class CSourceChoiceDlg : public QDialog
 {
 public:
@@ -118,6 +120,12 @@ public:
         setObjectName(QString::number(kSourceDialog));
         setWindowTitle(framework::dialogText(kSourceDialog, 0));
         auto* layout = new QVBoxLayout(this);
+        auto* question = new QLabel(framework::dialogText(kSourceDialog, kQuestion), this);
+        question->setObjectName(QString::number(kQuestion));
+        question->setWordWrap(true);
+        layout->addWidget(question);
+        std::vector<QPushButton*> sources;
+        int width = 0;
         for (int id = kSourceFile; id <= kSourceProject; ++id) {
             auto* button = new QPushButton(framework::dialogText(kSourceDialog, uint32_t(id)), this);
             button->setObjectName(QString::number(id));
@@ -125,15 +133,23 @@ public:
                 || (id == kSourceSimulator && (statusRunning || s7Mode)) || (id == kSourceProject && s7Mode);
             button->setEnabled(!disabled);
             connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
-            layout->addWidget(button);
+            layout->addWidget(button, 0, Qt::AlignHCenter);
+            sources.push_back(button);
+            width = std::max(width, button->sizeHint().width());
         }
-        auto* cancel = new QPushButton(framework::buttonText(loadString(21502)), this);
+        for (QPushButton* button : sources)
+            button->setFixedWidth(width);
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* cancel = buttons->addButton(framework::buttonText(loadString(21502)), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("2"));
         connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
-        layout->addWidget(cancel);
+        layout->addWidget(buttons);
+        question->setMinimumWidth(width);
     }
 
 private:
+    // The question above the buttons.
+    static constexpr uint32_t kQuestion = 65535;
     static std::string loadString(uint32_t id) { return framework::loadString(id); }
 };
 

@@ -163,7 +163,11 @@ CDefaultSettingsDlg::CDefaultSettingsDlg(ProfileSettings& settings, QWidget* par
 {
     setWindowTitle(framework::dialogText(kTemplate, 0));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(framework::dialogText(kTemplate, 65535), this));
+    // What the sets set, in a few lines.
+    auto* prompt = new QLabel(framework::dialogText(kTemplate, 65535), this);
+    prompt->setWordWrap(true);
+    prompt->setMinimumWidth(prompt->fontMetrics().averageCharWidth() * 60);
+    layout->addWidget(prompt);
     auto* buttons = new QHBoxLayout;
     for (const auto& [id, groups] : { std::pair { kSetA, 3 }, std::pair { kSetB, 12 } }) {
         auto* button = new QPushButton(framework::dialogText(kTemplate, uint32_t(id), QString::number(id)), this);

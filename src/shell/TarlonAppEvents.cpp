@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -35,6 +38,9 @@ protected:
         if (event->type() == QEvent::Show && m_app.splash() && watched != m_app.splash()
             && qobject_cast<QDialog*>(watched))
             m_app.EndSplash();
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+                fitTitle(*dialog);
         const FilteredInput input = kindOf(watched, event);
         if (input != FilteredInput::None)
             m_app.PreTranslateMessage(input, watched);
@@ -42,6 +48,23 @@ protected:
     }
 
 private:
+    // A dialog as wide as its title with the program's name the desktop
+    // adds to it, its title bar's buttons beside it ("Programm… — Tarlon"
+    // was clipped). A message box sizes itself, the title included.
+    static void fitTitle(QDialog& dialog)
+    {
+        if (qobject_cast<QMessageBox*>(&dialog) || dialog.windowTitle().isEmpty())
+            return;
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const QString shown = dialog.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+        const int needed = QFontMetrics(font).horizontalAdvance(shown) + kTitleBarButtons;
+        if (dialog.width() < needed && (dialog.maximumWidth() >= needed))
+            dialog.resize(needed, dialog.height());
+    }
+    // The icon and the buttons of a title bar, with their margins.
+    static constexpr int kTitleBarButtons = 120;
+
     static FilteredInput kindOf(QObject* watched, QEvent* event)
     {
         switch (event->type()) {

@@ -163,7 +163,7 @@ TEST(BlockTransferWindow, CopyToTheEmulatedPlcSendsTheCurrentBlockAsksConfirmsAn
     framework::ScopedFileDialogAnswerer files([](const framework::FileDialogRequest&) { return std::nullopt; });
 
     // The emulated PLC's directory through File, Open from, Simulator.
-    ASSERT_TRUE(tarlon::test::chooseRoute(*frame.menuBar(), { "Datei", "Öffnen aus", "Simulator" }))
+    ASSERT_TRUE(tarlon::test::chooseRoute(*frame.menuBar(), { "Datei", "Öffnen aus", "Simuliertes AG" }))
         << boxes.last();
     directory::DirectoryView* plc = directoryOf(ws, true);
     ASSERT_NE(plc, nullptr) << boxes.last();
@@ -282,9 +282,16 @@ TEST(BlockTransferWindow, ASaveSaysWhatWentWhereAndThePlcDirectoryShowsTheNewPla
     // Simulator, and its PB 1 opened there.
     goToRow(*file, 4, 1);
     ASSERT_TRUE(person.choose({ "Baustein", "Kopieren nach", "Simuliertes AG" })) << boxes.last();
-    ASSERT_TRUE(person.choose({ "Datei", "\xC3\x96" "ffnen aus", "Simulator" })) << person.missing.toStdString();
+    ASSERT_TRUE(person.choose({ "Datei", "\xC3\x96" "ffnen aus", "Simuliertes AG" })) << person.missing.toStdString();
     directory::DirectoryView* plc = directoryOf(ws, true);
     ASSERT_NE(plc, nullptr) << boxes.last();
+    // The emulated PLC's window by the name its menus give it (its title
+    // read "SIMUL"), the program's by its path in the path's own letters
+    // (it was upper-cased, a path of no file here).
+    EXPECT_TRUE(frameOf(plc)->windowTitle().startsWith(QStringLiteral("Simuliertes AG")))
+        << frameOf(plc)->windowTitle().toStdString();
+    EXPECT_TRUE(frameOf(file)->windowTitle().contains(QStringLiteral("tarlon-test")))
+        << frameOf(file)->windowTitle().toStdString();
     const int row = tarlon::test::Person::rowShowing(plc->table(), 1, QStringLiteral("PB   001"));
     ASSERT_GE(row, 0);
     const QModelIndex addressCell = plc->model().index(row, int(directory::Column::Address));

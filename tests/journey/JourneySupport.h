@@ -99,7 +99,7 @@ struct Words
 inline const Words& wordsOf(int language)
 {
     static const Words words[] = {
-        { "Datei", "Beenden", "Programm öffnen", "Simulator", "Test", "Bausteinstatus", "Extras", "Neue Statustabelle",
+        { "Datei", "Beenden", "Programm öffnen", "Simuliertes AG", "Test", "Bausteinstatus", "Extras", "Neue Statustabelle",
             "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
             "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß", "Ansicht",
             "Symbolik", "Bereit" },

@@ -141,7 +141,9 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
             ASSERT_TRUE(test::chooseCommand(*j.app->mainFrame()->menuBar(), 15516)) << "Tools, Interface of the program";
             test::waitUntil([&] { return !port.isEmpty(); });
             j.everyModal = {};
-            EXPECT_EQ(port, language == 2 ? QString::fromUtf8("Émulateur") : QStringLiteral("Emulator"));
+            // The emulated PLC by its one name in the language.
+            const char* const emulated[] = { "Simuliertes AG", "Emulated PLC", "Automate simulé" };
+            EXPECT_EQ(port, QString::fromUtf8(emulated[language]));
         }
 
         // The demo took its symbol file as it opened: View, Symbols shows

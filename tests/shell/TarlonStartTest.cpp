@@ -51,10 +51,30 @@ TEST(TarlonStart, FirstStartAndSecondStart)
     tarlon::test::qtApp();
     freshStart();
     {
-        DialogClicker clicker({ { 1836, 1840, 1 }, { 15078 } }); // English, French mnemonics, OK; set 1
+        // English, French mnemonics, OK; then the default sets, which say
+        // what they set (they read "Defaults 1 / 2" and nothing more): set 1.
+        QString defaultsText;
+        QString secondSet;
+        DialogClicker clicker(std::deque<DialogClicker::Answer> {
+            [](QWidget& modal) {
+                for (const int id : { 1836, 1840, 1 })
+                    tarlon::test::clickButton(modal.findChild<QAbstractButton*>(QString::number(id)));
+                return true;
+            },
+            [&](QWidget& modal) {
+                defaultsText = tarlon::test::modalText(modal);
+                if (auto* second = modal.findChild<QAbstractButton*>(QStringLiteral("15087")))
+                    secondSet = second->text();
+                if (const char* folder = std::getenv("TARLON_SCREENSHOTS"))
+                    modal.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/first-start-defaults.png"));
+                return tarlon::test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("15078")));
+            } });
         CTarlonApp app;
         ASSERT_EQ(app.InitInstance(), 1);
         EXPECT_TRUE(clicker.done());
+        EXPECT_TRUE(defaultsText.contains(QStringLiteral("Defaults 1: questions before start"))) << defaultsText.toStdString();
+        EXPECT_TRUE(defaultsText.contains(QStringLiteral("Tools, Settings"))) << defaultsText.toStdString();
+        EXPECT_EQ(secondSet, QStringLiteral("Defaults &2 (as 1)"));
         // The answers are kept as soon as the start has ended: after a
         // crash the questions came back, as the file was written only at
         // a clean exit.

@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace tarlon::lists {
 
 namespace {
@@ -51,10 +55,17 @@ CPapOptionsDlg::CPapOptionsDlg(StructureOptions& options, QWidget* parent)
         m_boxes[id] = check;
         return check;
     };
-    for (size_t i = 0; i < options.ob.size(); ++i) {
+    // In the order of the blocks' numbers (their control ids run OB 1, OB
+    // 10 .. OB 19, OB 2, ..., as text sorts them), column by column.
+    std::vector<size_t> order(options.ob.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const std::array<uint16_t, 35>& numbers = StructureOptions::obNumbers();
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+    for (size_t place = 0; place < order.size(); ++place) {
+        const size_t i = order[place];
         QCheckBox* check = box(kFirstOb + int(i), obs);
         check->setChecked(options.ob[i]);
-        grid->addWidget(check, int(i % 12), int(i / 12));
+        grid->addWidget(check, int(place % 12), int(place / 12));
     }
     layout->addWidget(obs);
     box(kPb1, this)->setChecked(options.pb1);

@@ -24,6 +24,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace tarlon;
@@ -269,6 +271,69 @@ TEST(PlanWindows, TheDemoStructureStartsAtTheTickedBlocksAndIsKeptInItsFile)
     ASSERT_TRUE(t.closeByBox(view));
     EXPECT_EQ(fs::file_size(t.dir / "DEMOST.PAP"), 3 * 81u);
     EXPECT_TRUE(t.messages.empty()) << t.messages.front();
+}
+
+// The start blocks stood in the order of their control ids, which is the
+// order of their names as text (OB 1, OB 10 .. OB 19, OB 2), and the title
+// of the choice was clipped ("Programm... - Tarlon"): the organisation
+// blocks stand by their numbers, column by column, and each dialog is as
+// wide as its title with the program's name beside it.
+TEST(PlanWindows, TheStartBlocksStandByTheirNumbersAndTheTitlesFit)
+{
+    DemoInTarlon t;
+    ASSERT_TRUE(t.started);
+    Person person = t.person();
+    auto titleFits = [](QWidget& dialog) {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const QString shown = dialog.windowTitle() + QStringLiteral(" \u2014 Tarlon");
+        // With the title bar's icon and buttons beside it.
+        return dialog.width() >= QFontMetrics(font).horizontalAdvance(shown) + 100;
+    };
+    std::vector<int> numbers;
+    bool fits = false;
+    {
+        DialogClicker options(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            // The boxes as they stand on the screen: column by column, each
+            // from the top.
+            std::vector<QCheckBox*> boxes;
+            for (int id = 1624; id <= 1658; ++id)
+                if (auto* box = modal.findChild<QCheckBox*>(QString::number(id)))
+                    boxes.push_back(box);
+            std::sort(boxes.begin(), boxes.end(), [](QCheckBox* a, QCheckBox* b) {
+                return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y());
+            });
+            for (QCheckBox* box : boxes)
+                numbers.push_back(box->text().section(QLatin1Char(' '), -1).toInt());
+            fits = titleFits(modal);
+            keepScreenshot(modal, t.dir / "structure-start-blocks.png");
+            return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Programmstruktur") }))
+            << person.missing.toStdString();
+        EXPECT_TRUE(options.done());
+    }
+    ASSERT_EQ(numbers.size(), 35u);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << testing::PrintToString(numbers);
+    EXPECT_EQ(numbers.front(), 1);
+    EXPECT_EQ(numbers[1], 2);
+    EXPECT_TRUE(fits);
+    CPapView* view = t.view<CPapView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(t.closeByBox(view));
+
+    // The structure kept in its file: the question whether to load it.
+    {
+        DialogClicker choice(std::deque<DialogClicker::Answer> {
+            [&](QWidget& modal) {
+                fits = titleFits(modal);
+                keepScreenshot(modal, t.dir / "structure-file-choice.png");
+                return clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("2")));
+            } });
+        ASSERT_TRUE(person.choose({ QStringLiteral("Baustein"), QStringLiteral("Programmstruktur") }));
+        EXPECT_TRUE(choice.done());
+    }
+    EXPECT_TRUE(fits);
 }
 
 // The demo's plan opened through the Block menu and printed as it stands:

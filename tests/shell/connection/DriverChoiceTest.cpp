@@ -70,7 +70,7 @@ TEST_F(DriverChoice, ChoiceAndFallbackThroughTheConnection)
             { "Nicht im Programmverzeichnis gefunden: dornako.so" } },
         { "S7 outside missing", 1, true, "TivrelO.DLL", -1, "", { "Nicht im Programmverzeichnis gefunden: tivrelo.so" } },
         { "emulator engine missing", 2, false, "QUORLDLL32.DLL", 0, "dornak.so",
-            { "Nicht im Programmverzeichnis gefunden: dornake.so und quorldll32.so (Emulator)" } },
+            { "Nicht im Programmverzeichnis gefunden: dornake.so und quorldll32.so (simuliertes AG)" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

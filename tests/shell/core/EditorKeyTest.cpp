@@ -130,7 +130,7 @@ TEST(MakeEditorTitle, Captions)
     // The symbol table: in S5 mode with the symbol file's title.
     rules = {};
     doc.SetSymbolFileName("c:\\x\\motor.seq");
-    EXPECT_EQ(MakeEditorTitle(&doc, symbolKey(), rules), "Symboltabelle C:\\X\\MOTOR.SEQ - C:\\PROJ\\...\\TEST\\PROG.S5D");
+    EXPECT_EQ(MakeEditorTitle(&doc, symbolKey(), rules), "Symboltabelle c:\\x\\motor.seq - C:\\PROJ\\...\\TEST\\PROG.S5D");
     rules.s7Mode = true;
     EXPECT_EQ(MakeEditorTitle(&doc, symbolKey(), rules), "Symboltabelle  - C:\\PROJ\\...\\TEST\\PROG.S5D");
 

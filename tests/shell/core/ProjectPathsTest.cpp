@@ -160,9 +160,9 @@ TEST(MakeDocTitle, PathsAndPlc)
     EXPECT_EQ(MakeDocTitle("AG", s5), "AG");
     EXPECT_EQ(MakeDocTitle("AG", s7), "AG[2]");
     EXPECT_EQ(MakeDocTitle("Simul", l1), "Simul[5]");
-    EXPECT_EQ(MakeDocTitle("c:\\a\\b.s5d", s5), "C:\\A\\B.S5D");
+    EXPECT_EQ(MakeDocTitle("c:\\a\\b.s5d", s5), "c:\\a\\b.s5d");
     EXPECT_EQ(MakeDocTitle("C:\\PROJ\\S5\\TEST\\PROG.S5D", s5), "C:\\PROJ\\...\\TEST\\PROG.S5D");
-    EXPECT_EQ(MakeDocTitle("/home/u/proj/s5/prog.s5d", s5), "/HOME/.../S5/PROG.S5D");
+    EXPECT_EQ(MakeDocTitle("/home/u/proj/s5/prog.s5d", s5), "/home/.../s5/prog.s5d");
 }
 
 TEST(CheckFileAccess, ModesAndMessages)

@@ -38,6 +38,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -1053,6 +1055,93 @@ TEST(ElementPalette, TipsNameTheElement)
     theSettings.toolTips = 0;
     EXPECT_EQ(tipAt(1), QString());
     theSettings.toolTips = 1;
+}
+
+// The tips of the main tool bar showed with the tips switched off in the
+// settings and during an online status job: the mouse resting on a button
+// shows its tip only while the setting is on and no status job runs.
+TEST(MainToolBar, TipsFollowTheSettingAndTheStatusJob)
+{
+    StartedApp s(false);
+    ASSERT_TRUE(s.started);
+    s.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.frame));
+    QToolButton* open = nullptr;
+    for (QToolButton* button : s.frame->toolBar()->findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->toolTip() == QStringLiteral("Programm \u00f6ffnen"))
+            open = button;
+    ASSERT_NE(open, nullptr);
+    auto rest = [&] {
+        QToolTip::hideText();
+        test::waitUntil([] { return !QToolTip::isVisible(); });
+        const QPoint at = open->rect().center();
+        QTest::mouseMove(open, at);
+        QHelpEvent help(QEvent::ToolTip, at, open->mapToGlobal(at));
+        QApplication::sendEvent(open, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(rest(), QStringLiteral("Programm \u00f6ffnen"));
+    theSettings.toolTips = 0;
+    EXPECT_EQ(rest(), QString()) << "tips switched off";
+    theSettings.toolTips = 1;
+    s.app.m_bStatusRunning = 1;
+    EXPECT_EQ(rest(), QString()) << "a status job runs";
+    s.app.m_bStatusRunning = 0;
+    EXPECT_EQ(rest(), QStringLiteral("Programm \u00f6ffnen"));
+    QToolTip::hideText();
+}
+
+// The source choice of File, Open had no question and its buttons moved
+// from one start to the next: it asks where the program comes from, its
+// buttons are of one width and stand in their places whatever is enabled,
+// and its title fits with the program's name beside it.
+TEST(SourceChoice, AsksItsQuestionWithItsButtonsInTheirPlaces)
+{
+    struct Seen
+    {
+        QString question;
+        std::vector<QRect> places;
+        bool titleFits = false;
+    };
+    // File, Open in a program started in S5 or in S7 mode, the choice
+    // looked at and cancelled.
+    auto openChoice = [](bool s7, const char* shot) {
+        Seen seen;
+        StartedApp s(s7);
+        EXPECT_TRUE(s.started);
+        if (!s.started)
+            return seen;
+        s.frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(s.frame));
+        test::DialogClicker clicker(std::deque<test::DialogClicker::Answer> { [&](QWidget& modal) {
+            if (auto* question = modal.findChild<QLabel*>(QStringLiteral("65535")))
+                seen.question = question->text();
+            for (int id = 15450; id <= 15455; ++id)
+                if (auto* button = modal.findChild<QPushButton*>(QString::number(id)))
+                    seen.places.push_back(button->geometry());
+            QFont font = QApplication::font("QMdiSubWindowTitleBar");
+            font.setBold(true);
+            seen.titleFits = modal.width()
+                >= QFontMetrics(font).horizontalAdvance(modal.windowTitle() + QStringLiteral(" \u2014 Tarlon")) + 100;
+            std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+            modal.grab().save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/" + shot + ".png"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        test::Person person(*s.frame);
+        EXPECT_TRUE(person.choose({ "Datei", "\xC3\x96" "ffnen..." })) << person.missing.toStdString();
+        EXPECT_TRUE(clicker.done());
+        return seen;
+    };
+    const Seen s5 = openChoice(false, "source-choice");
+    EXPECT_EQ(s5.question, QStringLiteral("Woher soll das Programm kommen?"));
+    ASSERT_EQ(s5.places.size(), 6u);
+    for (const QRect& place : s5.places)
+        EXPECT_EQ(place.width(), s5.places.front().width());
+    EXPECT_TRUE(s5.titleFits);
+    // In S7 mode the emulated PLC and the STEP 5 project are disabled; the
+    // buttons stand where they stood.
+    const Seen s7 = openChoice(true, "source-choice-s7");
+    EXPECT_EQ(s7.places, s5.places);
 }
 
 // The start dialog as a person uses it: Down past the last line stays
