@@ -398,7 +398,7 @@ void DirectoryView::addCommands()
         m_search->selectAll();
     });
     table.add(cmd::kFindTyped, [this] { findTyped(); }, [this] { return m_search->hasFocus(); });
-    table.add(cmd::kSelectionLength, [this] { m_search->setText(QString::fromStdString(SelectionLengthText(m_rows))); });
+    table.add(cmd::kSelectionLength, [this] { appContext().SetStatusText(SelectionLengthText(m_rows)); });
     auto unlocked = [](int accessClass) { return [accessClass] { return !AccessLocked(accessClass); }; };
     auto notBusy = [] { return !appContext().IsBusy(); };
     // The program's cross-reference list.

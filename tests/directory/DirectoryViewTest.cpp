@@ -341,17 +341,21 @@ TEST(DirectoryView, TypeToFindAndTheLengthPanes)
     view->onUpdateCommand(cmd::kFindTyped, state);
     EXPECT_FALSE(state.enabled);
 
-    // Two rows marked: their bytes into the edit, their words in the pane.
+    // Two rows marked: their words into the status line (they went into
+    // the search edit, in bytes), and in the pane.
     QTest::keyClick(&view->table(), Qt::Key_Space);
     QTest::keyClick(&view->table(), Qt::Key_Space);
-    uint32_t bytes = 0;
+    uint32_t words = 0;
     for (size_t row = 0; row < view->rows().rowCount(); ++row)
         if (view->rows().GetRowKey(row)->selected)
-            bytes += view->rows().GetRowKey(row)->length;
+            words += view->rows().GetRowKey(row)->length / 2;
+    const QString searched = search.text();
     auto* lengthButton = view->bar().findChild<QToolButton*>(QStringLiteral("15145"));
     ASSERT_TRUE(lengthButton);
     QTest::mouseClick(lengthButton, Qt::LeftButton);
-    EXPECT_EQ(search.text(), QString::number(bytes) + QStringLiteral(" B"));
+    EXPECT_EQ(search.text(), searched);
+    ASSERT_FALSE(w.app.progressTexts.empty());
+    EXPECT_EQ(w.app.progressTexts.back(), "Markierte Bausteine: 2, zusammen " + std::to_string(words) + " W.");
     auto* selectedPane = view->bar().findChild<QLabel*>(QStringLiteral("15043"));
     ASSERT_TRUE(selectedPane);
     EXPECT_EQ(selectedPane->text(), view->paneText(cmd::kPaneSelectedLength));

@@ -1,4 +1,5 @@
 #include "blocks/BlockTypes.h"
+#include "directory/DirectoryView.h"
 #include "blocks/ProgramFile.h"
 #include "program/ProgramDoc.h"
 #include "framework/CommandIds.h"
@@ -1207,7 +1208,7 @@ void preparedStartWithKeys(const std::string& more = {})
 
 // The program started, its window 1100 x 700; the start dialog of the
 // function-key bar is not part of the tests that use it.
-bool startWithKeys(CTarlonApp& app)
+bool startInAWindow(CTarlonApp& app)
 {
     if (app.InitInstance({}) != 1)
         return false;
@@ -1232,7 +1233,7 @@ TEST(TarlonStatusTables, ANewStatusTableTakesEveryOperandAndAChangedOneAsksBefor
     preparedStartWithKeys();
     test::TempDir dir;
     CTarlonApp app;
-    ASSERT_TRUE(startWithKeys(app));
+    ASSERT_TRUE(startInAWindow(app));
     CMainFrame& frame = *app.mainFrame();
     framework::Workspace& ws = *app.workspace();
     test::Person person(frame);
@@ -1334,7 +1335,7 @@ TEST(TarlonS7Mode, TheBarIsS5OnlyAndTheEmulatedPlcHasNoDiagnosticBuffer)
     OwnEmulatedPlc plc;
     {
         CTarlonApp app;
-        ASSERT_TRUE(startWithKeys(app));
+        ASSERT_TRUE(startInAWindow(app));
         CMainFrame& frame = *app.mainFrame();
         test::Person person(frame);
         ASSERT_TRUE(frame.fkeyBar()->isVisible());
@@ -1633,10 +1634,8 @@ TEST(TarlonSave, ANewProgramSavedUnderTheStep5NameAfterTheQuestion)
     preparedStart();
     test::TempDir dir;
     CTarlonApp app;
-    ASSERT_EQ(app.InitInstance({}), 1);
-    app.EndSplash();
+    ASSERT_TRUE(startInAWindow(app));
     CMainFrame& frame = *app.mainFrame();
-    frame.resize(1100, 700);
     test::Person person(frame);
     ASSERT_TRUE(person.choose({ "Datei", "Neu" })) << person.missing.toStdString();
     QString typed;
@@ -1663,5 +1662,58 @@ TEST(TarlonSave, ANewProgramSavedUnderTheStep5NameAfterTheQuestion)
     EXPECT_TRUE(answers.seen[2].contains("STEP-5-konforme Dateinamen")) << answers.seen[2].toStdString();
     EXPECT_TRUE(std::filesystem::exists(dir / "NEU1@@ST.S5D"));
     EXPECT_FALSE(std::filesystem::exists(dir / "NEU1.S5D"));
+    app.ExitInstance();
+}
+
+// The emulated PLC's directory of the demo, marked as a person marks: the
+// length of the marked blocks went into the search box, in bytes, where the
+// directory counts words; the compress of the PLC ended without a word; the
+// marks counted as a change that the close button asked to save. The length
+// stands in the status line in words, the compress says it was done, and
+// the window closes without a question.
+TEST(TarlonDirectory, MarkedLengthAndCompressInTheStatusLineMarksAreNoChange)
+{
+    preparedStart();
+    OwnEmulatedPlc plc;
+    std::filesystem::copy_file(platform::programFolder() / "demo" / "S5PROG.BIN", plc.folder / "S5PROG.BIN");
+    Boxes boxes;
+    CTarlonApp app;
+    ASSERT_TRUE(startInAWindow(app));
+    CMainFrame& frame = *app.mainFrame();
+    test::Person person(frame);
+    ASSERT_TRUE(person.choose({ "Datei", "Öffnen aus", "Simuliertes AG" })) << person.missing.toStdString();
+    framework::ChildFrame* window = app.workspace()->activeFrame();
+    ASSERT_NE(window, nullptr);
+    auto* directory = qobject_cast<directory::DirectoryView*>(window->view());
+    ASSERT_NE(directory, nullptr);
+    QTableView& table = directory->table();
+    ASSERT_GE(table.model()->rowCount(), 3);
+    // A click on the mark of the first row, Space on the second, then all
+    // of the type from the menu.
+    ASSERT_TRUE(test::Person::clickCell(table, table.model()->index(0, 0)));
+    ASSERT_TRUE(test::Person::clickCell(table, table.model()->index(1, 1)));
+    person.press(Qt::Key_Space);
+    ASSERT_TRUE(person.choose({ "Markieren", "Alle dieses Typs" })) << person.missing.toStdString();
+    const QString searched = directory->findChild<QLineEdit*>(QStringLiteral("directorySearch"))->text();
+    ASSERT_TRUE(person.choose({ "Markieren", "Länge der Markierten" })) << person.missing.toStdString();
+    long marked = 0;
+    long words = 0;
+    for (size_t row = 0; row < directory->rows().rowCount(); ++row)
+        if (const BlockKey* key = directory->rows().GetRowKey(row); key->selected)
+            ++marked, words += key->length / 2;
+    ASSERT_GT(marked, 0);
+    EXPECT_EQ(frame.statusText(), QString::fromStdString("Markierte Bausteine: " + std::to_string(marked)
+                                      + ", zusammen " + std::to_string(words) + " W."));
+    EXPECT_EQ(directory->findChild<QLineEdit*>(QStringLiteral("directorySearch"))->text(), searched);
+    std::filesystem::create_directories(TARLON_SHELL_SHOTS);
+    frame.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/directory-marked-length.png"));
+    ASSERT_TRUE(person.choose({ "AG", "Komprimieren" })) << person.missing.toStdString();
+    EXPECT_EQ(frame.statusText(), "Der Speicher des AG ist komprimiert.");
+    frame.grab().save(QStringLiteral(TARLON_SHELL_SHOTS "/directory-compressed.png"));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    QPointer<framework::ChildFrame> closing(window);
+    ASSERT_TRUE(person.clickCloseButton(window));
+    ASSERT_TRUE(test::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     app.ExitInstance();
 }

@@ -2,6 +2,7 @@
 
 #include "directory/core/DirectorySearch.h"
 
+#include "blocks/AppContext.h"
 #include "blocks/BlockNames.h"
 #include "blocks/BlockTypes.h"
 #include "directory/core/DirectoryRows.h"
@@ -62,7 +63,20 @@ std::optional<size_t> FindTypedRow(const DirectoryRows& rows, std::string_view t
 
 std::string SelectionLengthText(const DirectoryRows& rows)
 {
-    return std::to_string(rows.selectedLength()) + " B";
+    constexpr uint32_t kMarkedLength = 5897; // "%d": the rows, "%ld": their words
+    constexpr uint32_t kNoneMarked = 5898;
+    long marked = 0;
+    long words = 0;
+    for (size_t row = 0; row < rows.rowCount(); ++row) {
+        if (const BlockKey* key = rows.GetRowKey(row); key && key->selected) {
+            ++marked;
+            words += key->length / 2;
+        }
+    }
+    AppContext& app = appContext();
+    if (marked == 0)
+        return app.LoadString(kNoneMarked).value_or(std::string());
+    return app.FormatString(kMarkedLength, { marked, words });
 }
 
 std::string LengthPaneText(int paneId, std::span<const BlockKey> keys, bool s7Mode)

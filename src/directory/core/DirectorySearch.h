@@ -35,7 +35,8 @@ std::string NormalizeTypedName(std::string_view text);
 // None when no row matches.
 std::optional<size_t> FindTypedRow(const DirectoryRows& rows, std::string_view typed);
 
-// "%lu B" of the total byte length of the selected rows.
+// The length of the marked rows, for the status line: how many and their
+// words, as the directory counts (text 5897), or that none is marked (5898).
 std::string SelectionLengthText(const DirectoryRows& rows);
 
 // The text of a length pane over a program's whole key list: " " when the

@@ -51,9 +51,12 @@ TEST(DirectorySearch, TypedNamesFindTheirRowWhateverTheirBlanksAndCase)
             found.pop_back();
         EXPECT_EQ(found, c.found) << c.typed;
     }
+    // The length of the marked rows in words, as the directory counts
+    // (it was put into the search edit in bytes).
+    EXPECT_EQ(SelectionLengthText(rows), "Es ist kein Baustein markiert.");
     rows.toggleSelection(0);
     rows.toggleSelection(2);
-    EXPECT_EQ(SelectionLengthText(rows), "40 B");
+    EXPECT_EQ(SelectionLengthText(rows), "Markierte Bausteine: 2, zusammen 20 W.");
 }
 
 TEST(DirectorySearch, LengthPanesInWordsOrKilowords)

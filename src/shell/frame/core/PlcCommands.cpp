@@ -503,6 +503,8 @@ void PlcCommands::OnCompress()
         return;
     if (!m_app.Driver().S5Compress || !m_app.Driver().S5Compress(&m_app.AG))
         reportStatus(msg::kCompressFailed, msg::kCompressRefused, false);
+    else
+        m_app.SetStatusText(platform::LoadResString(msg::kCompressed));
 }
 
 void PlcCommands::OnRamToRom()

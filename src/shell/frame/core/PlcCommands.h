@@ -72,6 +72,7 @@ inline constexpr uint32_t kResetRefused = 5582;
 inline constexpr uint32_t kRefused = 5893; // the PLC refused the job
 inline constexpr uint32_t kColdRestartRefused = 5639;
 inline constexpr uint32_t kCompressRefused = 5641;
+inline constexpr uint32_t kCompressed = 5899; // the status line after the job
 inline constexpr uint32_t kRomBase = 5694; // 5694-5697
 inline constexpr uint32_t kAskReset = 5060;
 inline constexpr uint32_t kAskStart = 5163;
