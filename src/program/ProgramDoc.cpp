@@ -369,7 +369,7 @@ bool ProgramDoc::SaveModified()
     // A job that works on the program keeps it open.
     if (IsJobRunning())
         return false;
-    if (!programEditors().saveModifiedEditors(*this))
+    if (!programEditors().saveModifiedEditors(*this) || !programEditors().saveChangedSymbols(*this))
         return false;
     if (!m_program.IsContentChanged()) {
         SetModifiedFlag(false);

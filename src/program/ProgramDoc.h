@@ -36,6 +36,9 @@ public:
     // Each changed editor of the program asks its own question; false when
     // one was cancelled.
     virtual bool saveModifiedEditors(ProgramDoc&) { return true; }
+    // The program's symbol table changed with no editor of it open: its
+    // question whether to write it; false when the write did not happen.
+    virtual bool saveChangedSymbols(ProgramDoc&) { return true; }
     // Checks the lines of the program's editors and compiles them into the
     // program; false when a check failed (that editor shows the place). An
     // online program's blocks go into the PLC on the way. With markSaved

@@ -163,6 +163,11 @@ public:
         return true;
     }
 
+    bool saveChangedSymbols(directory::ProgramDoc& program) override
+    {
+        return m_registry.symbols().commands().SaveChangedSymbols(&program.program()) == 1;
+    }
+
     bool compileEditors(directory::ProgramDoc& doc, bool markSaved) override
     {
         CS5Doc& program = doc.program();

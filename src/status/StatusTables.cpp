@@ -130,6 +130,11 @@ bool StatusTables::saveModifiedEditors(directory::ProgramDoc& doc)
     return m_editors->saveModifiedEditors(doc);
 }
 
+bool StatusTables::saveChangedSymbols(directory::ProgramDoc& doc)
+{
+    return m_editors->saveChangedSymbols(doc);
+}
+
 bool StatusTables::compileEditors(directory::ProgramDoc& doc, bool markSaved)
 {
     return m_editors->compileEditors(doc, markSaved);

@@ -46,6 +46,7 @@ public:
     // in S5 mode, the program's tables close with it; the rest goes to the
     // editors installed before ----
     bool saveModifiedEditors(directory::ProgramDoc& doc) override;
+    bool saveChangedSymbols(directory::ProgramDoc& doc) override;
     bool compileEditors(directory::ProgramDoc& doc, bool markSaved) override;
     void restoreEditorMarks(directory::ProgramDoc& doc) override;
     std::vector<BlockKey> changedBlocks(const directory::ProgramDoc& doc) override;

@@ -146,16 +146,27 @@ int SymbolCommands::QueryCloseSymbolEditor(CS5Doc* document)
         m_host.closeEditor(key);
         return 1;
     }
-    if (document && document->symbolsChanged) {
-        if (!m_host.s7Mode()) {
-            const std::string question = platform::formatWithString(
-                m_host.text(symbol_text::kSaveChangesQuestion), m_host.docTitle(GetSymbolFileName(document)));
-            if (m_host.askYesNo(question) != 2)
-                return 0;
-        }
-        return SaveSymbolFile(document, false) == 1 ? 1 : 0;
-    }
+    if (document && document->symbolsChanged)
+        return agreesToWrite(document) && SaveSymbolFile(document, false) == 1 ? 1 : 0;
     return 1;
+}
+
+int SymbolCommands::SaveChangedSymbols(CS5Doc* document)
+{
+    if (!document || !document->symbolsChanged || m_host.isEditorOpen(editorKeyOf(document)))
+        return 1;
+    if (!agreesToWrite(document))
+        return 1;
+    return SaveSymbolFile(document, false) == 1 && !document->symbolsChanged ? 1 : 0;
+}
+
+bool SymbolCommands::agreesToWrite(CS5Doc* document)
+{
+    if (m_host.s7Mode())
+        return true;
+    const std::string question = platform::formatWithString(
+        m_host.text(symbol_text::kSaveChangesQuestion), m_host.docTitle(GetSymbolFileName(document)));
+    return m_host.askYesNo(question) == 2;
 }
 
 int SymbolCommands::NewSymbolTable(CS5Doc* document)

@@ -105,6 +105,11 @@ public:
 
     int ShowSymbolEditor(CS5Doc* document);
     int QueryCloseSymbolEditor(CS5Doc* document);
+    // Before the document closes: a table changed with no editor open is
+    // written, in S5 mode after the question whether to (No goes on
+    // without it). 0 when the write failed or its file dialog was
+    // cancelled: the table stays changed and the document open.
+    int SaveChangedSymbols(CS5Doc* document);
     int NewSymbolTable(CS5Doc* document);
     int ChooseSymbolFile(CS5Doc* document);
     int LoadSymbolFile(CS5Doc* document, const std::string& path);
@@ -118,6 +123,8 @@ private:
     std::string fileNameOf(CS5Doc* document) const;
     void setFileName(CS5Doc* document, const std::string& name);
     bool isUnnamed(const std::string& name) const;
+    // The document's changed table is to be written: asked in S5 mode.
+    bool agreesToWrite(CS5Doc* document);
     EditorKey editorKeyOf(CS5Doc* document) const;
     // The symbol editor shown and every editor of the document refreshed; 1.
     int showAndRefresh(CS5Doc* document);

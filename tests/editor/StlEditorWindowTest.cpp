@@ -24,15 +24,19 @@
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
+#include "platform/TextFormat.h"
 #include "shell/TarlonApp.h"
 #include "shell/core/AppCommands.h"
+#include "services/ProjectPaths.h"
 #include "services/RecentFiles.h"
 #include "settings/ProfileSettings.h"
+#include "stl/SymbolTableLines.h"
 #include "support/FileDialogAnswer.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 #include "symbols/SymbolEntry.h"
+#include "symbols/SymbolFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -503,6 +507,22 @@ TEST(StlEditorWindow, AFailedSaveKeepsTheEditAndItsQuestion)
     }
 }
 
+namespace {
+
+// The dialog of View, Symbol of the operand answered: the symbol typed, OK.
+tarlon::test::DialogClicker::Answer typeSymbol(const QString& text)
+{
+    return [text](QWidget& dialog) {
+        auto* symbol = dialog.findChild<QLineEdit*>(QStringLiteral("1525"));
+        if (!symbol)
+            return false;
+        QTest::keyClicks(symbol, text);
+        return tarlon::test::clickButton(tarlon::test::buttonShowing(dialog, QStringLiteral("OK")));
+    };
+}
+
+} // namespace
+
 // A symbol given to an operand of OB 1 in a STEP 7 project (View, Symbol of
 // the operand), whose symbol table the project keeps, and the project saved
 // onto a full disk: the project's files stay byte for byte, the symbol
@@ -519,13 +539,7 @@ TEST(StlEditorWindow, AnS7SymbolIsKeptAfterAFailedProjectSave)
     QTest::keyClick(&view->grid(), Qt::Key_Down);
     tarlon::test::Person person(*app.mainFrame());
     {
-        tarlon::test::DialogClicker entry({ [](QWidget& dialog) {
-            auto* symbol = dialog.findChild<QLineEdit*>(QStringLiteral("1525"));
-            if (!symbol)
-                return false;
-            QTest::keyClicks(symbol, QStringLiteral("Start"));
-            return tarlon::test::clickButton(tarlon::test::buttonShowing(dialog, QStringLiteral("OK")));
-        } });
+        tarlon::test::DialogClicker entry({ typeSymbol(QStringLiteral("Start")) });
         ASSERT_TRUE(person.choose({ "Ansicht", "Symbol des Operanden..." })) << person.missing.toStdString();
         ASSERT_TRUE(tarlon::test::waitUntil([&] { return entry.done(); }));
     }
@@ -562,6 +576,64 @@ TEST(StlEditorWindow, AnS7SymbolIsKeptAfterAFailedProjectSave)
     ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
     ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+// A symbol given to an operand of OB 1 of an S5 program with Ctrl+K, whose
+// symbol file holds the program's table: the close button of the program's
+// window asks whether to save the symbol file (it asked nothing, and the
+// symbol was gone); Yes onto a full disk names the cause, leaves the file
+// as it was and the window open, and the next close asks again; Yes with
+// room writes the symbol beside the file's own and closes the window.
+TEST(StlEditorWindow, AnS5SymbolIsAskedForWhenTheProgramCloses)
+{
+    StartedProgram program("ANLAGE.S5D", [](const std::filesystem::path& at) { writeProgram(at, ob1Code()); },
+        "Sprache=0\r\nzugehoerige SEQ laden=1\r\n");
+    const std::filesystem::path symbolFile = program.dir / "ANLAGEZ0.SEQ";
+    tarlon::test::writeFile(symbolFile, "\tA 2.0\tLampe\t\r\n\x1a");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    StlEditorView* view = openOb1(app, program.path);
+    ASSERT_NE(view, nullptr);
+    tarlon::test::Person person(*app.mainFrame());
+    {
+        tarlon::test::DialogClicker entry({ typeSymbol(QStringLiteral("Start")) });
+        person.press(Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(tarlon::test::waitUntil([&] { return entry.done(); }));
+    }
+    CS5Doc& doc = *view->txtDoc().GetEditorKey().document;
+    ASSERT_EQ(doc.GetSymbolTable().list.size(), 2u);
+    const std::string stored = tarlon::test::readFile(symbolFile);
+    const std::string question
+        = platform::formatWithString(platform::LoadResString(5175), shell::MakeDocTitle(symbolFile.string()));
+
+    auto* directory = findView<directory::DirectoryView>(*app.workspace());
+    ASSERT_NE(directory, nullptr);
+    program.boxes.reply = framework::answer::kYes;
+    program.boxes.texts.clear();
+    {
+        tarlon::test::FileSizeLimit full(16);
+        ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
+    }
+    ASSERT_EQ(program.boxes.texts.size(), 2u) << program.boxes.last();
+    EXPECT_EQ(program.boxes.texts[0], question);
+    EXPECT_NE(program.boxes.texts[1].find(std::strerror(EFBIG)), std::string::npos) << program.boxes.texts[1];
+    EXPECT_EQ(tarlon::test::readFile(symbolFile), stored);
+    EXPECT_TRUE(directory->isVisible());
+    keepScreenshot(*app.mainFrame(), "s5-symbol-failed-save.png");
+
+    program.boxes.texts.clear();
+    ASSERT_TRUE(tarlon::test::clickCloseButton(subWindowOf(directory)));
+    ASSERT_TRUE(tarlon::test::waitUntil([&] { return app.workspace()->documents().empty(); }));
+    EXPECT_EQ(program.boxes.texts, std::vector<std::string> { question });
+    symbols::SymbolTable saved;
+    symbols::SymbolFileHost host;
+    ASSERT_EQ(symbols::ReadSymbolFile(symbolFile, saved, stl::CurrentSymbolRules(), host).result,
+        symbols::ReadResult::Read);
+    std::vector<std::string> names;
+    for (const auto& entry : saved.list)
+        names.emplace_back(symbols::SymbolOf(*entry));
+    EXPECT_EQ(names, (std::vector<std::string> { "Lampe", "Start" }));
+    EXPECT_EQ(tarlon::test::readFile(program.dir / "ANLAGEZ0.SBK"), stored);
 }
 
 // A line changed and the block saved with File, Save as under a new name

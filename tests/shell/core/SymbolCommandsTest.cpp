@@ -260,6 +260,35 @@ TEST(SymbolCommands, ChangedTableBeforeItIsReplaced)
     EXPECT_FALSE(f.document.symbolsChanged);
 }
 
+// Before its program closes, a table changed with no editor open: No
+// closes without the file, Yes writes it, and a cancelled file dialog of
+// an unnamed table keeps the program open with the table changed.
+TEST(SymbolCommands, ChangedTableBeforeTheProgramCloses)
+{
+    Fixture f;
+    f.document.SetSymbols({ symbols::MakeSymbolEntry("E1.0", "A", "") });
+    f.document.symbolsChanged = true;
+    f.host.answers.push_back(2); // Yes
+    EXPECT_EQ(f.commands.SaveChangedSymbols(&f.document), 0) << "the dialog of the unnamed table cancelled";
+    EXPECT_TRUE(f.document.symbolsChanged);
+
+    f.document.SetSymbolFileName(f.seq);
+    f.host.answers.push_back(1); // No
+    EXPECT_EQ(f.commands.SaveChangedSymbols(&f.document), 1);
+    EXPECT_FALSE(fs::exists(f.seq));
+    f.host.answers.push_back(2); // Yes
+    EXPECT_EQ(f.commands.SaveChangedSymbols(&f.document), 1);
+    EXPECT_EQ(test::readFile(f.seq), "\tE 1.0\tA\t\r\n\x1a");
+    EXPECT_FALSE(f.document.symbolsChanged);
+    EXPECT_EQ(f.host.questions.size(), 3u);
+
+    // An open editor asks its own question; nothing else is asked.
+    f.document.symbolsChanged = true;
+    f.host.editorOpen = true;
+    EXPECT_EQ(f.commands.SaveChangedSymbols(&f.document), 1);
+    EXPECT_EQ(f.host.questions.size(), 3u);
+}
+
 TEST(SymbolCommands, OpenWithoutSymbolFile)
 {
     Fixture f;
