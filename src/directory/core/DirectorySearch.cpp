@@ -64,7 +64,7 @@ std::optional<size_t> FindTypedRow(const DirectoryRows& rows, std::string_view t
 std::string SelectionLengthText(const DirectoryRows& rows)
 {
     constexpr uint32_t kMarkedLength = 5897; // "%d": the rows, "%ld": their words
-    constexpr uint32_t kNoneMarked = 5898;
+    constexpr uint32_t kNoneMarked = 5110;
     long marked = 0;
     long words = 0;
     for (size_t row = 0; row < rows.rowCount(); ++row) {

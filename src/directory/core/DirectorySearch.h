@@ -36,7 +36,7 @@ std::string NormalizeTypedName(std::string_view text);
 std::optional<size_t> FindTypedRow(const DirectoryRows& rows, std::string_view typed);
 
 // The length of the marked rows, for the status line: how many and their
-// words, as the directory counts (text 5897), or that none is marked (5898).
+// words, as the directory counts (text 5897), or that none is marked (5110).
 std::string SelectionLengthText(const DirectoryRows& rows);
 
 // The text of a length pane over a program's whole key list: " " when the
