@@ -34,8 +34,6 @@ constexpr uint32_t kBlockNameDialogId = 146;
 constexpr uint32_t kRenameDialogId = 165;
 constexpr uint32_t kDeleteDialogId = 113;
 constexpr uint32_t kAllButton = 1063;
-// The label format of a DX 0 field: group and word.
-constexpr uint32_t kFieldLabel = 1000;
 constexpr uint32_t kCancelCaption = 21502;
 // The close button of every viewer: control 2 of the first viewer.
 constexpr uint32_t kViewerDialogId = 216;
@@ -73,21 +71,43 @@ QString hex(int value, int width)
 
 // ---- DB 1 ----
 
+namespace {
+
+constexpr uint32_t kDb1Hint = 1000; // how a list is typed
+constexpr const char* kDb1ListNames[] = { "DA00", "DE00", "CA00", "CE00" };
+
+// The line under the fields that says why an entry is refused.
+QLabel* refusalLine(QDialog* dialog)
+{
+    auto* line = new QLabel(dialog);
+    line->setObjectName(QStringLiteral("refusal"));
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for a reason of three lines, so that none is cut off when it comes.
+    line->setMinimumHeight(line->fontMetrics().lineSpacing() * 3);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, Qt::darkRed);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
 Db1Dialog::Db1Dialog(const Db1Parameters& parameters, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("db1Parameters"));
     setWindowTitle(dialogText(kDb1DialogId, 0, QStringLiteral("DB 1")));
     auto* form = new QFormLayout;
-    static const char* const names[] = { "DA00", "DE00", "CA00", "CE00" };
     for (size_t i = 0; i < m_lists.size(); ++i) {
         QStringList values;
         for (int32_t value : parameters.lists[i])
             if (value >= 0 && value < 256)
                 values << QString::number(value);
         m_lists[i] = new QLineEdit(values.join(QLatin1Char(' ')), this);
-        m_lists[i]->setObjectName(QString::fromLatin1(names[i]));
-        form->addRow(dialogText(kDb1DialogId, uint32_t(1001 + i), QString::fromLatin1(names[i])), m_lists[i]);
+        m_lists[i]->setObjectName(QString::fromLatin1(kDb1ListNames[i]));
+        m_lists[i]->setMinimumWidth(m_lists[i]->fontMetrics().horizontalAdvance(QStringLiteral("000 ")) * 12);
+        form->addRow(dialogText(kDb1DialogId, uint32_t(1001 + i), QString::fromLatin1(kDb1ListNames[i])), m_lists[i]);
         connect(m_lists[i], &QLineEdit::textChanged, this, &Db1Dialog::check);
     }
     m_bb = new QSpinBox(this);
@@ -95,10 +115,13 @@ Db1Dialog::Db1Dialog(const Db1Parameters& parameters, QWidget* parent)
     m_bb->setRange(0, 256);
     m_bb->setValue(std::clamp(parameters.bb, 0, 256));
     form->addRow(dialogText(kDb1DialogId, 1005, QStringLiteral("BB")), m_bb);
-    m_buttons = okCancel(this);
+    m_refusal = refusalLine(this);
     auto* layout = new QVBoxLayout(this);
+    if (const QString hint = dialogText(kDb1DialogId, kDb1Hint); !hint.isEmpty())
+        layout->addWidget(new QLabel(hint, this));
     layout->addLayout(form);
-    layout->addWidget(m_buttons);
+    layout->addWidget(m_refusal);
+    layout->addWidget(okCancel(this));
     check();
 }
 
@@ -106,17 +129,10 @@ std::optional<Db1Parameters> Db1Dialog::parameters() const
 {
     Db1Parameters out;
     for (size_t i = 0; i < m_lists.size(); ++i) {
-        const QStringList values = m_lists[i]->text().split(QRegularExpression(QStringLiteral("[\\s,;]+")),
-            Qt::SkipEmptyParts);
-        if (values.size() > int(kDb1ListSize))
+        const Db1TypedList list = ReadDb1List(m_lists[i]->text().toStdString());
+        if (list.refusal != Db1TypedList::Refusal::None)
             return std::nullopt;
-        for (int n = 0; n < values.size(); ++n) {
-            bool ok = false;
-            const int value = values[n].toInt(&ok);
-            if (!ok || value < 0 || value > 255)
-                return std::nullopt;
-            out.lists[i][size_t(n)] = value;
-        }
+        out.lists[i] = list.entries;
     }
     out.bb = m_bb->value();
     return out;
@@ -124,10 +140,74 @@ std::optional<Db1Parameters> Db1Dialog::parameters() const
 
 void Db1Dialog::check()
 {
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(parameters().has_value());
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        const std::string why = Db1RefusalText(ReadDb1List(m_lists[i]->text().toStdString()), kDb1ListNames[i]);
+        if (!why.empty()) {
+            m_refusal->setText(framework::toQString(why));
+            return;
+        }
+    }
+    m_refusal->clear();
+}
+
+void Db1Dialog::accept()
+{
+    check();
+    for (QLineEdit* list : m_lists)
+        if (ReadDb1List(list->text().toStdString()).refusal != Db1TypedList::Refusal::None) {
+            list->setFocus();
+            return;
+        }
+    QDialog::accept();
 }
 
 // ---- DX 0 ----
+
+namespace {
+
+// The label formats of the DX 0 fields that have no text of their own: a
+// check by its group and the words it writes set and clear (a third for
+// three states), a number by its group, the word it stands behind and its
+// range, the selection by its group and the numbers it takes.
+constexpr uint32_t kCheckLabel = 1000;
+constexpr uint32_t kTriStateLabel = 1001;
+constexpr uint32_t kNumberLabel = 1002;
+constexpr uint32_t kSelectionLabel = 1003;
+
+QString dx0Label(Dx0Dialog which, const Dx0FieldInfo& info)
+{
+    const uint32_t dialogId = which == Dx0Dialog::First ? kDx0FirstDialogId : kDx0SecondDialogId;
+    const QString group = hex(info.group, 2);
+    QString generic;
+    switch (info.kind) {
+    case Dx0FieldInfo::Kind::Check:
+        generic = dialogText(kDx0FirstDialogId, kCheckLabel, QStringLiteral("%1: %2 / %3"))
+                      .arg(group, hex(Dx0CheckWord(which, info.control, 1).value_or(0), 4),
+                          hex(Dx0CheckWord(which, info.control, 0).value_or(0), 4));
+        break;
+    case Dx0FieldInfo::Kind::TriState:
+        generic = dialogText(kDx0FirstDialogId, kTriStateLabel, QStringLiteral("%1: %2 / %3 / %4"))
+                      .arg(group, hex(Dx0CheckWord(which, info.control, 1).value_or(0), 4),
+                          hex(Dx0CheckWord(which, info.control, 2).value_or(0), 4),
+                          hex(Dx0CheckWord(which, info.control, 0).value_or(0), 4));
+        break;
+    case Dx0FieldInfo::Kind::Number:
+        generic = dialogText(kDx0FirstDialogId, kNumberLabel, QStringLiteral("%1, %2: %3-%4"))
+                      .arg(group, hex(info.word, 4), QString::number(info.minimum), QString::number(info.maximum));
+        break;
+    case Dx0FieldInfo::Kind::Selection: {
+        QStringList numbers;
+        for (int number : Dx0SelectionNumbers())
+            numbers << QString::number(number);
+        generic = dialogText(kDx0FirstDialogId, kSelectionLabel, QStringLiteral("%1: %2"))
+                      .arg(group, numbers.join(QStringLiteral(", ")));
+        break;
+    }
+    }
+    return dialogText(dialogId, uint32_t(info.control), generic);
+}
+
+} // namespace
 
 Dx0ParameterDialog::Dx0ParameterDialog(Dx0Dialog which, const Dx0Fields& fields, QWidget* parent)
     : QDialog(parent)
@@ -136,14 +216,12 @@ Dx0ParameterDialog::Dx0ParameterDialog(Dx0Dialog which, const Dx0Fields& fields,
     const uint32_t dialogId = which == Dx0Dialog::First ? kDx0FirstDialogId : kDx0SecondDialogId;
     setObjectName(QStringLiteral("dx0Parameters"));
     setWindowTitle(dialogText(dialogId, 0, QStringLiteral("DX 0")));
-    const QString format = dialogText(kDx0FirstDialogId, kFieldLabel, QStringLiteral("%1 / %2"));
     auto* grid = new QGridLayout;
     int row = 0;
     for (const Dx0FieldInfo& info : Dx0FieldsOf(which)) {
         const auto at = fields.find(info.control);
         const int value = at == fields.end() ? info.defaultValue : at->second;
-        const QString label = dialogText(dialogId, uint32_t(info.control),
-            format.arg(hex(info.group, 2), hex(info.word, 4)));
+        const QString label = dx0Label(which, info);
         QWidget* widget = nullptr;
         switch (info.kind) {
         case Dx0FieldInfo::Kind::Check:
@@ -172,6 +250,7 @@ Dx0ParameterDialog::Dx0ParameterDialog(Dx0Dialog which, const Dx0Fields& fields,
             connect(combo, &QComboBox::currentIndexChanged, this, &Dx0ParameterDialog::check);
             grid->addWidget(new QLabel(label, this), row, 0);
             grid->addWidget(combo, row, 1);
+            m_selectionLabel = label;
             widget = combo;
             break;
         }
@@ -180,10 +259,11 @@ Dx0ParameterDialog::Dx0ParameterDialog(Dx0Dialog which, const Dx0Fields& fields,
         m_controls[info.control] = widget;
         ++row;
     }
-    m_buttons = okCancel(this);
+    m_refusal = refusalLine(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(m_buttons);
+    layout->addWidget(m_refusal);
+    layout->addWidget(okCancel(this));
     check();
 }
 
@@ -214,7 +294,19 @@ bool Dx0ParameterDialog::acceptable() const
 
 void Dx0ParameterDialog::check()
 {
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable());
+    m_refusal->setText(framework::toQString(Dx0RefusalText(m_which, fields(), framework::fromQString(m_selectionLabel))));
+}
+
+void Dx0ParameterDialog::accept()
+{
+    check();
+    if (!acceptable()) {
+        for (const auto& [id, widget] : m_controls)
+            if (qobject_cast<QComboBox*>(widget))
+                widget->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 // ---- DB 254 ----

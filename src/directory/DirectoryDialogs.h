@@ -21,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -34,21 +35,27 @@ class Db1Dialog : public QDialog
     Q_OBJECT
 public:
     explicit Db1Dialog(const Db1Parameters& parameters, QWidget* parent = nullptr);
-    // The lists as typed; none while a list holds a value that is no byte
-    // or more than 64 values.
+    // The lists as typed; none while a list is refused (a word that is no
+    // byte, or more than 64 values).
     std::optional<Db1Parameters> parameters() const;
     QLineEdit* listEdit(Db1List list) const { return m_lists[size_t(list)]; }
     QSpinBox* bbEdit() const { return m_bb; }
+    // Why the lists are refused and what they take; empty while they are
+    // taken.
+    QLabel* refusal() const { return m_refusal; }
+    // OK with a refused list keeps the dialog open with the caret in it.
+    void accept() override;
 
 private:
     void check();
     std::array<QLineEdit*, 4> m_lists {};
     QSpinBox* m_bb = nullptr;
-    QDialogButtonBox* m_buttons = nullptr;
+    QLabel* m_refusal = nullptr;
 };
 
-// DX 0: one control per field of the dialog's table; a selection without
-// a selection word keeps OK disabled.
+// DX 0: one control per field of the dialog's table, each labelled with
+// what it sets; a selection without a selection word is refused with the
+// reason, and OK keeps the dialog open on it.
 class Dx0ParameterDialog : public QDialog
 {
     Q_OBJECT
@@ -58,12 +65,15 @@ public:
     // The control of a field by its control id.
     QWidget* control(int id) const;
     bool acceptable() const;
+    QLabel* refusal() const { return m_refusal; }
+    void accept() override;
 
 private:
     void check();
     Dx0Dialog m_which;
     std::map<int, QWidget*> m_controls;
-    QDialogButtonBox* m_buttons = nullptr;
+    QString m_selectionLabel;
+    QLabel* m_refusal = nullptr;
 };
 
 // A DB 254 viewer: its check marks, read-only.

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,7 +36,11 @@ QPushButton* okButton(QDialog& dialog)
 
 } // namespace
 
-TEST(DirectoryDialogs, Dx0FieldsAndASelectionWithoutWordKeepsOkDisabled)
+// The DX 0 fields were labelled "Gruppe 02, Wort 1000" and a selection the
+// block's word stands for no number of greyed OK out without a word: each
+// field says what it writes, and the refused selection says why and what
+// it takes; OK keeps the dialog open until it is chosen.
+TEST(DirectoryDialogs, Dx0FieldsSayWhatTheySetAndARefusedSelectionSaysWhy)
 {
     qtApp();
     GermanPack pack;
@@ -44,15 +49,21 @@ TEST(DirectoryDialogs, Dx0FieldsAndASelectionWithoutWordKeepsOkDisabled)
     Dx0ParameterDialog dialog(Dx0Dialog::First, fields);
     dialog.show();
     ASSERT_TRUE(okButton(dialog));
-    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    EXPECT_TRUE(dialog.refusal()->text().startsWith(QStringLiteral("Gruppe 06: Auswahl 1, 2, 3, 4, 10,")))
+        << dialog.refusal()->text().toStdString();
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
     auto* selection = qobject_cast<QComboBox*>(dialog.control(2544));
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->findText(QStringLiteral("5")), -1); // no word for 5 to 9
     selection->setCurrentIndex(selection->findText(QStringLiteral("12")));
-    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_TRUE(dialog.refusal()->text().isEmpty());
 
     auto* check = qobject_cast<QCheckBox*>(dialog.control(2635));
     ASSERT_TRUE(check);
+    EXPECT_EQ(check->text(), QStringLiteral("Gruppe 02: angekreuzt Wort 6001, sonst 0000"));
+    EXPECT_EQ(qobject_cast<QCheckBox*>(dialog.control(2631))->text(),
+        QStringLiteral("Gruppe 04: angekreuzt Wort 4000, sonst 4001"));
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
     auto* cycle = qobject_cast<QSpinBox*>(dialog.control(2545));
     ASSERT_TRUE(cycle);
@@ -63,8 +74,8 @@ TEST(DirectoryDialogs, Dx0FieldsAndASelectionWithoutWordKeepsOkDisabled)
     EXPECT_EQ(edited.at(2544), 12);
     EXPECT_LE(edited.at(2545), 600);
     EXPECT_EQ(edited.size(), Dx0Defaults(Dx0Dialog::First).size());
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "dx0-dialog.png").string());
-    EXPECT_TRUE(dialog.grab().save(shot));
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     // The three states of the second dialog's check 2628.
     Dx0Fields second = Dx0Defaults(Dx0Dialog::Second);
@@ -73,10 +84,14 @@ TEST(DirectoryDialogs, Dx0FieldsAndASelectionWithoutWordKeepsOkDisabled)
     auto* three = qobject_cast<QCheckBox*>(other.control(2628));
     ASSERT_TRUE(three);
     EXPECT_EQ(three->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(three->text(), QStringLiteral("Gruppe 02: angekreuzt Wort 1001, halb angekreuzt 1002, sonst 1000"));
     EXPECT_EQ(other.fields().at(2628), 2);
 }
 
-TEST(DirectoryDialogs, Db1ListsAreTypedAsBytes)
+// A DB 1 list with a value above 255 greyed OK out without a word: the
+// dialog names the list, the value and what a list takes, and OK keeps it
+// open until the list is mended.
+TEST(DirectoryDialogs, Db1ListsAreTypedAsBytesAndARefusedListSaysWhy)
 {
     qtApp();
     GermanPack pack;
@@ -87,16 +102,47 @@ TEST(DirectoryDialogs, Db1ListsAreTypedAsBytes)
     EXPECT_EQ(dialog.listEdit(Db1List::CE00)->text(), QStringLiteral("9"));
     QLineEdit* de = dialog.listEdit(Db1List::DE00);
     QTest::keyClicks(de, QStringLiteral("1 2 300"));
-    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    EXPECT_EQ(dialog.refusal()->text(),
+        QStringLiteral("Liste DE00: 300 ist größer als 255. Eine Liste nimmt bis zu 64 Byteadressen von 0 bis 255, "
+                       "durch Leerzeichen getrennt."));
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
     QTest::keyClick(de, Qt::Key_Backspace);
     QTest::keyClick(de, Qt::Key_Backspace);
-    EXPECT_TRUE(okButton(dialog)->isEnabled()); // "1 2 3"
+    EXPECT_TRUE(dialog.refusal()->text().isEmpty()); // "1 2 3"
     const std::optional<Db1Parameters> typed = dialog.parameters();
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->lists[size_t(Db1List::DE00)][2], 3);
     EXPECT_EQ(typed->lists[size_t(Db1List::DE00)][3], kNoEntry);
     EXPECT_EQ(typed->lists[size_t(Db1List::CE00)][0], 9);
     EXPECT_EQ(typed->bb, 256);
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The two dialogs with a refused entry in each language, as pictures.
+TEST(DirectoryDialogs, ParameterDialogsInEachLanguage)
+{
+    qtApp();
+    for (const char* language : { "ger", "eng", "fra" }) {
+        LanguagePack pack((std::string("tarlon") + language + ".dll").c_str());
+        Db1Dialog db1 { Db1Parameters() };
+        db1.show();
+        QTest::keyClicks(db1.listEdit(Db1List::DA00), QStringLiteral("4 5 x6"));
+        EXPECT_FALSE(db1.refusal()->text().isEmpty()) << language;
+        EXPECT_TRUE(db1.refusal()->text().contains(QStringLiteral("x6"))) << language;
+        Dx0Fields fields = Dx0Defaults(Dx0Dialog::First);
+        fields[2544] = 0;
+        Dx0ParameterDialog dx0(Dx0Dialog::First, fields);
+        dx0.show();
+        EXPECT_FALSE(dx0.refusal()->text().isEmpty()) << language;
+        Dx0ParameterDialog second(Dx0Dialog::Second, Dx0Defaults(Dx0Dialog::Second));
+        second.show();
+        for (auto [dialog, name] : { std::pair<QDialog*, const char*> { &db1, "db1" }, { &dx0, "dx0" }, { &second, "dx0-second" } }) {
+            const std::string shot = (std::filesystem::current_path() / (std::string(name) + "-dialog-" + language + ".png")).string();
+            EXPECT_TRUE(dialog->grab().save(QString::fromStdString(shot)));
+        }
+    }
 }
 
 TEST(DirectoryDialogs, Db254ViewerShowsEveryMarkReadOnly)

@@ -222,6 +222,64 @@ std::vector<ParameterLine> WriteDb1(const Db1Parameters& parameters)
     return lines;
 }
 
+Db1TypedList ReadDb1List(std::string_view text)
+{
+    Db1TypedList list;
+    list.entries.fill(kNoEntry);
+    size_t count = 0;
+    size_t at = 0;
+    auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\n' || c == '\r'; };
+    while (at < text.size()) {
+        if (separator(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        const std::string_view word = text.substr(at, end - at);
+        at = end;
+        list.word = std::string(word);
+        if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            list.refusal = Db1TypedList::Refusal::NotANumber;
+            return list;
+        }
+        int value = 0;
+        for (char c : word)
+            value = std::min(value * 10 + (c - '0'), 1000);
+        if (value > 255) {
+            list.refusal = Db1TypedList::Refusal::TooLarge;
+            return list;
+        }
+        if (count == kDb1ListSize) {
+            list.refusal = Db1TypedList::Refusal::TooMany;
+            return list;
+        }
+        list.entries[count++] = value;
+    }
+    list.word.clear();
+    return list;
+}
+
+std::string Db1RefusalText(const Db1TypedList& list, std::string_view listLabel)
+{
+    constexpr uint32_t kNotANumber = 5900; // %1 the list, %2 the word
+    constexpr uint32_t kTooLarge = 5901;
+    constexpr uint32_t kTooMany = 5902; // %1 the list
+    const std::string label(listLabel);
+    switch (list.refusal) {
+    case Db1TypedList::Refusal::None:
+        return {};
+    case Db1TypedList::Refusal::NotANumber:
+        return appContext().FormatString(kNotANumber, { label, list.word });
+    case Db1TypedList::Refusal::TooLarge:
+        return appContext().FormatString(kTooLarge, { label, list.word });
+    case Db1TypedList::Refusal::TooMany:
+        return appContext().FormatString(kTooMany, { label });
+    }
+    return {};
+}
+
 const std::vector<Dx0FieldInfo>& Dx0FieldsOf(Dx0Dialog dialog)
 {
     using K = Dx0FieldInfo::Kind;
@@ -304,6 +362,35 @@ const std::vector<int>& Dx0SelectionNumbers()
         return out;
     }();
     return numbers;
+}
+
+std::optional<uint16_t> Dx0CheckWord(Dx0Dialog dialog, int control, int value)
+{
+    const auto& infos = Dx0FieldsOf(dialog);
+    const auto info = std::find_if(infos.begin(), infos.end(), [&](const Dx0FieldInfo& f) { return f.control == control; });
+    if (info == infos.end() || (info->kind != Dx0FieldInfo::Kind::Check && info->kind != Dx0FieldInfo::Kind::TriState))
+        return std::nullopt;
+    // The word where the block written with this value differs from the
+    // block written with another.
+    Dx0Fields fields = Dx0Defaults(dialog);
+    fields[control] = value;
+    const auto with = WriteDx0(dialog, fields);
+    fields[control] = value == 0 ? 1 : 0;
+    const auto other = WriteDx0(dialog, fields);
+    if (!with || !other)
+        return std::nullopt;
+    for (size_t line = 0; line < with->size() && line < other->size(); ++line)
+        if ((*with)[line].words != (*other)[line].words)
+            return (*with)[line].words.front();
+    return std::nullopt;
+}
+
+std::string Dx0RefusalText(Dx0Dialog dialog, const Dx0Fields& fields, std::string_view selectionLabel)
+{
+    constexpr uint32_t kNoSelection = 5903; // %1 the selection
+    if (WriteDx0(dialog, fields))
+        return {};
+    return appContext().FormatString(kNoSelection, { std::string(selectionLabel) });
 }
 
 Dx0Fields ReadDx0(Dx0Dialog dialog, std::span<const uint16_t> words)

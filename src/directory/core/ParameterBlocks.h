@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarlon::directory {
@@ -80,6 +81,22 @@ Db1Parameters ReadDb1(std::span<const uint16_t> words);
 // The marker line and the parameter lines, in the block's order.
 std::vector<ParameterLine> WriteDb1(const Db1Parameters& parameters);
 
+// A list of DB 1 as a person types it: byte values 0 to 255, separated by
+// blanks, commas or semicolons. A list is refused at its first word that is
+// no number or above 255, or when it holds more than 64 values; the
+// refusal names that word and the list.
+struct Db1TypedList
+{
+    enum class Refusal { None, NotANumber, TooLarge, TooMany };
+    std::array<int32_t, kDb1ListSize> entries; // kNoEntry behind the values
+    Refusal refusal = Refusal::None;
+    std::string word; // the word refused
+};
+Db1TypedList ReadDb1List(std::string_view text);
+// Why a list is refused and what it takes (texts 5900-5902), the list named
+// by its label; empty for a list that is taken.
+std::string Db1RefusalText(const Db1TypedList& list, std::string_view listLabel);
+
 // ---- DX 0 ----
 
 // The fields of a DX 0 dialog by control id.
@@ -115,6 +132,14 @@ std::optional<uint16_t> Dx0SelectionWord(int number);
 std::optional<int> Dx0SelectionNumber(uint16_t word);
 // The numbers the selection takes.
 const std::vector<int>& Dx0SelectionNumbers();
+// The word a check of a DX 0 dialog writes for a value (0 clear, 1 set, 2
+// the third state), as the block is written; none for a control that is no
+// check of the dialog.
+std::optional<uint16_t> Dx0CheckWord(Dx0Dialog dialog, int control, int value);
+// Why the fields cannot be written and what the dialog takes (text 5903,
+// the selection of group 06 that stands for no word, named by its label);
+// empty when they can.
+std::string Dx0RefusalText(Dx0Dialog dialog, const Dx0Fields& fields, std::string_view selectionLabel);
 
 // The image of a data block of these lines: the 10-byte header (written by
 // the block store) and the words.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tarlon;
 using namespace tarlon::directory;
 using namespace tarlon::test;
@@ -160,6 +162,79 @@ TEST(Dx0, WritesEveryFieldAndReadsItBack)
     // A number the selection has no word for is not written.
     first[2544] = 7;
     EXPECT_FALSE(WriteDx0(Dx0Dialog::First, first));
+}
+
+// A DB 1 list as typed: the dialog greyed OK out on a bad list without a
+// word; the list now names the word it refuses and why.
+TEST(Db1, TypedListsNameTheWordTheyRefuse)
+{
+    using R = Db1TypedList::Refusal;
+    const std::string sixtyFive = [] {
+        std::string text;
+        for (int i = 0; i < 65; ++i)
+            text += std::to_string(i) + " ";
+        return text;
+    }();
+    struct Case
+    {
+        std::string typed;
+        R refusal;
+        std::string word;
+        std::vector<int32_t> first; // the first entries taken
+    };
+    const std::vector<Case> cases {
+        { "", R::None, "", { kNoEntry } },
+        { " 1,2;  003\t255 ", R::None, "", { 1, 2, 3, 255, kNoEntry } },
+        { "1 2 12a 4", R::NotANumber, "12a", {} },
+        { "-1", R::NotANumber, "-1", {} },
+        { "0001 256", R::TooLarge, "256", {} },
+        { "99999999999", R::TooLarge, "99999999999", {} },
+        { sixtyFive, R::TooMany, "64", {} },
+    };
+    for (const Case& c : cases) {
+        const Db1TypedList list = ReadDb1List(c.typed);
+        EXPECT_EQ(list.refusal, c.refusal) << c.typed;
+        EXPECT_EQ(list.word, c.word) << c.typed;
+        for (size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_EQ(list.entries[i], c.first[i]) << c.typed << " entry " << i;
+    }
+    GermanPack pack;
+    EXPECT_EQ(Db1RefusalText(ReadDb1List("1 300"), "DE00"),
+        "Liste DE00: 300 ist gr\xF6\xDF" "er als 255. Eine Liste nimmt bis zu 64 Byteadressen von 0 bis 255, durch "
+        "Leerzeichen getrennt.");
+    EXPECT_EQ(Db1RefusalText(ReadDb1List("1 3"), "DE00"), "");
+}
+
+// What a check of a DX 0 dialog writes, as its label tells it: taken from
+// the block as it is written, the inverted and the odd ones too.
+TEST(Dx0, ChecksTellTheWordsTheyWrite)
+{
+    struct Case
+    {
+        Dx0Dialog dialog;
+        int control;
+        int value;
+        std::optional<uint16_t> word;
+    };
+    const std::vector<Case> cases {
+        { Dx0Dialog::First, 2628, 1, 0x1001 },
+        { Dx0Dialog::First, 2628, 0, 0x1000 },
+        { Dx0Dialog::First, 2635, 1, 0x6001 },
+        { Dx0Dialog::First, 2635, 0, 0x0000 },
+        { Dx0Dialog::First, 2631, 1, 0x4000 },
+        { Dx0Dialog::First, 2631, 0, 0x4001 },
+        { Dx0Dialog::Second, 2628, 2, 0x1002 },
+        { Dx0Dialog::Second, 2547, 1, 0x8001 },
+        { Dx0Dialog::First, 2534, 1, std::nullopt }, // a number
+        { Dx0Dialog::Second, 2635, 1, std::nullopt }, // not in this dialog
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dx0CheckWord(c.dialog, c.control, c.value), c.word) << c.control << " = " << c.value;
+    GermanPack pack;
+    Dx0Fields fields = Dx0Defaults(Dx0Dialog::First);
+    EXPECT_EQ(Dx0RefusalText(Dx0Dialog::First, fields, "Auswahl"), "");
+    fields[2544] = 0;
+    EXPECT_NE(Dx0RefusalText(Dx0Dialog::First, fields, "Auswahl").find("Auswahl \x96 der Baustein"), std::string::npos);
 }
 
 TEST(Db254, ViewersDecodeTheirWordsAndRefuseShortOrForeignImages)

@@ -66,19 +66,29 @@ inline std::vector<uint8_t> imageOf(const ProgramFile& program, const BlockKey& 
     return std::vector<uint8_t>(block->image().begin(), block->image().end());
 }
 
-// The German language pack for block names, for the length of a test.
-class GermanPack
+// A language pack of the program, for the length of a test.
+class LanguagePack
 {
 public:
-    GermanPack()
+    explicit LanguagePack(const char* dll)
     {
-        EXPECT_EQ(m_pack.load("tarlonger.dll"), platform::ResourcePack::Status::Loaded);
+        EXPECT_EQ(m_pack.load(dll), platform::ResourcePack::Status::Loaded) << dll;
         m_scope = std::make_unique<platform::ScopedResourcePack>(&m_pack);
     }
 
 private:
     platform::ResourcePack m_pack;
     std::unique_ptr<platform::ScopedResourcePack> m_scope;
+};
+
+// The German language pack for block names, for the length of a test.
+class GermanPack : public LanguagePack
+{
+public:
+    GermanPack()
+        : LanguagePack("tarlonger.dll")
+    {
+    }
 };
 
 } // namespace tarlon::test
