@@ -217,6 +217,28 @@ TEST_F(PhonebookRules, EscAndTheDialsEndAskAndKeepABookThatCouldNotBeSaved)
     EXPECT_EQ(ui.questions.size(), 1u);
 }
 
+// A window that a dial's end left open (its book could not be saved) took
+// a second call over the line the first had connected. Only a free line
+// takes one: after a call that did not connect, Call works again.
+TEST_F(PhonebookRules, OnlyAFreeLineTakesACall)
+{
+    for (const int32_t result : { modem_result::kConnected, modem_result::kBusy, modem_result::kStopped }) {
+        SCOPED_TRACE(result);
+        openBookWith({ { "Pumpwerk", "", "+49 (30)", "123" } });
+        dialog.AddEntry(ui);
+        dialog.SelectRow(0);
+        ASSERT_TRUE(dialog.StartDial(ui).has_value());
+        tarlon::test::FileSizeLimit full(16);
+        ui.answers = { true };
+        ASSERT_EQ(dialog.DialEnded(result, ui), Ending::None);
+        const bool free = result != modem_result::kConnected;
+        EXPECT_EQ(dialog.lineConnected(), !free);
+        EXPECT_EQ(dialog.dialEnabled(), free);
+        EXPECT_EQ(dialog.StartDial(ui).has_value(), free);
+        EXPECT_EQ(dialog.dialling(), free);
+    }
+}
+
 TEST(PhonebookEntry, TheFieldsOfAnEntryAreChecked)
 {
     const std::string fiftyOne(51, 'x');

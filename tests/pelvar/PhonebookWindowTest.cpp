@@ -428,5 +428,68 @@ TEST_F(DialFromTheWindow, EscAndTheCallsEndKeepAChangedBookThatCouldNotBeSaved)
     EXPECT_EQ(pelvar.hangup(modem.terminalFd()), modem_result::kHungUp);
 }
 
+// A call whose end could not save the changed book leaves the window open:
+// Call stayed enabled on the line the call had connected, and a click or a
+// double-click made a second call over it. Now Call works on a free line
+// only: after a busy number it dials again.
+TEST_F(DialFromTheWindow, CallWorksAgainOnlyOnAFreeLine)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    const struct
+    {
+        HayesModem::Answer answer;
+        int32_t expected;
+        const char* picture;
+    } cases[] = {
+        { HayesModem::Answer::Connect, modem_result::kConnected, "phonebook-connected-call-disabled.png" },
+        { HayesModem::Answer::Busy, modem_result::kBusy, "phonebook-busy-call-enabled.png" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        modem.setDefault({ c.answer, "9600", 50 });
+        Helpers helpers;
+        helpers.entries = { [](QWidget& entry) { EXPECT_TRUE(clickId(entry, 2)); } }; // cancelled: a change
+        helpers.files = { std::nullopt }; // the save-as choice after the failed save, cancelled
+        const size_t dialsBefore = modem.dialled().size();
+        bool callEnabled = false;
+        size_t dialsAfterSecondTry = 0;
+        DialogClicker person(
+            { [&](QWidget& window) {
+                EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40003));
+                QPushButton* call = window.findChild<QPushButton*>(QStringLiteral("1024"));
+                QPushButton* back = window.findChild<QPushButton*>(QStringLiteral("1025"));
+                {
+                    tarlon::test::FileSizeLimit full(16);
+                    clickRow(window, kNames, 0);
+                    EXPECT_TRUE(clickId(window, 1024));
+                    EXPECT_TRUE(tarlon::test::waitUntil([&] { return helpers.files.empty() && back->isEnabled(); }, 8000));
+                }
+                clickRow(window, kNames, 0);
+                callEnabled = call->isEnabled();
+                keepPicture(window, c.picture);
+                QListWidget& names = column(window, kNames);
+                QTest::mouseDClick(names.viewport(), Qt::LeftButton, {}, names.visualItemRect(names.item(0)).center());
+                if (back->isEnabled()) {
+                    dialsAfterSecondTry = modem.dialled().size();
+                    return clickId(window, 1025);
+                }
+                // The second call's end saves the book and ends the window.
+                EXPECT_TRUE(tarlon::test::waitUntil([&] { return modem.dialled().size() > dialsBefore + 1; }, 8000));
+                dialsAfterSecondTry = modem.dialled().size();
+                return true;
+            } },
+            helpers.answer());
+        EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 1), c.expected);
+        const bool free = c.expected != modem_result::kConnected;
+        EXPECT_EQ(callEnabled, free);
+        EXPECT_EQ(dialsAfterSecondTry - dialsBefore, free ? 2u : 1u);
+        EXPECT_EQ(helpers.questions.size(), 2) << "the call's end and the window's end";
+        EXPECT_EQ(parsePhonebook(tarlon::test::readFile(dir / "plant.tel")).size(), 1u);
+        if (!free) {
+            EXPECT_EQ(pelvar.hangup(modem.terminalFd()), modem_result::kHungUp);
+        }
+    }
+}
+
 } // namespace
 } // namespace tarlon::pelvar::test

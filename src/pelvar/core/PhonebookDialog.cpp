@@ -1,5 +1,6 @@
 #include "pelvar/core/PhonebookDialog.h"
 
+#include "common/PelvarApi.h"
 #include "platform/Codepage.h"
 #include "platform/Folders.h"
 
@@ -233,9 +234,14 @@ DialTimings PhonebookDialog::dialTimings() const
     return timings;
 }
 
+bool PhonebookDialog::lineConnected() const
+{
+    return m_dialled && m_result == modem_result::kConnected;
+}
+
 std::optional<std::string> PhonebookDialog::StartDial(PhonebookUi& ui)
 {
-    if (m_dialling || !m_book.hasSelection())
+    if (!dialEnabled())
         return std::nullopt;
     const PhonebookRecord& entry = m_book.row(m_book.selectedRow());
     const auto number = translateAddress(entry.areaCode + entry.number, location());

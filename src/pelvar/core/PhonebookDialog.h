@@ -75,7 +75,11 @@ public:
     void SelectRow(int row) { m_book.select(row); }
 
     bool dialling() const { return m_dialling; }
-    bool dialEnabled() const { return m_book.hasSelection() && !m_dialling; }
+    // A dial of this opening connected: the line stays so until Tarlon
+    // hangs up, after the window.
+    bool lineConnected() const;
+    // Only a free line takes a call.
+    bool dialEnabled() const { return m_book.hasSelection() && !m_dialling && !lineConnected(); }
     bool stopEnabled() const { return m_dialling && m_status == Status::Dialling; }
     bool backEnabled() const { return !m_dialling; }
     Status status() const { return m_status; }
