@@ -202,7 +202,7 @@ void TessikPlc::takeSlotCodes(CToolBoxReadAndSave& records, std::span<const uint
         if (isCpuKind(code) && plcCpu != 0)
             code = plcCpu;
         records.m_ulHWCode[i] = code;
-        records.m_sTessikBez[i] = std::string(HWKatGetName(code));
+        records.m_sTessikBez[i] = std::string(DefaultDesignation(code));
         records.m_sTessikKom[i].clear();
     }
 }

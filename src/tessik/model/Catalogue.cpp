@@ -26,6 +26,12 @@ std::string_view HWKatGetName(uint32_t code)
     return row ? row->ucName : UnknownName;
 }
 
+std::string_view DefaultDesignation(uint32_t code)
+{
+    const HWKatZQ* row = HWKatGetHWKat(code);
+    return row ? row->ucName : std::string_view();
+}
+
 std::string_view HWKatGetSerNum(uint32_t code)
 {
     const HWKatZQ* row = HWKatGetHWKat(code);

@@ -53,6 +53,10 @@ std::span<const HWKatZQ> sHWKatZQ();
 
 const HWKatZQ* HWKatGetHWKat(uint32_t code);
 std::string_view HWKatGetName(uint32_t code);
+// The designation of a module that no table names: its catalogue name;
+// none for a code the catalogue lacks (whose stand-by name is the
+// catalogue's own, no module's).
+std::string_view DefaultDesignation(uint32_t code);
 std::string_view HWKatGetSerNum(uint32_t code);
 // language: 0 German, 1 English, 2 French; any other value is German.
 std::string_view HWKatGetBeschreibung(uint32_t code, int language);

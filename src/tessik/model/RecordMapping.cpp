@@ -382,7 +382,7 @@ EntryPtr EntryAsRead(const CToolBoxReadAndSave& r, int index)
     if (z.m_cstrName.empty()) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%08X", unsigned(z.m_ulHardwareCode));
-        z.m_cstrName = hex;
+        z.m_cstrName = PrintFormat(kUnknownModule, {hex});
     }
     z.m_cstrSerNum = std::string(HWKatGetSerNum(z.m_ulHardwareCode));
     z.m_cstrBeschreibung = PrintText(kNotInCatalogue);

@@ -14,6 +14,9 @@ namespace tarlon::tessik {
 
 // The description of a module the catalogue does not know.
 constexpr uint32_t kNotInCatalogue = 5543;
+// Its name when the project's tables give none: "unknown module" and its
+// code (%1).
+constexpr uint32_t kUnknownModule = 5552;
 
 // The modules of the central rack by slot index (null: empty slot); at
 // most 18 are taken. Returns true when a module whose code is not supported
@@ -30,8 +33,8 @@ EntryPtr InitEntry(const CToolBoxReadAndSave& records, int index, const CHWKatal
                    const CHWKatalog* catalogue);
 
 // The module of a slot whose code the catalogue does not know, as the
-// project holds it: its code, the designation as its name, "not in the
-// catalogue" as its description, the ranges SDB 1 gives, nothing to edit
+// project holds it: its code, the designation as its name (without one,
+// "unknown module" and the code), "not in the catalogue" as its description, the ranges SDB 1 gives, nothing to edit
 // (m_bAsRead, m_bDisableAllControls); null for an empty slot.
 EntryPtr EntryAsRead(const CToolBoxReadAndSave& records, int index);
 

@@ -482,7 +482,7 @@ void readModules(CToolBoxReadAndSave& records, HardwareTables& tables, const Sdb
         if (code == 0)
             continue;
         load.modules = true;
-        records.m_sTessikBez[i] = object ? object->designation : std::string(HWKatGetName(code));
+        records.m_sTessikBez[i] = object ? object->designation : std::string(DefaultDesignation(code));
         records.m_sTessikKom[i] = object ? tables.comment(*object) : std::string();
         if (object)
             records.m_objects[i] = tables.keeping(*object);

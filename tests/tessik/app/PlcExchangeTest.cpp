@@ -8,6 +8,8 @@
 #include "tessik/app/TessikIds.h"
 
 #include "tessik/model/Catalogue.h"
+#include "tessik/model/PrintFile.h"
+#include "tessik/model/RecordMapping.h"
 #include "tessik/model/SdbImage.h"
 
 #include "support/ModuleCodes.h"
@@ -130,6 +132,24 @@ TEST_F(PlcExchange, DownloadAndUploadGiveTheSameStation)
     EXPECT_EQ(uploaded.m_sTessikCPU, station.m_sTessikCPU);
     EXPECT_EQ(uploaded.m_sTessikBez[1], HWKatGetName(kCpu315));
     EXPECT_TRUE(uploaded.m_sTessikKom[1].empty());
+}
+
+// A module whose code the catalogue lacks, uploaded from the PLC, got the
+// catalogue's own name "Hardware-Katalog" as its designation; it gets none,
+// and its slot shows it as unknown with its code.
+TEST_F(PlcExchange, AnUploadedModuleTheCatalogueLacksHasNoDesignation)
+{
+    constexpr uint32_t kUnknown = 0x141497;
+    station.m_ulHWCode[5] = kUnknown;
+    start();
+    ASSERT_EQ(download(), 1);
+    CToolBoxReadAndSave uploaded;
+    ASSERT_EQ(plc.SerializeAG(uploaded, 0), 1);
+    ASSERT_EQ(uploaded.m_ulHWCode[5], kUnknown);
+    EXPECT_TRUE(uploaded.m_sTessikBez[5].empty()) << uploaded.m_sTessikBez[5];
+    const EntryPtr module = EntryAsRead(uploaded, 5);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->m_zqdbEntry.m_cstrName, PrintFormat(kUnknownModule, {"0x00141497"}));
 }
 
 TEST_F(PlcExchange, StopAndStartAsAnswered)

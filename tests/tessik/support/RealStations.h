@@ -118,6 +118,20 @@ inline void dpSlaveStation(Project& p)
         {1, sdb1(io, rack, 0x0B525231)}});
 }
 
+// A CPU 315-2 DP and, in slot 4, a module that only the system data name
+// (no table of the project holds it) with a code the catalogue lacks.
+inline void systemDataOnlyModuleStation(Project& p)
+{
+    rail(p, 1, "Station", 2);
+    p.object("s7hk31ax", 3, Cpu315, "CPU 315-2 DP", 2, Rail, 2);
+    p.holdsProgram("s7hk31ax", 3, Cpu315, 1);
+    p.program(1, "S7-Programm(1)", 1);
+    const Bytes io = joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(0, 4, 2, false, 0x9FC2)});
+    const Bytes rack = joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 2, Cpu315),
+        rackEntry(0x4D, 4, Di16Real)});
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(2), S7300, cpuEntries(2, Cpu315), 0x03465231)}, {1, sdb1(io, rack, 0x03465231)}});
+}
+
 // Two stations whose modules stand in the same slots: "Presse" with
 // program 1, "Halle 2" with program 2.
 inline void twoStations(Project& p)

@@ -905,6 +905,46 @@ TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
     app.ExitInstance(0);
 }
 
+// A module of a real station that only the system data name, with a code
+// the catalogue lacks, opened from the recent files in each language: it
+// was named "Hardware-Katalog", the catalogue's own name, in every
+// language; now its name says it is unknown and gives its code, in the
+// person's language, beside its description and its inputs.
+TEST_F(TessikProgram, AModuleTheCatalogueLacksIsNamedUnknownInThePersonsLanguage)
+{
+    const struct
+    {
+        int number;
+        const char* file;
+        const char* name;
+        const char* description;
+    } languages[] = {
+        { 0, "Datei", "Unbekannte Baugruppe 0x00141497", "Nicht im Katalog" },
+        { 1, "File", "Unknown module 0x00141497", "Not in the catalogue" },
+        { 2, "Fichier", "Module inconnu 0x00141497", "Absent du catalogue" },
+    };
+    test::TempDir dir;
+    real::Project project(dir / "Anlage");
+    real::systemDataOnlyModuleStation(project);
+    project.write();
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.file);
+        recentFiles({project.file()});
+        TessikApp app;
+        TessikMainFrame* frame = start(app, language.number);
+        Person person(*frame);
+        ASSERT_TRUE(person.choose({ language.file, QString::fromStdString(project.file().string()) }))
+            << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+        EXPECT_EQ(cell(frame, 4), QString::fromUtf8(language.name));
+        EXPECT_EQ(cell(frame, 4, 2), QStringLiteral("0 .. 1"));
+        EXPECT_EQ(cell(frame, 4, 4), QString::fromUtf8(language.description));
+        screenshot(*frame, QStringLiteral("tessik-unknown-module-") + QString::number(language.number));
+        frame->close();
+        app.ExitInstance(0);
+    }
+}
+
 // Damaged station files opened from the File menu: one whose only record
 // of the station is a damaged SDB 0 is refused with the file named; a real
 // station whose SDB 0 is halved opens from its tables and says what could
