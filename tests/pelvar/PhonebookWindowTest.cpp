@@ -213,6 +213,78 @@ TEST_F(PhonebookWindow, ABookIsMadeThroughTheMenusAndReopensNextTime)
     EXPECT_EQ(dialText, QStringLiteral("Call"));
 }
 
+// Each language's window read as a person reads it: its menus, and the
+// entry dialog opened from the Edit menu. The French entry
+// dialog's cancel read "Abbrechen" (the German one "Abort"), its Edit menu
+// "Edition", its menus mixed "répertoire" with "annuaire" and one read
+// "Entrée répertoire supprimer".
+TEST_F(PhonebookWindow, EachLanguageNamesItsMenusAndButtonsInItsOwnWords)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    struct Language
+    {
+        int number;
+        const char* name;
+        QString editMenu;
+        QString cancel;
+        QStringList edit; // the Edit menu
+        QString question; // the save question
+    };
+    const std::vector<Language> languages {
+        { 1, "german", QStringLiteral("Bearbeiten"),
+            QStringLiteral("Abbrechen"),
+            { QStringLiteral("Neuer Telefonbucheintrag"), QStringLiteral("Telefonbucheintrag löschen"),
+                QStringLiteral("Telefonbucheintrag ändern") },
+            QStringLiteral("Änderungen im Telefonbuch speichern?") },
+        { 2, "english", QStringLiteral("Edit"), QStringLiteral("Cancel"),
+            { QStringLiteral("Add Number"), QStringLiteral("Delete Number"), QStringLiteral("Change Number") },
+            QStringLiteral("Save the changes to the phonebook?") },
+        { 3, "french", QStringLiteral("Édition"),
+            QStringLiteral("Annuler"),
+            { QStringLiteral("Nouvelle entrée de l'annuaire"), QStringLiteral("Supprimer l'entrée de l'annuaire"),
+                QStringLiteral("Modifier l'entrée de l'annuaire") },
+            QStringLiteral("Enregistrer les modifications de l'annuaire ?") },
+    };
+    for (const Language& language : languages) {
+        QStringList menuTexts;
+        QStringList edit;
+        QString cancel;
+        Helpers helpers;
+        helpers.entries = { [&](QWidget& entry) {
+            cancel = entry.findChild<QPushButton*>(QStringLiteral("2"))->text();
+            keepPicture(entry, std::string("entry-") + language.name + ".png");
+            EXPECT_TRUE(clickId(entry, 2));
+        } };
+        // An add counts as a change even when cancelled: Back asks to save,
+        // Yes, and the book is saved under a name.
+        helpers.files = { dir / (std::string(language.name) + ".tel") };
+        DialogClicker person(
+            { [&](QWidget& window) {
+                for (QAction* top : menuBarOf(window).actions()) {
+                    menuTexts << top->text();
+                    if (top->menu())
+                        for (QAction* item : top->menu()->actions())
+                            menuTexts << item->text();
+                    if (top->text() == language.editMenu)
+                        for (QAction* item : top->menu()->actions())
+                            edit << item->text();
+                }
+                keepPicture(window, std::string("phonebook-") + language.name + ".png");
+                EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40003));
+                return clickId(window, 1025);
+            } },
+            helpers.answer());
+        EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), language.number), modem_result::kCancelled);
+        EXPECT_TRUE(helpers.entries.empty()) << language.name;
+        EXPECT_EQ(cancel, language.cancel) << language.name;
+        EXPECT_EQ(edit, language.edit) << language.name;
+        EXPECT_EQ(helpers.questions, QStringList { language.question }) << language.name;
+        if (language.number == 3) {
+            EXPECT_FALSE(menuTexts.join(' ').contains(QStringLiteral("répertoire"))) << menuTexts.join('|').toStdString();
+        }
+    }
+}
+
 // The dialling properties and the modem settings through the menus of the
 // French window: a location with a letter in it is refused with a message
 // and the dialog stays; the modem's guard time is kept for its port.
