@@ -139,7 +139,7 @@ TEST(DirectoryDialogs, ParameterDialogsInEachLanguage)
         Dx0ParameterDialog second(Dx0Dialog::Second, Dx0Defaults(Dx0Dialog::Second));
         second.show();
         for (auto [dialog, name] : { std::pair<QDialog*, const char*> { &db1, "db1" }, { &dx0, "dx0" }, { &second, "dx0-second" } }) {
-            const std::string shot = (std::filesystem::current_path() / (std::string(name) + "-dialog-" + language + ".png")).string();
+            const std::string shot = std::string(TARLON_DIRECTORY_SHOTS "/") + name + "-dialog-" + language + ".png";
             EXPECT_TRUE(dialog->grab().save(QString::fromStdString(shot)));
         }
     }
@@ -161,7 +161,7 @@ TEST(DirectoryDialogs, Db254ViewerShowsEveryMarkReadOnly)
     EXPECT_EQ(viewer.marks()[3]->text(), QStringLiteral("DW 37.14"));
     QTest::mouseClick(viewer.marks()[0], Qt::LeftButton);
     EXPECT_FALSE(viewer.marks()[0]->isChecked());
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "db254-viewer.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/db254-viewer.png");
     EXPECT_TRUE(viewer.grab().save(shot));
 }
 
@@ -191,7 +191,7 @@ TEST(DirectoryDialogs, Db254ViewerStepsThroughTheEventEntries)
     EXPECT_EQ(index->text(), QStringLiteral("1"));
     EXPECT_EQ(event->text(), QStringLiteral("004: "));
     EXPECT_EQ(date->text(), QStringLiteral("31.12"));
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "db254-entries.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/db254-entries.png");
     EXPECT_TRUE(viewer.grab().save(shot));
     QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("2964")), Qt::LeftButton);
     EXPECT_EQ(index->text(), QStringLiteral("0"));
@@ -222,7 +222,7 @@ TEST(DirectoryDialogs, Sdb0DialogTakesOnlyAddressesInTheirRanges)
     QTest::keyClicks(highest, QStringLiteral("6"));
     EXPECT_TRUE(okButton(dialog)->isEnabled());
     EXPECT_EQ(dialog.numbers(), (Sdb0Numbers { 7, 26 }));
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "sdb0-dialog.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/sdb0-dialog.png");
     EXPECT_TRUE(dialog.grab().save(shot));
     // The hand-over button ends the dialog with its own answer.
     auto* handOver = dialog.findChild<QPushButton*>(QString::number(cmd::kHandOverToHardwareConfiguration));
@@ -260,7 +260,7 @@ TEST(DirectoryDialogs, FindDialogOfTheDirectoryOffersWhatItsScopeLeaves)
     QTest::keyClicks(with, QStringLiteral("E 0.7"));
     auto* confirm = qobject_cast<QCheckBox*>(replace.control(1408));
     QTest::mouseClick(confirm, Qt::LeftButton, {}, QPoint(4, confirm->height() / 2));
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "replace-dialog.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/replace-dialog.png");
     EXPECT_TRUE(replace.grab().save(shot));
     QTest::mouseClick(qobject_cast<QPushButton*>(replace.control(1)), Qt::LeftButton);
     EXPECT_EQ(replace.result(), QDialog::Accepted);
@@ -300,6 +300,6 @@ TEST(DirectoryDialogs, OrderDialogPlacesEachGroupAlone)
     EXPECT_EQ(dialog.matrix().GetPositionMask(1), 0x010);
     EXPECT_EQ(dialog.matrix().GetPositionMask(5), 0);
     EXPECT_EQ(dialog.matrix().sortChoice, 1);
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "order-dialog.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/order-dialog.png");
     EXPECT_TRUE(dialog.grab().save(shot));
 }

@@ -200,7 +200,7 @@ TEST(DirectoryView, ShowsEveryS5BlockTypeOfAProgramFile)
     EXPECT_TRUE(BlockKeyEquals(*view->rows().GetRowKey(*view->currentRow()), current));
 
     // What the user sees.
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-s5.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/directory-s5.png");
     EXPECT_TRUE(w.window.grab().save(shot));
 }
 
@@ -225,7 +225,7 @@ TEST(DirectoryView, OpensAnS7ProgramFile)
     // The bar's filter buttons of S7 programs.
     EXPECT_TRUE(view->bar().findChild<QToolButton*>(QStringLiteral("40004"))); // FC
     EXPECT_FALSE(view->bar().findChild<QToolButton*>(QStringLiteral("15129"))); // no DX
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-s7.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/directory-s7.png");
     EXPECT_TRUE(w.window.grab().save(shot));
 }
 
@@ -273,7 +273,7 @@ TEST(DirectoryView, MarkAndNameStayInViewWhenTheTableScrollsSideways)
     EXPECT_EQ(table.indexAt(shown), name);
     EXPECT_EQ(table.grab(strip).toImage(), before) << "mark and name are drawn at the left as before";
     EXPECT_TRUE(w.window.grab().save(
-        QString::fromStdString((std::filesystem::current_path() / "directory-scrolled.png").string())));
+        QStringLiteral(TARLON_DIRECTORY_SHOTS "/directory-scrolled.png")));
 
     const int scrolled = across.value();
     EXPECT_EQ(Person::clickShown(*table.viewport(), shown, true), frozen.viewport());
@@ -370,7 +370,7 @@ TEST(DirectoryView, TypeToFindAndTheLengthPanes)
     EXPECT_FALSE(dbButton->isChecked());
     EXPECT_EQ(view->rows().rowCount(), before - 3);
 
-    const QString shot = QString::fromStdString((std::filesystem::current_path() / "directory-search.png").string());
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/directory-search.png");
     EXPECT_TRUE(w.window.grab().save(shot));
 }
 

@@ -70,7 +70,7 @@ TEST(DirectoryPrinting, BlocksAndTheBlockListIntoAPdfFile)
         EXPECT_GE(job.pagesPrinted(), 3); // 80 statements do not fit one page
     }
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    std::filesystem::copy_file(pdf, std::filesystem::current_path() / "directory-print.pdf",
+    std::filesystem::copy_file(pdf, TARLON_DIRECTORY_SHOTS "/directory-print.pdf",
         std::filesystem::copy_options::overwrite_existing);
     const std::string text = pdfText(pdf);
     if (text.empty())

@@ -68,7 +68,7 @@ TEST(EditorPrintWindow, TheOpenBlockPrintsWithItsHeaderAndTheProjectsFooter)
 
     const std::filesystem::path pdf = dir / "ob1.pdf";
     ASSERT_TRUE(printInto(*view, pdf));
-    std::filesystem::copy_file(pdf, std::filesystem::current_path() / "editor-print.pdf",
+    std::filesystem::copy_file(pdf, TARLON_EDITOR_SHOTS "/editor-print.pdf",
         std::filesystem::copy_options::overwrite_existing);
     const std::string text = pdfLayoutText(pdf);
     if (text.empty()) {
