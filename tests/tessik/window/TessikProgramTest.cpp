@@ -162,6 +162,13 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
         return frame;
     }
+    // Closes the window of a changed station, answering its save question No.
+    static void closeAnsweringNo(TessikMainFrame* frame)
+    {
+        DialogClicker no(std::deque<std::vector<int>> { { 7 } });
+        frame->close();
+        ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    }
     static void clickSlot(TessikMainFrame* frame, int slot, bool twice = false)
     {
         ASSERT_TRUE(Person::clickCell(*rack(frame), rack(frame)->model()->index(slot - 1, 0), twice));
@@ -329,9 +336,7 @@ TEST_F(TessikProgram, PrintsTheRackThroughThePrintDialog)
     for (const auto& file : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(file.path().filename().string().rfind("tessik-print-", 0), std::string::npos) << file.path();
     EXPECT_FALSE(fs::exists("PrnFile.tmp"));
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    closeAnsweringNo(frame);
 }
 
 // The rack's printout in the print preview from the File menu, page by
@@ -373,9 +378,7 @@ TEST_F(TessikProgram, ShowsTheRackInThePrintPreview)
     ASSERT_TRUE(test::waitUntil([&] { return preview.done(); }));
     EXPECT_GE(pages, 2) << "the CPU's parameters take more than a page";
     EXPECT_FALSE(QApplication::activeModalWidget());
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    closeAnsweringNo(frame);
 }
 
 // The About box from the Help menu: the program's name, closed with OK; with
@@ -454,9 +457,7 @@ TEST_F(TessikProgram, ToolBarButtonsShowWhatTheyDo)
     bar->setIconSize(QSize(32, 32));
     QApplication::processEvents();
     screenshot(*bar, QStringLiteral("tessik-toolbar"));
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    closeAnsweringNo(frame);
 }
 
 // Object properties on an empty slot edit the rack's own properties.
@@ -478,9 +479,7 @@ TEST_F(TessikProgram, ObjectPropertiesOfAnEmptySlotAreTheRacks)
     const CZQDB& rail = station(frame)->station()->rack(0)->pEntry->m_zqdbEntry;
     EXPECT_EQ(caption.toStdString(), rail.m_cstrName + " - " + rail.m_cstrBeschreibung);
     EXPECT_EQ(cell(frame, 7), QString()) << "the slot stays empty";
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    closeAnsweringNo(frame);
 }
 
 // A comment typed into the properties of a module whose project has no
@@ -520,9 +519,7 @@ TEST_F(TessikProgram, ASaveAsksBeforeItLosesAComment)
         << question.seen[0].toStdString();
     EXPECT_TRUE(test::filesBelow(dir.path()) == before);
     EXPECT_TRUE(station(frame)->station()->IsModified());
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    closeAnsweringNo(frame);
 }
 
 // A module deleted from a real station and one put into an empty slot:
@@ -616,9 +613,7 @@ TEST_F(TessikProgram, ModuleAndMpiAddressStayInViewWhenTheRackScrollsSideways)
     EXPECT_EQ(Person::clickShown(*table.viewport(), cpuAddress, true), frozen.viewport());
     ASSERT_TRUE(test::waitUntil([&] { return cancel.done(); }));
     EXPECT_TRUE(cancel.seen.at(0).contains(QStringLiteral("CPU 314 AE04"))) << cancel.seen.at(0).toStdString();
-    DialogClicker no(std::deque<std::vector<int>> { { 7 } });
-    frame->close();
-    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
+    closeAnsweringNo(frame);
 }
 
 // Tarlon hands a project over with "-MORVIK"; at the end Tessik starts its
