@@ -404,7 +404,10 @@ void Block::BuildHeader(uint8_t typeCode, HeaderForm form)
 void Block::CheckBody(bool arriving)
 {
     AppContext& app = appContext();
-    if (app.IsS7Mode() || !m_hasData || type == 0 || m_data.size() < kS5HeaderSize)
+    // Only the images of S5 PLC blocks are checked: a status table (type
+    // 100), a comment or a pre-header may begin like a block header and end
+    // like a trailer, and its bytes are its own.
+    if (app.IsS7Mode() || !m_hasData || !IsPlcBlockType(type, false) || m_data.size() < kS5HeaderSize)
         return;
     S5BstKopf h = *ReadS5Header(m_data);
     const uint8_t t = h.Kennung & kS5TypeMask;

@@ -86,10 +86,10 @@ public:
     void BuildHeader(uint8_t typeCode, const ProgramDocument* document);
     void BuildHeader(uint8_t typeCode, HeaderForm form);
 
-    // The checks on an S5 image (S5 mode only): the library question for
-    // FB and FX with a parameter header and, when the image has just
-    // arrived, the check-word trailer, which is removed once when its sum is
-    // right.
+    // The checks on the image of an S5 PLC block (S5 mode only; the images
+    // of other types keep their bytes): the library question for FB and FX
+    // with a parameter header and, when the image has just arrived, the
+    // check-word trailer, which is removed once when its sum is right.
     void CheckBody(bool arriving = false);
 
     // Fill the block from a directory entry of a program file (15 bytes, or

@@ -228,6 +228,36 @@ TEST(Block, TrailerIsRemovedOnceWhenTheImageArrives)
     EXPECT_EQ(bytesOf(b), inner);
 }
 
+// The checks of S5 block images took the type from the image alone: a
+// status table block (type 100) that began like a DX header lost its last
+// 4 bytes, and so did an FB comment block, whose type byte 65 masks to DB.
+// Only S5 PLC block types are checked now; the others keep their bytes.
+TEST(Block, ImagesOfOtherTypesAreNotCheckedAsS5Blocks)
+{
+    FakeAppContext app;
+    app.answerDialog(MessageKind::QuestionDialog, 26);
+    const std::vector<uint8_t> libraryFb
+        = s5Image(BlockType::FB, 5, { 0x2D, 0x06, 'N', 'A', 'M', 'E', ' ', ' ', ' ', ' ' }, 0x80);
+    const struct
+    {
+        uint8_t type;
+        std::vector<uint8_t> image;
+    } cases[] = {
+        { BlockType::Further, s5ImageWithTrailer(BlockType::DX, 3, { 0x51, 0, 0, 0, 0, 0 }) },
+        { BlockType::FBComment, s5ImageWithTrailer(BlockType::FBComment, 3, { 'T', 'e', 'x', 't' }) },
+        { BlockType::DBPreHeader, s5ImageWithTrailer(BlockType::DB, 3, { 1, 2, 3, 4 }) },
+        { BlockType::Further, libraryFb },
+    };
+    for (const auto& c : cases) {
+        Block b = blockWith(c.type, 3, c.image, c.image[4]);
+        ASSERT_TRUE(b.GetData());
+        EXPECT_EQ(bytesOf(b), c.image) << int(c.type);
+        EXPECT_EQ(+b.length, c.image.size());
+        EXPECT_EQ(+b.libFlags, c.image[4]);
+    }
+    EXPECT_TRUE(app.messages.empty()); // no library question
+}
+
 TEST(Block, LibraryQuestionIsRememberedForTheRun)
 {
     // An FB with a parameter header: 0x2D, its distance, an upper-case name.
