@@ -184,6 +184,11 @@ function(tarlon_fuzzer name)
     target_compile_definitions(${name}_fuzz PRIVATE TARLON_FUZZ_BINARY)
     target_include_directories(${name}_fuzz PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${name}_fuzz PRIVATE ${A_DEPS})
+    # Targets that read the instruction table or texts find the packs beside
+    # the binary, also when only the target is built.
+    if(TARGET tarlon_resources)
+      add_dependencies(${name}_fuzz tarlon_resources)
+    endif()
   endif()
 endfunction()
 

@@ -23,6 +23,7 @@
 #include "support/FuzzTarget.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace tarlon::stl;
@@ -30,6 +31,13 @@ using namespace tarlon::stl;
 TARLON_FUZZ_TARGET(s7_listing)(const uint8_t* data, size_t size)
 {
     static tarlon::stl::test::S7EngineSetup setup;
+    // Without its pack the engine has no instruction table: every statement
+    // lists as undecodable code, which does not compile back to the same
+    // bytes, and each input would be a false finding.
+    if (setup.loaded != tarlon::platform::ResourcePack::Status::Loaded || setup.tableError != 0) {
+        std::fprintf(stderr, "s7_listing: no S7 instruction table (tarlons7g.pack beside the program)\n");
+        std::abort();
+    }
     if (size < 1)
         return 0;
     static const uint8_t types[] = { 1, 8, 16, 244, 250, 253, 244, 8 };
