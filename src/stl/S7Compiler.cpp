@@ -154,14 +154,17 @@ struct StoredBlock
     }
 
     // The structure and values of the next instance of the block that the
-    // stored interface holds, as it holds them; else as the called block's
-    // interface gives them.
+    // stored interface holds, as it holds them; else (none left, or that
+    // one has no structure, as the listing gave it the block's size) as the
+    // called block's interface gives them.
     InstanceImage instance(BlockSource* document, uint8_t type, uint16_t number)
     {
         for (Instance& i : instances) {
-            if (i.taken || i.type != type || i.number != number || i.structure.empty())
+            if (i.taken || i.type != type || i.number != number)
                 continue;
             i.taken = true;
+            if (i.structure.empty())
+                break;
             std::vector<uint8_t> values(i.values.begin(), i.values.end());
             values.resize(i.valueCount, 0); // a value area cut short
             return { std::vector<uint8_t>(i.structure.begin(), i.structure.end()), std::move(values) };

@@ -247,12 +247,15 @@ TEST_F(S7Listing, AnInstanceTakesOnlyWholeEntriesAndAllTheirValuesFromItsBlock)
 // it listed with no room, or the room of the cut structure, while the
 // compiler wrote its FB's structure behind it, so every variable after it
 // moved on the next listing, the local data with them. It lists with the
-// size of its FB.
+// size of its FB. Ahead of an instance of the same FB that has a structure
+// of its own, the compiler gave it that structure and the other one its
+// FB's; each keeps its own now.
 TEST_F(S7Listing, AnInstanceWithoutItsWholeStructureTakesTheRoomOfItsFb)
 {
     putFb3AndDb5(program);
     const std::vector<uint8_t> interfaces[] = {
         { S7FbInstance, SectionStat, 3, S7Int, SectionStat },
+        { S7FbInstance, SectionStat, 3, S7FbInstance, SectionStat, 3, S7Struct, SectionStat, 1, S7Int, SectionStat },
         // ARRAY[0..4095] OF BYTE, the first of 40 members
         { S7FbInstance, SectionStat, 3, S7Struct, SectionStat, 40, S7Array, SectionStat, 1, 0x00, 0x00, 0xFF, 0x0F,
             S7Byte, SectionStat },
