@@ -138,6 +138,17 @@ struct StoredBlock
         const std::span<const uint8_t> p = interface.params;
         size_t value = 0;
         for (size_t at = 0; at + 2 <= p.size();) {
+            // The members of a structure or an array follow as entries of
+            // their own, as the listing gives them lines of their own; an
+            // instance among them is one of the block's too.
+            if (p[at] == S7Struct) {
+                at += at + 5 <= p.size() && p[at + 2] == 0xFF ? 5 : 3;
+                continue;
+            }
+            if (p[at] == S7Array) {
+                at += 3 + (at + 2 < p.size() ? size_t(p[at + 2]) * 4 : 0);
+                continue;
+            }
             const InterfaceExtent e = MeasureInterfaceEntry(p, at);
             if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3 && e.whole) {
                 const bool wide = p[at + 2] == 0xFB && e.bytes >= 5;

@@ -114,6 +114,15 @@ bool isTemporary(uint8_t kind)
     return section == SectionTemp || section == SectionTempDefault;
 }
 
+// An FB or SFB instance entry with no structure behind its block number.
+bool isInstanceWithoutStructure(std::span<const uint8_t> p, size_t at, const InterfaceExtent& e)
+{
+    if (e.bytes < 3 || (p[at] != S7FbInstance && p[at] != S7SfbInstance))
+        return false;
+    const size_t head = p[at + 2] == 0xFB && e.bytes >= 5 ? 5 : 3;
+    return e.bytes <= head;
+}
+
 } // namespace
 
 InterfaceExtent MeasureInterfaceEntry(std::span<const uint8_t> params, size_t at)
@@ -194,6 +203,11 @@ InstanceImage InstanceStructure(BlockSource* document, uint8_t type, uint16_t nu
         const size_t values = std::min(e.values, parts.values.size() - std::min(value, parts.values.size()));
         if (!isTemporary(parts.params[at + 1])) {
             out.structure.insert(out.structure.end(), parts.params.begin() + long(at), parts.params.begin() + long(at + e.bytes));
+            // Such an instance has no room in the structure (InstanceSizeOf);
+            // with the temporary data left out, a structure entry could come
+            // next to it and be read as its own, so it gets an empty one.
+            if (isInstanceWithoutStructure(parts.params, at, e))
+                out.structure.insert(out.structure.end(), { S7Struct, SectionStat, 0 });
             out.values.insert(out.values.end(), parts.values.begin() + long(std::min(value, parts.values.size())),
                 parts.values.begin() + long(std::min(value, parts.values.size()) + values));
             // A value area shorter than its entries say: zeros for the rest,

@@ -18,7 +18,18 @@ namespace {
 class S7Listing : public S7BlockTest
 {
 protected:
-
+    // Lists the block, saves it, lists it again and saves that: the second
+    // listing shows the same lines, the second save writes the same image.
+    void expectListedTheSameAfterASave(uint8_t type, uint16_t number, LineList& lines)
+    {
+        ASSERT_EQ(LinesToBlock(lines, &program, keyOf(type, number)), 1);
+        const std::vector<uint8_t> saved = stored(type, number);
+        LineListPtr again = list(type, number);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(texts(*again), texts(lines));
+        ASSERT_EQ(LinesToBlock(*again, &program, keyOf(type, number)), 1);
+        EXPECT_EQ(hexBytes(stored(type, number)), hexBytes(saved));
+    }
 };
 
 // FC 1: IN a INT, OUT b BOOL, TEMP t WORD; two networks: L MW 10, T MW 12 |
@@ -267,13 +278,37 @@ TEST_F(S7Listing, AnInstanceWithoutItsWholeStructureTakesTheRoomOfItsFb)
         ASSERT_TRUE(lines);
         const TextLine& instance = *std::next(lines->begin());
         EXPECT_EQ(instance.code[4] | (instance.code[5] << 8), 8) << "the 8 bytes of FB 3's instance";
-        ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(8, 7)), 1);
-        const std::vector<uint8_t> saved = stored(8, 7);
-        LineListPtr again = list(8, 7);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(texts(*again), texts(*lines));
-        ASSERT_EQ(LinesToBlock(*again, &program, keyOf(8, 7)), 1);
-        EXPECT_EQ(hexBytes(stored(8, 7)), hexBytes(saved));
+        expectListedTheSameAfterASave(8, 7, *lines);
+    }
+}
+
+// Where an instance stands among the entries (found by the s7_listing fuzz
+// target). Inside a structure it was not looked for among the block's
+// instances, and the compiler wrote its FB's structure in place of its own.
+// In the structure an instance takes from its FB, whose temporary data are
+// left out, an instance entry of that FB without a structure came to stand
+// before the FB's next structure entry, which it was then read to own, and
+// the entries behind went into it; it gets an empty structure there.
+TEST_F(S7Listing, AnInstanceKeepsItsRoomInsideAStructureAndInTheStructureOfItsFb)
+{
+    putFb3AndDb5(program);
+    // FB 9: an instance of FB 3 without a structure, TEMP INT, OUT STRUCT.
+    program.put(8, 9, mc7Block(8, 9, { 0x65, 0x00 },
+        mc7Interface(0x01, 0, { S7FbInstance, SectionStat, 3, S7Int, SectionTemp, S7Struct, SectionOut, 0 }, {}),
+        { 0, 0, 0, 0 }, 2));
+    const std::vector<uint8_t> interfaces[] = {
+        // A structure of an instance of FB 3 with a structure of its own
+        // (one INT) and an INT.
+        { S7Struct, SectionStat, 2, S7FbInstance, SectionStat, 3, S7Struct, SectionStat, 1, S7Int, SectionStat, S7Int,
+            SectionStat },
+        { S7FbInstance, SectionStat, 9, S7Int, SectionStat },
+    };
+    for (const std::vector<uint8_t>& entries : interfaces) {
+        SCOPED_TRACE(hexBytes(entries));
+        program.put(8, 7, mc7Block(8, 7, { 0x65, 0x00 }, mc7Interface(0x01, 0, entries, {}), { 0, 0, 0, 0 }, 0));
+        LineListPtr lines = list(8, 7);
+        ASSERT_TRUE(lines);
+        expectListedTheSameAfterASave(8, 7, *lines);
     }
 }
 
