@@ -92,8 +92,9 @@ void BM_OpenOb1FromTheDirectory(benchmark::State& state)
 {
     Journey& j = journey();
     for (auto _ : state) {
-        editor::StlEditorView* view = j.openBlock(j.demo(), "OB   001");
-        if (!view) {
+        // The opening alone: the demo's blocks open in the statement list,
+        // and the check of the View menu that the journey makes is no part of it.
+        if (!j.openBlockAsShown(j.demo(), "OB   001") || !j.activeEditor()) {
             state.SkipWithError("OB 1 did not open");
             break;
         }

@@ -376,16 +376,21 @@ public:
     // absolute operands (View, Symbols). The editor window, or null.
     editor::StlEditorView* openBlock(CS5Doc* doc, const std::string& shown, bool doubleClick = false)
     {
+        return openBlockAsShown(doc, shown, doubleClick) ? toAbsoluteStatementList() : nullptr;
+    }
+    // The same opening, leaving the block in the view it opened in; whether
+    // a block's window came to the front.
+    bool openBlockAsShown(CS5Doc* doc, const std::string& shown, bool doubleClick = false)
+    {
         directory::DirectoryView* view = doc ? directoryOf(*doc) : nullptr;
         if (!view || !front(view))
-            return nullptr;
+            return false;
         const int row = test::Person::rowShowing(view->table(), 1, QString::fromStdString(shown));
         if (row < 0 || !test::Person::clickCell(view->table(), view->model().index(row, 1), doubleClick))
-            return nullptr;
+            return false;
         if (!doubleClick)
             QTest::keyClick(&view->table(), Qt::Key_Return);
-        test::waitUntil([this] { return blockInFront(); });
-        return toAbsoluteStatementList();
+        return test::waitUntil([this] { return blockInFront(); });
     }
     // A block's window is in front (an editor of any kind).
     bool blockInFront()
