@@ -188,6 +188,15 @@ void CS5Doc::SetPathName(std::string_view path)
     m_program.SetPath(path);
 }
 
+void CS5Doc::SetSymbolFileName(std::string_view name)
+{
+    if (m_symbolFileName == name)
+        return;
+    m_symbolFileName = std::string(name);
+    if (m_symbolFileChanged)
+        m_symbolFileChanged();
+}
+
 bool CS5Doc::IsOnline() const
 {
     return IsOnlinePath(m_path);

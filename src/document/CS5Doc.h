@@ -77,8 +77,10 @@ public:
     // The title a document without a path shows.
     void SetTitle(std::string_view title) { m_title = std::string(title); }
     const std::string& GetTitle() const { return m_title; }
-    // The document's symbol file, empty when it has none.
-    void SetSymbolFileName(std::string_view name) { m_symbolFileName = std::string(name); }
+    // The document's symbol file, empty when it has none. A change is told
+    // to the one who shows the document's title.
+    void SetSymbolFileName(std::string_view name);
+    void OnSymbolFileChanged(std::function<void()> tell) { m_symbolFileChanged = std::move(tell); }
     // The document's symbol file read into its table: 0 read, 1 missing, 2
     // not a symbol file (the table then empty), 4 unreadable.
     int ReadOwnSymbolFile();
@@ -193,6 +195,7 @@ private:
     std::string m_path;
     std::string m_title;
     std::string m_symbolFileName;
+    std::function<void()> m_symbolFileChanged;
     ProgramFile m_program;
     ProgramFile m_reference;
     bool m_contentChanged = false;

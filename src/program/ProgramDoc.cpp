@@ -128,7 +128,11 @@ std::vector<ProgramDoc*>& documents()
 
 } // namespace
 
-ProgramDoc::ProgramDoc() { documents().push_back(this); }
+ProgramDoc::ProgramDoc()
+{
+    documents().push_back(this);
+    m_program.OnSymbolFileChanged([this] { ShowTitle(); });
+}
 
 ProgramDoc::~ProgramDoc() { std::erase(documents(), this); }
 
@@ -156,6 +160,7 @@ namespace {
 
 constexpr int32_t kMatchingSymbolsMissing = 5199; // the symbol file's name
 constexpr int32_t kNotASymbolFile = 5539;
+constexpr uint32_t kSymbolTableCaption = 20190; // "Symboltabelle ", before the symbol file of a title
 
 } // namespace
 
@@ -229,7 +234,22 @@ void ProgramDoc::SetPathName(std::string_view rawPath)
     m_program.SetPathName(path);
     m_program.GetProgramFile().SetPath(path);
     framework::Document::SetPathName(path);
-    SetTitle(path.empty() ? GetTitle() : shell::MakeDocTitle(path));
+    ShowTitle();
+}
+
+// The program's title: its file, for a PLC the reference program it is
+// shown with, and its symbol file ("DEMOST.S5D - Symboltabelle DEMOZ0.SEQ").
+void ProgramDoc::ShowTitle()
+{
+    const std::string& path = m_program.GetPathName();
+    if (path.empty())
+        return;
+    std::string title = shell::MakeDocTitle(path);
+    if (shell::theSettings.useReferenceFile && !shell::theSettings.referenceFile.empty() && IsOnlinePath(path))
+        title += " : " + shell::MakeDocTitle(shell::theSettings.referenceFile);
+    if (!m_program.GetSymbolFileName().empty())
+        title += " - " + platform::LoadResString(kSymbolTableCaption) + shell::MakeDocTitle(m_program.GetSymbolFileName());
+    SetTitle(title);
 }
 
 void ProgramDoc::SetContentChanged()

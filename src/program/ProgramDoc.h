@@ -156,6 +156,7 @@ private:
     framework::SaveResult SaveToFile(bool writeFile);
     framework::SaveResult SaveToPlc();
     void AfterSave();
+    void ShowTitle();
     // The status line says what the save put where.
     void tellSaved(const std::vector<BlockKey>& blocks);
 

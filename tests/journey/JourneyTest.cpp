@@ -108,6 +108,12 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
             ASSERT_FALSE(seen.types.isEmpty());
             EXPECT_TRUE(seen.type.endsWith(QStringLiteral("(*.seq)"))) << seen.type.toStdString();
             EXPECT_TRUE(seen.accepted);
+            // The program's window names the symbol file it shows beside it
+            // (it named the program alone).
+            const char* const tables[] = { " - Symboltabelle ", " - Symbol table ", " - Table des symboles " };
+            const QString title = j.directoryWindowTitle();
+            EXPECT_TRUE(title.contains(QString::fromUtf8(tables[language])) && title.contains(QStringLiteral("DEMOZ0.SEQ"), Qt::CaseInsensitive))
+                << title.toStdString();
         }
 
         // OB 1 opened from the directory (its row clicked and Enter, or its
