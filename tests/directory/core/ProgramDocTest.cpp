@@ -3,6 +3,7 @@
 #include "program/ProgramDoc.h"
 
 #include "platform/AtomicFile.h"
+#include "services/ProjectPaths.h"
 #include "settings/ProfileSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/fakeplc/FakeAppContext.h"
@@ -315,4 +316,28 @@ TEST(ProgramPaths, MatchingSymbolFileNameStaysInItsFolder)
     };
     for (const auto& [program, symbols] : cases)
         EXPECT_EQ(CS5Doc::MatchingSymbolFileName(program), symbols) << program;
+}
+
+// A program's title names what it is shown with: a PLC its reference
+// program, and any program the symbol file it has, from the moment the file
+// is named (the title had named the program alone).
+TEST_F(ProgramDocFixture, TheTitleNamesTheReferenceProgramAndTheSymbolFile)
+{
+    const shell::ProfileSettings saved = shell::theSettings;
+    shell::theSettings.useReferenceFile = 1;
+    shell::theSettings.referenceFile = path("REF.S5D");
+    ProgramDoc plc;
+    plc.SetPathName("AG");
+    const std::string shown = shell::MakeDocTitle("AG") + " : " + shell::MakeDocTitle(path("REF.S5D"));
+    EXPECT_EQ(plc.GetTitle(), shown);
+    plc.program().SetSymbolFileName(path("REFZ0.SEQ"));
+    EXPECT_EQ(plc.GetTitle(), shown + " - Symboltabelle " + shell::MakeDocTitle(path("REFZ0.SEQ")));
+    plc.program().SetSymbolFileName("");
+    EXPECT_EQ(plc.GetTitle(), shown);
+
+    shell::theSettings.useReferenceFile = 0;
+    ProgramDoc file;
+    file.SetPathName(path("DEMOST.S5D"));
+    EXPECT_EQ(file.GetTitle(), shell::MakeDocTitle(path("DEMOST.S5D")));
+    shell::theSettings = saved;
 }
