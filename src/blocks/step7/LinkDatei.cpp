@@ -67,9 +67,9 @@ int CLinkDatei::LINKOpen(const fs::path& path)
             return 0;
         }
         m_bytes.assign(bytes.begin(), bytes.end());
-        if (const std::optional<uint64_t> bad = firstBadPage()) {
+        if (const std::optional<Fault> bad = firstBadPage()) {
             m_bytes.clear();
-            m_message = { StoreMessageId::LinkFileTruncated, { platform::toStoredPath(m_path), std::to_string(*bad) } };
+            m_message = { bad->told, { platform::toStoredPath(m_path), std::to_string(bad->at) } };
             return 0;
         }
     } else {
@@ -86,13 +86,15 @@ int CLinkDatei::LINKOpen(const fs::path& path)
     return 1;
 }
 
-std::optional<uint64_t> CLinkDatei::firstBadPage() const
+std::optional<CLinkDatei::Fault> CLinkDatei::firstBadPage() const
 {
-    // The file ends at a page boundary, and the chain from slot 0 can be
-    // followed whole.
+    // The file ends at a page boundary, the chain of free pages and the
+    // chain from slot 0 can be followed whole.
     if (m_bytes.size() % kPageLength != 0)
-        return m_bytes.size() - m_bytes.size() % kPageLength;
-    return readChain().bad;
+        return Fault { m_bytes.size() - m_bytes.size() % kPageLength, StoreMessageId::LinkFileTruncated };
+    std::optional<Fault> bad;
+    freePages(&bad);
+    return bad ? bad : readChain().bad;
 }
 
 bool CLinkDatei::isPage(uint64_t offset) const
@@ -103,12 +105,65 @@ bool CLinkDatei::isPage(uint64_t offset) const
         && (word(offset) == offset || word(offset) == kPageLength);
 }
 
+std::optional<CLinkDatei::Fault> CLinkDatei::pageFault(uint64_t offset) const
+{
+    if (isPage(offset))
+        return std::nullopt;
+    // A page boundary behind the end: the file lacks the page.
+    const bool boundary = offset >= kHeaderLength && offset % kPageLength == 0;
+    return Fault { offset, boundary && offset >= m_bytes.size() ? StoreMessageId::LinkFileTruncated : StoreMessageId::LinkPageMissing };
+}
+
+std::set<uint64_t> CLinkDatei::freePages(std::optional<Fault>* bad) const
+{
+    std::set<uint64_t> free;
+    if (m_bytes.size() < kHeaderLength)
+        return free;
+    for (uint64_t next = word(12); next != 0; next = word(next + 12)) {
+        std::optional<Fault> fault = pageFault(next);
+        if (!fault && !free.insert(next).second)
+            fault = Fault { next, StoreMessageId::LinkPageLoop };
+        if (fault) {
+            if (bad)
+                *bad = fault;
+            break;
+        }
+    }
+    return free;
+}
+
+bool CLinkDatei::isUsedPage(uint64_t offset) const
+{
+    return isPage(offset) && !freePages().contains(offset);
+}
+
+CLinkDatei::Run CLinkDatei::run() const
+{
+    // Slot 1 names the last page when a page headed by its own offset lies
+    // there (STEP 7); otherwise it is where the pages end.
+    const uint64_t slot1 = word(16);
+    if (slot1 > kHeaderLength && isPage(slot1) && word(slot1) == slot1)
+        return { slot1 + kPageLength, true };
+    return { slot1, false };
+}
+
 void CLinkDatei::followChain(Chain& c) const
 {
+    const std::set<uint64_t> free = freePages();
     std::set<uint64_t> seen;
     const auto take = [&](uint64_t offset) {
-        if (!isPage(offset) || !seen.insert(offset).second)
+        if (std::optional<Fault> fault = pageFault(offset)) {
+            c.bad = fault;
             return false;
+        }
+        if (free.contains(offset)) {
+            c.bad = Fault { offset, StoreMessageId::LinkPageMissing };
+            return false;
+        }
+        if (!seen.insert(offset).second) {
+            c.bad = Fault { offset, StoreMessageId::LinkPageLoop };
+            return false;
+        }
         c.pages.push_back({ uint32_t(offset), word(offset + 8) });
         return true;
     };
@@ -116,41 +171,42 @@ void CLinkDatei::followChain(Chain& c) const
     // none before `from`.
     const auto follow = [&](uint64_t page, uint64_t from) {
         for (uint64_t next = word(page + 12); next != 0; next = word(next + 12)) {
-            if (next < from || !take(next)) {
-                c.bad = next;
+            if (next < from) {
+                c.bad = Fault { next, seen.contains(next) ? StoreMessageId::LinkPageLoop : StoreMessageId::LinkPageMissing };
                 return;
             }
+            if (!take(next))
+                return;
         }
     };
     const uint64_t first = word(8);
-    if (!take(first)) {
-        c.bad = first;
+    if (!take(first))
         return;
-    }
-    const uint64_t end = word(16);
+    const uint64_t end = run().end;
     if (word(first + 12) != 0 || end <= first + kPageLength) {
         follow(first, kHeaderLength);
         return;
     }
     // Files whose pages follow each other without a chain: slot 1 tells
     // where they end, and it must lie inside the file. A page of the run
-    // leads nowhere or to the page after it; pages added behind the run hang
-    // on its last page.
+    // leads nowhere or to the next page of the run in use; free pages
+    // between are passed over, and pages added behind the run hang on its
+    // last page.
     if (end % kPageLength != 0 || end > m_bytes.size()) {
-        c.bad = 16;
+        c.bad = Fault { 16, StoreMessageId::LinkEndBeyondFile };
         return;
     }
     for (uint64_t at = first + kPageLength; at < end; at += kPageLength) {
+        if (free.contains(at))
+            continue;
         const uint64_t before = c.pages.back().offset;
         const uint32_t next = word(before + 12);
         if (next != 0 && next != at) {
-            c.bad = before;
+            c.bad = Fault { before, StoreMessageId::LinkRunBroken };
             return;
         }
-        if (!take(at)) {
-            c.bad = at;
+        if (!take(at))
             return;
-        }
     }
     follow(c.pages.back().offset, end);
 }
@@ -185,7 +241,7 @@ std::vector<CLinkDatei::Page> CLinkDatei::chain() const
 std::vector<DataElem> CLinkDatei::pageEntries(uint64_t offset) const
 {
     std::vector<DataElem> out;
-    if (!isPage(offset))
+    if (!isUsedPage(offset))
         return out;
     const uint32_t count = std::min(word(offset + 8), kEntriesPerPage);
     for (uint32_t i = 0; i < count; ++i) {
@@ -214,8 +270,9 @@ std::vector<DataElem> CLinkDatei::entries() const
 std::vector<std::vector<DataElem>> CLinkDatei::allPages() const
 {
     std::vector<std::vector<DataElem>> out;
+    const std::set<uint64_t> free = freePages();
     for (uint64_t offset = kHeaderLength; offset + kPageLength <= m_bytes.size(); offset += kPageLength) {
-        if (isPage(offset))
+        if (isPage(offset) && !free.contains(offset))
             out.push_back(pageEntries(offset));
     }
     return out;
@@ -224,8 +281,6 @@ std::vector<std::vector<DataElem>> CLinkDatei::allPages() const
 std::optional<uint32_t> CLinkDatei::pageOf(uint32_t type, uint32_t id) const
 {
     for (uint64_t offset = kHeaderLength; offset + kPageLength <= m_bytes.size(); offset += kPageLength) {
-        if (!isPage(offset))
-            continue;
         for (const DataElem& e : pageEntries(offset)) {
             if (e.Data[2] == type && e.Data[3] == id)
                 return uint32_t(offset);
@@ -264,16 +319,26 @@ int CLinkDatei::LINKSetData(DataElem entry, uint32_t id)
     }
     Page last = pages.back();
     if (last.count >= kEntriesPerPage || (m_startPage && last.count > 0)) {
+        // The new page goes behind the last page of the file; the free
+        // pages stay on their chain as they are.
         const uint32_t at = uint32_t((m_bytes.size() + kPageLength - 1) / kPageLength * kPageLength);
+        const Run runBefore = run();
+        const bool continuesRun = word(uint64_t(pages[0].offset) + 12) == 0 && at == runBefore.end;
         m_bytes.resize(at + kPageLength, 0);
         setWord(at, at);
-        setWord(uint64_t(last.offset) + 12, at);
-        // Slot 1 follows the end of the pages; in a file whose pages run one
-        // behind the other without a chain it grows only when the new page
-        // continues the run (else the run would take in what lies between).
-        const bool run = word(uint64_t(pages[0].offset) + 12) == 0;
-        if (!run || at == word(16))
-            setWord(16, std::max(word(16), at + kPageLength));
+        if (continuesRun && runBefore.namesLastPage) {
+            // STEP 7's pages follow each other up to the last one that slot
+            // 1 names: the new page becomes that last page.
+            setWord(16, at);
+        } else {
+            // Slot 1 follows the end of the pages; in a file whose pages run
+            // one behind the other without a chain it grows only when the
+            // new page continues the run (else the run would take in what
+            // lies between).
+            setWord(uint64_t(last.offset) + 12, at);
+            if (word(uint64_t(pages[0].offset) + 12) != 0 || continuesRun)
+                setWord(16, std::max(word(16), at + kPageLength));
+        }
         last = { at, 0 };
     }
     // Each page counts its own entries from now on.

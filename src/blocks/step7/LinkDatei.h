@@ -5,16 +5,21 @@
 // entries of six 32-bit words. Layout, all integers little-endian:
 //
 //   0     identifier 0x4C494E4B ("KNIL" on disk), then 1
-//   8     63 slots of two words; slot 0 = offset of the first page (512),
-//         slot 1 = end of the pages (1024 for one page)
+//   8     63 slots of two words; slot 0 = offset of the first page (512) and
+//         of the first free page (0 without free pages), slot 1 = the last
+//         page (STEP 7) or the end of the pages (1024 for one page)
 //   512   pages of 512 bytes: the page's own offset (512 for the first;
 //         older writers put 512 on every page), 0, number of entries, offset
 //         of the next page (0 for the last), 20 entries of 24 bytes, 16 zero
 //
-// The file is held in memory as it was read; entries go to the last page of
-// the chain that starts at slot 0, a full page gets a successor at the end
-// of the file, and pages of other chains stay as they are. A file whose
-// chain cannot be followed whole is refused when it is opened; an entry that
+// STEP 7 keeps its pages one behind the other up to the last page; a page
+// it no longer needs goes onto the chain of free pages, which runs through
+// their fourth words in any order and leaves the rest of their bytes as
+// they were. The file is held in memory as it was read; entries go to the
+// last page in use of the chain that starts at slot 0, a full page gets a
+// successor at the end of the file, and free pages and pages of other
+// chains stay as they are. A file whose pages cannot be followed whole is
+// refused when it is opened, with the byte where they break; an entry that
 // would leave the chain read back otherwise than with the new entry behind
 // the old ones is refused. Closing writes the file back (through a
 // temporary file) only when an entry was added.
@@ -25,6 +30,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tarlon::step7 {
@@ -46,8 +52,9 @@ public:
     ~CLinkDatei() = default; // nothing is written without LINKClose
 
     // Opens the file, or prepares a new one when it does not exist; 0 when
-    // an existing file cannot be read, is no link file, or is cut short (it
-    // ends inside a page, or its chain of pages leads out of it).
+    // an existing file cannot be read, is no link file, is cut short (it
+    // ends inside a page, or its pages lead beyond it), or its pages cannot
+    // be followed (they lead where no page begins or back to a page).
     int LINKOpen(const std::filesystem::path& path);
     // Sets word 4 of the entry to the id and appends it unless an equal entry
     // (all six words) is already in the chain; 1 appended, 0 not.
@@ -86,24 +93,42 @@ private:
         uint32_t offset = 0;
         uint32_t count = 0;
     };
+    // Where the pages cannot be followed, and how the message names it.
+    struct Fault
+    {
+        uint64_t at = 0;
+        StoreMessageId told = StoreMessageId::LinkPageMissing;
+    };
     struct Chain
     {
         std::vector<Page> pages;
-        // Where the chain cannot be followed: a page it leads to that is
-        // none or was seen before, a run of pages that leads elsewhere, or
-        // a run end outside the file (16, the header's slot 1).
-        std::optional<uint64_t> bad;
+        std::optional<Fault> bad;
     };
+    // The end of the pages that follow each other from slot 0 without a
+    // chain, and whether slot 1 names the last of them (as STEP 7 writes it)
+    // rather than the end.
+    struct Run
+    {
+        uint64_t end = 0;
+        bool namesLastPage = false;
+    };
+    Run run() const;
     Chain readChain() const;
     // The pages of the chain as far as it can be followed, counted as their
     // pages say.
     void followChain(Chain& c) const;
     std::vector<Page> chain() const;
+    // The pages on the chain of free pages; a fault where it cannot be
+    // followed.
+    std::set<uint64_t> freePages(std::optional<Fault>* bad = nullptr) const;
     bool isPage(uint64_t offset) const;
-    // The offset of the first page the file lacks or that is no page: the
-    // start of a page the file ends inside, or where the chain leads; nothing
-    // when the pages are whole.
-    std::optional<uint64_t> firstBadPage() const;
+    // A page in use: a page that is not on the chain of free pages.
+    bool isUsedPage(uint64_t offset) const;
+    // Why no page can be read at an offset a page or the header names.
+    std::optional<Fault> pageFault(uint64_t offset) const;
+    // The first place where the file is cut short or its pages cannot be
+    // followed; nothing when the pages are whole.
+    std::optional<Fault> firstBadPage() const;
     uint32_t word(uint64_t offset) const;
     void setWord(uint64_t offset, uint32_t value);
 

@@ -43,6 +43,10 @@ enum class StoreMessageId : uint32_t {
     ContainerFolderMissing = 27142, // %1 folder
     MemoShorterThanPart = 27143, // %1 block, %2 table
     ProjectNotSaved = 27144, // %1 project
+    LinkPageMissing = 27145, // %1 link file, %2 offset where no page begins
+    LinkPageLoop = 27146, // %1 link file, %2 page reached a second time
+    LinkRunBroken = 27147, // %1 link file, %2 page that leads elsewhere
+    LinkEndBeyondFile = 27148, // %1 link file, %2 header byte
 };
 
 // One message with its arguments, as the store reports it.
