@@ -222,10 +222,17 @@ void writeRawTable(const fs::path& path, const std::vector<RawField>& fields, co
 
 std::vector<std::vector<RawLinkEntry>> readRawLinkPages(const fs::path& path)
 {
+    // Every page of the file in file order, but the free ones: those on the
+    // chain that starts at the header's bytes 12-15.
     std::vector<std::vector<RawLinkEntry>> pages;
     const std::string b = readFile(path);
-    std::set<uint32_t> seen;
-    for (uint32_t at = le32(b, 8); at != 0 && at + 512 <= b.size() && seen.insert(at).second; at = le32(b, at + 12)) {
+    if (b.size() < 512)
+        return pages;
+    std::set<uint32_t> free;
+    for (uint32_t at = le32(b, 12); at != 0 && at + 512 <= b.size() && free.insert(at).second; at = le32(b, at + 12)) { }
+    for (uint32_t at = 512; at + 512 <= b.size(); at += 512) {
+        if (free.contains(at))
+            continue;
         std::vector<RawLinkEntry> page;
         const uint32_t count = std::min<uint32_t>(le32(b, at + 8), 20);
         for (uint32_t e = 0; e < count; ++e) {

@@ -57,8 +57,8 @@ using RawRecord = std::map<std::string, std::string>;
 void writeRawTable(const std::filesystem::path& path, const std::vector<RawField>& fields,
     const std::vector<RawRecord>& records);
 
-// The entries of a link file by page, read from its bytes: from the page
-// the header names as the first, along each page's link to the next.
+// The entries of a link file by page, read from its bytes: every page in
+// file order but those on the chain of free pages.
 using RawLinkEntry = std::array<uint32_t, 6>;
 std::vector<std::vector<RawLinkEntry>> readRawLinkPages(const std::filesystem::path& path);
 

@@ -403,6 +403,15 @@ TEST(RealProject, ASubBlockTheImportCouldNotReadStaysInItsBlocksList)
     EXPECT_EQ(pairs[2], std::make_pair(8u, p.subblkRecord(1, 8, 1) + 1));
 }
 
+// The options of a save with symbols, their operands in German.
+ExportOptions withSymbols(const std::vector<SymbolRow>& symbols)
+{
+    ExportOptions options;
+    options.symbols = &symbols;
+    options.operandPrefixes = test::germanPrefixes();
+    return options;
+}
+
 // A third program with OB 1, to be saved into the project in the block
 // container "00000003".
 ProjectProgram thirdProgram(const RealProject& p)
@@ -428,11 +437,8 @@ TEST(RealProject, NewProgramGetsContainersOfItsOwn)
     third.insertSorted(247, { 0, test::sdbImage(0, 30, 41), {} });
     const ProjectState& state = projectStateFor(p.file);
     const std::vector<SymbolRow> symbols = { { "M1.0", "Third", "", {}, {} } };
-    ExportOptions options;
-    options.symbols = &symbols;
-    options.operandPrefixes = test::germanPrefixes();
     test::RecordingObserver observer;
-    ASSERT_EQ(WriteS7Project(p.file, third, options, observer), 1);
+    ASSERT_EQ(WriteS7Project(p.file, third, withSymbols(symbols), observer), 1);
     EXPECT_EQ(state.SdbContainerName, "00000003");
     EXPECT_EQ(test::fileBytes(p.sdbFolder(1) / "LIST" / "00000001.DBF"), sdb1);
     EXPECT_EQ(test::fileBytes(p.sdbFolder(2) / "LIST" / "00000002.DBF"), sdb2);
@@ -525,6 +531,111 @@ TEST(RealProject, NewProgramsSymbolsAreFoundAgainAfterASaveBack)
     std::vector<SymbolRow> first;
     ASSERT_EQ(ReadS7SymbolList(p.file, first, other), SymbolReadResult::Read);
     EXPECT_EQ(first.size(), p.programs[0].symbols.size());
+}
+
+// Lays "HRS\LINKHRS.LNK" out as STEP 7 leaves it once programs were
+// deleted: the programs' pages one behind the other without successors, the
+// header's bytes 16-19 naming the last page of the file, and behind them
+// free pages chained from bytes 12-15 out of order, still holding the
+// entries of a program that stood there.
+void withFreeLinkPages(const RealProject& p)
+{
+    const fs::path path = p.root / "HRS" / "LINKHRS.LNK";
+    auto b = test::fileBytes(path);
+    for (size_t at = 512; at < b.size(); at += 512)
+        storeLe32(&b[at + 12], 0);
+    const uint32_t end = uint32_t(b.size());
+    b.resize(b.size() + 3 * 512, 0);
+    const uint32_t chain[] = { end + 1024, end, end + 512 };
+    for (size_t i = 0; i < 3; ++i) {
+        const uint32_t at = chain[i];
+        storeLe32(&b[at], at);
+        storeLe32(&b[at + 12], i + 1 < 3 ? chain[i + 1] : 0);
+        storeLe32(&b[at + 16 + 8], kTypeProgram);
+        storeLe32(&b[at + 16 + 12], 90 + uint32_t(i));
+        storeLe32(&b[at + 16 + 24 + 8], kTypeOfflineContainer);
+        storeLe32(&b[at + 16 + 24 + 12], 90 + uint32_t(i));
+    }
+    storeLe32(&b[12], chain[0]);
+    storeLe32(&b[16], uint32_t(b.size()) - 512);
+    test::writeBytes(path, b);
+}
+
+// A project whose program links have free pages, as four of the real
+// projects have: the link file was refused as cut short, so that no program
+// found its symbol table, a save into the project was refused and the
+// hardware configuration found no program for its stations. Every program
+// is found again with its symbols, a save lands, and a new program gets a
+// page of its own behind the last page, the free pages left as they were.
+TEST(RealProject, ProgramLinksWithFreePages)
+{
+    RealProject p;
+    withFreeLinkPages(p);
+    const fs::path hrs = p.root / "HRS" / "LINKHRS.LNK";
+    const auto before = test::fileBytes(hrs);
+
+    // The way the hardware configuration goes: each resource record leads
+    // to its program's page; the stale program entries of a free page lead
+    // nowhere.
+    const auto programOf = [&](uint32_t container) -> std::optional<uint32_t> {
+        const auto ids = test::column(p.root / "HRS" / "S7RESOFF.DBF", "ID");
+        const auto pages = test::column(p.root / "HRS" / "S7RESOFF.DBF", "RSRVD4_L");
+        CLinkDatei links;
+        EXPECT_TRUE(openProgramLinks(p.root, links)) << links.lastMessage().text();
+        EXPECT_FALSE(links.pageOf(kTypeProgram, 90));
+        for (size_t r = 0; r < ids.size(); ++r) {
+            if (AtoL(ids[r]) != long(container))
+                continue;
+            for (const DataElem& e : links.pageEntries(uint64_t(AtoL(pages[r])))) {
+                if (e.Data[2] == kTypeProgram)
+                    return e.Data[3];
+            }
+        }
+        return std::nullopt;
+    };
+    for (const test::RealProgram& real : p.programs)
+        EXPECT_EQ(programOf(real.container), std::optional<uint32_t>(real.container));
+
+    for (int n : { 0, 1 }) {
+        SCOPED_TRACE(n);
+        const test::RealProgram& real = p.programs[size_t(n)];
+        test::RecordingObserver observer;
+        ProjectProgram program = importProgram(p, n, observer);
+        EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
+        test::expectSamePrograms(program, expected(real));
+        std::vector<SymbolRow> symbols;
+        ASSERT_EQ(ReadS7SymbolList(p.file, symbols, observer), SymbolReadResult::Read);
+        ASSERT_EQ(symbols.size(), real.symbols.size());
+        symbols[0].symbol = "Umbenannt";
+        ASSERT_EQ(WriteS7Project(p.file, program, withSymbols(symbols), observer), 1);
+        EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
+        const auto found = symbolsAsStep7FindsThem(p, real.container);
+        ASSERT_EQ(found.size(), symbols.size());
+        EXPECT_EQ(found[0][1], "Umbenannt");
+    }
+    EXPECT_EQ(test::fileBytes(hrs), before);
+
+    ProjectProgram third = thirdProgram(p);
+    const std::vector<SymbolRow> symbols = { { "M1.0", "Third", "", {}, {} } };
+    test::RecordingObserver observer;
+    ASSERT_EQ(WriteS7Project(p.file, third, withSymbols(symbols), observer), 1);
+    EXPECT_TRUE(observer.messages.empty()) << observer.messages[0].text();
+    const auto after = test::fileBytes(hrs);
+    ASSERT_EQ(after.size(), before.size() + 512);
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 16), std::vector<uint8_t>(before.begin(), before.begin() + 16));
+    EXPECT_EQ(loadLe32(&after[16]), uint32_t(before.size()));
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 512, after.begin() + long(before.size())),
+        std::vector<uint8_t>(before.begin() + 512, before.end()));
+    EXPECT_EQ(programOf(3), std::optional<uint32_t>(3));
+    EXPECT_EQ(symbolsAsStep7FindsThem(p, 3).size(), 1u);
+    for (int n : { 0, 1, 2 }) {
+        test::RecordingObserver again;
+        importProgram(p, n, again);
+        EXPECT_TRUE(again.messages.empty()) << n;
+        std::vector<SymbolRow> rows;
+        ASSERT_EQ(ReadS7SymbolList(p.file, rows, again), SymbolReadResult::Read);
+        EXPECT_EQ(rows.size(), n < 2 ? p.programs[size_t(n)].symbols.size() : 1u) << n;
+    }
 }
 
 TEST(RealProject, IndependentReaderSeesTheFixtureAndOurSave)
