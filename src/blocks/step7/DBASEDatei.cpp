@@ -656,6 +656,36 @@ bool CDBASEDatei::isDeleted(uint32_t record) const
     return !readRecord(record) || m_record[0] == '*';
 }
 
+bool CDBASEDatei::hasValidFlag(uint32_t record) const
+{
+    return readRecord(record) && (m_record[0] == ' ' || m_record[0] == '*');
+}
+
+bool CDBASEDatei::isNumberText(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    size_t i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    if (i == text.size())
+        return true;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < text.size() && !blank(text[i]); ++i) {
+        if (text[i] == '.' && !point)
+            point = true;
+        else if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else
+            return false;
+    }
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    return digits > 0 && i == text.size();
+}
+
 std::string CDBASEDatei::fieldOf(uint32_t record, unsigned field) const
 {
     if (field >= m_fields.size() || !readRecord(record))

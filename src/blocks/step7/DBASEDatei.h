@@ -92,6 +92,13 @@ public:
     // Reads a field of a record without moving the cursor; "" beyond.
     std::string fieldOf(uint32_t record, unsigned field) const;
     bool isDeleted(uint32_t record) const;
+    // Whether a record's flag is one dBASE writes: a blank for a record in
+    // use, '*' for a deleted one (false also beyond the records).
+    bool hasValidFlag(uint32_t record) const;
+    // Whether a field's text is a number as dBASE writes one: blanks, or a
+    // sign and digits (with a decimal point) between blanks; NUL bytes
+    // count as blanks.
+    static bool isNumberText(std::string_view text);
 
     // Appends a record (flag 0x20, zero bytes) and makes it current; 1.
     int DBASEAddData();

@@ -540,10 +540,42 @@ void ImportS7Blocks(ProjectState& state, const fs::path& projectFolder, ProjectP
     const uint16_t typeField = format == 2 ? 5 : fieldNumber(table, "SUBBLKTYP");
     const uint16_t baseField = 1;
     bool memoMissingTold = false;
+    // The fields read as numbers: every numeric and memo field, and the
+    // character fields that hold the block's type and number.
+    const uint16_t numberField = format == 2 ? 6 : fieldNumber(table, blockNumberFieldName(table));
+    std::vector<unsigned> numbers;
+    for (unsigned f = 0; f < table.fieldCount(); ++f) {
+        if (table.fieldType(f) == 'N' || table.fieldType(f) == 'M' || f == typeField || f == numberField)
+            numbers.push_back(f);
+    }
     for (uint32_t r = 0; r < count; ++r) {
+        observer.progress(count, r);
+        // A damaged record is told with its number, and with its block where
+        // its type and number can still be read; it stays in the table at
+        // the next save.
+        if (!table.hasValidFlag(r)) {
+            state.unreadRecords.insert(r);
+            observer.report({ StoreMessageId::RecordFlagDamaged, { platform::toStoredPath(table.path()), std::to_string(r + 1) } });
+            continue;
+        }
         if (table.isDeleted(r))
             continue;
-        observer.progress(count, r);
+        const auto notNumber = std::find_if(numbers.begin(), numbers.end(),
+            [&](unsigned f) { return !CDBASEDatei::isNumberText(table.fieldOf(r, f)); });
+        if (notNumber != numbers.end()) {
+            state.unreadRecords.insert(r);
+            const std::string field(table.fieldName(*notNumber));
+            const long s = AtoL(table.fieldOf(r, typeField));
+            const long n = AtoL(table.fieldOf(r, numberField));
+            const bool named = *notNumber != typeField && *notNumber != numberField && s > 0 && s < 256
+                && SubBlockTypeMap(unsigned(s)) != 0 && n >= 0 && n <= 0xFFFF;
+            if (named)
+                observer.report({ StoreMessageId::BlockFieldDamaged, { projectBlockName(SubBlockTypeMap(unsigned(s)), uint16_t(n)),
+                    platform::toStoredPath(table.path()), std::to_string(r + 1), field } });
+            else
+                observer.report({ StoreMessageId::RecordFieldDamaged, { platform::toStoredPath(table.path()), std::to_string(r + 1), field } });
+            continue;
+        }
         const std::string typeText = table.fieldOf(r, typeField).substr(0, 5);
         const long s = AtoL(typeText);
         const uint8_t type = (s >= 0 && s < 256) ? SubBlockTypeMap(unsigned(s)) : 0;

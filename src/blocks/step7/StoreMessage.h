@@ -47,6 +47,9 @@ enum class StoreMessageId : uint32_t {
     LinkPageLoop = 27146, // %1 link file, %2 page reached a second time
     LinkRunBroken = 27147, // %1 link file, %2 page that leads elsewhere
     LinkEndBeyondFile = 27148, // %1 link file, %2 header byte
+    RecordFlagDamaged = 27149, // %1 table, %2 record
+    RecordFieldDamaged = 27150, // %1 table, %2 record, %3 field
+    BlockFieldDamaged = 27151, // %1 block, %2 table, %3 record, %4 field
 };
 
 // One message with its arguments, as the store reports it.

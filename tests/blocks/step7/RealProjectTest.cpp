@@ -4,12 +4,16 @@
 #include "blocks/step7/ProjectExport.h"
 #include "blocks/step7/ProjectImport.h"
 #include "blocks/step7/SymbolTable.h"
+#include "platform/StoredPath.h"
 
 #include "IndependentReader.h"
 #include "RealProject.h"
 #include "TableColumn.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 namespace tarlon::step7 {
 namespace {
@@ -401,6 +405,128 @@ TEST(RealProject, ASubBlockTheImportCouldNotReadStaysInItsBlocksList)
     EXPECT_EQ(pairs[0].first, 3u);
     EXPECT_EQ(pairs[1], std::make_pair(17u, comment + 1));
     EXPECT_EQ(pairs[2], std::make_pair(8u, p.subblkRecord(1, 8, 1) + 1));
+}
+
+// The bytes of a SUBBLK record of the first container, for overwriting.
+struct SubblkBytes
+{
+    fs::path path;
+    std::vector<uint8_t> bytes;
+    uint32_t records = 0;
+    uint16_t headerLength = 0;
+    uint16_t recordLength = 0;
+
+    explicit SubblkBytes(const RealProject& p)
+        : path(p.container(1) / "SUBBLK.DBF")
+        , bytes(test::fileBytes(path))
+        , records(loadLe32(&bytes[4]))
+        , headerLength(loadLe16(&bytes[8]))
+        , recordLength(loadLe16(&bytes[10]))
+    {
+    }
+    uint8_t* record(uint32_t r) { return &bytes[headerLength + size_t(r) * recordLength]; }
+    // The bytes of a field of a record, by its place in the field list.
+    uint8_t* field(uint32_t r, size_t f)
+    {
+        size_t at = 1;
+        for (size_t i = 0; i < f; ++i)
+            at += bytes[32 + 32 * i + 16];
+        return record(r) + at;
+    }
+};
+
+// A real project's SUBBLK.DBF had its records after the first third
+// overwritten with random bytes: 5 of 26 blocks came in, two of the damaged
+// records were told as "OB 0" and the others dropped without a word. Every
+// record that cannot be read is told by its number, the blocks of the
+// records before it come in, and a save keeps the damaged records as they
+// are. The good copy beside it is read whole.
+TEST(RealProject, EveryOverwrittenSubblkRecordIsTold)
+{
+    {
+        RealProject good;
+        test::RecordingObserver observer;
+        test::expectSamePrograms(importProgram(good, 0, observer), expected(good.programs[0]));
+        EXPECT_TRUE(observer.messages.empty());
+    }
+    RealProject p;
+    SubblkBytes t(p);
+    const uint32_t kept = t.records / 3;
+    ASSERT_GE(t.records - kept, 5u);
+    std::mt19937 random(63);
+    for (uint32_t r = kept; r < t.records; ++r) {
+        for (uint16_t i = 0; i < t.recordLength; ++i)
+            t.record(r)[i] = uint8_t(random());
+    }
+    test::writeBytes(t.path, t.bytes);
+
+    test::RecordingObserver observer;
+    const ProjectProgram program = importProgram(p, 0, observer);
+    std::vector<std::string> told;
+    for (const StoreMessage& m : observer.messages) {
+        ASSERT_TRUE(m.id == StoreMessageId::RecordFlagDamaged || m.id == StoreMessageId::RecordFieldDamaged) << m.text();
+        EXPECT_EQ(m.args[0], platform::toStoredPath(t.path));
+        told.push_back(m.args[1]);
+    }
+    std::vector<std::string> damaged;
+    for (uint32_t r = kept; r < t.records; ++r)
+        damaged.push_back(std::to_string(r + 1));
+    EXPECT_EQ(told, damaged);
+    // The record of OB 1 stands before them (behind a sub-block of a type
+    // the store does not take).
+    ASSERT_EQ(p.subblkRecord(1, 8, 1), kept - 1);
+    ProjectProgram ob1 = expected(p.programs[0]);
+    std::erase_if(ob1.lists, [](const ProjectBlockList& l) { return l.type != SubBlockTypeMap(8) && l.type != 247; });
+    test::expectSamePrograms(program, ob1);
+
+    ASSERT_EQ(WriteS7Project(p.file, program, {}, observer), 1);
+    const auto after = test::fileBytes(t.path);
+    for (uint32_t r = kept; r < t.records; ++r) {
+        const auto at = long(t.headerLength) + long(r) * t.recordLength;
+        EXPECT_TRUE(std::equal(t.bytes.begin() + at, t.bytes.begin() + at + t.recordLength, after.begin() + at)) << r;
+    }
+}
+
+// Each kind of damage to one record, told with the record's number and
+// its block where that can still be read; the other blocks come in.
+TEST(RealProject, ADamagedSubblkRecordIsToldWithWhatIsWrong)
+{
+    const struct {
+        const char* what;
+        size_t field; // 0: the record's flag, else the field's place + 1
+        const char* bytes;
+        StoreMessageId told;
+        std::vector<std::string> args; // behind the table's name
+    } cases[] = {
+        { "flag", 0, "\x07", StoreMessageId::RecordFlagDamaged, { "3" } },
+        { "type", 3, "0x0C0", StoreMessageId::RecordFieldDamaged, { "3", "SUBBLKTYP" } },
+        { "number", 4, "\xFF\x31", StoreMessageId::RecordFieldDamaged, { "3", "BLKNUMBER" } },
+        { "code length", 8, "   6OO", StoreMessageId::BlockFieldDamaged, { "FC 1", "3", "MC5LEN" } },
+        { "memo", 23, "\x01\x02\x03\x04", StoreMessageId::BlockFieldDamaged, { "FC 1", "3", "MC5CODE" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RealProject p;
+        SubblkBytes t(p);
+        const uint32_t r = p.subblkRecord(1, 12, 1);
+        ASSERT_EQ(r, 2u);
+        uint8_t* at = c.field == 0 ? t.record(r) : t.field(r, c.field - 1);
+        std::copy_n(c.bytes, std::strlen(c.bytes), at);
+        test::writeBytes(t.path, t.bytes);
+        test::RecordingObserver observer;
+        ProjectProgram program = importProgram(p, 0, observer);
+        ASSERT_EQ(observer.messages.size(), 1u);
+        const StoreMessage& m = observer.messages[0];
+        EXPECT_EQ(m.id, c.told);
+        std::vector<std::string> args = m.args;
+        args.erase(args.begin() + (c.told == StoreMessageId::BlockFieldDamaged ? 1 : 0));
+        EXPECT_EQ(args, c.args);
+        // The other blocks are there, FC 1 alone is not.
+        ProjectProgram others = expected(p.programs[0]);
+        auto& fcs = others.getOrCreate(SubBlockTypeMap(12)).blocks;
+        fcs.erase(fcs.begin());
+        test::expectSamePrograms(program, others);
+    }
 }
 
 // The options of a save with symbols, their operands in German.

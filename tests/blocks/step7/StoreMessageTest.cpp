@@ -15,7 +15,7 @@ TEST(StoreMessage, EveryMessageHasItsTextInEveryLanguage)
         ASSERT_EQ(pack.load(library), platform::ResourcePack::Status::Loaded) << pack.error();
         const std::pair<StoreMessageId, StoreMessageId> ranges[] = {
             { StoreMessageId::TableTooShort, StoreMessageId::FieldMissing },
-            { StoreMessageId::LinkFileTruncated, StoreMessageId::LinkEndBeyondFile },
+            { StoreMessageId::LinkFileTruncated, StoreMessageId::BlockFieldDamaged },
         };
         for (const auto& [first, last] : ranges) {
             for (uint32_t id = uint32_t(first); id <= uint32_t(last); ++id) {
