@@ -207,7 +207,11 @@ int SymbolCommands::LoadSymbolFile(CS5Doc* document, const std::string& path)
         return 0;
     }
     if (read.result == symbols::ReadResult::FormatError) {
-        m_host.reportMessage(symbols::MsgSymbolFormat);
+        // A damaged file is told with what is wrong.
+        if (read.damage)
+            m_host.reportFileError(path, false, read.error);
+        else
+            m_host.reportMessage(symbols::MsgSymbolFormat);
         return 0;
     }
     tableOf(document) = std::move(fresh);

@@ -1,5 +1,6 @@
 #include "symbols/SymbolFile.h"
 
+#include "blocks/step7/StoreMessage.h"
 #include "blocks/step7/SymbolTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/ResourcePack.h"
@@ -72,6 +73,17 @@ bool isEndOfTable(std::string_view bytes, size_t pos)
     if (at(q) == '\r' && at(q + 1) == '\n' && at(q + 2) == kEndByte)
         return true;
     return at(q) == '\n' && at(q + 1) == kEndByte;
+}
+
+// Whether entry lines stand behind an end byte: a TAB right behind it or
+// at the start of a later line.
+bool linesBehind(std::string_view bytes, size_t end)
+{
+    for (size_t i = end + 1; i < bytes.size(); ++i) {
+        if (bytes[i] == '\t' && (i == end + 1 || bytes[i - 1] == '\n'))
+            return true;
+    }
+    return false;
 }
 
 void removeLast(SymbolTable& table)
@@ -152,10 +164,21 @@ ReadOutcome ParseSymbolText(std::string_view bytes, SymbolTable& table, const Sy
     table.clear();
     size_t pos = 0;
     size_t line = 0;
+    const auto damaged = [&](uint32_t damage) {
+        out.result = ReadResult::FormatError;
+        out.badLine = line;
+        out.damage = damage;
+        return out;
+    };
+    bool writtenForm = true; // every line so far ended with CR LF
     while (pos < bytes.size()) {
         ++line;
-        if (isEndOfTable(bytes, pos))
+        if (isEndOfTable(bytes, pos)) {
+            const size_t end = bytes.find(kEndByte, pos);
+            if (end != std::string_view::npos && linesBehind(bytes, end))
+                return damaged(MsgEndByteInside);
             break;
+        }
         if (bytes[pos] != '\t') {
             // The record read last goes too: a damaged file may have broken
             // it off.
@@ -182,6 +205,18 @@ ReadOutcome ParseSymbolText(std::string_view bytes, SymbolTable& table, const Sy
         // The rest of the line is ignored.
         while (p < bytes.size() && bytes[p] != '\r' && bytes[p] != '\n' && bytes[p] != kEndByte)
             ++p;
+        // A file in the written form (every line ends with CR LF) that ends
+        // without a line end or end byte was cut inside its last line; an
+        // editor's file with LF line ends may end so. An end byte inside a
+        // line breaks it off.
+        if (p == bytes.size()) {
+            if (writtenForm && line > 1)
+                return damaged(MsgCutInsideLine);
+            break;
+        }
+        if (bytes[p] == kEndByte && linesBehind(bytes, p))
+            return damaged(MsgEndByteInside);
+        writtenForm = writtenForm && bytes[p] == '\r' && p + 1 < bytes.size() && bytes[p + 1] == '\n';
         if (p < bytes.size() && bytes[p] == '\r')
             ++p;
         if (p < bytes.size() && bytes[p] == '\n')
@@ -214,6 +249,8 @@ ReadOutcome ReadSymbolFile(const fs::path& path, SymbolTable& table, const Symbo
     }
     out = ParseSymbolText(bytes, table, rules);
     host.endProgress();
+    if (out.damage)
+        out.error = step7::fillMessage(host.text(out.damage), { std::to_string(out.badLine) });
     if (out.result == ReadResult::Read && out.firstDuplicate)
         reportDuplicate(host, *out.firstDuplicate);
     return out;

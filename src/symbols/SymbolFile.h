@@ -11,7 +11,9 @@
 // the operand's blanks are removed (and at most two leading zeros of its
 // number), each field ends at TAB or at the line end and is cut to its
 // width, the rest of a line is ignored, a line may also end with LF alone,
-// and the end byte may be missing.
+// and the end byte may be missing. A file is refused where it is damaged:
+// an end byte with entry lines behind it (they would be lost), and a file
+// that ends inside a line, without its line end or end byte.
 //
 // A save never loses the old table: the new file is written completely to
 // a temporary file beside it, the old file becomes the backup (".SBK") and
@@ -39,6 +41,8 @@ enum SymbolTextId : uint32_t {
     MsgSymbolSaveFailed = 5540, // the symbol table was not saved
     MsgBackupReadOnly = 27300, // %1 the backup file: read-only, the table was not saved
     MsgSymbolFileNotRead = 27301, // %1 the symbol file, %2 the reason
+    MsgEndByteInside = 27303, // %1 the line that holds an end byte with lines behind it
+    MsgCutInsideLine = 27304, // %1 the line the file ends inside
 };
 
 // What the readers and writers need of the application: the status bar's
@@ -77,6 +81,11 @@ struct ReadOutcome
     ReadResult result = ReadResult::Read;
     std::optional<Duplicate> firstDuplicate;
     size_t badLine = 0; // 1-based line of a format error
+    // The text id that says what is wrong with a damaged file (a format
+    // error), 0 for a line that is no record.
+    uint32_t damage = 0;
+    // Why the file could not be read: the system's text for a file error,
+    // the damage for a damaged file.
     std::string error;
 };
 

@@ -144,6 +144,67 @@ TEST(SymbolFile, ReaderEdges)
     EXPECT_EQ(CommentOf(t.at(1)), "tail");
 }
 
+// A symbol file damaged in its middle, with an end byte there and entry
+// lines behind it, was read up to that byte and the entries behind it were
+// dropped without a word (a save then lost them); a file cut inside a line
+// read as whole. Each is refused with the line and what is wrong, and the
+// file in the written form, with its end byte at its very end, is read
+// whole beside them; bytes behind the end byte that are no entry lines
+// are passed over as before.
+TEST(SymbolFile, DamageInsideTheFileIsTold)
+{
+    const std::string lines = std::string("\tE 1.0\tMotor_Ein\tMotor einschalten\r\n") + "\t;Abschnitt\r\n"
+        + "\tMW 10\tZ\xe4hler\t\r\n";
+    std::string behind;
+    for (int i = 0; i < 17; ++i)
+        behind += "\tA " + std::to_string(i / 8) + "." + std::to_string(i % 8) + "\tAusgang_" + std::to_string(i) + "\t\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint32_t damage; // 0: read whole
+        size_t line;
+        size_t entries;
+    } cases[] = {
+        { "the written form", lines + behind + "\x1a", 0, 0, 20 },
+        { "an end byte at a line's start", lines + "\x1a" + behind + "\x1a", MsgEndByteInside, 4, 0 },
+        { "an end byte in a damaged middle part", lines + "\t\x9f\xe3\x1a\x07\x80\xff\r\n" + behind + "\x1a",
+            MsgEndByteInside, 4, 0 },
+        { "an end byte inside a line", lines + "\tE 2.0\tVen\x1atil\t\r\n" + behind + "\x1a", MsgEndByteInside, 4, 0 },
+        { "an end byte with no line end behind it", lines + "\x1a\tA 0.0\tX\t", MsgEndByteInside, 4, 0 },
+        { "cut inside a line", lines + behind.substr(0, 30), MsgCutInsideLine, 5, 0 },
+        { "cut behind a field's TAB", lines + "\tE 2.0\t", MsgCutInsideLine, 4, 0 },
+        { "end bytes to the end", lines + behind + std::string(5, '\x1a'), 0, 0, 20 },
+        { "an end byte, then a line end and blanks", lines + "\x1a\r\n  \r\n", 0, 0, 3 },
+        { "an end byte, then zero bytes", lines + "\x1a" + std::string(100, '\0'), 0, 0, 3 },
+        { "the written form without its end byte", lines + behind, 0, 0, 20 },
+        { "one line without its line end", "\tE 1.0\tA", 0, 0, 1 },
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SymbolTable t;
+        const ReadOutcome r = ParseSymbolText(c.bytes, t, {});
+        EXPECT_EQ(r.damage, c.damage);
+        if (!c.damage) {
+            EXPECT_EQ(r.result, ReadResult::Read);
+            EXPECT_EQ(t.size(), c.entries);
+            continue;
+        }
+        EXPECT_EQ(r.result, ReadResult::FormatError);
+        EXPECT_EQ(r.badLine, c.line);
+        // Read from its file, the damage is said with the line.
+        writeFile(dir / "D.SEQ", c.bytes);
+        class LineHost : public RecordingHost
+        {
+            std::string text(uint32_t id) override { return std::to_string(id) + " in line %1"; }
+        } host;
+        SymbolTable read;
+        const ReadOutcome fromFile = ReadSymbolFile(dir / "D.SEQ", read, {}, host);
+        EXPECT_EQ(fromFile.result, ReadResult::FormatError);
+        EXPECT_EQ(fromFile.error, std::to_string(c.damage) + " in line " + std::to_string(c.line));
+    }
+}
+
 TEST(SymbolFile, ReaderKeepsAndReportsTheFirstDuplicate)
 {
     TempDir dir;

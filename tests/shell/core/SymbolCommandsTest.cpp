@@ -31,6 +31,7 @@ public:
     std::vector<std::string> texts;
     std::vector<uint32_t> messages;
     std::vector<std::string> fileErrors;
+    std::vector<std::string> fileErrorReasons;
     std::vector<std::string> recent;
     int refreshes = 0;
     int documentModified = 0;
@@ -64,7 +65,11 @@ public:
         okCancel.push_back(id);
         return answer();
     }
-    void reportFileError(const std::string& path, bool, const std::string&) override { fileErrors.push_back(path); }
+    void reportFileError(const std::string& path, bool, const std::string& reason) override
+    {
+        fileErrors.push_back(path);
+        fileErrorReasons.push_back(reason);
+    }
     void refreshEditors(CS5Doc*) override { ++refreshes; }
     void addRecentSymbolFile(const std::string& path) override { recent.push_back(path); }
     void updateAllViews(CS5Doc*) override {}
@@ -76,7 +81,10 @@ public:
     std::string symbolFileName(const std::string& chosen) const override { return chosen; }
     void reportText(const std::string& text) override { texts.push_back(text); }
     void reportMessage(uint32_t id) override { messages.push_back(id); }
-    std::string text(uint32_t id) override { return id == 27300 ? "read-only %1" : std::string(); }
+    std::string text(uint32_t id) override
+    {
+        return id == 27300 ? "read-only %1" : id == symbols::MsgEndByteInside ? "end byte in line %1" : std::string();
+    }
 
 private:
     static std::optional<std::string> take(std::deque<std::optional<std::string>>& queue)
@@ -198,6 +206,26 @@ TEST(SymbolCommands, LoadingMissingAndDamagedFiles)
     fs::create_directory(f.dir / "DIR.SEQ");
     EXPECT_EQ(f.commands.LoadSymbolFile(&f.document, (f.dir / "DIR.SEQ").string()), 0);
     EXPECT_EQ(f.host.fileErrors.size(), 1u);
+}
+
+// A symbol file with an end byte inside it and entries behind it is told
+// as a file that cannot be read, with the line and what is wrong; the
+// table loaded before stays, and the damaged file is left as it is.
+TEST(SymbolCommands, AFileDamagedInsideIsToldWithItsLine)
+{
+    Fixture f;
+    test::writeFile(f.seq, "\tE 1.0\tStart\t\r\n\x1a");
+    ASSERT_EQ(f.commands.LoadSymbolFile(&f.document, f.seq), 1);
+    const std::string damaged = (f.dir / "KAPUTT.SEQ").string();
+    const std::string bytes = "\tE 1.0\tA\t\r\n\tE 1.1\tB\t\r\n\x1a\tE 1.2\tC\t\r\n\x1a";
+    test::writeFile(damaged, bytes);
+    EXPECT_EQ(f.commands.LoadSymbolFile(&f.document, damaged), 0);
+    EXPECT_TRUE(f.host.messages.empty());
+    EXPECT_EQ(f.host.fileErrors, std::vector<std::string>({ damaged }));
+    EXPECT_EQ(f.host.fileErrorReasons, std::vector<std::string>({ "end byte in line 3" }));
+    EXPECT_EQ(f.document.GetSymbolFileName(), f.seq);
+    EXPECT_EQ(f.document.GetSymbolTable().size(), 1u);
+    EXPECT_EQ(test::readFile(damaged), bytes);
 }
 
 // A file that is no symbol file, or cannot be read, leaves the table loaded
