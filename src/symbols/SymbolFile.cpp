@@ -190,10 +190,12 @@ ReadOutcome ParseSymbolText(std::string_view bytes, SymbolTable& table, const Sy
         size_t p = pos + 1;
         SymbolEntry e = BlankSymbolEntry();
         const bool commentLine = p < bytes.size() && bytes[p] == ';';
+        bool allFields = true; // the TAB before the comment was there
         if (!commentLine) {
             readOperand(bytes, p, e.operand);
             passTab(bytes, p);
             readField(bytes, p, e.symbol, kSymbolWidth);
+            allFields = p < bytes.size() && bytes[p] == '\t';
             passTab(bytes, p);
         }
         StripLeadingZeros(e.operand);
@@ -205,12 +207,13 @@ ReadOutcome ParseSymbolText(std::string_view bytes, SymbolTable& table, const Sy
         // The rest of the line is ignored.
         while (p < bytes.size() && bytes[p] != '\r' && bytes[p] != '\n' && bytes[p] != kEndByte)
             ++p;
-        // A file in the written form (every line ends with CR LF) that ends
-        // without a line end or end byte was cut inside its last line; an
+        // A file in the written form (every line ends with CR LF) whose
+        // last line lacks its line end and a field was cut inside that line;
+        // an editor may save a whole last line without its line end, and an
         // editor's file with LF line ends may end so. An end byte inside a
         // line breaks it off.
         if (p == bytes.size()) {
-            if (writtenForm && line > 1)
+            if (writtenForm && line > 1 && !allFields)
                 return damaged(MsgCutInsideLine);
             break;
         }

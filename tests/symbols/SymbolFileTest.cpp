@@ -178,6 +178,9 @@ TEST(SymbolFile, DamageInsideTheFileIsTold)
         { "an end byte, then zero bytes", lines + "\x1a" + std::string(100, '\0'), 0, 0, 3 },
         { "the written form without its end byte", lines + behind, 0, 0, 20 },
         { "one line without its line end", "\tE 1.0\tA", 0, 0, 1 },
+        // An editor that saves the last line without its line end leaves
+        // every field of it.
+        { "a whole last line without its line end", lines + "\tA 0.0\tAusgang_0\tletzte Zeile", 0, 0, 4 },
     };
     TempDir dir;
     for (const auto& c : cases) {
