@@ -1303,7 +1303,13 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
         image.insert(image.end(), table.begin(), table.end());
         // The local data: what the temporary variables, the L operands and
         // the calls' slots take.
-        const int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2 });
+        int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2 });
+        // A block whose declarations and code stay as they are keeps the
+        // length it has (STEP 7 gives some blocks more than their temporary
+        // data and statements reach).
+        if (!db && stored.present && std::ranges::equal(interface, stored.parts.interface)
+            && std::ranges::equal(code, stored.parts.code))
+            local = ReadMc7Header(*stored.image)->NameLen.value();
         S7BSTKopf h {};
         h.SSBLen.set(uint16_t(interface.size()));
         h.ADDLen.set(uint16_t(table.size()));

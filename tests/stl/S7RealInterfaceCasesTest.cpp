@@ -1,0 +1,130 @@
+// The interfaces of real MC7 blocks that came back otherwise than they
+// were: each case a small block made from the bytes the real block holds,
+// listed and compiled back byte for byte, and again after each of its
+// declaration lines was typed again as a person retypes it; each saved
+// twice.
+
+#include "S7TestSupport.h"
+
+#include "stl/FrontDoor.h"
+#include "stl/LineEdits.h"
+#include "stl/S7Compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace tarlon;
+using namespace tarlon::stl;
+using namespace tarlon::stl::test;
+
+namespace {
+
+struct InterfaceCase
+{
+    const char* name;
+    uint8_t type;
+    uint16_t number;
+    std::vector<uint8_t> code; // a data block's data area
+    std::vector<uint8_t> interface;
+    std::vector<uint8_t> table;
+    uint16_t localData;
+    std::vector<std::string> shown; // texts the listing shows, in this order
+};
+
+const std::vector<uint8_t> kJustBlockEnd = { 0x65, 0x00 };
+const std::vector<uint8_t> kNoNetworkTable = { 0x00, 0x00, 0x00, 0x00 };
+
+std::vector<InterfaceCase> interfaceCases()
+{
+    std::vector<InterfaceCase> cases;
+    // Local data: an IEC date and time family holds 2 bytes more than its
+    // temporary variables reach.
+    cases.push_back({ "FC 120: DATE_AND_TIME IN, TEMP up to 14, local data 16", 244, 120, kJustBlockEnd,
+        mc7Interface(0x01, 0, { S7DateAndTime, SectionIn, S7DateAndTime, SectionTemp, S7Dword, SectionTemp, S7Int, SectionTemp }, {}),
+        kNoNetworkTable, 16, {} });
+    cases.push_back({ "FC 121: DATE_AND_TIME RET_VAL, TEMP up to 10, local data 12", 244, 121, kJustBlockEnd,
+        mc7Interface(0x01, 0, { S7Int, SectionIn, S7DateAndTime, SectionReturn, S7Dword, SectionTemp, S7Dword, SectionTemp,
+                                  S7Int, SectionTemp },
+            {}),
+        kNoNetworkTable, 12, {} });
+    cases.push_back({ "FC 122: DATE_AND_TIME IN and RET_VAL, TEMP up to 12, local data 14", 244, 122, kJustBlockEnd,
+        mc7Interface(0x01, 0, { S7DateAndTime, SectionIn, S7DateAndTime, SectionReturn, S7Dword, SectionTemp, S7Dword, SectionTemp,
+                                  S7Dword, SectionTemp },
+            {}),
+        kNoNetworkTable, 14, {} });
+    return cases;
+}
+
+class S7RealInterfaceCases : public S7BlockTest
+{
+protected:
+    enum class Path {
+        Listed,
+        Retyped, // each declaration line typed again, checked and taken by the editor
+    };
+
+    void expectBack(const InterfaceCase& c, Path path)
+    {
+        const std::vector<uint8_t> image = mc7Block(c.type, c.number, c.code, c.interface, c.table, c.localData);
+        program.put(c.type, c.number, image);
+        LineListPtr lines = list(c.type, c.number);
+        ASSERT_TRUE(lines);
+        const BlockKey key = keyOf(c.type, c.number);
+        SCOPED_TRACE(path == Path::Listed ? "listed" : "typed again");
+        if (path == Path::Listed)
+            expectShownInOrder(*lines, c.shown);
+        if (path == Path::Retyped) {
+            int typed = 0;
+            for (TextLine& line : *lines) {
+                if (!IsDeclarationLine(line))
+                    continue;
+                ++typed;
+                TextLine edited = line;
+                std::memset(edited.code, 0, sizeof edited.code);
+                edited.codeLength = 0;
+                ASSERT_EQ(CheckLine(&program, *lines, edited, line, 0), 1) << field(line, 0, kLineWidth);
+                ASSERT_NE(ApplyLineEdit(MakeFormatContext(&program, key), *lines, edited, line, 0, 0), 0);
+            }
+            EXPECT_GT(typed, 0);
+        }
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        const std::vector<uint8_t> again = stored(c.type, c.number);
+        const Mc7Segments want = SplitMc7Image(image);
+        const Mc7Segments got = SplitMc7Image(again);
+        EXPECT_EQ(hexBytes(got.interface), hexBytes(want.interface)) << "interface";
+        EXPECT_EQ(hexBytes(got.code), hexBytes(want.code)) << "code";
+        EXPECT_EQ(hexBytes(again), hexBytes(image));
+        ASSERT_EQ(LinesToBlock(*lines, &program, key), 1);
+        EXPECT_EQ(hexBytes(stored(c.type, c.number)), hexBytes(image)) << "saved twice";
+    }
+};
+
+} // namespace
+
+TEST_F(S7RealInterfaceCases, ListedRetypedAndCompiledBackByteForByte)
+{
+    for (const InterfaceCase& c : interfaceCases()) {
+        SCOPED_TRACE(c.name);
+        expectBack(c, Path::Listed);
+        expectBack(c, Path::Retyped);
+    }
+}
+
+// Local data kept only while nothing that needs it changes: a TEMP INT made
+// a DATE_AND_TIME reaches 20 bytes, and the block gets them.
+TEST_F(S7RealInterfaceCases, ChangedDeclarationsGetTheLocalDataTheyNeed)
+{
+    const InterfaceCase c = interfaceCases().front();
+    program.put(c.type, c.number, mc7Block(c.type, c.number, c.code, c.interface, c.table, c.localData));
+    LineListPtr lines = list(c.type, c.number);
+    ASSERT_TRUE(lines);
+    auto last = std::find_if(lines->rbegin(), lines->rend(), [](const TextLine& l) { return IsDeclarationLine(l); });
+    ASSERT_NE(last, lines->rend());
+    ASSERT_EQ(last->paramType, S7Int);
+    last->paramType = S7DateAndTime;
+    ASSERT_EQ(LinesToBlock(*lines, &program, keyOf(c.type, c.number)), 1);
+    const std::vector<uint8_t> image = stored(c.type, c.number);
+    ASSERT_GE(image.size(), 34u);
+    EXPECT_EQ(image[32] << 8 | image[33], 20);
+}
