@@ -299,6 +299,12 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
     const std::span<const uint8_t> own = stored.interface.params;
     if (own.size() > params.size() && own.size() - params.size() < 2 && std::equal(params.begin(), params.end(), own.begin()))
         params.insert(params.end(), own.begin() + long(params.size()), own.end());
+    // The start-value part of the stored interface may hold bytes behind
+    // the start values its entries give; with the entries as they were,
+    // they stay.
+    const std::span<const uint8_t> ownValues = stored.interface.values;
+    if (ownValues.size() > values.size() && std::ranges::equal(params, own))
+        values.insert(values.end(), ownValues.begin() + long(values.size()), ownValues.end());
     std::vector<uint8_t> out;
     out.push_back(kind);
     putLe16(out, number);

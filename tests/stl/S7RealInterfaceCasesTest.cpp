@@ -53,6 +53,21 @@ std::vector<InterfaceCase> interfaceCases()
                                   S7Dword, SectionTemp },
             {}),
         kNoNetworkTable, 14, {} });
+    // The start-value part of a data block's interface holds more than its
+    // entries' start values: the length in the head's bytes 5-6 stays.
+    cases.push_back({ "DB 30: head 0C 00, 12 bytes of start values where the entries give 4", 1, 30,
+        { 0x04, 0xE2, 0x09, 0xC4, 0x00, 0x00 },
+        mc7Interface(kInterfaceGlobalDb, 30,
+            { S7Struct, SectionStat, 3, S7Int, SectionStat | kKindHasValue, S7Word, SectionStat | kKindHasValue, S7S5Time,
+                SectionStat },
+            { 0xE2, 0x04, 0xC4, 0x09, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x16 }),
+        {}, 0, { "1250" } });
+    cases.push_back({ "DB 31, an SFB's instance: head 07 00, 7 bytes of start values where the entries give none", 1, 31,
+        std::vector<uint8_t>(12, 0),
+        mc7Interface(kInterfaceSfbInstance, 4,
+            { S7Bool, SectionIn, S7Time, SectionIn, S7Bool, SectionOut, S7Time, SectionOut },
+            { 0x01, 0xE8, 0x03, 0x00, 0x00, 0x05, 0x00 }),
+        {}, 0, { "000.0", "002.0", "006.0", "008.0" } });
     return cases;
 }
 
