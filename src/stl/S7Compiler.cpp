@@ -150,7 +150,8 @@ struct StoredBlock
                 continue;
             }
             const InterfaceExtent e = MeasureInterfaceEntry(p, at);
-            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3 && e.whole) {
+            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3 && e.whole
+                && !IsSixByteInstanceEntry(p, at)) {
                 const bool wide = p[at + 2] == 0xFB && e.bytes >= 5;
                 const size_t head = wide ? 5 : 3;
                 const uint16_t number = wide ? uint16_t(p[at + 3] | (p[at + 4] << 8)) : p[at + 2];
@@ -286,7 +287,7 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
         if (!IsDeclarationLine(l) || l.paramType == 0)
             continue;
         AppendInterfaceEntry(params, l);
-        if (l.paramType == S7FbInstance || l.paramType == S7SfbInstance) {
+        if ((l.paramType == S7FbInstance || l.paramType == S7SfbInstance) && !IsSixByteInstanceLine(l)) {
             const InstanceImage instance = stored.instance(document, l.paramType, uint16_t(l.code[2] | (l.code[3] << 8)));
             params.insert(params.end(), instance.structure.begin(), instance.structure.end());
             values.insert(values.end(), instance.values.begin(), instance.values.end());

@@ -362,7 +362,7 @@ int CheckLabelField(LineList& list, TextLine& edited, const TextLine& stored)
     return 1;
 }
 
-int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
+int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const TextLine* stored)
 {
     const int t = edited.lineType;
     if (t != LtS7DeclObDb && t != LtS7DeclFb)
@@ -416,9 +416,16 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     if (type == S7FbInstance || type == S7SfbInstance) {
         edited.kind = SectionStat;
         const uint16_t number = uint16_t(edited.code[2] | (edited.code[3] << 8));
-        const uint16_t size = InstanceSize(document, uint8_t(type), number);
-        edited.code[4] = uint8_t(size);
-        edited.code[5] = uint8_t(size >> 8);
+        const TextLine& was = stored ? *stored : before;
+        if (IsSixByteInstanceLine(was) && was.paramType == type && was.code[2] == edited.code[2]
+            && was.code[3] == edited.code[3]) {
+            std::memcpy(edited.code + 4, was.code + 4, 3);
+            edited.codeLength = kSixByteInstance;
+        } else {
+            const uint16_t size = InstanceSize(document, uint8_t(type), number);
+            edited.code[4] = uint8_t(size);
+            edited.code[5] = uint8_t(size >> 8);
+        }
     }
     if (t == LtS7DeclObDb && !db)
         return 1;
@@ -747,9 +754,9 @@ int check31(BlockSource*, LineList& list, TextLine& edited, TextLine& stored, in
     return CheckLabelField(list, edited, stored);
 }
 
-int check32(BlockSource* document, LineList& list, TextLine& edited, TextLine&, int)
+int check32(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int)
 {
-    return CheckDeclarationLine(edited, blockIsDb(list), document);
+    return CheckDeclarationLine(edited, blockIsDb(list), document, &stored);
 }
 
 int check33(BlockSource* document, LineList& list, TextLine& edited, TextLine&, int)

@@ -208,7 +208,10 @@ private:
         switch (type) {
         case S7FbInstance:
         case S7SfbInstance:
-            readInstance(*line, kind);
+            if (IsSixByteInstanceEntry(m_params, m_pos - 2))
+                readSixByteInstance(*line);
+            else
+                readInstance(*line, kind);
             break;
         case S7String:
             line->code[0] = m_pos < end ? m_params[m_pos] : 0;
@@ -288,6 +291,23 @@ private:
         line.code[4] = uint8_t(size);
         line.code[5] = uint8_t(size >> 8);
         line.codeLength = 3;
+    }
+
+    // An instance entry of six bytes: the block number and the size stand
+    // in it.
+    void readSixByteInstance(TextLine& line)
+    {
+        const size_t at = m_pos - 2;
+        line.code[0] = line.paramType;
+        line.code[1] = 0;
+        line.code[2] = m_params[at + 1];
+        line.code[3] = m_params[at + 2];
+        line.code[4] = m_params[at + 4];
+        line.code[5] = m_params[at + 5];
+        line.code[6] = m_params[at + 3];
+        line.kind = SectionStat;
+        line.codeLength = kSixByteInstance;
+        m_pos = at + kSixByteInstance;
     }
 
     void readValue(TextLine& line)

@@ -68,6 +68,22 @@ std::vector<InterfaceCase> interfaceCases()
             { S7Bool, SectionIn, S7Time, SectionIn, S7Bool, SectionOut, S7Time, SectionOut },
             { 0x01, 0xE8, 0x03, 0x00, 0x00, 0x05, 0x00 }),
         {}, 0, { "000.0", "002.0", "006.0", "008.0" } });
+    // Multi-instances: the type, the block number (low byte first), a zero
+    // byte and the size of the instance (low byte first), six bytes with no
+    // structure behind them.
+    const std::vector<uint8_t> instances = { S7Int, SectionStat, //
+        S7SfbInstance, 0x0C, 0x00, 0x00, 0x1A, 0x00, // 2.0, SFB 12 of 26 bytes
+        S7Int, SectionStat, // 28.0
+        S7SfbInstance, 0x04, 0x00, 0x00, 0x16, 0x00, // 30.0, SFB 4 of 22 bytes
+        S7SfbInstance, 0x34, 0x00, 0x00, 0x1C, 0x00, // 52.0, SFB 52 of 28 bytes
+        S7FbInstance, 0x29, 0x00, 0x00, 0x7E, 0x00, // 80.0, FB 41 of 126 bytes
+        S7Int, SectionStat }; // 206.0
+    const std::vector<std::string> instancesShown
+        = { "002.0", "SFB   12", "028.0", "030.0", "SFB    4", "052.0", "SFB   52", "080.0", "FB    41", "206.0" };
+    cases.push_back({ "FB 50: instances of SFB 12, SFB 4, SFB 52 and FB 41 list with their numbers", 8, 50, kJustBlockEnd,
+        mc7Interface(0x01, 0, instances, {}), kNoNetworkTable, 0, instancesShown });
+    cases.push_back({ "DB 50, FB 50's instance: its instances list with their numbers and it keeps its data area", 1, 50,
+        std::vector<uint8_t>(208, 0x11), mc7Interface(kInterfaceFbInstance, 50, instances, {}), {}, 0, instancesShown });
     return cases;
 }
 
