@@ -239,6 +239,19 @@ void writeStartValue(std::vector<uint8_t>& out, const TextLine& line)
         std::reverse(out.begin() + long(at), out.end());
 }
 
+// A STRING start value longer than a line holds (its first 32 bytes) takes
+// its rest from the stored interface, where the value at the same place
+// begins with the same bytes.
+void keepStoredString(std::vector<uint8_t>& values, size_t at, std::span<const uint8_t> own)
+{
+    constexpr size_t kHeld = sizeof(TextLine::code);
+    const size_t n = values.size() - at;
+    if (n <= kHeld || at + n > own.size()
+        || !std::equal(values.begin() + long(at), values.begin() + long(at + kHeld), own.begin() + long(at)))
+        return;
+    std::copy(own.begin() + long(at), own.begin() + long(at + n), values.begin() + long(at));
+}
+
 // The interface's kind byte and bytes 1-2: what the listed block held, else
 // a code block's 1 and 0, a data block's 5 and its number.
 void interfaceHead(const LineList& list, const BlockKey& key, uint8_t& kind, uint16_t& number, uint8_t& pad)
@@ -292,8 +305,12 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
             params.insert(params.end(), instance.structure.begin(), instance.structure.end());
             values.insert(values.end(), instance.values.begin(), instance.values.end());
         }
-        if (hasStartValue(l))
+        if (hasStartValue(l)) {
+            const size_t at = values.size();
             writeStartValue(values, l);
+            if (l.paramType == S7String)
+                keepStoredString(values, at, stored.interface.values);
+        }
     }
     // A byte that the stored parameter list holds behind its entries (no
     // entry is that short) stays.

@@ -1,6 +1,7 @@
 #include "stl/S7LineChecks.h"
 
 #include "stl/BlockSource.h"
+#include "stl/ConstantFormats.h"
 #include "stl/Decoder.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
@@ -21,6 +22,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -154,13 +156,10 @@ bool parseStartValue(TextLine& line, std::string text, std::string_view raw)
     case S7Real: {
         double d = 0;
         size_t used = 0;
-        if (!parseDouble(text, d, &used) || used != text.size() || !std::isfinite(d)
-            || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        const std::optional<float> f = parseDouble(text, d, &used) && used == text.size() ? S7RealOf(d) : std::nullopt;
+        if (!f)
             return false;
-        const float f = float(d);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &f, 4);
-        putValue(line, bits, 4);
+        putValue(line, std::bit_cast<uint32_t>(*f), 4);
         line.codeLength = 4;
         return true;
     }
@@ -439,6 +438,13 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const
         edited.kind |= kKindHasValue;
         if (!parseStartValue(edited, value, raw))
             return -valueCol;
+        // A STRING start value shows as far as its field goes: its text
+        // left as it was keeps the value the line holds.
+        const TextLine& was = stored ? *stored : before;
+        const auto shown = [](std::string_view text) { return text.substr(0, RTrimLength(text.data(), text.size())); };
+        if (type == S7String && was.paramType == S7String && (was.kind & kKindHasValue) && was.code[0] == edited.code[0]
+            && shown(std::string_view(DeclValueText(was)).substr(0, raw.size())) == shown(raw))
+            std::memcpy(edited.code, was.code, sizeof edited.code);
     }
     return 1;
 }

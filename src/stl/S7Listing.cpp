@@ -4,6 +4,7 @@
 
 #include "stl/S7Blocks.h"
 
+#include "stl/ConstantFormats.h"
 #include "stl/Engine.h"
 #include "stl/FbListing.h"
 #include "stl/Formatter.h"
@@ -18,6 +19,7 @@
 #include "common/Mc7Header.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tarlon::stl {
@@ -736,9 +738,7 @@ std::string DeclValueText(const TextLine& line)
     case S7Dword: return formatDecimal(d, false, 8);
     case S7Dint: return formatDecimal(int32_t(d), false, 1, 8);
     case S7Real: {
-        float f = 0;
-        std::memcpy(&f, &d, 4);
-        return formatExponent(f, false);
+        return FormatS7Real(std::bit_cast<float>(d));
     }
     case S7Date: return FormatDate(w);
     case S7TimeOfDay: return FormatTimeOfDay(d);

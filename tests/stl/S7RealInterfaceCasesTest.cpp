@@ -6,13 +6,19 @@
 
 #include "S7TestSupport.h"
 
+#include "stl/ConstantFormats.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineEdits.h"
+#include "stl/LineTypes.h"
 #include "stl/S7Compiler.h"
+#include "stl/TextScan.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace tarlon;
 using namespace tarlon::stl;
@@ -84,6 +90,34 @@ std::vector<InterfaceCase> interfaceCases()
         mc7Interface(0x01, 0, instances, {}), kNoNetworkTable, 0, instancesShown });
     cases.push_back({ "DB 50, FB 50's instance: its instances list with their numbers and it keeps its data area", 1, 50,
         std::vector<uint8_t>(208, 0x11), mc7Interface(kInterfaceFbInstance, 50, instances, {}), {}, 0, instancesShown });
+    {
+        // Start values of CHAR, STRING and REAL (low byte first in the value
+        // area), and REAL constants in the code, each of awkward value: ln 10,
+        // 1/3, 0.1, the smallest and the largest normal value, the smallest
+        // denormal, the largest denormal, 1 + 2^-23, 2^24 - 1, -0.
+        const uint32_t reals[] = { 0x40135D8E, 0x3EAAAAAB, 0x3DCCCCCD, 0x00800000, 0x7F7FFFFF, 0x00000001, 0x007FFFFF,
+            0x3F800001, 0x4B7FFFFF, 0x80000000 };
+        std::vector<uint8_t> entries = { S7Char, SectionIn | kKindHasValue, S7String, SectionIn | kKindHasValue, 4, S7Char,
+            SectionStat | kKindHasValue };
+        std::vector<uint8_t> values = { 'A', 0x04, 0x02, 'h', 'i', 0x00, 0x00, 0x27 };
+        // A STRING[40] whose start value fills it.
+        const std::string fox = "The quick brown fox jumps over the dog.!";
+        entries.insert(entries.end(), { S7String, SectionStat | kKindHasValue, 40 });
+        values.insert(values.end(), { 40, 40 });
+        values.insert(values.end(), fox.begin(), fox.end());
+        std::vector<uint8_t> code;
+        for (const uint32_t r : reals) {
+            entries.insert(entries.end(), { S7Real, SectionStat | kKindHasValue });
+            values.insert(values.end(), { uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24) });
+            code.insert(code.end(), { 0x38, 0x01, uint8_t(r >> 24), uint8_t(r >> 16), uint8_t(r >> 8), uint8_t(r) });
+        }
+        code.insert(code.end(), kJustBlockEnd.begin(), kJustBlockEnd.end());
+        std::vector<uint8_t> table = { 0x01, 0x00 };
+        putLe16(table, unsigned(code.size() - 2));
+        table.insert(table.end(), { 0x00, 0x00 });
+        cases.push_back({ "FB 60: CHAR, STRING and REAL start values, REAL constants", 8, 60, code,
+            mc7Interface(0x01, 0, entries, values), table, 0, { "65", "'hi'", "39", "'The quick" } });
+    }
     return cases;
 }
 
@@ -92,7 +126,7 @@ class S7RealInterfaceCases : public S7BlockTest
 protected:
     enum class Path {
         Listed,
-        Retyped, // each declaration line typed again, checked and taken by the editor
+        Retyped, // each declaration line and each statement with a REAL constant typed again, checked and taken by the editor
     };
 
     void expectBack(const InterfaceCase& c, Path path)
@@ -108,7 +142,8 @@ protected:
         if (path == Path::Retyped) {
             int typed = 0;
             for (TextLine& line : *lines) {
-                if (!IsDeclarationLine(line))
+                const bool real = line.lineType == LtS7Statement && line.code[0] == 0x38 && line.code[1] == 0x01;
+                if (!IsDeclarationLine(line) && !real)
                     continue;
                 ++typed;
                 TextLine edited = line;
@@ -158,4 +193,42 @@ TEST_F(S7RealInterfaceCases, ChangedDeclarationsGetTheLocalDataTheyNeed)
     const std::vector<uint8_t> image = stored(c.type, c.number);
     ASSERT_GE(image.size(), 34u);
     EXPECT_EQ(image[32] << 8 | image[33], 20);
+}
+
+// A REAL's text reads back into its own four bytes, with seven significant
+// digits where they do; numbers beyond the largest REAL are refused, those
+// that round to it taken.
+TEST(S7RealText, ReadsBackIntoItsOwnBytes)
+{
+    const struct
+    {
+        uint32_t bits;
+        const char* text;
+    } shown[] = { { 0x3F800000, "+1.000000e+000" }, { 0x3DCCCCCD, "+1.000000e-001" }, { 0x40135D8E, "+2.3025851e+000" },
+        { 0x3EAAAAAB, "+3.3333334e-001" }, { 0x7F7FFFFF, "+3.4028235e+038" }, { 0x00000001, "+1.401298e-045" },
+        { 0x80000000, "-0.000000e+000" }, { 0xBF800001, "-1.0000001e+000" } };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.text);
+        EXPECT_EQ(FormatS7Real(std::bit_cast<float>(s.bits)), s.text);
+        double read = 0;
+        ASSERT_TRUE(parseDouble(s.text, read));
+        const std::optional<float> back = S7RealOf(read);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(std::bit_cast<uint32_t>(*back), s.bits);
+    }
+    // Every 65,537th bit pattern of the finite REALs.
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFF; bits += 65537) {
+        const float f = std::bit_cast<float>(uint32_t(bits));
+        if (!std::isfinite(f))
+            continue;
+        double read = 0;
+        ASSERT_TRUE(parseDouble(FormatS7Real(f), read));
+        const std::optional<float> back = S7RealOf(read);
+        ASSERT_TRUE(back) << bits;
+        ASSERT_EQ(std::bit_cast<uint32_t>(*back), uint32_t(bits)) << FormatS7Real(f);
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(S7RealOf(3.40282356e38).value()), 0x7F7FFFFFu);
+    EXPECT_FALSE(S7RealOf(3.4028236e38));
+    EXPECT_FALSE(S7RealOf(-1e39));
+    EXPECT_FALSE(S7RealOf(std::numeric_limits<double>::infinity()));
 }
