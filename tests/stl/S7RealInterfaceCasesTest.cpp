@@ -118,6 +118,23 @@ std::vector<InterfaceCase> interfaceCases()
         cases.push_back({ "FB 60: CHAR, STRING and REAL start values, REAL constants", 8, 60, code,
             mc7Interface(0x01, 0, entries, values), table, 0, { "65", "'hi'", "39", "'The quick" } });
     }
+    {
+        // DB 32: CHAR and STRING start values, the data area holding other
+        // current values.
+        const std::string fox = "The quick brown fox jumps over the dog.!";
+        std::vector<uint8_t> values = { 'x', 40, 40 };
+        values.insert(values.end(), fox.begin(), fox.end());
+        values.push_back('y');
+        std::vector<uint8_t> data = { 'a', 0x00, 40, 3, 'd', 'o', 'g' };
+        data.resize(44, 0);
+        data[44 - 2] = 'b';
+        cases.push_back({ "DB 32: CHAR and STRING start values and other current values", 1, 32, data,
+            mc7Interface(kInterfaceGlobalDb, 32,
+                { S7Struct, SectionStat, 3, S7Char, SectionStat | kKindHasValue, S7String, SectionStat | kKindHasValue, 40,
+                    S7Char, SectionStat | kKindHasValue },
+                values),
+            {}, 0, { "120", "'The quick", "121" } });
+    }
     return cases;
 }
 
