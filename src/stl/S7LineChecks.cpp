@@ -391,6 +391,7 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const
     if (db && (type == S7Pointer || type == S7Any))
         return -typeCol;
     const TextLine before = edited;
+    const TextLine& was = stored ? *stored : before;
     edited.kind = section;
     edited.paramType = uint8_t(type);
     std::memset(edited.code, 0, sizeof edited.code);
@@ -402,7 +403,9 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const
     case S7Struct:
         edited.code[0] = S7Struct;
         edited.code[1] = SectionStat;
-        edited.code[2] = before.paramType == S7Struct ? before.code[2] : 0;
+        // The member count stays (beyond 254 members in bytes 3-4).
+        if (was.paramType == S7Struct)
+            std::memcpy(edited.code + 2, was.code + 2, 3);
         edited.codeLength = 3;
         break;
     case S7String: edited.code[0] = 254; edited.codeLength = 20; break;
@@ -415,7 +418,6 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const
     if (type == S7FbInstance || type == S7SfbInstance) {
         edited.kind = SectionStat;
         const uint16_t number = uint16_t(edited.code[2] | (edited.code[3] << 8));
-        const TextLine& was = stored ? *stored : before;
         if (IsSixByteInstanceLine(was) && was.paramType == type && was.code[2] == edited.code[2]
             && was.code[3] == edited.code[3]) {
             std::memcpy(edited.code + 4, was.code + 4, 3);
@@ -440,7 +442,6 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const
             return -valueCol;
         // A STRING start value shows as far as its field goes: its text
         // left as it was keeps the value the line holds.
-        const TextLine& was = stored ? *stored : before;
         const auto shown = [](std::string_view text) { return text.substr(0, RTrimLength(text.data(), text.size())); };
         if (type == S7String && was.paramType == S7String && (was.kind & kKindHasValue) && was.code[0] == edited.code[0]
             && shown(std::string_view(DeclValueText(was)).substr(0, raw.size())) == shown(raw))

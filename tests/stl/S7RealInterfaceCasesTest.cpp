@@ -4,6 +4,7 @@
 // declaration lines was typed again as a person retypes it; each saved
 // twice.
 
+#include "S7MultiInstanceFixture.h"
 #include "S7TestSupport.h"
 
 #include "stl/ConstantFormats.h"
@@ -36,10 +37,50 @@ struct InterfaceCase
     std::vector<uint8_t> table;
     uint16_t localData;
     std::vector<std::string> shown; // texts the listing shows, in this order
+    const char* declarations = nullptr; // the documentation block's text
+    uint16_t called = 0; // an FB the block calls, with these entries
+    std::vector<uint8_t> calledEntries = {};
 };
 
 const std::vector<uint8_t> kJustBlockEnd = { 0x65, 0x00 };
 const std::vector<uint8_t> kNoNetworkTable = { 0x00, 0x00, 0x00, 0x00 };
+
+// Instances within instances, as the structures of the interface carry
+// them: FB 80 keeps a STRUCT, an instance of FB 81 (whose structure holds an
+// instance of FB 82, whose structure holds an ARRAY and an instance of FB
+// 83), an ARRAY OF STRUCT and an INT behind them.
+std::vector<uint8_t> nestedStructure(int levels)
+{
+    // The innermost: IN INT.
+    std::vector<uint8_t> inner = { S7Struct, SectionStat, 1, S7Int, SectionIn };
+    for (int level = levels - 1; level >= 1; --level) {
+        std::vector<uint8_t> outer = { S7Struct, SectionStat, 3, S7Bool, SectionIn, S7FbInstance, SectionStat,
+            uint8_t(81 + level) };
+        outer.insert(outer.end(), inner.begin(), inner.end());
+        outer.insert(outer.end(), { S7Array, SectionStat, 1, 0x01, 0x00, 0x03, 0x00, S7Int, SectionStat });
+        inner = outer;
+    }
+    return inner;
+}
+
+std::vector<uint8_t> nestedEntries(int levels, bool temp)
+{
+    std::vector<uint8_t> e = { S7Struct, SectionStat, 2, S7Int, SectionStat, S7Bool, SectionStat, //
+        S7FbInstance, SectionStat, 81 };
+    const std::vector<uint8_t> s = nestedStructure(levels);
+    e.insert(e.end(), s.begin(), s.end());
+    e.insert(e.end(), { S7Array, SectionStat, 1, 0x01, 0x00, 0x02, 0x00, S7Struct, SectionStat, 2, S7Int, SectionStat, S7Int,
+                          SectionStat, S7Int, SectionStat });
+    if (temp)
+        e.insert(e.end(), { S7Int, SectionTemp });
+    return e;
+}
+
+// FB 81's call of its instance of FB 82 (at 2.0): b := M 1.0.
+std::vector<uint8_t> innerCallCode()
+{
+    return memberCallCode(14, 0, { 0x80, 0x01, 0x79, 0xDA, 0x00, 0x10 }, { 0xFE, 0x0A, 0x00, 0x10, 0x75, 0x52 }, {});
+}
 
 std::vector<InterfaceCase> interfaceCases()
 {
@@ -135,6 +176,66 @@ std::vector<InterfaceCase> interfaceCases()
                 values),
             {}, 0, { "120", "'The quick", "121" } });
     }
+    // Instances within instances, two and three levels deep, with a STRUCT
+    // and an ARRAY beside them: FB 80, its instance DB 80, and FB 81, whose
+    // call of its inner instance keeps its name.
+    for (const int levels : { 2, 3 }) {
+        // FB 81's instance takes 10 bytes with two levels, 18 with three.
+        const std::vector<std::string> shown = levels == 2
+            ? std::vector<std::string> { "000.0", "004.0", "FB    81", "014.0", "022.0" }
+            : std::vector<std::string> { "000.0", "004.0", "FB    81", "022.0", "030.0" };
+        cases.push_back({ levels == 2 ? "FB 80, two levels" : "FB 80, three levels", 8, 80, kJustBlockEnd,
+            mc7Interface(0x01, 0, nestedEntries(levels, true), {}), kNoNetworkTable, 2, shown });
+        std::vector<uint8_t> data(levels == 2 ? 24 : 32);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = uint8_t(0xA0 + i);
+        cases.push_back({ levels == 2 ? "DB 80, two levels" : "DB 80, three levels", 1, 80, data,
+            mc7Interface(kInterfaceFbInstance, 80, nestedEntries(levels, false), {}), {}, 0, shown });
+    }
+    {
+        std::vector<uint8_t> entries = { S7Int, SectionIn, S7FbInstance, SectionStat, 82 };
+        const std::vector<uint8_t> s = nestedStructure(2);
+        entries.insert(entries.end(), s.begin(), s.end());
+        const std::vector<uint8_t> code = innerCallCode();
+        std::vector<uint8_t> table = { 0x01, 0x00 };
+        putLe16(table, unsigned(code.size() - 2));
+        table.insert(table.end(), { 0x00, 0x00 });
+        cases.push_back({ "FB 81: the call of its instance of FB 82, which holds an instance of FB 83", 8, 81, code,
+            mc7Interface(0x01, 0, entries, {}), table, 6, { "CALL #inner", "M   1.0" },
+            "\r\nVAR_INPUT\r\n  x : INT ;\t\r\nEND_VAR\r\nVAR\r\n  inner : FB 82 ;\t\r\nEND_VAR\r\n",
+            82, std::vector<uint8_t>(s.begin() + 3, s.end()) });
+    }
+    {
+        // The same nesting with instance entries of six bytes: FB 92 keeps an
+        // instance of FB 91 (10 bytes), which keeps one of FB 90 (2 bytes)
+        // and calls it.
+        const std::vector<uint8_t> fb90 = { S7Int, SectionIn };
+        const std::vector<uint8_t> fb91 = { S7Bool, SectionIn, S7FbInstance, 90, 0x00, 0x00, 0x02, 0x00, S7Array, SectionStat,
+            1, 0x01, 0x00, 0x03, 0x00, S7Int, SectionStat };
+        std::vector<uint8_t> fb92 = { S7Struct, SectionStat, 2, S7Int, SectionStat, S7Bool, SectionStat, //
+            S7FbInstance, 91, 0x00, 0x00, 0x0A, 0x00, //
+            S7Array, SectionStat, 1, 0x01, 0x00, 0x02, 0x00, S7Struct, SectionStat, 2, S7Int, SectionStat, S7Int, SectionStat, //
+            S7Int, SectionStat };
+        const std::vector<std::string> shown = { "000.0", "004.0", "FB    91", "014.0", "022.0" };
+        std::vector<uint8_t> data(24);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = uint8_t(0xB0 + i);
+        cases.push_back({ "DB 92, instance entries of six bytes", 1, 92, data, mc7Interface(kInterfaceFbInstance, 92, fb92, {}),
+            {}, 0, shown });
+        fb92.insert(fb92.end(), { S7Int, SectionTemp });
+        cases.push_back({ "FB 92, instance entries of six bytes", 8, 92, kJustBlockEnd, mc7Interface(0x01, 0, fb92, {}),
+            kNoNetworkTable, 2, shown });
+        // CALL #inner (a := MW 10): T DIW [AR2,P#2.0], +AR2 P#2.0, UC FB 90.
+        const std::vector<uint8_t> code = memberCallCode(14, 0, { 0x12, 0x0A, 0xBE, 0x5E, 0x00, 0x10 },
+            { 0xFE, 0x0A, 0x00, 0x10, 0x75, 0x5A }, {});
+        std::vector<uint8_t> table = { 0x01, 0x00 };
+        putLe16(table, unsigned(code.size() - 2));
+        table.insert(table.end(), { 0x00, 0x00 });
+        cases.push_back({ "FB 91: the call of its six-byte instance of FB 90", 8, 91, code, mc7Interface(0x01, 0, fb91, {}), table,
+            6, { "002.0", "FB    90", "CALL #inner", "MW  10" },
+            "\r\nVAR_INPUT\r\n  b : BOOL ;\t\r\nEND_VAR\r\nVAR\r\n  inner : FB 90 ;\t\r\n  r : ARRAY [1..3] OF INT ;\t\r\nEND_VAR\r\n",
+            90, fb90 });
+    }
     return cases;
 }
 
@@ -150,6 +251,10 @@ protected:
     {
         const std::vector<uint8_t> image = mc7Block(c.type, c.number, c.code, c.interface, c.table, c.localData);
         program.put(c.type, c.number, image);
+        if (c.called)
+            program.put(8, c.called, mc7Image(8, c.called, kJustBlockEnd, c.calledEntries, {}, {}, {}, 0));
+        if (c.declarations)
+            program.put(c.type == 8 ? 13 : 6, c.number, documentationImage(c.type == 8 ? 13 : 6, c.number, c.declarations));
         LineListPtr lines = list(c.type, c.number);
         ASSERT_TRUE(lines);
         const BlockKey key = keyOf(c.type, c.number);
