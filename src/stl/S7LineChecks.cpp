@@ -418,14 +418,21 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const
     if (type == S7FbInstance || type == S7SfbInstance) {
         edited.kind = SectionStat;
         const uint16_t number = uint16_t(edited.code[2] | (edited.code[3] << 8));
-        if (IsSixByteInstanceLine(was) && was.paramType == type && was.code[2] == edited.code[2]
-            && was.code[3] == edited.code[3]) {
+        // A line of the same instance keeps its entry's form; in a
+        // project a new one takes the six bytes STEP 7 writes.
+        const bool same = was.paramType == type && was.code[2] == edited.code[2] && was.code[3] == edited.code[3];
+        if (same && IsSixByteInstanceLine(was)) {
             std::memcpy(edited.code + 4, was.code + 4, 3);
             edited.codeLength = kSixByteInstance;
+        } else if (same) {
+            std::memcpy(edited.code + 4, was.code + 4, 2);
+            edited.code[1] = was.code[1];
         } else {
             const uint16_t size = InstanceSize(document, uint8_t(type), number);
             edited.code[4] = uint8_t(size);
             edited.code[5] = uint8_t(size >> 8);
+            if (UsesMc7Form(document))
+                edited.codeLength = kSixByteInstance;
         }
     }
     if (t == LtS7DeclObDb && !db)
