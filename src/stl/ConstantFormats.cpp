@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace tarlon::stl {
 
@@ -142,6 +143,31 @@ std::string FormatKG(uint16_t low, uint16_t high, bool s7Mode)
         x *= 10;
     }
     return kgText(x);
+}
+
+std::string FormatS7Real(float value)
+{
+    std::string text;
+    for (int digits = 6; digits <= 8; ++digits) {
+        text = formatExponent(value, false, digits);
+        double back = 0;
+        const std::optional<float> read = parseDouble(text, back) ? S7RealOf(back) : std::nullopt;
+        if (!std::isfinite(value) || (read && std::bit_cast<uint32_t>(*read) == std::bit_cast<uint32_t>(value)))
+            break;
+    }
+    return text;
+}
+
+std::optional<float> S7RealOf(double value)
+{
+    // Halfway between the largest REAL and the next power of two, 2^128 -
+    // 2^103, a number rounds up beyond the largest.
+    constexpr double kRoundsToInfinity = 3.4028235677973366e38;
+    if (!std::isfinite(value) || std::fabs(value) >= kRoundsToInfinity)
+        return std::nullopt;
+    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return std::copysign(std::numeric_limits<float>::max(), float(value < 0 ? -1 : 1));
+    return float(value);
 }
 
 bool ParseKM(std::string_view text, uint16_t& word, size_t width)

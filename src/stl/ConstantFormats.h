@@ -22,6 +22,7 @@
 // empty text). The width is the number of characters of the field.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ std::string FormatDecimal32(uint16_t low, uint16_t high);
 std::string FormatKT(uint16_t word);
 std::string FormatKZ(uint16_t word);
 std::string FormatKG(uint16_t low, uint16_t high, bool s7Mode);
+// An S7 REAL as text ("+2.302585e+000"), with as many digits (7 to 9
+// significant) as it takes to read the text back into the same four bytes.
+std::string FormatS7Real(float value);
+// A number read as an S7 REAL: rounded to the nearest REAL, denormal values
+// and -0 included; none for a number beyond the largest REAL or not finite.
+std::optional<float> S7RealOf(double value);
 
 bool ParseKM(std::string_view text, uint16_t& word, size_t width);
 bool ParseHex(std::string_view text, uint16_t& word, size_t width);

@@ -22,7 +22,9 @@
 //             the declaration lines that follow.
 //   FB / SFB  the type code, the entry's kind byte, the block number (16
 //   instance  bits, low byte first), the size of the instance (16 bits, low
-//             byte first); code length 3.
+//             byte first); code length 3. An instance entry of six bytes
+//             (kSixByteInstance) has code length 6 and the entry's fourth
+//             byte in code byte 6.
 
 #include "stl/BlockSource.h"
 #include "stl/CodeListing.h"
@@ -165,6 +167,15 @@ private:
 // element line nor a member of a STRUCT): one flag per declaration line, in
 // order.
 std::vector<bool> TopLevelDeclarations(const LineList& list);
+
+// An FB or SFB instance entry as STEP 7 writes it: the type code, the block
+// number (16 bits, low byte first), a byte kept as it stands (0), the size
+// of the instance (16 bits, low byte first); no structure behind it. The
+// shorter entry [type][kind][number byte] is told from it by the zero in
+// its fourth byte, where that one has its structure or the next entry.
+constexpr size_t kSixByteInstance = 6;
+bool IsSixByteInstanceEntry(std::span<const uint8_t> params, size_t at);
+bool IsSixByteInstanceLine(const TextLine& line);
 
 // The entries of an MC7 parameter list. An entry is its type code and kind
 // byte and what belongs to it: a STRING's declared length; an ARRAY's

@@ -150,7 +150,8 @@ struct StoredBlock
                 continue;
             }
             const InterfaceExtent e = MeasureInterfaceEntry(p, at);
-            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3 && e.whole) {
+            if ((p[at] == S7FbInstance || p[at] == S7SfbInstance) && e.bytes >= 3 && e.whole
+                && !IsSixByteInstanceEntry(p, at)) {
                 const bool wide = p[at + 2] == 0xFB && e.bytes >= 5;
                 const size_t head = wide ? 5 : 3;
                 const uint16_t number = wide ? uint16_t(p[at + 3] | (p[at + 4] << 8)) : p[at + 2];
@@ -238,6 +239,19 @@ void writeStartValue(std::vector<uint8_t>& out, const TextLine& line)
         std::reverse(out.begin() + long(at), out.end());
 }
 
+// A STRING start value longer than a line holds (its first 32 bytes) takes
+// its rest from the stored interface, where the value at the same place
+// begins with the same bytes.
+void keepStoredString(std::vector<uint8_t>& values, size_t at, std::span<const uint8_t> own)
+{
+    constexpr size_t kHeld = sizeof(TextLine::code);
+    const size_t n = values.size() - at;
+    if (n <= kHeld || at + n > own.size()
+        || !std::equal(values.begin() + long(at), values.begin() + long(at + kHeld), own.begin() + long(at)))
+        return;
+    std::copy(own.begin() + long(at), own.begin() + long(at + n), values.begin() + long(at));
+}
+
 // The interface's kind byte and bytes 1-2: what the listed block held, else
 // a code block's 1 and 0, a data block's 5 and its number.
 void interfaceHead(const LineList& list, const BlockKey& key, uint8_t& kind, uint16_t& number, uint8_t& pad)
@@ -286,19 +300,29 @@ std::vector<uint8_t> buildInterface(const LineList& list, const BlockKey& key, B
         if (!IsDeclarationLine(l) || l.paramType == 0)
             continue;
         AppendInterfaceEntry(params, l);
-        if (l.paramType == S7FbInstance || l.paramType == S7SfbInstance) {
+        if ((l.paramType == S7FbInstance || l.paramType == S7SfbInstance) && !IsSixByteInstanceLine(l)) {
             const InstanceImage instance = stored.instance(document, l.paramType, uint16_t(l.code[2] | (l.code[3] << 8)));
             params.insert(params.end(), instance.structure.begin(), instance.structure.end());
             values.insert(values.end(), instance.values.begin(), instance.values.end());
         }
-        if (hasStartValue(l))
+        if (hasStartValue(l)) {
+            const size_t at = values.size();
             writeStartValue(values, l);
+            if (l.paramType == S7String)
+                keepStoredString(values, at, stored.interface.values);
+        }
     }
     // A byte that the stored parameter list holds behind its entries (no
     // entry is that short) stays.
     const std::span<const uint8_t> own = stored.interface.params;
     if (own.size() > params.size() && own.size() - params.size() < 2 && std::equal(params.begin(), params.end(), own.begin()))
         params.insert(params.end(), own.begin() + long(params.size()), own.end());
+    // The start-value part of the stored interface may hold bytes behind
+    // the start values its entries give; with the entries as they were,
+    // they stay.
+    const std::span<const uint8_t> ownValues = stored.interface.values;
+    if (ownValues.size() > values.size() && std::ranges::equal(params, own))
+        values.insert(values.end(), ownValues.begin() + long(values.size()), ownValues.end());
     std::vector<uint8_t> out;
     out.push_back(kind);
     putLe16(out, number);
@@ -1303,7 +1327,13 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
         image.insert(image.end(), table.begin(), table.end());
         // The local data: what the temporary variables, the L operands and
         // the calls' slots take.
-        const int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2 });
+        int local = std::max({ direct, calls, int((walk.tempEnd + 15) / 16 + 1) / 2 * 2 });
+        // A block whose declarations and code stay as they are keeps the
+        // length it has (STEP 7 gives some blocks more than their temporary
+        // data and statements reach).
+        if (!db && stored.present && std::ranges::equal(interface, stored.parts.interface)
+            && std::ranges::equal(code, stored.parts.code))
+            local = ReadMc7Header(*stored.image)->NameLen.value();
         S7BSTKopf h {};
         h.SSBLen.set(uint16_t(interface.size()));
         h.ADDLen.set(uint16_t(table.size()));

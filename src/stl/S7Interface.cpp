@@ -77,7 +77,9 @@ InterfaceExtent measure(std::span<const uint8_t> p, size_t at, int depth)
         break;
     case S7FbInstance:
     case S7SfbInstance:
-        if (has(1)) {
+        if (IsSixByteInstanceEntry(p, at)) {
+            pos = at + kSixByteInstance;
+        } else if (has(1)) {
             pos += p[pos] == 0xFB && has(3) ? 3 : 1;
             if (pos + 3 <= p.size() && p[pos] == S7Struct) {
                 const InterfaceExtent s = measure(p, pos, depth + 1);
@@ -117,13 +119,24 @@ bool isTemporary(uint8_t kind)
 // An FB or SFB instance entry with no structure behind its block number.
 bool isInstanceWithoutStructure(std::span<const uint8_t> p, size_t at, const InterfaceExtent& e)
 {
-    if (e.bytes < 3 || (p[at] != S7FbInstance && p[at] != S7SfbInstance))
+    if (e.bytes < 3 || (p[at] != S7FbInstance && p[at] != S7SfbInstance) || IsSixByteInstanceEntry(p, at))
         return false;
     const size_t head = p[at + 2] == 0xFB && e.bytes >= 5 ? 5 : 3;
     return e.bytes <= head;
 }
 
 } // namespace
+
+bool IsSixByteInstanceEntry(std::span<const uint8_t> params, size_t at)
+{
+    return at + kSixByteInstance <= params.size() && (params[at] == S7FbInstance || params[at] == S7SfbInstance)
+        && params[at + 2] != 0xFB && params[at + 3] == 0;
+}
+
+bool IsSixByteInstanceLine(const TextLine& line)
+{
+    return (line.paramType == S7FbInstance || line.paramType == S7SfbInstance) && line.codeLength == kSixByteInstance;
+}
 
 InterfaceExtent MeasureInterfaceEntry(std::span<const uint8_t> params, size_t at)
 {
@@ -166,6 +179,10 @@ void AppendInterfaceEntry(std::vector<uint8_t>& out, const TextLine& line)
         break;
     case S7FbInstance:
     case S7SfbInstance: {
+        if (IsSixByteInstanceLine(line)) {
+            out.insert(out.end(), { line.code[2], line.code[3], line.code[6], line.code[4], line.code[5] });
+            break;
+        }
         out.push_back(line.code[1] ? line.code[1] : line.kind);
         const uint16_t number = uint16_t(line.code[2] | (line.code[3] << 8));
         if (number < 0xFB) {

@@ -1,6 +1,7 @@
 #include "stl/S7LineChecks.h"
 
 #include "stl/BlockSource.h"
+#include "stl/ConstantFormats.h"
 #include "stl/Decoder.h"
 #include "stl/Engine.h"
 #include "stl/Formatter.h"
@@ -21,6 +22,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -154,13 +156,10 @@ bool parseStartValue(TextLine& line, std::string text, std::string_view raw)
     case S7Real: {
         double d = 0;
         size_t used = 0;
-        if (!parseDouble(text, d, &used) || used != text.size() || !std::isfinite(d)
-            || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        const std::optional<float> f = parseDouble(text, d, &used) && used == text.size() ? S7RealOf(d) : std::nullopt;
+        if (!f)
             return false;
-        const float f = float(d);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &f, 4);
-        putValue(line, bits, 4);
+        putValue(line, std::bit_cast<uint32_t>(*f), 4);
         line.codeLength = 4;
         return true;
     }
@@ -362,7 +361,7 @@ int CheckLabelField(LineList& list, TextLine& edited, const TextLine& stored)
     return 1;
 }
 
-int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
+int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document, const TextLine* stored)
 {
     const int t = edited.lineType;
     if (t != LtS7DeclObDb && t != LtS7DeclFb)
@@ -392,6 +391,7 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     if (db && (type == S7Pointer || type == S7Any))
         return -typeCol;
     const TextLine before = edited;
+    const TextLine& was = stored ? *stored : before;
     edited.kind = section;
     edited.paramType = uint8_t(type);
     std::memset(edited.code, 0, sizeof edited.code);
@@ -403,7 +403,9 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     case S7Struct:
         edited.code[0] = S7Struct;
         edited.code[1] = SectionStat;
-        edited.code[2] = before.paramType == S7Struct ? before.code[2] : 0;
+        // The member count stays (beyond 254 members in bytes 3-4).
+        if (was.paramType == S7Struct)
+            std::memcpy(edited.code + 2, was.code + 2, 3);
         edited.codeLength = 3;
         break;
     case S7String: edited.code[0] = 254; edited.codeLength = 20; break;
@@ -416,9 +418,22 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
     if (type == S7FbInstance || type == S7SfbInstance) {
         edited.kind = SectionStat;
         const uint16_t number = uint16_t(edited.code[2] | (edited.code[3] << 8));
-        const uint16_t size = InstanceSize(document, uint8_t(type), number);
-        edited.code[4] = uint8_t(size);
-        edited.code[5] = uint8_t(size >> 8);
+        // A line of the same instance keeps its entry's form; in a
+        // project a new one takes the six bytes STEP 7 writes.
+        const bool same = was.paramType == type && was.code[2] == edited.code[2] && was.code[3] == edited.code[3];
+        if (same && IsSixByteInstanceLine(was)) {
+            std::memcpy(edited.code + 4, was.code + 4, 3);
+            edited.codeLength = kSixByteInstance;
+        } else if (same) {
+            std::memcpy(edited.code + 4, was.code + 4, 2);
+            edited.code[1] = was.code[1];
+        } else {
+            const uint16_t size = InstanceSize(document, uint8_t(type), number);
+            edited.code[4] = uint8_t(size);
+            edited.code[5] = uint8_t(size >> 8);
+            if (UsesMc7Form(document))
+                edited.codeLength = kSixByteInstance;
+        }
     }
     if (t == LtS7DeclObDb && !db)
         return 1;
@@ -432,6 +447,12 @@ int CheckDeclarationLine(TextLine& edited, bool db, BlockSource* document)
         edited.kind |= kKindHasValue;
         if (!parseStartValue(edited, value, raw))
             return -valueCol;
+        // A STRING start value shows as far as its field goes: its text
+        // left as it was keeps the value the line holds.
+        const auto shown = [](std::string_view text) { return text.substr(0, RTrimLength(text.data(), text.size())); };
+        if (type == S7String && was.paramType == S7String && (was.kind & kKindHasValue) && was.code[0] == edited.code[0]
+            && shown(std::string_view(DeclValueText(was)).substr(0, raw.size())) == shown(raw))
+            std::memcpy(edited.code, was.code, sizeof edited.code);
     }
     return 1;
 }
@@ -747,9 +768,9 @@ int check31(BlockSource*, LineList& list, TextLine& edited, TextLine& stored, in
     return CheckLabelField(list, edited, stored);
 }
 
-int check32(BlockSource* document, LineList& list, TextLine& edited, TextLine&, int)
+int check32(BlockSource* document, LineList& list, TextLine& edited, TextLine& stored, int)
 {
-    return CheckDeclarationLine(edited, blockIsDb(list), document);
+    return CheckDeclarationLine(edited, blockIsDb(list), document, &stored);
 }
 
 int check33(BlockSource* document, LineList& list, TextLine& edited, TextLine&, int)

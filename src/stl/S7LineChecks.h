@@ -24,7 +24,10 @@ int CheckLabelField(LineList& list, TextLine& edited, const TextLine& stored);
 // blockIsDb: the line belongs to a data block (else an OB for layout 39).
 // The size of an FB or SFB instance comes from the block's interface in the
 // document.
-int CheckDeclarationLine(TextLine& edited, bool blockIsDb, BlockSource* document = nullptr);
+// `stored` is the line as the list holds it: an instance entry of six bytes
+// of the same block keeps its form and size.
+int CheckDeclarationLine(
+    TextLine& edited, bool blockIsDb, BlockSource* document = nullptr, const TextLine* stored = nullptr);
 // The start value text at the value column into the code bytes, for the
 // line's type; false when it does not fit.
 bool ParseDeclStartValue(TextLine& line);

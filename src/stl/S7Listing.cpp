@@ -4,6 +4,7 @@
 
 #include "stl/S7Blocks.h"
 
+#include "stl/ConstantFormats.h"
 #include "stl/Engine.h"
 #include "stl/FbListing.h"
 #include "stl/Formatter.h"
@@ -18,6 +19,7 @@
 #include "common/Mc7Header.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tarlon::stl {
@@ -208,7 +210,10 @@ private:
         switch (type) {
         case S7FbInstance:
         case S7SfbInstance:
-            readInstance(*line, kind);
+            if (IsSixByteInstanceEntry(m_params, m_pos - 2))
+                readSixByteInstance(*line);
+            else
+                readInstance(*line, kind);
             break;
         case S7String:
             line->code[0] = m_pos < end ? m_params[m_pos] : 0;
@@ -288,6 +293,23 @@ private:
         line.code[4] = uint8_t(size);
         line.code[5] = uint8_t(size >> 8);
         line.codeLength = 3;
+    }
+
+    // An instance entry of six bytes: the block number and the size stand
+    // in it.
+    void readSixByteInstance(TextLine& line)
+    {
+        const size_t at = m_pos - 2;
+        line.code[0] = line.paramType;
+        line.code[1] = 0;
+        line.code[2] = m_params[at + 1];
+        line.code[3] = m_params[at + 2];
+        line.code[4] = m_params[at + 4];
+        line.code[5] = m_params[at + 5];
+        line.code[6] = m_params[at + 3];
+        line.kind = SectionStat;
+        line.codeLength = kSixByteInstance;
+        m_pos = at + kSixByteInstance;
     }
 
     void readValue(TextLine& line)
@@ -716,9 +738,7 @@ std::string DeclValueText(const TextLine& line)
     case S7Dword: return formatDecimal(d, false, 8);
     case S7Dint: return formatDecimal(int32_t(d), false, 1, 8);
     case S7Real: {
-        float f = 0;
-        std::memcpy(&f, &d, 4);
-        return formatExponent(f, false);
+        return FormatS7Real(std::bit_cast<float>(d));
     }
     case S7Date: return FormatDate(w);
     case S7TimeOfDay: return FormatTimeOfDay(d);

@@ -74,7 +74,7 @@ std::string formatOperand(uint8_t kind, uint64_t raw)
     case KindBinary32: return FormatKM(uint16_t(value >> 16)) + " " + FormatKM(uint16_t(value));
     case KindChars2: return std::string { char(value >> 8), char(value & 0xFF) };
     case KindChars4: return std::string { char(value >> 24), char(value >> 16), char(value >> 8), char(value) };
-    case KindFloat: return formatExponent(std::bit_cast<float>(value), false);
+    case KindFloat: return FormatS7Real(std::bit_cast<float>(value));
     case KindKG: return FormatKG(uint16_t(value), uint16_t(value >> 16), s7);
     case KindS5Time: return FormatS5Time(uint16_t(value));
     case KindTime: return FormatTime(value);
@@ -551,12 +551,11 @@ bool encodeFloat(OperandText& o)
     size_t used = 0;
     if (!parseDouble(o.operand, v, &used) || o.operand.substr(used).find_first_not_of(" \t") != std::string_view::npos)
         return o.refuse(MsgOperandUnreadable);
-    const double a = std::fabs(v);
-    if (v != 0 && (a < 1.175495e-38 || a > 3.402823e38))
+    const std::optional<float> f = S7RealOf(v);
+    if (!f)
         return o.refuse(MsgOperandRange);
-    const float f = float(v);
-    o.value = std::bit_cast<uint32_t>(f);
-    o.normalised = formatExponent(f, false);
+    o.value = std::bit_cast<uint32_t>(*f);
+    o.normalised = FormatS7Real(*f);
     return true;
 }
 

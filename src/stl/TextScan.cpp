@@ -98,7 +98,7 @@ std::string formatHex(uint64_t value, int minDigits)
     return body;
 }
 
-std::string formatExponent(double value, bool upper)
+std::string formatExponent(double value, bool upper, int digits)
 {
     std::string out;
     if (std::isnan(value))
@@ -106,7 +106,7 @@ std::string formatExponent(double value, bool upper)
     if (std::isinf(value))
         return value < 0 ? (upper ? "-INF" : "-inf") : (upper ? "+INF" : "+inf");
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits);
     std::string text(buf, r.ptr); // "-1.234567e+02"
     if (text[0] != '-')
         text.insert(0, 1, '+');

@@ -59,8 +59,8 @@ std::string formatHex(uint64_t value, int minDigits = 1);
 
 // "%+e" / "%+E" as the original program's C runtime printed it: a sign, one
 // digit, a point, six digits, the exponent letter, its sign and at least
-// three exponent digits ("+1.500000e+000").
-std::string formatExponent(double value, bool upper);
+// three exponent digits ("+1.500000e+000"); `digits` behind the point.
+std::string formatExponent(double value, bool upper, int digits = 6);
 
 // A decimal floating-point text to a double, without the locale; characters
 // the conversion does not take are ignored. False when no number could be
