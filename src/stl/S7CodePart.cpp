@@ -252,12 +252,43 @@ int S7CodeToLines(std::span<const uint8_t> block, LineList& list, BlockSource* d
     const Segments seg = mc7 ? segments(block) : Segments { programFileCode(block), {}, {} };
     const std::span<const uint8_t> code = seg.code;
     const size_t words = code.size() / 2;
+    // Where the networks of the table start (words): statements that
+    // belong together (a fully qualified operand, a call sequence) are
+    // formed only inside one network.
+    std::vector<size_t> starts;
+    if (mc7 && seg.second.size() >= 2) {
+        const size_t n = std::min<size_t>(le16(seg.second, 0), (seg.second.size() - 2) / 2);
+        size_t running = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            running += le16(seg.second, 2 + 2 * i) / 2;
+            starts.push_back(running);
+        }
+    }
+    size_t nextStart = 0;
     size_t address = 0;
     while (address < words) {
         TextLine* line = AddNewLineTail(list);
         line->lineType = LtS7Statement;
         line->address = uint16_t(address);
-        int n = DecodeStatementAt(code.subspan(address * 2), list, std::prev(list.end()), document, missing);
+        while (nextStart < starts.size() && starts[nextStart] <= address)
+            ++nextStart;
+        int n = 0;
+        if (nextStart < starts.size() && starts[nextStart] < words) {
+            const size_t reach = starts[nextStart] - address;
+            const int status = e.listingStatus;
+            n = DecodeStatementAt(code.subspan(address * 2, reach * 2), list, std::prev(list.end()), document, missing);
+            // A table whose network starts inside a statement: the
+            // statement is decoded whole.
+            if (line->lineType == LtUndecodable) {
+                e.listingStatus = status;
+                *line = NewClearedLine();
+                line->lineType = LtS7Statement;
+                line->address = uint16_t(address);
+                n = DecodeStatementAt(code.subspan(address * 2), list, std::prev(list.end()), document, missing);
+            }
+        } else {
+            n = DecodeStatementAt(code.subspan(address * 2), list, std::prev(list.end()), document, missing);
+        }
         if (n <= 0) {
             ReportMissingBlocks(missing, true);
             return 0;

@@ -191,7 +191,8 @@ struct StoredBlock
 };
 
 // The form of a code block's stored network table that its lines do not
-// give: whether the last network counts the block's final BE, whether a
+// give: whether there is one at all (some blocks hold a table of no
+// bytes), whether the last network counts the block's final BE, whether a
 // block of nothing but its BE lists one network of length 0, and the words
 // the table holds behind its jump entries (STEP 7 leaves words there, zero
 // or left over, in some blocks), which stay.
@@ -200,6 +201,7 @@ struct StoredTable
     explicit StoredTable(const StoredBlock& stored)
     {
         const std::span<const uint8_t> t = stored.parts.second;
+        none = stored.present && t.empty();
         if (!stored.present || t.size() < 2)
             return;
         const size_t n = Le16At(t, 0);
@@ -218,6 +220,7 @@ struct StoredTable
 
     bool lastHoldsBlockEnd = false;
     bool emptyNetwork = false;
+    bool none = false; // a table of no bytes
     std::vector<uint8_t> behindJumps;
 };
 
@@ -1012,7 +1015,9 @@ ExpandResult expandCall(LineList& list, LinePos call, BlockSource* document, uin
 // The jump behind a UC or CC of an FC or SFC goes over the parameter
 // pointers that follow the call's line, however the line came about: a
 // statement typed again assembles with an empty list (70 0B 00 02), and
-// the CPU would run the pointers behind it as statements.
+// the CPU would run the pointers behind it as statements. Comment lines
+// among the pointers, or right behind the call, hold no code and end no
+// list.
 void setParameterJumps(LineList& list)
 {
     for (LinePos it = list.begin(); it != list.end(); ++it) {
@@ -1020,8 +1025,10 @@ void setParameterJumps(LineList& list)
         if (!isCodeLine(it->lineType) || IsCallParamLineType(it->lineType) || at == 0 || it->codeLength != at / 2 + 2)
             continue;
         unsigned words = 2;
-        for (LinePos p = std::next(it); p != list.end() && IsCallParamLineType(p->lineType); ++p)
-            words += p->codeLength;
+        for (LinePos p = std::next(it);
+             p != list.end() && (IsCallParamLineType(p->lineType) || p->lineType == LtS7Comment); ++p)
+            if (p->lineType != LtS7Comment)
+                words += p->codeLength;
         it->code[at + 2] = uint8_t(words >> 8);
         it->code[at + 3] = uint8_t(words);
     }
@@ -1284,7 +1291,9 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
         if (db)
             keepCurrentValues(code, interface, stored);
         std::vector<uint8_t> table;
-        if (!db) {
+        // A block stored without a table (no bytes) keeps none while it
+        // stays one network without jumps.
+        if (!db && !(own.none && networks.size() <= 1 && jumps.empty())) {
             putLe16(table, unsigned(networks.size()));
             for (uint16_t n : networks)
                 putLe16(table, n);
