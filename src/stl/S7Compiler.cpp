@@ -1054,6 +1054,17 @@ void setLabelJumps(LineList& list)
     }
 }
 
+// The head and declaration lines of a list: they stand before its first
+// network.
+LineList declarationPart(const LineList& list)
+{
+    LineList part;
+    for (auto it = list.begin(); it != list.end() && !IsNetworkLineType(it->lineType); ++it)
+        if (IsDeclarationPartLine(*it))
+            part.push_back(*it);
+    return part;
+}
+
 bool isOpeningBld(const TextLine& line)
 {
     return line.lineType == LtS7Statement && line.code[0] == op::kBld && op::opensCall(line.code[1])
@@ -1066,10 +1077,7 @@ bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, 
 {
     // The head and declaration lines, the CALL line and its parameter lines
     // with their actual operands shown as the listing shows them.
-    LineList scratch;
-    for (const TextLine& l : list)
-        if (IsDeclarationPartLine(l))
-            scratch.push_back(l);
+    LineList scratch = declarationPart(list);
     const DeclWalk walk = walkDeclarations(scratch);
     const size_t declarations = scratch.size();
     scratch.push_back(*call);
@@ -1190,10 +1198,7 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
         MissingBlocks missing;
         // The sequence is decoded with the block's declarations before it:
         // the call is recognised only where it expands to the same code.
-        LineList scratch;
-        for (const TextLine& l : list)
-            if (IsDeclarationPartLine(l))
-                scratch.push_back(l);
+        LineList scratch = declarationPart(list);
         const size_t declarations = scratch.size();
         TextLine* line = AddNewLineTail(scratch);
         *line = *it;
