@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace tarlon::stl {
 
@@ -379,12 +380,24 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         q += kJumpLabelRecord;
         return name.substr(0, 4);
     };
+    // The first line at each address, as FindStatementAtAddress looks for
+    // it, found once for all jumps.
+    std::unordered_map<uint16_t, LinePos> atAddress;
+    if (m > 0)
+        for (LinePos it = firstAfterDeclarations(list); it != list.end(); ++it)
+            if (!IsCallParamLineType(it->lineType))
+                atAddress.emplace(it->address, it);
     for (size_t k = 0; k < m && p + 2 <= own.second.size(); ++k, p += 2) {
         const uint16_t address = le16(own.second, p);
         // The name is taken in every case, so that a label whose statement
         // is missing does not hand its name to the labels behind it.
         const std::string name = k < names ? nextName() : std::string();
-        LinePos line = FindStatementAtAddress(address, list);
+        const auto found = atAddress.find(address);
+        if (found == atAddress.end())
+            continue;
+        LinePos line = found->second;
+        while (line != list.end() && (!IsInstructionLineType(line->lineType) || isSeparator(*line)))
+            ++line;
         if (line == list.end())
             continue;
         // The place of the jump in the table, for the compiler to keep,

@@ -622,7 +622,7 @@ std::string formalActual(const LineList& list, const std::string& operand, Width
         return operand;
     const std::string name = upper(operand.substr(1));
     unsigned place = 0;
-    for (auto it = std::next(list.begin()); it != list.end(); ++it) {
+    for (auto it = std::next(list.begin()); it != list.end() && !IsNetworkLineType(it->lineType); ++it) {
         if (!IsDeclarationLine(*it))
             continue;
         ++place;
@@ -828,7 +828,8 @@ bool isCopySlot(const LineList& list, const TextLine& p)
         return false;
     const uint32_t bits = (uint32_t(p.code[1]) << 16) | (uint32_t(p.code[2]) << 8) | p.code[3];
     const uint32_t address = (bits / 8) * 16 + (bits & 7);
-    for (const TextLine& d : list) {
+    for (auto it = list.begin(); it != list.end() && !IsNetworkLineType(it->lineType); ++it) {
+        const TextLine& d = *it;
         const int section = d.kind & 7;
         if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault) && DeclAddress(d) == address)
             return false;
