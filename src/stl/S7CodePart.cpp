@@ -387,6 +387,7 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         for (LinePos it = firstAfterDeclarations(list); it != list.end(); ++it)
             if (!IsCallParamLineType(it->lineType))
                 atAddress.emplace(it->address, it);
+    const S7JumpTargets targets(list);
     for (size_t k = 0; k < m && p + 2 <= own.second.size(); ++k, p += 2) {
         const uint16_t address = le16(own.second, p);
         // The name is taken in every case, so that a label whose statement
@@ -409,8 +410,7 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
             putLabel(*line, name);
             continue;
         }
-        const bool forward = JumpDisplacement(*line) > 0;
-        LinePos target = forward ? FindJumpTargetForward(list, line) : FindJumpTargetBackward(list, line);
+        const LinePos target = targets.find(line);
         line->lineType = LtFbJump;
         const int col = GetOperandCol(line->lineType);
         BlankColumns(*line, col, GetStatementEndCol(LtS7Statement));

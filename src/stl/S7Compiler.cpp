@@ -474,13 +474,16 @@ std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std
             used.insert(trimmed(std::string_view(line.label, 4)));
     int next = 1;
     std::vector<std::pair<int, std::string>> ordered;
+    std::optional<S7JumpTargets> jumpTargets; // made for the first jump without a label
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         const TextLine& line = *it;
         if (!isTableJump(line))
             continue;
         std::string label = jumpLabel(line);
         if (label.empty()) {
-            const LinePos target = JumpDisplacement(line) > 0 ? FindJumpTargetForward(list, it) : FindJumpTargetBackward(list, it);
+            if (!jumpTargets)
+                jumpTargets.emplace(list);
+            const LinePos target = jumpTargets->find(it);
             const int address = target == list.end() ? -1 : int(target->address);
             const auto known = generated.find(address);
             if (known != generated.end()) {
