@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace tarlon::stl {
 
@@ -513,6 +514,45 @@ std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std
 
 // ---- Call expansion ----
 
+// The statements of call sequences assembled (by their text) and decoded
+// (by their bytes) once for the compile of a block: its calls repeat the
+// same statements many times.
+struct AssembledStatement
+{
+    std::vector<uint8_t> bytes;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+};
+struct StatementMemo
+{
+    std::unordered_map<std::string, AssembledStatement> byText;
+    std::unordered_map<std::string, std::pair<uint16_t, uint32_t>> byCode;
+};
+thread_local StatementMemo* t_memo = nullptr;
+
+// While one lives, the call sequences of the compile share the memo.
+class S7StatementMemoScope
+{
+public:
+    S7StatementMemoScope()
+        : m_outer(t_memo)
+    {
+        if (!t_memo)
+            t_memo = &m_memo;
+    }
+    ~S7StatementMemoScope()
+    {
+        if (t_memo == &m_memo)
+            t_memo = m_outer;
+    }
+    S7StatementMemoScope(const S7StatementMemoScope&) = delete;
+    S7StatementMemoScope& operator=(const S7StatementMemoScope&) = delete;
+
+private:
+    StatementMemo m_memo;
+    StatementMemo* m_outer;
+};
+
 struct Expansion
 {
     LineList& list;
@@ -536,8 +576,18 @@ struct Expansion
         for (uint8_t b : bytes)
             line->code[i++] = b;
         line->codeLength = uint8_t(i / 2);
+        const std::string key(reinterpret_cast<const char*>(line->code), i);
+        if (t_memo) {
+            if (const auto known = t_memo->byCode.find(key); known != t_memo->byCode.end()) {
+                line->stmtFlags = known->second.first;
+                line->instrClass = known->second.second;
+                return line;
+            }
+        }
         std::string text;
         DisassembleInstruction(std::span<const uint8_t>(line->code, i), text, line->stmtFlags, line->instrClass);
+        if (t_memo)
+            t_memo->byCode.emplace(key, std::make_pair(line->stmtFlags, line->instrClass));
         return line;
     }
     TextLine* statement(std::string text)
@@ -547,9 +597,20 @@ struct Expansion
         uint16_t flags = 0;
         uint32_t cls = 0;
         const std::string wanted = text;
-        if (Assemble(text, bytes, flags, cls) != -1) {
+        const AssembledStatement* known = nullptr;
+        if (t_memo) {
+            const auto found = t_memo->byText.find(wanted);
+            known = found == t_memo->byText.end() ? nullptr : &found->second;
+        }
+        if (known) {
+            bytes = known->bytes;
+            flags = known->flags;
+            cls = known->cls;
+        } else if (Assemble(text, bytes, flags, cls) != -1) {
             fail(wanted);
             return line;
+        } else if (t_memo) {
+            t_memo->byText.emplace(wanted, AssembledStatement { bytes, flags, cls });
         }
         std::memcpy(line->code, bytes.data(), std::min(bytes.size(), sizeof line->code));
         line->codeLength = uint8_t(bytes.size() / 2);
@@ -1718,6 +1779,7 @@ void reportCallFailure(const BlockKey& key, const CallCompileFailure& failure)
 
 int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
 {
+    const S7StatementMemoScope memo;
     if (!document)
         return 0;
     const S7Companions* kinds = S7CompanionsOf(key.type);
