@@ -1245,6 +1245,13 @@ void takeCallComments(LineList& call, const ExpandedCall& from)
 
 void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::vector<ExpandedCall>& expanded)
 {
+    std::unordered_map<const TextLine*, const ExpandedCall*> byOpening;
+    for (const ExpandedCall& e : expanded)
+        byOpening.emplace(e.opening, &e);
+    // Each sequence is decoded with the block's declarations before it (the
+    // call is recognised only where it expands to the same code); they are
+    // copied once and stay in the scratch list.
+    LineList scratch = declarationPart(list);
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         if (!isOpeningBld(*it))
             continue;
@@ -1261,21 +1268,20 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
             }
         }
         MissingBlocks missing;
-        // The sequence is decoded with the block's declarations before it:
-        // the call is recognised only where it expands to the same code.
-        LineList scratch = declarationPart(list);
-        const size_t declarations = scratch.size();
         TextLine* line = AddNewLineTail(scratch);
         *line = *it;
         const LinePos at = std::prev(scratch.end());
         const int words = DecodeStatementAt(code, scratch, at, document, missing);
-        if (words * 2 != int(code.size()) || at->lineType == LtS7Statement)
+        if (words * 2 != int(code.size()) || at->lineType == LtS7Statement) {
+            scratch.erase(at, scratch.end());
             continue;
-        scratch.erase(scratch.begin(), std::next(scratch.begin(), long(declarations)));
+        }
+        LineList call;
+        call.splice(call.end(), scratch, at, scratch.end());
         const uint16_t address = it->address;
         const uint16_t network = it->network;
         const int8_t depth = it->depth;
-        for (TextLine& l : scratch) {
+        for (TextLine& l : call) {
             // The parameter lines keep their parameters' places, where the
             // next compile copies the actual operands.
             if (!IsCallParamLineType(l.lineType))
@@ -1283,13 +1289,11 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
             l.network = network;
             l.depth = depth;
         }
-        const auto kept = std::find_if(
-            expanded.begin(), expanded.end(), [&](const ExpandedCall& e) { return e.opening == &*it; });
-        if (kept != expanded.end())
-            takeCallComments(scratch, *kept);
-        std::memcpy(scratch.front().label, it->label, sizeof it->label);
+        if (const auto kept = byOpening.find(&*it); kept != byOpening.end())
+            takeCallComments(call, *kept->second);
+        std::memcpy(call.front().label, it->label, sizeof it->label);
         LinePos after = list.erase(it, end);
-        list.splice(after, scratch);
+        list.splice(after, call);
         it = std::prev(after);
         while (it != list.begin() && IsCallParamLineType(it->lineType))
             --it;
