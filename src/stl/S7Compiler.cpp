@@ -84,13 +84,21 @@ struct DeclWalk
     uint32_t tempEnd = 0; // behind the last temporary variable
 };
 
+// The end of the declaration part of a list: its first network (the
+// declarations stand before it), else the list's end.
+LineList::const_iterator declarationsEnd(const LineList& list)
+{
+    return std::find_if(list.begin(), list.end(), [](const TextLine& l) { return IsNetworkLineType(l.lineType); });
+}
+
 // Calls f with a copy of each declaration line at its final address, the
 // address behind it and whether it is a member of the outermost level.
 template <typename F>
 void forEachDeclaration(const LineList& list, F f)
 {
     DeclAddressCounter counter;
-    for (const TextLine& l : list) {
+    for (auto it = list.begin(), end = declarationsEnd(list); it != end; ++it) {
+        const TextLine& l = *it;
         if (!IsDeclarationLine(l))
             continue;
         TextLine line = l;
@@ -1124,7 +1132,7 @@ void setLabelJumps(LineList& list)
 LineList declarationPart(const LineList& list)
 {
     LineList part;
-    for (auto it = list.begin(); it != list.end() && !IsNetworkLineType(it->lineType); ++it)
+    for (auto it = list.begin(), end = declarationsEnd(list); it != end; ++it)
         if (IsDeclarationPartLine(*it))
             part.push_back(*it);
     return part;
@@ -1460,10 +1468,8 @@ std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list
 {
     if (!UsesMc7Form(document))
         return buildLabelImage(list);
-    bool any = false;
-    for (const TextLine& l : list)
-        any = any || IsDeclarationLine(l);
-    if (!any)
+    const auto declarations = declarationsEnd(list);
+    if (std::none_of(list.begin(), declarations, [](const TextLine& l) { return IsDeclarationLine(l); }))
         return std::nullopt;
     std::string text = "\r\n";
     int section = -1;
@@ -1478,7 +1484,8 @@ std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list
         default: return "VAR_TEMP\r\n";
         }
     };
-    for (const TextLine& line : list) {
+    for (auto it = list.begin(); it != declarations; ++it) {
+        const TextLine& line = *it;
         if (line.lineType == LtS7HeadObDb || line.lineType == LtS7HeadFb) {
             section = -1;
             continue;
