@@ -1791,6 +1791,7 @@ void reportCallFailure(const BlockKey& key, const CallCompileFailure& failure)
 int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
 {
     const S7StatementMemoScope memo;
+    const S7InterfaceMemoScope interfaces;
     if (!document)
         return 0;
     const S7Companions* kinds = S7CompanionsOf(key.type);
