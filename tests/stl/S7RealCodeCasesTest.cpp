@@ -31,7 +31,7 @@ struct RealCodeCase
     std::vector<uint8_t> table;
     uint16_t localData;
     std::vector<std::string> shown; // texts the listing shows, in this order
-    bool retyped = false; // its calls with parameter pointers are typed again
+    bool retyped = false; // its calls, their parameters and its statements are typed again
     // The comment block: the network part of its one network (none: no
     // texts) and its label records; neither: no comment block.
     std::vector<uint8_t> commentPart = {};
@@ -280,10 +280,10 @@ const RealCodeCase kRealCodeCases[] = {
     // A stored network table of no bytes stays empty (it came back as 00 00
     // 00 00: no network, no jump).
     { "FC 91: a stored network table of 0 bytes", 91, ended({ 0x12, 0x0A, 0x13, 0x0C }), mc7Interface(0x01, 0, {}, {}), {},
-        0, { ":L    MW  10", ":T    MW  12", ":BE" } },
+        0, { ":L    MW  10", ":T    MW  12", ":BE" }, true },
     { "FC 92: AUF DB 90 ends network 1, L DBB 0 begins network 2 (03 00 02 00 6C 00 20 00 00 00)", 92, openingNetwork(),
         mc7Interface(0x01, 0, {}, {}), { 0x03, 0x00, 0x02, 0x00, 0x6C, 0x00, 0x20, 0x00, 0x00, 0x00 }, 0,
-        { ":AUF  DB  90", ":BLD   255", ":L    DBB     0", ":BE" } },
+        { ":AUF  DB  90", ":BLD   255", ":L    DBB     0", ":BE" }, true },
     // Comment lines among the parameter pointers of a UC or CC, and right
     // behind the call: the jump over the pointers counts every pointer.
     { "FC 93: UC FC 1 with three pointers and a comment line behind the first", 93,
@@ -356,7 +356,8 @@ protected:
     enum class Path {
         Listed, // nothing
         Checked, // renumbered by the editor (as after any edit) and checked by the block check, which sets the jumps
-        Typed, // each call with parameter pointers typed again, checked and taken by the editor's two steps
+        Typed, // each call with parameter pointers, each CALL parameter with its actual and each plain statement typed
+               // again, checked and taken by the editor's two steps
         Assembled, // the same calls assembled again, as a pass over plain lines does
     };
 
@@ -415,7 +416,9 @@ protected:
                     ASSERT_NE(ApplyLineEdit(MakeFormatContext(&program, key), *lines, edited, line, 0, 0), 0);
                     continue;
                 }
-                if (op::parameterJumpAt(line.code) == 0)
+                const bool plain = line.lineType == LtS7Statement && line.codeLength > 0 && line.codeLength <= 3
+                    && line.code[0] != op::kBld;
+                if (op::parameterJumpAt(line.code) == 0 && !plain)
                     continue;
                 ++typed;
                 if (path == Path::Assembled) {
