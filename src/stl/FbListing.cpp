@@ -7,9 +7,11 @@
 #include "stl/LineTypes.h"
 #include "stl/Networks.h"
 #include "stl/OpcodePatterns.h"
+#include "stl/S7Blocks.h"
 #include "stl/TextScan.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarlon::stl {
 
@@ -136,14 +138,20 @@ LinePos findTarget(LineList& list, LinePos jump, bool forward)
     return list.end();
 }
 
-LinePos lookUp(LineList& list, LinePos jump, bool forward)
+// The target of a jump through the index of an S7 list, else by the walk.
+LinePos targetOf(LineList& list, LinePos jump, bool forward, const S7JumpTargets* index)
+{
+    return index ? index->find(jump) : findTarget(list, jump, forward);
+}
+
+LinePos lookUp(LineList& list, LinePos jump, bool forward, const S7JumpTargets* index = nullptr)
 {
     EngineContext& e = engine();
     const uint16_t target = uint16_t(int(jump->address) + JumpDisplacement(*jump));
     const auto cached = e.labelMap.find(target);
     if (cached != e.labelMap.end())
         return cached->second;
-    LinePos found = findTarget(list, jump, forward);
+    LinePos found = targetOf(list, jump, forward, index);
     if (found == list.end())
         return found;
     if (!hasLabel(*found))
@@ -210,6 +218,33 @@ LinePos FindJumpTargetForward(LineList& list, LinePos jump)
 LinePos FindJumpTargetBackward(LineList& list, LinePos jump)
 {
     return findTarget(list, jump, false);
+}
+
+S7JumpTargets::S7JumpTargets(LineList& list)
+    : m_list(list)
+{
+    // The lines findTarget looks at: no separator, no call parameter line,
+    // nothing of the declaration part.
+    LinePos it = list.begin();
+    while (it != list.end() && IsDeclarationPartLine(*it))
+        ++it;
+    for (; it != list.end(); ++it) {
+        if ((it->codeLength < 2 && op::matches(it->code, op::kNetworkEnd)) || IsCallParamLineType(it->lineType))
+            continue;
+        m_first.emplace(int(it->address), it);
+        m_last[int(it->address)] = it;
+    }
+}
+
+LinePos S7JumpTargets::find(LinePos jump) const
+{
+    const int displacement = JumpDisplacement(*jump);
+    const int target = int(jump->address) + displacement;
+    if (displacement <= 0 && target == int(jump->address))
+        return settle(m_list, jump);
+    const auto& index = displacement > 0 ? m_first : m_last;
+    const auto found = index.find(target);
+    return found == index.end() ? m_list.end() : settle(m_list, found->second);
 }
 
 LinePos LookUpJumpTargetForward(LineList& list, LinePos jump)
@@ -366,6 +401,7 @@ void GenerateLabels(LineList& list, unsigned network)
     };
     if (single)
         counter = highest(network) + 1;
+    std::optional<S7JumpTargets> index; // no line moves here
     for (LinePos it = start; it != list.end(); ++it) {
         TextLine& line = *it;
         if (IsNetworkLineType(line.lineType) && !s7) {
@@ -377,8 +413,9 @@ void GenerateLabels(LineList& list, unsigned network)
         }
         if (!isJumpLine(line))
             continue;
-        const bool forward = JumpDisplacement(line) > 0;
-        LinePos target = forward ? FindJumpTargetForward(list, it) : FindJumpTargetBackward(list, it);
+        if (s7 && !index)
+            index.emplace(list);
+        LinePos target = targetOf(list, it, JumpDisplacement(line) > 0, index ? &*index : nullptr);
         std::string label;
         if (target == list.end()) {
             label = numbered('?', counter++);
@@ -405,11 +442,16 @@ void GenerateLabels(LineList& list, unsigned network)
 
 void ResolveJumps(LineList& list)
 {
+    // Labels are given, no line moves: an S7 list's targets come from one
+    // index of its addresses.
+    std::optional<S7JumpTargets> index;
+    if (isS7())
+        index.emplace(list);
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         if (!isJumpLine(*it))
             continue;
         const bool forward = JumpDisplacement(*it) > 0;
-        LinePos target = forward ? LookUpJumpTargetForward(list, it) : LookUpJumpTargetBackward(list, it);
+        LinePos target = lookUp(list, it, forward, index ? &*index : nullptr);
         if (target == list.end())
             continue;
         // A jump with a label operand is a line of type 13 in both modes.

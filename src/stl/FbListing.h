@@ -9,6 +9,8 @@
 
 #include "stl/CodeListing.h"
 
+#include <unordered_map>
+
 namespace tarlon::stl {
 
 struct FbBlockKind
@@ -37,6 +39,24 @@ LinePos FindJumpTargetForward(LineList& list, LinePos jump);
 LinePos FindJumpTargetBackward(LineList& list, LinePos jump);
 LinePos LookUpJumpTargetForward(LineList& list, LinePos jump);
 LinePos LookUpJumpTargetBackward(LineList& list, LinePos jump);
+
+// The targets of S7 jumps found through one index of the lines by their
+// address, made once for a list whose lines stay where they are (the code
+// lines stand in the order of their addresses): the same lines as
+// FindJumpTargetForward and FindJumpTargetBackward give, without a walk
+// over the lines between a jump and its target.
+class S7JumpTargets
+{
+public:
+    explicit S7JumpTargets(LineList& list);
+    // The target of the jump in its direction, end() when there is none.
+    LinePos find(LinePos jump) const;
+
+private:
+    LineList& m_list;
+    std::unordered_map<int, LinePos> m_first; // the first line at an address
+    std::unordered_map<int, LinePos> m_last; // the last one
+};
 // The signed displacement of a jump line in words.
 int JumpDisplacement(const TextLine& line);
 // The reverse in S7 mode: the displacement (target address minus the

@@ -537,25 +537,29 @@ bool isOrdinalForm(uint8_t c1)
         || (c1 >= 0xC5 && c1 <= 0xC7) || c1 == 0xD0 || c1 == 0xD2 || c1 == 0xD8;
 }
 
-TextLine* findS7DeclByAddress(LineList& list, uint32_t address, int minimumSection)
+// The declaration lines stand before the first network: a search for one
+// ends there, so that it does not cost the block's length for every line.
+template <typename F>
+TextLine* findS7Decl(LineList& list, F matches)
 {
     if (list.empty())
         return nullptr;
-    for (auto it = std::next(list.begin()); it != list.end(); ++it)
-        if (isS7Decl(it->lineType) && DeclAddress(*it) == address && sectionOf(*it) >= minimumSection)
+    for (auto it = std::next(list.begin()); it != list.end() && !IsNetworkLineType(it->lineType); ++it)
+        if (isS7Decl(it->lineType) && matches(*it))
             return &*it;
     return nullptr;
 }
 
+TextLine* findS7DeclByAddress(LineList& list, uint32_t address, int minimumSection)
+{
+    return findS7Decl(
+        list, [&](const TextLine& d) { return DeclAddress(d) == address && sectionOf(d) >= minimumSection; });
+}
+
 TextLine* findS7DeclByOrdinal(LineList& list, uint32_t ordinal)
 {
-    if (list.empty() || ordinal == 0)
-        return nullptr;
     uint32_t n = 0;
-    for (auto it = std::next(list.begin()); it != list.end(); ++it)
-        if (isS7Decl(it->lineType) && ++n == ordinal)
-            return &*it;
-    return nullptr;
+    return ordinal == 0 ? nullptr : findS7Decl(list, [&](const TextLine&) { return ++n == ordinal; });
 }
 
 bool isCompound(uint8_t type)
@@ -571,12 +575,8 @@ TextLine* FindParamDecl(LineList& list, const TextLine& line)
     const int t = line.lineType;
     if (t == LtS7Call) {
         const uint32_t address = CallInstanceOffset(line);
-        if (list.empty())
-            return nullptr;
-        for (auto it = std::next(list.begin()); it != list.end(); ++it)
-            if (isS7Decl(it->lineType) && (it->paramType == 27 || it->paramType == 21) && DeclAddress(*it) == address)
-                return &*it;
-        return nullptr;
+        return findS7Decl(list,
+            [&](const TextLine& d) { return (d.paramType == 27 || d.paramType == 21) && DeclAddress(d) == address; });
     }
     if (line.kind & 0x80) {
         if (c[0] != 0x87)

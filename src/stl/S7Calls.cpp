@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace tarlon::stl {
 
@@ -467,6 +469,29 @@ struct CalledParameters
     std::unique_ptr<LineList> interface;
 };
 
+} // namespace
+
+struct S7InterfaceMemoScope::Memo
+{
+    // By document, block type and number: the listed interface, null for none.
+    std::map<std::tuple<const BlockSource*, uint8_t, uint16_t>, std::unique_ptr<LineList>> listed;
+};
+
+namespace {
+
+thread_local S7InterfaceMemoScope::Memo* t_interfaces = nullptr;
+
+std::unique_ptr<LineList> listInterface(const BlockKey& key, BlockSource* document)
+{
+    if (!t_interfaces)
+        return engine().hooks.interfaceLister(key, document);
+    const auto id = std::make_tuple(static_cast<const BlockSource*>(document), key.type, key.number);
+    auto found = t_interfaces->listed.find(id);
+    if (found == t_interfaces->listed.end())
+        found = t_interfaces->listed.emplace(id, engine().hooks.interfaceLister(key, document)).first;
+    return found->second ? std::make_unique<LineList>(*found->second) : nullptr;
+}
+
 CalledParameters calledParameters(const BlockKey& key, BlockSource* document, std::span<const uint8_t> image)
 {
     CalledParameters p;
@@ -477,7 +502,7 @@ CalledParameters calledParameters(const BlockKey& key, BlockSource* document, st
     // copies of the outputs follow those of all inputs, an in/out
     // parameter has two, a parameter without an actual operand none).
     if (document && engine().hooks.interfaceLister)
-        p.interface = engine().hooks.interfaceLister(key, document);
+        p.interface = listInterface(key, document);
     if (p.interface) {
         // An array's element line and a structure's members are no
         // parameters of their own.
@@ -770,6 +795,20 @@ void addPointerParamLines(std::span<const uint8_t> pointers, LineList& list, Lin
 uint32_t CallInstanceOffset(const TextLine& call)
 {
     return uint32_t(call.code[6]) | (uint32_t(call.code[7]) << 8) | (uint32_t(call.code[kCallOffsetHighAt]) << 16);
+}
+
+S7InterfaceMemoScope::S7InterfaceMemoScope()
+    : m_memo(std::make_unique<Memo>())
+    , m_outer(t_interfaces)
+{
+    if (!t_interfaces)
+        t_interfaces = m_memo.get();
+}
+
+S7InterfaceMemoScope::~S7InterfaceMemoScope()
+{
+    if (t_interfaces == m_memo.get())
+        t_interfaces = m_outer;
 }
 
 void SetCallInstanceOffset(TextLine& call, uint32_t offset)

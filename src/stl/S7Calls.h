@@ -62,6 +62,23 @@ int DecodeS7Sequence(std::span<const uint8_t> code, LineList& list, LinePos posi
 // accumulators kept in the local data, the number from the instance into a
 // local word, the operation on T [LW] or Z [LW]; the line shows the
 // operation with the instance's declaration.
+// While one lives (the compile of a block, which recognises each of its
+// calls again), the interface of each called block is listed once.
+class S7InterfaceMemoScope
+{
+public:
+    S7InterfaceMemoScope();
+    ~S7InterfaceMemoScope();
+    S7InterfaceMemoScope(const S7InterfaceMemoScope&) = delete;
+    S7InterfaceMemoScope& operator=(const S7InterfaceMemoScope&) = delete;
+
+    struct Memo;
+
+private:
+    std::unique_ptr<Memo> m_memo;
+    Memo* m_outer;
+};
+
 int RecogniseMultiInstanceCall(std::span<const uint8_t> code, LineList& list, TextLine& line);
 bool IsMultiInstanceSequence(std::span<const uint8_t> code);
 // A statement line that holds the fifteen words (S7 mode).

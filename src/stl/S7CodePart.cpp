@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace tarlon::stl {
 
@@ -252,12 +253,43 @@ int S7CodeToLines(std::span<const uint8_t> block, LineList& list, BlockSource* d
     const Segments seg = mc7 ? segments(block) : Segments { programFileCode(block), {}, {} };
     const std::span<const uint8_t> code = seg.code;
     const size_t words = code.size() / 2;
+    // Where the networks of the table start (words): statements that
+    // belong together (a fully qualified operand, a call sequence) are
+    // formed only inside one network.
+    std::vector<size_t> starts;
+    if (mc7 && seg.second.size() >= 2) {
+        const size_t n = std::min<size_t>(le16(seg.second, 0), (seg.second.size() - 2) / 2);
+        size_t running = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            running += le16(seg.second, 2 + 2 * i) / 2;
+            starts.push_back(running);
+        }
+    }
+    size_t nextStart = 0;
     size_t address = 0;
     while (address < words) {
         TextLine* line = AddNewLineTail(list);
         line->lineType = LtS7Statement;
         line->address = uint16_t(address);
-        int n = DecodeStatementAt(code.subspan(address * 2), list, std::prev(list.end()), document, missing);
+        while (nextStart < starts.size() && starts[nextStart] <= address)
+            ++nextStart;
+        int n = 0;
+        if (nextStart < starts.size() && starts[nextStart] < words) {
+            const size_t reach = starts[nextStart] - address;
+            const int status = e.listingStatus;
+            n = DecodeStatementAt(code.subspan(address * 2, reach * 2), list, std::prev(list.end()), document, missing);
+            // A table whose network starts inside a statement: the
+            // statement is decoded whole.
+            if (line->lineType == LtUndecodable) {
+                e.listingStatus = status;
+                *line = NewClearedLine();
+                line->lineType = LtS7Statement;
+                line->address = uint16_t(address);
+                n = DecodeStatementAt(code.subspan(address * 2), list, std::prev(list.end()), document, missing);
+            }
+        } else {
+            n = DecodeStatementAt(code.subspan(address * 2), list, std::prev(list.end()), document, missing);
+        }
         if (n <= 0) {
             ReportMissingBlocks(missing, true);
             return 0;
@@ -348,12 +380,25 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
         q += kJumpLabelRecord;
         return name.substr(0, 4);
     };
+    // The first line at each address, as FindStatementAtAddress looks for
+    // it, found once for all jumps.
+    std::unordered_map<uint16_t, LinePos> atAddress;
+    if (m > 0)
+        for (LinePos it = firstAfterDeclarations(list); it != list.end(); ++it)
+            if (!IsCallParamLineType(it->lineType))
+                atAddress.emplace(it->address, it);
+    const S7JumpTargets targets(list);
     for (size_t k = 0; k < m && p + 2 <= own.second.size(); ++k, p += 2) {
         const uint16_t address = le16(own.second, p);
         // The name is taken in every case, so that a label whose statement
         // is missing does not hand its name to the labels behind it.
         const std::string name = k < names ? nextName() : std::string();
-        LinePos line = FindStatementAtAddress(address, list);
+        const auto found = atAddress.find(address);
+        if (found == atAddress.end())
+            continue;
+        LinePos line = found->second;
+        while (line != list.end() && (!IsInstructionLineType(line->lineType) || isSeparator(*line)))
+            ++line;
         if (line == list.end())
             continue;
         // The place of the jump in the table, for the compiler to keep,
@@ -365,8 +410,7 @@ int S7JumpLabelsToLines(std::span<const uint8_t> block, BlockImage comments, Lin
             putLabel(*line, name);
             continue;
         }
-        const bool forward = JumpDisplacement(*line) > 0;
-        LinePos target = forward ? FindJumpTargetForward(list, line) : FindJumpTargetBackward(list, line);
+        const LinePos target = targets.find(line);
         line->lineType = LtFbJump;
         const int col = GetOperandCol(line->lineType);
         BlankColumns(*line, col, GetStatementEndCol(LtS7Statement));

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace tarlon::stl {
 
@@ -83,13 +84,21 @@ struct DeclWalk
     uint32_t tempEnd = 0; // behind the last temporary variable
 };
 
+// The end of the declaration part of a list: its first network (the
+// declarations stand before it), else the list's end.
+LineList::const_iterator declarationsEnd(const LineList& list)
+{
+    return std::find_if(list.begin(), list.end(), [](const TextLine& l) { return IsNetworkLineType(l.lineType); });
+}
+
 // Calls f with a copy of each declaration line at its final address, the
 // address behind it and whether it is a member of the outermost level.
 template <typename F>
 void forEachDeclaration(const LineList& list, F f)
 {
     DeclAddressCounter counter;
-    for (const TextLine& l : list) {
+    for (auto it = list.begin(), end = declarationsEnd(list); it != end; ++it) {
+        const TextLine& l = *it;
         if (!IsDeclarationLine(l))
             continue;
         TextLine line = l;
@@ -192,7 +201,8 @@ struct StoredBlock
 };
 
 // The form of a code block's stored network table that its lines do not
-// give: whether the last network counts the block's final BE, whether a
+// give: whether there is one at all (some blocks hold a table of no
+// bytes), whether the last network counts the block's final BE, whether a
 // block of nothing but its BE lists one network of length 0, and the words
 // the table holds behind its jump entries (STEP 7 leaves words there, zero
 // or left over, in some blocks), which stay.
@@ -201,6 +211,7 @@ struct StoredTable
     explicit StoredTable(const StoredBlock& stored)
     {
         const std::span<const uint8_t> t = stored.parts.second;
+        none = stored.present && t.empty();
         if (!stored.present || t.size() < 2)
             return;
         const size_t n = Le16At(t, 0);
@@ -219,6 +230,7 @@ struct StoredTable
 
     bool lastHoldsBlockEnd = false;
     bool emptyNetwork = false;
+    bool none = false; // a table of no bytes
     std::vector<uint8_t> behindJumps;
 };
 
@@ -495,13 +507,16 @@ std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std
             used.insert(trimmed(std::string_view(line.label, 4)));
     int next = 1;
     std::vector<std::pair<int, std::string>> ordered;
+    std::optional<S7JumpTargets> jumpTargets; // made for the first jump without a label
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         const TextLine& line = *it;
         if (!isTableJump(line))
             continue;
         std::string label = jumpLabel(line);
         if (label.empty()) {
-            const LinePos target = JumpDisplacement(line) > 0 ? FindJumpTargetForward(list, it) : FindJumpTargetBackward(list, it);
+            if (!jumpTargets)
+                jumpTargets.emplace(list);
+            const LinePos target = jumpTargets->find(it);
             const int address = target == list.end() ? -1 : int(target->address);
             const auto known = generated.find(address);
             if (known != generated.end()) {
@@ -531,6 +546,45 @@ std::vector<std::string> jumpLabels(const LineList& constList, std::map<int, std
 
 // ---- Call expansion ----
 
+// The statements of call sequences assembled (by their text) and decoded
+// (by their bytes) once for the compile of a block: its calls repeat the
+// same statements many times.
+struct AssembledStatement
+{
+    std::vector<uint8_t> bytes;
+    uint16_t flags = 0;
+    uint32_t cls = 0;
+};
+struct StatementMemo
+{
+    std::unordered_map<std::string, AssembledStatement> byText;
+    std::unordered_map<std::string, std::pair<uint16_t, uint32_t>> byCode;
+};
+thread_local StatementMemo* t_memo = nullptr;
+
+// While one lives, the call sequences of the compile share the memo.
+class S7StatementMemoScope
+{
+public:
+    S7StatementMemoScope()
+        : m_outer(t_memo)
+    {
+        if (!t_memo)
+            t_memo = &m_memo;
+    }
+    ~S7StatementMemoScope()
+    {
+        if (t_memo == &m_memo)
+            t_memo = m_outer;
+    }
+    S7StatementMemoScope(const S7StatementMemoScope&) = delete;
+    S7StatementMemoScope& operator=(const S7StatementMemoScope&) = delete;
+
+private:
+    StatementMemo m_memo;
+    StatementMemo* m_outer;
+};
+
 struct Expansion
 {
     LineList& list;
@@ -554,8 +608,18 @@ struct Expansion
         for (uint8_t b : bytes)
             line->code[i++] = b;
         line->codeLength = uint8_t(i / 2);
+        const std::string key(reinterpret_cast<const char*>(line->code), i);
+        if (t_memo) {
+            if (const auto known = t_memo->byCode.find(key); known != t_memo->byCode.end()) {
+                line->stmtFlags = known->second.first;
+                line->instrClass = known->second.second;
+                return line;
+            }
+        }
         std::string text;
         DisassembleInstruction(std::span<const uint8_t>(line->code, i), text, line->stmtFlags, line->instrClass);
+        if (t_memo)
+            t_memo->byCode.emplace(key, std::make_pair(line->stmtFlags, line->instrClass));
         return line;
     }
     TextLine* statement(std::string text)
@@ -565,9 +629,20 @@ struct Expansion
         uint16_t flags = 0;
         uint32_t cls = 0;
         const std::string wanted = text;
-        if (Assemble(text, bytes, flags, cls) != -1) {
+        const AssembledStatement* known = nullptr;
+        if (t_memo) {
+            const auto found = t_memo->byText.find(wanted);
+            known = found == t_memo->byText.end() ? nullptr : &found->second;
+        }
+        if (known) {
+            bytes = known->bytes;
+            flags = known->flags;
+            cls = known->cls;
+        } else if (Assemble(text, bytes, flags, cls) != -1) {
             fail(wanted);
             return line;
+        } else if (t_memo) {
+            t_memo->byText.emplace(wanted, AssembledStatement { bytes, flags, cls });
         }
         std::memcpy(line->code, bytes.data(), std::min(bytes.size(), sizeof line->code));
         line->codeLength = uint8_t(bytes.size() / 2);
@@ -643,7 +718,7 @@ std::string formalActual(const LineList& list, const std::string& operand, Width
         return operand;
     const std::string name = upper(operand.substr(1));
     unsigned place = 0;
-    for (auto it = std::next(list.begin()); it != list.end(); ++it) {
+    for (auto it = std::next(list.begin()); it != list.end() && !IsNetworkLineType(it->lineType); ++it) {
         if (!IsDeclarationLine(*it))
             continue;
         ++place;
@@ -849,7 +924,8 @@ bool isCopySlot(const LineList& list, const TextLine& p)
         return false;
     const uint32_t bits = (uint32_t(p.code[1]) << 16) | (uint32_t(p.code[2]) << 8) | p.code[3];
     const uint32_t address = (bits / 8) * 16 + (bits & 7);
-    for (const TextLine& d : list) {
+    for (auto it = list.begin(); it != list.end() && !IsNetworkLineType(it->lineType); ++it) {
+        const TextLine& d = *it;
         const int section = d.kind & 7;
         if (IsDeclarationLine(d) && (section == SectionTemp || section == SectionTempDefault) && DeclAddress(d) == address)
             return false;
@@ -1036,7 +1112,9 @@ ExpandResult expandCall(LineList& list, LinePos call, BlockSource* document, uin
 // The jump behind a UC or CC of an FC or SFC goes over the parameter
 // pointers that follow the call's line, however the line came about: a
 // statement typed again assembles with an empty list (70 0B 00 02), and
-// the CPU would run the pointers behind it as statements.
+// the CPU would run the pointers behind it as statements. Comment lines
+// among the pointers, or right behind the call, hold no code and end no
+// list.
 void setParameterJumps(LineList& list)
 {
     for (LinePos it = list.begin(); it != list.end(); ++it) {
@@ -1044,8 +1122,10 @@ void setParameterJumps(LineList& list)
         if (!isCodeLine(it->lineType) || IsCallParamLineType(it->lineType) || at == 0 || it->codeLength != at / 2 + 2)
             continue;
         unsigned words = 2;
-        for (LinePos p = std::next(it); p != list.end() && IsCallParamLineType(p->lineType); ++p)
-            words += p->codeLength;
+        for (LinePos p = std::next(it);
+             p != list.end() && (IsCallParamLineType(p->lineType) || p->lineType == LtS7Comment); ++p)
+            if (p->lineType != LtS7Comment)
+                words += p->codeLength;
         it->code[at + 2] = uint8_t(words >> 8);
         it->code[at + 3] = uint8_t(words);
     }
@@ -1071,6 +1151,17 @@ void setLabelJumps(LineList& list)
     }
 }
 
+// The head and declaration lines of a list: they stand before its first
+// network.
+LineList declarationPart(const LineList& list)
+{
+    LineList part;
+    for (auto it = list.begin(), end = declarationsEnd(list); it != end; ++it)
+        if (IsDeclarationPartLine(*it))
+            part.push_back(*it);
+    return part;
+}
+
 bool isOpeningBld(const TextLine& line)
 {
     return line.lineType == LtS7Statement && line.code[0] == op::kBld && op::opensCall(line.code[1])
@@ -1083,10 +1174,7 @@ bool S7CallExpandsTo(const LineList& list, LinePos call, BlockSource* document, 
 {
     // The head and declaration lines, the CALL line and its parameter lines
     // with their actual operands shown as the listing shows them.
-    LineList scratch;
-    for (const TextLine& l : list)
-        if (IsDeclarationPartLine(l))
-            scratch.push_back(l);
+    LineList scratch = declarationPart(list);
     const DeclWalk walk = walkDeclarations(scratch);
     const size_t declarations = scratch.size();
     scratch.push_back(*call);
@@ -1189,6 +1277,13 @@ void takeCallComments(LineList& call, const ExpandedCall& from)
 
 void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::vector<ExpandedCall>& expanded)
 {
+    std::unordered_map<const TextLine*, const ExpandedCall*> byOpening;
+    for (const ExpandedCall& e : expanded)
+        byOpening.emplace(e.opening, &e);
+    // Each sequence is decoded with the block's declarations before it (the
+    // call is recognised only where it expands to the same code); they are
+    // copied once and stay in the scratch list.
+    LineList scratch = declarationPart(list);
     for (LinePos it = list.begin(); it != list.end(); ++it) {
         if (!isOpeningBld(*it))
             continue;
@@ -1205,24 +1300,20 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
             }
         }
         MissingBlocks missing;
-        // The sequence is decoded with the block's declarations before it:
-        // the call is recognised only where it expands to the same code.
-        LineList scratch;
-        for (const TextLine& l : list)
-            if (IsDeclarationPartLine(l))
-                scratch.push_back(l);
-        const size_t declarations = scratch.size();
         TextLine* line = AddNewLineTail(scratch);
         *line = *it;
         const LinePos at = std::prev(scratch.end());
         const int words = DecodeStatementAt(code, scratch, at, document, missing);
-        if (words * 2 != int(code.size()) || at->lineType == LtS7Statement)
+        if (words * 2 != int(code.size()) || at->lineType == LtS7Statement) {
+            scratch.erase(at, scratch.end());
             continue;
-        scratch.erase(scratch.begin(), std::next(scratch.begin(), long(declarations)));
+        }
+        LineList call;
+        call.splice(call.end(), scratch, at, scratch.end());
         const uint16_t address = it->address;
         const uint16_t network = it->network;
         const int8_t depth = it->depth;
-        for (TextLine& l : scratch) {
+        for (TextLine& l : call) {
             // The parameter lines keep their parameters' places, where the
             // next compile copies the actual operands.
             if (!IsCallParamLineType(l.lineType))
@@ -1230,13 +1321,11 @@ void RecogniseExpandedCalls(LineList& list, BlockSource* document, const std::ve
             l.network = network;
             l.depth = depth;
         }
-        const auto kept = std::find_if(
-            expanded.begin(), expanded.end(), [&](const ExpandedCall& e) { return e.opening == &*it; });
-        if (kept != expanded.end())
-            takeCallComments(scratch, *kept);
-        std::memcpy(scratch.front().label, it->label, sizeof it->label);
+        if (const auto kept = byOpening.find(&*it); kept != byOpening.end())
+            takeCallComments(call, *kept->second);
+        std::memcpy(call.front().label, it->label, sizeof it->label);
         LinePos after = list.erase(it, end);
-        list.splice(after, scratch);
+        list.splice(after, call);
         it = std::prev(after);
         while (it != list.begin() && IsCallParamLineType(it->lineType))
             --it;
@@ -1308,7 +1397,9 @@ std::optional<std::vector<uint8_t>> BuildS7CodeImage(LineList& list, BlockSource
         if (db)
             keepCurrentValues(code, interface, stored);
         std::vector<uint8_t> table;
-        if (!db) {
+        // A block stored without a table (no bytes) keeps none while it
+        // stays one network without jumps.
+        if (!db && !(own.none && networks.size() <= 1 && jumps.empty())) {
             putLe16(table, unsigned(networks.size()));
             for (uint16_t n : networks)
                 putLe16(table, n);
@@ -1407,10 +1498,8 @@ std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list
 {
     if (!UsesMc7Form(document))
         return buildLabelImage(list);
-    bool any = false;
-    for (const TextLine& l : list)
-        any = any || IsDeclarationLine(l);
-    if (!any)
+    const auto declarations = declarationsEnd(list);
+    if (std::none_of(list.begin(), declarations, [](const TextLine& l) { return IsDeclarationLine(l); }))
         return std::nullopt;
     std::string text = "\r\n";
     int section = -1;
@@ -1425,7 +1514,8 @@ std::optional<std::vector<uint8_t>> BuildS7DeclarationImage(const LineList& list
         default: return "VAR_TEMP\r\n";
         }
     };
-    for (const TextLine& line : list) {
+    for (auto it = list.begin(); it != declarations; ++it) {
+        const TextLine& line = *it;
         if (line.lineType == LtS7HeadObDb || line.lineType == LtS7HeadFb) {
             section = -1;
             continue;
@@ -1730,6 +1820,8 @@ void reportCallFailure(const BlockKey& key, const CallCompileFailure& failure)
 
 int LinesToS7Block(LineList& list, BlockSource* document, const BlockKey& key)
 {
+    const S7StatementMemoScope memo;
+    const S7InterfaceMemoScope interfaces;
     if (!document)
         return 0;
     const S7Companions* kinds = S7CompanionsOf(key.type);

@@ -1,7 +1,14 @@
 // Listing and compiling back an S7 block of 10,000 statements with a
 // 200-entry interface: each should take well under 10 ms. The compile is
 // timed only when it stores the bytes the block was listed from.
+//
+// Listing and compiling back an FB of the kind real libraries hold, of 600
+// and of 6,000 lines: networks of calls with parameter lists (an FB with
+// its instance DB, an FC, a multi-instance, a UC with parameter pointers)
+// and jumps to labels half the block away. Each should cost the same per
+// line at both sizes; the 6,000 lines well under 25 ms each.
 
+#include "S7MultiInstanceFixture.h"
 #include "S7Program.h"
 #include "TimedCompile.h"
 
@@ -93,5 +100,115 @@ void BM_CompileS7Block(benchmark::State& state)
     test::timeCompile(state, *list, s.program, key, listed);
 }
 BENCHMARK(BM_CompileS7Block)->Unit(benchmark::kMillisecond);
+
+// FB 100 of `units` networks of 25 lines each (the network's header, a
+// labelled L MW 10, CALL FB 3, DB 5 with three parameters, CALL FC 96 with
+// one, CALL #instK of FB 2 with four, UC FC 318 with four pointers, seven
+// statements and a jump to the label of the network half the block away),
+// its four instances of FB 2 in its static data. The image is stored and
+// must come back from its listing byte for byte.
+struct LibraryFb
+{
+    explicit LibraryFb(int units)
+    {
+        test::putFb3AndDb5(program);
+        test::putFc96(program);
+        test::putFb2(program);
+        std::vector<uint8_t> entries = { 0x05, 0x04 };
+        std::string text = "\r\nVAR\r\n  w : INT ;\t\r\n";
+        for (int k = 0; k < 4; ++k) {
+            entries.insert(entries.end(), { 0x15, 0x04, 0x02, 0x11, 0x04, 0x05 });
+            entries.insert(entries.end(), test::kFb2Entries.begin(), test::kFb2Entries.end());
+            text += "  inst" + std::to_string(k) + " : FB 2 ;\t\r\n";
+        }
+        text += "END_VAR\r\n";
+        std::vector<uint8_t> code;
+        std::vector<uint16_t> networks;
+        std::vector<uint16_t> jumps;
+        std::vector<uint8_t> labels;
+        std::vector<size_t> labelAt(static_cast<size_t>(units), 0);
+        std::vector<size_t> jumpAt(static_cast<size_t>(units), 0);
+        for (int u = 0; u < units; ++u) {
+            const size_t start = code.size();
+            labelAt[size_t(u)] = code.size() / 2;
+            code.insert(code.end(), { 0x12, 0x0A });
+            code.insert(code.end(), test::kFb3Call.begin(), test::kFb3Call.end());
+            code.insert(code.end(), test::kFc96Call.begin(), test::kFc96Call.end());
+            const uint16_t o = uint16_t(2 + 10 * (u % 4));
+            const auto hi = [&](int add) { return uint8_t(((o + add) * 8) >> 8); };
+            const auto lo = [&](int add) { return uint8_t((o + add) * 8); };
+            std::vector<uint8_t> member = test::memberCallCode(14, 0,
+                { 0x80, 0x01, 0x79, 0xDA, hi(0), lo(0), 0x12, 0x0A, 0xBE, 0x5E, hi(2), lo(2), 0x12, 0x0E, 0xBE, 0x5E, hi(6),
+                    lo(6) },
+                { 0xFE, 0x0A, hi(0), lo(0), 0x75, 0x02 },
+                { 0xBE, 0x5A, hi(4), lo(4), 0x13, 0x0C, 0xBE, 0x5A, hi(6), lo(6), 0x13, 0x0E });
+            code.insert(code.end(), member.begin(), member.end() - 2);
+            code.insert(code.end(), { 0xFB, 0x70, 0x01, 0x3E, 0x70, 0x0B, 0x00, 0x0A });
+            for (uint8_t i = 0; i < 4; ++i)
+                code.insert(code.end(), { 0x83, 0x00, 0x00, uint8_t(i * 8) });
+            code.insert(code.end(), { 0x80, 0x01, 0x81, 0x02, 0x12, 0x0A, 0x13, 0x0C, 0x12, 0x0E, 0x13, 0x10, 0x13, 0x12 });
+            jumpAt[size_t(u)] = code.size() / 2;
+            code.insert(code.end(), { 0x70, 0x0B, 0x00, 0x00 });
+            networks.push_back(uint16_t(code.size() - start));
+        }
+        code.insert(code.end(), { 0x65, 0x00 });
+        for (int u = 0; u < units; ++u) {
+            const size_t target = labelAt[size_t((u + units / 2) % units)];
+            const int distance = int(target) - int(jumpAt[size_t(u)]);
+            code[jumpAt[size_t(u)] * 2 + 2] = uint8_t(uint16_t(distance) >> 8);
+            code[jumpAt[size_t(u)] * 2 + 3] = uint8_t(distance);
+            jumps.push_back(uint16_t(jumpAt[size_t(u)]));
+            char name[6] = {};
+            std::snprintf(name, sizeof name, "M%03d", ((u + units / 2) % units) % 1000);
+            labels.insert(labels.end(), name, name + 5);
+        }
+        image = test::mc7Image(8, 100, code, entries, {}, networks, jumps, 8);
+        program.put(8, 100, image);
+        program.put(13, 100, test::documentationImage(13, 100, text));
+        program.put(65, 100, test::labelComments(65, 100, 1, labels));
+        BlockKey key = test::keyOf(8, 100);
+        LineListPtr list = BlockToLines(key, &program, false);
+        lines = list ? list->size() : 0;
+    }
+
+    test::S7Program program;
+    std::vector<uint8_t> image;
+    size_t lines = 0;
+};
+
+LibraryFb& libraryFb(int units)
+{
+    static LibraryFb small(22);
+    static LibraryFb large(220);
+    return units == 22 ? small : large;
+}
+
+void BM_ListLibraryFb(benchmark::State& state)
+{
+    Setup& engine = setup();
+    (void)engine;
+    LibraryFb& fb = libraryFb(int(state.range(0)));
+    for (auto _ : state) {
+        BlockKey key = test::keyOf(8, 100);
+        LineListPtr list = BlockToLines(key, &fb.program, false);
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["lines"] = double(fb.lines);
+    state.counters["per_line"] = benchmark::Counter(double(fb.lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ListLibraryFb)->Arg(22)->Arg(220)->Unit(benchmark::kMillisecond);
+
+void BM_CompileLibraryFb(benchmark::State& state)
+{
+    Setup& engine = setup();
+    (void)engine;
+    LibraryFb& fb = libraryFb(int(state.range(0)));
+    BlockKey key = test::keyOf(8, 100);
+    LineListPtr list = BlockToLines(key, &fb.program, false);
+    test::timeCompile(state, *list, fb.program, key, fb.image);
+    state.counters["lines"] = double(fb.lines);
+    state.counters["per_line"] = benchmark::Counter(double(fb.lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CompileLibraryFb)->Arg(22)->Arg(220)->Unit(benchmark::kMillisecond);
 
 } // namespace

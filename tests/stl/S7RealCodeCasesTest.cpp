@@ -31,7 +31,7 @@ struct RealCodeCase
     std::vector<uint8_t> table;
     uint16_t localData;
     std::vector<std::string> shown; // texts the listing shows, in this order
-    bool retyped = false; // its calls with parameter pointers are typed again
+    bool retyped = false; // its calls, their parameters and its statements are typed again
     // The comment block: the network part of its one network (none: no
     // texts) and its label records; neither: no comment block.
     std::vector<uint8_t> commentPart = {};
@@ -86,11 +86,7 @@ std::vector<uint8_t> farSpa()
 }
 
 // FC 81: L 5, T MW 0, then M015 (L MW 2) at word 3; the call of FB 3 with
-// DB 5 at words 24-45 (U E 0.0 into x, y out to A 0.0); the LOOP at word
-// 168 jumps back 165 words.
-const std::vector<uint8_t> kFb3Call = { 0x10, 0x03, 0x41, 0x60, 0x00, 0x04, 0xFB, 0x7C, 0xFB, 0x79, 0x00, 0x05, 0xFE,
-    0x6F, 0x00, 0x00, 0xC0, 0x00, 0x41, 0x50, 0x00, 0x00, 0xFE, 0x0B, 0x84, 0x00, 0x00, 0x00, 0x75, 0x03, 0xFE, 0x6B, 0x00,
-    0x00, 0x00, 0x50, 0x00, 0x04, 0xD8, 0x80, 0xFB, 0x7C, 0x10, 0x04 };
+// DB 5 at words 24-45; the LOOP at word 168 jumps back 165 words.
 std::vector<uint8_t> farLoop()
 {
     std::vector<uint8_t> code = { 0x30, 0x03, 0x00, 0x05, 0x13, 0x00, 0x12, 0x02 };
@@ -98,10 +94,8 @@ std::vector<uint8_t> farLoop()
     return ended(atWord(code, 168, { 0x70, 0x08, 0xFF, 0x5B }));
 }
 
-// FC 82: the call of FC 96 with the constant 1 at word 10, labelled M030;
-// the SPB at word 890 jumps back 880 words to it.
-const std::vector<uint8_t> kFc96Call = { 0x10, 0x01, 0x41, 0x60, 0x00, 0x00, 0x30, 0x03, 0x00, 0x01, 0x7E, 0x66, 0x00,
-    0x01, 0x3D, 0x60, 0x70, 0x0B, 0x00, 0x04, 0x87, 0x00, 0x00, 0x08, 0x10, 0x02 };
+// FC 82: the call of FC 96 at word 10, labelled M030; the SPB at word
+// 890 jumps back 880 words to it.
 std::vector<uint8_t> farSpb()
 {
     return ended(atWord(atWord({}, 10, kFc96Call), 890, { 0xFF, 0xF8, 0xFC, 0x90 }));
@@ -158,14 +152,46 @@ std::vector<uint8_t> anyByTheCaller()
     return code;
 }
 
+// FC 90: CALL SFB 9, DB 9 with ANY actuals RD_1 .. RD_4 := P#DB 101.DBX
+// 10.0 BYTE 30 .. P#DB 104.DBX 40.0 BYTE 30: behind T DID 4 (R_ID) each
+// ANY is built in the instance, ten bytes from DIW 12 on (L W#16#1002, T
+// DIW 12, L 30, T DIW 14, L 101, T DIW 16, L P#DBX 10.0, T DID 18, the next
+// at DIW 22), and only then LAR2 P#DBX 0.0, UC SFB 9.
+std::vector<uint8_t> fourAnyCall()
+{
+    std::vector<uint8_t> code(kSfb9Call.begin(), kSfb9Call.begin() + 40);
+    for (unsigned k = 0; k < 4; ++k) {
+        const uint8_t at = uint8_t(12 + 10 * k);
+        const uint32_t bits = (10 + 10 * k) * 8;
+        code.insert(code.end(), { 0x30, 0x00, 0x10, 0x02, 0x7E, 0x56, 0x00, at, 0x30, 0x03, 0x00, 0x1E, 0x7E, 0x56, 0x00,
+                                    uint8_t(at + 2), 0x30, 0x03, 0x00, uint8_t(101 + k), 0x7E, 0x56, 0x00, uint8_t(at + 4),
+                                    0x38, 0x04, 0x84, 0x00, uint8_t(bits >> 8), uint8_t(bits), 0x7E, 0x57, 0x00,
+                                    uint8_t(at + 6) });
+    }
+    code.insert(code.end(), kSfb9Call.begin() + 74, kSfb9Call.end());
+    return ended(code);
+}
+
+// FC 92: network 1 is AUF DB 90 alone (20 5A), network 2 starts with L
+// DBB 0 (7E 41 00 00) and holds 108 bytes, network 3 32 bytes: the
+// statements of two networks are no fully qualified operand.
+std::vector<uint8_t> openingNetwork()
+{
+    std::vector<uint8_t> code = { 0x20, 0x5A, 0x7E, 0x41, 0x00, 0x00 };
+    while (code.size() < 2 + 108 + 32)
+        code.insert(code.end(), { 0x12, 0x0A });
+    return ended(code);
+}
+
 // A statement comment of the comment block: its text on the line that
-// stands `step` lines behind the one before.
-std::vector<uint8_t> commentEntry(uint16_t step, const std::string& text)
+// stands `step` lines behind the one before; with placement 0 a comment
+// line of its own (// text) behind that line.
+std::vector<uint8_t> commentEntry(uint16_t step, const std::string& text, uint16_t placement = 0x2880)
 {
     std::vector<uint8_t> entry;
     putLe16(entry, unsigned(text.size()));
     putLe16(entry, step);
-    entry.insert(entry.end(), { 0x80, 0x28 });
+    putLe16(entry, placement);
     entry.insert(entry.end(), text.begin(), text.end());
     return entry;
 }
@@ -244,6 +270,32 @@ const RealCodeCase kRealCodeCases[] = {
         anyByTheCaller(), mc7Interface(0x01, 0, {}, {}), networkTable(anyByTheCaller(), {}), 14,
         { ":TAR2 LD    10", ":CALL SFB     9, DB     9", ":AUF  DI     9", ":T    DID    18", ":CALL SFB     9, DB     9",
             ":LAR2 LD    10" } },
+    { "FC 90: CALL SFB 9, DB 9 with four ANY built in the instance before LAR2 and UC SFB 9", 90, fourAnyCall(),
+        mc7Interface(0x01, 0, {}, {}), networkTable(fourAnyCall(), {}), 6,
+        { ":CALL SFB     9, DB     9", "R_ID                      :=   DW#16#00000001",
+            "RD_1                      :=   P#DB 101.DBX 10.0 BYTE 30", "RD_2                      :=   P#DB 102.DBX 20.0 BYTE 30",
+            "RD_3                      :=   P#DB 103.DBX 30.0 BYTE 30", "RD_4                      :=   P#DB 104.DBX 40.0 BYTE 30",
+            ":BE" },
+        true },
+    // A stored network table of no bytes stays empty (it came back as 00 00
+    // 00 00: no network, no jump).
+    { "FC 91: a stored network table of 0 bytes", 91, ended({ 0x12, 0x0A, 0x13, 0x0C }), mc7Interface(0x01, 0, {}, {}), {},
+        0, { ":L    MW  10", ":T    MW  12", ":BE" }, true },
+    { "FC 92: AUF DB 90 ends network 1, L DBB 0 begins network 2 (03 00 02 00 6C 00 20 00 00 00)", 92, openingNetwork(),
+        mc7Interface(0x01, 0, {}, {}), { 0x03, 0x00, 0x02, 0x00, 0x6C, 0x00, 0x20, 0x00, 0x00, 0x00 }, 0,
+        { ":AUF  DB  90", ":BLD   255", ":L    DBB     0", ":BE" }, true },
+    // Comment lines among the parameter pointers of a UC or CC, and right
+    // behind the call: the jump over the pointers counts every pointer.
+    { "FC 93: UC FC 1 with three pointers and a comment line behind the first", 93,
+        ended(withPointers({ 0x3D, 0x01, 0x70, 0x0B, 0x00, 0x08 }, 3)), mc7Interface(0x01, 0, {}, {}),
+        networkTable(ended(withPointers({ 0x3D, 0x01, 0x70, 0x0B, 0x00, 0x08 }, 3)), {}), 0,
+        { ":UC   FC   1", "P#  M      0.0", "//", "between the pointers", "P#  M      1.0", "P#  M      2.0", ":BE" }, true,
+        commentPart({ commentEntry(2, "between the pointers", 0) }, 6) },
+    { "FC 94: CC FC 5 with two pointers and a comment line right behind the call", 94,
+        ended(withPointers({ 0x1D, 0x05, 0x70, 0x0B, 0x00, 0x06 }, 2)), mc7Interface(0x01, 0, {}, {}),
+        networkTable(ended(withPointers({ 0x1D, 0x05, 0x70, 0x0B, 0x00, 0x06 }, 2)), {}), 0,
+        { ":CC   FC   5", "//", "behind the call", "P#  M      0.0", "P#  M      1.0", ":BE" }, true,
+        commentPart({ commentEntry(1, "behind the call", 0) }, 5) },
     // Comments on a CALL line and on its parameter lines stay when the
     // block is compiled (they were dropped).
     { "FC 85: CALL FC 96 with a comment on the CALL line and on its parameter line", 85, ended(kFc96Call),
@@ -279,7 +331,15 @@ protected:
     {
         putFb3AndDb5(program);
         putFc96(program);
-        putSfb9AndDb9(program);
+        // SFB 9 as it is (URCV: RD_1 .. RD_4 ANY at 12.0, 22.0, 32.0,
+        // 42.0) with its instance DB 9.
+        std::vector<uint8_t> urcv = kSfb9Entries;
+        urcv.insert(urcv.end(), { 0x16, 0x03, 0x16, 0x03, 0x16, 0x03 });
+        putSfbAndDb(program, 9, urcv,
+            "\r\nVAR_INPUT\r\n  EN_R : BOOL ;\t\r\n  ID : WORD ;\t\r\n  R_ID : DWORD ;\t\r\nEND_VAR\r\nVAR_OUTPUT\r\n"
+            "  NDR : BOOL ;\t\r\n  ERROR : BOOL ;\t\r\n  STATUS : WORD ;\t\r\nEND_VAR\r\nVAR_IN_OUT\r\n  RD_1 : ANY ;\t\r\n"
+            "  RD_2 : ANY ;\t\r\n  RD_3 : ANY ;\t\r\n  RD_4 : ANY ;\t\r\nEND_VAR\r\n",
+            52);
         // SFB 8 (USEND: IN REQ BOOL, ID WORD, R_ID DWORD, OUT DONE BOOL,
         // ERROR BOOL, STATUS WORD, IN_OUT SD_1 ANY at 12.0, SD_2 ANY at
         // 22.0) with its declaration text and its instance DB 8.
@@ -296,7 +356,8 @@ protected:
     enum class Path {
         Listed, // nothing
         Checked, // renumbered by the editor (as after any edit) and checked by the block check, which sets the jumps
-        Typed, // each call with parameter pointers typed again, checked and taken by the editor's two steps
+        Typed, // each call with parameter pointers, each CALL parameter with its actual and each plain statement typed
+               // again, checked and taken by the editor's two steps
         Assembled, // the same calls assembled again, as a pass over plain lines does
     };
 
@@ -336,7 +397,28 @@ protected:
         if (path == Path::Typed || path == Path::Assembled) {
             int typed = 0;
             for (TextLine& line : *lines) {
-                if (op::parameterJumpAt(line.code) == 0)
+                if (line.lineType == LtS7CallParam && !LineText(line, 31, 20).starts_with(' ')) {
+                    // A parameter line of a CALL typed again with its actual.
+                    ++typed;
+                    if (path == Path::Assembled)
+                        continue;
+                    // An ANY as people type it: P#DB101.DBX 10.0 BYTE 30.
+                    std::string actual(LineText(line, 31, 40));
+                    actual.erase(actual.find_last_not_of(' ') + 1);
+                    if (actual.starts_with("P#DB "))
+                        actual.erase(4, 1);
+                    TextLine edited = line;
+                    BlankColumns(edited, 31, 71);
+                    PutText(edited, 31, actual);
+                    std::memset(edited.code, 0, sizeof edited.code);
+                    edited.codeLength = 0;
+                    ASSERT_EQ(CheckLine(&program, *lines, edited, line, 0), 1) << LineText(line, 0, 60);
+                    ASSERT_NE(ApplyLineEdit(MakeFormatContext(&program, key), *lines, edited, line, 0, 0), 0);
+                    continue;
+                }
+                const bool plain = line.lineType == LtS7Statement && line.codeLength > 0 && line.codeLength <= 3
+                    && line.code[0] != op::kBld;
+                if (op::parameterJumpAt(line.code) == 0 && !plain)
                     continue;
                 ++typed;
                 if (path == Path::Assembled) {
@@ -398,3 +480,4 @@ TEST_F(S7RealCode, AJumpTakesItsDistanceFromItsLabelWhenCompiled)
     EXPECT_EQ(hexBytes(std::vector<uint8_t>(parts.code.begin(), parts.code.end())),
         hexBytes({ 0x70, 0x0B, 0x00, 0x04, 0x12, 0x0A, 0x12, 0x0E, 0x13, 0x0C, 0x65, 0x00 }));
 }
+
