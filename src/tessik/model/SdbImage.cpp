@@ -110,7 +110,9 @@ std::optional<IoArea> realIoEntries(std::span<const uint8_t> image)
     if (codeLength < Sdb1PreambleSize || codeLength > image.size() - FileBlocksAt)
         return std::nullopt;
     const size_t end = FileBlocksAt + codeLength;
-    const auto ioAt = [&](size_t at) { return at >= SdbFileIoEntriesAt && at + SdbModuleEntrySize <= end && isIoEntry(&image[at]); };
+    const auto ioAt = [&](size_t at) {
+        return at >= SdbFileIoEntriesAt && at + SdbModuleEntrySize <= end && isIoEntry(&image[at]);
+    };
     if (loadLe32(image.data() + 20) == 0 && !ioAt(SdbFileIoEntriesAt))
         return std::nullopt;
     const size_t n = image[Sdb1CountAt];
