@@ -108,19 +108,19 @@ directory::ProgramDoc* programDocOf(framework::Document* document)
     return dynamic_cast<directory::ProgramDoc*>(document);
 }
 
-// The source choice: its question, six buttons named by their ids, all of
-// one width and always in their places (the disabled ones too), and Cancel
-// at the foot.
+// The source choice: its question (where the program comes from, or for a
+// save where it goes), six buttons named by their ids, all of one width and
+// always in their places (the disabled ones too), and Cancel at the foot.
 class CSourceChoiceDlg : public QDialog
 {
 public:
-    CSourceChoiceDlg(QWidget* parent, bool statusRunning, bool s7Mode)
+    CSourceChoiceDlg(QWidget* parent, bool statusRunning, bool s7Mode, bool saving)
         : QDialog(parent)
     {
         setObjectName(QString::number(kSourceDialog));
-        setWindowTitle(framework::dialogText(kSourceDialog, 0));
+        setWindowTitle(framework::dialogText(kSourceDialog, saving ? kTargetTitle : 0));
         auto* layout = new QVBoxLayout(this);
-        auto* question = new QLabel(framework::dialogText(kSourceDialog, kQuestion), this);
+        auto* question = new QLabel(framework::dialogText(kSourceDialog, saving ? kTargetQuestion : kQuestion), this);
         question->setObjectName(QString::number(kQuestion));
         question->setWordWrap(true);
         layout->addWidget(question);
@@ -148,8 +148,10 @@ public:
     }
 
 private:
-    // The question above the buttons.
+    // The question above the buttons, and the title and question of a save.
     static constexpr uint32_t kQuestion = 65535;
+    static constexpr uint32_t kTargetQuestion = 65534;
+    static constexpr uint32_t kTargetTitle = 65533;
     static std::string loadString(uint32_t id) { return framework::loadString(id); }
 };
 
@@ -771,9 +773,9 @@ CS5Doc* CTarlonApp::OpenDocumentFile(const std::string& path)
     return &doc;
 }
 
-int CTarlonApp::ChooseSource(bool)
+int CTarlonApp::ChooseSource(bool saving)
 {
-    CSourceChoiceDlg dialog(m_mainFrame, IsStatusRunning() != 0, IsS7Mode() != 0);
+    CSourceChoiceDlg dialog(m_mainFrame, IsStatusRunning() != 0, IsS7Mode() != 0, saving);
     return dialog.exec();
 }
 
