@@ -4,6 +4,7 @@
 // program at start, the command line, and the restart at the end.
 
 #include "shell/TarlonApp.h"
+#include "demo/DemoSymbols.h"
 #include "printing/FooterCommands.h"
 
 #include "directory/ProgramTemplates.h"
@@ -487,8 +488,19 @@ void CTarlonApp::RunCommandLine()
             OpenDocumentFile(path);
         return;
     }
-    if (!m_commandLine.documentPath.empty())
-        OpenDocumentFile(m_commandLine.documentPath);
+    if (m_commandLine.documentPath.empty())
+        return;
+    // The demo's symbol file follows the instruction set the first start
+    // chose (the run's set-up put it in place before the question, in the
+    // mnemonics of the desktop's language).
+    if (m_firstStart && !IsS7Mode()) {
+        std::string why;
+        demo::FollowInstructionSet(platform::programFolder() / "demo",
+            CS5Doc::MatchingSymbolFileName(m_commandLine.documentPath), (modeWord() & 3) == 0, why);
+        if (!why.empty())
+            framework::ShowMessageText(why);
+    }
+    OpenDocumentFile(m_commandLine.documentPath);
 }
 
 std::optional<RestartCommand> CTarlonApp::restartCommand() const
