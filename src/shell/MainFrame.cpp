@@ -1054,6 +1054,7 @@ void CMainFrame::updatePaletteMode()
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitOnceFramed();
     keepNormalPlace();
     if (m_palette && m_palette->core().IsShown())
         PlacePaletteBar();
@@ -1253,6 +1254,7 @@ void CMainFrame::keepNormalPlace()
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    fitOnceFramed();
     keepNormalPlace();
 }
 
@@ -1321,7 +1323,18 @@ void CMainFrame::fitToScreen()
     const QRect free = s->availableGeometry();
     const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    // A window manager puts its frame around the window only after it is
+    // shown: until then the window is fitted without one, and once more
+    // when the frame is there (it stood below the screen's edge by the
+    // frame, the status line with it).
+    m_fitWhenFramed = frame.isNull();
     setGeometry(free.marginsRemoved(frame));
+}
+
+void CMainFrame::fitOnceFramed()
+{
+    if (m_fitWhenFramed && frameGeometry() != geometry())
+        fitToScreen();
 }
 
 void CMainFrame::showWith(uint32_t showCommand)

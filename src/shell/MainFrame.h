@@ -240,6 +240,9 @@ private:
     int m_inputObserver = 0;
     QTimer m_timer;
     bool m_waitCursor = false;
+    // Fitted to the screen before the window manager's frame was there.
+    bool m_fitWhenFramed = false;
+    void fitOnceFramed();
 };
 
 } // namespace tarlon::shell
