@@ -201,16 +201,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         ASSERT_TRUE(j.closeWindow(ob1));
         ASSERT_TRUE(j.closeWindow(j.directoryOf(*demo)));
         ASSERT_EQ(j.demo(), nullptr);
-        {
-            QMenu* file = person.openMenu(q(j.words.file));
-            ASSERT_NE(file, nullptr);
-            QAction* recent = nullptr;
-            for (QAction* entry : file->actions())
-                if (!entry->menu() && test::shownText(entry->text()).endsWith(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive))
-                    recent = entry;
-            ASSERT_NE(recent, nullptr) << "File, the demo's recent entry";
-            test::Person::clickEntry(*file, *recent);
-        }
+        ASSERT_TRUE(j.openRecent("DEMOST.S5D")) << "File, the demo's recent entry";
         test::waitUntil([&] { return j.demo() != nullptr; });
         EXPECT_EQ(j.interfaceDialogs, 0) << "reopened without a question";
         demo = j.demo();
@@ -432,12 +423,12 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         // (A 5.0 keeps its last state: nothing writes it any more.)
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) & 0x02; })) << "the PLC drives A 5.1 now";
 
-        // A status table shows it (Tools, Data logger: the table of every
-        // operand; the new output typed into the operand cell, the status
+        // A status table shows it (Tools, New status table: a table of
+        // operands; the new output typed into the operand cell, the status
         // started).
         [&] {
             test::Person person = j.person();
-            ASSERT_TRUE(person.choose({ w.tools, w.dataLogger })) << person.missing.toStdString();
+            ASSERT_TRUE(person.choose({ w.tools, w.newStatusTable })) << person.missing.toStdString();
             auto* table = dynamic_cast<status::StatusView*>(j.workspace().activeView());
             ASSERT_NE(table, nullptr);
             ASSERT_TRUE(j.typeIntoCell(*table, 0, 1, QString::fromStdString(typed.substr(2))));
@@ -451,6 +442,10 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             if (language == 0)
                 j.screenshot("journey-table");
             EXPECT_TRUE(person.choose({ w.status, w.stopStatus })) << person.missing.toStdString();
+            // The data logger is the table's own menu.
+            QMenu* logger = person.openMenu(q(w.dataLogger));
+            EXPECT_NE(logger, nullptr) << "the table's Data logger menu";
+            test::Person::closeMenus();
         }();
 
         // Closed (File, Exit) and started again: PB 1 of the file and PB 1
@@ -724,7 +719,7 @@ struct Started
 TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
 {
     if (std::getenv("TARLON_JOURNEY_ON_SCREEN"))
-        GTEST_SKIP() << "the run on the screen itself";
+        GTEST_SKIP() << "by design: the run on the screen itself";
     const std::optional<fs::path> xvfb = onPath("Xvfb");
     const std::optional<fs::path> openbox = onPath("openbox");
     if (!xvfb || !openbox)
@@ -749,7 +744,8 @@ TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
     clock.start();
     const double before = cpuSeconds(manager.run.pid);
     const int result = platform::runProgram(fs::read_symlink("/proc/self/exe").string(),
-        { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow" });
+        { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow:"
+                                  "ByHand.TheFirstWindowFitsTheScreenWithItsFrame" });
     const double used = cpuSeconds(manager.run.pid) - before;
     const double seconds = double(clock.elapsed()) / 1000.0;
     std::cout << "openbox used " << used << " s of CPU in the " << seconds << " s of the run\n";
