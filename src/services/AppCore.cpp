@@ -420,13 +420,15 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
     // interface file along and "Show the interface on opening" is ticked;
     // unticked, the program opens without the dialog (Tools, Interface of
     // the program shows it on request).
+    std::error_code ec;
+    const bool brought = fs::is_regular_file(file, ec);
     const bool read = theSettings.ReadInterfaceFile(file);
     // A program that brings another interface along (the emulated PLC in
     // place of a serial adapter, say) is reached through that interface's
     // driver from now on.
     if (theSettings.interfaceType != boundType)
         SelectDriver(0, 0);
-    if (theSettings.showInterface && read)
+    if (theSettings.showInterface && brought && read)
         ShowExtendedInterfaceDialog();
 }
 
