@@ -743,13 +743,17 @@ TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
     QElapsedTimer clock;
     clock.start();
     const double before = cpuSeconds(manager.run.pid);
-    const int result = platform::runProgram(fs::read_symlink("/proc/self/exe").string(),
-        { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow:"
-                                  "ByHand.TheFirstWindowFitsTheScreenWithItsFrame" });
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const int result = platform::runProgram(self,
+        { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow" });
     const double used = cpuSeconds(manager.run.pid) - before;
     const double seconds = double(clock.elapsed()) / 1000.0;
     std::cout << "openbox used " << used << " s of CPU in the " << seconds << " s of the run\n";
     EXPECT_EQ(result, 0) << "the journey on the screen with a window manager";
     ASSERT_GE(before, 0.0) << "openbox ended";
     EXPECT_LT(used, 0.1 * seconds) << "the window manager was kept busy";
+    // The first main window, framed by the manager, fits the screen (it
+    // stood below the screen's edge by the frame).
+    EXPECT_EQ(platform::runProgram(self, { "--gtest_filter=ByHand.TheFirstWindowFitsTheScreenWithItsFrame" }), 0)
+        << "the first window under a window manager";
 }
