@@ -119,7 +119,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         // OB 1 opened from the directory (its row clicked and Enter, or its
         // row double-clicked) shows the rows of its source.
         editor::StlEditorView* ob1 = j.openBlock(demo, "OB   001", language != 0);
-        ASSERT_NE(ob1, nullptr);
+        ASSERT_NE(ob1, nullptr) << j.failure;
         const std::vector<std::string> rows = Journey::editorRows(*ob1);
         if (language == 0)
             EXPECT_EQ(rows, sourceRows("OB1.AWL"));
@@ -715,7 +715,7 @@ struct Started
 // test starts a screen (Xvfb) and openbox itself and runs, in a child of
 // this test program on that screen, the journey of the statement changed
 // in three languages and Tessik's main window: they pass, and the manager
-// stays all but idle.
+// stays all but idle; then the first window's fit to the screen there.
 TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
 {
     if (std::getenv("TARLON_JOURNEY_ON_SCREEN"))
