@@ -57,10 +57,25 @@ configure_and_build() { # dir, extra cmake args...
 
 run_tests() { # dir
   ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600
-  # Each program ran as one test (or a few shards): say how many cases passed.
-  local cases
-  cases=$(awk '/^\[  PASSED  \] [0-9]+ test/ {n += $4} END {print n + 0}' "$1/Testing/Temporary/LastTest.log")
-  echo "test cases passed: $cases"
+  # Each program ran as one test (or a few shards): say how many cases
+  # passed and how many skipped. A case skips by design where its skip says
+  # so ("by design: ", the part of a test that runs in a second process);
+  # any other skip (a tool or a right the machine lacks) is named with its
+  # reason.
+  awk '
+    /^\[  PASSED  \] [0-9]+ test/ { passed += $4 }
+    /^\[ RUN      \] / { name = $4 }
+    /: Skipped$/ { getline why; reason[name] = why }
+    /^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)$/ {
+      skipped++
+      if (reason[$4] ~ /^by design: /) designed++
+      else others = others (others == "" ? "" : "; ") $4 " (" reason[$4] ")"
+    }
+    END {
+      line = "test cases passed: " (passed + 0) ", skipped: " (skipped + 0) " (" (designed + 0) " by design)"
+      if (others != "") line = line ", not by design: " others
+      print line
+    }' "$1/Testing/Temporary/LastTest.log"
 }
 
 cmd=${1:-test}

@@ -14,10 +14,12 @@
 # in the other mnemonics and not changed since is replaced.
 #
 # Before the first start (SETTINGS_FOLDER holds no "Tarlon.ini" yet) it
-# prepares the one setting the demo needs, which the first start keeps over
+# prepares the two settings the demo needs, which the first start keeps over
 # its default set: a program takes its symbol file as it opens ("zugehoerige
 # SEQ laden"), so that View, Symbols and the cross-reference list name the
-# demo's symbols.
+# demo's symbols; and its interface file, which names the emulated PLC, is
+# taken without showing the interface ("ShowInterface" 0: the box "Show the
+# interface on opening" unticked).
 set -euo pipefail
 demo="${1:?bin folder}/demo"
 programs=${2:?program folder}
@@ -46,6 +48,6 @@ fi
 [ -e "$plc/S5PROG.BIN" ] || cp "$demo/S5PROG.BIN" "$plc/S5PROG.BIN"
 if [ -n "$settings" ] && [ ! -e "$settings/Tarlon.ini" ]; then
   mkdir -p "$settings"
-  printf '[Einstellungen]\r\nzugehoerige SEQ laden=1\r\n' >"$settings/Tarlon.ini"
+  printf '[Einstellungen]\r\nzugehoerige SEQ laden=1\r\nShowInterface=0\r\n' >"$settings/Tarlon.ini"
 fi
 echo "$programs/DEMOST.S5D"

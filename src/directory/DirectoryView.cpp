@@ -697,6 +697,13 @@ void DirectoryView::Refresh(int hint)
     if (directoryEnvironment().options)
         m_rows.options = directoryEnvironment().options(doc);
     m_model.reload();
+    // The columns sized to the blocks at the start (to their headers alone
+    // in a new, empty program) widen for a text they have no room for: a new
+    // project's first FC showed as "FC …", its length as "30 …". A column
+    // the person made wider stays so.
+    for (int column = 0; column < kColumnCount; ++column)
+        if (m_table->columnWidth(column) < static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(column))
+            m_table->resizeColumnToContents(column);
     setCurrentRow(remembered ? m_rows.GetRowOfKey(*remembered).value_or(0) : 0);
     updateBar();
 }

@@ -81,6 +81,12 @@ public:
     // to the one who shows the document's title.
     void SetSymbolFileName(std::string_view name);
     void OnSymbolFileChanged(std::function<void()> tell) { m_symbolFileChanged = std::move(tell); }
+    // Tells it also when the name stayed (a new table under no name).
+    void TellSymbolFileChanged()
+    {
+        if (m_symbolFileChanged)
+            m_symbolFileChanged();
+    }
     // The document's symbol file read into its table: 0 read, 1 missing, 2
     // not a symbol file (the table then empty), 4 unreadable.
     int ReadOwnSymbolFile();

@@ -161,6 +161,7 @@ namespace {
 constexpr int32_t kMatchingSymbolsMissing = 5199; // the symbol file's name
 constexpr int32_t kNotASymbolFile = 5539;
 constexpr uint32_t kSymbolTableCaption = 20190; // "Symboltabelle ", before the symbol file of a title
+constexpr uint32_t kUnnamedSymbolFile = 20191; // "Unbenannt": a new table not saved yet
 
 } // namespace
 
@@ -249,6 +250,8 @@ void ProgramDoc::ShowTitle()
         title += " : " + shell::MakeDocTitle(shell::theSettings.referenceFile);
     if (!m_program.GetSymbolFileName().empty())
         title += " - " + platform::LoadResString(kSymbolTableCaption) + shell::MakeDocTitle(m_program.GetSymbolFileName());
+    else if (m_program.symbolsLoaded && !m_program.s7Mode)
+        title += " - " + platform::LoadResString(kSymbolTableCaption) + platform::LoadResString(kUnnamedSymbolFile);
     SetTitle(title);
 }
 

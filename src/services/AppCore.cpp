@@ -417,19 +417,18 @@ void TarlonAppCore::LoadProjectInterface(std::string_view programPath)
     const fs::path file = platform::resolveStoredPath(CompanionFileName(programPath, file_kind::kInterface));
     const int32_t boundType = theSettings.interfaceType;
     // The settings now in force are shown when the program brought its own
-    // interface file along and it leaves out what a connection needs; a
-    // complete file, or none, opens the program without the dialog (Tools,
-    // Interface of the program shows it on request).
+    // interface file along and "Show the interface on opening" is ticked;
+    // unticked, the program opens without the dialog (Tools, Interface of
+    // the program shows it on request).
     std::error_code ec;
     const bool brought = fs::is_regular_file(file, ec);
-    const bool incomplete = brought && !ProfileSettings::InterfaceFileComplete(file, IsS7Mode() != 0);
     const bool read = theSettings.ReadInterfaceFile(file);
     // A program that brings another interface along (the emulated PLC in
     // place of a serial adapter, say) is reached through that interface's
     // driver from now on.
     if (theSettings.interfaceType != boundType)
         SelectDriver(0, 0);
-    if (theSettings.showInterface && incomplete && read)
+    if (theSettings.showInterface && brought && read)
         ShowExtendedInterfaceDialog();
 }
 

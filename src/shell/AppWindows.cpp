@@ -4,6 +4,7 @@
 // program at start, the command line, and the restart at the end.
 
 #include "shell/TarlonApp.h"
+#include "demo/DemoSymbols.h"
 #include "printing/FooterCommands.h"
 
 #include "directory/ProgramTemplates.h"
@@ -108,19 +109,19 @@ directory::ProgramDoc* programDocOf(framework::Document* document)
     return dynamic_cast<directory::ProgramDoc*>(document);
 }
 
-// The source choice: its question, six buttons named by their ids, all of
-// one width and always in their places (the disabled ones too), and Cancel
-// at the foot.
+// The source choice: its question (where the program comes from, or for a
+// save where it goes), six buttons named by their ids, all of one width and
+// always in their places (the disabled ones too), and Cancel at the foot.
 class CSourceChoiceDlg : public QDialog
 {
 public:
-    CSourceChoiceDlg(QWidget* parent, bool statusRunning, bool s7Mode)
+    CSourceChoiceDlg(QWidget* parent, bool statusRunning, bool s7Mode, bool saving)
         : QDialog(parent)
     {
         setObjectName(QString::number(kSourceDialog));
-        setWindowTitle(framework::dialogText(kSourceDialog, 0));
+        setWindowTitle(framework::dialogText(kSourceDialog, saving ? kTargetTitle : 0));
         auto* layout = new QVBoxLayout(this);
-        auto* question = new QLabel(framework::dialogText(kSourceDialog, kQuestion), this);
+        auto* question = new QLabel(framework::dialogText(kSourceDialog, saving ? kTargetQuestion : kQuestion), this);
         question->setObjectName(QString::number(kQuestion));
         question->setWordWrap(true);
         layout->addWidget(question);
@@ -148,8 +149,10 @@ public:
     }
 
 private:
-    // The question above the buttons.
+    // The question above the buttons, and the title and question of a save.
     static constexpr uint32_t kQuestion = 65535;
+    static constexpr uint32_t kTargetQuestion = 65534;
+    static constexpr uint32_t kTargetTitle = 65533;
     static std::string loadString(uint32_t id) { return framework::loadString(id); }
 };
 
@@ -485,8 +488,19 @@ void CTarlonApp::RunCommandLine()
             OpenDocumentFile(path);
         return;
     }
-    if (!m_commandLine.documentPath.empty())
-        OpenDocumentFile(m_commandLine.documentPath);
+    if (m_commandLine.documentPath.empty())
+        return;
+    // The demo's symbol file follows the instruction set the first start
+    // chose (the run's set-up put it in place before the question, in the
+    // mnemonics of the desktop's language).
+    if (m_firstStart && !IsS7Mode()) {
+        std::string why;
+        demo::FollowInstructionSet(platform::programFolder() / "demo",
+            CS5Doc::MatchingSymbolFileName(m_commandLine.documentPath), (modeWord() & 3) == 0, why);
+        if (!why.empty())
+            framework::ShowMessageText(why);
+    }
+    OpenDocumentFile(m_commandLine.documentPath);
 }
 
 std::optional<RestartCommand> CTarlonApp::restartCommand() const
@@ -771,9 +785,9 @@ CS5Doc* CTarlonApp::OpenDocumentFile(const std::string& path)
     return &doc;
 }
 
-int CTarlonApp::ChooseSource(bool)
+int CTarlonApp::ChooseSource(bool saving)
 {
-    CSourceChoiceDlg dialog(m_mainFrame, IsStatusRunning() != 0, IsS7Mode() != 0);
+    CSourceChoiceDlg dialog(m_mainFrame, IsStatusRunning() != 0, IsS7Mode() != 0, saving);
     return dialog.exec();
 }
 

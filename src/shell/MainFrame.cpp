@@ -1054,6 +1054,7 @@ void CMainFrame::updatePaletteMode()
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitOnceFramed();
     keepNormalPlace();
     if (m_palette && m_palette->core().IsShown())
         PlacePaletteBar();
@@ -1253,6 +1254,7 @@ void CMainFrame::keepNormalPlace()
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    fitOnceFramed();
     keepNormalPlace();
 }
 
@@ -1314,14 +1316,40 @@ void CMainFrame::ShowMainWindow(uint32_t showCommand)
 void CMainFrame::fitToScreen()
 {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s || isMaximized() || isMinimized())
+    if (!s || isMaximized() || isMinimized()) {
+        m_fitWhenFramed = false;
         return;
+    }
     // The frame of the window (title bar and borders) stays on the screen
     // too.
     const QRect free = s->availableGeometry();
     const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    // A window manager puts its frame around the window only after it is
+    // shown: until then the window is fitted without one, and once more
+    // when the frame is there (it stood below the screen's edge by the
+    // frame, the status line with it). The frame's size may come after the
+    // window's last move, so it is also looked for a few times a second
+    // for a while; a screen without a manager never frames it.
+    m_fitWhenFramed = frame.isNull();
     setGeometry(free.marginsRemoved(frame));
+    if (m_fitWhenFramed)
+        lookForFrame(kFrameLooks);
+}
+
+void CMainFrame::fitOnceFramed()
+{
+    if (m_fitWhenFramed && frameGeometry() != geometry())
+        fitToScreen();
+}
+
+void CMainFrame::lookForFrame(int looks)
+{
+    QTimer::singleShot(100, this, [this, looks] {
+        fitOnceFramed();
+        if (m_fitWhenFramed && looks > 1)
+            lookForFrame(looks - 1);
+    });
 }
 
 void CMainFrame::showWith(uint32_t showCommand)

@@ -240,6 +240,12 @@ private:
     int m_inputObserver = 0;
     QTimer m_timer;
     bool m_waitCursor = false;
+    // Fitted to the screen before the window manager's frame was there.
+    bool m_fitWhenFramed = false;
+    void fitOnceFramed();
+    // Looks for the frame every 100 ms, so many times.
+    void lookForFrame(int looks);
+    static constexpr int kFrameLooks = 50;
 };
 
 } // namespace tarlon::shell

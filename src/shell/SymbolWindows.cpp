@@ -1,5 +1,7 @@
 #include "shell/SymbolWindows.h"
 
+#include <QMainWindow>
+
 #include "program/ProgramDoc.h"
 #include "editor/StlEditorView.h"
 #include "framework/DocTemplate.h"
@@ -182,14 +184,18 @@ void SymbolWindows::placeCaret(const EditorKey& key, int line, int column)
     PostPendingCommand(symbol_command::kPlaceCaret, record);
 }
 
+// The symbol file dialogs belong to the main window: without a parent the
+// dialog was a window of its own, and once it closed a window manager gave
+// the main window no focus back (clicks on its windows' titles then
+// brought none of them to the front).
 std::optional<std::string> SymbolWindows::chooseFileToOpen()
 {
-    return framework::chooseFile(nullptr, symbolFileRequest(false));
+    return framework::chooseFile(m_workspace.frame(), symbolFileRequest(false));
 }
 
 std::optional<std::string> SymbolWindows::chooseFileToSave()
 {
-    return framework::chooseFile(nullptr, symbolFileRequest(true));
+    return framework::chooseFile(m_workspace.frame(), symbolFileRequest(true));
 }
 
 int SymbolWindows::askYesNo(const std::string& text)

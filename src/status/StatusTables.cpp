@@ -96,6 +96,7 @@ StatusTables::StatusTables(TarlonAppCore& app, framework::Workspace& workspace, 
     m_windows->seedSettings = [] { return fromProfile(theSettings); };
     m_windows->keepSettings = [](const LoggerSettings& s) { toProfile(s, theSettings); };
     m_windows->projectFileName = [](const std::string& path, char kind) { return MakeProjectFileName(path, kind); };
+    m_windows->fileFolder = [] { return WorkDirectory().string(); };
     if (dataLogFile)
         m_windows->dataLogPath = MakeProjectFileName(*dataLogFile, file_kind::kStatusTable);
 }

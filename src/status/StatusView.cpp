@@ -575,6 +575,8 @@ std::optional<std::filesystem::path> StatusView::askPath(bool saving, uint32_t f
     request.saving = saving;
     request.filter = platform::LoadResString(filter);
     request.defaultExtension = extension;
+    if (!m_windowsGone && m_windows.fileFolder)
+        request.folder = m_windows.fileFolder();
     const std::optional<std::string> chosen = framework::chooseFile(this, request);
     if (!chosen)
         return std::nullopt;

@@ -60,6 +60,9 @@ public:
     {
         return projectFileName && kind ? projectFileName(path, kind) : path;
     }
+    // The folder a table's file dialogs open in (the program's folder, as
+    // the program's own open dialogs); empty: the dialog's own choice.
+    std::function<std::string()> fileFolder;
     // "Verwendung von Umlauten": typed umlauts stay; off: letter pairs.
     bool umlauts = true;
 

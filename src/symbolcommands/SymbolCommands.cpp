@@ -174,9 +174,15 @@ int SymbolCommands::NewSymbolTable(CS5Doc* document)
     if (QueryCloseSymbolEditor(document) == 0)
         return 0;
     tableOf(document).clear();
+    // The new table is the program's table, under no name yet: its title
+    // says so ("Symboltabelle Unbenannt") until it is saved.
+    if (document) {
+        document->symbolsChanged = false;
+        document->symbolsLoaded = true;
+    }
     setFileName(document, {});
     if (document)
-        document->symbolsChanged = false;
+        document->TellSymbolFileChanged();
     return showAndRefresh(document);
 }
 

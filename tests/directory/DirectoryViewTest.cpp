@@ -229,6 +229,47 @@ TEST(DirectoryView, OpensAnS7ProgramFile)
     EXPECT_TRUE(w.window.grab().save(shot));
 }
 
+// A new program's directory opens without blocks, its columns as wide as
+// their headers; the first FCs stored into it show their whole names and
+// lengths, as the blocks of a program opened with them do (the columns
+// stayed as they were: "FC …" under the English header "Block", "30 …"
+// under "Länge").
+TEST(DirectoryView, TheBlockColumnHasRoomForTheFirstBlocksOfANewProgram)
+{
+    DirectoryWindow w;
+    w.app.s7Mode = true;
+    ProgramFile empty;
+    const std::string path = (w.dir / "NEU.S7D").string();
+    empty.SetPath(path);
+    ASSERT_EQ(empty.Save(), 1);
+    framework::Document* doc = w.kinds.s7->OpenDocumentFile(path);
+    ASSERT_TRUE(doc);
+    auto* view = dynamic_cast<DirectoryView*>(w.kinds.s7->framesOf(doc).front()->view());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->model().rowCount(), 0);
+    // The block stored as the editor's save stores it.
+    auto* program = dynamic_cast<ProgramDoc*>(doc);
+    ASSERT_TRUE(program);
+    for (uint16_t n : { 1, 2 }) {
+        BlockKey key = keyOf(244, n);
+        SetFormattedKeyName(key);
+        putBlock(program->program().GetProgramFile(), key, 60);
+    }
+    program->program().RebuildKeyLists();
+    program->UpdateAllViews(nullptr);
+    ASSERT_EQ(view->model().rowCount(), 2);
+    QTableView& table = view->table();
+    const QString name = view->model().index(0, int(Column::Name)).data().toString().trimmed();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("FC")) && name.endsWith(QStringLiteral("001"))) << name.toStdString();
+    // Every column has room for its texts (its width at least what its
+    // cells ask for).
+    auto& cells = static_cast<QAbstractItemView&>(table);
+    for (int column = 0; column < kColumnCount; ++column)
+        EXPECT_GE(table.columnWidth(column), cells.sizeHintForColumn(column)) << "column " << column;
+    const QString shot = QStringLiteral(TARLON_DIRECTORY_SHOTS "/directory-new-s7.png");
+    EXPECT_TRUE(w.window.grab().save(shot));
+}
+
 // The mark and the block name stay at the left edge while the Right key
 // walks a narrow directory to its last column; every cell the keys reach
 // lies beside them, none beneath. A double click on a name drawn there

@@ -8,6 +8,7 @@
 
 #include "blocks/ProgramFile.h"
 #include "demo/DemoCompiler.h"
+#include "demo/DemoSymbols.h"
 #include "document/CS5Doc.h"
 #include "emulator/engine/Timers.h"
 #include "platform/AtomicFile.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace tarlon;
@@ -367,4 +369,46 @@ TEST(DemoRun, TheFirstRunPutsTheDemoInPlace)
         0);
     EXPECT_TRUE(fs::exists(build / "run" / "programs" / "DEMOST.S5D"));
     EXPECT_TRUE(fs::exists(build / "run" / "appdata" / "Tarlon" / "Tarlon.ini"));
+}
+
+// The demo's symbol file beside the program follows the instruction set
+// chosen at the first start: the built file of the other mnemonics is
+// exchanged, anything else (the chosen one already, a file changed since,
+// none) stays as it is.
+TEST(DemoSymbols, FollowTheChosenInstructionSetUnlessChanged)
+{
+    const std::string german = test::readFile(kBuilt / "DEMOZ0.SEQ");
+    const std::string international = test::readFile(kBuilt / "international" / "DEMOZ0.SEQ");
+    ASSERT_NE(german, international);
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> present; // none: no file
+        bool germanChosen;
+        bool exchanged;
+        std::optional<std::string> after;
+    };
+    const std::string changed = international + "changed";
+    const Case cases[] = {
+        { "the international one, German chosen", international, true, true, german },
+        { "the German one, English chosen", german, false, true, international },
+        { "the chosen one already", german, true, false, german },
+        { "changed since", changed, true, false, changed },
+        { "none", std::nullopt, true, false, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const fs::path file = folder.path() / "DEMOZ0.SEQ";
+        if (c.present)
+            test::writeFile(file, *c.present);
+        std::string why;
+        EXPECT_EQ(demo::FollowInstructionSet(kBuilt, file, c.germanChosen, why), c.exchanged);
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(fs::exists(file), c.after.has_value());
+        if (c.after) {
+            EXPECT_TRUE(test::readFile(file) == *c.after);
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".new"));
+    }
 }

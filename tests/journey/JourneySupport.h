@@ -78,7 +78,8 @@ struct Words
     const char* test; // the editor's Test menu
     const char* blockStatus;
     const char* tools; // the application's Tools menu
-    const char* dataLogger; // Tools, New status table
+    const char* newStatusTable; // Tools, New status table
+    const char* dataLogger; // the table's Data logger menu
     const char* status; // the table's Status menu
     const char* startStatus;
     const char* stopStatus;
@@ -100,14 +101,14 @@ inline const Words& wordsOf(int language)
 {
     static const Words words[] = {
         { "Datei", "Beenden", "Programm öffnen", "Simuliertes AG", "Test", "Bausteinstatus", "Extras", "Neue Statustabelle",
-            "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
+            "Datenlogger", "Status", "Status starten", "Status beenden", "Ja", "OK", "Fenster", "Überlappend", "Baustein", "Querverweisliste",
             "Kopieren nach", "Simuliertes AG", "Das Ziel ist das Programm selbst.", "Schriftfuß", "Ansicht",
             "Symbolik", "Bereit" },
-        { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "New status table", "Status",
+        { "File", "Exit", "Open program", "Emulated PLC", "Test", "Block status", "Tools", "New status table", "Data logger", "Status",
             "Start status", "Stop status", "Yes", "OK", "Window", "Cascade", "Block", "Cross-reference list",
             "Copy to", "Emulated PLC", "The target is the program itself.", "Page footer", "View", "Symbols", "Ready" },
         { "Fichier", "Quitter", "Ouvrir un programme", "Automate simulé", "Test", "Visualisation d'état du bloc", "Outils",
-            "Nouvelle table d'état", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
+            "Nouvelle table d'état", "Enregistreur", "Visualisation", "Démarrer la visualisation", "Arrêter la visualisation", "Oui",
             "OK", "Fenêtre", "Cascade", "Bloc", "Références croisées",
             "Copier vers", "Automate simulé", "La cible est le programme lui-même.", "Pied de page", "Affichage",
             "Mnémoniques", "Prêt" },
@@ -190,6 +191,9 @@ public:
             for (const int id : { 1835 + m_language, 1838 + m_language })
                 if (auto* radio = modal.findChild<QAbstractButton*>(QString::number(id)); !radio || !radio->isChecked())
                     clicked = false;
+            if (chosenInstructionSet >= 0)
+                clicked = test::clickButton(modal.findChild<QAbstractButton*>(QString::number(1838 + chosenInstructionSet)))
+                    && clicked;
             clicked = test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("1"))) && clicked;
             return true;
         };
@@ -223,6 +227,10 @@ public:
         return true;
     }
     bool firstStartAnswered() const { return m_firstStartDone; }
+    // The instruction set the person picks in the first start's language
+    // question (0 German, 1 English, 2 French); -1 takes the one it offers,
+    // the desktop's.
+    int chosenInstructionSet = -1;
     // How often the interface settings came up after the demo opened.
     int interfaceDialogs = 0;
 
@@ -346,6 +354,25 @@ public:
         }
         test::waitUntil([this] { return plcProgram() && directoryOf(*plcProgram()); });
         return plcProgram();
+    }
+
+    // A program opened from its entry at the foot of the File menu (its
+    // name clicked); false when the menu has no such entry.
+    bool openRecent(const char* name)
+    {
+        QMenu* file = person().openMenu(q(words.file));
+        if (!file)
+            return false;
+        QAction* recent = nullptr;
+        for (QAction* entry : file->actions())
+            if (!entry->menu() && test::shownText(entry->text()).endsWith(q(name), Qt::CaseInsensitive))
+                recent = entry;
+        if (!recent) {
+            test::Person::closeMenus();
+            return false;
+        }
+        test::Person::clickEntry(*file, *recent);
+        return true;
     }
 
     // Brings a document window to the front: the windows cascaded (Window,

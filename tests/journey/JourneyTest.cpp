@@ -119,7 +119,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         // OB 1 opened from the directory (its row clicked and Enter, or its
         // row double-clicked) shows the rows of its source.
         editor::StlEditorView* ob1 = j.openBlock(demo, "OB   001", language != 0);
-        ASSERT_NE(ob1, nullptr);
+        ASSERT_NE(ob1, nullptr) << j.failure;
         const std::vector<std::string> rows = Journey::editorRows(*ob1);
         if (language == 0)
             EXPECT_EQ(rows, sourceRows("OB1.AWL"));
@@ -201,16 +201,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         ASSERT_TRUE(j.closeWindow(ob1));
         ASSERT_TRUE(j.closeWindow(j.directoryOf(*demo)));
         ASSERT_EQ(j.demo(), nullptr);
-        {
-            QMenu* file = person.openMenu(q(j.words.file));
-            ASSERT_NE(file, nullptr);
-            QAction* recent = nullptr;
-            for (QAction* entry : file->actions())
-                if (!entry->menu() && test::shownText(entry->text()).endsWith(QStringLiteral("DEMOST.S5D"), Qt::CaseInsensitive))
-                    recent = entry;
-            ASSERT_NE(recent, nullptr) << "File, the demo's recent entry";
-            test::Person::clickEntry(*file, *recent);
-        }
+        ASSERT_TRUE(j.openRecent("DEMOST.S5D")) << "File, the demo's recent entry";
         test::waitUntil([&] { return j.demo() != nullptr; });
         EXPECT_EQ(j.interfaceDialogs, 0) << "reopened without a question";
         demo = j.demo();
@@ -432,12 +423,12 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         // (A 5.0 keeps its last state: nothing writes it any more.)
         EXPECT_TRUE(j.waitForPlc([&] { return j.plcOutputByte(5) & 0x02; })) << "the PLC drives A 5.1 now";
 
-        // A status table shows it (Tools, Data logger: the table of every
-        // operand; the new output typed into the operand cell, the status
+        // A status table shows it (Tools, New status table: a table of
+        // operands; the new output typed into the operand cell, the status
         // started).
         [&] {
             test::Person person = j.person();
-            ASSERT_TRUE(person.choose({ w.tools, w.dataLogger })) << person.missing.toStdString();
+            ASSERT_TRUE(person.choose({ w.tools, w.newStatusTable })) << person.missing.toStdString();
             auto* table = dynamic_cast<status::StatusView*>(j.workspace().activeView());
             ASSERT_NE(table, nullptr);
             ASSERT_TRUE(j.typeIntoCell(*table, 0, 1, QString::fromStdString(typed.substr(2))));
@@ -451,6 +442,10 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
             if (language == 0)
                 j.screenshot("journey-table");
             EXPECT_TRUE(person.choose({ w.status, w.stopStatus })) << person.missing.toStdString();
+            // The data logger is the table's own menu.
+            QMenu* logger = person.openMenu(q(w.dataLogger));
+            EXPECT_NE(logger, nullptr) << "the table's Data logger menu";
+            test::Person::closeMenus();
         }();
 
         // Closed (File, Exit) and started again: PB 1 of the file and PB 1
@@ -720,11 +715,11 @@ struct Started
 // test starts a screen (Xvfb) and openbox itself and runs, in a child of
 // this test program on that screen, the journey of the statement changed
 // in three languages and Tessik's main window: they pass, and the manager
-// stays all but idle.
+// stays all but idle; then the first window's fit to the screen there.
 TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
 {
     if (std::getenv("TARLON_JOURNEY_ON_SCREEN"))
-        GTEST_SKIP() << "the run on the screen itself";
+        GTEST_SKIP() << "by design: the run on the screen itself";
     const std::optional<fs::path> xvfb = onPath("Xvfb");
     const std::optional<fs::path> openbox = onPath("openbox");
     if (!xvfb || !openbox)
@@ -748,7 +743,8 @@ TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
     QElapsedTimer clock;
     clock.start();
     const double before = cpuSeconds(manager.run.pid);
-    const int result = platform::runProgram(fs::read_symlink("/proc/self/exe").string(),
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const int result = platform::runProgram(self,
         { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow" });
     const double used = cpuSeconds(manager.run.pid) - before;
     const double seconds = double(clock.elapsed()) / 1000.0;
@@ -756,4 +752,8 @@ TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
     EXPECT_EQ(result, 0) << "the journey on the screen with a window manager";
     ASSERT_GE(before, 0.0) << "openbox ended";
     EXPECT_LT(used, 0.1 * seconds) << "the window manager was kept busy";
+    // The first main window, framed by the manager, fits the screen (it
+    // stood below the screen's edge by the frame).
+    EXPECT_EQ(platform::runProgram(self, { "--gtest_filter=ByHand.TheFirstWindowFitsTheScreenWithItsFrame" }), 0)
+        << "the first window under a window manager";
 }

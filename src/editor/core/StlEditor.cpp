@@ -630,7 +630,10 @@ void StlEditor::OnSelectionChanged(int line)
 
 void StlEditor::SetModified()
 {
-    if (!m_doc.IsModified()) {
+    // A block's change is one of its program; a symbol table's is its
+    // file's, which its own close asks for (a table typed into and closed
+    // unsaved left the program asking to be saved, no block changed).
+    if (!m_doc.IsModified() && !m_doc.IsSymbolTable()) {
         if (CS5Doc* program = m_doc.GetEditorKey().document)
             program->SetContentChanged(true);
     }

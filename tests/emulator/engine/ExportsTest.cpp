@@ -333,7 +333,7 @@ TEST(SecondProcess, run)
 {
     const char* mode = std::getenv("QUORL_TEST_CHILD");
     if (!mode)
-        GTEST_SKIP() << "runs only as the second process of another test";
+        GTEST_SKIP() << "by design: runs only as the second process of another test";
     EmulatorHandle h = q().QuorlGetCPU();
     if (!h)
         std::_Exit(10);

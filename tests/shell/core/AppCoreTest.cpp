@@ -83,25 +83,29 @@ TEST(AppCore, ProjectInterfaceFile)
     EXPECT_EQ(test::readFile(program), "S5D bytes");
     EXPECT_EQ(platform::profileInt(app.dir() / "plant.INI", "Schnittstelle", "Timeout"), 4321);
 
-    // A complete interface file is taken without a question; one that
-    // leaves out the interface shows the settings now in force.
+    // "Show the interface on opening" decides: ticked, the settings read
+    // from the file are shown, whole or not (a complete file came without
+    // them, whatever the box said); unticked, the file is taken without a
+    // question.
     theSettings.timeout = 1;
     theSettings.showInterface = 1;
     app.LoadProjectInterface(program.string());
     EXPECT_EQ(theSettings.timeout, 4321);
-    EXPECT_EQ(app.interfaceDialogs, 0);
+    EXPECT_EQ(app.interfaceDialogs, 1);
     test::writeFile(app.dir() / "plant.INI", "[Schnittstelle]\r\nTimeout=1234\r\n");
     app.LoadProjectInterface(program.string());
     EXPECT_EQ(theSettings.timeout, 1234);
-    EXPECT_EQ(app.interfaceDialogs, 1);
+    EXPECT_EQ(app.interfaceDialogs, 2);
     theSettings.showInterface = 0;
+    test::writeFile(app.dir() / "plant.INI", "[Schnittstelle]\r\nTimeout=2345\r\n");
     app.LoadProjectInterface(program.string());
-    EXPECT_EQ(app.interfaceDialogs, 1);
+    EXPECT_EQ(theSettings.timeout, 2345);
+    EXPECT_EQ(app.interfaceDialogs, 2);
     theSettings.showInterface = 1;
     // A program that brings no interface file along opens without it.
     fs::remove(app.dir() / "plant.INI");
     app.LoadProjectInterface(program.string());
-    EXPECT_EQ(app.interfaceDialogs, 1);
+    EXPECT_EQ(app.interfaceDialogs, 2);
 
     // Not for the PLC, and not while the setting is off.
     app.SaveProjectInterface("AG");

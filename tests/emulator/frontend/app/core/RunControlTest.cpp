@@ -6,10 +6,13 @@
 #include "emulator/frontend/app/core/QuorlAppCore.h"
 #include "emulator/frontend/app/core/QuorlCommands.h"
 #include "emulator/frontend/app/core/RunControl.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +22,9 @@ namespace tarlon::quorl::test {
 namespace {
 
 using namespace mc5;
+
+// Set in the process the case below starts for itself.
+constexpr const char* kOwnProcess = "TARLON_FRONTEND_OWN_PROCESS";
 
 class RecordingHost : public RunHost
 {
@@ -94,10 +100,21 @@ TEST_F(FrontEnd, TakesThePlcTheMainProgramOpenedAndLeavesItToItAtTheEnd)
     EXPECT_NE(readFlagWord(10), before);
 }
 
+// The engine keeps its PLC for the process: once an earlier test of the
+// process set it up, the case runs again in a process of its own (it
+// skipped in every run of the whole program).
 TEST_F(FrontEnd, OpensThePlcWhenNoProgramHasItAndTheMainProgramJoinsIt)
 {
-    if (q().QuorlGetCPU())
-        GTEST_SKIP() << "an earlier test of this process set the PLC up";
+    if (q().QuorlGetCPU()) {
+        ASSERT_EQ(std::getenv(kOwnProcess), nullptr) << "a process of its own found the PLC set up";
+        tarlon::test::ScopedEnvironment own(kOwnProcess, "1");
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        EXPECT_EQ(platform::runProgram(
+                      self, { "--gtest_filter=FrontEnd.OpensThePlcWhenNoProgramHasItAndTheMainProgramJoinsIt" }),
+            0)
+            << "the case in a process of its own";
+        return;
+    }
     ASSERT_TRUE(run.attach());
     EXPECT_TRUE(run.openedEngine());
     EXPECT_EQ(run.clients(), kQuorlClientFrontEnd);
