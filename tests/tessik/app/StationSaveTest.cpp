@@ -19,6 +19,7 @@
 
 #include "blocks/step7/IndependentReader.h"
 #include "blocks/step7/RealProject.h"
+#include "support/ProjectFiles.h"
 #include "support/RealStations.h"
 #include "support/StationPerson.h"
 #include "support/TestEnvironment.h"
@@ -34,18 +35,6 @@ namespace tarlon::tessik {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<fs::path, std::vector<uint8_t>>;
-
-Files filesOf(const fs::path& folder)
-{
-    Files files;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (e.is_regular_file())
-            files[e.path()] = test::fileBytes(e.path());
-    }
-    return files;
-}
-
 // The memo of a block of a dBASE IV memo file, read from its bytes: the
 // block size at byte 20, at the block 0xFFFF0800 and the length with the
 // 8 bytes of its head.
