@@ -74,10 +74,9 @@ BlockArea blockArea(std::span<const uint8_t> image, SdbForm form, int number)
 }
 
 // The module entries of an SDB 1 image: first offset and declared count.
-// STEP 7 puts them behind a 26-byte preamble, from byte 104 up to the end of
-// the code part (its length at bytes 12-13), and its rack entries behind
-// them; this program's earlier saves put them at byte 38, counted from the
-// length at bytes 12-15, with no rack entries.
+// This program's earlier saves put them at byte 38, counted from the length
+// at bytes 12-15, with no rack entries; STEP 7 puts them as `realIoEntries`
+// finds them.
 struct EntryArea
 {
     size_t at = 0;
@@ -89,6 +88,48 @@ bool isIoEntry(const uint8_t* e)
     return e[2] == 0x28 && e[3] == 0x20;
 }
 
+// Where STEP 7's SDB 1 keeps its I/O entries: behind a preamble from byte 78
+// (26 bytes in an S7-300's, longer in some S7-400's), up to the end of the
+// code part (its length at bytes 12-15), with the rack part behind them.
+// The preamble's byte 5 counts the entries; where it does not tell, they are
+// the run of entries with the marker 28 20 that ends the code part. None for
+// an image of another layout or whose code part runs past it.
+struct IoArea
+{
+    size_t at = 0;
+    size_t end = 0;
+};
+
+constexpr size_t Sdb1CountAt = FileBlocksAt + 5;
+
+std::optional<IoArea> realIoEntries(std::span<const uint8_t> image)
+{
+    if (image.size() < SdbFileIoEntriesAt)
+        return std::nullopt;
+    const uint32_t codeLength = loadLe32(image.data() + 12);
+    if (codeLength < Sdb1PreambleSize || codeLength > image.size() - FileBlocksAt)
+        return std::nullopt;
+    const size_t end = FileBlocksAt + codeLength;
+    const auto ioAt = [&](size_t at) { return at >= SdbFileIoEntriesAt && at + SdbModuleEntrySize <= end && isIoEntry(&image[at]); };
+    if (loadLe32(image.data() + 20) == 0 && !ioAt(SdbFileIoEntriesAt))
+        return std::nullopt;
+    const size_t n = image[Sdb1CountAt];
+    if (n * SdbModuleEntrySize <= end - SdbFileIoEntriesAt) {
+        const size_t at = end - n * SdbModuleEntrySize;
+        bool marked = false;
+        for (size_t e = at; e < end; e += SdbModuleEntrySize)
+            marked = marked || ioAt(e);
+        if (marked || (n == 0 && !ioAt(end - SdbModuleEntrySize)))
+            return IoArea{at, end};
+    }
+    size_t at = end;
+    while (at >= SdbFileIoEntriesAt + SdbModuleEntrySize && ioAt(at - SdbModuleEntrySize))
+        at -= SdbModuleEntrySize;
+    if (at == end && (end - SdbFileIoEntriesAt) % SdbModuleEntrySize == 0)
+        at = SdbFileIoEntriesAt;
+    return IoArea{at, end};
+}
+
 EntryArea moduleEntries(std::span<const uint8_t> image, SdbForm form)
 {
     if (form == SdbForm::Plc) {
@@ -97,12 +138,8 @@ EntryArea moduleEntries(std::span<const uint8_t> image, SdbForm form)
             return {134, (m + 4) / 10 - 7};
         return {42, (m + 4) / 10};
     }
-    if (image.size() >= SdbFileIoEntriesAt
-        && (isIoEntry(image.data() + SdbFileIoEntriesAt)
-            || (loadLe32(image.data() + 20) != 0 && loadLe16(image.data() + 12) >= Sdb1PreambleSize))) {
-        const size_t end = FileBlocksAt + loadLe16(image.data() + 12);
-        return {SdbFileIoEntriesAt, end > SdbFileIoEntriesAt ? (end - SdbFileIoEntriesAt) / SdbModuleEntrySize : 0};
-    }
+    if (const std::optional<IoArea> area = realIoEntries(image))
+        return {area->at, (area->end - area->at) / SdbModuleEntrySize};
     return {38, (size_t(loadLe32(image.data() + 12)) + 4) / 10};
 }
 
@@ -310,19 +347,26 @@ std::vector<uint8_t> entriesOnBase(const std::vector<const uint8_t*>& base, bool
     return entries;
 }
 
-// A file-form SDB 0 taken apart: header, parameter blocks, count word,
-// station entry, rack entries.
+// A file-form SDB 0 taken apart: header, parameter blocks and, where the
+// blocks do not end the image, the rack part: the count word, the station
+// entry, the rack entries and what follows them. STEP 7's SDB 0 (the one
+// with a station entry) ends its rack part with bytes that are no 12-byte
+// entry (12 to 104 of them), kept as they stand; an S7-400's may hold no
+// rack part at all.
 struct Sdb0Parts
 {
     std::vector<std::span<const uint8_t>> blocks;
+    bool rack = false;
     uint16_t count = 0;
     std::span<const uint8_t> station;
     std::vector<const uint8_t*> entries;
+    std::span<const uint8_t> tail;
     uint32_t codeAt(uint8_t slot) const { return tessik::codeAt(entries, slot, !station.empty()); }
     bool listsCpuAt(uint8_t slot) const
     {
         return std::ranges::any_of(entries, [&](const uint8_t* e) {
-            return e[6] == slot && (loadLe16(e + 1) == RackKindCpuPart || IsCPU(entryCode(e, false)) == 1);
+            return e[6] == slot
+                && (loadLe16(e + 1) == RackKindCpuPart || IsCPU(entryCode(e, !station.empty())) == 1);
         });
     }
 };
@@ -341,21 +385,26 @@ Sdb0Result parseSdb0(std::span<const uint8_t> image)
         return fault(total > image.size() ? SdbFault::Cut : SdbFault::TooShort, 8);
     image = image.first(total);
     const size_t p = loadLe16(image.data() + 12);
-    if (FileBlocksAt + p + 2 > image.size())
+    const size_t blocksEnd = FileBlocksAt + p;
+    // The blocks end the image or leave room for the count word.
+    if (blocksEnd > image.size() || (blocksEnd < image.size() && blocksEnd + 2 > image.size()))
         return fault(SdbFault::BlocksPastEnd, 12);
     Sdb0Parts parts;
-    for (size_t at = FileBlocksAt; at < FileBlocksAt + p;) {
+    for (size_t at = FileBlocksAt; at < blocksEnd;) {
         const size_t length = image[at];
         if (length == 0)
             return fault(SdbFault::ZeroLengthBlock, at);
-        if (length < 2 || at + length > FileBlocksAt + p)
+        if (length < 2 || at + length > blocksEnd)
             return fault(SdbFault::BlockPastEnd, at);
         if (const CpuBlock* member = FindCpuBlock(image[at + 1]); member && member->length != length)
             return fault(SdbFault::BlockLength, at);
         parts.blocks.push_back(image.subspan(at, length));
         at += length;
     }
-    size_t at = FileBlocksAt + p;
+    if (blocksEnd == image.size())
+        return parts;
+    parts.rack = true;
+    size_t at = blocksEnd;
     parts.count = loadBe16(image.data() + at);
     if (parts.count >= MaxRackCount)
         return fault(SdbFault::EntryDamaged, at);
@@ -366,24 +415,26 @@ Sdb0Result parseSdb0(std::span<const uint8_t> image)
         parts.station = image.subspan(at, SdbStationEntrySize);
         at += SdbStationEntrySize;
     }
-    for (; at < image.size(); at += SdbRackEntrySize) {
-        if (image[at] != SdbRackEntrySize || at + SdbRackEntrySize > image.size())
-            return fault(SdbFault::EntryDamaged, at);
+    for (; at + SdbRackEntrySize <= image.size() && image[at] == SdbRackEntrySize; at += SdbRackEntrySize)
         parts.entries.push_back(image.data() + at);
-    }
-    if (parts.entries.size() > MaxRackCount)
-        return fault(SdbFault::EntryDamaged, FileBlocksAt + p);
+    // This program's own SDB 0 holds 12-byte entries up to its end.
+    if (at < image.size() && parts.station.empty())
+        return fault(SdbFault::EntryDamaged, at);
+    parts.tail = image.subspan(at);
     return parts;
 }
 
 // A file-form SDB 1 as STEP 7 stores it, taken apart: the header and the
-// 26-byte preamble, the I/O entries up to the end of the code part (its
-// length at bytes 12-15), the count word and the rack entries. None for
-// an SDB 1 of another layout or one that does not hold together.
+// preamble, the I/O entries up to the end of the code part, the count word,
+// the rack entries and what follows them. None for an SDB 1 of another
+// layout or one that does not hold together.
 struct Sdb1Parts
 {
+    std::span<const uint8_t> preamble;
     std::vector<const uint8_t*> io;
+    uint16_t count = 0;
     std::vector<const uint8_t*> rack;
+    std::span<const uint8_t> tail;
 };
 
 std::optional<Sdb1Parts> parseSdb1(std::span<const uint8_t> image)
@@ -391,24 +442,49 @@ std::optional<Sdb1Parts> parseSdb1(std::span<const uint8_t> image)
     if (image.size() < SdbFileIoEntriesAt || SdbNumber(image, SdbForm::File) != 1)
         return std::nullopt;
     const size_t total = loadLe32(image.data() + 8);
-    const size_t codeLength = loadLe32(image.data() + 12);
-    if (total > image.size() || codeLength < Sdb1PreambleSize || loadLe32(image.data() + 20) == 0
-        || (codeLength - Sdb1PreambleSize) % SdbModuleEntrySize != 0 || FileBlocksAt + codeLength + 2 > total)
+    if (total < SdbFileIoEntriesAt || total > image.size() || loadLe32(image.data() + 20) == 0)
+        return std::nullopt;
+    image = image.first(total);
+    const std::optional<IoArea> area = realIoEntries(image);
+    if (!area || area->end + 2 > total)
         return std::nullopt;
     Sdb1Parts parts;
-    size_t at = SdbFileIoEntriesAt;
-    for (; at < FileBlocksAt + codeLength; at += SdbModuleEntrySize)
+    parts.preamble = image.subspan(FileBlocksAt, area->at - FileBlocksAt);
+    for (size_t at = area->at; at + SdbModuleEntrySize <= area->end; at += SdbModuleEntrySize)
         parts.io.push_back(image.data() + at);
-    const size_t count = size_t(loadBe16(image.data() + at)) + 1;
-    at += 2;
-    if (count > MaxRackCount || at + count * SdbRackEntrySize != total)
+    size_t at = area->end;
+    parts.count = loadBe16(image.data() + at);
+    if (parts.count >= MaxRackCount)
         return std::nullopt;
-    for (; at < total; at += SdbRackEntrySize) {
-        if (image[at] != SdbRackEntrySize)
-            return std::nullopt;
+    for (at += 2; at + SdbRackEntrySize <= total && image[at] == SdbRackEntrySize; at += SdbRackEntrySize)
         parts.rack.push_back(image.data() + at);
-    }
+    parts.tail = image.subspan(at);
     return parts;
+}
+
+// The count word of a rack part built on a base: the base's moved by the
+// entries gained or lost, kept to what the count can hold (a base whose count
+// and entries disagree keeps its count as far as it can).
+uint16_t countOnBase(uint16_t count, long delta)
+{
+    return uint16_t(std::clamp(long(count) + delta, 0L, long(MaxRackCount) - 1));
+}
+
+// Whether the station still holds the CPU the base was made for. A base
+// without a rack part names no module: a module the catalogue lacks may be
+// that CPU.
+bool holdsCpuOfBase(std::span<const uint32_t, StationSlots> codes, const Sdb0Parts& base)
+{
+    for (uint8_t slot = 1; slot <= StationSlots; ++slot) {
+        const uint32_t code = codes[slot - 1];
+        if (code == 0)
+            continue;
+        if (!base.rack && !HWKatGetHWKat(code))
+            return true;
+        if (base.listsCpuAt(slot) && code == base.codeAt(slot))
+            return true;
+    }
+    return false;
 }
 
 // SDB 0 in the file form on the base of the one the station was read from.
@@ -416,9 +492,7 @@ std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t
     std::span<const uint8_t> baseImage, const Sdb0Parts& base)
 {
     const HWKatZQ* cpuRow = HWKatGetCPU(codes, HwTypeCpu);
-    bool cpuKept = false;
-    for (uint8_t slot = 1; slot <= StationSlots; ++slot)
-        cpuKept = cpuKept || (base.listsCpuAt(slot) && codes[slot - 1] != 0 && codes[slot - 1] == base.codeAt(slot));
+    const bool cpuKept = holdsCpuOfBase(codes, base);
     if (!cpuRow && !cpuKept)
         return {};
 
@@ -440,6 +514,17 @@ std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t
         }
     }
 
+    std::vector<uint8_t> image(baseImage.begin(), baseImage.begin() + FileBlocksAt);
+    image.insert(image.end(), blocks.begin(), blocks.end());
+    storeLe16(&image[12], uint16_t(blocks.size()));
+    if (cpuRow && !cpuKept)
+        storeLe32(&image[70], cpuRow->ulCPUKennung);
+    // A base without a rack part (an S7-400's) gives none.
+    if (!base.rack) {
+        storeLe32(&image[8], uint32_t(image.size()));
+        return image;
+    }
+
     // STEP 7's SDB 0 (the one with a station entry) lists fewer modules than
     // the station holds: a module it does not list gets entries only when
     // it is a CPU (the others are in SDB 1). This program's own SDB 0 lists
@@ -449,20 +534,14 @@ std::vector<uint8_t> defineOnBase(const TessikCPU& cpu, std::span<const uint32_t
         [marked](uint32_t code) { return !marked || IsCPU(code) == 1; });
 
     const long delta = long(entries.size() / SdbRackEntrySize) - long(base.entries.size());
-    const size_t total = FileBlocksAt + blocks.size() + 2 + base.station.size() + entries.size();
-    std::vector<uint8_t> image(baseImage.begin(), baseImage.begin() + FileBlocksAt);
-    image.reserve(total);
-    image.insert(image.end(), blocks.begin(), blocks.end());
     image.resize(image.size() + 2);
-    storeBe16(&image[image.size() - 2], uint16_t(long(base.count) + delta));
+    storeBe16(&image[image.size() - 2], countOnBase(base.count, delta));
     image.insert(image.end(), base.station.begin(), base.station.end());
     image.insert(image.end(), entries.begin(), entries.end());
-    storeLe32(&image[8], uint32_t(total));
-    storeLe16(&image[12], uint16_t(blocks.size()));
+    image.insert(image.end(), base.tail.begin(), base.tail.end());
+    storeLe32(&image[8], uint32_t(image.size()));
     if (const uint32_t rack = loadLe32(&image[20]); rack != 0)
         storeLe32(&image[20], uint32_t(long(rack) + delta * long(SdbRackEntrySize)));
-    if (cpuRow && !cpuKept)
-        storeLe32(&image[70], cpuRow->ulCPUKennung);
     return image;
 }
 
@@ -578,7 +657,8 @@ SdbResult CheckSdb0(std::span<const uint8_t> image)
     }
     for (uint8_t slot = 1; slot <= StationSlots && !cpu; ++slot)
         cpu = parts->listsCpuAt(slot);
-    if (!cpu)
+    // A rack part lists the CPU ahead of the bytes it ends with.
+    if (parts->rack && !cpu)
         return SdbResult::fail(SdbFault::NoCpu, Location::at({}, size_t(first - image.data())));
     return int(parts->entries.size());
 }
@@ -744,15 +824,18 @@ std::vector<uint8_t> HWSDB1Define(const HWEADefTable& table, std::span<const uin
         }
     }
 
-    const size_t codeLength = Sdb1PreambleSize + io.size() * SdbModuleEntrySize;
-    const size_t total = FileBlocksAt + codeLength + 2 + rack.size();
     std::vector<uint8_t> image;
-    image.reserve(total);
+    uint16_t count = uint16_t(rack.size() / SdbRackEntrySize - 1);
+    uint32_t rackLength = uint32_t(rack.size() + 6);
     if (parts) {
-        image.assign(base.begin(), base.begin() + FileBlocksAt + Sdb1PreambleSize);
+        image.assign(base.begin(), base.begin() + FileBlocksAt);
+        image.insert(image.end(), parts->preamble.begin(), parts->preamble.end());
         // The preamble's count of I/O entries, where it holds one.
-        if (image[FileBlocksAt + 5] == parts->io.size())
-            image[FileBlocksAt + 5] = uint8_t(io.size());
+        if (image[Sdb1CountAt] == parts->io.size())
+            image[Sdb1CountAt] = uint8_t(io.size());
+        const long delta = long(rack.size() / SdbRackEntrySize) - long(parts->rack.size());
+        count = countOnBase(parts->count, delta);
+        rackLength = uint32_t(long(loadLe32(base.data() + 20)) + delta * long(SdbRackEntrySize));
     } else {
         image.resize(FileBlocksAt + Sdb1PreambleSize, 0);
         uint8_t* k = image.data();
@@ -763,12 +846,15 @@ std::vector<uint8_t> HWSDB1Define(const HWEADefTable& table, std::span<const uin
     }
     for (const Entry& e : io)
         image.insert(image.end(), e.begin(), e.end());
+    const size_t codeLength = image.size() - FileBlocksAt;
     image.resize(image.size() + 2);
-    storeBe16(&image[image.size() - 2], uint16_t(rack.size() / SdbRackEntrySize - 1));
+    storeBe16(&image[image.size() - 2], count);
     image.insert(image.end(), rack.begin(), rack.end());
-    storeLe32(&image[8], uint32_t(total));
+    if (parts)
+        image.insert(image.end(), parts->tail.begin(), parts->tail.end());
+    storeLe32(&image[8], uint32_t(image.size()));
     storeLe32(&image[12], uint32_t(codeLength));
-    storeLe32(&image[20], uint32_t(rack.size() + 6));
+    storeLe32(&image[20], rackLength);
     return image;
 }
 

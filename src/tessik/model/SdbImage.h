@@ -12,9 +12,13 @@
 //
 // What STEP 7 itself stores in a project: the rack part of SDB 0 begins with
 // a 26-byte station entry (its bytes 5 to 7 are 0xFF, bytes 8-11 the station
-// code) before the 12-byte entries and lists fewer modules than the station
-// holds (the CPU); SDB 1 holds a 26-byte preamble at byte 78, its I/O
-// entries from byte 104, and the rack entries of every module behind them.
+// code) before the 12-byte entries, lists fewer modules than the station
+// holds (the CPU) and ends with bytes that are no 12-byte entry (12 to 104
+// of them, kept as they stand); an S7-400's SDB 0 may hold no rack part at
+// all, its parameter blocks ending the file. SDB 1 holds a preamble at byte
+// 78 (26 bytes, longer in some S7-400 stations; its byte 5 counts the I/O
+// entries), its I/O entries up to the end of the code part, and the rack
+// entries of every module behind them.
 
 #include "platform/Result.h"
 #include "tessik/model/ConfigRecords.h"
@@ -62,14 +66,20 @@ using SdbResult = Result<int, SdbFault>;
 // was emptied; a module in a slot the base does not list gets its entries
 // (in slot order) when the base lists every module, as this program's own
 // SDB 0 does, and only when it is a CPU in STEP 7's SDB 0 (the one with a
-// station entry), which leaves the others to SDB 1. A base that does not
-// check out is passed over.
+// station entry), which leaves the others to SDB 1. The bytes that end the
+// base's rack part stay at its end, and a base without a rack part gives
+// none. A base is built on while the station holds a CPU of the catalogue or
+// the CPU the base lists (one the catalogue lacks too; a base without a rack
+// part names none, so any module the catalogue lacks may be it); a base that
+// does not check out is passed over.
 std::vector<uint8_t> HWSDB0Define(const TessikCPU& cpu, std::span<const uint32_t, StationSlots> codes, SdbForm form,
     std::span<const uint8_t> base = {});
 
 // Whether a file-form SDB 0 holds together: its length field, parameter
-// blocks, rack count and entries, and a CPU among the entries. The number
-// of rack entries (the station entry not counted), or the fault and where.
+// blocks and, where it has a rack part, the rack count, the entries and a
+// CPU among them. Bytes behind the 12-byte entries of STEP 7's rack part
+// (the one with a station entry) are its own and no fault. The number of
+// rack entries (the station entry not counted), or the fault and where.
 SdbResult CheckSdb0(std::span<const uint8_t> image);
 
 // The block number of an image (0, 1 or 2 for the SDBs here), or -1 when the
@@ -97,10 +107,12 @@ SdbResult HWSDBGetEAInfo(std::span<const uint8_t> image, std::array<std::array<H
 // then the outputs, each by first address), then the rack entries: the rack
 // (kind 0x52, slot 0), kind 0x156, and one entry of kind 0x4D per module.
 // `base`, the SDB 1 the station was read from (when it was one of this
-// layout), gives its header, preamble and the order of its entries: an entry
-// stays while its range or module does, is changed in place, goes with its
-// range or module, and a new one comes behind those of its kind, so that an
-// unchanged station gives the base back byte for byte.
+// layout), gives its header, preamble (whatever its length) and the order of
+// its entries: an entry stays while its range or module does, is changed in
+// place, goes with its range or module, and a new one comes behind those of
+// its kind; an entry not understood and bytes behind the rack entries stay
+// as they stand, so that an unchanged station gives the base back byte for
+// byte.
 std::vector<uint8_t> HWSDB1Define(const HWEADefTable& table, std::span<const uint32_t, StationSlots> codes,
     uint32_t rackCode, uint32_t cpuId, std::span<const uint8_t> base = {});
 

@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 namespace tarlon::tessik {
 namespace {
 
+namespace fs = std::filesystem;
 using Codes = std::array<uint32_t, StationSlots>;
 using EaTable = std::array<std::array<HWEADef, 2>, StationSlots>;
 
@@ -468,7 +476,9 @@ TEST(SdbImage, DamagedSdb0FilesAreFound)
         {"a block of length 0", [](Bytes& b) { b[78] = 0; }, SdbFault::ZeroLengthBlock},
         {"the blocks' length", [](Bytes& b) { b[12] = 0xF0; }, SdbFault::BlocksPastEnd},
         {"the rack count", [](Bytes& b) { b[78 + 36] ^= 0x80; }, SdbFault::EntryDamaged},
-        {"an entry's length", [](Bytes& b) { b[78 + 36 + 2 + 26] ^= 0x01; }, SdbFault::EntryDamaged},
+        // The entries from there on read as the bytes that end the rack
+        // part: no CPU is listed.
+        {"an entry's length", [](Bytes& b) { b[78 + 36 + 2 + 26] ^= 0x01; }, SdbFault::NoCpu},
         {"the CPU's code", [](Bytes& b) { b[78 + 36 + 2 + 26 + 12 + 8] ^= 0x01; }, SdbFault::EntryDamaged},
         {"no CPU", [](Bytes& b) { b.resize(b.size() - 36); put32(b, 8, uint32_t(b.size())); }, SdbFault::NoCpu},
     };
@@ -482,6 +492,278 @@ TEST(SdbImage, DamagedSdb0FilesAreFound)
         EXPECT_EQ(r.message(), c.fault);
         EXPECT_LE(r.where().offset.value_or(0), std::max(image.size(), rack));
     }
+}
+
+// The bytes of one real S7-300 SDB 0 (170 bytes) behind its station entry:
+// the rack part's entry of kind 0x156, the CPU entry ("EI") of the CPU
+// 0x141709, which the catalogue lacks, at slot 2, then 12 bytes that are no
+// 12-byte entry.
+const real::Bytes RealRackPartEntry = {0x0C, 0x56, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const real::Bytes RealCpuEntry = {0x0C, 0x45, 0x49, 0x00, 0x00, 0x00, 0x02, 0x00, 0x09, 0x17, 0x14, 0x00};
+const real::Bytes RealTail = {0x00, 0x00, 0x00, 0x0C, 0x4E, 0x01, 0x00, 0x2D, 0x00, 0x00, 0x00, 0x01};
+
+// The MPI block alone (MPI address 3), as the 170-byte SDB 0 holds it.
+real::Bytes mpiBlock()
+{
+    const real::Bytes blocks = real::cpuBlocks(3);
+    return real::Bytes(blocks.begin(), blocks.begin() + 28);
+}
+
+real::Bytes patterned(size_t length, uint8_t first)
+{
+    real::Bytes b(length);
+    for (size_t i = 0; i < length; ++i)
+        b[i] = uint8_t(first + 7 * i);
+    return b;
+}
+
+// Real S7-300 SDB 0 files end their rack part with bytes that are no
+// 12-byte entry, 12 to 104 of them: each opens (it was refused as damaged,
+// message 5540), gives its CPU and the modules it lists, is built again
+// byte for byte on itself, also for a CPU the catalogue lacks (it was left
+// out), and keeps those bytes at its end when the station changes.
+TEST(SdbImage, RealSdb0EndsItsRackPartWithBytesOfItsOwn)
+{
+    using namespace real;
+    struct Case
+    {
+        const char* name;
+        Bytes blocks;
+        Bytes entries;
+        Bytes tail;
+        Codes listed; // the modules SDB 0 lists
+        size_t size;
+    };
+    const Case cases[] = {
+        {"the real one of 170 bytes", mpiBlock(), joined({RealRackPartEntry, RealCpuEntry}), RealTail,
+            Codes{0, Cpu315Real}, 170},
+        {"104 bytes behind a catalogued CPU", cpuBlocks(3), joined({rackEntry(0x4D, 1, Ps307), cpuEntries(2, Cpu315)}),
+            patterned(104, 0x00), Codes{Ps307, Cpu315}, 80 + 36 + 26 + 48 + 104},
+        {"50 bytes, no multiple of 12", cpuBlocks(3), joined({RealRackPartEntry, cpuEntries(2, Cpu315, true)}),
+            patterned(50, 0x01), Codes{0, Cpu315}, 80 + 36 + 26 + 48 + 50},
+        {"5 bytes that begin like an entry", cpuBlocks(3), cpuEntries(2, Cpu315Real), Bytes{0x0C, 0x4D, 0x00, 0x00, 0x01},
+            Codes{0, Cpu315Real}, 80 + 36 + 26 + 36 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes image = sdb0(c.blocks, S7300, c.entries, 0x03465231, 0x12, c.tail);
+        ASSERT_EQ(image.size(), c.size);
+        const SdbResult checked = CheckSdb0(image);
+        ASSERT_TRUE(checked.ok()) << int(checked.message()) << " at " << checked.where().offset.value_or(0);
+        EXPECT_EQ(*checked, int(c.entries.size() / 12));
+        EXPECT_EQ(decodeSlots(image, SdbForm::File), c.listed);
+        TessikCPU cpu = sTessikCPUDefault();
+        ASSERT_TRUE(HWSDBGetCPUInfo(image, cpu, SdbForm::File).ok());
+        EXPECT_EQ(cpu.bytes[cpu::MpiStationsnummer], 3);
+
+        // The station as its tables hold it: the modules SDB 0 lists and
+        // those it leaves to SDB 1.
+        Codes station = c.listed;
+        station[0] = Ps307;
+        station[3] = Di16;
+        EXPECT_EQ(HWSDB0Define(cpu, station, SdbForm::File, image), image);
+
+        TessikCPU changed = cpu;
+        changed.bytes[cpu::MpiStationsnummer] = 7;
+        Codes otherCpu = station;
+        otherCpu[1] = 0x141380;
+        for (const auto& [what, built] : {std::pair{"another MPI address", HWSDB0Define(changed, station, SdbForm::File, image)},
+                 std::pair{"another CPU", HWSDB0Define(cpu, otherCpu, SdbForm::File, image)}}) {
+            SCOPED_TRACE(what);
+            ASSERT_FALSE(built.empty());
+            ASSERT_TRUE(CheckSdb0(built).ok());
+            EXPECT_TRUE(std::equal(c.tail.begin(), c.tail.end(), built.end() - std::ptrdiff_t(c.tail.size())))
+                << "the bytes that end the rack part";
+            const std::ptrdiff_t station = 78 + std::ptrdiff_t(c.blocks.size()) + 2;
+            EXPECT_TRUE(std::equal(image.begin() + station, image.begin() + station + 26, built.begin() + station))
+                << "the station entry";
+            EXPECT_EQ(loadLe32(&built[8]), built.size());
+        }
+        const std::vector<uint8_t> mpi = HWSDB0Define(changed, station, SdbForm::File, image);
+        EXPECT_EQ(mpi.size(), image.size());
+        EXPECT_EQ(mpi[78 + 9], 7);
+        EXPECT_EQ(decodeSlots(HWSDB0Define(cpu, otherCpu, SdbForm::File, image), SdbForm::File)[1], 0x141380u);
+
+        // Beside it, the same file damaged where it contradicts itself.
+        Bytes counted = image;
+        storeBe16(&counted[78 + c.blocks.size()], 32);
+        EXPECT_EQ(CheckSdb0(counted).message(), SdbFault::EntryDamaged) << "a count no rack part holds";
+        Bytes cut = image;
+        cut.pop_back();
+        EXPECT_EQ(CheckSdb0(cut).message(), SdbFault::Cut);
+    }
+}
+
+// Real S7-400 SDB 0 files (116 bytes) hold no rack part: their parameter
+// blocks end the file. One opens with its CPU parameters (it was refused as
+// damaged) and is built again on itself, with a CPU of the catalogue or one
+// the catalogue lacks, without a rack part.
+TEST(SdbImage, RealS7400Sdb0HoldsNoRackPart)
+{
+    using namespace real;
+    real::Bytes startUp(10, 0);
+    startUp[0] = 10, startUp[1] = 1, startUp[2] = 0x01, startUp[4] = 0x64;
+    const Bytes image = sdb0WithoutRack(joined({mpiBlock(), startUp}), 0x004B6241);
+    ASSERT_EQ(image.size(), 116u);
+    const SdbResult checked = CheckSdb0(image);
+    ASSERT_TRUE(checked.ok()) << int(checked.message());
+    EXPECT_EQ(*checked, 0);
+    EXPECT_EQ(decodeSlots(image, SdbForm::File), Codes{});
+    TessikCPU cpu = sTessikCPUDefault();
+    ASSERT_EQ(*HWSDBGetCPUInfo(image, cpu, SdbForm::File), 2);
+    EXPECT_EQ(cpu.bytes[cpu::MpiStationsnummer], 3);
+
+    const Codes catalogued{Ps407, 0, Cpu416, 0, Di32S7400, Do16S7400};
+    Codes unknown = catalogued;
+    unknown[2] = 0x1417F1; // a CPU the catalogue lacks
+    ASSERT_FALSE(HWKatGetHWKat(unknown[2]));
+    for (const Codes& station : {catalogued, unknown}) {
+        EXPECT_EQ(HWSDB0Define(cpu, station, SdbForm::File, image), image);
+        TessikCPU changed = cpu;
+        changed.bytes[cpu::MpiStationsnummer] = 9;
+        const std::vector<uint8_t> built = HWSDB0Define(changed, station, SdbForm::File, image);
+        ASSERT_EQ(built.size(), image.size());
+        EXPECT_EQ(built[78 + 9], 9);
+        EXPECT_TRUE(CheckSdb0(built).ok());
+    }
+    EXPECT_TRUE(HWSDB0Define(cpu, Codes{Ps407, 0, 0, 0, Di32S7400}, SdbForm::File, image).empty()) << "no CPU";
+
+    struct Case { const char* name; void (*damage)(Bytes&); SdbFault fault; };
+    const Case cases[] = {
+        {"a byte short", [](Bytes& b) { b.pop_back(); }, SdbFault::Cut},
+        {"a byte behind the blocks", [](Bytes& b) { b.push_back(0); put32(b, 8, uint32_t(b.size())); }, SdbFault::BlocksPastEnd},
+        {"blocks past the end", [](Bytes& b) { b[12] = 40; }, SdbFault::BlocksPastEnd},
+        {"a block's length", [](Bytes& b) { b[78 + 28] = 8; }, SdbFault::BlockLength},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = image;
+        c.damage(damaged);
+        EXPECT_EQ(CheckSdb0(damaged).message(), c.fault);
+    }
+}
+
+// SDB 1's I/O entries lie where its preamble ends: an S7-400's preamble may
+// be longer than 26 bytes (read from byte 104, its entries had been found
+// nowhere and dropped by a save). Whether the preamble's count tells them
+// or not, they are found by their marker; an entry not understood (no
+// marker) and every byte of the preamble stay through a save.
+TEST(SdbImage, Sdb1IoEntriesLieWhereItsPreambleEnds)
+{
+    using namespace real;
+    const Bytes notUnderstood = {0x00, 0x40, 0x30, 0x20, 0x27, 0x00, 0x02, 0x01, 0x12, 0x34};
+    const Bytes io = joined({notUnderstood, ioEntry(0x7FFF, 3, 0, false, 0x00C0), ioEntry(0, 5, 4, false, 0x9FC2),
+        ioEntry(4, 6, 2, true, 0xAFD0)});
+    const Bytes rack = joined({rackEntry(0x52, 0, Ur1), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps407),
+        rackEntry(0x4D, 3, Cpu416), rackEntry(0x4D, 5, Di32S7400), rackEntry(0x4D, 6, Do16S7400), rackEntry(0x4D, 7, 0x141497)});
+    const Codes station{Ps407, 0, Cpu416, 0, Di32S7400, Do16S7400, 0x141497};
+    struct Case { const char* name; size_t preamble; bool counted; };
+    for (const Case& c : {Case{"26-byte preamble", 26, true}, Case{"42-byte preamble", 42, true},
+             Case{"42-byte preamble that does not count", 42, false}, Case{"31-byte preamble", 31, true}}) {
+        SCOPED_TRACE(c.name);
+        Bytes image = sdb1(io, rack, 0x004B6241, c.preamble);
+        if (!c.counted)
+            image[78 + 5] = 0;
+        EaTable read{};
+        const SdbResult r = HWSDBGetEAInfo(image, read, SdbForm::File);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(*r, 3);
+        EXPECT_EQ(read[4][0].wAnzEA(), 4);
+        EXPECT_EQ(read[5][1].wAnfAdr(), 4);
+        EXPECT_EQ(decodeSlots(image, SdbForm::File), station);
+        EXPECT_EQ(HWSDB1Define(read, station, Ur1, 0, image), image);
+
+        // The DO16 goes: its entries go, the rest stays as it stood.
+        EaTable less = read;
+        less[5][1] = {};
+        Codes fewer = station;
+        fewer[5] = 0;
+        const std::vector<uint8_t> built = HWSDB1Define(less, fewer, Ur1, 0, image);
+        ASSERT_EQ(built.size(), image.size() - 22);
+        EXPECT_EQ(built[78 + 5], c.counted ? 3 : 0) << "the preamble's count";
+        EXPECT_TRUE(std::equal(image.begin() + 78, image.begin() + 83, built.begin() + 78));
+        EXPECT_TRUE(std::equal(image.begin() + 84, image.begin() + 78 + std::ptrdiff_t(c.preamble), built.begin() + 84))
+            << "the preamble";
+        const auto begin = built.begin() + 78 + std::ptrdiff_t(c.preamble);
+        EXPECT_TRUE(std::search(begin, begin + 40, notUnderstood.begin(), notUnderstood.end()) != begin + 40)
+            << "the entry not understood";
+        EaTable back{};
+        ASSERT_TRUE(HWSDBGetEAInfo(built, back, SdbForm::File).ok());
+        EXPECT_EQ(back, less);
+        EXPECT_EQ(decodeSlots(built, SdbForm::File), fewer);
+    }
+}
+
+// An image in exactly its own bytes, a page no one may read behind it: a
+// decoder that reads one byte past the image stops the test.
+class GuardedImage
+{
+public:
+    explicit GuardedImage(std::span<const uint8_t> bytes)
+    {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        m_length = (bytes.size() + page - 1) / page * page + page;
+        void* at = mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED)
+            throw std::runtime_error("no memory for the guarded image");
+        m_base = static_cast<uint8_t*>(at);
+        mprotect(m_base + m_length - page, page, PROT_NONE);
+        uint8_t* start = m_base + m_length - page - bytes.size();
+        std::copy(bytes.begin(), bytes.end(), start);
+        m_image = {start, bytes.size()};
+    }
+    ~GuardedImage() { munmap(m_base, m_length); }
+    GuardedImage(const GuardedImage&) = delete;
+    GuardedImage& operator=(const GuardedImage&) = delete;
+    std::span<const uint8_t> image() const { return m_image; }
+
+private:
+    uint8_t* m_base = nullptr;
+    size_t m_length = 0;
+    std::span<const uint8_t> m_image;
+};
+
+real::Bytes corpusFile(const char* name)
+{
+    std::ifstream in(fs::path(TARLON_SDB_CORPUS) / name, std::ios::binary);
+    return real::Bytes{std::istreambuf_iterator<char>(in), {}};
+}
+
+// What fuzzing found: an SDB of 104 to 107 bytes had been read past its end
+// (the SDB 1 reader looked at the bytes 2 and 3 of an entry at byte 104);
+// an SDB 0 that checked out had been built on into one that did not (its
+// count word said fewer entries than it held, and went below 0).
+TEST(SdbImage, FuzzFindingsStayMended)
+{
+    for (const char* name : {"sdb-read-past-end-104.bin", "sdb-read-past-end-107.bin"}) {
+        SCOPED_TRACE(name);
+        const real::Bytes bytes = corpusFile(name);
+        ASSERT_GE(bytes.size(), 104u);
+        for (size_t size = 104; size <= bytes.size(); ++size) {
+            const GuardedImage guarded(std::span<const uint8_t>(bytes).first(size));
+            for (SdbForm form : BothForms) {
+                for (uint8_t slot = 0; slot <= 19; ++slot)
+                    (void)HWSDBGetRackHWCode(guarded.image(), slot, 0, form);
+                EaTable table{};
+                (void)HWSDBGetEAInfo(guarded.image(), table, form);
+                TessikCPU cpu = sTessikCPUDefault();
+                (void)HWSDBGetCPUInfo(guarded.image(), cpu, form);
+            }
+            (void)CheckSdb0(guarded.image());
+        }
+    }
+
+    const real::Bytes sdb0 = corpusFile("sdb0-built-fails-check.bin");
+    ASSERT_EQ(sdb0.size(), 190u);
+    ASSERT_TRUE(CheckSdb0(sdb0).ok());
+    TessikCPU cpu = sTessikCPUDefault();
+    ASSERT_TRUE(HWSDBGetCPUInfo(sdb0, cpu, SdbForm::File).ok());
+    const Codes codes = decodeSlots(sdb0, SdbForm::File);
+    const std::vector<uint8_t> built = HWSDB0Define(cpu, codes, SdbForm::File, sdb0);
+    ASSERT_FALSE(built.empty());
+    const SdbResult checked = CheckSdb0(built);
+    EXPECT_TRUE(checked.ok()) << int(checked.message()) << " at " << checked.where().offset.value_or(0);
+    EXPECT_LT(loadBe16(&built[78 + 38]), 32u) << "the count word";
 }
 
 TEST(SdbImage, BcdBytes)

@@ -8,6 +8,7 @@
 // the resource table with each program's page in "HRS\LINKHRS.LNK", and the
 // system-data containers linked to their program.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -184,8 +185,10 @@ inline Bytes stationEntry(uint32_t stationCode)
 }
 
 // SDB 0 of a real station: its CPU parameter blocks, the count word, the
-// station entry, the rack entries.
-inline Bytes sdb0(const Bytes& blocks, uint32_t stationCode, const Bytes& entries, uint32_t cpuId, uint8_t first = 0x12)
+// station entry, the rack entries and the bytes that end the rack part
+// (`tail`, no 12-byte entry).
+inline Bytes sdb0(const Bytes& blocks, uint32_t stationCode, const Bytes& entries, uint32_t cpuId, uint8_t first = 0x12,
+    const Bytes& tail = {})
 {
     Bytes image = pgHeader(first, 0, uint32_t(blocks.size()), cpuId);
     image.insert(image.end(), blocks.begin(), blocks.end());
@@ -195,8 +198,19 @@ inline Bytes sdb0(const Bytes& blocks, uint32_t stationCode, const Bytes& entrie
     const Bytes station = stationEntry(stationCode);
     image.insert(image.end(), station.begin(), station.end());
     image.insert(image.end(), entries.begin(), entries.end());
+    image.insert(image.end(), tail.begin(), tail.end());
     put32(image, 8, uint32_t(image.size()));
-    put32(image, 20, uint32_t(2 + station.size() + entries.size() + 4));
+    put32(image, 20, uint32_t(2 + station.size() + entries.size() + tail.size() + 4));
+    return image;
+}
+
+// SDB 0 of a real S7-400 station that holds no rack part: its parameter
+// blocks end the file.
+inline Bytes sdb0WithoutRack(const Bytes& blocks, uint32_t cpuId)
+{
+    Bytes image = pgHeader(0x12, 0, uint32_t(blocks.size()), cpuId);
+    image.insert(image.end(), blocks.begin(), blocks.end());
+    put32(image, 8, uint32_t(image.size()));
     return image;
 }
 
@@ -210,13 +224,15 @@ inline Bytes ioEntry(uint16_t start, uint8_t slot, uint16_t length, bool output,
     return e;
 }
 
-// SDB 1 of a real station: the 26-byte preamble at byte 78, the I/O
-// entries from byte 104, then the count word and the rack entries.
-inline Bytes sdb1(const Bytes& ioEntries, const Bytes& rackEntries, uint32_t cpuId)
+// SDB 1 of a real station: the preamble at byte 78 (26 bytes in an S7-300,
+// longer in some S7-400, bytes 26 on 0x5A here), the I/O entries behind it,
+// then the count word and the rack entries.
+inline Bytes sdb1(const Bytes& ioEntries, const Bytes& rackEntries, uint32_t cpuId, size_t preambleLength = 26)
 {
-    Bytes preamble(26, 0);
-    preamble[0] = 0x1A, preamble[1] = 0x01, preamble[5] = uint8_t(ioEntries.size() / 10);
-    Bytes image = pgHeader(0x10, 1, uint32_t(26 + ioEntries.size()), cpuId);
+    Bytes preamble(preambleLength, 0x5A);
+    std::fill_n(preamble.begin(), 26, 0);
+    preamble[0] = uint8_t(preambleLength), preamble[1] = 0x01, preamble[5] = uint8_t(ioEntries.size() / 10);
+    Bytes image = pgHeader(0x10, 1, uint32_t(preambleLength + ioEntries.size()), cpuId);
     image.insert(image.end(), preamble.begin(), preamble.end());
     image.insert(image.end(), ioEntries.begin(), ioEntries.end());
     image.push_back(0);
