@@ -182,6 +182,47 @@ TEST(SaveChanges, ARealStationSavedUnchangedKeepsEveryByteAndChangedOnlyWhatItMu
         << "the creation stamp stays";
 }
 
+// A real station whose program holds no system data yet: saved unchanged,
+// the project gets the program's system-data container (SDB 0 and SDB 1,
+// its list and its link to the program) and nothing else changes.
+TEST(SaveChanges, IntoAProjectWithoutSystemDataOnlyTheContainerIsAdded)
+{
+    using namespace real;
+    test::TempDir dir;
+    Project project(dir.path() / "REAL");
+    rail(project, 1, "SIMATIC 300(1)", 2);
+    project.object("s7hk30ax", 3, Ps307, "PS 307 5A", 2, Rail, 1);
+    project.object("s7hk31ax", 4, Cpu315, "CPU 315-2 DP", 2, Rail, 2);
+    project.object("s7hk32ax", 5, Di16, "Endlagen", 2, Rail, 4);
+    project.holdsProgram("s7hk31ax", 4, Cpu315, 7);
+    project.program(7, "S7-Programm(1)", 3);
+    project.write();
+    const Files unsaved = filesOf(project.folder());
+
+    StationPerson person;
+    CTessikDoc doc(&stationCatalogue());
+    ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
+    ASSERT_TRUE(doc.OnSaveDocument(project.file().string())) << testing::PrintToString(person.failures);
+    const Files saved = filesOf(project.folder());
+    for (const auto& [path, bytes] : unsaved)
+        EXPECT_TRUE(saved.count(path) && saved.at(path) == bytes) << path;
+    const fs::path sdb = project.folder() / "SDB";
+    for (const auto& [path, bytes] : saved) {
+        if (!unsaved.count(path)) {
+            EXPECT_EQ(std::mismatch(sdb.begin(), sdb.end(), path.begin()).first, sdb.end()) << path;
+        }
+    }
+    const std::vector<std::vector<uint8_t>> images = CopySDBImages(project.folder(), 3);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(SdbNumber(images[0], SdbForm::File), 0);
+    EXPECT_EQ(SdbNumber(images[1], SdbForm::File), 1);
+    EXPECT_EQ(HWSDBGetRackHWCode(images[1], 4, 0, SdbForm::File), Di16);
+
+    // Saved again unchanged, nothing more is written.
+    ASSERT_TRUE(doc.OnSaveDocument(project.file().string()));
+    EXPECT_TRUE(filesOf(project.folder()) == saved);
+}
+
 // The system data go to the station's own program: where the project does
 // not hold it, or another project holds several programs and none is the
 // station's, the save says so in the person's language and writes nothing.
