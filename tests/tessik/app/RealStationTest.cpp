@@ -61,6 +61,13 @@ TEST(RealStations, EachKindShowsItsModulesAsItsProjectHoldsThem)
                 {5, Di32S7400, "DI32xDC 24V", "0 .. 3", ""}, {6, Do16S7400, "DO16xDC 24V/2A", "", "4 .. 5"}}},
         {"a station with a DP slave", dpSlaveStation, nullptr, Rail, 6, "", 2,
             {{2, Cpu315Real, "CPU 315-2 DP", "", "", false}, {4, Di16Real, "DI16xDC24V", "0 .. 1", "", false}}},
+        // Their SDB 0 had been refused as damaged (5540): the CPU had no
+        // parameters from it.
+        {"an SDB 0 whose rack part ends with bytes of its own", sdb0TailStation, nullptr, Rail, 3, "", 2,
+            {{2, Cpu315Real, "CPU 315-2 DP", "", "", false}, {4, Di16, "DI16xDC24V", "0 .. 1", ""}}},
+        {"an S7-400 SDB 0 without a rack part, SDB 1 with a longer preamble", s7400PreambleStation, nullptr, Ur1, 5, "5", 3,
+            {{1, Ps407, "PS 407 10A", "", ""}, {3, Cpu416, "CPU 416-2 DP 2XK00", "", ""},
+                {5, Di32S7400, "DI32xDC 24V", "0 .. 3", ""}, {6, Do16S7400, "DO16xDC 24V/2A", "", "4 .. 5"}}},
         {"the second of two stations", twoStations, "Halle 2", Rail, 4, "4", 2,
             {{1, 0x141000, "PS 307 2A", "", ""}, {2, 0x141380, "CPU 314 AE04", "", ""},
                 {4, Do16, "DO16xDC24V/0.5A", "", "0 .. 1"}, {5, Do16, "DO16xDC24V/0.5A", "", "4 .. 5"}}},

@@ -498,5 +498,33 @@ TEST(StationSave, AStationWhoseCpuGoesIsNotSavedIntoItsProject)
     EXPECT_TRUE(doc.OnSaveDocument((dir.path() / "Leer.S7P").string()));
 }
 
+// Stations whose system data are laid out as real ones are (SDB 0's rack
+// part ending with bytes of its own, an S7-400's SDB 0 without a rack part,
+// an SDB 1 with a longer preamble and an entry not understood), opened and
+// saved unchanged: every file of the project stays byte for byte (SDB 0 had
+// been refused, built anew or left out, SDB 1's entries dropped).
+TEST(StationSave, RealSystemDataSavedUnchangedStayByteForByte)
+{
+    struct Case { const char* name; void (*build)(real::Project&); };
+    for (const Case& c : {Case{"rack part ending with bytes of its own", real::sdb0TailStation},
+             Case{"S7-400 without a rack part", real::s7400PreambleStation}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        real::Project project(dir.path() / "ANLAGE");
+        c.build(project);
+        project.write();
+        const Files unsaved = filesOf(project.folder());
+        StationPerson person;
+        CTessikDoc doc(&stationCatalogue());
+        ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
+        EXPECT_TRUE(person.told.empty()) << testing::PrintToString(person.told);
+        ASSERT_TRUE(doc.OnSaveDocument(project.file().string())) << testing::PrintToString(person.failures);
+        const Files saved = filesOf(project.folder());
+        for (const auto& [path, bytes] : saved)
+            EXPECT_TRUE(bytes == (unsaved.count(path) ? unsaved.at(path) : std::vector<uint8_t>{})) << path;
+        EXPECT_EQ(saved.size(), unsaved.size());
+    }
+}
+
 } // namespace
 } // namespace tarlon::tessik

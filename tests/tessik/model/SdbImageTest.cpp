@@ -494,21 +494,6 @@ TEST(SdbImage, DamagedSdb0FilesAreFound)
     }
 }
 
-// The bytes of one real S7-300 SDB 0 (170 bytes) behind its station entry:
-// the rack part's entry of kind 0x156, the CPU entry ("EI") of the CPU
-// 0x141709, which the catalogue lacks, at slot 2, then 12 bytes that are no
-// 12-byte entry.
-const real::Bytes RealRackPartEntry = {0x0C, 0x56, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-const real::Bytes RealCpuEntry = {0x0C, 0x45, 0x49, 0x00, 0x00, 0x00, 0x02, 0x00, 0x09, 0x17, 0x14, 0x00};
-const real::Bytes RealTail = {0x00, 0x00, 0x00, 0x0C, 0x4E, 0x01, 0x00, 0x2D, 0x00, 0x00, 0x00, 0x01};
-
-// The MPI block alone (MPI address 3), as the 170-byte SDB 0 holds it.
-real::Bytes mpiBlock()
-{
-    const real::Bytes blocks = real::cpuBlocks(3);
-    return real::Bytes(blocks.begin(), blocks.begin() + 28);
-}
-
 real::Bytes patterned(size_t length, uint8_t first)
 {
     real::Bytes b(length);
@@ -535,7 +520,7 @@ TEST(SdbImage, RealSdb0EndsItsRackPartWithBytesOfItsOwn)
         size_t size;
     };
     const Case cases[] = {
-        {"the real one of 170 bytes", mpiBlock(), joined({RealRackPartEntry, RealCpuEntry}), RealTail,
+        {"the real one of 170 bytes", mpiBlock(3), joined({RealRackPartEntry, RealCpuEntry}), RealTail,
             Codes{0, Cpu315Real}, 170},
         {"104 bytes behind a catalogued CPU", cpuBlocks(3), joined({rackEntry(0x4D, 1, Ps307), cpuEntries(2, Cpu315)}),
             patterned(104, 0x00), Codes{Ps307, Cpu315}, 80 + 36 + 26 + 48 + 104},
@@ -601,9 +586,7 @@ TEST(SdbImage, RealSdb0EndsItsRackPartWithBytesOfItsOwn)
 TEST(SdbImage, RealS7400Sdb0HoldsNoRackPart)
 {
     using namespace real;
-    real::Bytes startUp(10, 0);
-    startUp[0] = 10, startUp[1] = 1, startUp[2] = 0x01, startUp[4] = 0x64;
-    const Bytes image = sdb0WithoutRack(joined({mpiBlock(), startUp}), 0x004B6241);
+    const Bytes image = sdb0WithoutRack(s7400Blocks(3), 0x004B6241);
     ASSERT_EQ(image.size(), 116u);
     const SdbResult checked = CheckSdb0(image);
     ASSERT_TRUE(checked.ok()) << int(checked.message());
@@ -651,12 +634,9 @@ TEST(SdbImage, RealS7400Sdb0HoldsNoRackPart)
 TEST(SdbImage, Sdb1IoEntriesLieWhereItsPreambleEnds)
 {
     using namespace real;
-    const Bytes notUnderstood = {0x00, 0x40, 0x30, 0x20, 0x27, 0x00, 0x02, 0x01, 0x12, 0x34};
-    const Bytes io = joined({notUnderstood, ioEntry(0x7FFF, 3, 0, false, 0x00C0), ioEntry(0, 5, 4, false, 0x9FC2),
-        ioEntry(4, 6, 2, true, 0xAFD0)});
-    const Bytes rack = joined({rackEntry(0x52, 0, Ur1), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps407),
-        rackEntry(0x4D, 3, Cpu416), rackEntry(0x4D, 5, Di32S7400), rackEntry(0x4D, 6, Do16S7400), rackEntry(0x4D, 7, 0x141497)});
-    const Codes station{Ps407, 0, Cpu416, 0, Di32S7400, Do16S7400, 0x141497};
+    const Bytes io = s7400IoEntries();
+    const Bytes rack = s7400RackEntries();
+    const Codes station{Ps407, 0, Cpu416, 0, Di32S7400, Do16S7400};
     struct Case { const char* name; size_t preamble; bool counted; };
     for (const Case& c : {Case{"26-byte preamble", 26, true}, Case{"42-byte preamble", 42, true},
              Case{"42-byte preamble that does not count", 42, false}, Case{"31-byte preamble", 31, true}}) {
@@ -685,7 +665,7 @@ TEST(SdbImage, Sdb1IoEntriesLieWhereItsPreambleEnds)
         EXPECT_TRUE(std::equal(image.begin() + 84, image.begin() + 78 + std::ptrdiff_t(c.preamble), built.begin() + 84))
             << "the preamble";
         const auto begin = built.begin() + 78 + std::ptrdiff_t(c.preamble);
-        EXPECT_TRUE(std::search(begin, begin + 40, notUnderstood.begin(), notUnderstood.end()) != begin + 40)
+        EXPECT_TRUE(std::search(begin, begin + 40, NotUnderstoodIoEntry.begin(), NotUnderstoodIoEntry.end()) != begin + 40)
             << "the entry not understood";
         EaTable back{};
         ASSERT_TRUE(HWSDBGetEAInfo(built, back, SdbForm::File).ok());
@@ -727,6 +707,18 @@ real::Bytes corpusFile(const char* name)
 {
     std::ifstream in(fs::path(TARLON_SDB_CORPUS) / name, std::ios::binary);
     return real::Bytes{std::istreambuf_iterator<char>(in), {}};
+}
+
+// The fuzz corpus holds the real layouts these tests build: the SDB 0 of
+// 170 bytes, the S7-400's SDB 0 without a rack part and SDB 1 with a longer
+// preamble.
+TEST(SdbImage, CorpusHoldsTheRealLayouts)
+{
+    using namespace real;
+    EXPECT_EQ(corpusFile("sdb0-real-rack-part-tail.file"),
+        sdb0(mpiBlock(3), S7300, joined({RealRackPartEntry, RealCpuEntry}), 0x0B525231, 0x12, RealTail));
+    EXPECT_EQ(corpusFile("sdb0-real-s7400-no-rack-part.file"), sdb0WithoutRack(s7400Blocks(5), 0x004B6241));
+    EXPECT_EQ(corpusFile("sdb1-real-s7400-longer-preamble.file"), sdb1(s7400IoEntries(), s7400RackEntries(), 0x004B6241, 42));
 }
 
 // What fuzzing found: an SDB of 104 to 107 bytes had been read past its end

@@ -45,6 +45,27 @@ inline Bytes joined(std::initializer_list<Bytes> parts)
     return all;
 }
 
+// The MPI block alone, as a real SDB 0 may hold it.
+inline Bytes mpiBlock(uint8_t mpiAddress)
+{
+    const Bytes blocks = cpuBlocks(mpiAddress);
+    return Bytes(blocks.begin(), blocks.begin() + 28);
+}
+
+// The parameter blocks of a real S7-400 SDB 0 without a rack part (38
+// bytes): the MPI block and the start-up block.
+inline Bytes s7400Blocks(uint8_t mpiAddress)
+{
+    return joined({mpiBlock(mpiAddress), Bytes{0x0A, 0x01, 0x00, 0x12, 0x00, 0x64, 0xFD, 0xE8, 0x00, 0x00}});
+}
+
+// The rack part of one real S7-300 SDB 0 (170 bytes) behind its station
+// entry: the entry of kind 0x156, the CPU entry ("EI") of the CPU 0x141709
+// at slot 2, then 12 bytes that are no 12-byte entry.
+inline const Bytes RealRackPartEntry = {0x0C, 0x56, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+inline const Bytes RealCpuEntry = {0x0C, 0x45, 0x49, 0x00, 0x00, 0x00, 0x02, 0x00, 0x09, 0x17, 0x14, 0x00};
+inline const Bytes RealTail = {0x00, 0x00, 0x00, 0x0C, 0x4E, 0x01, 0x00, 0x2D, 0x00, 0x00, 0x00, 0x01};
+
 // One station of an S7-300 rail: its station and rack records, the CPU
 // holding the program of `resource`.
 inline void rail(Project& p, uint32_t station, const std::string& name, uint32_t rack)
@@ -82,10 +103,9 @@ inline void analogStation(Project& p)
     p.systemData(1, 1, {{0, sdb0(cpuBlocks(3), S7300, cpuEntries(2, Cpu315), 0x03465231)}, {1, sdb1(io, rack, 0x03465231)}});
 }
 
-// UR1 with PS 407 in slot 1, CPU 416-2 DP in 3, DI32 in 5 and DO16 in 6;
-// no SDB 1: the ranges are the modules' address records. SDB 0 keeps the
-// CPU's code in its low half.
-inline void s7400Station(Project& p)
+// UR1 with PS 407 in slot 1, CPU 416-2 DP in 3, DI32 in 5 and DO16 in 6,
+// the CPU holding program 1.
+inline void s7400Modules(Project& p)
 {
     p.station(1, S7400, "SIMATIC 400(1)");
     p.object("s7hk40ax", 2, Ur1, "UR1", 1, S7400, 0);
@@ -93,10 +113,16 @@ inline void s7400Station(Project& p)
     p.object("s7hk41ax", 4, Cpu416, "CPU 416-2 DP", 2, Ur1, 3);
     p.object("s7hk32ax", 5, Di32S7400, "DI32xDC 24V", 2, Ur1, 5);
     p.object("s7hk32bx", 6, Do16S7400, "DO16xDC 24V/2A", 2, Ur1, 6);
-    p.memo("s7hk32ax", 5, Project::AddressAttribute, addressRecord(0, 4));
-    p.memo("s7hk32bx", 6, Project::AddressAttribute, addressRecord(4, 2));
     p.holdsProgram("s7hk41ax", 4, Cpu416, 1);
     p.program(1, "S7-Programm(1)", 1);
+}
+// The station above without SDB 1: the ranges are the modules' address
+// records. SDB 0 keeps the CPU's code in its low half.
+inline void s7400Station(Project& p)
+{
+    s7400Modules(p);
+    p.memo("s7hk32ax", 5, Project::AddressAttribute, addressRecord(0, 4));
+    p.memo("s7hk32bx", 6, Project::AddressAttribute, addressRecord(4, 2));
     p.systemData(1, 1, {{0, sdb0(cpuBlocks(5), S7400, cpuEntries(3, Cpu416, true), 0x004B6241, 0x0D)}});
 }
 
@@ -118,6 +144,16 @@ inline void dpSlaveStation(Project& p)
         {1, sdb1(io, rack, 0x0B525231)}});
 }
 
+// SDB 1 of an S7-300 with its CPU in slot 2 and a DI16 (inputs 0 to 1) in
+// slot 4.
+inline Bytes cpuAndSlot4Sdb1(uint32_t cpu, uint32_t module, uint32_t cpuId)
+{
+    const Bytes io = joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(0, 4, 2, false, 0x9FC2)});
+    const Bytes rack = joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 2, cpu),
+        rackEntry(0x4D, 4, module)});
+    return sdb1(io, rack, cpuId);
+}
+
 // A CPU 315-2 DP and, in slot 4, a module that only the system data name
 // (no table of the project holds it) with a code the catalogue lacks.
 inline void systemDataOnlyModuleStation(Project& p)
@@ -126,10 +162,48 @@ inline void systemDataOnlyModuleStation(Project& p)
     p.object("s7hk31ax", 3, Cpu315, "CPU 315-2 DP", 2, Rail, 2);
     p.holdsProgram("s7hk31ax", 3, Cpu315, 1);
     p.program(1, "S7-Programm(1)", 1);
-    const Bytes io = joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(0, 4, 2, false, 0x9FC2)});
-    const Bytes rack = joined({rackEntry(0x52, 0, Rail), rackEntry(0x156, 0, 0), rackEntry(0x4D, 2, Cpu315),
-        rackEntry(0x4D, 4, Di16Real)});
-    p.systemData(1, 1, {{0, sdb0(cpuBlocks(2), S7300, cpuEntries(2, Cpu315), 0x03465231)}, {1, sdb1(io, rack, 0x03465231)}});
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(2), S7300, cpuEntries(2, Cpu315), 0x03465231)},
+        {1, cpuAndSlot4Sdb1(Cpu315, Di16Real, 0x03465231)}});
+}
+
+// A CPU 315-2 DP the catalogue lacks and a DI16 in slot 4, the SDB 0 the
+// real one of 170 bytes (its rack part ending with 12 bytes of its own, its
+// MPI block alone), the DI16 listed in SDB 1.
+inline void sdb0TailStation(Project& p)
+{
+    rail(p, 1, "SIMATIC 300(1)", 2);
+    p.object("s7hk31ax", 3, Cpu315Real, "CPU 315-2 DP", 2, Rail, 2);
+    p.object("s7hk32ax", 4, Di16, "DI16xDC24V", 2, Rail, 4);
+    p.holdsProgram("s7hk31ax", 3, Cpu315Real, 1);
+    p.program(1, "S7-Programm(1)", 1);
+    p.systemData(1, 1, {{0, sdb0(mpiBlock(3), S7300, joined({RealRackPartEntry, RealCpuEntry}), 0x0B525231, 0x12, RealTail)},
+        {1, cpuAndSlot4Sdb1(Cpu315Real, Di16, 0x0B525231)}});
+}
+
+// SDB 1 of the S7-400 station below: an entry not understood (no marker
+// 28 20), the CPU's, DI32 in slot 5, DO16 in slot 6; the rack entries.
+inline const Bytes NotUnderstoodIoEntry = {0x00, 0x40, 0x30, 0x20, 0x27, 0x00, 0x02, 0x01, 0x12, 0x34};
+inline Bytes s7400IoEntries()
+{
+    Bytes cpu = ioEntry(0x7FFF, 3, 0, false, 0x0082);
+    cpu[7] = 0;
+    return joined({NotUnderstoodIoEntry, cpu, ioEntry(0, 5, 4, false, 0x9F83), ioEntry(4, 6, 2, true, 0xAF98)});
+}
+inline Bytes s7400RackEntries()
+{
+    return joined({rackEntry(0x52, 0, Ur1), rackEntry(0x156, 0, 0), rackEntry(0x4D, 1, Ps407), rackEntry(0x4D, 3, Cpu416),
+        rackEntry(0x4D, 5, Di32S7400), rackEntry(0x4D, 6, Do16S7400)});
+}
+
+// The S7-400 station of s7400Station as its real system data have it:
+// SDB 0 without a rack part (116 bytes), SDB 1 with a 42-byte preamble and
+// an entry not understood ahead of its I/O entries, which alone give the
+// modules' ranges.
+inline void s7400PreambleStation(Project& p)
+{
+    s7400Modules(p);
+    p.systemData(1, 1, {{0, sdb0WithoutRack(s7400Blocks(5), 0x004B6241)},
+        {1, sdb1(s7400IoEntries(), s7400RackEntries(), 0x004B6241, 42)}});
 }
 
 // Two stations whose modules stand in the same slots: "Presse" with
