@@ -66,24 +66,6 @@ TEST(SaveChanges, EveryKindOfRealStationSavedUnchangedLeavesItsProjectByteForByt
     }
 }
 
-// A real S7-300 SDB 0 of 170 bytes: the MPI block, the station entry at
-// byte 108, an entry of kind 0x0156 at 134, the CPU 0x141709 at slot 2 at
-// 146, then 12 bytes to the end that are no 12-byte entry.
-real::Bytes realSdb0(uint32_t cpuId)
-{
-    using namespace real;
-    Bytes mpi = cpuBlocks(3);
-    mpi.resize(28);
-    const Bytes entries = {0x0C, 0x56, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
-        0x0C, 0x45, 0x49, 0x00, 0x00, 0x00, 0x02, 0x00, 0x09, 0x17, 0x14, 0x00};
-    Bytes image = sdb0(mpi, S7300, entries, cpuId);
-    const Bytes tail = {0x00, 0x00, 0x00, 0x0C, 0x4E, 0x01, 0x00, 0x2D, 0x00, 0x00, 0x00, 0x01};
-    image.insert(image.end(), tail.begin(), tail.end());
-    put32(image, 8, uint32_t(image.size()));
-    put32(image, 20, loadLe32(&image[20]) + uint32_t(tail.size()));
-    return image;
-}
-
 // The offset of a field of a record in a dBASE table's bytes.
 size_t fieldAt(const std::vector<uint8_t>& table, size_t record, std::string_view name)
 {
@@ -104,7 +86,7 @@ std::pair<uint16_t, uint32_t> dayAndTime(const uint8_t* stamp)
 }
 
 // A station of a real project (its CPU and a DI16 the catalogue lacks, its
-// SDB 0 with a tail, its SDB 1, the list of both as STEP 7 keeps it):
+// SDB 0 the real one of 170 bytes with the tail of its rack part, its SDB 1, the list of both as STEP 7 keeps it):
 // saved unchanged, not a byte of the project changes; with a module added,
 // SDB 1 and its record change and nothing else: the record's size
 // right-aligned with blanks, its change stamp the save's time, its creation
@@ -123,7 +105,7 @@ TEST(SaveChanges, ARealStationSavedUnchangedKeepsEveryByteAndChangedOnlyWhatItMu
     project.holdsProgram("s7hk31ax", 4, Cpu315Real, 1);
     project.program(1, "S7-Programm(1)", 1);
     const uint32_t cpuId = 0x0B525231;
-    const Bytes sdb0 = realSdb0(cpuId);
+    const Bytes sdb0 = real::sdb0(mpiBlock(3), S7300, joined({RealRackPartEntry, RealCpuEntry}), cpuId, 0x12, RealTail);
     ASSERT_EQ(sdb0.size(), 170u);
     const Bytes sdb1 = real::sdb1(joined({ioEntry(0x7FFF, 2, 0, false, 0x00C0), ioEntry(0, 4, 2, false, 0x9FC2),
                                       ioEntry(4, 5, 2, true, 0xAFD0)}),
