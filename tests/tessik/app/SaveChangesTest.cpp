@@ -259,6 +259,7 @@ TEST(SaveChanges, ASaveFindsTheStationsProgramOrWritesNothing)
             const std::string said = StationProblem{load_text::kProgramNotFound,
                 {platform::toStoredPath(refusing->file())}}.text();
             EXPECT_NE(said.find(platform::toStoredPath(refusing->file())), std::string::npos) << said;
+            EXPECT_EQ(said.rfind("5560 ", 0), std::string::npos) << "a text of the pack: " << said;
             EXPECT_NE(person.failures[0].find(said), std::string::npos) << person.failures[0];
             EXPECT_TRUE(filesOf(refusing->folder()) == before);
         }
