@@ -105,6 +105,7 @@ void CDBASEDatei::Init()
     MKopf = {};
     std::memset(MVerz, 0, sizeof(MVerz));
     IsChanged = false;
+    m_recordsChanged = false;
     m_fields.clear();
     m_path.clear();
     m_memoPath.clear();
@@ -569,6 +570,13 @@ int CDBASEDatei::DBASEClose()
         ok = writeMemoHeader() && ok;
     if (MDXOpen && IsChanged && !m_indexReadOnly)
         ok = MDXSort() && ok;
+    if (DBOpen && m_recordsChanged && !m_readOnly) {
+        const Today t = today();
+        Kopf.Jahr = t.year;
+        Kopf.Monat = t.month;
+        Kopf.Tag = t.day;
+        ok = writeTableHeader() && ok;
+    }
     if (DBOpen && IsChanged && !m_readOnly) {
         const uint64_t size = sizeOf(DBASEFile);
         uint8_t last = 0;
@@ -781,6 +789,7 @@ int CDBASEDatei::DBASESetData(std::string_view value, unsigned field)
     if (m_cachedRecord == int64_t(DSAkt))
         std::memcpy(m_record.data() + f.offset, bytes.data(), bytes.size());
     IsChanged = true;
+    m_recordsChanged = true;
     return 1;
 }
 
@@ -801,6 +810,7 @@ int CDBASEDatei::DBASESetFields(const std::vector<std::pair<unsigned, std::strin
     m_record = std::move(record);
     m_cachedRecord = DSAkt;
     IsChanged = true;
+    m_recordsChanged = true;
     return 1;
 }
 
@@ -814,6 +824,7 @@ int CDBASEDatei::DBASEDeleteData()
     if (m_cachedRecord == int64_t(DSAkt))
         m_record[0] = mark;
     IsChanged = true;
+    m_recordsChanged = true;
     return 1;
 }
 

@@ -231,6 +231,9 @@ private:
     MDXKopf MKopf {};
     MDXVerz MVerz[48] {};
     bool IsChanged = false;
+    // A record was written or deleted since opening: the header's date of
+    // the last update becomes the day's when the table closes.
+    bool m_recordsChanged = false;
 
     std::vector<Field> m_fields;
     std::filesystem::path m_path;

@@ -6,14 +6,13 @@
 #include "drivers/s7/S7Link.h"
 
 #include "common/DriverEntries.h"
+#include "common/S7TimeStamp.h"
 #include "drivers/common/DriverSettings.h"
 #include "drivers/common/LineLayer.h"
 #include "drivers/common/LineTrace.h"
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
-#include <sys/time.h>
 
 namespace tarlon::s7 {
 
@@ -409,30 +408,14 @@ bool S7VarAuftrag(S7& ag, uint8_t pduType, uint16_t paramLength, uint16_t dataLe
 
 void S7TimeStampOf(int year, int month, int day, int hour, int minute, int second, int ms, uint8_t stamp[6])
 {
-    // Days from the civil date (proleptic Gregorian), relative to 1984-01-01.
-    auto daysFromCivil = [](int y, int m, int d) {
-        y -= m <= 2 ? 1 : 0;
-        const int era = (y >= 0 ? y : y - 399) / 400;
-        const int yoe = y - era * 400;
-        const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-        const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        return era * 146097 + doe - 719468;
-    };
-    const int days = daysFromCivil(year, month, day) - daysFromCivil(1984, 1, 1);
-    const uint32_t millis = uint32_t(ms + 1000 * second + 60000 * minute + 3600000 * hour);
-    storeBe32(stamp, millis);
-    storeBe16(stamp + 4, uint16_t(days));
+    const S7Stamp s = S7StampOf(year, month, day, hour, minute, second, ms);
+    std::copy(s.begin(), s.end(), stamp);
 }
 
 void S7TimeStamp(uint8_t stamp[6])
 {
-    timeval now {};
-    ::gettimeofday(&now, nullptr);
-    std::tm local {};
-    const std::time_t seconds = now.tv_sec;
-    ::localtime_r(&seconds, &local);
-    S7TimeStampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-        int(now.tv_usec / 1000), stamp);
+    const S7Stamp s = S7StampNow();
+    std::copy(s.begin(), s.end(), stamp);
 }
 
 bool sendRepeated(S7& ag, uint8_t pduType, uint16_t paramLength, uint16_t dataLength, const uint8_t* params,

@@ -145,22 +145,41 @@ bool CTessikDoc::OnOpenDocument(const std::string& path)
     m_station = station;
     m_project = existing.string();
     BuildFromRecords();
+    m_stored = recordsOfRacks();
     SetModifiedFlag(false);
     if (!load.problems.empty())
         tell(text::kOpenedIncomplete, problemTexts(load.problems));
     return true;
 }
 
-bool CTessikDoc::OnSaveDocument(const std::string& path)
+std::vector<const CHWKatalogEntry*> CTessikDoc::centralSlots() const
 {
-    framework::DocumentHost* host = framework::documentHost();
     std::vector<const CHWKatalogEntry*> slots;
     if (const CHWActRackEntry* central = rack(0)) {
         for (const EntryPtr& module : central->cptrarrSlotEntries)
             slots.push_back(module.get());
     }
+    return slots;
+}
+
+CToolBoxReadAndSave CTessikDoc::recordsOfRacks(bool* dropped) const
+{
     CToolBoxReadAndSave records = m_ToolBoxReadAndSave;
-    if (CopyData(records, slots))
+    const bool lost = CopyData(records, centralSlots());
+    if (dropped)
+        *dropped = lost;
+    if (const CHWActRackEntry* central = rack(0); central && central->pEntry)
+        records.m_ulRackCode = central->pEntry->m_zqdbEntry.m_ulHardwareCode;
+    return records;
+}
+
+bool CTessikDoc::OnSaveDocument(const std::string& path)
+{
+    framework::DocumentHost* host = framework::documentHost();
+    const std::vector<const CHWKatalogEntry*> slots = centralSlots();
+    bool dropped = false;
+    CToolBoxReadAndSave records = recordsOfRacks(&dropped);
+    if (dropped)
         tell(text::kUnsupportedDropped);
     if (IsPlcPath(path)) {
         if (!exchange(records, 1))
@@ -183,14 +202,16 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
             host->reportFileError(*this, path, true, PrintText(anyModule ? text::kNoCpuToStore : text::kNoCpuToEmpty));
         return false;
     }
-    if (const CHWActRackEntry* central = rack(0); central && central->pEntry)
-        records.m_ulRackCode = central->pEntry->m_zqdbEntry.m_ulHardwareCode;
-    // Into another project the station goes as the system data of its first
-    // program; in its own project its system data are those of the program
-    // the project links to it, which a project of several stations may not
-    // tell.
+    // Into another project the station goes as the system data of the one
+    // program it holds (a project of several does not tell which is the
+    // station's, and the save refuses); in its own project its system data
+    // are those of the program the project links to it, which a project of
+    // several stations may not tell.
     if (!ownProject) {
-        records.m_ulProgram = 1;
+        // A new project gets the writer's program 1.
+        const fs::path folder = ProjectFolderOf(path);
+        const std::vector<uint32_t> programs = ProjectPrograms(folder);
+        records.m_ulProgram = programs.size() == 1 ? programs.front() : HoldsPrograms(folder) ? 0 : 1;
         records.m_objects.fill(TableObject{});
         records.m_rackObject = {};
     }
@@ -213,7 +234,10 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
         if (!stationDialogs().ask(text::kSaveLoses, lines))
             return false;
     }
-    if (const platform::WriteResult written = HWWriteS7P(path, records); !written) {
+    // Saved into its own project, only what changed since it was read or
+    // last saved there is written.
+    if (const platform::WriteResult written = HWWriteS7P(path, records, ownProject ? &m_stored : nullptr);
+        !written) {
         if (host)
             host->reportFileError(*this, path, true, written.error);
         return false;
@@ -222,6 +246,7 @@ bool CTessikDoc::OnSaveDocument(const std::string& path)
     for (size_t i : RemovedModules(records))
         records.m_objects[i] = {};
     m_ToolBoxReadAndSave = records;
+    m_stored = records;
     m_project = ProjectFileOf(path).string();
     if (!GetPathName().empty() && GetPathName() != m_project)
         SetPathName(m_project);

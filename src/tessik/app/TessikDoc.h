@@ -117,11 +117,20 @@ private:
         const std::vector<const CHWKatalogEntry*>& slots) const;
     // The exchange with the PLC; false when none could start.
     bool exchange(CToolBoxReadAndSave& records, int direction);
+    // The central rack's modules.
+    std::vector<const CHWKatalogEntry*> centralSlots() const;
+    // The records with the racks' modules taken in, as a save writes them;
+    // `dropped` tells of a module the records cannot hold.
+    CToolBoxReadAndSave recordsOfRacks(bool* dropped = nullptr) const;
 
     std::optional<ProjectStation> m_station;
     // The project file the records were read from or last written to (the
     // PLC's path after an upload or download).
     std::string m_project;
+    // The station as its project holds it, in the form a save takes it
+    // from the racks (read from the project or last saved there): a save
+    // into that project writes only what differs.
+    CToolBoxReadAndSave m_stored;
     bool m_exchanging = false;
 };
 

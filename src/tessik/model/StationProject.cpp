@@ -5,6 +5,7 @@
 #include "blocks/step7/ProjectFolder.h"
 #include "blocks/step7/ProjectTables.h"
 #include "blocks/step7/SaveTransaction.h"
+#include "common/S7TimeStamp.h"
 #include "platform/ByteOrder.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/SdbImage.h"
@@ -153,11 +154,13 @@ std::optional<std::vector<uint8_t>> fileBytes(const fs::path& path)
 }
 
 // A system data block into the list entry of its number: its file and the
-// record's size and time stamps when the block changed (the size as the
-// record counts it, moved by the change of length), else a new entry
-// numbered above `last`, which it then is.
+// record's size and time stamps (the size as the record counts it, moved by
+// the change of length), else a new entry numbered above `last`, which it
+// then is. The record says the block changed at `now` (TS1); an entry's
+// creation stamp (TS2) stays, a new entry's is `now` too. Numbers go into
+// the record right-aligned, as dBASE writes them.
 void writeSdbEntry(CDBASEDatei& list, const fs::path& container, uint32_t number, const std::vector<uint8_t>& bytes,
-    uint32_t& last)
+    uint32_t& last, const S7Stamp& now)
 {
     std::optional<uint32_t> record;
     for (uint32_t r = 0; r < list.GetAnzDS() && !record; ++r) {
@@ -168,6 +171,8 @@ void writeSdbEntry(CDBASEDatei& list, const fs::path& container, uint32_t number
     const uint32_t id = record ? valueOf(list.fieldOf(*record, 0)) : last + 1;
     const fs::path file = platform::resolveComponent(container, project::hex8(id) + ".PG");
     const std::optional<std::vector<uint8_t>> stored = fileBytes(file);
+    const std::string stamp(now.begin(), now.end());
+    const uint16_t created = step7::fieldNumber(list, "TS2");
     if (stored == bytes)
         return;
     (void)step7::writeStoreFile(file, bytes);
@@ -178,9 +183,9 @@ void writeSdbEntry(CDBASEDatei& list, const fs::path& container, uint32_t number
             size = step7::AtoL(list.fieldOf(*record, field)) + size - static_cast<long long>(stored->size());
     }
     std::vector<FieldValue> values = {
-        {"SIZE", zeroFilled(size, 11)},
-        {"TS1", bytesOf(bytes.data() + 26, 6)},
-        {"TS2", bytesOf(bytes.data() + 32, 6)},
+        {"SIZE", rightAligned(size, 11)},
+        {"TS1", stamp},
+        {"TS2", record && created != CDBASEDatei::kNoField ? list.fieldOf(*record, created) : stamp},
     };
     if (record) {
         values = ownFields(list, step7::changedFields(list, *record, values));
@@ -189,16 +194,36 @@ void writeSdbEntry(CDBASEDatei& list, const fs::path& container, uint32_t number
         return;
     }
     values.insert(values.begin(), {
-        {"ID", zeroFilled(id, 11)},
+        {"ID", rightAligned(id, 11)},
         {"SDBNAME", blanks(24)},
-        {"NUMBER", zeroFilled(number, 11)},
-        {"TYPE", zeroFilled(number, 11)},
+        {"NUMBER", rightAligned(number, 11)},
+        {"TYPE", rightAligned(number, 11)},
     });
     values.push_back({"PRODUCER", "STEP 7  "});
     values.push_back({"ATTRIBUTE", rightAligned(bytes[3], 11)});
     values.push_back({"VERSION", rightAligned(0, 11)});
     appendRecord(list, ownFields(list, values));
     last = id;
+}
+
+// The station's system data blocks as the records give them: SDB 0 (none
+// without a CPU) and SDB 1, each built on the one the station was read
+// from.
+struct StationSdbs
+{
+    std::vector<uint8_t> sdb0;
+    std::vector<uint8_t> sdb1;
+};
+StationSdbs stationSdbs(const CToolBoxReadAndSave& records)
+{
+    StationSdbs sdbs;
+    sdbs.sdb0 = HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0);
+    if (sdbs.sdb0.size() < 74)
+        return sdbs;
+    const uint32_t cpuId = loadLe32(sdbs.sdb0.data() + 70);
+    const uint32_t rack = records.m_ulRackCode != 0 ? records.m_ulRackCode : kRailS7300;
+    sdbs.sdb1 = HWSDB1Define(records.m_sHWEADef, records.m_ulHWCode, rack, cpuId, records.m_sdb1);
+    return sdbs;
 }
 
 void writeLinks(const fs::path& path, std::initializer_list<std::pair<DataElem, uint32_t>> entries)
@@ -346,7 +371,8 @@ void CopyBstS7(const fs::path& folder)
     bst.DBASEClose();
 }
 
-bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint32_t program)
+bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint32_t program,
+    const CToolBoxReadAndSave* stored)
 {
     std::error_code ec;
     fs::create_directory(under(folder, "SDB"), ec);
@@ -385,8 +411,13 @@ bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint
     const TableOpen l = openOrCreate(list, under(folder, "SDB\\" + k + "\\LIST\\" + k + ".DBF"), step7::kSdbListTable);
 
     // SDB 0 and SDB 1 in the list entries of their numbers; a new entry
-    // numbered above every entry the container had.
-    const std::vector<uint8_t> sdb0 = HWSDB0Define(records.m_sTessikCPU, records.m_ulHWCode, SdbForm::File, records.m_sdb0);
+    // numbered above every entry the container had. A block the records
+    // give as the station the project holds gives it did not change: its
+    // file and record stay as they are, and a block the project lacks is
+    // not added.
+    const StationSdbs sdbs = stationSdbs(records);
+    const StationSdbs before = stored ? stationSdbs(*stored) : StationSdbs{};
+    const bool all = made || !stored;
     uint32_t last = 0;
     std::optional<uint32_t> headerRecord;
     for (uint32_t r = 0; r < header.GetAnzDS(); ++r) {
@@ -395,21 +426,20 @@ bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint
             last = valueOf(header.fieldOf(r, step7::fieldNumber(header, "LASTID")));
         }
     }
-    if (!sdb0.empty() && l != TableOpen::Failed) {
+    if (!sdbs.sdb0.empty() && l != TableOpen::Failed) {
         for (uint32_t r = 0; r < list.GetAnzDS(); ++r)
             last = std::max(last, valueOf(list.fieldOf(r, 0)));
-        const uint32_t cpuId = loadLe32(sdb0.data() + 70);
-        const uint32_t rack = records.m_ulRackCode != 0 ? records.m_ulRackCode : kRailS7300;
-        const std::vector<uint8_t> sdb1 = HWSDB1Define(records.m_sHWEADef, records.m_ulHWCode, rack, cpuId, records.m_sdb1);
-        for (const auto& [number, bytes] : {std::pair<uint32_t, const std::vector<uint8_t>&>{0, sdb0}, {1, sdb1}})
-            writeSdbEntry(list, container, number, bytes, last);
+        const S7Stamp now = S7StampNow();
+        if (all || before.sdb0 != sdbs.sdb0)
+            writeSdbEntry(list, container, 0, sdbs.sdb0, last, now);
+        if (all || before.sdb1 != sdbs.sdb1)
+            writeSdbEntry(list, container, 1, sdbs.sdb1, last, now);
     }
-    const std::string idText = zeroFilled(*id, 11);
     std::vector<FieldValue> values = {
-        {"ID", idText},
+        {"ID", rightAligned(*id, 11)},
         {"SDBHNAME", paddedText("Systemdaten", 24)},
         {"MLFB", blanks(20)},
-        {"LASTID", zeroFilled(last, 11)},
+        {"LASTID", rightAligned(last, 11)},
     };
     if (!headerRecord) {
         appendRecord(header, ownFields(header, values));
@@ -424,7 +454,7 @@ bool CopyBstSDB(const fs::path& folder, const CToolBoxReadAndSave& records, uint
     const fs::path programLinks = under(folder, "OMBSTX\\OFFLINE\\" + project::hex8(program) + "\\LINKS.LNK");
     if (made && platform::entryExists(programLinks))
         writeLinks(programLinks, {{DataElem{{step7::kTypeProgram, program, step7::kTypeSdbContainer, 0, 28, 2}}, *id}});
-    return !sdb0.empty();
+    return !sdbs.sdb0.empty();
 }
 
 void ErzLinks(const fs::path& folder)
@@ -471,12 +501,31 @@ void ErzLinks(const fs::path& folder)
     cnt.DBASEClose();
 }
 
-platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave& records)
+std::vector<uint32_t> ProjectPrograms(const fs::path& folder)
+{
+    std::vector<uint32_t> programs;
+    step7::CLinkDatei links;
+    if (!step7::openProgramLinks(folder, links))
+        return programs;
+    for (const std::vector<DataElem>& page : links.allPages()) {
+        for (const DataElem& e : page) {
+            if (e.Data[2] == step7::kTypeProgram && std::find(programs.begin(), programs.end(), e.Data[3]) == programs.end())
+                programs.push_back(e.Data[3]);
+        }
+    }
+    return programs;
+}
+
+platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave& records,
+    const CToolBoxReadAndSave* stored)
 {
     const fs::path folder = ProjectFolderOf(path);
     const bool fresh = !HoldsPrograms(folder);
-    if (!fresh && records.m_ulProgram == 0)
-        return {false, StationProblem{load_text::kNoSystemData, {}}.text()};
+    // The system data go to the station's own program, never to one the
+    // project does not hold.
+    if (const std::vector<uint32_t> programs = ProjectPrograms(folder);
+        !fresh && std::find(programs.begin(), programs.end(), records.m_ulProgram) == programs.end())
+        return {false, StationProblem{load_text::kProgramNotFound, {platform::toStoredPath(ProjectFileOf(path))}}.text()};
     if (const std::optional<size_t> holder = RemovedProgramHolder(records); holder && !fresh)
         return {false, StationProblem{load_text::kProgramHolderRemoved, {std::to_string(*holder + 1)}}.text()};
     ErzVerzeichnis(path);
@@ -487,7 +536,7 @@ platform::WriteResult HWWriteS7P(const fs::path& path, const CToolBoxReadAndSave
         WriteS7P(path, folder);
     if (fresh)
         CopyBstS7(folder);
-    CopyBstSDB(folder, records, fresh ? 1 : records.m_ulProgram);
+    CopyBstSDB(folder, records, fresh ? 1 : records.m_ulProgram, fresh ? nullptr : stored);
     if (fresh)
         ErzLinks(folder);
     else {

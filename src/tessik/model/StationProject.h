@@ -43,17 +43,24 @@ namespace tarlon::tessik {
 // (m_ulProgram), so that the project's blocks, containers, symbols, other
 // programs and stations stay as they were; the project file is written only
 // where the path names none. No step reports a failure; a part that cannot
-// be written is skipped. Not ok, with the first failure's file and the
-// system's text, when the save could not be put in place (the project is
-// then as it was), or when the records name no program of a project that
-// has programs.
-platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const CToolBoxReadAndSave& records);
+// be written is skipped. `stored` is the station as the project holds it
+// (read from it or last saved into it): a system data block the records
+// give as `stored` gives it is not written, so that a station saved
+// unchanged leaves every file of its project as it was. Not ok, with the
+// first failure's file and the system's text, when the save could not be
+// put in place (the project is then as it was), or, with nothing written,
+// when the records name no program the project holds (kProgramNotFound).
+platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const CToolBoxReadAndSave& records,
+    const CToolBoxReadAndSave* stored = nullptr);
 // The same for a station of a CPU record, slot codes and I/O ranges alone.
 platform::WriteResult HWWriteS7P(const std::filesystem::path& path, const TessikCPU& cpu,
     std::span<const uint32_t, StationSlots> codes, const HWEADefTable& definitions = {});
 
 // Whether the project folder holds S7 programs (its resource table).
 bool HoldsPrograms(const std::filesystem::path& folder);
+// The S7 programs the project's links name (the numbers of their block
+// containers), in the order of the links.
+std::vector<uint32_t> ProjectPrograms(const std::filesystem::path& folder);
 
 // A text of a slot's module that a save cannot keep.
 struct LostText
@@ -110,9 +117,11 @@ void CopyBstS7(const std::filesystem::path& folder);
 // changed only where the blocks did; a new entry numbered above the
 // container's last. A program without a container gets one (numbered above
 // the project's others) with its link to the program. Entries of other
-// numbers stay as they are. False when the station gives no SDB 0 (no CPU):
+// numbers stay as they are; a block `stored` gives alike is left as it is
+// (see HWWriteS7P). False when the station gives no SDB 0 (no CPU):
 // nothing is written then but a new container's tables.
-bool CopyBstSDB(const std::filesystem::path& folder, const CToolBoxReadAndSave& records, uint32_t program);
+bool CopyBstSDB(const std::filesystem::path& folder, const CToolBoxReadAndSave& records, uint32_t program,
+    const CToolBoxReadAndSave* stored = nullptr);
 void ErzLinks(const std::filesystem::path& folder);
 
 // The stored SDB images of the system-data container linked to the S7
@@ -174,6 +183,7 @@ constexpr uint32_t kSdbDamaged = 5540;   // %1 file, %2 byte offset
 constexpr uint32_t kNoSystemData = 5541; // %1 station
 constexpr uint32_t kNoRack = 5542;       // %1 station
 constexpr uint32_t kProgramHolderRemoved = 5551; // %1 slot
+constexpr uint32_t kProgramNotFound = 5560;      // %1 program number
 } // namespace load_text
 
 struct StationLoad

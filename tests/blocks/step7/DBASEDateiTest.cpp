@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
+#include <tuple>
 
 namespace tarlon::step7 {
 namespace {
@@ -153,6 +155,67 @@ TEST(DBASEDatei, EndByteOnlyWhenChanged)
     t.DBASEAddData();
     t.DBASEClose();
     EXPECT_EQ(fileBytes(path).size(), once.size() + 30);
+}
+
+// dBASE dates a table by its last update: a table another writer dated
+// 17 May 2003 keeps its date (and every byte) when it is read, and takes
+// the day's when a record is written, deleted or appended; nothing else of
+// it changes but the record and the count of an appended one.
+TEST(DBASEDatei, AChangedTableIsDatedTheDayOfItsChange)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(CDBASEDatei&);
+        size_t record;      // the record changed
+        uint32_t count;     // records after the change
+        const char* bytes;  // the record's 20 bytes after it
+    };
+    const Case cases[] = {
+        {"field written", [](CDBASEDatei& t) { t.setCurrent(1); t.DBASESetData("        214", 0); }, 1, 2,
+            "         214BETA    "},
+        {"record deleted", [](CDBASEDatei& t) { t.setCurrent(0); t.DBASEDeleteData(); }, 0, 2, "*          1ALPHA   "},
+        {"record appended", [](CDBASEDatei& t) { t.DBASEAddData(); t.DBASESetData("          3", 0); }, 2, 3,
+            "           3\0\0\0\0\0\0\0\0"},
+    };
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir / "T.DBF";
+        std::vector<uint8_t> table(32, 0);
+        table[0] = 0x03, table[1] = 103, table[2] = 5, table[3] = 17, table[4] = 2;
+        table[8] = 32 * 3 + 1, table[10] = 1 + 11 + 8;
+        for (const auto& [name, type, length] : {std::tuple{"ID", 'N', 11}, {"NAME", 'C', 8}}) {
+            std::vector<uint8_t> d(32, 0);
+            std::memcpy(d.data(), name, std::strlen(name));
+            d[11] = uint8_t(type), d[16] = uint8_t(length);
+            table.insert(table.end(), d.begin(), d.end());
+        }
+        table.push_back(0x0D);
+        for (const char* row : {"           1ALPHA   ", "           2BETA    "})
+            table.insert(table.end(), row, row + 20);
+        table.push_back(0x1A);
+        writeBytes(path, table);
+        CDBASEDatei t;
+        ASSERT_EQ(t.DBASEOpen(path), 1);
+        t.DBASEClose();
+        EXPECT_EQ(fileBytes(path), table) << "read alone, nothing changes";
+
+        ASSERT_EQ(t.DBASEOpen(path), 1);
+        c.change(t);
+        ASSERT_EQ(t.DBASEClose(), 1);
+        std::vector<uint8_t> wanted = table;
+        wanted[1] = uint8_t(today.tm_year), wanted[2] = uint8_t(today.tm_mon + 1), wanted[3] = uint8_t(today.tm_mday);
+        wanted[4] = uint8_t(c.count);
+        const std::string record(c.bytes, 20); // the flag byte and the fields
+        wanted.resize(97 + 20 * std::max<size_t>(2, c.record + 1));
+        std::copy(record.begin(), record.end(), wanted.begin() + std::ptrdiff_t(97 + 20 * c.record));
+        wanted.push_back(0x1A);
+        EXPECT_EQ(fileBytes(path), wanted);
+    }
 }
 
 TEST(DBASEDatei, MemoBlocksAndHeader)

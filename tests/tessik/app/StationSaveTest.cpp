@@ -19,12 +19,14 @@
 
 #include "blocks/step7/IndependentReader.h"
 #include "blocks/step7/RealProject.h"
+#include "support/ProjectFiles.h"
 #include "support/RealStations.h"
 #include "support/StationPerson.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -34,18 +36,6 @@ namespace tarlon::tessik {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<fs::path, std::vector<uint8_t>>;
-
-Files filesOf(const fs::path& folder)
-{
-    Files files;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (e.is_regular_file())
-            files[e.path()] = test::fileBytes(e.path());
-    }
-    return files;
-}
-
 // The memo of a block of a dBASE IV memo file, read from its bytes: the
 // block size at byte 20, at the block 0xFFFF0800 and the length with the
 // 8 bytes of its head.
@@ -339,15 +329,21 @@ TEST(StationSave, WhatTheProjectCannotKeepIsAskedBeforeTheSave)
 }
 
 // The bytes of a table with the records the test picks (fields as stored)
-// marked deleted, as dBASE marks them; the table holds no deleted record.
+// marked deleted, as dBASE marks them, and the header's date of the last
+// update today's when it picks any; the table holds no deleted record.
 std::vector<uint8_t> withDeleted(const fs::path& table, const std::function<bool(const test::RawTable&, size_t)>& pick)
 {
     std::vector<uint8_t> b = test::fileBytes(table);
     const test::RawTable t = test::readRawTable(table);
     EXPECT_EQ(t.records.size(), loadLe32(&b[4])) << table;
     for (size_t r = 0; r < t.records.size(); ++r) {
-        if (pick(t, r))
+        if (pick(t, r)) {
             b[loadLe16(&b[8]) + r * loadLe16(&b[10])] = '*';
+            const std::time_t now = std::time(nullptr);
+            std::tm today{};
+            localtime_r(&now, &today);
+            b[1] = uint8_t(today.tm_year), b[2] = uint8_t(today.tm_mon + 1), b[3] = uint8_t(today.tm_mday);
+        }
     }
     return b;
 }

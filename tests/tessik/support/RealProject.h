@@ -310,7 +310,10 @@ public:
     }
     // The system-data container of a program with its blocks (number and
     // file bytes; an entry without bytes has a list record but no file).
-    void systemData(uint32_t id, uint32_t program, const std::vector<std::pair<uint32_t, Bytes>>& blocks)
+    // `stamped`: the list has the version and the time stamps of each
+    // block's image (TS1 its bytes 26 to 31, TS2 32 to 37), as STEP 7's.
+    void systemData(uint32_t id, uint32_t program, const std::vector<std::pair<uint32_t, Bytes>>& blocks,
+        bool stamped = false)
     {
         char k[9];
         std::snprintf(k, sizeof k, "%08X", unsigned(id));
@@ -325,15 +328,21 @@ public:
         for (const auto& [number, bytes] : blocks) {
             ++entry;
             list.push_back({text(entry), "", text(number), text(number), text(uint32_t(bytes.size())), "STEP 7", "0"});
+            if (stamped && bytes.size() >= 38) {
+                list.back().push_back("0");
+                list.back().emplace_back(bytes.begin() + 26, bytes.begin() + 32);
+                list.back().emplace_back(bytes.begin() + 32, bytes.begin() + 38);
+            }
             char name[16];
             std::snprintf(name, sizeof name, "%08X.PG", unsigned(entry));
             if (!bytes.empty())
                 writeBytes(sdb / name, bytes);
         }
-        writeTable(sdb / "LIST" / (std::string(k) + ".DBF"),
-            {{"ID", 'N', 11}, {"SDBNAME", 'C', 24}, {"NUMBER", 'N', 11}, {"TYPE", 'N', 11}, {"SIZE", 'N', 11},
-                {"PRODUCER", 'C', 8}, {"ATTRIBUTE", 'N', 11}},
-            list);
+        std::vector<Field> listFields = {{"ID", 'N', 11}, {"SDBNAME", 'C', 24}, {"NUMBER", 'N', 11}, {"TYPE", 'N', 11},
+            {"SIZE", 'N', 11}, {"PRODUCER", 'C', 8}, {"ATTRIBUTE", 'N', 11}};
+        if (stamped)
+            listFields.insert(listFields.end(), {{"VERSION", 'N', 11}, {"TS1", 'C', 6}, {"TS2", 'C', 6}});
+        writeTable(sdb / "LIST" / (std::string(k) + ".DBF"), listFields, list);
     }
 
     // The hardware tables alone (into a project that has the rest).
