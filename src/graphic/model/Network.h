@@ -165,9 +165,11 @@ public:
     // Every line of the list to the end of the layer's lines, except a line
     // whose operand is the empty-operand text, which goes; the list empty.
     static void MoveLinesToLayer(Layer& layer, stl::LineList& list);
-    // The child's lines to the end of the parent's, as MoveLinesToLayer:
-    // the number moved.
-    static int MoveLayerLines(Layer& parent, Layer& child);
+    // The child's lines to the end of the parent's, as MoveLinesToLayer,
+    // and the generated lines of the child's cells to the parent's cells
+    // they stand on (the child's clip rectangle placed in the parent's
+    // grid; in LAD without the child's last column): the number moved.
+    int MoveLayerLines(Layer& parent, Layer& child);
     // The lines of the root layers in front of the last line of the network
     // shown, with its number, classified.
     void InsertRootLayerLines();
