@@ -2274,3 +2274,59 @@ TEST(GfxEditorWindow, F7OnABlockNoLadderCanShowSaysWhyAndKeepsItsOneWindow)
     EXPECT_EQ(windowsOfBlock(app, 8, 10), 1);
     shoot(frame, "gfx-fb10-f7.png");
 }
+
+// The statement list's View menu leads to FBD and LAD as the graphic
+// editors' View menu leads to all three (it had neither: only F7 and the
+// tool bar went there), and the tool bar shows how the block is shown: FB
+// 10, which stays in the statement list after F7, showed LAD pressed.
+TEST(GfxEditorWindow, TheStatementListsViewMenuLeadsToLadAndFbdAndTheToolBarShowsStl)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    frame.resize(1100, 760);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    test::Person person(frame);
+    QAction* stlButton = app.workspace()->router().action(15020);
+    QAction* fbdButton = app.workspace()->router().action(15057);
+    QAction* ladButton = app.workspace()->router().action(15080);
+    ASSERT_TRUE(stlButton && fbdButton && ladButton);
+    const auto pressed = [&] {
+        app.workspace()->updateCommandStates();
+        return std::string(stlButton->isChecked() ? "STL" : "") + (fbdButton->isChecked() ? "FBD" : "")
+            + (ladButton->isChecked() ? "LAD" : "");
+    };
+    auto* fb10 = openDemoBlock<editor::StlEditorView>(program, 8, 10);
+    ASSERT_NE(fb10, nullptr);
+    EXPECT_EQ(pressed(), "STL");
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !program.boxes.texts.empty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(windowsOfBlock(app, 8, 10), 1);
+    ASSERT_NE(activeView<editor::StlEditorView>(*app.workspace()), nullptr);
+    EXPECT_EQ(pressed(), "STL") << "FB 10 stays in the statement list";
+    shoot(frame, "gfx-fb10-view-lad-stays-stl.png");
+    ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->activeFrame()));
+    program.boxes.texts.clear();
+
+    // PB 1 opened as statements (the tool bar's STL button), then from the
+    // View menu in FBD and in LAD, and back.
+    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), tipOf(app, 15020)));
+    auto* pb1 = openedInFront<editor::StlEditorView>(app, program.path, 4, 1);
+    ASSERT_NE(pb1, nullptr);
+    EXPECT_EQ(pressed(), "STL");
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als FUP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; }));
+    EXPECT_EQ(pressed(), "FBD");
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als AWL" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return activeView<editor::StlEditorView>(*app.workspace()) != nullptr; }));
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; }));
+    EXPECT_EQ(pressed(), "LAD");
+    EXPECT_EQ(windowsOfBlock(app, 4, 1), 1);
+    shoot(frame, "gfx-pb1-view-lad.png");
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
