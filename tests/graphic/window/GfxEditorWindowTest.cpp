@@ -2330,3 +2330,64 @@ TEST(GfxEditorWindow, TheStatementListsViewMenuLeadsToLadAndFbdAndTheToolBarShow
     shoot(frame, "gfx-pb1-view-lad.png");
     EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
 }
+
+// LAD editing with the symbols shown: the coil S M 10.2 (S_BOHREN) opened
+// with the edit tool takes M 10.3, whose symbol its dialog then shows, and
+// OK stores it without a word (the dialog kept S_BOHREN beside the new
+// operand and refused it as another operand's name); the palette's contact
+// button and a click on the coil put a new contact in front of it, whose
+// dialog opens with empty fields.
+TEST(GfxEditorWindow, ANewOperandTakesItsOwnSymbolAndAPlacedContactOpensEmpty)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CMainFrame& frame = *program.app->mainFrame();
+    test::Person person(frame);
+    // The demo with its symbol file beside it, loaded with the program (as
+    // the settings can choose), the symbols shown.
+    std::filesystem::copy_file(platform::programFolder() / "demo" / "DEMOZ0.SEQ", program.dir / "DEMOZ0.SEQ");
+    shell::theSettings.loadMatchingSeq = 1;
+    program.app->setSymbolicDisplay(1);
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
+    ASSERT_NE(lad, nullptr);
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    ASSERT_EQ(network.GetCell(0, 2)->main.GetText(), "M 10.2");
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    QString symbolShown;
+    QString symbolOpened;
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            symbolOpened = fieldText(dialog, 1858);
+            typeInto(dialog, 1676, QStringLiteral("M 10.3"));
+            symbolShown = fieldText(dialog, 1858);
+            shoot(dialog, "gfx-lad-coil-new-operand.png");
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        clickCell(*lad, 0, 2);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(symbolOpened, QStringLiteral("S_BOHREN"));
+    EXPECT_EQ(symbolShown, QStringLiteral("S_PRUEFEN"));
+    EXPECT_EQ(network.GetCell(0, 2)->main.GetText(), "M 10.3");
+    EXPECT_EQ(network.GetCell(0, 2)->elementCode, 11);
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+
+    ASSERT_TRUE(clickPalette(frame, 18069));
+    clickCell(*lad, 0, 2);
+    ASSERT_EQ(network.GetCell(0, 2)->elementCode, 1) << "a contact in front of the coil";
+    ASSERT_EQ(network.GetCell(0, 3)->elementCode, 11);
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    QStringList fields;
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            for (int id : { 1676, 1858, 1559 })
+                fields << fieldText(dialog, id);
+            shoot(dialog, "gfx-lad-new-contact-dialog.png");
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        clickCell(*lad, 0, 2);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(fields, (QStringList { QString(), QString(), QString() }));
+    shoot(*program.app->workspace()->activeFrame(), "gfx-lad-new-contact.png");
+}
