@@ -498,6 +498,9 @@ public:
     // byte the colour behind it (23 when the word is below 256).
     void DrawText(Painter& painter, int x, int y, std::string_view text, int colourWord, const PixelRect& clip);
     static int FitTextX(int left, int right, int textWidth);
+    // A text as it fits into a width: whole, or cut with an ellipsis at its
+    // end (a symbol longer than its cell shows that it goes on).
+    static std::string FitText(const Painter& painter, std::string text, int width);
     // Without a box template the inner rectangle is the whole cell.
     PixelRect InnerRect(const PixelRect& cell) const;
     void Draw3DFrame(Painter& painter, int x1, int y1, int x2, int y2);

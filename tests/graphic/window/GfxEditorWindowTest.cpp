@@ -12,6 +12,7 @@
 #include "graphic/window/GfxEditorView.h"
 #include "graphic/model/GraphicTestLines.h"
 #include "stl/S7TestSupport.h"
+#include "graphic/model/RecordingPainter.h"
 
 #include "blockdoc/UndoList.h"
 #include "blocks/BlockNames.h"
@@ -2391,3 +2392,73 @@ TEST(GfxEditorWindow, ANewOperandTakesItsOwnSymbolAndAPlacedContactOpensEmpty)
     EXPECT_EQ(fields, (QStringList { QString(), QString(), QString() }));
     shoot(*program.app->workspace()->activeFrame(), "gfx-lad-new-contact.png");
 }
+
+namespace {
+
+// A symbol longer than its cell (ZAEHLER_RUECK, given to a contact of PB 2)
+// ends in an ellipsis, and the tip over the cell names it whole; it was cut
+// at the cell's edge without a sign.
+TEST(GfxEditorWindow, ASymbolLongerThanItsCellEndsInAnEllipsisAndItsTipNamesItWhole)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CMainFrame& frame = *program.app->mainFrame();
+    test::Person person(frame);
+    // The demo with its symbol file, loaded with the program (as the
+    // settings can choose).
+    for (const char* name : { "DEMOST.S5D", "DEMOZ0.SEQ" })
+        std::filesystem::copy_file(platform::programFolder() / "demo" / name, program.dir / name,
+            std::filesystem::copy_options::overwrite_existing);
+    shell::theSettings.loadMatchingSeq = 1;
+    frame.resize(1100, 760);
+    frame.show();
+    // PB 2 as statements, View, Symbols, and View, Block as LAD; network 2.
+    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), tipOf(*program.app, 15020)));
+    ASSERT_NE(openedInFront<editor::StlEditorView>(*program.app, program.path, 4, 2), nullptr);
+    ASSERT_TRUE(person.choose({ "Ansicht", "Symbolik" })) << person.missing.toStdString();
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    GfxEditorView* lad = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (lad = activeView<GfxEditorView>(*program.app->workspace())) != nullptr; }))
+        << program.boxes.last();
+    ASSERT_TRUE(person.choose({ "Ansicht", "100 %" })) << person.missing.toStdString();
+    lad->canvas().setFocus();
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(lad->editor()->networkNo(), 2u);
+    // The contact T 11 given E 0.3 in its dialog (the edit tool).
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            typeInto(dialog, 1676, QStringLiteral("E 0.3"));
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        clickCell(*lad, 0, 1);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    const int row = 0;
+    const int column = 1;
+    ASSERT_EQ(network.GetCell(row, column)->main.GetText(), "E 0.3");
+    const std::string whole = network.GetCell(row, column)->main.GetDisplayText(network.GetProgramDoc());
+    ASSERT_NE(whole.find("ZAEHLER_RUECK"), std::string::npos) << whole;
+
+    // What the cell draws at 50 % with letters wider than the screen's.
+    ASSERT_TRUE(person.choose({ "Ansicht", "50 %" })) << person.missing.toStdString();
+    graphic::test::RecordingPainter recorder;
+    lad->editor()->network().Draw(recorder);
+    bool cut = false;
+    for (const std::string& call : recorder.calls)
+        cut = cut || (call.rfind("text ", 0) == 0 && call.find("\x85'") != std::string::npos
+                         && call.find("'" + whole.substr(0, 4)) != std::string::npos);
+    EXPECT_TRUE(cut) << "no text of " << whole << " ends in an ellipsis";
+
+    // The pointer over the cell: the tip.
+    QWidget* area = lad->canvas().viewport();
+    const QPoint at = cellPoint(*lad, row, column);
+    QTest::mouseMove(area, at);
+    QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QCoreApplication::sendEvent(area, &help);
+    EXPECT_EQ(QToolTip::text(), framework::toQString(whole));
+    shoot(*program.app->workspace()->activeFrame(), "gfx-pb3-lad-long-symbol.png");
+}
+
+} // namespace
