@@ -6,7 +6,9 @@
 #include "stl/LineEdits.h"
 #include "stl/Networks.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <iterator>
 
 namespace tarlon::editor {
@@ -264,6 +266,81 @@ bool UndoList::UndoGraphic(GraphicUndoTarget& target)
 bool UndoList::RedoGraphic(GraphicUndoTarget& target)
 {
     return moveGraphic(target, false);
+}
+
+namespace {
+
+const char* dumpKindName(char kind)
+{
+    switch (kind) {
+    case '1': return "FUP-EDITOR    :";
+    case '2': return "KOP-EDITOR    :";
+    case 'A': return "AWL-EDITOR    :";
+    case 'S': return "SYMBOLIK      :";
+    case 'D': return "DATEIFUNKTION :";
+    case 'E': return "EINSTELLUNGEN :";
+    case 'F': return "SCHRIFTFUSS   :";
+    case 'L': return "DATENLOGGER   :";
+    case 'P': return "AGFUNKTION    :";
+    case 'V': return "ST.VARIABLE   :";
+    default: return "KEINE         :";
+    }
+}
+
+// The actions without a name of their own (a grid, a replaced list or run)
+// are shown by their letter.
+std::string dumpActionName(char action)
+{
+    switch (action) {
+    case ' ': return "KEINE\n";
+    case 'A': return "ÄNDERN\n";
+    case 'E': return "EINFÜGEN\n";
+    case 'L': return "LÖSCHEN\n";
+    default: return std::string(1, action) + "\n";
+    }
+}
+
+} // namespace
+
+std::string UndoList::DumpText() const
+{
+    if (m_undo.empty())
+        return "UNDO-Liste ist Leer\n";
+    std::string out;
+    char buffer[32];
+    for (const UndoEntry& entry : m_undo) {
+        out += "--------------------\n";
+        out += dumpKindName(entry.kind);
+        out += dumpActionName(entry.action);
+        std::string bytes;
+        long count = 0;
+        if (entry.action == 'G') {
+            bytes = entry.snapshot;
+            bytes.push_back('\0');
+            count = long(bytes.size());
+        } else {
+            for (const auto* lines : { &entry.oldLines, &entry.newLines })
+                for (const stl::TextLine& line : *lines)
+                    bytes.append(reinterpret_cast<const char*>(&line), sizeof line);
+            count = long(entry.newLines.size()) * 65536 + long(entry.oldLines.size());
+        }
+        if (count < 1)
+            continue;
+        std::snprintf(buffer, sizeof buffer, "Länge: %ld\n", count);
+        out += buffer;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (i % 16 == 0)
+                out += '\n';
+            std::snprintf(buffer, sizeof buffer, "%02X ", unsigned(static_cast<unsigned char>(bytes[i])));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+void UndoList::DumpUndoList() const
+{
+    std::cerr << DumpText() << std::flush;
 }
 
 } // namespace tarlon::editor

@@ -93,6 +93,16 @@ public:
     void DiscardLastUndo();
     void Clear();
 
+    // The undo list for the developer, from the oldest entry: the editor
+    // kind and the action by name, the length ("Länge:"; a text entry's
+    // new-line count in the high 16 bits, its old-line count in the low
+    // ones; a grid's text length with its end zero) and the bytes of what
+    // the entry holds (old lines, then new lines; the grid's text), sixteen
+    // to a line.
+    std::string DumpText() const;
+    // The same on the program's diagnostic output (standard error).
+    void DumpUndoList() const;
+
     // Whether an entry belongs to the editor of a key.
     static bool Belongs(const UndoEntry& entry, const shell::EditorKey& key);
 

@@ -349,14 +349,13 @@ void StlEditorView::addHandOverCommands()
     auto switchable = [this, &ed] {
         return !m_gone && ed.errorColumn() == 0 && txtDoc().IsCodeBlock() && !m_stopRequested;
     };
-    auto inMode = [](uint8_t mode) {
-        return [mode] {
-            const shell::TarlonAppCore* app = shell::tarlonApp();
-            return app && app->m_editorMode == mode;
-        };
-    };
-    table.add(command::kShowFbd, [this] { SwitchToGraphic(1); }, switchable, inMode(1));
-    table.add(command::kShowLad, [this] { SwitchToGraphic(2); }, switchable, inMode(2));
+    // The window shows the block as statements, whatever the editor mode in
+    // which blocks open: STL is the one pressed (its command still sets that
+    // mode), FBD and LAD are not.
+    const auto shown = [](bool asStl) { return [asStl] { return asStl; }; };
+    table.addRule(command::kShowStl, [] { return true; }, shown(true));
+    table.add(command::kShowFbd, [this] { SwitchToGraphic(1); }, switchable, shown(false));
+    table.add(command::kShowLad, [this] { SwitchToGraphic(2); }, switchable, shown(false));
     table.add(
         command::kNumberedLine, [&ed, after] { ed.CmdToggleNumberedLine(); after(); },
         [&ed] { return ed.CanToggleNumberedLine(); });

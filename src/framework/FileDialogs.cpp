@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarlon::framework {
@@ -80,6 +85,33 @@ bool KeysIntoDialog::nativeEventFilter(const QByteArray& eventType, void* messag
     return false;
 }
 
+namespace {
+
+// Qt's dialog opens as narrow as its controls need, so that its list shows
+// the names and cuts off their size, type and date: it opens as wide as
+// the list with every column, within the screen.
+void fitDetailColumns(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    const QFontMetrics metrics(dialog.font());
+    // Name, size, type and date, and the places beside the list.
+    const int wanted = metrics.averageCharWidth() * (36 + 12 + 24 + 26 + 24) + 60;
+    int width = std::max(dialog.sizeHint().width(), wanted);
+    int height = std::max(dialog.sizeHint().height(), metrics.height() * 26);
+    if (const QScreen* screen = dialog.screen()) {
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+        height = std::min(height, screen->availableGeometry().height() * 9 / 10);
+    }
+    dialog.resize(width, height);
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int chars[] = { 36, 12, 24, 26 };
+        for (int i = 0; i < list->header()->count() && i < 4; ++i)
+            list->header()->resizeSection(i, metrics.averageCharWidth() * chars[i]);
+    }
+}
+
+} // namespace
+
 std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& request)
 {
     if (g_answer)
@@ -95,6 +127,7 @@ std::optional<std::string> chooseFile(QWidget* parent, const FileDialogRequest& 
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
     if (!request.fileName.empty())
         dialog.selectFile(toQString(request.fileName));
+    fitDetailColumns(dialog);
     const KeysIntoDialog typedAtOnce(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

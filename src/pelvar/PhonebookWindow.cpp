@@ -190,7 +190,7 @@ void PhonebookWindow::setLanguage(char digit)
 void PhonebookWindow::showTexts()
 {
     const LanguageTexts& texts = m_core.texts();
-    setWindowTitle(m_pack.text(texts.titlePrefix) + QString::fromStdString(m_core.lastPath().string()));
+    setWindowTitle(QString::fromStdString(m_core.title(m_pack.text(texts.titlePrefix).toStdString())));
     for (int i = 0; i < 4; ++i)
         m_headers[i]->setText(m_pack.text(texts.headers[i]));
     m_callUsing->setText(m_pack.text(texts.callUsing));

@@ -257,6 +257,20 @@ TEST(StlEditor, DeletingTheFirstNetworkOfAnFbKeepsItsNameParametersAndLibraryNum
     }
 }
 
+namespace {
+
+// The first statement's operation typed over in overwrite mode ("O " over
+// "U "), the line left downwards: one change.
+void changeFirstOperation(Editor& e)
+{
+    e.ed->setInsertMode(false);
+    e.ed->GotoPos(1, 6);
+    type(*e.ed, "O ");
+    e.ed->keyDown(GridKey::Down);
+}
+
+} // namespace
+
 // The lists keep 100 entries; a change after an undo empties the redo
 // list; an undo step never lands on lines the change did not touch.
 TEST(StlEditor, UndoListKeepsAHundredStepsAndDropsRedoOnANewChange)
@@ -299,10 +313,7 @@ TEST(StlEditor, RecordingUndoingAndRedoingSayTheUndoListIsWorkedOn)
     } log;
     const ScopedAppContext installed(&log);
     Editor e;
-    e.ed->setInsertMode(false);
-    e.ed->GotoPos(1, 6);
-    type(*e.ed, "O ");
-    e.ed->keyDown(GridKey::Down);
+    changeFirstOperation(e);
     ASSERT_EQ(UndoList::instance().undoCount(), 1u);
     e.ed->CmdUndo();
     e.ed->CmdRedo();
@@ -315,6 +326,32 @@ TEST(StlEditor, RecordingUndoingAndRedoingSayTheUndoListIsWorkedOn)
     e.ed->CmdUndo();
     EXPECT_TRUE(log.shown.empty());
     EXPECT_EQ(log.ends, 0);
+}
+
+// The developer's dump of the undo list: empty, a line change (one old and
+// one new line: 65537, the two lines' 702 bytes sixteen to a line) and a
+// grid of the LAD editor (its text and the end zero).
+TEST(StlEditor, UndoListDumpNamesEachEntryAndShowsItsBytes)
+{
+    UndoList::instance().Clear();
+    EXPECT_EQ(UndoList::instance().DumpText(), "UNDO-Liste ist Leer\n");
+    Editor e;
+    changeFirstOperation(e);
+    ASSERT_EQ(UndoList::instance().undoCount(), 1u);
+    UndoList::instance().AddGraphicChange(shell::EditorKey {}, 2, 1, "AB");
+    const std::string dump = UndoList::instance().DumpText();
+    const std::string head = "--------------------\nAWL-EDITOR    :ÄNDERN\nLänge: 65537\n";
+    ASSERT_EQ(dump.substr(0, head.size()), head);
+    const std::string tail = "--------------------\nKOP-EDITOR    :G\nLänge: 3\n\n41 42 00 ";
+    const size_t grid = dump.find(tail);
+    ASSERT_NE(grid, std::string::npos) << dump.substr(dump.size() - 80);
+    EXPECT_EQ(grid + tail.size(), dump.size());
+    // 702 bytes: 44 lines of sixteen bytes (the last of 14), each after a
+    // line break.
+    const std::string bytes = dump.substr(head.size(), grid - head.size());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 44);
+    EXPECT_EQ(bytes.size(), 44u + 702u * 3u);
+    UndoList::instance().Clear();
 }
 
 // Copy gives the selected lines as text; a cut whose deletion fails leaves

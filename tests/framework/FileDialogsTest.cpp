@@ -4,10 +4,13 @@
 #include "support/TestEnvironment.h"
 
 #include <QDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 using namespace tarlon;
@@ -76,6 +79,47 @@ TEST(FileDialogs, RealDialogListsFilesOfEveryCase)
     EXPECT_TRUE(seen.accepted) << seen.title.toStdString();
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::filesystem::path(*chosen), dir / "NEU.seq");
+}
+
+// Qt's dialog opened too narrow for its list: the type and size columns
+// stood beyond its right edge. Every column of the list is seen whole.
+TEST(FileDialogs, TheListShowsEveryColumnWhole)
+{
+    test::qtApp();
+    test::TempDir dir;
+    test::writeFile(dir / "DEMOZ0.SEQ", "x");
+    framework::FileDialogRequest request;
+    request.filter = "Symbolikdateien (*.seq)|*.seq|Alle Dateien (*.*)|*.*||";
+    request.folder = dir.path().string();
+    int columns = 0;
+    int cut = -1;
+    test::DialogClicker answer({ [&](QWidget& dialog) {
+        auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!list || !list->isVisible())
+            return false;
+        QHeaderView* header = list->header();
+        test::waitUntil([&] { return list->model() && list->model()->rowCount(list->rootIndex()) > 0; });
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            ++columns;
+            const bool past = header->sectionViewportPosition(i) + header->sectionSize(i) > list->viewport()->width();
+            // The first file's text of the column, with the cell's margins.
+            const QString text = list->model()->index(0, i, list->rootIndex()).data().toString();
+            const bool narrow = list->fontMetrics().horizontalAdvance(text) + 8 > header->sectionSize(i);
+            if ((past || narrow) && cut < 0)
+                cut = i;
+        }
+        dialog.grab().save(QString::fromStdString((dir / "file-dialog.png").string()));
+        if (const char* shots = std::getenv("TARLON_SCREENSHOTS"))
+            dialog.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/file-dialog.png"));
+        return test::clickButton(test::buttonShowing(dialog, QStringLiteral("Cancel")))
+            || test::clickButton(test::buttonShowing(dialog, QStringLiteral("Abbrechen")));
+    } });
+    EXPECT_FALSE(framework::chooseFile(nullptr, request));
+    EXPECT_TRUE(answer.done());
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(cut, -1) << "column " << cut << " is cut";
 }
 
 // The first letters of a name typed at once into the save dialog were lost:

@@ -213,6 +213,28 @@ TEST_F(PhonebookWindow, ABookIsMadeThroughTheMenusAndReopensNextTime)
     EXPECT_EQ(dialText, QStringLiteral("Call"));
 }
 
+// Without a phone book (a new one that could not be made leaves none) the
+// title is Pelvar's name alone: it read "Option Drevon - " with nothing
+// behind the dash.
+TEST_F(PhonebookWindow, WithoutAPhoneBookTheTitleHasNoDash)
+{
+    ASSERT_NE(pelvar.showPhonebook, nullptr) << pelvar.library.error();
+    Helpers helpers;
+    helpers.files = { dir / "missing" / "north.tel" };
+    QString title;
+    DialogClicker person(
+        { [&](QWidget& window) {
+            EXPECT_TRUE(tarlon::test::chooseCommand(menuBarOf(window), 40013));
+            title = window.windowTitle();
+            keepPicture(window, "phonebook-no-book.png");
+            return clickId(window, 1025);
+        } },
+        helpers.answer());
+    EXPECT_EQ(pelvar.showPhonebook(modem.terminalFd(), 1), modem_result::kCancelled);
+    EXPECT_EQ(helpers.messages.size(), 1) << "the create error";
+    EXPECT_EQ(title, QStringLiteral("Option Drevon"));
+}
+
 // Each language's window read as a person reads it: its menus, and the
 // entry dialog opened from the Edit menu. The French entry
 // dialog's cancel read "Abbrechen" (the German one "Abort"), its Edit menu

@@ -51,7 +51,8 @@ constexpr int kEditSymbol = 15037;
 constexpr int kShowLineSymbol = 15090;
 constexpr int kNumberedLine = 15070;
 constexpr int kOpenDocumentation = 15047;
-// The block in the graphic editor: FBD, LAD.
+// The block as statements, in FBD, in LAD.
+constexpr int kShowStl = 15020;
 constexpr int kShowFbd = 15057;
 constexpr int kShowLad = 15080;
 // Save to the program file, the PLC, the emulated PLC, the EPROM

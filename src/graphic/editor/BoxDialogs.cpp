@@ -139,6 +139,10 @@ void BoxDialogForm::Open()
     if (m_opened)
         return;
     m_opened = true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        m_openedSymbols[i] = rows[i].symbol;
+        m_openedComments[i] = rows[i].comment;
+    }
     for (OperandRow& row : rows) {
         row.operandChanged = row.operandChanged || !row.operand.empty();
         row.symbolChanged = row.symbolChanged || !row.symbol.empty();
@@ -182,14 +186,18 @@ void BoxDialogForm::LeaveOperand(int row)
     if (row < 0 || row >= m_shape.rowCount)
         return;
     OperandRow& r = rows[size_t(row)];
-    // A symbol the user typed, or that the dialog opened with, stays.
-    if (!r.operandChanged || r.symbolChanged)
+    // A symbol the user typed stays; the one the dialog opened with is the
+    // old operand's and follows the new one (kept, it was offered for the
+    // new operand and refused as another operand's name).
+    const bool symbolTyped = r.symbolChanged && r.symbol != m_openedSymbols[size_t(row)];
+    if (!r.operandChanged || symbolTyped)
         return;
     std::string symbol;
     std::string comment;
     LookUpOperand(r.operand, m_document, symbol, comment);
     SetText(row, RowField::Symbol, symbol);
-    SetText(row, RowField::Comment, comment);
+    if (!(r.commentChanged && r.comment != m_openedComments[size_t(row)]))
+        SetText(row, RowField::Comment, comment);
 }
 
 void BoxDialogForm::LeaveSymbol(int row)

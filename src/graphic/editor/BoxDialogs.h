@@ -5,7 +5,8 @@
 // the control ids of their operand, symbol and comment fields, the choice
 // groups, the field that takes the focus), and the rules of a dialog while
 // it runs: every row knows which of its fields changed, leaving an operand
-// field fills the row's symbol and comment from the symbol table, leaving a
+// field fills the row's symbol and comment from the symbol table (unless the
+// person typed a symbol or comment of the row's own), leaving a
 // symbol field its operand and comment, the timer and counter choices stay
 // in the half of their group that fits the element, and once the editor
 // took the operands, symbols and comments the user typed are offered for
@@ -163,6 +164,10 @@ private:
     const BoxDialogShape& m_shape;
     CS5Doc* m_document;
     bool m_opened = false;
+    // The symbols and comments the rows opened with: the table's texts of
+    // the old operands, which follow a new operand.
+    std::array<std::string, 4> m_openedSymbols;
+    std::array<std::string, 4> m_openedComments;
 };
 
 // The symbol and comment of an operand in the document's table (blanks at

@@ -336,6 +336,10 @@ public:
     void ShowCellSymbol(int x, int y);
     // The text ShowCellSymbol shows; empty for a cell without an operand.
     std::string CellSymbolText(int row, int column) const;
+    // The whole operand text a cell shows at the point (an operand, or the
+    // operand above a contact, coil or box), for the tip that names a text
+    // cut at the cell's edge whole; empty where the point shows none.
+    std::string ShownOperandAt(int x, int y) const;
     // A double click of the right button: the element there edited,
     // whatever the tool.
     void EditAt(int x, int y);

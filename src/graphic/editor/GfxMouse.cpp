@@ -61,6 +61,17 @@ void GfxEditor::ShowCellSymbol(int x, int y)
         m_host.showStatusText(text);
 }
 
+std::string GfxEditor::ShownOperandAt(int x, int y) const
+{
+    int row = 0;
+    int column = 0;
+    m_network.PointToCell(row, column, x, y);
+    const NetCell* cell = m_network.GetCell(row, column);
+    if (!cell || cell->main.IsEmpty() || !(cell->IsOperand() || (cell->IsBox() && cell->UsesMainSlot())))
+        return {};
+    return cell->main.GetDisplayText(m_network.GetProgramDoc());
+}
+
 void GfxEditor::EditAt(int x, int y)
 {
     if (statusRuns() || busy())

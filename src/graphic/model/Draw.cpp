@@ -151,6 +151,17 @@ void GfxNetwork::DrawText(Painter& painter, int x, int y, std::string_view text,
     painter.DrawText(x, y, text, colour, nullptr);
 }
 
+std::string GfxNetwork::FitText(const Painter& painter, std::string text, int width)
+{
+    if (painter.TextWidth(text) <= width)
+        return text;
+    // The ellipsis of the program's character set (Windows-1252).
+    constexpr std::string_view kEllipsis = "\x85";
+    while (!text.empty() && painter.TextWidth(text + std::string(kEllipsis)) > width)
+        text.pop_back();
+    return text.empty() ? text : text + std::string(kEllipsis);
+}
+
 int GfxNetwork::FitTextX(int left, int right, int textWidth)
 {
     if (textWidth > right - left)
@@ -234,9 +245,9 @@ void GfxNetwork::DrawCell(Painter& painter, int row, int column, const NetCell& 
 
     const FontRole previous = painter.SelectFont(FontRole::Cell);
     if (cell.IsOperand()) {
-        const std::string text = cell.main.GetDisplayText(m_document);
         const int textHeight = painter.TextHeight();
         const int left = rect.left + (wires3d ? m_lineWidth : 1);
+        const std::string text = FitText(painter, cell.main.GetDisplayText(m_document), rect.right - left);
         const int x = FitTextX(left, rect.right, painter.TextWidth(text));
         // Inputs and outputs by the pin the operand is wired to.
         const int colour = cell.main.direction == kPinDirectionOutput ? int(ColourOutputText) : int(ColourInputText);

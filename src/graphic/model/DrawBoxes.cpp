@@ -464,8 +464,8 @@ void GfxNetwork::DrawBoxCell(Painter& painter, int row, int column, const NetCel
     PixelRect body = box;
     const int textLine = layout.cellHeight / TextLinesPerCell();
     if (head && cell.UsesMainSlot() && !cell.main.IsEmpty()) {
-        const std::string text = cell.main.GetDisplayText(m_document);
         const int left = box.left + (wires3d ? m_lineWidth : 1);
+        const std::string text = FitText(painter, cell.main.GetDisplayText(m_document), box.right - left);
         const PixelRect clip { box.left, box.top, box.right, box.top + textLine };
         DrawText(painter, FitTextX(left, box.right, painter.TextWidth(text)), box.top + 1, text, ColourInputText, clip);
         if (carriesOperands)

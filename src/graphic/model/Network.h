@@ -165,9 +165,11 @@ public:
     // Every line of the list to the end of the layer's lines, except a line
     // whose operand is the empty-operand text, which goes; the list empty.
     static void MoveLinesToLayer(Layer& layer, stl::LineList& list);
-    // The child's lines to the end of the parent's, as MoveLinesToLayer:
-    // the number moved.
-    static int MoveLayerLines(Layer& parent, Layer& child);
+    // The child's lines to the end of the parent's, as MoveLinesToLayer,
+    // and the generated lines of the child's cells to the parent's cells
+    // they stand on (the child's clip rectangle placed in the parent's
+    // grid; in LAD without the child's last column): the number moved.
+    int MoveLayerLines(Layer& parent, Layer& child);
     // The lines of the root layers in front of the last line of the network
     // shown, with its number, classified.
     void InsertRootLayerLines();
@@ -496,6 +498,9 @@ public:
     // byte the colour behind it (23 when the word is below 256).
     void DrawText(Painter& painter, int x, int y, std::string_view text, int colourWord, const PixelRect& clip);
     static int FitTextX(int left, int right, int textWidth);
+    // A text as it fits into a width: whole, or cut with an ellipsis at its
+    // end (a symbol longer than its cell shows that it goes on).
+    static std::string FitText(const Painter& painter, std::string text, int width);
     // Without a box template the inner rectangle is the whole cell.
     PixelRect InnerRect(const PixelRect& cell) const;
     void Draw3DFrame(Painter& painter, int x1, int y1, int x2, int y2);

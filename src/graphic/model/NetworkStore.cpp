@@ -503,6 +503,23 @@ int GfxNetwork::MoveLayerLines(Layer& parent, Layer& child)
 {
     const size_t before = parent.lines.size();
     MoveLinesToLayer(parent, child.lines);
+    // In LAD the child's last column is its coil column, which the parent
+    // has of its own.
+    if (IsKop())
+        --child.ClipEndeSpalte;
+    // The cells the child stands for in the parent's grid point at the
+    // lines the child wrote for them, where both are the same kind of cell.
+    for (int i = child.ClipAnfangZeile; i <= child.ClipEndeZeile; ++i)
+        for (int j = child.ClipAnfangSpalte; j <= child.ClipEndeSpalte; ++j) {
+            NetCell* to = parent.GetCell(ClampRow(&parent, i, 0), ClampColumn(&parent, j, 0));
+            const NetCell* from = child.GetCell(i - child.ClipAnfangZeile, j - child.ClipAnfangSpalte);
+            if (!to || !from)
+                continue;
+            if ((to->IsOperand() && from->IsOperand()) || (to->IsBox() && from->IsBox())) {
+                to->firstGenerated = from->firstGenerated;
+                to->lastGenerated = from->lastGenerated;
+            }
+        }
     return int(parent.lines.size() - before);
 }
 

@@ -3,11 +3,15 @@
 #include "graphic/window/GfxModel.h"
 #include "graphic/window/QtGfxPainter.h"
 
+#include "framework/Texts.h"
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -227,6 +231,20 @@ void GfxCanvas::mousePressEvent(QMouseEvent* event)
         return;
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+bool GfxCanvas::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !m_editor)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QPoint at = logicalPoint(help->pos());
+    const QString text = framework::toQString(m_editor->ShownOperandAt(at.x(), at.y()));
+    if (!text.isEmpty())
+        QToolTip::showText(help->globalPos(), text, viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void GfxCanvas::mouseDoubleClickEvent(QMouseEvent* event)

@@ -64,6 +64,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A tip with the whole operand over a cell that shows one (its text is
+    // cut with an ellipsis where it is longer than the cell).
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateScrollRanges();

@@ -305,4 +305,12 @@ bool PhonebookDialog::closeProcedure(PhonebookUi& ui)
     return kept;
 }
 
+std::string PhonebookDialog::title(std::string_view prefix) const
+{
+    if (!m_lastPath.empty())
+        return std::string(prefix) + m_lastPath.string();
+    const size_t end = prefix.find_last_not_of(" -");
+    return std::string(prefix.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 } // namespace tarlon::pelvar

@@ -65,6 +65,10 @@ public:
     const std::string& language() const { return m_language; }
     const LanguageTexts& texts() const { return textsFor(m_language); }
     const std::filesystem::path& lastPath() const { return m_lastPath; }
+    // The window's title from the language's prefix ("Option Drevon - "):
+    // the prefix and the phone book's path, or without a phone book the
+    // prefix without its dash.
+    std::string title(std::string_view prefix) const;
     bool changed() const { return m_changed; }
     int32_t port() const { return m_port; }
     int32_t result() const { return m_result; }

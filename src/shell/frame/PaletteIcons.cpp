@@ -1,6 +1,8 @@
 #include "shell/frame/PaletteIcons.h"
 
 #include "framework/Texts.h"
+#include "platform/ResourcePack.h"
+#include "stl/Engine.h"
 #include "shell/frame/core/PaletteBar.h"
 
 #include <QFontMetricsF>
@@ -150,10 +152,21 @@ void coil(QPainter& p, const Ink& ink, const QString& text, qreal scale)
     symbol(p, QRectF(5.5, 4, 5, 9), text == QStringLiteral("=") ? QString() : text, ink.symbol, scale);
 }
 
+// The name an element's box shows, in the instruction set's words ("SE",
+// "ZV" with German mnemonics whatever the language of the menus), from the
+// interface's texts where the set has none of its own.
+QString boxName(uint32_t command)
+{
+    if (const platform::ResourcePack* set = stl::engine().instructionSetPack)
+        if (const std::optional<std::string> text = set->string(command))
+            return framework::toQString(*text).section(QLatin1Char('\n'), 1, 1);
+    return framework::loadQString(command).section(QLatin1Char('\n'), 1, 1);
+}
+
 void paint(QPainter& p, uint32_t command, bool lad, bool plain, qreal scale)
 {
     const Ink ink = inkOf(plain);
-    const QString text = framework::loadQString(command).section(QLatin1Char('\n'), 1, 1);
+    const QString text = boxName(command);
     switch (shapeOf(command, lad)) {
     case Shape::Box:
         box(p, ink, text, scale, false, false);
@@ -233,7 +246,7 @@ QPixmap elementPixmap(uint32_t command, bool lad, bool plain, int size, qreal ra
     if (size <= 0)
         return {};
     // The text is part of the key: a new language draws anew.
-    const Key key { command, lad, plain, size, int(ratio * 100), framework::loadQString(command) };
+    const Key key { command, lad, plain, size, int(ratio * 100), boxName(command) };
     auto it = cache().find(key);
     if (it != cache().end())
         return it->second;

@@ -4,8 +4,10 @@
 // element of the graphic editor as a vector picture (an FBD box with its
 // symbol, a LAD contact or coil, the line and editing tools) at the
 // screen's pixel ratio, so that it is crisp at 1x and at 2x. A box's
-// symbol is the second line of the element's text in the language pack
-// ("tip\nsymbol"). Pictures are kept once made, per size and ratio.
+// symbol is the second line of the element's text ("tip\nsymbol") in the
+// instruction set's pack (the box names of its mnemonics), or in the
+// interface's pack where the set has none. Pictures are kept once made, per
+// size and ratio.
 
 #include <QPixmap>
 

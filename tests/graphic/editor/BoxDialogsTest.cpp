@@ -88,14 +88,47 @@ TEST_F(SymbolForms, LeavingAFieldLooksTheTableUp)
     EXPECT_EQ(unknown.rows[0].operand, "");
     EXPECT_EQ(unknown.rows[0].comment, "");
 
-    // A row that opened with a symbol keeps it when only the operand
-    // changes, and its operand is never replaced from a symbol.
-    BoxDialogForm opened = contact("E 0.1");
-    opened.SetText(0, RowField::Operand, "E 0.3");
-    opened.LeaveOperand(0);
-    opened.LeaveSymbol(0);
-    EXPECT_EQ(opened.rows[0].operand, "E 0.3");
-    EXPECT_EQ(opened.rows[0].symbol, "STOPP");
+    // A row that opened with a symbol takes the new operand's symbol and
+    // comment when the operand changes (it kept the old operand's, which OK
+    // then offered for the new one and refused as another operand's name),
+    // and its operand is never replaced from a symbol.
+    struct Case
+    {
+        const char* operand;
+        const char* symbol;
+        const char* comment;
+    };
+    for (const Case& c : { Case { "E 0.3", "", "" }, Case { "E 0.2", "STOERUNG", "Sammelstörung" } }) {
+        BoxDialogForm opened = contact("E 0.1");
+        opened.SetText(0, RowField::Operand, c.operand);
+        opened.LeaveOperand(0);
+        opened.LeaveSymbol(0);
+        EXPECT_EQ(opened.rows[0].operand, c.operand);
+        EXPECT_EQ(opened.rows[0].symbol, c.symbol) << c.operand;
+        EXPECT_EQ(opened.rows[0].comment, c.comment) << c.operand;
+        opened.OfferSymbols(offers);
+    }
+    EXPECT_TRUE(offers.questions.empty());
+    EXPECT_TRUE(demo.ui.messages.empty()) << "no name refused";
+
+    // A symbol or a comment the person typed stays with a new operand.
+    struct Typed
+    {
+        RowField field;
+        const char* text;
+        const char* operand;
+        const char* symbol;
+        const char* comment;
+    };
+    for (const Typed& t : { Typed { RowField::Symbol, "HALT", "E 0.3", "HALT", "Taster Stopp" },
+             Typed { RowField::Comment, "eigener", "E 0.2", "STOERUNG", "eigener" } }) {
+        BoxDialogForm typed = contact("E 0.1");
+        typed.SetText(0, t.field, t.text);
+        typed.SetText(0, RowField::Operand, t.operand);
+        typed.LeaveOperand(0);
+        EXPECT_EQ(typed.rows[0].symbol, t.symbol) << t.text;
+        EXPECT_EQ(typed.rows[0].comment, t.comment) << t.text;
+    }
 }
 
 TEST_F(SymbolForms, OkOffersOnlyWhatDiffersFromTheTable)

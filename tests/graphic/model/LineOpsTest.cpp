@@ -7,6 +7,7 @@
 #include "graphic/model/Network.h"
 
 #include "GraphicTestLines.h"
+#include "GraphicTestSupport.h"
 
 #include "MemoryProgram.h"
 
@@ -183,7 +184,7 @@ TEST(LineOps, LinesMoveIntoLayersAndSlotsFindTheirSymbols)
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(child.lines.size(), 2u);
     Layer parent;
-    EXPECT_EQ(GfxNetwork::MoveLayerLines(parent, child), 2);
+    EXPECT_EQ(GfxNetwork().MoveLayerLines(parent, child), 2);
     EXPECT_TRUE(child.lines.empty());
     EXPECT_EQ(test::PlainText(stl::LineText(parent.lines.back(), 0, stl::kLineWidth)), "= A 1.0");
 
@@ -201,6 +202,63 @@ TEST(LineOps, LinesMoveIntoLayersAndSlotsFindTheirSymbols)
     network.GetOperandInfo(nullptr, operand, symbol, comment);
     EXPECT_EQ(operand + symbol + comment, "");
     EXPECT_EQ(GfxNetwork::GetTemplateLineCount(nullptr), 0);
+}
+
+} // namespace
+} // namespace tarlon::graphic
+
+namespace tarlon::graphic {
+namespace {
+
+// A child layer placed at row 1, columns 1 .. 3 of its parent: the parent's
+// cells under it take the lines the child generated for the same kind of
+// cell; in LAD the child's last column (its coil) is left to the parent.
+TEST(LineOps, MovedLayersHandTheirCellsGeneratedLinesToTheParent)
+{
+    struct Case
+    {
+        bool lad;
+        int clipEnd; // the child's last column after the move
+        std::string linked; // the parent's columns 1..3 of row 1: 'x' took the child's lines
+    };
+    for (const Case& c : { Case { true, 2, "x-." }, Case { false, 3, "x-x" } }) {
+        SCOPED_TRACE(c.lad ? "LAD" : "FBD");
+        test::FakeLibrary library { c.lad };
+        GfxNetwork network;
+        network.SetBoxLibrary(&library);
+        stl::TextLine generated[3] = { stmt("U E 1.0"), stmt("U E 1.1"), stmt("= A 1.0") };
+        Layer parent;
+        parent.AllocCells(3, 5);
+        Layer child;
+        child.AllocCells(1, 3);
+        child.ClipAnfangZeile = 1;
+        child.ClipAnfangSpalte = 1;
+        child.ClipEndeZeile = 1;
+        child.ClipEndeSpalte = 3;
+        // Column 1: operand over operand; 2: a box over an operand (not the
+        // same kind); 3: operand over operand, the child's coil column in LAD.
+        const int parentKinds[3] = { CellOperand, CellBox, CellOperand };
+        parent.GetOrCreateCell(0, 1)->kind = CellOperand;
+        for (int k = 0; k < 3; ++k) {
+            parent.GetOrCreateCell(1, k + 1)->kind = parentKinds[k];
+            NetCell* from = child.GetOrCreateCell(0, k);
+            from->kind = CellOperand;
+            from->firstGenerated = &generated[k];
+            from->lastGenerated = &generated[k];
+        }
+        network.MoveLayerLines(parent, child);
+        EXPECT_EQ(child.ClipEndeSpalte, c.clipEnd);
+        std::string linked;
+        for (int k = 0; k < 3; ++k) {
+            const NetCell* to = parent.GetCell(1, k + 1);
+            linked += to->firstGenerated == &generated[k] && to->lastGenerated == &generated[k] ? 'x'
+                : to->firstGenerated                                                          ? '?'
+                : parentKinds[k] == CellBox                                                   ? '-'
+                                                                                              : '.';
+        }
+        EXPECT_EQ(linked, c.linked);
+        EXPECT_EQ(parent.GetCell(0, 1)->firstGenerated, nullptr) << "cells outside the child's place keep theirs";
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "graphic/window/GfxEditorView.h"
 #include "graphic/model/GraphicTestLines.h"
 #include "stl/S7TestSupport.h"
+#include "graphic/model/RecordingPainter.h"
 
 #include "blockdoc/UndoList.h"
 #include "blocks/BlockNames.h"
@@ -2274,3 +2275,190 @@ TEST(GfxEditorWindow, F7OnABlockNoLadderCanShowSaysWhyAndKeepsItsOneWindow)
     EXPECT_EQ(windowsOfBlock(app, 8, 10), 1);
     shoot(frame, "gfx-fb10-f7.png");
 }
+
+// The statement list's View menu leads to FBD and LAD as the graphic
+// editors' View menu leads to all three (it had neither: only F7 and the
+// tool bar went there), and the tool bar shows how the block is shown: FB
+// 10, which stays in the statement list after F7, showed LAD pressed.
+TEST(GfxEditorWindow, TheStatementListsViewMenuLeadsToLadAndFbdAndTheToolBarShowsStl)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CTarlonApp& app = *program.app;
+    shell::CMainFrame& frame = *app.mainFrame();
+    frame.resize(1100, 760);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    test::Person person(frame);
+    QAction* stlButton = app.workspace()->router().action(15020);
+    QAction* fbdButton = app.workspace()->router().action(15057);
+    QAction* ladButton = app.workspace()->router().action(15080);
+    ASSERT_TRUE(stlButton && fbdButton && ladButton);
+    const auto pressed = [&] {
+        app.workspace()->updateCommandStates();
+        return std::string(stlButton->isChecked() ? "STL" : "") + (fbdButton->isChecked() ? "FBD" : "")
+            + (ladButton->isChecked() ? "LAD" : "");
+    };
+    auto* fb10 = openDemoBlock<editor::StlEditorView>(program, 8, 10);
+    ASSERT_NE(fb10, nullptr);
+    EXPECT_EQ(pressed(), "STL");
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !program.boxes.texts.empty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(windowsOfBlock(app, 8, 10), 1);
+    ASSERT_NE(activeView<editor::StlEditorView>(*app.workspace()), nullptr);
+    EXPECT_EQ(pressed(), "STL") << "FB 10 stays in the statement list";
+    shoot(frame, "gfx-fb10-view-lad-stays-stl.png");
+    ASSERT_TRUE(test::Person::clickCloseButton(*app.workspace()->activeFrame()));
+    program.boxes.texts.clear();
+
+    // PB 1 opened as statements (the tool bar's STL button), then from the
+    // View menu in FBD and in LAD, and back.
+    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), tipOf(app, 15020)));
+    auto* pb1 = openedInFront<editor::StlEditorView>(app, program.path, 4, 1);
+    ASSERT_NE(pb1, nullptr);
+    EXPECT_EQ(pressed(), "STL");
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als FUP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; }));
+    EXPECT_EQ(pressed(), "FBD");
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als AWL" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return activeView<editor::StlEditorView>(*app.workspace()) != nullptr; }));
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return activeView<GfxEditorView>(*app.workspace()) != nullptr; }));
+    EXPECT_EQ(pressed(), "LAD");
+    EXPECT_EQ(windowsOfBlock(app, 4, 1), 1);
+    shoot(frame, "gfx-pb1-view-lad.png");
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+}
+
+// LAD editing with the symbols shown: the coil S M 10.2 (S_BOHREN) opened
+// with the edit tool takes M 10.3, whose symbol its dialog then shows, and
+// OK stores it without a word (the dialog kept S_BOHREN beside the new
+// operand and refused it as another operand's name); the palette's contact
+// button and a click on the coil put a new contact in front of it, whose
+// dialog opens with empty fields.
+TEST(GfxEditorWindow, ANewOperandTakesItsOwnSymbolAndAPlacedContactOpensEmpty)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CMainFrame& frame = *program.app->mainFrame();
+    test::Person person(frame);
+    // The demo with its symbol file beside it, loaded with the program (as
+    // the settings can choose), the symbols shown.
+    std::filesystem::copy_file(platform::programFolder() / "demo" / "DEMOZ0.SEQ", program.dir / "DEMOZ0.SEQ");
+    shell::theSettings.loadMatchingSeq = 1;
+    program.app->setSymbolicDisplay(1);
+    GfxEditorView* lad = openPb2InLadAt(program, person, 2);
+    ASSERT_NE(lad, nullptr);
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    ASSERT_EQ(network.GetCell(0, 2)->main.GetText(), "M 10.2");
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    QString symbolShown;
+    QString symbolOpened;
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            symbolOpened = fieldText(dialog, 1858);
+            typeInto(dialog, 1676, QStringLiteral("M 10.3"));
+            symbolShown = fieldText(dialog, 1858);
+            shoot(dialog, "gfx-lad-coil-new-operand.png");
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        clickCell(*lad, 0, 2);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(symbolOpened, QStringLiteral("S_BOHREN"));
+    EXPECT_EQ(symbolShown, QStringLiteral("S_PRUEFEN"));
+    EXPECT_EQ(network.GetCell(0, 2)->main.GetText(), "M 10.3");
+    EXPECT_EQ(network.GetCell(0, 2)->elementCode, 11);
+    EXPECT_TRUE(program.boxes.texts.empty()) << program.boxes.last();
+
+    ASSERT_TRUE(clickPalette(frame, 18069));
+    clickCell(*lad, 0, 2);
+    ASSERT_EQ(network.GetCell(0, 2)->elementCode, 1) << "a contact in front of the coil";
+    ASSERT_EQ(network.GetCell(0, 3)->elementCode, 11);
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    QStringList fields;
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            for (int id : { 1676, 1858, 1559 })
+                fields << fieldText(dialog, id);
+            shoot(dialog, "gfx-lad-new-contact-dialog.png");
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        clickCell(*lad, 0, 2);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    EXPECT_EQ(fields, (QStringList { QString(), QString(), QString() }));
+    shoot(*program.app->workspace()->activeFrame(), "gfx-lad-new-contact.png");
+}
+
+namespace {
+
+// A symbol longer than its cell (ZAEHLER_RUECK, given to a contact of PB 2)
+// ends in an ellipsis, and the tip over the cell names it whole; it was cut
+// at the cell's edge without a sign.
+TEST(GfxEditorWindow, ASymbolLongerThanItsCellEndsInAnEllipsisAndItsTipNamesItWhole)
+{
+    StartedProgram program("DEMOST.S5D");
+    ASSERT_TRUE(program.started);
+    shell::CMainFrame& frame = *program.app->mainFrame();
+    test::Person person(frame);
+    // The demo with its symbol file, loaded with the program (as the
+    // settings can choose).
+    for (const char* name : { "DEMOST.S5D", "DEMOZ0.SEQ" })
+        std::filesystem::copy_file(platform::programFolder() / "demo" / name, program.dir / name,
+            std::filesystem::copy_options::overwrite_existing);
+    shell::theSettings.loadMatchingSeq = 1;
+    frame.resize(1100, 760);
+    frame.show();
+    // PB 2 as statements, View, Symbols, and View, Block as LAD; network 2.
+    ASSERT_TRUE(person.clickToolButton(*frame.toolBar(), tipOf(*program.app, 15020)));
+    ASSERT_NE(openedInFront<editor::StlEditorView>(*program.app, program.path, 4, 2), nullptr);
+    ASSERT_TRUE(person.choose({ "Ansicht", "Symbolik" })) << person.missing.toStdString();
+    ASSERT_TRUE(person.choose({ "Ansicht", "Baustein als KOP" })) << person.missing.toStdString();
+    GfxEditorView* lad = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (lad = activeView<GfxEditorView>(*program.app->workspace())) != nullptr; }))
+        << program.boxes.last();
+    ASSERT_TRUE(person.choose({ "Ansicht", "100 %" })) << person.missing.toStdString();
+    lad->canvas().setFocus();
+    QTest::keyClick(&lad->canvas(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(lad->editor()->networkNo(), 2u);
+    // The contact T 11 given E 0.3 in its dialog (the edit tool).
+    ASSERT_TRUE(clickPalette(frame, 18048));
+    {
+        test::DialogClicker clicker({ [&](QWidget& dialog) {
+            typeInto(dialog, 1676, QStringLiteral("E 0.3"));
+            return test::clickButton(dialog.findChild<QAbstractButton*>(QStringLiteral("1")));
+        } });
+        clickCell(*lad, 0, 1);
+        ASSERT_TRUE(test::waitUntil([&] { return clicker.done(); }));
+    }
+    const graphic::GfxNetwork& network = lad->editor()->network();
+    const int row = 0;
+    const int column = 1;
+    ASSERT_EQ(network.GetCell(row, column)->main.GetText(), "E 0.3");
+    const std::string whole = network.GetCell(row, column)->main.GetDisplayText(network.GetProgramDoc());
+    ASSERT_NE(whole.find("ZAEHLER_RUECK"), std::string::npos) << whole;
+
+    // What the cell draws at 50 % with letters wider than the screen's.
+    ASSERT_TRUE(person.choose({ "Ansicht", "50 %" })) << person.missing.toStdString();
+    graphic::test::RecordingPainter recorder;
+    lad->editor()->network().Draw(recorder);
+    bool cut = false;
+    for (const std::string& call : recorder.calls)
+        cut = cut || (call.rfind("text ", 0) == 0 && call.find("\x85'") != std::string::npos
+                         && call.find("'" + whole.substr(0, 4)) != std::string::npos);
+    EXPECT_TRUE(cut) << "no text of " << whole << " ends in an ellipsis";
+
+    // The pointer over the cell: the tip.
+    QWidget* area = lad->canvas().viewport();
+    const QPoint at = cellPoint(*lad, row, column);
+    QTest::mouseMove(area, at);
+    QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QCoreApplication::sendEvent(area, &help);
+    EXPECT_EQ(QToolTip::text(), framework::toQString(whole));
+    shoot(*program.app->workspace()->activeFrame(), "gfx-pb3-lad-long-symbol.png");
+}
+
+} // namespace

@@ -1426,3 +1426,38 @@ TEST(NetworkTitle, TheDialog)
         EXPECT_EQ(shownTexts[0], "Bitte geben Sie eine ganze Zahl zwischen 0 und 999999 ein.");
     }
 }
+
+// The element palette names its boxes in the words of the instruction set:
+// English menus over German mnemonics show the on-delay timer "SE" as the
+// German menus do (they showed the international "SD" beside German
+// statements), and the international set shows "SD".
+TEST(PaletteIcons, BoxNamesAreThoseOfTheInstructionSetWhateverTheMenus)
+{
+    tarlon::test::qtApp();
+    platform::ResourcePack english;
+    platform::ResourcePack german;
+    ASSERT_EQ(english.load("tarloneng.dll"), platform::ResourcePack::Status::Loaded);
+    ASSERT_EQ(german.load("tarlonger.dll"), platform::ResourcePack::Status::Loaded);
+    const platform::ResourcePack* const set = stl::engine().instructionSetPack;
+    const auto timer = [](const platform::ResourcePack* menus, const platform::ResourcePack* mnemonics) {
+        const platform::ScopedResourcePack shown(menus);
+        stl::engine().instructionSetPack = mnemonics;
+        clearPalettePixmaps();
+        // The FBD timer: a box with its name.
+        return elementPixmap(18051, false, true, 28, 1.0).toImage();
+    };
+    const QImage germanOverGerman = timer(&german, &german);
+    const QImage englishOverGerman = timer(&english, &german);
+    const QImage englishOverEnglish = timer(&english, &english);
+    stl::engine().instructionSetPack = set;
+    clearPalettePixmaps();
+    EXPECT_EQ(englishOverGerman, germanOverGerman);
+    EXPECT_NE(englishOverEnglish, germanOverGerman);
+    QImage sheet(28 * 3 + 8, 28, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (int i = 0; const QImage* image : { &germanOverGerman, &englishOverGerman, &englishOverEnglish })
+        p.drawImage(QPoint(i++ * 32, 0), *image);
+    p.end();
+    sheet.save(QString::fromStdString(std::string(TARLON_FRAME_SHOTS) + "/palette-timer-names.png"));
+}
