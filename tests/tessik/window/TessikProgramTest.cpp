@@ -871,7 +871,7 @@ TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
     EXPECT_EQ(cell(frame, 4, 2), QStringLiteral("256 .. 271"));
     EXPECT_EQ(cell(frame, 7), QStringLiteral("DI16xDC24V"));
     EXPECT_EQ(cell(frame, 7, 2), QStringLiteral("12 .. 13"));
-    EXPECT_EQ(cell(frame, 7, 4), QStringLiteral("Not in the catalogue"));
+    EXPECT_EQ(cell(frame, 7, 4), QStringLiteral("Digital input, not in the catalogue"));
     EXPECT_EQ(cell(frame, 9, 3), QStringLiteral("20 .. 21"));
     for (const int slot : { 4, 5, 7 })
         EXPECT_EQ(rack(frame)->model()->index(slot - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
