@@ -23,6 +23,7 @@ constexpr int kMemoryReset = 32789;
 constexpr int kPrintPreview = 57609;
 constexpr int kHelpIndex = 57666; // the help's default topic
 constexpr int kHelp = 57670;      // F1: the help of the window in front
+constexpr int kContextHelp = 57669; // Shift+F1: the help of what the next click hits
 } // namespace command
 
 // Resource ids: the main frame's menu, and the station's menu, window

@@ -57,6 +57,7 @@ TessikApp::TessikApp()
 
 TessikApp::~TessikApp()
 {
+    m_contextHelp.reset();
     delete m_frame.data();
     if (framework::documentHost() == this)
         framework::setDocumentHost(nullptr);
@@ -195,6 +196,20 @@ void TessikApp::addCommands()
         WinHelp(help::resource(station ? kStationResource : kMainFrameResource), help::kContext);
     });
     m_commands.add(command::kHelpIndex, [this] { WinHelp(0, help::kIndex); });
+    // Shift+F1: a click on a station's window asks for its help, anywhere
+    // else for the main frame's.
+    m_commands.add(command::kContextHelp, [this] {
+        if (!m_contextHelp) {
+            m_contextHelp = std::make_unique<ContextHelpMode>([](QWidget* hit) {
+                for (QWidget* w = hit; w; w = w->parentWidget()) {
+                    if (qobject_cast<StationView*>(w))
+                        return help::resource(kStationResource);
+                }
+                return help::resource(kMainFrameResource);
+            });
+        }
+        m_contextHelp->start();
+    });
 }
 
 void TessikApp::WinHelp(uint32_t id, int command)

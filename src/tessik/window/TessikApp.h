@@ -11,6 +11,7 @@
 #include "tessik/app/StationUi.h"
 #include "tessik/app/TessikHelp.h"
 #include "tessik/app/TessikAppCore.h"
+#include "tessik/window/HelpRequest.h"
 #include "tessik/window/TessikMainFrame.h"
 
 #include "framework/CommandTable.h"
@@ -114,6 +115,7 @@ private:
     platform::LogoBitmap m_logo; // for the About box
     std::filesystem::path m_logoFile;
     std::optional<HelpTopic> m_lastHelp;
+    std::unique_ptr<ContextHelpMode> m_contextHelp;
     std::unique_ptr<QPrinter> m_printer;
 };
 

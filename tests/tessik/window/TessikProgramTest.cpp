@@ -17,6 +17,7 @@
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikMainFrame.h"
 
+#include "framework/CommandIds.h"
 #include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
@@ -36,6 +37,7 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QCursor>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QPrintPreviewWidget>
@@ -468,7 +470,8 @@ TEST_F(TessikProgram, ToolBarButtonsShowWhatTheyDo)
     }
     EXPECT_EQ(tips, (std::vector<QString> { QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
                         QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Print"),
-                        QStringLiteral("Upload to PG"), QStringLiteral("Download to module"), QStringLiteral("About") }));
+                        QStringLiteral("Upload to PG"), QStringLiteral("Download to module"), QStringLiteral("About"),
+                        QStringLiteral("What's this?") }));
     for (size_t a = 0; a < pictures.size(); ++a) {
         for (size_t b = a + 1; b < pictures.size(); ++b)
             EXPECT_NE(pictures[a], pictures[b]) << tips[a].toStdString() << " " << tips[b].toStdString();
@@ -1187,6 +1190,62 @@ TEST_F(TessikProgram, HelpNamesTheMissingHelpFileForF1AndTheHelpMenu)
     EXPECT_EQ(help::resource(CAdressUebersicht::kDialog), 131213u);
     closeAnsweringNo(frame);
     app.ExitInstance(0);
+}
+
+// Context help as a person asks for it: the tool bar's question button,
+// then a click on the Save button, asks for the help of the save command;
+// Shift+F1 and a click on the rack for the station window's help; Esc
+// ends the mode, and the next click is a click again.
+TEST_F(TessikProgram, ContextHelpAsksForTheHelpOfWhatTheNextClickHits)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    QToolBar* bar = frame->toolBar();
+    const auto button = [&](int command) {
+        for (QAction* action : bar->actions()) {
+            if (action->objectName() == QString::number(command))
+                return bar->widgetForAction(action);
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(button(command::kContextHelp));
+    const auto clickAnswered = [&](QWidget* target, QPoint at) {
+        DialogClicker ok(std::deque<std::vector<int>> { { kOk } });
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        // The main window is the active one again once the box is gone.
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        return ok.seen.empty() ? QString() : ok.seen.front();
+    };
+    QTest::mouseClick(button(command::kContextHelp), Qt::LeftButton);
+    EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+        Qt::WhatsThisCursor);
+    screenshot(*frame, QStringLiteral("tessik-context-help-eng"));
+    const QString said = clickAnswered(button(framework::command::kFileSave), button(framework::command::kFileSave)->rect().center());
+    EXPECT_TRUE(said.contains(QStringLiteral("TessikEng.chm"))) << said.toStdString();
+    ASSERT_TRUE(app.lastHelp());
+    EXPECT_EQ(app.lastHelp()->context, std::optional<uint32_t>(131072 + framework::command::kFileSave));
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_TRUE(station(frame)->station()->GetPathName().empty()) << "the click asked for help, it did not save";
+
+    QWidget* cells = rack(frame)->viewport();
+    const QPoint slot3 = rack(frame)->visualRect(rack(frame)->model()->index(2, 0)).center();
+    QTest::keyClick(rack(frame), Qt::Key_F1, Qt::ShiftModifier);
+    clickAnswered(cells, slot3);
+    EXPECT_EQ(app.lastHelp()->context, std::optional<uint32_t>(help::resource(kStationResource)));
+
+    QTest::keyClick(rack(frame), Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(QApplication::overrideCursor());
+    QTest::keyClick(rack(frame), Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    QTest::mouseClick(cells, Qt::LeftButton, {}, slot3);
+    EXPECT_EQ(rack(frame)->currentIndex().row(), 2) << "a click again";
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    closeAnsweringNo(frame);
 }
 
 // Ctrl+S saves the station and the status line says what was saved and
