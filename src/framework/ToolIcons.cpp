@@ -173,11 +173,33 @@ void paintImage(QPainter& p, int image)
         arrow(p, false);
         break;
     case 16: // help
-    case 17:
         p.setBrush(kBlue);
         p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
         label(p, QStringLiteral("?"), kPaper, 10);
         break;
+    case 17: { // context help: the pointer and its question
+        p.setBrush(kBlue);
+        p.drawEllipse(QRectF(6.5, 0.5, 9, 9));
+        QFont f = p.font();
+        f.setPixelSize(8);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(kPaper);
+        p.drawText(QRectF(6.5, 0.5, 9, 9), Qt::AlignCenter, QStringLiteral("?"));
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kPaper);
+        QPainterPath pointer;
+        pointer.moveTo(1.5, 5.5);
+        pointer.lineTo(1.5, 15);
+        pointer.lineTo(4, 12.5);
+        pointer.lineTo(6, 15.5);
+        pointer.lineTo(7.5, 14.5);
+        pointer.lineTo(5.5, 11.5);
+        pointer.lineTo(8.5, 11.5);
+        pointer.closeSubpath();
+        p.drawPath(pointer);
+        break;
+    }
     case 18:
         letters(p, QStringLiteral("<"), kInk);
         break;

@@ -19,6 +19,7 @@ constexpr int kCopy = 4;
 constexpr int kPaste = 5;
 constexpr int kPrint = 6;
 constexpr int kHelp = 16;
+constexpr int kContextHelp = 17; // the next click asks for help
 // A station's system data from the PLC into the programming device, and
 // into the PLC's module.
 constexpr int kFromPlc = 46;

@@ -16,6 +16,7 @@
 #include "stl/TextLine.h"
 #include "lists/xref/ShowView.h"
 #include "tessik/app/TessikAppCore.h"
+#include "tessik/support/Logo.h"
 #include "tessik/window/TessikApp.h"
 #include "tessik/window/TessikMainFrame.h"
 
@@ -651,6 +652,7 @@ TEST(Journey, TessikOpensItsMainWindow)
     std::ofstream(tessik::TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=1\n";
     {
         tessik::TessikApp app;
+        app.setLogoFile(test::tessikSandboxLogo());
         ASSERT_TRUE(app.InitInstance({}));
         tessik::TessikMainFrame* frame = app.mainFrame();
         frame->activateWindow();

@@ -24,6 +24,7 @@
 
 #include "support/DialogClicker.h"
 #include "tessik/support/CataloguePick.h"
+#include "tessik/support/Logo.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -165,6 +166,7 @@ TEST(HardwareHandOver, FromTheSdb0DialogToTessikAndBack)
     }
     {
         tessik::TessikApp app;
+        app.setLogoFile(test::tessikSandboxLogo());
         ASSERT_TRUE(app.InitInstance(toTessik));
         tessik::TessikMainFrame* frame = app.mainFrame();
         test::Person person(*frame);

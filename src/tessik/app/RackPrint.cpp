@@ -106,8 +106,9 @@ std::vector<std::string> PrivatePrintFile::lines() const
 }
 
 int PrintRackPages(lists::PrintSurface& surface, const std::vector<std::string>& lines, const std::string& title,
-    std::time_t now)
+    std::time_t now, int group)
 {
+    group = std::max(1, group);
     surface.setFont(courier(surface, 400));
     const int normal = std::max(1, surface.metrics().height);
     surface.setFont(courier(surface, 700));
@@ -118,7 +119,7 @@ int PrintRackPages(lists::PrintSurface& surface, const std::vector<std::string>&
     size_t next = 0;
     int page = 0;
     bool more = true;
-    while (more) {
+    while (more || page % group != 0) {
         ++page;
         if (!surface.startPage())
             return 0;

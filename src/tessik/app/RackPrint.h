@@ -50,8 +50,10 @@ private:
     std::filesystem::path m_path;
 };
 
-// Prints the lines; the number of pages, 0 when the printer failed.
+// Prints the lines; the number of pages, 0 when the printer failed. With
+// `group` 2 (the preview's two pages at once) the pages come in pairs: a
+// last page alone gets one beside it with its header and footer only.
 int PrintRackPages(lists::PrintSurface& surface, const std::vector<std::string>& lines, const std::string& title,
-    std::time_t now);
+    std::time_t now, int group = 1);
 
 } // namespace tarlon::tessik

@@ -21,6 +21,9 @@ constexpr int kLoadIntoModule = 32785; // download into the PLC
 constexpr int kLoadIntoPg = 32786; // the same as kOpenPlc
 constexpr int kMemoryReset = 32789;
 constexpr int kPrintPreview = 57609;
+constexpr int kHelpIndex = 57666; // the help's default topic
+constexpr int kHelp = 57670;      // F1: the help of the window in front
+constexpr int kContextHelp = 57669; // Shift+F1: the help of what the next click hits
 } // namespace command
 
 // Resource ids: the main frame's menu, and the station's menu, window
@@ -91,6 +94,9 @@ constexpr uint32_t kStatusInfoSdb0 = 5517;
 constexpr uint32_t kStatusReadSdb0 = 5518;
 constexpr uint32_t kExchangeCancelled = 5524;
 constexpr uint32_t kUploadDone = 6170;
+
+constexpr uint32_t kHelpMissing = 6180; // %1 the help file
+constexpr uint32_t kSaved = 6181;       // %1 the station, %2 its file
 } // namespace text
 
 } // namespace tarlon::tessik

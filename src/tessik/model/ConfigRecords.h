@@ -191,6 +191,7 @@ struct TableObject
     size_t nameWidth = 0;
     size_t commentWidth = 0;
     bool holdsProgram = false;
+    std::string orderNumber; // where the project's tables hold one
     bool operator==(const TableObject&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ByteOrder.h"
 #include "tessik/model/Password.h"
 #include "tessik/model/SdbImage.h"
+#include "tessik/model/StationProject.h"
 
 #include <ctime>
 
@@ -369,6 +370,35 @@ EntryPtr InitEntry(const CToolBoxReadAndSave& r, int index, const CHWKatalogEntr
     return e;
 }
 
+namespace {
+
+// The module type of a class the catalogue's code paths may take for a
+// module they do not know: power supplies and signal modules (a CPU's or
+// CP's type numbers stand for particular modules).
+uint16_t bgTypeOf(uint32_t moduleClass)
+{
+    switch (moduleClass) {
+    case module_class::kPowerSupply:
+        return BgPowerSupply;
+    case module_class::kDigitalInput:
+        return BgDigitalInput;
+    case module_class::kDigitalOutput:
+        return BgDigitalOutput;
+    case module_class::kDigitalInOut:
+        return BgDigitalInOut;
+    case module_class::kAnalogInput:
+        return BgAnalogInput;
+    case module_class::kAnalogOutput:
+        return BgAnalogOutput;
+    case module_class::kAnalogInOut:
+        return BgAnalogInOut;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 EntryPtr EntryAsRead(const CToolBoxReadAndSave& r, int index)
 {
     if (index < 0 || size_t(index) >= StationSlots || r.m_ulHWCode[size_t(index)] == 0)
@@ -384,8 +414,16 @@ EntryPtr EntryAsRead(const CToolBoxReadAndSave& r, int index)
         std::snprintf(hex, sizeof hex, "0x%08X", unsigned(z.m_ulHardwareCode));
         z.m_cstrName = PrintFormat(kUnknownModule, {hex});
     }
-    z.m_cstrSerNum = std::string(HWKatGetSerNum(z.m_ulHardwareCode));
-    z.m_cstrBeschreibung = PrintText(kNotInCatalogue);
+    // What the project's tables say of it: the class of its folder, its
+    // order number where they hold one.
+    const TableObject& object = r.m_objects[i];
+    const bool tabled = object.object != 0 && object.code == z.m_ulHardwareCode;
+    const uint32_t moduleClass = tabled ? FolderClass(object.folder) : 0;
+    z.m_cstrSerNum = tabled && !object.orderNumber.empty() ? object.orderNumber
+                                                           : std::string(HWKatGetSerNum(z.m_ulHardwareCode));
+    z.m_cstrBeschreibung = moduleClass ? PrintFormat(kClassNotInCatalogue, {PrintText(moduleClass)})
+                                       : PrintText(kNotInCatalogue);
+    z.m_usBGTyp = bgTypeOf(moduleClass);
     z.m_ulSteckplatzMaske = uint32_t(1) << i;
     z.m_usAnzBenutzteSteckplaetze = 1;
     z.m_bDisableAllControls = 1;

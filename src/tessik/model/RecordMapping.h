@@ -12,8 +12,10 @@
 
 namespace tarlon::tessik {
 
-// The description of a module the catalogue does not know.
+// The description of a module the catalogue does not know; with its
+// class (%1) where the project's tables give one.
 constexpr uint32_t kNotInCatalogue = 5543;
+constexpr uint32_t kClassNotInCatalogue = 6192;
 // Its name when the project's tables give none: "unknown module" and its
 // code (%1).
 constexpr uint32_t kUnknownModule = 5552;
@@ -34,8 +36,11 @@ EntryPtr InitEntry(const CToolBoxReadAndSave& records, int index, const CHWKatal
 
 // The module of a slot whose code the catalogue does not know, as the
 // project holds it: its code, the designation as its name (without one,
-// "unknown module" and the code), "not in the catalogue" as its description, the ranges SDB 1 gives, nothing to edit
-// (m_bAsRead, m_bDisableAllControls); null for an empty slot.
+// "unknown module" and the code), its class by the folder of its table
+// record and "not in the catalogue" as its description (a power supply's
+// or signal module's class as its type), the order number the tables
+// give (else the catalogue's placeholder), the ranges SDB 1 gives, nothing
+// to edit (m_bAsRead, m_bDisableAllControls); null for an empty slot.
 EntryPtr EntryAsRead(const CToolBoxReadAndSave& records, int index);
 
 // Whether the parameters on a signal module's pages (the analog and

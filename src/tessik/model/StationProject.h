@@ -30,6 +30,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarlon::tessik {
@@ -185,6 +186,24 @@ constexpr uint32_t kNoRack = 5542;       // %1 station
 constexpr uint32_t kProgramHolderRemoved = 5551; // %1 slot
 constexpr uint32_t kProgramNotFound = 5560;      // %1 program number
 } // namespace load_text
+
+// The class of a module as the folder of its table record says it (the
+// texts of the classes).
+namespace module_class {
+constexpr uint32_t kPowerSupply = 6182;
+constexpr uint32_t kRack = 6183;
+constexpr uint32_t kCpu = 6184;
+constexpr uint32_t kDigitalInput = 6185;
+constexpr uint32_t kDigitalOutput = 6186;
+constexpr uint32_t kDigitalInOut = 6187;
+constexpr uint32_t kAnalogInput = 6188;
+constexpr uint32_t kAnalogOutput = 6189;
+constexpr uint32_t kAnalogInOut = 6190;
+constexpr uint32_t kCp = 6191;
+} // namespace module_class
+// The text of the class of the modules of a folder under "HOMSAVE7"
+// ("S7HK31AX": CPU); 0 for a folder that names none.
+uint32_t FolderClass(std::string_view folder);
 
 struct StationLoad
 {

@@ -10,6 +10,7 @@
 #include "tessik/model/StationTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -25,13 +26,25 @@ using step7::CDBASEDatei;
 
 namespace {
 
-// The folders of the module tables under "HOMSAVE7", in the order they are
-// searched: the power supplies, rails and CPUs of the S7-300, its signal
-// modules by kind (digital outputs, inputs, inputs and outputs; analog
-// inputs, outputs, inputs and outputs), the S7-400's power supplies and
-// CPUs, ET 200S stations (and the IM151-8 CPU), and the CPs.
-constexpr const char* HardwareFolders[] = {"S7HK30AX", "S7HSS30X", "S7HK31AX", "S7HK32BX", "S7HK32AX", "S7HK32CX",
-    "S7HK33AX", "S7HK33CX", "S7HK33BX", "S7HK40AX", "S7HK41AX", "S7HKCOMX", "S7H2067X", "S7WB82AX", "S7WB93AX"};
+// The module folders under "HOMSAVE7" that STEP 7 keeps, in the order
+// they are searched before any other the project holds: the power
+// supplies, rails and CPUs of the S7-300, its signal modules by kind
+// (digital outputs, inputs, inputs and outputs; analog inputs, outputs,
+// inputs and outputs), the S7-400's power supplies and CPUs, the CPs, ET
+// 200S stations (and the IM151-8 CPU). The class of a module the
+// catalogue does not know is that of its folder.
+struct KnownFolder
+{
+    const char* name;
+    uint32_t moduleClass; // its text, 0 for none
+};
+constexpr KnownFolder KnownFolders[] = {{"S7HK30AX", module_class::kPowerSupply}, {"S7HSS30X", module_class::kRack},
+    {"S7HK31AX", module_class::kCpu}, {"S7HK32BX", module_class::kDigitalOutput},
+    {"S7HK32AX", module_class::kDigitalInput}, {"S7HK32CX", module_class::kDigitalInOut},
+    {"S7HK33AX", module_class::kAnalogInput}, {"S7HK33CX", module_class::kAnalogOutput},
+    {"S7HK33BX", module_class::kAnalogInOut}, {"S7HK40AX", module_class::kPowerSupply},
+    {"S7HK41AX", module_class::kCpu}, {"S7HKCOMX", module_class::kCp}, {"S7H2067X", 0}, {"S7WB82AX", 0},
+    {"S7WB93AX", 0}};
 constexpr const char* StationFolder = "S7HSTATX";
 constexpr uint32_t CommentAttribute = 4102;
 // The attribute of a module's address record in "HATTRME1.DBF".
@@ -49,10 +62,38 @@ std::string displayName(const fs::path& path)
     return platform::toStoredPath(path);
 }
 
+std::string upper(std::string_view text)
+{
+    std::string u(text);
+    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return u;
+}
+
+// The module folders of a project in the order they are searched: those
+// STEP 7 keeps first, in their order, then every other in the order of
+// its name; the station folder is none.
+std::vector<std::string> searchOrder(std::vector<std::string> held)
+{
+    std::vector<std::string> order;
+    for (const KnownFolder& known : KnownFolders) {
+        const auto found = std::find(held.begin(), held.end(), known.name);
+        if (found != held.end()) {
+            order.push_back(*found);
+            held.erase(found);
+        }
+    }
+    std::sort(held.begin(), held.end());
+    for (std::string& other : held) {
+        if (other != StationFolder)
+            order.push_back(std::move(other));
+    }
+    return order;
+}
+
 // A module object of a folder's "HOBJECT1.DBF".
 struct ModuleObject
 {
-    const char* folder = nullptr;
+    std::string folder;
     uint32_t object = 0;
     uint32_t code = 0;
     std::string designation; // at the field's full width
@@ -125,8 +166,33 @@ public:
         return found->second.get();
     }
 
+    // The module folders the project holds under "HOMSAVE7", in the order
+    // they are searched, each named in capitals.
+    const std::vector<std::string>& folders()
+    {
+        if (m_folders)
+            return *m_folders;
+        std::vector<std::string> held;
+        if (m_images) {
+            for (const auto& [key, image] : *m_images) {
+                if (std::find(held.begin(), held.end(), upper(key.first)) == held.end())
+                    held.push_back(upper(key.first));
+            }
+        } else {
+            std::error_code ec;
+            const fs::path hw = under(m_folder, "HOMSAVE7");
+            for (fs::directory_iterator it(hw, ec), end; !ec && it != end; it.increment(ec)) {
+                std::error_code kind;
+                if (it->is_directory(kind))
+                    held.push_back(upper(it->path().filename().string()));
+            }
+        }
+        m_folders = searchOrder(std::move(held));
+        return *m_folders;
+    }
+
     // Every module object of a folder, deleted records left out.
-    const std::vector<ModuleObject>& objects(const char* hwFolder)
+    const std::vector<ModuleObject>& objects(const std::string& hwFolder)
     {
         auto known = m_objects.find(hwFolder);
         if (known != m_objects.end())
@@ -173,7 +239,7 @@ public:
         return !m_rack || (o.unitId == m_rack->first && o.unitType == m_rack->second);
     }
 
-    const ModuleObject* findObject(const char* hwFolder, uint8_t slot, uint8_t subSlot)
+    const ModuleObject* findObject(const std::string& hwFolder, uint8_t slot, uint8_t subSlot)
     {
         for (const ModuleObject& o : objects(hwFolder)) {
             if (o.slot == slot && o.subSlot == subSlot && inStation(o))
@@ -183,7 +249,7 @@ public:
     }
     const ModuleObject* findObjectAnywhere(uint8_t slot, uint8_t subSlot)
     {
-        for (const char* hw : HardwareFolders) {
+        for (const std::string& hw : folders()) {
             if (const ModuleObject* found = findObject(hw, slot, subSlot))
                 return found;
         }
@@ -275,6 +341,7 @@ private:
     std::map<std::string, std::unique_ptr<CDBASEDatei>, std::less<>> m_tables;
     std::map<std::string, std::vector<ModuleObject>, std::less<>> m_objects;
     std::optional<std::pair<uint32_t, uint32_t>> m_rack;
+    std::optional<std::vector<std::string>> m_folders;
     std::vector<StationProblem> m_problems;
 };
 
@@ -353,7 +420,7 @@ std::optional<uint32_t> stationProgram(HardwareTables& tables, const fs::path& f
     std::vector<StationProblem>& problems)
 {
     std::optional<uint32_t> resource;
-    for (const char* hw : HardwareFolders) {
+    for (const std::string& hw : tables.folders()) {
         for (const ModuleObject& o : tables.objects(hw)) {
             if (!resource && tables.inStation(o))
                 resource = tables.relation(o, HoldsProgram);
@@ -388,7 +455,7 @@ std::optional<uint32_t> stationProgram(HardwareTables& tables, const fs::path& f
 const ModuleObject* centralRack(HardwareTables& tables, const ProjectStation& station)
 {
     const ModuleObject* any = nullptr;
-    for (const char* hw : HardwareFolders) {
+    for (const std::string& hw : tables.folders()) {
         for (const ModuleObject& o : tables.objects(hw)) {
             if (o.unitId != station.id || o.unitType != station.type)
                 continue;
@@ -422,7 +489,7 @@ void cpuBlocks(const std::vector<uint8_t>& data, TessikCPU& cpu)
 
 // The CPU parameters the tables hold for a CPU: the memo of its data id in
 // its own folder, of its own object when the object is known.
-void cpuInfo(HardwareTables& tables, const char* hwFolder, std::optional<uint32_t> object, uint32_t code, TessikCPU& cpu)
+void cpuInfo(HardwareTables& tables, std::string_view hwFolder, std::optional<uint32_t> object, uint32_t code, TessikCPU& cpu)
 {
     const HWKatZQ* entry = HWKatGetHWKat(code);
     if (!entry || entry->ulDataID == 0)
@@ -494,6 +561,42 @@ void readModules(CToolBoxReadAndSave& records, HardwareTables& tables, const Sdb
             records.m_bTessikEARead[i] = eaInfo(tables, object, slot, records.m_sTessikEA[i]);
         }
     }
+}
+
+// The CPU's order number as the project keeps it: the "MLFB" of the
+// system-data container linked to the program; empty where it holds none.
+std::string containerOrderNumber(const fs::path& folder, uint32_t program)
+{
+    std::vector<StationProblem> told; // the load has told them
+    const std::optional<uint32_t> id = project::linkedSdbContainer(folder, program, told);
+    CDBASEDatei containers;
+    if (!id || containers.DBASEOpen(under(folder, "SDB\\S0112001.DBF")) != 1)
+        return {};
+    const uint16_t mlfb = step7::fieldNumber(containers, "MLFB");
+    if (mlfb == CDBASEDatei::kNoField)
+        return {};
+    for (uint32_t r = 0; r < containers.GetAnzDS(); ++r) {
+        if (!containers.isDeleted(r) && valueOf(containers.fieldOf(r, 0)) == *id)
+            return trimmed(containers.fieldOf(r, mlfb));
+    }
+    return {};
+}
+
+// The order number into the record of the CPU that holds the program (or,
+// without a link, of the first module of a CPU's folder).
+void giveOrderNumber(CToolBoxReadAndSave& records, const fs::path& folder, uint32_t program)
+{
+    TableObject* cpu = nullptr;
+    for (TableObject& o : records.m_objects) {
+        if (o.object != 0 && o.holdsProgram) {
+            cpu = &o;
+            break;
+        }
+        if (!cpu && o.object != 0 && FolderClass(o.folder) == module_class::kCpu)
+            cpu = &o;
+    }
+    if (cpu)
+        cpu->orderNumber = containerOrderNumber(folder, program);
 }
 
 } // namespace
@@ -614,7 +717,7 @@ std::vector<RemovedObject> removedObjects(const fs::path& folder, const CToolBox
     central.object = rack.object;
     central.code = rack.code;
     tables.setRack(central);
-    for (const char* hw : HardwareFolders) {
+    for (const std::string& hw : tables.folders()) {
         for (const ModuleObject& o : tables.objects(hw)) {
             const bool inRemovedSlot = std::find(slots.begin(), slots.end(), size_t(o.slot) - 1) != slots.end();
             if (o.subSlot != 0 && inRemovedSlot && tables.inStation(o))
@@ -663,7 +766,8 @@ void RemoveModuleRecords(const fs::path& folder, const CToolBoxReadAndSave& reco
         return std::any_of(removed.begin(), removed.end(),
             [&](const RemovedObject& o) { return o.object == target && o.code == code; });
     };
-    for (const char* hw : HardwareFolders)
+    HardwareTables tables(folder);
+    for (const std::string& hw : tables.folders())
         deleteRecords(named(hw, "HRELATI1"), 5, toRemoved);
     deleteRecords(named(StationFolder, "HRELATI1"), 5, toRemoved);
 }
@@ -676,6 +780,16 @@ bool isImageEntry(const CDBASEDatei& list, uint32_t record)
 }
 
 } // namespace project
+
+uint32_t FolderClass(std::string_view folder)
+{
+    const std::string name = upper(folder);
+    for (const KnownFolder& known : KnownFolders) {
+        if (name == known.name)
+            return known.moduleClass;
+    }
+    return 0;
+}
 
 std::string StationProblem::text() const
 {
@@ -735,6 +849,8 @@ StationLoad ReadStation(CToolBoxReadAndSave& records, const fs::path& folder, co
         ranges = nullptr;
     }
     readModules(records, tables, image, ranges, load);
+    if (programNumber)
+        giveOrderNumber(records, folder, programNumber);
     records.m_ulProgram = programNumber;
     load.problems.insert(load.problems.begin(), tables.problems().begin(), tables.problems().end());
     return load;

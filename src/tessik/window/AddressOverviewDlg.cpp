@@ -2,6 +2,7 @@
 
 #include "tessik/app/AddressOverview.h"
 #include "tessik/app/TessikIds.h"
+#include "tessik/window/HelpRequest.h"
 
 #include "framework/Texts.h"
 
@@ -48,6 +49,7 @@ CAdressUebersicht::CAdressUebersicht(QWidget* parent)
     , m_slot(new QLineEdit(this))
     , m_to(new QLineEdit(this))
 {
+    addDialogHelp(*this, kDialog);
     setWindowTitle(controlText(0));
     m_io->setObjectName(QString::number(kIoList));
     m_cpus->setObjectName(QString::number(kCpuList));

@@ -1,6 +1,7 @@
 #include "tessik/window/CpuSelectionDlg.h"
 
 #include "tessik/app/PlcExchange.h"
+#include "tessik/window/HelpRequest.h"
 
 #include "framework/Texts.h"
 
@@ -26,10 +27,11 @@ constexpr uint32_t kStationPrompt = 1151;
 
 // A choice dialog: its caption, the prompt over the list, OK and Cancel
 // with their texts; OK and a double click on an item take the choice, the
-// first item stands selected.
+// first item stands selected; F1 asks for the dialog's help.
 void layOutChoice(QDialog* dialog, uint32_t id, uint32_t prompt, QListWidget* list, const std::function<void()>& take)
 {
     dialog->setWindowTitle(framework::dialogText(id, 0));
+    addDialogHelp(*dialog, id);
     if (list->count() > 0)
         list->setCurrentRow(0);
     auto* buttons = new QDialogButtonBox(dialog);

@@ -9,6 +9,7 @@
 #include "tessik/window/AddressOverviewDlg.h"
 #include "tessik/window/CatalogueBar.h"
 #include "tessik/window/CpuSelectionDlg.h"
+#include "tessik/window/HelpRequest.h"
 #include "tessik/window/PlcWindows.h"
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikMainFrame.h"
@@ -18,6 +19,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/MessageBoxes.h"
 #include "framework/ProgramLook.h"
+#include "framework/Texts.h"
 #include "framework/View.h"
 #include "framework/Workspace.h"
 #include "platform/Folders.h"
@@ -25,11 +27,15 @@
 #include "printing/PrinterSurface.h"
 #include "tessik/model/Templates.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <ctime>
@@ -44,17 +50,20 @@ constexpr platform::LogoMessages kLogoMessages{1000, 1001, 1002, 1003, 1004, 100
 } // namespace
 
 TessikApp::TessikApp()
+    : m_logoFile(platform::programFolder() / "OEM.BMP")
 {
     addCommands();
 }
 
 TessikApp::~TessikApp()
 {
+    m_contextHelp.reset();
     delete m_frame.data();
     if (framework::documentHost() == this)
         framework::setDocumentHost(nullptr);
     SetStationPlc({});
     SetStationDialogs({});
+    setHelpHandler({});
     if (platform::currentResourcePack() == &m_pack)
         platform::setCurrentResourcePack(nullptr);
 }
@@ -68,12 +77,18 @@ bool TessikApp::InitInstance(const std::vector<std::string>& arguments)
         framework::showMessageBox(message, framework::style::kOk | framework::style::kIconStop);
         return false;
     }
-    if (const uint32_t refused = m_logo.Load(platform::programFolder() / "OEM.BMP", kLogoMessages))
+    // The logo is looked for beside the program: a missing one is told as
+    // one that cannot be read.
+    std::error_code missing;
+    if (!std::filesystem::exists(m_logoFile, missing))
+        framework::ShowMessageId(kLogoMessages.open);
+    else if (const uint32_t refused = m_logo.Load(m_logoFile, kLogoMessages))
         framework::ShowMessageId(refused);
     SetTemplateLanguage(m_core.language());
     framework::installQtTranslations(m_core.language());
     framework::setProgramIcon(framework::programIcon(QLatin1Char('T'), QColor(0x1F, 0x5F, 0xA8)));
     framework::setDocumentHost(this);
+    setHelpHandler([this](uint32_t id, int command) { WinHelp(id, command); });
     SetStationPlc([this](CToolBoxReadAndSave& records, int direction) { return exchange(records, direction); });
     StationDialogs dialogs;
     dialogs.chooseStation = [this](const std::vector<std::string>& names) {
@@ -174,6 +189,40 @@ void TessikApp::addCommands()
     m_commands.add(command::kInsertEntry, [this] { OnInsertHWEntry(); }, [this] { return m_core.selection() != nullptr; });
     m_commands.add(kFilePrintSetup, [this] { OnFilePrintSetup(); }, idle);
     m_commands.add(kAppAbout, [this] { OnAppAbout(); });
+    // F1 asks for the help of the station's window, or of the main frame
+    // without one.
+    m_commands.add(command::kHelp, [this] {
+        const bool station = m_frame && m_frame->activeStation();
+        WinHelp(help::resource(station ? kStationResource : kMainFrameResource), help::kContext);
+    });
+    m_commands.add(command::kHelpIndex, [this] { WinHelp(0, help::kIndex); });
+    // Shift+F1: a click on a station's window asks for its help, anywhere
+    // else for the main frame's.
+    m_commands.add(command::kContextHelp, [this] {
+        if (!m_contextHelp) {
+            m_contextHelp = std::make_unique<ContextHelpMode>([](QWidget* hit) {
+                for (QWidget* w = hit; w; w = w->parentWidget()) {
+                    if (qobject_cast<StationView*>(w))
+                        return help::resource(kStationResource);
+                }
+                return help::resource(kMainFrameResource);
+            });
+        }
+        m_contextHelp->start();
+    });
+}
+
+void TessikApp::WinHelp(uint32_t id, int command)
+{
+    m_lastHelp = ResolveHelp(id, command, m_core.language(), platform::programFolder());
+    if (!m_lastHelp)
+        return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_lastHelp->file, ec)) {
+        framework::ShowMessageIdStr(text::kHelpMissing, m_lastHelp->file.string());
+        return;
+    }
+    platform::startDetachedProgram("xdg-open", { m_lastHelp->file.string() });
 }
 
 void TessikApp::OnAppAbout()
@@ -211,8 +260,15 @@ void TessikApp::saveActive(bool as)
         return;
     CTessikDoc* station = view->station();
     const framework::SaveResult saved = as ? station->DoSaveAs() : station->DoFileSave();
-    if (saved == framework::SaveResult::Saved)
-        m_core.addRecentFile(station->GetPathName());
+    if (saved != framework::SaveResult::Saved)
+        return;
+    m_core.addRecentFile(station->GetPathName());
+    // The status line says what was saved and where.
+    const std::string name = station->projectStation() ? station->projectStation()->name
+                                                       : std::filesystem::path(station->GetTitle()).filename().string();
+    if (m_frame)
+        m_frame->statusBar()->showMessage(framework::loadQString(text::kSaved)
+                                              .arg(framework::toQString(name), QString::fromStdString(station->GetPathName())));
 }
 
 int TessikApp::exchange(CToolBoxReadAndSave& records, int direction)
@@ -291,11 +347,20 @@ void TessikApp::previewRack(CTessikDoc* document, int rack)
     QPrintPreviewDialog dialog(&printer(), m_frame);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-        [&](QPrinter* target) { printPages(*target, *document, *entry); });
+        [&](QPrinter* target) { printPages(*target, *document, *entry, true); });
+    // Two pages at once, side by side, once the dialog shows its pages: the
+    // dialog's own choice of all pages (the last of its three view modes),
+    // so that its bar shows it.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (QActionGroup* group : dialog.findChildren<QActionGroup*>()) {
+            if (group->actions().size() == 3 && group->actions().back()->isCheckable())
+                group->actions().back()->trigger();
+        }
+    });
     dialog.exec();
 }
 
-bool TessikApp::printPages(QPrinter& target, const CTessikDoc& document, const CHWActRackEntry& rack)
+bool TessikApp::printPages(QPrinter& target, const CTessikDoc& document, const CHWActRackEntry& rack, bool preview)
 {
     // The text goes through a file of this job's own, gone when it ends.
     PrivatePrintFile file;
@@ -309,7 +374,7 @@ bool TessikApp::printPages(QPrinter& target, const CTessikDoc& document, const C
         return false;
     }
     const std::string title = std::filesystem::path(document.GetTitle()).filename().string();
-    const int pages = PrintRackPages(surface, file.lines(), title, std::time(nullptr));
+    const int pages = PrintRackPages(surface, file.lines(), title, std::time(nullptr), preview ? 2 : 1);
     if (pages == 0) {
         surface.abort();
         return false;

@@ -9,7 +9,9 @@
 // caller started again with the project).
 
 #include "tessik/app/StationUi.h"
+#include "tessik/app/TessikHelp.h"
 #include "tessik/app/TessikAppCore.h"
+#include "tessik/window/HelpRequest.h"
 #include "tessik/window/TessikMainFrame.h"
 
 #include "framework/CommandTable.h"
@@ -18,6 +20,9 @@
 #include "platform/ResourcePack.h"
 
 #include <QPointer>
+
+#include <filesystem>
+#include <optional>
 
 #include <memory>
 #include <string>
@@ -59,6 +64,16 @@ public:
     // station, or a new station for a rack.
     void OnInsertHWEntry();
 
+    // Context help: the help file of the language at the topic of the id
+    // (command 1) or at its default topic (command 3), shown by the
+    // desktop's viewer; where the file is missing, a message says so.
+    void WinHelp(uint32_t id, int command);
+    // What the last help request opened or found missing (tests look at it).
+    const std::optional<HelpTopic>& lastHelp() const { return m_lastHelp; }
+    // The logo shown in the About box; "OEM.BMP" of the program's folder
+    // unless a test names another before the start.
+    void setLogoFile(const std::filesystem::path& file) { m_logoFile = file; }
+
 private:
     // DocumentHost
     int askSaveChanges(const framework::Document& document) override;
@@ -76,8 +91,9 @@ private:
     // The rack's pages in the print preview, from where they may be printed.
     void previewRack(CTessikDoc* document, int rack);
     // The rack's pages onto the printer; false (told) when they could not be
-    // printed.
-    bool printPages(QPrinter& printer, const CTessikDoc& document, const CHWActRackEntry& rack);
+    // printed. The preview shows them in pairs: a last page alone gets one
+    // beside it with its header and footer only.
+    bool printPages(QPrinter& printer, const CTessikDoc& document, const CHWActRackEntry& rack, bool preview = false);
     // The printer of print, print preview and print set-up.
     QPrinter& printer();
     void OnFilePrintSetup();
@@ -96,7 +112,10 @@ private:
     framework::DocTemplate* m_stations = nullptr; // the workspace's
     std::optional<CallerRestart> m_restarted;
     bool m_exchanging = false;
-    platform::LogoBitmap m_logo; // "OEM.BMP" of the program's folder, for the About box
+    platform::LogoBitmap m_logo; // for the About box
+    std::filesystem::path m_logoFile;
+    std::optional<HelpTopic> m_lastHelp;
+    std::unique_ptr<ContextHelpMode> m_contextHelp;
     std::unique_ptr<QPrinter> m_printer;
 };
 

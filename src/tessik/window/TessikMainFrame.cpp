@@ -39,6 +39,7 @@ constexpr ToolButton kToolBar[] = {
     { command::kLoadIntoModule, framework::tool_image::kIntoPlc },
     { 0, 0 },
     { framework::command::kAppAbout, framework::tool_image::kHelp },
+    { command::kContextHelp, framework::tool_image::kContextHelp },
 };
 
 } // namespace

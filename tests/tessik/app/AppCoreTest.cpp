@@ -4,6 +4,7 @@
 
 #include "tessik/app/TessikAppCore.h"
 #include "tessik/app/TessikDoc.h"
+#include "tessik/app/TessikHelp.h"
 
 #include "platform/Profile.h"
 
@@ -67,6 +68,33 @@ void writeFile(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
+}
+
+// Which help file and topic a request opens: command help is looked up as
+// the resource's, ids above 196607 and commands other than 1 and 3 open
+// nothing, the file is that of the language (German for an unknown one).
+TEST(TessikHelp, ResolvesTheTopicOfARequest)
+{
+    const std::filesystem::path folder = "/opt/tessik";
+    const struct
+    {
+        uint32_t id;
+        int command;
+        int language;
+        std::optional<HelpTopic> topic;
+    } cases[] = {
+        { 131075, help::kContext, 1, HelpTopic { folder / "TessikEng.chm", 131075 } },
+        { 65536 + 57600, help::kContext, 0, HelpTopic { folder / "TessikGer.chm", 131072 + 57600 } },
+        { 131071, help::kContext, 2, HelpTopic { folder / "TessikFra.chm", 196607 } },
+        { 196607, help::kContext, 5, HelpTopic { folder / "TessikGer.chm", 196607 } },
+        { 196608, help::kContext, 1, std::nullopt },
+        { 0, help::kIndex, 2, HelpTopic { folder / "TessikFra.chm", std::nullopt } },
+        { 131075, 4, 1, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.command);
+        EXPECT_EQ(ResolveHelp(c.id, c.command, c.language, folder), c.topic);
+    }
 }
 
 TEST(TessikSettings, ReadsMorvikThenTarlonAndWritesBothBack)

@@ -103,16 +103,21 @@ TEST_F(RackPrint, PagesEndWithThePageOnWhichTheTextRanOut)
 {
     // Bold and normal lines are 10 high: the body runs from 20 to below
     // (height - 20) - 10, so a page of 100 takes five lines.
+    // The preview (group 2) shows pages in pairs: a last page alone gets one
+    // with its header and footer only.
     struct Case
     {
         size_t lines;
         int pages;
+        int group = 1;
     };
-    for (const Case c : { Case { 0, 1 }, Case { 4, 1 }, Case { 5, 2 }, Case { 11, 3 } }) {
+    for (const Case c : { Case { 0, 1 }, Case { 4, 1 }, Case { 5, 2 }, Case { 11, 3 }, Case { 0, 2, 2 }, Case { 5, 2, 2 },
+             Case { 11, 4, 2 } }) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, group " << c.group);
         RecordingSurface surface;
         surface.height = 100;
         const std::vector<std::string> lines(c.lines, "line\twith tab");
-        EXPECT_EQ(PrintRackPages(surface, lines, "ANLAGE", 0), c.pages) << c.lines;
+        EXPECT_EQ(PrintRackPages(surface, lines, "ANLAGE", 0, c.group), c.pages) << c.lines;
         ASSERT_EQ(surface.pages.size(), size_t(c.pages));
         EXPECT_EQ(surface.pages.front().front(), "ANLAGE");
         EXPECT_EQ(surface.pages.back().back(), "Page " + std::to_string(c.pages)) << "the footer";

@@ -9,6 +9,7 @@
 #include "tessik/app/TessikIds.h"
 
 #include "framework/Document.h"
+#include "platform/ResourcePack.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/KatalogTree.h"
 #include "tessik/model/RecordMapping.h"
@@ -140,6 +141,62 @@ TEST(RealStations, AProjectOfSeveralStationsOffersThemAll)
     ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
     ASSERT_TRUE(doc.projectStation());
     EXPECT_EQ(doc.projectStation()->id, 2u);
+}
+
+// Modules whose codes the catalogue lacks are named as the project names
+// them: the designation of their table record, the class of its folder
+// (a folder STEP 7 keeps beside the known ones is searched too), the CPU's
+// order number from its system-data container; the catalogue's
+// placeholder only where the tables hold none, "Hardware-Katalog" never.
+// They stay red and read-only.
+TEST(RealStations, ModulesTheCatalogueLacksAreNamedAsTheProjectNamesThem)
+{
+    using namespace real;
+    platform::ResourcePack english;
+    ASSERT_EQ(english.load("tessikeng.dll"), platform::ResourcePack::Status::Loaded);
+    const platform::ScopedResourcePack texts(&english);
+    const std::string placeholder(HWKatGetSerNum(0));
+    const struct
+    {
+        int slot;
+        uint32_t code;
+        const char* name;
+        const char* description;
+        std::string orderNumber;
+        uint16_t type;
+    } slots[] = {
+        {1, Ps307Real, "PS 307 10A", "Power supply, not in the catalogue", placeholder, BgPowerSupply},
+        {2, Cpu315Real, "CPU 315-2 DP", "CPU, not in the catalogue", "6ES7 315-2AG10-0AB0", 0},
+        {4, Di16Real, "DI16xDC24V", "Digital input, not in the catalogue", placeholder, BgDigitalInput},
+        {5, Cp3425Real, "CP 342-5", "CP, not in the catalogue", placeholder, 0},
+        {6, Ao2Real, "AO2x12Bit", "Analog output, not in the catalogue", placeholder, BgAnalogOutput},
+        {7, Fm3501Real, "FM 350-1", "Not in the catalogue", placeholder, 0},
+    };
+    test::TempDir dir;
+    Project project(dir.path() / "Anlage");
+    catalogueLacksStation(project);
+    project.write();
+    StationPerson person;
+    CTessikDoc doc(&stationCatalogue());
+    ASSERT_TRUE(doc.OnOpenDocument(project.file().string()));
+    EXPECT_TRUE(person.told.empty());
+    const CHWActRackEntry& rack = *doc.rack(0);
+    for (const auto& s : slots) {
+        SCOPED_TRACE(testing::Message() << "slot " << s.slot);
+        ASSERT_EQ(HWKatGetHWKat(s.code), nullptr) << "a code the catalogue lacks";
+        const CHWKatalogEntry* module = rack.module(s.slot);
+        ASSERT_TRUE(module);
+        const SlotRow row = RowOf(rack, s.slot);
+        EXPECT_EQ(row.name, s.name);
+        EXPECT_NE(row.name, HWKatGetName(0));
+        EXPECT_EQ(row.description, s.description);
+        EXPECT_FALSE(row.supported) << "red";
+        EXPECT_EQ(module->m_zqdbEntry.m_cstrSerNum, s.orderNumber);
+        EXPECT_EQ(module->m_zqdbEntry.m_usBGTyp, s.type);
+        EXPECT_EQ(module->m_zqdbEntry.m_bDisableAllControls, 1) << "read-only";
+        ASSERT_TRUE(module->m_Properties.m_peinstAllgemein);
+        EXPECT_EQ(module->m_Properties.m_peinstAllgemein->m_cstrBestNr, s.orderNumber);
+    }
 }
 
 // A station that the catalogue cannot fully describe is saved with all its

@@ -23,6 +23,7 @@
 
 #include "support/DialogClicker.h"
 #include "tessik/support/CataloguePick.h"
+#include "tessik/support/Logo.h"
 #include "support/Person.h"
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
@@ -84,6 +85,7 @@ protected:
     {
         fs::create_directories(TessikAppCore::settingsFolder());
         std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\n";
+        app.setLogoFile(test::tessikSandboxLogo());
         EXPECT_TRUE(app.InitInstance({}));
         TessikMainFrame* frame = app.mainFrame();
         frame->activateWindow();
@@ -611,6 +613,7 @@ TEST_F(PropertySheetGui, TheInputAndOutputPagesKeepAnEditedValue)
         } else {
             fs::create_directories(TessikAppCore::settingsFolder());
             std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=1\n";
+            app.setLogoFile(test::tessikSandboxLogo());
             ASSERT_TRUE(app.InitInstance({}));
             frame = app.mainFrame();
             frame->activateWindow();
@@ -707,6 +710,7 @@ TEST_F(PropertySheetGui, TheChannelDiagnosticsShowTheUnitBesideTheReference)
         TessikApp app;
         fs::create_directories(TessikAppCore::settingsFolder());
         std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\n";
+        app.setLogoFile(test::tessikSandboxLogo());
         ASSERT_TRUE(app.InitInstance({}));
         TessikMainFrame* frame = app.mainFrame();
         frame->activateWindow();

@@ -317,7 +317,7 @@ public:
     {
         char k[9];
         std::snprintf(k, sizeof k, "%08X", unsigned(id));
-        m_containers.push_back({text(id), "Systemdaten", "", text(uint32_t(blocks.size()))});
+        m_containers.push_back({text(id), "Systemdaten", m_orderNumber, text(uint32_t(blocks.size()))});
         const fs::path sdb = m_folder / "SDB" / k;
         writeTable(sdb / "LINK" / (std::string(k) + ".DBF"),
             {{"SOT", 'N', 11}, {"SOI", 'N', 11}, {"TUT", 'N', 11}, {"TUI", 'N', 11}, {"TOT", 'N', 11}, {"TOI", 'N', 11},
@@ -344,6 +344,9 @@ public:
             listFields.insert(listFields.end(), {{"VERSION", 'N', 11}, {"TS1", 'C', 6}, {"TS2", 'C', 6}});
         writeTable(sdb / "LIST" / (std::string(k) + ".DBF"), listFields, list);
     }
+
+    // The CPU's order number the next system-data containers keep ("MLFB").
+    void containerOrderNumber(const std::string& number) { m_orderNumber = number; }
 
     // The hardware tables alone (into a project that has the rest).
     void writeHardware() const
@@ -393,6 +396,7 @@ private:
     std::vector<std::vector<std::string>> m_resources;
     std::vector<std::vector<LinkEntry>> m_programPages;
     std::vector<std::vector<std::string>> m_containers;
+    std::string m_orderNumber;
 };
 
 } // namespace tarlon::tessik::real

@@ -26,6 +26,11 @@ constexpr uint32_t Do16 = 0x141010;
 constexpr uint32_t Do32 = 0x141011;
 constexpr uint32_t Di32S7400 = 0x141041;
 constexpr uint32_t Do16S7400 = 0x141045;
+// Codes of real projects the catalogue lacks.
+constexpr uint32_t Ps307Real = 0x141702;
+constexpr uint32_t Cp3425Real = 0x1416A1;
+constexpr uint32_t Ao2Real = 0x1414A2;
+constexpr uint32_t Fm3501Real = 0x1415C3;
 
 // The CPU parameter blocks of a real SDB 0 (36 bytes): the MPI block with
 // the CPU's MPI address, the clock memory block (clock memory on, byte 100).
@@ -204,6 +209,25 @@ inline void s7400PreambleStation(Project& p)
     s7400Modules(p);
     p.systemData(1, 1, {{0, sdb0WithoutRack(s7400Blocks(5), 0x004B6241)},
         {1, sdb1(s7400IoEntries(), s7400RackEntries(), 0x004B6241, 42)}});
+}
+
+// A station of modules the catalogue lacks, each in the folder of its
+// kind: a PS 307 10A, a CPU 315-2 DP whose order number the system-data
+// container keeps, a DI16, a CP 342-5, an AO2 and, in a folder of its own
+// that STEP 7 keeps beside the known ones, an FM 350-1.
+inline void catalogueLacksStation(Project& p)
+{
+    rail(p, 1, "Anlage", 2);
+    p.object("s7hk30ax", 3, Ps307Real, "PS 307 10A", 2, Rail, 1);
+    p.object("s7hk31ax", 4, Cpu315Real, "CPU 315-2 DP", 2, Rail, 2);
+    p.object("s7hk32ax", 5, Di16Real, "DI16xDC24V", 2, Rail, 4);
+    p.object("s7hkcomx", 6, Cp3425Real, "CP 342-5", 2, Rail, 5);
+    p.object("s7hk33cx", 7, Ao2Real, "AO2x12Bit", 2, Rail, 6);
+    p.object("s7hkfm3x", 8, Fm3501Real, "FM 350-1", 2, Rail, 7);
+    p.holdsProgram("s7hk31ax", 4, Cpu315Real, 1);
+    p.program(1, "S7-Programm(1)", 1);
+    p.containerOrderNumber("6ES7 315-2AG10-0AB0");
+    p.systemData(1, 1, {{0, sdb0(cpuBlocks(2), S7300, cpuEntries(2, Cpu315Real), 0x0B525231, 0x11)}});
 }
 
 // Two stations whose modules stand in the same slots: "Presse" with

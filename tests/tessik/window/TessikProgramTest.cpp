@@ -8,6 +8,7 @@
 #include "tessik/window/TessikApp.h"
 
 #include "tessik/app/TessikDoc.h"
+#include "tessik/app/TessikIds.h"
 #include "tessik/window/AboutDlg.h"
 #include "tessik/window/AddressOverviewDlg.h"
 #include "tessik/window/CpuSelectionDlg.h"
@@ -16,14 +17,17 @@
 #include "tessik/window/StationView.h"
 #include "tessik/window/TessikMainFrame.h"
 
+#include "framework/CommandIds.h"
 #include "framework/FrozenColumnsView.h"
 #include "framework/Workspace.h"
+#include "platform/Folders.h"
 #include "platform/LogoBitmap.h"
 #include "platform/StoredPath.h"
 #include "tessik/model/KatalogTree.h"
 
 #include "support/CataloguePick.h"
 #include "support/DialogClicker.h"
+#include "support/Logo.h"
 #include "support/FileDialogAnswer.h"
 #include "support/PrintDialogAnswer.h"
 #include "support/ModuleCodes.h"
@@ -33,6 +37,7 @@
 #include "support/QtTestApp.h"
 #include "support/TestEnvironment.h"
 
+#include <QCursor>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QPrintPreviewWidget>
@@ -92,6 +97,7 @@ protected:
         fs::create_directories(TessikAppCore::settingsFolder());
         std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=" << language << "\nMorvik-Pfad=" << caller
                                                    << "\n" << more;
+        app.setLogoFile(test::tessikSandboxLogo());
         EXPECT_TRUE(app.InitInstance(arguments));
         TessikMainFrame* frame = app.mainFrame();
         frame->activateWindow();
@@ -161,6 +167,16 @@ protected:
             << person.missing.toStdString();
         EXPECT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
         return frame;
+    }
+    // Tessik started in the language, the project opened from the File
+    // menu's recent files; null when the station did not open.
+    TessikMainFrame* openRecent(TessikApp& app, int language, const char* fileMenu, const fs::path& project)
+    {
+        recentFiles({ project });
+        TessikMainFrame* frame = start(app, language);
+        Person person(*frame);
+        EXPECT_TRUE(person.choose({ fileMenu, QString::fromStdString(project.string()) })) << person.missing.toStdString();
+        return test::waitUntil([&] { return station(frame) != nullptr; }) ? frame : nullptr;
     }
     // Closes the window of a changed station, answering its save question No.
     static void closeAnsweringNo(TessikMainFrame* frame)
@@ -362,23 +378,39 @@ TEST_F(TessikProgram, ShowsTheRackInThePrintPreview)
         ASSERT_TRUE(person.choose({ "File", "Print setup..." })) << person.missing.toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return setup.done(); }));
     }
-    int pages = 0;
-    DialogClicker preview(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
-        auto* view = modal.findChild<QPrintPreviewWidget*>();
-        if (!view || !test::waitUntil([&] { return view->pageCount() > 0; }))
-            return false;
-        pages = view->pageCount();
-        modal.resize(900, 700);
-        QApplication::processEvents();
-        screenshot(modal, QStringLiteral("tessik-print-preview"));
-        QTest::keyClick(&modal, Qt::Key_Escape);
-        return true;
-    } });
-    ASSERT_TRUE(person.choose({ "File", "Print preview" })) << person.missing.toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return preview.done(); }));
+    // The preview shows two pages at once: a last page alone gets one with
+    // its header and footer beside it.
+    const auto previewPages = [&](const QString& picture) {
+        int pages = 0;
+        DialogClicker preview(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+            auto* view = modal.findChild<QPrintPreviewWidget*>();
+            if (!view || !test::waitUntil([&] { return view->pageCount() > 0; }))
+                return false;
+            pages = view->pageCount();
+            EXPECT_EQ(view->viewMode(), QPrintPreviewWidget::AllPagesView);
+            modal.resize(900, 700);
+            QApplication::processEvents();
+            screenshot(modal, picture);
+            QTest::keyClick(&modal, Qt::Key_Escape);
+            return true;
+        } });
+        EXPECT_TRUE(person.choose({ "File", "Print preview" })) << person.missing.toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return preview.done(); }));
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        return pages;
+    };
+    const int pages = previewPages(QStringLiteral("tessik-print-preview"));
     EXPECT_GE(pages, 2) << "the CPU's parameters take more than a page";
-    EXPECT_FALSE(QApplication::activeModalWidget());
-    closeAnsweringNo(frame);
+    EXPECT_EQ(pages % 2, 0);
+
+    // A rack whose text fits one page, in a second station.
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    pick(frame, person, kPs307);
+    clickSlot(frame, 1, true);
+    EXPECT_EQ(previewPages(QStringLiteral("tessik-print-preview-one-page")), 2);
+    DialogClicker no(std::deque<std::vector<int>> { { 7 }, { 7 } });
+    frame->close();
+    ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
 }
 
 // The About box from the Help menu: the program's name, closed with OK; with
@@ -400,18 +432,7 @@ TEST_F(TessikProgram, HelpShowsTheAboutBox)
 
     // A logo of 16 colours, 190 x 102: stripes of its colours.
     test::TempDir dir;
-    std::vector<uint8_t> bmp(118 + 96 * 102, 0);
-    const auto le = [&](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            bmp[at + size_t(i)] = uint8_t(v >> (8 * i));
-    };
-    bmp[0] = 'B', bmp[1] = 'M';
-    le(2, uint32_t(bmp.size()), 4), le(10, 118, 4), le(14, 40, 4), le(18, 190, 4), le(22, 102, 4), le(26, 1, 2), le(28, 4, 2);
-    for (uint32_t c = 0; c < 16; ++c)
-        le(54 + 4 * c, (c * 0x0F) | (0xFF - c * 0x10) << 8 | 0x40 << 16, 4);
-    for (size_t at = 118; at < bmp.size(); ++at)
-        bmp[at] = uint8_t(((at - 118) % 96 / 6) * 0x11);
-    std::ofstream(dir / "OEM.BMP", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    test::writeTessikLogo(dir / "OEM.BMP");
     platform::LogoBitmap logo;
     ASSERT_EQ(logo.Load(dir / "OEM.BMP"), 0u);
     CAboutDlg box(logo, frame);
@@ -449,7 +470,8 @@ TEST_F(TessikProgram, ToolBarButtonsShowWhatTheyDo)
     }
     EXPECT_EQ(tips, (std::vector<QString> { QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
                         QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Print"),
-                        QStringLiteral("Upload to PG"), QStringLiteral("Download to module"), QStringLiteral("About") }));
+                        QStringLiteral("Upload to PG"), QStringLiteral("Download to module"), QStringLiteral("About"),
+                        QStringLiteral("What's this?") }));
     for (size_t a = 0; a < pictures.size(); ++a) {
         for (size_t b = a + 1; b < pictures.size(); ++b)
             EXPECT_NE(pictures[a], pictures[b]) << tips[a].toStdString() << " " << tips[b].toStdString();
@@ -871,7 +893,7 @@ TEST_F(TessikProgram, OpensTheStationChosenOfARealProject)
     EXPECT_EQ(cell(frame, 4, 2), QStringLiteral("256 .. 271"));
     EXPECT_EQ(cell(frame, 7), QStringLiteral("DI16xDC24V"));
     EXPECT_EQ(cell(frame, 7, 2), QStringLiteral("12 .. 13"));
-    EXPECT_EQ(cell(frame, 7, 4), QStringLiteral("Not in the catalogue"));
+    EXPECT_EQ(cell(frame, 7, 4), QStringLiteral("Digital input, not in the catalogue"));
     EXPECT_EQ(cell(frame, 9, 3), QStringLiteral("20 .. 21"));
     for (const int slot : { 4, 5, 7 })
         EXPECT_EQ(rack(frame)->model()->index(slot - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
@@ -924,13 +946,9 @@ TEST_F(TessikProgram, AModuleTheCatalogueLacksIsNamedUnknownInThePersonsLanguage
     project.write();
     for (const auto& language : languages) {
         SCOPED_TRACE(language.file);
-        recentFiles({project.file()});
         TessikApp app;
-        TessikMainFrame* frame = start(app, language.number);
-        Person person(*frame);
-        ASSERT_TRUE(person.choose({ language.file, QString::fromStdString(project.file().string()) }))
-            << person.missing.toStdString();
-        ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+        TessikMainFrame* frame = openRecent(app, language.number, language.file, project.file());
+        ASSERT_TRUE(frame);
         EXPECT_EQ(cell(frame, 4), QString::fromUtf8(language.name));
         EXPECT_EQ(cell(frame, 4, 2), QStringLiteral("0 .. 1"));
         EXPECT_EQ(cell(frame, 4, 4), QString::fromUtf8(language.description));
@@ -1084,6 +1102,259 @@ TEST_F(TessikProgram, ShowsItsWindowsInEachLanguage)
         ASSERT_TRUE(test::waitUntil([&] { return no.done(); }));
         app.ExitInstance(0);
     }
+}
+
+
+// Help as a person asks for it, in each language, where no help file is
+// installed: F1 in the main frame, in a station's window and in a dialog,
+// and the Help menu's index, each with its help id; each says which help
+// file is missing.
+TEST_F(TessikProgram, HelpNamesTheMissingHelpFileForF1AndTheHelpMenu)
+{
+    const struct
+    {
+        int number;
+        const char* help;
+        const char* index;
+        const char* file;
+        const char* missing;
+    } languages[] = {
+        { 0, "Hilfe", "Hilfe-Index", "TessikGer.chm", "ist nicht vorhanden" },
+        { 1, "Help", "Help index", "TessikEng.chm", "is not there" },
+        { 2, "Aide", "Index de l'aide", "TessikFra.chm", "est introuvable" },
+    };
+    const auto asked = [](TessikApp& app, std::optional<uint32_t> context) {
+        return app.lastHelp() && app.lastHelp()->context == context;
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.file);
+        TessikApp app;
+        TessikMainFrame* frame = start(app, language.number);
+        Person person(*frame);
+        const QString file = QString::fromStdString((platform::programFolder() / language.file).string());
+        const auto answered = [&](const std::function<void()>& ask, const QString& picture) {
+            DialogClicker ok(std::deque<DialogClicker::Answer> { [&](QWidget& modal) {
+                if (!picture.isEmpty())
+                    screenshot(modal, picture);
+                return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+            } });
+            ask();
+            EXPECT_TRUE(test::waitUntil([&] { return ok.done(); }));
+            return ok.seen.empty() ? QString() : ok.seen.front();
+        };
+        QString said = answered([&] { QTest::keyClick(frame, Qt::Key_F1); },
+            QStringLiteral("tessik-help-missing-") + QString::number(language.number));
+        EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(language.missing))) << said.toStdString();
+        EXPECT_TRUE(asked(app, help::resource(kMainFrameResource)));
+
+        ASSERT_TRUE(person.choose({ language.number == 0 ? "Datei" : language.number == 1 ? "File" : "Fichier",
+            language.number == 0 ? "Neu" : language.number == 1 ? "New" : "Nouveau" }))
+            << person.missing.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+        said = answered([&] { QTest::keyClick(rack(frame), Qt::Key_F1); }, {});
+        EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        EXPECT_TRUE(asked(app, help::resource(kStationResource)));
+
+        said = answered([&] {
+            EXPECT_TRUE(person.choose({ language.help, language.index })) << person.missing.toStdString();
+        }, {});
+        EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        EXPECT_TRUE(asked(app, std::nullopt)) << "the default topic";
+        closeAnsweringNo(frame);
+        app.ExitInstance(0);
+    }
+
+    // F1 in the address overview asks for the dialog's help.
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    QString said;
+    DialogClicker overview(std::deque<DialogClicker::Answer> {
+        [&](QWidget& modal) {
+            if (!qobject_cast<CAdressUebersicht*>(&modal))
+                return false;
+            QTest::keyClick(&modal, Qt::Key_F1);
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        },
+        [&](QWidget& modal) {
+            said = test::modalText(modal);
+            return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+        } });
+    ASSERT_TRUE(person.choose({ "Insert", "Address overview..." })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return overview.done(); }));
+    EXPECT_TRUE(said.contains(QStringLiteral("TessikEng.chm"))) << said.toStdString();
+    EXPECT_TRUE(asked(app, help::resource(CAdressUebersicht::kDialog)));
+    EXPECT_EQ(help::resource(CAdressUebersicht::kDialog), 131213u);
+    closeAnsweringNo(frame);
+    app.ExitInstance(0);
+}
+
+// Context help as a person asks for it: the tool bar's question button,
+// then a click on the Save button, asks for the help of the save command;
+// Shift+F1 and a click on the rack for the station window's help; Esc
+// ends the mode, and the next click is a click again.
+TEST_F(TessikProgram, ContextHelpAsksForTheHelpOfWhatTheNextClickHits)
+{
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", "New" }));
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    QToolBar* bar = frame->toolBar();
+    const auto button = [&](int command) {
+        for (QAction* action : bar->actions()) {
+            if (action->objectName() == QString::number(command))
+                return bar->widgetForAction(action);
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(button(command::kContextHelp));
+    const auto clickAnswered = [&](QWidget* target, QPoint at) {
+        DialogClicker ok(std::deque<std::vector<int>> { { kOk } });
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(test::waitUntil([&] { return ok.done(); }));
+        // The main window is the active one again once the box is gone.
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        return ok.seen.empty() ? QString() : ok.seen.front();
+    };
+    QTest::mouseClick(button(command::kContextHelp), Qt::LeftButton);
+    EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+        Qt::WhatsThisCursor);
+    screenshot(*frame, QStringLiteral("tessik-context-help-eng"));
+    const QString said = clickAnswered(button(framework::command::kFileSave), button(framework::command::kFileSave)->rect().center());
+    EXPECT_TRUE(said.contains(QStringLiteral("TessikEng.chm"))) << said.toStdString();
+    ASSERT_TRUE(app.lastHelp());
+    EXPECT_EQ(app.lastHelp()->context, std::optional<uint32_t>(131072 + framework::command::kFileSave));
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_TRUE(station(frame)->station()->GetPathName().empty()) << "the click asked for help, it did not save";
+
+    QWidget* cells = rack(frame)->viewport();
+    const QPoint slot3 = rack(frame)->visualRect(rack(frame)->model()->index(2, 0)).center();
+    QTest::keyClick(rack(frame), Qt::Key_F1, Qt::ShiftModifier);
+    clickAnswered(cells, slot3);
+    EXPECT_EQ(app.lastHelp()->context, std::optional<uint32_t>(help::resource(kStationResource)));
+
+    QTest::keyClick(rack(frame), Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(QApplication::overrideCursor());
+    QTest::keyClick(rack(frame), Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    QTest::mouseClick(cells, Qt::LeftButton, {}, slot3);
+    EXPECT_EQ(rack(frame)->currentIndex().row(), 2) << "a click again";
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    closeAnsweringNo(frame);
+}
+
+// Ctrl+S saves the station and the status line says what was saved and
+// where (nothing had shown).
+TEST_F(TessikProgram, CtrlSSaysInTheStatusLineWhatItSavedAndWhere)
+{
+    test::TempDir dir;
+    saveStation(dir / "ANLAGE.S7P");
+    const fs::path project = dir.path() / "ANLAGE" / "ANLAGE.S7P";
+    real::Project named(dir / "Werk");
+    real::catalogueLacksStation(named);
+    named.write();
+    recentFiles({ project, named.file() });
+    TessikApp app;
+    TessikMainFrame* frame = start(app, 1);
+    Person person(*frame);
+    ASSERT_TRUE(person.choose({ "File", QString::fromStdString(project.string()) })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    clickSlot(frame, 4);
+    doubleClickInCatalogue(frame, kDi16);
+    ASSERT_TRUE(station(frame)->station()->IsModified());
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    QTest::keyClick(rack(frame), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return !station(frame)->station()->IsModified(); }));
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+        QStringLiteral("Saved: station ANLAGE.S7P in ") + QString::fromStdString(project.string()) + QLatin1Char('.'));
+    screenshot(*frame, QStringLiteral("tessik-saved-status-eng"));
+    ASSERT_TRUE(test::clickCloseButton(qobject_cast<QMdiSubWindow*>(frame->workspace().activeFrame())));
+    ASSERT_TRUE(test::waitUntil([&] { return frame->workspace().documents().empty(); }));
+
+    // A station of a real project is named as the project names it.
+    ASSERT_TRUE(person.choose({ "File", QString::fromStdString(named.file().string()) })) << person.missing.toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return station(frame) != nullptr; }));
+    station(frame)->station()->SetModifiedFlag(true);
+    QTest::keyClick(rack(frame), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return !station(frame)->station()->IsModified(); }));
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+        QStringLiteral("Saved: station Anlage in ") + QString::fromStdString(named.file().string()) + QLatin1Char('.'));
+    frame->close();
+    app.ExitInstance(0);
+}
+
+// A station of modules the catalogue lacks, opened from the recent files
+// in each language: each named as the project's tables name it, with the
+// class of its folder in the person's language, red.
+TEST_F(TessikProgram, ModulesTheCatalogueLacksShowWhatTheProjectSaysOfThem)
+{
+    const struct
+    {
+        int number;
+        const char* file;
+        const char* cpu;
+        const char* input;
+        const char* cp;
+        const char* other;
+    } languages[] = {
+        { 0, "Datei", "CPU, nicht im Katalog", "Digitaleingabe, nicht im Katalog", "CP, nicht im Katalog", "Nicht im Katalog" },
+        { 1, "File", "CPU, not in the catalogue", "Digital input, not in the catalogue", "CP, not in the catalogue",
+            "Not in the catalogue" },
+        { 2, "Fichier", "CPU, absent du catalogue", "Entrées TOR, absent du catalogue", "CP, absent du catalogue",
+            "Absent du catalogue" },
+    };
+    test::TempDir dir;
+    real::Project project(dir / "Werk");
+    real::catalogueLacksStation(project);
+    project.write();
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.file);
+        TessikApp app;
+        TessikMainFrame* frame = openRecent(app, language.number, language.file, project.file());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(column(frame, 0),
+            (std::vector<QString> { QStringLiteral("PS 307 10A"), QStringLiteral("CPU 315-2 DP"), QString(),
+                QStringLiteral("DI16xDC24V"), QStringLiteral("CP 342-5"), QStringLiteral("AO2x12Bit"),
+                QStringLiteral("FM 350-1"), QString(), QString(), QString(), QString() }));
+        EXPECT_EQ(cell(frame, 2, 4), QString::fromUtf8(language.cpu));
+        EXPECT_EQ(cell(frame, 4, 4), QString::fromUtf8(language.input));
+        EXPECT_EQ(cell(frame, 5, 4), QString::fromUtf8(language.cp));
+        EXPECT_EQ(cell(frame, 7, 4), QString::fromUtf8(language.other));
+        for (const int slot : { 1, 2, 4, 5, 6, 7 })
+            EXPECT_EQ(rack(frame)->model()->index(slot - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
+                RackModel::unsupportedColour()) << slot;
+        frame->resize(1300, 560);
+        QApplication::processEvents();
+        screenshot(*frame, QStringLiteral("tessik-catalogue-lacks-") + QString::number(language.number));
+        frame->close();
+        app.ExitInstance(0);
+    }
+}
+
+// A missing logo "OEM.BMP" is told at the start, and Tessik starts.
+TEST_F(TessikProgram, AMissingLogoIsToldAtTheStart)
+{
+    test::TempDir dir;
+    fs::create_directories(TessikAppCore::settingsFolder());
+    std::ofstream(TessikAppCore::tarlonIni()) << "[Einstellungen]\nSprache=1\n";
+    TessikApp app;
+    app.setLogoFile(dir / "OEM.BMP");
+    DialogClicker ok(std::deque<DialogClicker::Answer> { [](QWidget& modal) {
+        screenshot(modal, QStringLiteral("tessik-logo-missing-eng"));
+        return test::clickButton(modal.findChild<QAbstractButton*>(QString::number(kOk)));
+    } });
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(test::waitUntil([&] { return ok.done(); }));
+    EXPECT_TRUE(ok.seen.at(0).contains(QStringLiteral("The file \"OEM.BMP\" cannot be loaded"))) << ok.seen[0].toStdString();
+    ASSERT_TRUE(app.mainFrame());
+    EXPECT_TRUE(app.mainFrame()->isVisible());
+    app.mainFrame()->close();
+    app.ExitInstance(0);
 }
 
 } // namespace
