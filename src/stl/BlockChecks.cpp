@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tarlon::stl {
@@ -105,22 +107,50 @@ std::string jumpTarget(const TextLine& l)
     return label;
 }
 
-long findLabel(const Lines& lines, std::string_view label, const TextLine* except)
+// The lines that carry each label, in the order of the block: one walk for
+// all jumps and all labels of the block.
+class LabelIndex
 {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] != except && lines[i]->label[0] != 0 && labelOf(*lines[i]) == label)
-            return long(i);
-    return -1;
-}
+public:
+    explicit LabelIndex(const Lines& lines)
+    {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i]->label[0] == 0)
+                continue;
+            const auto [at, added] = m_first.try_emplace(labelOf(*lines[i]), Places { long(i), -1 });
+            if (!added && at->second.second < 0)
+                at->second.second = long(i);
+        }
+    }
+
+    // The first line with the label, -1 for none.
+    long find(std::string_view label) const
+    {
+        const auto at = m_first.find(label);
+        return at == m_first.end() ? -1 : at->second.first;
+    }
+
+    // Whether a line other than the one at `own` carries the label.
+    bool sharedBy(std::string_view label, size_t own) const
+    {
+        const auto at = m_first.find(label);
+        return at != m_first.end() && (at->second.first != long(own) || at->second.second >= 0);
+    }
+
+private:
+    using Places = std::pair<long, long>; // the first two lines, -1 for none
+    std::unordered_map<std::string_view, Places> m_first;
+};
 
 bool checkJumpTargets(const Lines& lines, Failure& f)
 {
+    const LabelIndex labels(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
         TextLine& l = *lines[i];
         if (l.lineType != LtFbJump)
             continue;
         const std::string label = jumpTarget(l);
-        const long target = findLabel(lines, label, nullptr);
+        const long target = labels.find(label);
         if (target < 0) {
             f = { MsgLabelNotFound, i, GetOperandCol(l.lineType), trimmed(label), true };
             return false;
@@ -145,7 +175,7 @@ bool checkJumpTargets(const Lines& lines, Failure& f)
         const bool codeLine = t == 9 || (t >= 12 && t <= 14) || t == LtS7Statement || t == LtS7DeclOperand;
         if (!codeLine || l.libNumber[0] != 1 || l.label[0] == 0)
             continue;
-        if (findLabel(lines, labelOf(l), &l) >= 0) {
+        if (labels.sharedBy(labelOf(l), i)) {
             f = { MsgDuplicateLabelBlock, i, FieldStart(t, 0), trimmed(labelOf(l)) };
             return false;
         }

@@ -11,7 +11,10 @@
 #include "stl/TextScan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace tarlon::stl {
 
@@ -378,6 +381,46 @@ void ApplyLabelTable(BlockImage image, LineList& list)
     }
 }
 
+namespace {
+
+// The lines that carry each label, where a new label must be unique: S7
+// labels through the block, S5 labels within their network. Built at the
+// first new label, it follows the labels given and cleared from then on.
+class LabelHolders
+{
+public:
+    LabelHolders(LineList& list, bool s7) : m_s7(s7)
+    {
+        for (TextLine& line : list)
+            if (hasLabel(line))
+                m_holders[keyOf(line.network, labelOf(line))].push_back(&line);
+    }
+
+    // `label` goes to `target` and leaves every other line of its range.
+    void give(TextLine& target, std::string_view label)
+    {
+        std::vector<TextLine*>& holders = m_holders[keyOf(target.network, label)];
+        for (TextLine* other : holders)
+            if (other != &target && hasLabel(*other) && labelOf(*other) == label)
+                clearLabel(*other);
+        holders.assign(1, &target);
+        setLabel(target, label);
+    }
+
+private:
+    uint64_t keyOf(unsigned network, std::string_view label) const
+    {
+        uint32_t bytes = 0;
+        std::memcpy(&bytes, label.data(), std::min<size_t>(4, label.size()));
+        return (m_s7 ? 0 : uint64_t(network) << 32) | bytes;
+    }
+
+    bool m_s7;
+    std::unordered_map<uint64_t, std::vector<TextLine*>> m_holders;
+};
+
+} // namespace
+
 void GenerateLabels(LineList& list, unsigned network)
 {
     const bool s7 = isS7();
@@ -402,6 +445,7 @@ void GenerateLabels(LineList& list, unsigned network)
     if (single)
         counter = highest(network) + 1;
     std::optional<S7JumpTargets> index; // no line moves here
+    std::optional<LabelHolders> holders;
     for (LinePos it = start; it != list.end(); ++it) {
         TextLine& line = *it;
         if (IsNetworkLineType(line.lineType) && !s7) {
@@ -423,11 +467,9 @@ void GenerateLabels(LineList& list, unsigned network)
             label = numbered('M', counter++);
             // S5 labels are numbered per network and need to be unique only
             // there; S7 labels count through the block.
-            for (TextLine& other : list)
-                if (hasLabel(other) && labelOf(other) == label && &other != &*target
-                    && (s7 || other.network == target->network))
-                    clearLabel(other);
-            setLabel(*target, label);
+            if (!holders)
+                holders.emplace(list, s7);
+            holders->give(*target, label);
         } else {
             label = std::string(labelOf(*target));
         }

@@ -6,12 +6,15 @@
 // and of 6,000 lines: networks of calls with parameter lists (an FB with
 // its instance DB, an FC, a multi-instance, a UC with parameter pointers)
 // and jumps to labels half the block away. Each should cost the same per
-// line at both sizes; the 6,000 lines well under 25 ms each.
+// line at both sizes; the 6,000 lines well under 25 ms each. A save from
+// the editor runs the block check before the compile: the two together are
+// timed too.
 
 #include "S7MultiInstanceFixture.h"
 #include "S7Program.h"
 #include "TimedCompile.h"
 
+#include "stl/BlockChecks.h"
 #include "stl/Engine.h"
 #include "stl/FrontDoor.h"
 #include "stl/InstrTable.h"
@@ -183,32 +186,66 @@ LibraryFb& libraryFb(int units)
     return units == 22 ? small : large;
 }
 
+// The FB of the benchmark's size, with the engine set up.
+LibraryFb& libraryFbOf(const benchmark::State& state)
+{
+    (void)setup();
+    return libraryFb(int(state.range(0)));
+}
+
+// The FB's lines and the time per line.
+void countLines(benchmark::State& state, const LibraryFb& fb)
+{
+    state.counters["lines"] = double(fb.lines);
+    state.counters["per_line"] = benchmark::Counter(double(fb.lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_ListLibraryFb(benchmark::State& state)
 {
-    Setup& engine = setup();
-    (void)engine;
-    LibraryFb& fb = libraryFb(int(state.range(0)));
+    LibraryFb& fb = libraryFbOf(state);
     for (auto _ : state) {
         BlockKey key = test::keyOf(8, 100);
         LineListPtr list = BlockToLines(key, &fb.program, false);
         benchmark::DoNotOptimize(list);
     }
-    state.counters["lines"] = double(fb.lines);
-    state.counters["per_line"] = benchmark::Counter(double(fb.lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countLines(state, fb);
 }
 BENCHMARK(BM_ListLibraryFb)->Arg(22)->Arg(220)->Unit(benchmark::kMillisecond);
 
 void BM_CompileLibraryFb(benchmark::State& state)
 {
-    Setup& engine = setup();
-    (void)engine;
-    LibraryFb& fb = libraryFb(int(state.range(0)));
+    LibraryFb& fb = libraryFbOf(state);
     BlockKey key = test::keyOf(8, 100);
     LineListPtr list = BlockToLines(key, &fb.program, false);
     test::timeCompile(state, *list, fb.program, key, fb.image);
-    state.counters["lines"] = double(fb.lines);
-    state.counters["per_line"] = benchmark::Counter(double(fb.lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countLines(state, fb);
 }
 BENCHMARK(BM_CompileLibraryFb)->Arg(22)->Arg(220)->Unit(benchmark::kMillisecond);
+
+// What a save from the editor runs: the check of the whole block (its jump
+// labels among it) and the compile.
+void BM_SaveLibraryFb(benchmark::State& state)
+{
+    LibraryFb& fb = libraryFbOf(state);
+    BlockKey key = test::keyOf(8, 100);
+    LineListPtr list = BlockToLines(key, &fb.program, false);
+    const int storesBefore = fb.program.stores;
+    for (auto _ : state) {
+        uint32_t position = 0;
+        if (CheckBlockLines(*list, key, false, position) != 1) {
+            state.SkipWithError(("the check failed at line " + std::to_string(position >> 16)).c_str());
+            return;
+        }
+        if (LinesToBlock(*list, &fb.program, key) != 1) {
+            state.SkipWithError("the compile failed");
+            return;
+        }
+    }
+    const std::vector<uint8_t>* stored = fb.program.get(8, 100);
+    if (fb.program.stores - storesBefore < int(state.iterations()) || !stored || *stored != fb.image)
+        state.SkipWithError("the saved block differs from the listed one");
+    countLines(state, fb);
+}
+BENCHMARK(BM_SaveLibraryFb)->Arg(22)->Arg(220)->Unit(benchmark::kMillisecond);
 
 } // namespace

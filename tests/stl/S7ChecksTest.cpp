@@ -266,6 +266,49 @@ TEST_F(S7Checks, JumpLabelsResolveAndTheirDistancesAreWritten)
     EXPECT_EQ(ui.messages[0].first, uint32_t(MsgDuplicateLabelBlock));
 }
 
+// Two lines with one label: a jump goes to the first of them, and the
+// pasted one (marked) is found whether it stands before or behind its twin.
+TEST_F(S7Checks, TwinLabelsSendAJumpToTheFirstAndTheMarkedTwinIsFound)
+{
+    const BlockKey key = keyOf(244, 1);
+    struct Case
+    {
+        const char* what;
+        int marked; // the line marked as pasted, 0 for none
+        uint32_t message;
+        uint8_t distance; // SPA at word 0 to the first DA
+    };
+    const Case cases[] = {
+        { "no line marked: the first twin is the target", 0, 0, 2 },
+        { "the first twin marked", 3, MsgDuplicateLabelBlock, 0 },
+        { "the second twin marked", 5, MsgDuplicateLabelBlock, 0 },
+        { "the line without a label marked", 4, 0, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        LineList lines = buildList(key,
+            { { 'N', "" }, { 'S', "", "SPA  1", "" }, { 'S', "DA", "L    MW 10", "" }, { 'S', "", "L    MW 12", "" },
+                { 'S', "DA", "T    MW 14", "" }, { 'S', "", "BE", "" } },
+            &program);
+        auto jump = std::next(lines.begin(), 2);
+        jump->lineType = LtFbJump;
+        PutText(*jump, GetOperandCol(LtFbJump), "#DA  ");
+        if (c.marked)
+            std::next(lines.begin(), c.marked)->libNumber[0] = 1;
+        uint32_t position = 0;
+        const int result = CheckBlockLines(lines, key, false, position);
+        EXPECT_EQ(result, c.message == 0 ? 1 : 0);
+        if (c.message) {
+            EXPECT_EQ(position >> 16, uint32_t(c.marked));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].first, c.message);
+        } else {
+            EXPECT_EQ(jump->code[3], c.distance);
+        }
+    }
+}
+
 // A jump to a label typed on a statement line ("SPA #DA") becomes a jump
 // line; the statement check refused it, as no S7 statement has '#' for an
 // operand.

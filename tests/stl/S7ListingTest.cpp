@@ -3,6 +3,7 @@
 
 #include "S7TestSupport.h"
 
+#include "stl/FbListing.h"
 #include "stl/FrontDoor.h"
 #include "stl/LineTypes.h"
 #include "stl/S7Compiler.h"
@@ -384,4 +385,32 @@ TEST_F(S7Listing, ANewFcStartsWithAnEmptyDeclarationRow)
     EXPECT_EQ(field(*it, DeclTypeCol(it->lineType), DeclValueCol(it->lineType)), "");
     EXPECT_EQ(DeclName(*it), "");
     EXPECT_EQ(LinesToBlock(*lines, &program, key), 1);
+}
+
+// Labels given to the targets of a block without label names count through
+// the block, and a new name leaves every other line that held it; a name
+// not given again stays where it is.
+TEST_F(S7Listing, NewLabelsCountThroughTheBlockAndTakeTheirNamesFromStaleHolders)
+{
+    const BlockKey key = keyOf(244, 1);
+    LineList lines = buildList(key,
+        { { 'N', "" }, { 'S', "", "SPA  7", "" }, { 'S', "", "L    MW 10", "" }, { 'S', "", "SPB  2", "" },
+            { 'N', "" }, { 'S', "", "T    MW 12", "" }, { 'S', "", "L    MW 14", "" }, { 'S', "", "T    MW 16", "" },
+            { 'S', "", "BE", "" } },
+        &program);
+    auto at = [&](int i) { return std::next(lines.begin(), i); };
+    // Stale names: M002 and M001 on lines no jump goes to, M007 too.
+    std::memcpy(at(3)->label, "M002", 4);
+    std::memcpy(at(7)->label, "M001", 4);
+    std::memcpy(at(9)->label, "M007", 4);
+    GenerateLabels(lines, 0xFFFF);
+    std::vector<std::string> labels;
+    for (const TextLine& l : lines)
+        labels.push_back(l.label[0] ? std::string(l.label, 4) : "");
+    // SPA at word 0 goes to T MW 16 (word 7), SPB at word 3 to T MW 12
+    // (word 5), in the next network: the first jump's target is M001, the
+    // second's M002.
+    EXPECT_EQ(labels, std::vector<std::string>({ "", "", "", "", "", "", "M002", "", "M001", "M007" }));
+    EXPECT_EQ(std::string(LineText(*at(2), GetOperandCol(LtFbJump), 5)), "#M001");
+    EXPECT_EQ(std::string(LineText(*at(4), GetOperandCol(LtFbJump), 5)), "#M002");
 }
