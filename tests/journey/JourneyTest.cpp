@@ -62,6 +62,45 @@ int rowWith(const std::vector<std::string>& rows, const std::string& text)
     return -1;
 }
 
+// The CPU time a process has used (user and system), in clock ticks; -1
+// when it cannot be read.
+long long cpuTicks(int pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return -1;
+    // The fields after the name, from the third on: utime is the 14th and
+    // stime the 15th.
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n)
+        if (n >= 14)
+            ticks += std::atoll(field.c_str());
+    return ticks;
+}
+
+// On the screen under the window manager the test started (its process
+// named by TARLON_WINDOW_MANAGER_PID): the manager does not stay busy while
+// the program's windows stand. Over a quiet second, the program waiting
+// for nothing, an idle manager takes no tick or one; the manager that went
+// to 93 % of a core took nearly all of them. The bound is a quarter of the
+// second's ticks, which a loaded machine cannot push an idle manager to.
+void expectTheManagerIdle(const char* when)
+{
+    const char* pid = std::getenv("TARLON_WINDOW_MANAGER_PID");
+    if (!pid)
+        return;
+    const long long before = cpuTicks(std::atoi(pid));
+    ASSERT_GE(before, 0) << "the window manager ended " << when;
+    QTest::qWait(1000);
+    const long long ticks = cpuTicks(std::atoi(pid)) - before;
+    std::cout << "the window manager took " << ticks << " ticks of CPU over a quiet second " << when << "\n";
+    EXPECT_LT(ticks, ::sysconf(_SC_CLK_TCK) / 4) << "the window manager stayed busy " << when;
+}
+
 } // namespace
 
 TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
@@ -238,6 +277,7 @@ TEST(Journey, StartsOnTheDemoWithTheEmulatedPlcRunningIt)
         // The interface the program brought along: the emulated PLC, which
         // holds the same blocks (the Open button, the emulated PLC).
         EXPECT_EQ(theSettings.interfaceType, 2);
+        expectTheManagerIdle("with the demo's directory open");
         CS5Doc* plc = j.openPlcProgram();
         ASSERT_NE(plc, nullptr) << "the tool bar's Open button, the emulated PLC";
         std::vector<std::string> inPlc = j.directoryBlocks(plc);
@@ -462,6 +502,7 @@ TEST(Journey, ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart)
         editor::StlEditorView* inPlc = j.openBlock(plc, "PB   001");
         ASSERT_NE(inPlc, nullptr);
         EXPECT_EQ(Journey::editorRows(*inPlc)[size_t(lamp)].substr(6, laidOut.size()), laidOut) << "in the PLC";
+        expectTheManagerIdle("after the restart, the PLC's PB 1 open");
         EXPECT_TRUE(j.exitByMenu());
     }
 }
@@ -658,6 +699,7 @@ TEST(Journey, TessikOpensItsMainWindow)
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
         EXPECT_TRUE(frame->isVisible());
+        expectTheManagerIdle("with Tessik's main window open");
         frame->close();
         app.ExitInstance(0);
     }
@@ -665,26 +707,6 @@ TEST(Journey, TessikOpensItsMainWindow)
 }
 
 namespace {
-
-// The CPU time a process has used (user and system), in seconds; -1 when
-// it cannot be read.
-double cpuSeconds(int pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const size_t name = stat.rfind(')');
-    if (name == std::string::npos)
-        return -1;
-    // The fields after the name, from the third on: utime is the 14th and
-    // stime the 15th.
-    std::istringstream fields(stat.substr(name + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n)
-        if (n >= 14)
-            ticks += std::atoll(field.c_str());
-    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
-}
 
 std::optional<fs::path> onPath(const char* program)
 {
@@ -715,9 +737,12 @@ struct Started
 // Tessik's main window opened and after Tarlon's second interface dialog,
 // and the windows stayed unmapped or their frames swallowed clicks. This
 // test starts a screen (Xvfb) and openbox itself and runs, in a child of
-// this test program on that screen, the journey of the statement changed
-// in three languages and Tessik's main window: they pass, and the manager
-// stays all but idle; then the first window's fit to the screen there.
+// this test program on that screen, the journey of the first start (the
+// symbol file loaded through Qt's file dialog, OB 1 opened) and the one of
+// the statement changed, in three languages, and Tessik's main window:
+// they pass, and the manager takes next to no CPU over a quiet second in
+// each (counted in the child, with the windows standing); then the first
+// window's fit to the screen there.
 TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
 {
     if (std::getenv("TARLON_JOURNEY_ON_SCREEN"))
@@ -742,18 +767,20 @@ TEST(Journey, UnderAWindowManagerTheManagerStaysIdle)
     ASSERT_TRUE(manager.run.ok) << manager.run.error;
     test::ScopedEnvironment xcb("QT_QPA_PLATFORM", "xcb");
     test::ScopedEnvironment child("TARLON_JOURNEY_ON_SCREEN", "1");
+    test::ScopedEnvironment watched("TARLON_WINDOW_MANAGER_PID", std::to_string(manager.run.pid));
     QElapsedTimer clock;
     clock.start();
-    const double before = cpuSeconds(manager.run.pid);
+    const long long before = cpuTicks(manager.run.pid);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int result = platform::runProgram(self,
-        { "--gtest_filter=Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow" });
-    const double used = cpuSeconds(manager.run.pid) - before;
-    const double seconds = double(clock.elapsed()) / 1000.0;
-    std::cout << "openbox used " << used << " s of CPU in the " << seconds << " s of the run\n";
-    EXPECT_EQ(result, 0) << "the journey on the screen with a window manager";
-    ASSERT_GE(before, 0.0) << "openbox ended";
-    EXPECT_LT(used, 0.1 * seconds) << "the window manager was kept busy";
+        { "--gtest_filter=Journey.StartsOnTheDemoWithTheEmulatedPlcRunningIt:"
+          "Journey.ChangesAStatementSavesItToFileAndPlcAndKeepsItOverARestart:Journey.TessikOpensItsMainWindow" });
+    // For the record: the manager's CPU time over the whole run.
+    const long long used = cpuTicks(manager.run.pid) - before;
+    std::cout << "openbox used " << double(used) / double(::sysconf(_SC_CLK_TCK)) << " s of CPU in the "
+              << double(clock.elapsed()) / 1000.0 << " s of the run\n";
+    ASSERT_GE(before, 0) << "openbox ended";
+    EXPECT_EQ(result, 0) << "the journey on the screen with a window manager, the manager idle in it";
     // The first main window, framed by the manager, fits the screen (it
     // stood below the screen's edge by the frame).
     EXPECT_EQ(platform::runProgram(self, { "--gtest_filter=ByHand.TheFirstWindowFitsTheScreenWithItsFrame" }), 0)

@@ -71,15 +71,25 @@ inline DialogClicker::Answer answerFileDialog(const std::filesystem::path& file,
         if (!dialog)
             return false;
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        auto type = [edit](const QString& text) {
+        // A key goes where the keyboard is: to the list of completions while
+        // it is open (Return there closes it), else to the name box. Sent to
+        // the name box past the open list, Return left the list open after
+        // the dialog had closed, and the program's window never became the
+        // active one again.
+        auto key = [edit]() -> QWidget* {
+            QWidget* popup = QApplication::activePopupWidget();
+            return popup ? popup : edit;
+        };
+        auto type = [edit, key](const QString& text) {
             edit->setFocus();
             edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, text);
+            QTest::keyClick(key(), Qt::Key_Delete);
+            for (const QChar c : text)
+                QTest::keyClicks(key(), QString(c));
         };
         if (edit && way == FileDialogWay::PickInList && file.has_parent_path()) {
             type(QString::fromStdString(file.parent_path().string()));
-            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(key(), Qt::Key_Return);
         }
         FileDialogSeen shown;
         shown.title = dialog->windowTitle();
@@ -112,6 +122,10 @@ inline DialogClicker::Answer answerFileDialog(const std::filesystem::path& file,
             for (QAbstractButton* button : box->buttons())
                 if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
                     accept = button;
+        // A list of completions still open after the typing is closed (Esc)
+        // before the button is clicked.
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->window() != dialog)
+            QTest::keyClick(popup, Qt::Key_Escape);
         shown.accepted = ready && clickButton(accept);
         // A file not there is not chosen: the dialog is cancelled, and the
         // test reads what it showed.
