@@ -65,6 +65,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -136,7 +137,7 @@ public:
             connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
             layout->addWidget(button, 0, Qt::AlignHCenter);
             sources.push_back(button);
-            width = std::max(width, button->sizeHint().width());
+            width = std::max({ width, button->sizeHint().width(), roomFor(*button) });
         }
         for (QPushButton* button : sources)
             button->setFixedWidth(width);
@@ -149,6 +150,19 @@ public:
     }
 
 private:
+    // The width a button needs for its text: the text, the style's margin
+    // and frame on each side and a character's room beside them (the size
+    // hint alone let the longest text touch both edges).
+    static int roomFor(const QPushButton& button)
+    {
+        const QStyle* style = button.style();
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button)
+            + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        QString text = button.text();
+        text.remove(QLatin1Char('&'));
+        const QFontMetrics metrics = button.fontMetrics();
+        return metrics.horizontalAdvance(text) + 2 * (margin + metrics.averageCharWidth());
+    }
     // The question above the buttons, and the title and question of a save.
     static constexpr uint32_t kQuestion = 65535;
     static constexpr uint32_t kTargetQuestion = 65534;

@@ -938,5 +938,83 @@ TEST(StlEditorWindow, StatementsTypedIntoAnS7BlockShowAsTheListingShowsThem)
         EXPECT_EQ(reopened->editor().rowAt(typed[i]).text, rows[i]);
 }
 
+
+// Statements typed one after the other into a block that ends with its
+// block end, in insert mode, as a person types them: U E 0.0, Return,
+// = A 4.0, saved with File, Save; the block holds the two statements and
+// its block end. (The typed text went in front of BE and Return could not
+// leave the failed line.) A new S7 FC made with Block, Open or create by
+// name, and an S5 PB of its block end alone, chosen in the directory.
+TEST(StlEditorWindow, StatementsTypedOneAfterTheOtherInFrontOfTheBlockEnd)
+{
+    for (const bool s7 : { true, false }) {
+        SCOPED_TRACE(s7 ? "new S7 FC 2" : "S5 PB 5 of BE");
+        const auto writeS5 = [](const std::filesystem::path& at) {
+            ProgramFile file;
+            file.SetPath(at.string());
+            putCode(file, keyOf(16, 1), ob1Code());
+            putCode(file, keyOf(4, 5), { 0x65, 0x00 });
+            ASSERT_EQ(file.Save(), 1);
+        };
+        StartedProgram program(s7 ? "ANLAGE.S7D" : "ANLAGE.S5D",
+            s7 ? std::function<void(const std::filesystem::path&)>(writeFc1WithNetworks) : writeS5,
+            std::string(s7 ? kS7Settings : "Sprache=0\r\n") + "Eingabemodus=1\r\n");
+        ASSERT_TRUE(program.started);
+        shell::CTarlonApp& app = *program.app;
+        tarlon::test::Person person(*app.mainFrame());
+        const uint8_t type = s7 ? 244 : 4;
+        const uint16_t number = s7 ? 2 : 5;
+        StlEditorView* view = nullptr;
+        if (s7) {
+            ASSERT_NE(app.OpenDocumentFile(program.path.string()), nullptr);
+            auto* directory = findView<directory::DirectoryView>(*app.workspace());
+            ASSERT_NE(directory, nullptr);
+            ASSERT_TRUE(tarlon::test::Person::clickTitle(*subWindowOf(directory)));
+            tarlon::test::DialogClicker name({ [](QWidget& dialog) {
+                auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("name"));
+                if (!edit)
+                    return false;
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("FC 2"));
+                return tarlon::test::clickButton(tarlon::test::buttonShowing(dialog, QStringLiteral("OK")));
+            } });
+            ASSERT_TRUE(person.choose({ "Baustein", "Nach Namen öffnen oder anlegen..." })) << person.missing.toStdString();
+            ASSERT_TRUE(name.done());
+            for (framework::ChildFrame* frame : app.workspace()->frames()) {
+                auto* editor = dynamic_cast<StlEditorView*>(frame->view());
+                if (editor && editor->txtDoc().GetEditorKey().block.number == 2)
+                    view = editor;
+            }
+        } else {
+            view = openBlock(app, program.path, type, number);
+        }
+        ASSERT_NE(view, nullptr) << program.boxes.last();
+        StlEditor& ed = view->editor();
+        ASSERT_EQ(squeezedStatements(view->txtDoc()).back(), "BE");
+        LineGridWidget& grid = view->grid();
+        view->window()->activateWindow();
+        grid.setFocus();
+        const int last = view->txtDoc().GetLineCount() - 1;
+        for (int i = 0; i < last && ed.caretLine() < last; ++i)
+            QTest::keyClick(&grid, Qt::Key_Down);
+        ASSERT_EQ(ed.caretLine(), last);
+        ASSERT_TRUE(ed.insertMode());
+        QTest::keyClicks(&grid, "U E 0.0");
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QTest::keyClicks(&grid, "= A 4.0");
+        EXPECT_EQ(ed.caretLine(), last + 1);
+        EXPECT_EQ(ed.errorColumn(), 0);
+        keepScreenshot(*app.mainFrame(), s7 ? "editor-s7-typed-before-be.png" : "editor-s5-typed-before-be.png");
+        program.boxes.texts.clear();
+        StlEditorView* reopened = savedAndOpenedAgain(program, view, type, number);
+        ASSERT_NE(reopened, nullptr) << program.boxes.last();
+        const std::vector<std::string> stored = squeezedStatements(reopened->txtDoc());
+        ASSERT_GE(stored.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(stored.end() - 3, stored.end()),
+            (std::vector<std::string> { "U E 0.0", "= A 4.0", "BE" }));
+        EXPECT_EQ(stored.size(), 3u);
+    }
+}
+
 } // namespace
 } // namespace tarlon::editor::test

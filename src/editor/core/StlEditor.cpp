@@ -275,9 +275,42 @@ bool StlEditor::CheckChar(int key, int column, bool deleting)
     return true;
 }
 
+bool StlEditor::typesOnBlockEnd(int key, int column) const
+{
+    if (!insertMode() || key == kCharBackspace || key == kCharDelete || !m_current || edited() || m_statusRunning)
+        return false;
+    const int type = m_current->lineType;
+    return (m_current->stmtFlags & stl::StmtBlockEnd) && stl::IsInstructionLineType(type)
+        && column == stl::GetCaretStartCol(type);
+}
+
+bool StlEditor::openLineBefore(stl::TextLine& blockEnd)
+{
+    if (accessLocked(136))
+        return false;
+    const int line = m_doc.IndexOf(&blockEnd);
+    if (line < 0 || InsertLine(&blockEnd, nullptr, false) == 0)
+        return false;
+    afterListChange(line, caretColumn());
+    setCaretColumn(stl::GetCaretStartCol(m_edit.lineType) + m_prefix);
+    SelectFieldAt(textColumn());
+    // The new line is empty to type on (in S5 it stands for the blank
+    // statement, which an empty line becomes again).
+    const int type = m_edit.lineType;
+    const int from = stl::GetOpCol(type);
+    const int to = std::min(stl::GetStatementEndCol(type), int(stl::kLineWidth));
+    if (from >= 0 && to > from)
+        std::memset(m_edit.text + from, ' ', size_t(to - from));
+    return true;
+}
+
 int StlEditor::OnLineChar(int key, int column)
 {
     m_escArmed = false;
+    if (typesOnBlockEnd(key, column - m_prefix) && !openLineBefore(*m_current)) {
+        SignalError();
+        return 0;
+    }
     const int tc = column - m_prefix;
     if (tc < 0 || !CanEditAt(tc, key)) {
         SignalError();
@@ -548,6 +581,16 @@ int StlEditor::PlaceCaret(int line, int column, int key)
     const int count = m_doc.GetLineCount();
     const bool beyond = line > count - 1;
     const int target = std::clamp(line, 0, std::max(0, count - 1));
+    stl::TextLine* next = m_doc.GetLineAt(target);
+    const int from = indexOfCurrent();
+    if (key == kCharEnter && insertMode() && m_current && next && from >= 0 && target == from + 1
+        && stl::IsInstructionLineType(m_current->lineType) && !(m_current->stmtFlags & stl::StmtBlockEnd)
+        && (next->stmtFlags & stl::StmtBlockEnd) && stl::IsInstructionLineType(next->lineType)) {
+        if (openLineBefore(*next)) {
+            SetModified();
+            return 1;
+        }
+    }
     SetLineCount(count);
     m_current = m_doc.GetLineAt(target);
     LoadEditLine();

@@ -210,6 +210,12 @@ protected:
 
 private:
     bool accessLocked(int accessClass) const;
+    // Statement after statement in front of the block end, in insert mode:
+    // a character typed at the start of the block end as it stands goes on
+    // a new statement line in front of it, and Enter on a statement in
+    // front of the block end opens such a line (the caret then on it).
+    bool typesOnBlockEnd(int key, int column) const;
+    bool openLineBefore(stl::TextLine& blockEnd);
     bool CheckChar(int key, int column, bool deleting);
     int CheckField();
     bool edited() const;

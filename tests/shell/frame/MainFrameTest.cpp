@@ -121,15 +121,18 @@ ViewKind g_nextKind { "", -1, 0 };
 // A started program with the function-key bar on, in S5 or S7 mode.
 struct StartedApp
 {
-    explicit StartedApp(bool s7)
+    // Menus in German unless another language is given (1 English, 2
+    // French).
+    explicit StartedApp(bool s7, int language = 0)
     {
         test::qtApp();
         const auto folder = platform::appDataFolder() / "Tarlon";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         test::writeFile(folder / "Tarlon.ini",
-            std::string("[Einstellungen]\r\nShowInterface=0\r\nSprache=0\r\nVersion=1536\r\nFkt.Tasten.Anzeige=1\r\n"
-                        "Werkzeugleiste.Anzeige=1\r\nStatuszeile.Anzeige=1\r\nBefehlssatz=")
+            "[Einstellungen]\r\nShowInterface=0\r\nSprache=" + std::to_string(language)
+                + "\r\nVersion=1536\r\nFkt.Tasten.Anzeige=1\r\n"
+                  "Werkzeugleiste.Anzeige=1\r\nStatuszeile.Anzeige=1\r\nBefehlssatz="
                 + (s7 ? "4" : "0") + "\r\n");
         test::writeFile(folder / "ZqContrl.ini", "");
         test::writeFile(folder / "Pelvar.ini", "");
@@ -1142,6 +1145,44 @@ TEST(SourceChoice, AsksItsQuestionWithItsButtonsInTheirPlaces)
     // buttons stand where they stood.
     const Seen s7 = openChoice(true, "source-choice-s7");
     EXPECT_EQ(s7.places, s5.places);
+}
+
+// "Programmateur d'EPROM" touched both edges of its button: in each
+// language every source button leaves the style's margins beside its text.
+TEST(SourceChoice, EachButtonHasRoomForItsText)
+{
+    for (const int language : { 0, 1, 2 }) {
+        SCOPED_TRACE(language);
+        StartedApp s(false, language);
+        ASSERT_TRUE(s.started);
+        s.frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.frame));
+        std::vector<QString> cramped;
+        int buttons = 0;
+        test::DialogClicker clicker(std::deque<test::DialogClicker::Answer> { [&](QWidget& modal) {
+            for (int id = 15450; id <= 15455; ++id) {
+                auto* button = modal.findChild<QPushButton*>(QString::number(id));
+                if (!button)
+                    continue;
+                ++buttons;
+                const QStyle* style = button->style();
+                const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                    + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+                const int text = button->fontMetrics().horizontalAdvance(test::shownText(button->text()));
+                if (button->width() < text + margins + button->fontMetrics().averageCharWidth() * 2)
+                    cramped.push_back(button->text());
+            }
+            std::filesystem::create_directories(TARLON_FRAME_SHOTS);
+            modal.grab().save(QString::fromStdString(
+                std::string(TARLON_FRAME_SHOTS) + "/source-choice-" + std::to_string(language) + ".png"));
+            return test::clickButton(modal.findChild<QAbstractButton*>(QStringLiteral("2")));
+        } });
+        test::Person person(*s.frame);
+        EXPECT_TRUE(person.chooseCommand(57601)) << person.missing.toStdString();
+        EXPECT_TRUE(clicker.done());
+        EXPECT_EQ(buttons, 6);
+        EXPECT_TRUE(cramped.empty()) << cramped.front().toStdString();
+    }
 }
 
 // The start dialog as a person uses it: Down past the last line stays
