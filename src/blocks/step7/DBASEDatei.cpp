@@ -783,13 +783,15 @@ int CDBASEDatei::DBASESetData(std::string_view value, unsigned field)
         return 0;
     const Field& f = m_fields[field];
     const std::string bytes = padded(value, f.length);
+    // A field written with the bytes it holds leaves the table's date alone.
+    const bool same = readRecord(DSAkt) && std::memcmp(m_record.data() + f.offset, bytes.data(), bytes.size()) == 0;
     const uint64_t at = uint64_t(m_dataOffset) + uint64_t(DSAkt) * DSSize + f.offset;
     if (!writeAt(DBASEFile, at, bytes.data(), bytes.size(), m_path))
         return 0;
     if (m_cachedRecord == int64_t(DSAkt))
         std::memcpy(m_record.data() + f.offset, bytes.data(), bytes.size());
     IsChanged = true;
-    m_recordsChanged = true;
+    m_recordsChanged = m_recordsChanged || !same;
     return 1;
 }
 
@@ -807,10 +809,10 @@ int CDBASEDatei::DBASESetFields(const std::vector<std::pair<unsigned, std::strin
     }
     if (!writeAt(DBASEFile, uint64_t(m_dataOffset) + uint64_t(DSAkt) * DSSize, record.data(), record.size(), m_path))
         return 0;
+    m_recordsChanged = m_recordsChanged || record != m_record;
     m_record = std::move(record);
     m_cachedRecord = DSAkt;
     IsChanged = true;
-    m_recordsChanged = true;
     return 1;
 }
 
@@ -819,12 +821,13 @@ int CDBASEDatei::DBASEDeleteData()
     if (!ensureWritable() || DSAkt >= m_recordCount)
         return 0;
     const uint8_t mark = '*';
+    const bool was = isDeleted(DSAkt) && readRecord(DSAkt);
     if (!writeAt(DBASEFile, uint64_t(m_dataOffset) + uint64_t(DSAkt) * DSSize, &mark, 1, m_path))
         return 0;
     if (m_cachedRecord == int64_t(DSAkt))
         m_record[0] = mark;
     IsChanged = true;
-    m_recordsChanged = true;
+    m_recordsChanged = m_recordsChanged || !was;
     return 1;
 }
 

@@ -203,6 +203,14 @@ TEST(DBASEDatei, AChangedTableIsDatedTheDayOfItsChange)
         ASSERT_EQ(t.DBASEOpen(path), 1);
         t.DBASEClose();
         EXPECT_EQ(fileBytes(path), table) << "read alone, nothing changes";
+        // A save that writes a field with the bytes it holds changes
+        // nothing either: an unchanged project stays byte for byte.
+        ASSERT_EQ(t.DBASEOpen(path), 1);
+        t.setCurrent(0);
+        ASSERT_EQ(t.DBASESetData("          1", 0), 1);
+        ASSERT_EQ(t.DBASESetFields({ { 1, "ALPHA" } }), 1);
+        ASSERT_EQ(t.DBASEClose(), 1);
+        EXPECT_EQ(fileBytes(path), table) << "written with its own bytes, nothing changes";
 
         ASSERT_EQ(t.DBASEOpen(path), 1);
         c.change(t);
